@@ -1,0 +1,91 @@
+#include "core/model/survey.h"
+
+#include <algorithm>
+
+namespace vl {
+
+namespace {
+template <typename S> auto& FieldOf(S& s, int field) {
+    switch (field) {
+    case 1: return s.shotfrom;
+    case 2: return s.shotto;
+    case 3: return s.shotlength;
+    case 4: return s.shotazimuth;
+    case 5: return s.shotinclination;
+    case 6: return s.up1;
+    case 7: return s.down1;
+    case 8: return s.left1;
+    case 9: return s.right1;
+    case 10: return s.up2;
+    case 11: return s.down2;
+    case 12: return s.left2;
+    default: return s.right2;
+    }
+}
+} // namespace
+
+std::string& RawShotField(Shot& s, int field) { return FieldOf(s, field); }
+const std::string& RawShotField(const Shot& s, int field) { return FieldOf(s, field); }
+
+void SurveyObject::SetShotCount(int n) {
+    if (n < 0) n = 0;
+    shots.resize(static_cast<std::size_t>(n) + 1);
+}
+
+void SurveyObject::MarkUnsaved() {
+    if (!unsaved()) objectpath.insert(objectpath.begin(), '*');
+}
+
+SurveyStore::SurveyStore() { ResizeObjectArrays(kInitialShotCapacity, 0, ""); }
+
+void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::string& mode) {
+    objectBound = std::clamp(objectBound, 0, kMaxObjects);
+    if (mode == "Preserve") {
+        objects_.resize(static_cast<std::size_t>(objectBound) + 1);
+    } else if (mode == "Preserve2D") {
+        shotcapacity_ = shotBound;
+        objects_.resize(static_cast<std::size_t>(objectBound) + 1);
+        // Memory follows the shots that exist; a capacity below a shot count drops the shots above it.
+        for (auto& o : objects_)
+            if (o.shotcount() > shotBound) o.SetShotCount(shotBound);
+    } else {
+        shotcapacity_ = shotBound;
+        objects_.assign(static_cast<std::size_t>(objectBound) + 1, SurveyObject{});
+    }
+    if (currentobject > objectcount()) currentobject = objectcount();
+}
+
+void SurveyStore::SetShotCapacity(int capacity) { ResizeObjectArrays(capacity, objectcount(), "Preserve2D"); }
+
+void SurveyStore::EnsureShotFits(int n) {
+    if (n > shotcapacity_) SetShotCapacity(n + 100);
+}
+
+void SurveyStore::RemoveObject(int i) {
+    if (i < 1 || i > objectcount()) return;
+    objects_.erase(objects_.begin() + i);
+    if (currentobject > objectcount()) currentobject = objectcount();
+}
+
+int SurveyStore::FindObjectById(const std::string& id) const {
+    for (int i = 1; i <= objectcount(); ++i)
+        if (objects_[static_cast<std::size_t>(i)].objectid == id) return i;
+    return 0;
+}
+
+std::optional<LinkTarget> ParseLinkString(const std::string& value) {
+    if (value.empty() || value[0] != '@') return std::nullopt;
+    std::vector<std::string> parts(1);
+    for (char c : value) {
+        if (c == '/') parts.emplace_back();
+        else parts.back().push_back(c);
+    }
+    if (parts.size() != 3) return std::nullopt;
+    return LinkTarget{parts[1], parts[2]};
+}
+
+std::string BuildLinkString(const std::string& objectid, const std::string& station) {
+    return "@/" + objectid + "/" + station;
+}
+
+} // namespace vl

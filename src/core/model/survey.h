@@ -1,0 +1,137 @@
+#pragma once
+// The survey store: every loaded object with its shots, its per-object values and the counters that
+// bound them. Text fields hold UTF-8; the project-file codecs convert to and from Windows-1250 at the
+// file boundary. Switch records and room records are byte strings (one byte per position), not text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+// Hard limits of the store: a file or commit that would exceed them is refused before anything is allocated.
+inline constexpr int kMaxShots = 65025;
+inline constexpr int kMaxObjects = 255;
+inline constexpr int kInitialShotCapacity = 256;
+inline constexpr int kSwitchRecordLength = 23;
+inline constexpr unsigned char kSwitchUnset = 255;
+
+// One meeting of this shot's end with an end of another shot of the same object.
+struct TieEntry {
+    int other = 0;          // the other shot's number, 1..shotcount
+    char thisEnd = '1';     // '1' from-end, '2' to-end of this shot
+    char otherEnd = '1';    // '1' from-end, '2' to-end of the other shot
+    char status1 = ' ';     // ' ' not judged, 'a' coincided after propagation, 'b' a misclosure
+    char status2 = ' ';     // ' ' not judged, '+' coincide now, '-' do not
+    bool operator==(const TieEntry&) const = default;
+};
+
+// One shot. Raw fields hold the text exactly as entered ("" when missing); computed fields are numbers.
+struct Shot {
+    std::string shotfrom, shotto;
+    std::string shotlength, shotazimuth, shotinclination;
+    std::string up1, down1, left1, right1;
+    std::string up2, down2, left2, right2;
+    std::string shotnote;
+    std::string shotswitches; // switch record: bytes, 23 positions, 255 = not set
+
+    int fromindex = 0, toindex = 0;
+    double endx1 = 0, endy1 = 0, endz1 = 0, endx2 = 0, endy2 = 0, endz2 = 0;
+    // Wall points: X, Y, Z of the four section vertices a, b, c, d at the from-end (1) and the to-end (2).
+    double wallax1 = 0, wallay1 = 0, wallaz1 = 0, wallbx1 = 0, wallby1 = 0, wallbz1 = 0;
+    double wallcx1 = 0, wallcy1 = 0, wallcz1 = 0, walldx1 = 0, walldy1 = 0, walldz1 = 0;
+    double wallax2 = 0, wallay2 = 0, wallaz2 = 0, wallbx2 = 0, wallby2 = 0, wallbz2 = 0;
+    double wallcx2 = 0, wallcy2 = 0, wallcz2 = 0, walldx2 = 0, walldy2 = 0, walldz2 = 0;
+    std::vector<TieEntry> shotties;
+    std::uint8_t drawflags = 0;
+};
+
+// The thirteen raw text fields of a shot in file/grid order (from, to, length, azimuth, inclination,
+// up1, down1, left1, right1, up2, down2, left2, right2); the note and switches are separate.
+inline constexpr int kRawShotFields = 13;
+std::string& RawShotField(Shot& s, int field);             // field 1..13
+const std::string& RawShotField(const Shot& s, int field); // field 1..13
+
+// One loaded object: its row in the object list and its per-object values.
+struct SurveyObject {
+    // Row of the object list.
+    std::string objectpath; // "" until saved; a leading '*' marks unsaved changes
+    std::string objectname;
+    std::string objectcomment; // lines joined by CR LF
+    bool drawobject = false;   // checked: drawn and part of operations on checked objects
+    bool drawable = false;     // has at least one valid shot
+    std::string objectid;      // five capital letters A..Z
+
+    // Shots 1..shotcount live in shots[1..]; shots[0] is never a shot. The room list and room
+    // record, which the original kept in shot slot 0, have fields of their own.
+    std::vector<Shot> shots = std::vector<Shot>(1);
+    std::string roomlist;   // the object's appendage text with its "dvorana" groups
+    std::string roomrecord; // compiled hall stations (bytes)
+
+    // Per-object values.
+    int tmin = 0, tmax = 0;
+    double glomin = 0, glomax = 0;
+    std::string fixt;
+    int fixshot = 0;
+    double declination = 0;
+    std::optional<std::int64_t> objectcolor; // packed RGB, none when the object has no colour
+    std::string objectcolortext;              // a colour line that is not a number is kept as read
+    std::string fixx, fixy, fixz;             // as entered, or the same link string in all three
+    std::string shotstatus;                   // '0' left out, '1' valid hidden, '2' valid drawn
+    std::string stationuse;                   // station occupancy string
+    std::string ukrep;                        // measures string
+
+    int shotcount() const { return static_cast<int>(shots.size()) - 1; }
+    // Sets the number of shots; new shots are empty, shots beyond n are dropped.
+    void SetShotCount(int n);
+    Shot& shot(int k) { return shots[static_cast<std::size_t>(k)]; }
+    const Shot& shot(int k) const { return shots[static_cast<std::size_t>(k)]; }
+    bool unsaved() const { return !objectpath.empty() && objectpath[0] == '*'; }
+    // Puts the unsaved mark in front of the path (once).
+    void MarkUnsaved();
+};
+
+// The objects and the three counters that bound them. Objects are numbered 1..objectcount;
+// slot 0 exists and never holds an object.
+class SurveyStore {
+public:
+    SurveyStore();
+
+    int objectcount() const { return static_cast<int>(objects_.size()) - 1; }
+    int currentobject = 0;
+    int shotcapacity() const { return shotcapacity_; }
+
+    SurveyObject& object(int i) { return objects_[static_cast<std::size_t>(i)]; }
+    const SurveyObject& object(int i) const { return objects_[static_cast<std::size_t>(i)]; }
+    SurveyObject& current() { return object(currentobject); }
+
+    // Creates, grows and shrinks the store. mode "Preserve": only the object bound changes (new
+    // objects are empty, objects beyond the bound are dropped). "Preserve2D": both bounds may change,
+    // every shot whose index fits stays. Any other text (case matters): everything is created anew.
+    void ResizeObjectArrays(int shotBound, int objectBound, const std::string& mode);
+    // Stores the capacity and resizes with "Preserve2D".
+    void SetShotCapacity(int capacity);
+    // Grows the capacity to n + 100 when a shot of index n does not fit.
+    void EnsureShotFits(int n);
+    // Removes object i, shifting every later object down by one.
+    void RemoveObject(int i);
+
+    // Index of the loaded object with this identification code, 0 when none has it.
+    int FindObjectById(const std::string& id) const;
+
+private:
+    std::vector<SurveyObject> objects_;
+    int shotcapacity_ = kInitialShotCapacity;
+};
+
+// A link string "@/" + code + "/" + station ties an object's fixed station to a station of another
+// object. A value is a link when it begins with '@' and splitting it at every '/' gives exactly three parts.
+struct LinkTarget {
+    std::string objectid;
+    std::string station;
+};
+std::optional<LinkTarget> ParseLinkString(const std::string& value);
+std::string BuildLinkString(const std::string& objectid, const std::string& station);
+
+} // namespace vl

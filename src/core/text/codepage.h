@@ -1,0 +1,38 @@
+#pragma once
+// Windows-1250, the single-byte code page of every file the program reads and writes, and the
+// line reader shared by all text readers.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl::text {
+
+// Bytes in Windows-1250 to UTF-8. Bytes that the code page leaves undefined become U+FFFD.
+std::string Cp1250ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1250. Characters the code page cannot hold become "?" and, when `lossless` is
+// given, set it to false. Invalid UTF-8 bytes are taken as Windows-1250 bytes as they stand.
+std::string Utf8ToCp1250(std::string_view utf8, bool* lossless = nullptr);
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t Utf8Length(std::string_view utf8);
+
+// Splits bytes into lines: CR or CR LF ends a line; a lone LF does not end a line and stays in it.
+// A last line without an end is returned too; an empty input gives no lines.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Reads lines one by one with the same rule as SplitLines.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : data_(bytes) {}
+    // Next line into `line`; false at the end of the data.
+    bool Next(std::string& line);
+    bool AtEnd() const { return pos_ >= data_.size(); }
+
+private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace vl::text

@@ -1,0 +1,45 @@
+#pragma once
+// The one number reader and the number writers of the program. Locale-independent: only
+// std::from_chars / std::to_chars are used, never printf, strtod or streams.
+
+#include <string>
+#include <string_view>
+
+namespace vl::text {
+
+struct NumberReadOptions {
+    // Every "," counts as a decimal point (typed numbers); otherwise "," ends the number.
+    bool commaIsPoint = false;
+    // Blanks, tabs and line feeds anywhere in the text are skipped (lenient reading); otherwise only
+    // leading blanks are skipped and the number ends at the first blank after it starts.
+    bool skipInnerBlanks = true;
+    // "E" or "D" followed by digits continues the number as an exponent.
+    bool allowExponent = true;
+};
+
+// Numeric value of a text: the longest number at its start (optional sign, digits with at most one
+// decimal point, optional exponent); 0 when the text does not begin with a number. Never NaN or inf:
+// an overflowing value reads as 0.
+double NumericValue(std::string_view s, NumberReadOptions options = {});
+
+// True when the whole text (blanks around it allowed) is one number in the reader's sense.
+bool IsNumber(std::string_view s, NumberReadOptions options = {});
+
+// Plain form: at most 15 significant digits, "." point, no trailing zeros, no 0 before the point
+// (".5", "-.25"), exponent form for very small or large values ("1E-05", "1E+16"), "0" for zero.
+std::string PlainNumber(double v);
+
+// Spaced form: the plain form with a blank in front of a number that is not negative (" 5", "-5").
+std::string SpacedNumber(double v);
+
+// Fixed decimals: rounded half to even to `decimals` places and written with exactly that many
+// decimals ("12.500", "-0.25" keeps its 0: this is the display form of grids and panels).
+std::string FixedNumber(double v, int decimals);
+
+// Rounds to `decimals` places, ties to the even digit (as the original's Round did).
+double RoundHalfEven(double v, int decimals);
+
+// Whole number as decimal text.
+std::string IntText(long long v);
+
+} // namespace vl::text

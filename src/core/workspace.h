@@ -1,0 +1,93 @@
+#pragma once
+// The one object that holds the program-wide state: the survey store, the program settings in
+// force, the letters, the reload and open flags, the request mailboxes and the platform services.
+// main() owns it and passes it by reference; a test builds a fresh one.
+
+#include <string>
+
+#include "core/model/survey.h"
+#include "core/text/letters.h"
+
+namespace vl {
+
+class Prompter;
+class SettingsStore;
+class FileDialogs;
+class Clipboard;
+
+// Operations of the main window that core routines call (the statistics panel, the row selection).
+// The main window implements them; the default does nothing, so core code runs headless.
+class MainWindowHooks {
+public:
+    virtual ~MainWindowHooks() = default;
+    virtual void UpdateStatistics() {}
+    virtual void SelectObjectRow() {}
+};
+
+// Program settings in force (section "sistem" of the settings store).
+struct ProgramSettings {
+    std::string unitname = "m";
+    double unitfactor = 1; // metres per unit
+    int decimals = 3;      // 0..10
+    // Captions of X (east), Z (north) and Y (up), each ending in ": ".
+    std::string kox = "X: ", koy = "Y: ", koz = "Z: ";
+};
+
+// State of an entry window (shot entry `vnos`, coordinate entry `vnostock`) as other code reads it.
+struct EntryWindowState {
+    bool open = false;        // open flag of its menu in the main window ("+")
+    std::string puppetPlan;   // editor puppet state of its plan puppet menu: "+", "ok", "-" or ""
+    std::string puppetProfile;
+    std::string klabel;       // identification code of the object loaded in the window
+    int ime = 0;              // index of the object row the window edits
+    bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
+};
+
+// Graphic settings that the computation reads; the graphic-settings window writes them.
+struct WallSettings {
+    std::string wallmode = "klasika"; // "klasika" or "normale"
+    int crossSection = 1;             // 1 rectangle, 2 rhomboid
+};
+
+struct Workspace {
+    SurveyStore store;
+    text::Letters letters;
+    ProgramSettings settings;
+    WallSettings walls;
+
+    // View reload flags (profile, plan, extended profile) and tool reload flags (distance tool,
+    // plane tool, correction point dialog, link dialog): '+' asks for a rebuild on next activation.
+    std::string viewReload = "---";
+    std::string toolReload = "----";
+    void SetReloadFlags() {
+        viewReload = "+++";
+        toolReload = "++++";
+    }
+
+    EntryWindowState shotEntry;  // vnos
+    EntryWindowState coordEntry; // vnostock
+    bool extendedProfileOpen = false; // mnuiprofil
+    bool underlayOpen = false;        // indpodlaga
+    bool overlayOpen = false;         // indgis
+    bool gridOpen = false;            // indmreza
+    std::string extendedProfileTag;   // "nalozi": rebuild every object on next activation
+    std::string correctionTag;        // objcorr: "nalozi" when its copy of the data is out of date
+    std::string batchCloseMark;       // mnumnogo: "zapiramo vse" while an import closes all objects
+    bool batchClosing() const { return batchCloseMark == "zapiramo vse"; }
+
+    // Platform services; set by main() or by a test.
+    Prompter* prompter = nullptr;
+    SettingsStore* settingsStore = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    Clipboard* clipboard = nullptr;
+    MainWindowHooks* hooks = nullptr;
+
+    void UpdateStatistics() {
+        if (hooks && !batchClosing()) hooks->UpdateStatistics();
+    }
+    void SelectObjectRow() {
+        if (hooks && !batchClosing()) hooks->SelectObjectRow();
+    }
+};
+
+} // namespace vl

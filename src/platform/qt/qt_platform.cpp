@@ -1,0 +1,135 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace vl {
+
+int QtPrompter::MessageBox(const std::string& text, int buttons, const std::string& title) {
+    QMessageBox box;
+    box.setWindowTitle(title.empty() ? QStringLiteral("Votlinarji") : Q(title));
+    box.setText(Q(text));
+    if (buttons & kIconExclamation) box.setIcon(QMessageBox::Warning);
+    switch (buttons & 7) {
+    case kOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case kYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return kAnswerOk;
+    case QMessageBox::Cancel: return kAnswerCancel;
+    case QMessageBox::Yes: return kAnswerYes;
+    case QMessageBox::No: return kAnswerNo;
+    default: return kAnswerCancel;
+    }
+}
+
+std::optional<std::string> QtPrompter::InputBox(const std::string& title, const std::string& prompt,
+                                                const std::string& defaultText) {
+    bool ok = false;
+    QString s = QInputDialog::getText(nullptr, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return S(s);
+}
+
+void QtPrompter::Beep() { QApplication::beep(); }
+
+void QtPrompter::SetBusy(bool on) {
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busy_;
+    } else {
+        while (busy_ > 0) {
+            QApplication::restoreOverrideCursor();
+            --busy_;
+        }
+    }
+}
+
+QtSettingsStore::QtSettingsStore()
+    : settings_(std::make_unique<QSettings>(QStringLiteral("Votlinarji"), QStringLiteral("Votlinarji"))) {}
+
+QtSettingsStore::QtSettingsStore(const QString& path)
+    : settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+
+QtSettingsStore::~QtSettingsStore() = default;
+
+std::string QtSettingsStore::Get(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) const {
+    QVariant v = settings_->value(Q(section) + QLatin1Char('/') + Q(key));
+    if (!v.isValid()) return defaultValue;
+    return S(v.toString());
+}
+
+void QtSettingsStore::Set(const std::string& section, const std::string& key, const std::string& value) {
+    settings_->setValue(Q(section) + QLatin1Char('/') + Q(key), Q(value));
+    settings_->sync();
+}
+
+void QtSettingsStore::DeleteSection(const std::string& section) {
+    settings_->remove(Q(section));
+    settings_->sync();
+}
+
+bool QtSettingsStore::HasSection(const std::string& section) const {
+    return settings_->childGroups().contains(Q(section));
+}
+
+QString ToQtFilter(const std::string& filter, int* count) {
+    QStringList parts = Q(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
+    }
+    if (count) *count = static_cast<int>(entries.size());
+    return entries.join(QStringLiteral(";;"));
+}
+
+namespace {
+int IndexOfFilter(const QString& filters, const QString& chosen) {
+    int i = static_cast<int>(filters.split(QStringLiteral(";;")).indexOf(chosen));
+    return i < 0 ? 1 : i + 1;
+}
+} // namespace
+
+FileDialogResult QtFileDialogs::Open(const std::string& title, const std::string& filter, bool multiSelect,
+                                     const std::string& startDir) {
+    QString filters = ToQtFilter(filter);
+    QString chosen;
+    FileDialogResult r;
+    if (multiSelect) {
+        for (const QString& p : QFileDialog::getOpenFileNames(nullptr, Q(title), Q(startDir), filters, &chosen))
+            r.paths.push_back(S(p));
+    } else {
+        QString p = QFileDialog::getOpenFileName(nullptr, Q(title), Q(startDir), filters, &chosen);
+        if (!p.isEmpty()) r.paths.push_back(S(p));
+    }
+    r.filterIndex = IndexOfFilter(filters, chosen);
+    return r;
+}
+
+FileDialogResult QtFileDialogs::Save(const std::string& title, const std::string& filter,
+                                     const std::string& defaultName, int filterIndex) {
+    QString filters = ToQtFilter(filter);
+    QStringList list = filters.split(QStringLiteral(";;"));
+    QString chosen = (filterIndex >= 1 && filterIndex <= list.size()) ? list[filterIndex - 1] : QString();
+    // The program asks its own overwrite question, so the dialog must not ask a second one.
+    QString p = QFileDialog::getSaveFileName(nullptr, Q(title), Q(defaultName), filters, &chosen,
+                                             QFileDialog::DontConfirmOverwrite);
+    FileDialogResult r;
+    if (!p.isEmpty()) r.paths.push_back(S(p));
+    r.filterIndex = IndexOfFilter(filters, chosen);
+    return r;
+}
+
+std::string QtClipboard::Text() const { return S(QApplication::clipboard()->text()); }
+void QtClipboard::SetText(const std::string& text) { QApplication::clipboard()->setText(Q(text)); }
+
+} // namespace vl

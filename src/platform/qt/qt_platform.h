@@ -1,0 +1,66 @@
+#pragma once
+// Qt side of the platform interfaces.
+
+#include <QString>
+#include <memory>
+
+#include "platform/clipboard.h"
+#include "platform/file_dialogs.h"
+#include "platform/prompter.h"
+#include "platform/settings_store.h"
+
+class QSettings;
+class QWidget;
+
+namespace vl {
+
+inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+
+class QtPrompter : public Prompter {
+public:
+    int MessageBox(const std::string& text, int buttons, const std::string& title) override;
+    std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
+                                        const std::string& defaultText) override;
+    void Beep() override;
+    void SetBusy(bool on) override;
+
+private:
+    int busy_ = 0;
+};
+
+// QSettings with organisation and application "Votlinarji"; sections are groups.
+class QtSettingsStore : public SettingsStore {
+public:
+    QtSettingsStore();
+    // Settings kept in an INI file at `path` (tests point this at a temporary folder).
+    explicit QtSettingsStore(const QString& path);
+    ~QtSettingsStore() override;
+    std::string Get(const std::string& section, const std::string& key,
+                    const std::string& defaultValue = {}) const override;
+    void Set(const std::string& section, const std::string& key, const std::string& value) override;
+    void DeleteSection(const std::string& section) override;
+    bool HasSection(const std::string& section) const override;
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+class QtFileDialogs : public FileDialogs {
+public:
+    FileDialogResult Open(const std::string& title, const std::string& filter, bool multiSelect,
+                          const std::string& startDir) override;
+    FileDialogResult Save(const std::string& title, const std::string& filter, const std::string& defaultName,
+                          int filterIndex) override;
+};
+
+class QtClipboard : public Clipboard {
+public:
+    std::string Text() const override;
+    void SetText(const std::string& text) override;
+};
+
+// "Desc|*.a|Desc2|*.b" -> Qt's "Desc (*.a);;Desc2 (*.b)".
+QString ToQtFilter(const std::string& filter, int* count = nullptr);
+
+} // namespace vl

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/model/survey.h"
+
+namespace vl {
+namespace {
+
+SurveyStore StoreWithObjects(int n, int shotsEach) {
+    SurveyStore s;
+    s.ResizeObjectArrays(s.shotcapacity(), n, "Preserve");
+    for (int i = 1; i <= n; ++i) {
+        auto& o = s.object(i);
+        o.objectname = "obj" + std::to_string(i);
+        o.SetShotCount(shotsEach);
+        for (int k = 1; k <= shotsEach; ++k) o.shot(k).shotfrom = std::to_string(i) + "." + std::to_string(k);
+        o.roomlist = "dvorana(" + std::to_string(i) + ")";
+        o.roomrecord = std::string(1, static_cast<char>(i));
+    }
+    return s;
+}
+
+TEST(SurveyStore, StartsEmptyWithCapacity256) {
+    SurveyStore s;
+    EXPECT_EQ(s.objectcount(), 0);
+    EXPECT_EQ(s.shotcapacity(), 256);
+    EXPECT_EQ(s.currentobject, 0);
+}
+
+TEST(SurveyStore, GrowingCapacityKeepsShotsRoomListsAndRecords) {
+    SurveyStore s = StoreWithObjects(3, 200);
+    s.SetShotCapacity(400);
+    EXPECT_EQ(s.shotcapacity(), 400);
+    ASSERT_EQ(s.objectcount(), 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(s.object(i).shotcount(), 200);
+        EXPECT_EQ(s.object(i).shot(200).shotfrom, std::to_string(i) + ".200");
+        EXPECT_EQ(s.object(i).roomlist, "dvorana(" + std::to_string(i) + ")");
+        EXPECT_EQ(s.object(i).roomrecord, std::string(1, static_cast<char>(i)));
+    }
+}
+
+TEST(SurveyStore, ShrinkingCapacityKeepsShotsBelowTheBound) {
+    SurveyStore s = StoreWithObjects(2, 300);
+    s.SetShotCapacity(256);
+    EXPECT_EQ(s.object(1).shotcount(), 256);
+    EXPECT_EQ(s.object(2).shot(256).shotfrom, "2.256");
+}
+
+TEST(SurveyStore, EnsureShotFitsGrowsToIndexPlus100) {
+    SurveyStore s;
+    s.EnsureShotFits(256);
+    EXPECT_EQ(s.shotcapacity(), 256);
+    s.EnsureShotFits(257);
+    EXPECT_EQ(s.shotcapacity(), 357);
+}
+
+TEST(SurveyStore, PreserveDropsLastObjectAndKeepsTheOthers) {
+    SurveyStore s = StoreWithObjects(3, 5);
+    s.ResizeObjectArrays(s.shotcapacity(), 2, "Preserve");
+    ASSERT_EQ(s.objectcount(), 2);
+    EXPECT_EQ(s.object(1).objectname, "obj1");
+    EXPECT_EQ(s.object(2).shot(5).shotfrom, "2.5");
+}
+
+TEST(SurveyStore, AnyOtherModeCreatesEverythingAnew) {
+    for (const char* mode : {"", "preserve", "PRESERVE2D"}) {
+        SurveyStore s = StoreWithObjects(2, 5);
+        s.ResizeObjectArrays(256, 2, mode);
+        ASSERT_EQ(s.objectcount(), 2) << mode;
+        EXPECT_EQ(s.object(1).shotcount(), 0) << mode;
+        EXPECT_EQ(s.object(2).objectname, "") << mode;
+        EXPECT_EQ(s.object(2).declination, 0) << mode;
+    }
+}
+
+TEST(SurveyStore, RemoveObjectShiftsLaterObjectsDown) {
+    SurveyStore s = StoreWithObjects(3, 2);
+    s.currentobject = 3;
+    s.RemoveObject(2);
+    ASSERT_EQ(s.objectcount(), 2);
+    EXPECT_EQ(s.object(2).objectname, "obj3");
+    EXPECT_EQ(s.currentobject, 2);
+}
+
+TEST(LinkString, OnlyThreePartsBeginningWithAtAreLinks) {
+    struct Case {
+        const char* value;
+        bool link;
+        const char* id;
+        const char* station;
+    } cases[] = {
+        {"@/ABCDE/P1", true, "ABCDE", "P1"},   {"@/ABCDE/A/1", false, "", ""},
+        {"@ABCDE/P1", false, "", ""},          {"12.5", false, "", ""},
+        {"", false, "", ""},                   {"@/ABCDE/", true, "ABCDE", ""},
+        {"x@/ABCDE/P1", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseLinkString(c.value);
+        ASSERT_EQ(r.has_value(), c.link) << c.value;
+        if (r) {
+            EXPECT_EQ(r->objectid, c.id);
+            EXPECT_EQ(r->station, c.station);
+        }
+    }
+    EXPECT_EQ(BuildLinkString("KRTQZ", "12"), "@/KRTQZ/12");
+}
+
+TEST(SurveyObject, UnsavedMarkIsPutOnce) {
+    SurveyObject o;
+    o.objectpath = "/tmp/a.kvx";
+    o.MarkUnsaved();
+    o.MarkUnsaved();
+    EXPECT_EQ(o.objectpath, "*/tmp/a.kvx");
+    EXPECT_TRUE(o.unsaved());
+}
+
+} // namespace
+} // namespace vl
