@@ -1,0 +1,57 @@
+#pragma once
+// What the main window reads of an entry window when it commits it: the header boxes and the
+// logical fields of the grid rows. The shot-entry and coordinate-entry windows implement this over
+// their grid models; the commit itself needs no window, so it runs headless in tests.
+
+#include <string>
+
+namespace vl {
+
+// Header boxes of an entry window. `kDec` exists only in the shot-entry window; the coordinate-entry
+// window answers "" for it and the commit does not read it there.
+enum class EntryHeaderField {
+    kIme,      // object name ("Ime objekta")
+    kFixt,     // fixed station ("Fiksna točka")
+    kFixx,     // "Horizontalnost (X)"
+    kFixy,     // "Vertikalnost (Z)"
+    kFixz,     // "Transverzalnost (Y)"
+    kDec,      // declination ("Odklon smeri")
+    kKomentar, // the room list ("Pritikline")
+};
+
+// Logical fields of a shot-entry grid row, 1..15, whatever column the user's table layout puts them
+// in (the window maps them through its `red` array).
+enum ShotEntryField : int {
+    kFieldFrom = 1,
+    kFieldTo = 2,
+    kFieldLength = 3,
+    kFieldAzimuth = 4,
+    kFieldInclination = 5,
+    kFieldLeft1 = 6,
+    kFieldRight1 = 7,
+    kFieldUp1 = 8,
+    kFieldDown1 = 9,
+    kFieldLeft2 = 10,
+    kFieldRight2 = 11,
+    kFieldUp2 = 12,
+    kFieldDown2 = 13,
+    kFieldNote = 14,
+    kFieldSwitches = 15,
+};
+inline constexpr int kShotEntryFields = 15;
+
+class EntryGrid {
+  public:
+    virtual ~EntryGrid() = default;
+    // Text of a header box exactly as it stands.
+    virtual std::string HeaderField(EntryHeaderField field) const = 0;
+    // Number of data rows of the (connections) grid: its row count minus the header row. Every data
+    // row becomes a shot, blank rows included.
+    virtual int DataRowCount() const = 0;
+    // Text of logical field k (1..15) of data row r (1..DataRowCount()) exactly as the cell holds it.
+    // Only the shot-entry grid is read this way; the coordinate-entry grids are read by the
+    // coordinate-grid copy.
+    virtual std::string Field(int row, int k) const = 0;
+};
+
+} // namespace vl
