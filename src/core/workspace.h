@@ -22,6 +22,8 @@ public:
     virtual ~MainWindowHooks() = default;
     virtual void UpdateStatistics() {}
     virtual void SelectObjectRow() {}
+    // Serves confirmed program settings: reads the settings window, applies and saves them.
+    virtual void ApplyConfirmedSettings() {}
 };
 
 // Program settings in force (section "sistem" of the settings store).
@@ -31,6 +33,15 @@ struct ProgramSettings {
     int decimals = 3;      // 0..10
     // Captions of X (east), Z (north) and Y (up), each ending in ": ".
     std::string kox = "X: ", koy = "Y: ", koz = "Z: ";
+    std::string axisnames = "X\tY\tZ";   // the three axis names joined by TAB
+    std::string statrows = "+++++++   "; // '+' at position i: statistics row i is shown
+};
+
+// Answer of the last ShowMessage (a button code) or ShowInputBox (the typed text, "" when cancelled).
+struct LastAnswer {
+    bool isText = true;
+    int code = 0;
+    std::string text;
 };
 
 // State of an entry window (shot entry `vnos`, coordinate entry `vnostock`) as other code reads it.
@@ -74,6 +85,12 @@ struct Workspace {
     std::string correctionTag;        // objcorr: "nalozi" when its copy of the data is out of date
     std::string batchCloseMark;       // mnumnogo: "zapiramo vse" while an import closes all objects
     bool batchClosing() const { return batchCloseMark == "zapiramo vse"; }
+    std::string settingsRequest;      // mnunasta: "+" once the settings window has been confirmed
+
+    LastAnswer lastanswer;            // left by ShowMessage / ShowInputBox
+    std::string pdf1, pdf2;           // PDF template head and tail, built at start-up
+    std::string mydir;                // start-up folder
+    std::string commandlinefile;      // file named on the command line, opened by the first activation
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;
