@@ -1,0 +1,249 @@
+#include "core/text/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <system_error>
+
+namespace vl::text {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The parts of a number found at the start of a text.
+struct Scan {
+    bool negative = false;
+    std::string intDigits;
+    std::string fracDigits;
+    bool hasExponent = false;
+    bool expNegative = false;
+    std::string expDigits;
+    std::size_t end = 0; // index just after the last character that belongs to the number
+    bool found() const { return !intDigits.empty() || !fracDigits.empty(); }
+};
+
+// Reads the longest number at the start of `s` under the options. Blanks are spaces, tabs and line
+// feeds; when inner blanks are skipped they may stand anywhere, otherwise only in front.
+Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
+    Scan r;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    auto skip = [&](std::size_t& k) {
+        if (o.skipInnerBlanks)
+            while (k < n && IsBlank(s[k])) ++k;
+    };
+    while (i < n && IsBlank(s[i])) ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        r.negative = s[i] == '-';
+        ++i;
+    }
+    skip(i);
+    bool point = false;
+    while (i < n) {
+        const char c = s[i];
+        if (IsDigit(c)) {
+            (point ? r.fracDigits : r.intDigits).push_back(c);
+            ++i;
+            r.end = i;
+        } else if (!point && (c == '.' || (c == ',' && o.commaIsPoint))) {
+            point = true;
+            ++i;
+            r.end = i;
+        } else if (o.skipInnerBlanks && IsBlank(c)) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (!r.found()) {
+        r.end = 0;
+        return r;
+    }
+    // An exponent counts only when at least one digit follows its letter (and optional sign).
+    if (o.allowExponent && i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t k = i + 1;
+        skip(k);
+        bool expNeg = false;
+        if (k < n && (s[k] == '+' || s[k] == '-')) {
+            expNeg = s[k] == '-';
+            ++k;
+            skip(k);
+        }
+        std::string digits;
+        std::size_t last = 0;
+        while (k < n) {
+            if (IsDigit(s[k])) {
+                digits.push_back(s[k]);
+                ++k;
+                last = k;
+            } else if (o.skipInnerBlanks && IsBlank(s[k])) {
+                ++k;
+            } else {
+                break;
+            }
+        }
+        if (!digits.empty()) {
+            r.hasExponent = true;
+            r.expNegative = expNeg;
+            r.expDigits = std::move(digits);
+            r.end = last;
+        }
+    }
+    return r;
+}
+
+double ValueOf(const Scan& r) {
+    if (!r.found()) return 0;
+    // Leading zeros of the exponent are dropped so that a long run of them cannot overflow anything.
+    std::string exp = r.expDigits;
+    const std::size_t nz = exp.find_first_not_of('0');
+    exp = nz == std::string::npos ? std::string() : exp.substr(nz);
+    std::string text = r.intDigits.empty() ? "0" : r.intDigits;
+    if (!r.fracDigits.empty()) text += "." + r.fracDigits;
+    if (!exp.empty()) {
+        // An exponent beyond any double: a mantissa of zero stays 0, any other overflows or underflows
+        // (both read as 0 here), so the exact exponent no longer matters.
+        if (exp.size() > 6) exp = "999999";
+        text += (r.expNegative ? "e-" : "e") + exp;
+    }
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (res.ec != std::errc() || !std::isfinite(v)) return 0;
+    if (v == 0) return 0; // never -0
+    return r.negative ? -v : v;
+}
+
+// Decimal digits of |v| at 15 significant digits: `digits` holds 15 digits d1..d15 and v = 0.d1d2.. x
+// 10^(exponent + 1). Requires a finite non-zero v.
+void Digits15(double v, std::string& digits, int& exponent) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    std::string_view t(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t e = t.find('e');
+    digits.clear();
+    for (std::size_t i = 0; i < e; ++i)
+        if (IsDigit(t[i])) digits.push_back(t[i]);
+    exponent = 0;
+    std::string_view ex = t.substr(e + 1);
+    bool neg = false;
+    if (!ex.empty() && (ex[0] == '+' || ex[0] == '-')) {
+        neg = ex[0] == '-';
+        ex.remove_prefix(1);
+    }
+    std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
+    if (neg) exponent = -exponent;
+}
+
+} // namespace
+
+double NumericValue(std::string_view s, NumberReadOptions options) {
+    return ValueOf(ScanNumber(s, options));
+}
+
+bool IsNumber(std::string_view s, NumberReadOptions options) {
+    const Scan r = ScanNumber(s, options);
+    if (!r.found()) return false;
+    for (std::size_t i = r.end; i < s.size(); ++i)
+        if (!IsBlank(s[i])) return false;
+    return true;
+}
+
+std::string PlainNumber(double v) {
+    // Not a number cannot arise from the reader; it is written as 0 so that no file ever holds a
+    // text that the reader would take for something else.
+    if (!std::isfinite(v) || v == 0) return "0";
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    while (d.size() > 1 && d.back() == '0') d.pop_back();
+    std::string out = v < 0 ? "-" : "";
+    if (e <= -5 || e >= 15) {
+        // Exponent form: mantissa with one digit before the point, exponent with sign and at least
+        // two digits ("1E-05", "1.5E+20", "1E+100").
+        out += d[0];
+        if (d.size() > 1) out += "." + d.substr(1);
+        out += e < 0 ? "E-" : "E+";
+        const int a = std::abs(e);
+        if (a < 10) out += '0';
+        out += IntText(a);
+        return out;
+    }
+    if (e < 0) {
+        out += ".";
+        out.append(static_cast<std::size_t>(-e - 1), '0');
+        out += d;
+        return out;
+    }
+    const std::size_t intLen = static_cast<std::size_t>(e) + 1;
+    if (d.size() <= intLen) {
+        out += d;
+        out.append(intLen - d.size(), '0');
+    } else {
+        out += d.substr(0, intLen) + "." + d.substr(intLen);
+    }
+    return out;
+}
+
+std::string SpacedNumber(double v) {
+    std::string p = PlainNumber(v);
+    return p[0] == '-' ? p : " " + p;
+}
+
+double RoundHalfEven(double v, int decimals) {
+    if (!std::isfinite(v) || v == 0) return std::isfinite(v) ? 0 : v;
+    // Rounding works on the 15 significant digits the program shows, so that a value that reads as
+    // an exact half ("2.675") goes to its even neighbour like 192.5 does, whatever binary noise
+    // follows the 15th digit.
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    const long long kept = static_cast<long long>(e) + 1 + decimals; // digits before the rounding place
+    if (kept >= static_cast<long long>(d.size())) return v;          // nothing to cut
+    if (kept < 0) return 0;
+    const std::size_t k = static_cast<std::size_t>(kept);
+    std::int64_t head = 0;
+    for (std::size_t i = 0; i < k; ++i) head = head * 10 + (d[i] - '0');
+    const std::string_view rest = std::string_view(d).substr(k);
+    int cmp = 0; // rest compared with one half: -1 below, 0 equal, 1 above
+    if (rest[0] > '5') {
+        cmp = 1;
+    } else if (rest[0] < '5') {
+        cmp = -1;
+    } else {
+        cmp = rest.find_first_not_of('0', 1) == std::string_view::npos ? 0 : 1;
+    }
+    if (cmp > 0 || (cmp == 0 && head % 2 != 0)) ++head;
+    if (head == 0) return 0;
+    // head x 10^-decimals, read back from its decimal text so that the result is the double nearest
+    // to the rounded decimal value.
+    std::string text = IntText(head) + "e" + IntText(-static_cast<long long>(decimals));
+    double r = 0;
+    std::from_chars(text.data(), text.data() + text.size(), r, std::chars_format::general);
+    return v < 0 ? -r : r;
+}
+
+std::string FixedNumber(double v, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (!std::isfinite(v)) v = 0;
+    double r = RoundHalfEven(v, decimals);
+    if (r == 0) r = 0; // no "-0.000"
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc()) return PlainNumber(r);
+    return std::string(buf, res.ptr);
+}
+
+std::string IntText(long long v) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+} // namespace vl::text

@@ -1,0 +1,186 @@
+#include "core/text/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace vl::text;
+
+namespace {
+
+struct ReadCase {
+    const char* text;
+    double value;
+};
+
+TEST(NumericValue, DefaultReadingIsLenient) {
+    const ReadCase cases[] = {
+        {"", 0},         {"12a", 12},   {"A5", 0},        {"  12.5", 12.5}, {"-3", -3},
+        {"+4", 4},       {"1 2", 12},   {"1\t2\n3", 123}, {".5", 0.5},      {"-.25", -0.25},
+        {"5.", 5},       {".", 0},      {"-", 0},         {"--5", 0},       {"- 5", -5},
+        {"1.2.3", 1.2},  {"1,5", 1},    {"1e3", 1000},    {"1E-2", 0.01},   {"2D2", 200},
+        {"2d+2", 200},   {"1e", 1},     {"1e+", 1},       {"1ex", 1},       {"e5", 0},
+        {"1 e 2", 100},  {"0x10", 0},   {"12abc", 12},    {"007", 7},       {"1e0000000000000000002", 100},
+        {"1e400", 0},    {"-1e400", 0}, {"1e-400", 0},    {"nan", 0},       {"inf", 0},
+        {"Infinity", 0}, {"-inf", 0},   {"\n\t 3", 3},    {"3;4", 3},       {"1.5E+3x", 1500},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumericValue, NeverNegativeZeroNaNOrInfinity) {
+    const std::string huge = "1" + std::string(400, '0');
+    const char* texts[] = {"-0", "-0.0", "-", "-0e5", "1e999999999999", "-1e-999999", "NaN"};
+    for (const char* t : texts) {
+        const double v = NumericValue(t);
+        EXPECT_TRUE(std::isfinite(v)) << t;
+        EXPECT_EQ(v, 0) << t;
+        EXPECT_FALSE(std::signbit(v)) << t;
+    }
+    EXPECT_EQ(NumericValue(huge), 0);
+    EXPECT_EQ(NumericValue("1e308"), 1e308);
+}
+
+TEST(NumericValue, CommaAsPoint) {
+    NumberReadOptions o;
+    o.commaIsPoint = true;
+    EXPECT_DOUBLE_EQ(NumericValue("1,5", o), 1.5);
+    EXPECT_DOUBLE_EQ(NumericValue("1,5,3", o), 1.5);
+    EXPECT_DOUBLE_EQ(NumericValue("1.5,3", o), 1.5);
+    EXPECT_DOUBLE_EQ(NumericValue("-,25", o), -0.25);
+}
+
+TEST(NumericValue, OnlyLeadingBlanksWhenInnerBlanksAreNotSkipped) {
+    NumberReadOptions o;
+    o.skipInnerBlanks = false;
+    EXPECT_DOUBLE_EQ(NumericValue("   12 3", o), 12);
+    EXPECT_DOUBLE_EQ(NumericValue("\t7", o), 7);
+    EXPECT_DOUBLE_EQ(NumericValue("1 e2", o), 1);
+    EXPECT_DOUBLE_EQ(NumericValue("- 5", o), 0);
+}
+
+TEST(NumericValue, ExponentCanBeSwitchedOff) {
+    NumberReadOptions o;
+    o.allowExponent = false;
+    EXPECT_DOUBLE_EQ(NumericValue("1e3", o), 1);
+    EXPECT_DOUBLE_EQ(NumericValue("2D2", o), 2);
+}
+
+TEST(IsNumber, WholeTextMustBeOneNumber) {
+    struct Case {
+        const char* text;
+        bool number;
+    } cases[] = {{"12", true}, {" 12 ", true}, {"12a", false}, {"", false},     {"   ", false},
+                 {".", false}, {"-", false},   {"1e5", true},  {"1e", false},   {"1 2", true},
+                 {".5", true}, {"5.", true},   {"1,5", false}, {"-.5e-3", true}};
+    for (const auto& c : cases) EXPECT_EQ(IsNumber(c.text), c.number) << '"' << c.text << '"';
+    NumberReadOptions o;
+    o.commaIsPoint = true;
+    EXPECT_TRUE(IsNumber("1,5", o));
+}
+
+struct WriteCase {
+    double value;
+    const char* text;
+};
+
+TEST(PlainNumber, FifteenDigitsNoLeadingZeroExponentAtTheEdges) {
+    const WriteCase cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {0.5, ".5"},
+        {-0.25, "-.25"},
+        {-0.5, "-.5"},
+        {1, "1"},
+        {-1, "-1"},
+        {12.5, "12.5"},
+        {100, "100"},
+        {2.5, "2.5"},
+        {0.1 + 0.2, ".3"},
+        {1.0 / 3, ".333333333333333"},
+        {2.0 / 3, ".666666666666667"},
+        {0.0001, ".0001"},
+        {0.00012345, ".00012345"},
+        {0.00001, "1E-05"},
+        {-0.00001, "-1E-05"},
+        {1.5e-7, "1.5E-07"},
+        {999999999999999, "999999999999999"},
+        {123456789012345.6, "123456789012346"},
+        {999999999999999.9, "1E+15"},
+        {1e15, "1E+15"},
+        {1e16, "1E+16"},
+        {1234567890123456, "1.23456789012346E+15"},
+        {1e100, "1E+100"},
+        {1e-100, "1E-100"},
+        {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainNumber(c.value), c.text) << c.value;
+}
+
+TEST(PlainNumber, ReadsBackToFifteenDigits) {
+    const double values[] = {0.1, -0.25, 1e-5, 12345.678, 1e15, -9.87654321e-12, 6.02214076e23, 1.0 / 7};
+    for (double v : values) {
+        const double back = NumericValue(PlainNumber(v));
+        EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
+        EXPECT_EQ(PlainNumber(back), PlainNumber(v));
+    }
+}
+
+TEST(SpacedNumber, BlankInFrontOfNonNegative) {
+    const WriteCase cases[] = {{5, " 5"},    {-5, "-5"},    {0, " 0"},       {-0.0, " 0"},
+                               {0.5, " .5"}, {-0.5, "-.5"}, {1e-5, " 1E-05"}};
+    for (const auto& c : cases) EXPECT_EQ(SpacedNumber(c.value), c.text) << c.value;
+}
+
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
+    struct Case {
+        double value;
+        int decimals;
+        double expected;
+    } cases[] = {
+        {192.5, 0, 192},    {193.5, 0, 194},  {2.5, 0, 2},         {-2.5, 0, -2},
+        {-3.5, 0, -4},      {0.125, 2, 0.12}, {0.135, 2, 0.14},    {2.675, 2, 2.68},
+        {2.665, 2, 2.66},   {1.005, 2, 1},    {0.1 + 0.2, 3, 0.3}, {1234.5678, -2, 1200},
+        {0.4, 0, 0},        {0.6, 0, 1},      {0.0004, 3, 0},      {0.0005, 3, 0},
+        {0.0015, 3, 0.002}, {9.995, 2, 10},   {1e20, 2, 1e20},     {12.3456, 10, 12.3456},
+        {0.5, 0, 0},        {1.5, 0, 2},      {1e-20, 3, 0},       {99.5, 0, 100},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(RoundHalfEven(c.value, c.decimals), c.expected) << c.value << " to " << c.decimals;
+    EXPECT_FALSE(std::signbit(RoundHalfEven(-0.4, 0)));
+    EXPECT_EQ(RoundHalfEven(0.1 + 0.2, 1), 0.3); // exactly the double nearest to 0.3
+}
+
+TEST(FixedNumber, ExactlyThatManyDecimals) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {12.5, 3, "12.500"},
+        {-0.25, 2, "-0.25"},
+        {0.5, 0, "0"},
+        {1.5, 0, "2"},
+        {-0.0001, 3, "0.000"},
+        {2.675, 2, "2.68"},
+        {3, 0, "3"},
+        {0.1 + 0.2, 10, "0.3000000000"},
+        {1e20, 1, "100000000000000000000.0"},
+        {-1234.5678, 2, "-1234.57"},
+        {7, -1, "7"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, "0.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FixedNumber(c.value, c.decimals), c.text) << c.value;
+}
+
+TEST(IntText, Digits) {
+    EXPECT_EQ(IntText(0), "0");
+    EXPECT_EQ(IntText(-42), "-42");
+    EXPECT_EQ(IntText(65025), "65025");
+}
+
+} // namespace
