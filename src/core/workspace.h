@@ -7,6 +7,7 @@
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
+#include "mainwindow/mailboxes.h"
 
 namespace vl {
 
@@ -24,6 +25,21 @@ public:
     virtual void SelectObjectRow() {}
     // Serves confirmed program settings: reads the settings window, applies and saves them.
     virtual void ApplyConfirmedSettings() {}
+    // Object commands (new, open, save, close): rows added, removed or changed; the recent-files
+    // list changed; an object's code changed (code box, entry captions); the last object was closed
+    // (close or hide every other window); an entry window's object was closed in a batch close.
+    virtual void RefreshObjectList() {}
+    virtual void RecentFilesChanged() {}
+    virtual void ObjectIdChanged() {}
+    virtual void CloseWindowsAfterLastObject() {}
+    virtual void CloseEntryWindow(bool /*coordinateEntry*/) {}
+};
+
+// Uniform numbers in [0, 1) for the identification codes; tests inject a fixed sequence.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual double Next() = 0;
 };
 
 // Program settings in force (section "sistem" of the settings store).
@@ -91,6 +107,23 @@ struct Workspace {
     std::string pdf1, pdf2;           // PDF template head and tail, built at start-up
     std::string mydir;                // start-up folder
     std::string commandlinefile;      // file named on the command line, opened by the first activation
+
+    // Object commands (new, open, close): the request mark of "Nov" and the windows that closing
+    // the last object closes or hides, as flags until those windows exist.
+    std::string newObjectRequest;      // objnew: "vnos" or "vnostock" (F4/F5 with no object loaded)
+    std::string correctionWindowTag;   // korekcija: "finito" just before it is closed
+    bool correctionOpen = false;       // korekcija
+    bool listingPrintOpen = false;     // psetup
+    bool pageSetupShown = false;       // robovi (stays loaded as the page-setup store)
+    bool graphicSettingsShown = false; // barve
+    bool objectColouringShown = false; // obj
+    bool noteColouringShown = false;   // opomb
+    bool underlayShown = false;        // georef
+    bool overlayShown = false;         // gis
+    bool gridShown = false;            // mreza
+    RandomSource* random = nullptr;    // null: a generator seeded from the clock
+
+    Mailboxes mail; // requests left for the main window's activation handler, with their data
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

@@ -1,0 +1,529 @@
+#include "core/files/project_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/model/switches.h"
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+
+namespace vl::files {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+// UTF-8 store text to file bytes.
+std::string ToFile(std::string_view utf8) { return IsAscii(utf8) ? std::string(utf8) : text::Utf8ToCp1250(utf8); }
+
+// File bytes to store text; in the UTF-8 variant the bytes already are UTF-8 when they are valid.
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra;
+        if (c < 0x80) extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF) extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
+        else return false;
+        if (i + static_cast<std::size_t>(extra) >= s.size() && extra > 0) return false;
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((d & 0xC0) != 0x80) return false;
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string FromFile(std::string_view bytes, bool utf8) {
+    if (IsAscii(bytes)) return std::string(bytes);
+    if (utf8 && IsValidUtf8(bytes)) return std::string(bytes);
+    return text::Cp1250ToUtf8(bytes);
+}
+
+// A value that must stay on its line: line ends inside it become blanks.
+void NoLineEnds(std::string& s) {
+    for (char& c : s)
+        if (c == '\r' || c == '\n') c = ' ';
+}
+
+std::string LineValue(std::string_view utf8) {
+    std::string s = ToFile(utf8);
+    NoLineEnds(s);
+    return s;
+}
+
+// A cell of the shot table: one line, and "_" separates the columns, so it becomes a blank.
+std::string CellValue(std::string_view utf8) {
+    std::string s = LineValue(utf8);
+    std::replace(s.begin(), s.end(), '_', ' ');
+    return s;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
+std::string_view Mid(std::string_view s, std::size_t from) { return from >= s.size() ? std::string_view{} : s.substr(from); }
+
+constexpr std::array<const char*, 14> kTitles = {"T1",  "T2",  "d",   "azm", "fi",  "up",  "dw",
+                                                 "lf",  "rg",  "up2", "dw2", "lf2", "rg2", "info"};
+
+using Widths = std::array<std::size_t, 13>;
+
+void AppendPadded(std::string& out, std::string_view cell, std::size_t width) {
+    out.append(cell);
+    // Every cell is width + 1 characters, then the separator " _".
+    if (cell.size() < width + 1) out.append(width + 1 - cell.size(), ' ');
+    out.append(" _");
+}
+
+void AppendTitleLine(std::string& out, const Widths& widths) {
+    out.append("/   _");
+    for (int k = 0; k < 13; ++k) AppendPadded(out, kTitles[static_cast<std::size_t>(k)], widths[static_cast<std::size_t>(k)]);
+    out.append(kTitles[13]);
+    out.append(kCrLf);
+}
+
+// Cell k (1..13) of a shot converted for the file, or the note for k = 14.
+std::string ShotCell(const Shot& s, int k) { return CellValue(k == 14 ? s.shotnote : RawShotField(s, k)); }
+
+std::size_t CellWidth(const Shot& s, int k) {
+    const std::string& v = RawShotField(s, k);
+    return IsAscii(v) ? v.size() : ToFile(v).size();
+}
+
+void WidenFor(Widths& widths, const Shot& s) {
+    for (int k = 1; k <= 13; ++k) {
+        auto& w = widths[static_cast<std::size_t>(k - 1)];
+        w = std::max(w, CellWidth(s, k));
+    }
+}
+
+void AppendShotLine(std::string& out, const Shot& s, const Widths& widths) {
+    out.append("#   _");
+    for (int k = 1; k <= 13; ++k) AppendPadded(out, ShotCell(s, k), widths[static_cast<std::size_t>(k - 1)]);
+    out.append(ShotCell(s, 14));
+    out.append(kCrLf);
+}
+
+// The switch line of a record. The line format cannot hold the byte 13 (CR ends a line), so the
+// switch codec writes records that contain it in an escaped form; every other record is written
+// byte for byte as it stands.
+void AppendSwitchLine(std::string& out, const Shot& s) {
+    out.append(EncodeSwitchLine(s.shotswitches));
+    out.append(kCrLf);
+}
+
+void AppendCommentLines(std::string& out, const std::string& comment) {
+    std::string c = ToFile(comment);
+    std::replace(c.begin(), c.end(), ';', ':');
+    int written = 0;
+    std::size_t pos = 0;
+    while (written < 64) {
+        std::size_t end = c.find(kCrLf, pos);
+        std::string piece = c.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        piece.erase(std::remove_if(piece.begin(), piece.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
+                    piece.end());
+        out.append("* ");
+        out.append(piece);
+        out.append(kCrLf);
+        ++written;
+        if (end == std::string::npos) break;
+        pos = end + 2;
+    }
+}
+
+void AppendHeadStart(std::string& out, const std::string& name, int count, const std::string& id,
+                     const SurveyObject& fixed) {
+    out.append("= ").append(LineValue(name)).append(kCrLf);
+    out.append("\xB0 ").append(std::to_string(count)).append(" &").append(LineValue(id)).append(kCrLf);
+    out.append("\xA7 ").append(LineValue(fixed.fixt)).append(" ").append(kCrLf);
+    out.append("@x ").append(LineValue(fixed.fixx)).append(kCrLf);
+    out.append("@y ").append(LineValue(fixed.fixy)).append(kCrLf);
+    out.append("@z ").append(LineValue(fixed.fixz)).append(kCrLf);
+}
+
+} // namespace
+
+std::string ShortenRoomList(std::string roomlist) {
+    for (int pass = 0; pass < 3; ++pass) {
+        std::string out;
+        out.reserve(roomlist.size());
+        for (std::size_t i = 0; i < roomlist.size(); ++i) {
+            if (roomlist[i] == ';' && i + 1 < roomlist.size() && roomlist[i + 1] == ';') {
+                out.push_back(';');
+                ++i; // the pair becomes one; scanning goes on after it
+            } else {
+                out.push_back(roomlist[i]);
+            }
+        }
+        roomlist = std::move(out);
+    }
+    return roomlist;
+}
+
+std::string WriteProjectText(SurveyObject& o) {
+    const int n = o.shotcount();
+    std::string out;
+    out.reserve(256 + static_cast<std::size_t>(n) * 120);
+    AppendHeadStart(out, o.objectname, n, o.objectid, o);
+    AppendCommentLines(out, o.objectcomment);
+    if (!o.ukrep.empty()) out.append("! ").append(LineValue(o.ukrep)).append(kCrLf);
+    o.roomlist = ShortenRoomList(o.roomlist);
+    if (!o.roomlist.empty()) out.append("& ").append(LineValue(o.roomlist)).append(kCrLf);
+    if (o.declination != 0 && std::isfinite(o.declination))
+        out.append("\xDF ").append(text::PlainNumber(o.declination)).append(kCrLf);
+    if (o.objectcolor) out.append("C ").append(text::IntText(*o.objectcolor)).append(kCrLf);
+    // A colour line that was not a number is written back as it was read.
+    else if (!o.objectcolortext.empty()) out.append("C ").append(LineValue(o.objectcolortext)).append(kCrLf);
+
+    Widths widths;
+    widths.fill(4);
+    for (int k = 1; k <= n; ++k) WidenFor(widths, o.shot(k));
+    AppendTitleLine(out, widths);
+    for (int k = 1; k <= n; ++k) AppendShotLine(out, o.shot(k), widths);
+    for (int k = 1; k <= n; ++k) AppendSwitchLine(out, o.shot(k));
+    return out;
+}
+
+bool IsValidShotForMerge(const SurveyObject& o, int k) {
+    auto i = static_cast<std::size_t>(k - 1);
+    return i >= o.shotstatus.size() || o.shotstatus[i] != '0';
+}
+
+std::string WriteMergedProjectText(const SurveyStore& store, const std::string& objectid) {
+    int count = 0;
+    int first = 0;
+    for (int i = 1; i <= store.objectcount(); ++i) {
+        const auto& o = store.object(i);
+        if (!o.drawobject) continue;
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (!IsValidShotForMerge(o, k)) continue;
+            ++count;
+            if (first == 0) first = i;
+        }
+    }
+    if (count == 0) return {};
+    const SurveyObject& f = store.object(first);
+
+    std::string out;
+    AppendHeadStart(out, "Zlitek", count, objectid, f);
+    out.append("* Zlitek").append(kCrLf);
+    out.append("! ").append(LineValue(f.ukrep)).append(kCrLf);
+    std::string rooms;
+    for (int i = 1; i <= store.objectcount(); ++i)
+        if (store.object(i).drawobject) rooms.append(store.object(i).roomlist).append(";");
+    out.append("& ").append(LineValue(rooms)).append(kCrLf);
+    if (f.declination != 0 && std::isfinite(f.declination))
+        out.append("\xDF ").append(text::PlainNumber(f.declination)).append(kCrLf);
+
+    Widths widths;
+    widths.fill(4);
+    for (int i = 1; i <= store.objectcount(); ++i) {
+        const auto& o = store.object(i);
+        if (!o.drawobject) continue;
+        for (int k = 1; k <= o.shotcount(); ++k)
+            if (IsValidShotForMerge(o, k)) WidenFor(widths, o.shot(k));
+    }
+    AppendTitleLine(out, widths);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 1; i <= store.objectcount(); ++i) {
+            const auto& o = store.object(i);
+            if (!o.drawobject) continue;
+            for (int k = 1; k <= o.shotcount(); ++k) {
+                if (!IsValidShotForMerge(o, k)) continue;
+                if (pass == 0) AppendShotLine(out, o.shot(k), widths);
+                else AppendSwitchLine(out, o.shot(k));
+            }
+        }
+    }
+    return out;
+}
+
+ProjectFileKind DetectProjectFileKind(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "= ") return ProjectFileKind::Text;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ProjectFileKind::TextUtf8;
+    return ProjectFileKind::OldFixedRecord;
+}
+
+namespace {
+
+// Reads whole numbers the way the count line declares them: the number value of the text, which
+// must be a whole number within the store's limit.
+bool AcceptCount(double v, int& n) {
+    if (!std::isfinite(v) || v != std::floor(v)) return false;
+    if (v > kMaxShots) return false;
+    n = v < 0 ? 0 : static_cast<int>(v);
+    return true;
+}
+
+void SetColourFromText(SurveyObject& o, std::string_view t, bool utf8) {
+    o.objectcolor.reset();
+    o.objectcolortext.clear();
+    if (t.empty()) return;
+    if (text::IsNumber(t, {.commaIsPoint = false, .skipInnerBlanks = false})) {
+        double v = text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
+        if (v == std::floor(v) && std::fabs(v) < 9.0e15) {
+            o.objectcolor = static_cast<std::int64_t>(v);
+            return;
+        }
+    }
+    o.objectcolortext = FromFile(t, utf8);
+}
+
+bool IsDeclinationLine(std::string_view line) {
+    return (!line.empty() && line[0] == '\xDF') || line.substr(0, 2) == "\xC3\x9F";
+}
+
+// The lines that may stand anywhere before a shot line. False when the line is malformed.
+bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8) {
+    if (line.empty()) return true;
+    switch (line[0]) {
+    case '*':
+        o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
+        return true;
+    case '!': o.ukrep = FromFile(TrimBlanks(Mid(line, 1)), utf8); return true;
+    case '&': o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8); return true;
+    case 'C': SetColourFromText(o, TrimBlanks(Mid(line, 1)), utf8); return true;
+    default: break;
+    }
+    if (IsDeclinationLine(line)) {
+        if (line.size() < 2) return false;
+        o.declination = text::NumericValue(Mid(line, 2), {.commaIsPoint = true});
+    }
+    return true;
+}
+
+// Counts the lines that are left at most (every CR ends one).
+std::size_t LinesLeftAtMost(std::string_view rest) { return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\r')) + 1; }
+
+void SplitUnderscores(std::string_view line, std::vector<std::string_view>& parts) {
+    parts.clear();
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t u = line.find('_', pos);
+        if (u == std::string_view::npos) {
+            parts.push_back(line.substr(pos));
+            return;
+        }
+        parts.push_back(line.substr(pos, u - pos));
+        pos = u + 1;
+    }
+}
+
+std::string NumberCell(std::string_view cell, bool utf8) {
+    std::string s(cell);
+    std::replace(s.begin(), s.end(), ',', '.');
+    return FromFile(TrimBlanks(s), utf8);
+}
+
+} // namespace
+
+ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
+    ProjectReadInfo info;
+    info.utf8 = DetectProjectFileKind(bytes) == ProjectFileKind::TextUtf8;
+    const bool utf8 = info.utf8;
+    text::LineReader reader(bytes);
+    std::string line;
+    auto next = [&]() {
+        if (!reader.Next(line)) return false;
+        info.lastLine = line;
+        return true;
+    };
+
+    // Lines 1 to 7 by their place; their marks are not tested.
+    if (!next()) return info;
+    o.objectname = FromFile(TrimBlanks(Mid(line, utf8 ? 4 : 1)), utf8);
+
+    if (!next() || line.size() < 2) return info;
+    const double declared = text::NumericValue(Mid(line, 2));
+    {
+        std::size_t amp = line.find('&');
+        std::string_view beforeAmp = std::string_view(line).substr(0, amp);
+        info.version = (!beforeAmp.empty() && beforeAmp.back() == ' ') ? "3.0" : "2.0";
+        if (amp != std::string::npos && line.find('&', amp + 1) == std::string::npos &&
+            line.size() - amp - 1 == 5) {
+            o.objectid = FromFile(std::string_view(line).substr(amp + 1), utf8);
+            info.idFromFile = true;
+        }
+    }
+
+    if (!next() || line.size() < 2) return info;
+    o.fixt = FromFile(TrimBlanks(Mid(line, 2)), utf8);
+    for (std::string* c : {&o.fixx, &o.fixy, &o.fixz}) {
+        if (!next()) return info;
+        *c = line.size() < 2 ? std::string{} : FromFile(TrimBlanks(Mid(line, 2)), utf8);
+    }
+    if (!next() || line.empty()) return info;
+    o.objectcomment = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+
+    // The count is bounded before anything is allocated: a whole number within the store's limit,
+    // and no more shots than the file has lines after the seven header lines.
+    int n = 0;
+    if (!AcceptCount(declared, n)) return info;
+    if (static_cast<std::size_t>(n) + 7 > LinesLeftAtMost(bytes)) return info;
+    info.shotCount = n;
+    info.countAccepted = true;
+
+    if (n > 0) {
+        o.SetShotCount(n);
+        std::vector<std::string_view> parts;
+        parts.reserve(16);
+        for (int i = 1; i <= n; ++i) {
+            // Up to 100 lines for one shot; option lines among them take effect, others are passed
+            // over; the 100th line is the shot line whatever it holds.
+            for (int j = 1; j <= 100; ++j) {
+                if (!next()) return info;
+                if (!ApplyOptionLine(line, o, utf8)) return info;
+                if (!line.empty() && line[0] == '#') break;
+            }
+            SplitUnderscores(line, parts);
+            if (parts.size() < 15) return info;
+            Shot& s = o.shot(i);
+            s.shotfrom = FromFile(TrimBlanks(parts[1]), utf8);
+            s.shotto = FromFile(TrimBlanks(parts[2]), utf8);
+            for (int k = 3; k <= 13; ++k) RawShotField(s, k) = NumberCell(parts[static_cast<std::size_t>(k)], utf8);
+            s.shotnote = FromFile(TrimBlanks(parts[14]), utf8);
+        }
+    } else {
+        // An object without shots: the header ends at the column title line.
+        for (int j = 1; j <= 100; ++j) {
+            if (!next()) break;
+            if (!line.empty()) {
+                if (line[0] == '*') o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
+                else if (line[0] == '&') o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+                else if (line[0] == '\xDF') o.declination = text::NumericValue(Mid(line, 1), {.commaIsPoint = true});
+                else if (line[0] == '/') break;
+            }
+        }
+    }
+
+    // Switch lines follow the shot lines in version "3.0"; the UTF-8 variant carries none.
+    if (info.version == "3.0" && !utf8) {
+        std::string sw;
+        for (int k = 1; k <= n && reader.Next(sw); ++k) o.shot(k).shotswitches = DecodeSwitchLine(sw);
+    }
+    info.ok = true;
+    return info;
+}
+
+namespace {
+
+// The text of old record r (1-based): empty when the record lies past the end of the file or is
+// not a text record; `valid` tells the two apart for the first two records.
+std::string_view OldRecordText(std::string_view bytes, std::size_t r, bool* valid) {
+    if (valid) *valid = false;
+    std::size_t start = (r - 1) * kOldRecordSize;
+    if (r == 0 || start + 4 > bytes.size()) return {};
+    auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8);
+    };
+    if (u16(start) != 8) return {};
+    std::size_t len = u16(start + 2);
+    if (len > kOldRecordSize - 4) return {};
+    std::size_t avail = bytes.size() - (start + 4);
+    if (valid) *valid = true;
+    return bytes.substr(start + 4, std::min(len, avail));
+}
+
+bool OldRecordIs(std::string_view t, char type) { return t.size() >= 3 && t[0] == '\r' && t[1] == '\n' && t[2] == type; }
+
+// Field at text positions from..from+width-1 (positions from 1).
+std::string OldField(std::string_view t, std::size_t from, std::size_t width) {
+    if (from - 1 >= t.size()) return {};
+    return FromFile(TrimBlanks(t.substr(from - 1, width)), false);
+}
+
+} // namespace
+
+ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, SurveyObject& o) {
+    ProjectReadInfo info;
+    bool valid = false;
+    std::string_view t = OldRecordText(bytes, 1, &valid);
+    info.lastLine = std::string(t);
+    if (!valid || !OldRecordIs(t, '=')) return info;
+    o.objectname = OldField(t, 4, 120);
+
+    t = OldRecordText(bytes, 2, &valid);
+    info.lastLine = std::string(t);
+    if (!valid || !OldRecordIs(t, 'P')) return info;
+    o.fixt = OldField(t, 4, 10);
+    o.fixx = OldField(t, 14, 10);
+    o.fixy = OldField(t, 24, 10);
+    o.fixz = OldField(t, 34, 10);
+    std::string_view countField = t.size() >= 50 ? t.substr(49, 10) : std::string_view{};
+    int n = 0;
+    if (!AcceptCount(text::NumericValue(countField, {.commaIsPoint = false, .skipInnerBlanks = false}), n))
+        return info;
+    info.shotCount = n;
+    info.countAccepted = true;
+    const int capacity = n > shotcapacity ? n + 100 : shotcapacity;
+
+    // The records are read first and counted, so that the shots are allocated once.
+    struct OldShot {
+        std::string_view record, note;
+    };
+    std::vector<OldShot> found;
+    std::size_t r = 2;
+    while (true) {
+        ++r;
+        t = OldRecordText(bytes, r, nullptr);
+        if (!OldRecordIs(t, '#')) break;
+        if (static_cast<int>(found.size()) + 1 > capacity) return info; // no slot for this shot
+        found.push_back({t, {}});
+        ++r;
+        std::string_view note = OldRecordText(bytes, r, nullptr);
+        if (OldRecordIs(note, 'i')) found.back().note = note;
+        else --r;
+    }
+    std::string comment;
+    while (OldRecordIs(t = OldRecordText(bytes, r, nullptr), '*')) {
+        comment.append(t.substr(3, 120));
+        ++r;
+    }
+
+    o.objectcomment = FromFile(TrimBlanks(comment), false);
+    o.SetShotCount(n);
+    // A file with more shot records than its count keeps only the counted ones.
+    const int keep = std::min(n, static_cast<int>(found.size()));
+    static constexpr std::size_t kStart[13] = {4, 14, 24, 34, 39, 44, 54, 64, 74, 84, 94, 104, 114};
+    static constexpr std::size_t kWidth[13] = {10, 10, 10, 5, 5, 10, 10, 10, 10, 10, 10, 10, 10};
+    for (int k = 1; k <= keep; ++k) {
+        const OldShot& os = found[static_cast<std::size_t>(k - 1)];
+        Shot& s = o.shot(k);
+        for (int f = 1; f <= 13; ++f)
+            RawShotField(s, f) = OldField(os.record, kStart[f - 1], kWidth[f - 1]);
+        s.shotnote = os.note.empty() ? std::string{} : OldField(os.note, 4, 120);
+    }
+    info.ok = true;
+    return info;
+}
+
+std::string RepairLineEnds(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16);
+    std::size_t pos = 0;
+    while (pos <= bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        if (end > pos) out.append(bytes.substr(pos, end - pos)).append(kCrLf);
+        pos = end + 1;
+    }
+    return out;
+}
+
+} // namespace vl::files

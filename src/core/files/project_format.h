@@ -1,0 +1,60 @@
+#pragma once
+// The project file (".kvx"): the writer of text version "3.0" and the readers of versions "3.0" and
+// "2.0", of the UTF-8 variant and of the old fixed-record file. These work on bytes and on one
+// object; the commands in project_commands.h do the dialogs, the store and the computation.
+
+#include <string>
+#include <string_view>
+
+#include "core/model/survey.h"
+
+namespace vl::files {
+
+// Shortens every run of ";" in a room list the way the writer stores it back: ";;" becomes ";" in
+// three passes from left to right.
+std::string ShortenRoomList(std::string roomlist);
+
+// The project file of one object, Windows-1250 with CR LF line ends. The room list is shortened
+// first and the shortened text stored back into the object.
+std::string WriteProjectText(SurveyObject& object);
+
+// The project file of the valid shots of every checked object (the "Zlitek" file), with the
+// identification code `objectid`. Empty when no checked object has a valid shot.
+std::string WriteMergedProjectText(const SurveyStore& store, const std::string& objectid);
+
+// True when shot k of the object counts as valid for the merged file: its status character is
+// not '0' (a shot beyond the status string counts as valid).
+bool IsValidShotForMerge(const SurveyObject& object, int k);
+
+enum class ProjectFileKind { Text, TextUtf8, OldFixedRecord };
+
+// Tells the forms apart by the file's first line.
+ProjectFileKind DetectProjectFileKind(std::string_view bytes);
+
+struct ProjectReadInfo {
+    bool ok = false;
+    bool utf8 = false;          // the UTF-8 variant
+    std::string version;        // "3.0" or "2.0" (text files)
+    bool idFromFile = false;    // the count line carried a code of five characters
+    int shotCount = 0;          // the count the file declares, once accepted
+    bool countAccepted = false; // the count passed the bounds (the capacity is raised for it)
+    std::string lastLine;       // the last line read, bytes as in the file (for the repair offer)
+};
+
+// Reads a text project file (either text form) into `object`, which should be a fresh object. On
+// failure info.ok is false and `object` may hold a part of the file: the caller discards it.
+ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& object);
+
+// Record size of the old fixed-record file.
+inline constexpr std::size_t kOldRecordSize = 127;
+
+// Reads an old fixed-record project file into `object`. `shotcapacity` is the store's capacity,
+// which the file may raise to its shot count + 100; a file with more shot records than that is
+// refused. The object's path, code and other values are left to the caller.
+ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, SurveyObject& object);
+
+// The repaired copy of a file whose lines end in bare line feeds: every LF becomes CR, the text is
+// split at CR, and every non-empty piece is written as a line ending in CR LF.
+std::string RepairLineEnds(std::string_view bytes);
+
+} // namespace vl::files
