@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/model/switches.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 
@@ -14,22 +15,12 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr std::uint8_t kPassageFlag = 128;
 
-// Switch-record positions read here (1-based, as in the record's key table).
-constexpr int kSwitchMarker = 1;   // code 1: some switch other than the extended-profile flip is set
-constexpr int kSwitchSection = 20; // "prerez": 1 "pravokotnik", 2 "romboid"
-constexpr int kSwitchUpDown = 21;  // "gordol": 1 "striktno", 2 "normale"
-
 enum class Shape { None, Rectangular, Rhombic };
 enum class UpMode { None, Strict, Normals };
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
-
-unsigned SwitchAt(const std::string& record, int position) {
-    const auto i = static_cast<std::size_t>(position - 1);
-    return i < record.size() ? static_cast<unsigned char>(record[i]) : 255u;
-}
 
 // Whether the shots' own switches override the graphic settings. The "Upoštevaj stikala" item of the
 // first open drawing window (plan, profile, extended profile) decides; with no drawing window open the
@@ -85,8 +76,8 @@ Section BuildSection(const Vec3& p, double L, double R, double U, double D, cons
 void ComputeShot(Shot& shot, double declination, const WallSettings& settings, bool obeySwitches) {
     Shape shape = Shape::None;
     UpMode mode = UpMode::None;
-    if (obeySwitches && SwitchAt(shot.shotswitches, kSwitchMarker) == 1) {
-        switch (SwitchAt(shot.shotswitches, kSwitchSection)) {
+    if (obeySwitches && SwitchValue(shot.shotswitches, kSwMarker) == 1) {
+        switch (SwitchValue(shot.shotswitches, kSwSection)) {
         case 1:
             shape = Shape::Rectangular;
             break;
@@ -96,7 +87,7 @@ void ComputeShot(Shot& shot, double declination, const WallSettings& settings, b
         default:
             break;
         }
-        switch (SwitchAt(shot.shotswitches, kSwitchUpDown)) {
+        switch (SwitchValue(shot.shotswitches, kSwUpDown)) {
         case 1:
             mode = UpMode::Strict;
             break;
