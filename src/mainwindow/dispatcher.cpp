@@ -1,0 +1,552 @@
+#include "mainwindow/dispatcher.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/compute/coordinate_grid.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "mainwindow/mailboxes.h"
+#include "mainwindow/requests.h"
+#include "platform/prompter.h"
+
+namespace vl {
+
+namespace {
+
+// Leading and trailing blanks removed (blanks only, as the entry boxes and dialog fields are trimmed).
+std::string TrimBlanks(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    const auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::vector<std::string> Split(const std::string& s, std::string_view separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = s.find(separator, start);
+        if (at == std::string::npos) {
+            parts.push_back(s.substr(start));
+            return parts;
+        }
+        parts.push_back(s.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+// Takes a request word out of its mailbox.
+std::string Take(std::string& mailbox) {
+    std::string word = std::move(mailbox);
+    mailbox.clear();
+    return word;
+}
+
+} // namespace
+
+bool RebuildMeasuresFromDialog(Workspace& ws) {
+    MisclosureDialog& dis = ws.mail.dis;
+    const int c = ws.store.currentobject;
+    if (!dis.loaded || c < 1 || c > ws.store.objectcount()) return false;
+    std::string measures;
+    for (const std::string& line : Split(dis.groups, "\r\n")) measures += TrimBlanks(line);
+    for (MisclosureDialogRow& row : dis.rows) {
+        if (TrimBlanks(row.target) == row.station) row.target.clear();
+        measures += "_";
+        measures += row.station;
+        measures += "\\";
+        measures += row.moveOn ? "+" : "-";
+        measures += "\\";
+        measures += TrimBlanks(row.target);
+    }
+    ws.store.object(c).ukrep = std::move(measures);
+    return true;
+}
+
+Dispatcher::Dispatcher(Workspace& ws, RequestHost& host, SurveyRoutines& routines, CorrectionEngine* engine)
+    : ws_(ws), host_(host), routines_(routines), engine_(engine) {}
+
+void Dispatcher::Form_Activate() {
+    try {
+        Serve(ws_.store.currentobject);
+    } catch (const std::exception&) {
+        // The request was taken out of its mailbox before it was served: say once that it failed
+        // instead of trying it again silently at every activation.
+        ReportFailure();
+    }
+    CommonExit();
+}
+
+void Dispatcher::ReportFailure() {
+    if (ws_.prompter)
+        ws_.prompter->MessageBox("Zahteve ni bilo mogo" + ws_.letters.letterch + "e izvesti do konca.",
+                                 kOkOnly | kIconExclamation);
+}
+
+void Dispatcher::CommonExit() {
+    if (ws_.prompter) ws_.prompter->SetBusy(false);
+    if (ws_.commandlinefile.empty()) return;
+    const std::string path = Take(ws_.commandlinefile);
+    try {
+        routines_.OpenFile(ws_, path);
+    } catch (const std::exception&) {
+        ReportFailure();
+    }
+    if (ws_.prompter) ws_.prompter->SetBusy(false);
+}
+
+bool Dispatcher::IsObject(int i) const {
+    return i >= 1 && i <= ws_.store.objectcount();
+}
+
+void Dispatcher::RequestExtendedProfileReload() {
+    if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozi;
+}
+
+void Dispatcher::MarkUnsaved(int object) {
+    SurveyObject& o = ws_.store.object(object);
+    o.MarkUnsaved();
+    host_.ShowObjectPath(o.objectpath);
+}
+
+void Dispatcher::Serve(int activationObject) {
+    Mailboxes& mail = ws_.mail;
+
+    // 1-3: the drawing windows. A manual move of the plan or the profile ends the activation; opening
+    // the correction lets it go on.
+    if (ServeViewRequest(mail.tloris, RequestWindow::kTloris)) return;
+    if (ServeViewRequest(mail.profil, RequestWindow::kProfil)) return;
+    if (ws_.extendedProfileOpen && mail.iprofil == req::kAjmokorekcijo) {
+        mail.iprofil.clear();
+        objcorr_Click();
+    }
+
+    // 5: an answered export is completed before anything else of step 4 is looked at.
+    if (mail.objexp == req::kPlus) {
+        ServeExport();
+        return;
+    }
+
+    // 4: at most one of these per activation.
+    if (ws_.shotEntry.open && mail.vnos == req::kPlus) {
+        ServeShotEntryCommit();
+        return;
+    }
+    if (ws_.coordEntry.open && mail.vnostock == req::kPlus) {
+        ServeCoordinateEntryCommit();
+        return;
+    }
+    if (ws_.correctionWindowTag == req::kOkPlus) {
+        ServeAccept(activationObject);
+        return;
+    }
+    if (ws_.correctionWindowTag == req::kOkMinus) {
+        ServeDiscard();
+        return;
+    }
+    if (ws_.correctionWindowTag != req::kPlus) {
+        if (!mail.mnudis.empty()) {
+            ServeMisclosureDialogReturn();
+            return;
+        }
+        if (ws_.extendedProfileOpen && mail.iprofil == req::kRocniukrep) ServeExtendedManualMove();
+        if (ws_.settingsRequest == req::kPlus) {
+            ws_.settingsRequest.clear();
+            if (ws_.hooks) ws_.hooks->ApplyConfirmedSettings();
+        }
+        return;
+    }
+    ServeCorrectionRequest();
+}
+
+// ---- Drawing windows ------------------------------------------------------------------------------
+
+bool Dispatcher::ServeViewRequest(ViewRequests& view, RequestWindow window) {
+    if (!view.open) return false;
+    if (view.request == req::kRocniukrep) {
+        view.request.clear();
+        ServeViewManualMove(view, window);
+        return true;
+    }
+    if (view.request == req::kAjmokorekcijo) {
+        view.request.clear();
+        objcorr_Click();
+    }
+    return false;
+}
+
+void Dispatcher::ServeViewManualMove(ViewRequests& view, RequestWindow window) {
+    const std::string measures = Take(ws_.mail.postedmeasures);
+    const int o = view.obizbor;
+    if (IsObject(o)) {
+        ws_.store.object(o).ukrep = measures;
+        const int remembered = ws_.store.currentobject;
+        ws_.store.currentobject = o;
+        routines_.ComputeObject(ws_);
+        ws_.SetReloadFlags();
+        ws_.store.currentobject = remembered;
+        MarkUnsaved(o);
+        // The extended profile picks the change up on its next activation, unless a full reload
+        // already waits there.
+        if (ws_.extendedProfileOpen && ws_.extendedProfileTag != req::kNalozi)
+            ws_.extendedProfileTag = req::kRocniukrep;
+    }
+    host_.Show(window);
+}
+
+void Dispatcher::ServeExtendedManualMove() {
+    Mailboxes& mail = ws_.mail;
+    mail.iprofil.clear();
+    const std::string groups = Take(mail.iprofilUkrep);
+    const int o = mail.iprofilObizbor;
+    if (IsObject(o)) {
+        std::string& measures = ws_.store.object(o).ukrep;
+        if (measures.empty()) {
+            measures = groups;
+        } else {
+            std::vector<std::string> elements = Split(measures, "_");
+            if (elements[0] != groups) {
+                elements[0] = groups;
+                std::string joined = elements[0];
+                for (std::size_t i = 1; i < elements.size(); ++i) joined += "_" + elements[i];
+                measures = std::move(joined);
+            }
+        }
+        const int remembered = ws_.store.currentobject;
+        ws_.store.currentobject = o;
+        routines_.ComputeObject(ws_);
+        ws_.store.currentobject = remembered;
+        MarkUnsaved(o);
+        // The extended profile reloads its manual moves when it is shown.
+        if (ws_.extendedProfileTag != req::kNalozi) ws_.extendedProfileTag = req::kRocniukrep;
+    }
+    host_.Show(RequestWindow::kIprofil);
+}
+
+// ---- Entry-grid commits ---------------------------------------------------------------------------
+
+int Dispatcher::FindOrCreateEntryObject(std::string& klabel) {
+    if (const int found = ws_.store.FindObjectById(klabel); found != 0 && !klabel.empty()) return found;
+    const int before = ws_.store.objectcount();
+    if (!routines_.NewObject(ws_) || ws_.store.objectcount() != before + 1) return 0;
+    const int created = ws_.store.objectcount();
+    // The window now edits the new object: a second confirmation goes into the same object instead
+    // of creating yet another one.
+    klabel = ws_.store.object(created).objectid;
+    return created;
+}
+
+void Dispatcher::ServeShotEntryCommit() {
+    ws_.mail.vnos.clear();
+    const EntryGrid* grid = host_.ShotEntryGrid();
+    if (!grid) return;
+    const int n = grid->DataRowCount();
+    if (n < 0 || n > kMaxShots) throw std::length_error("shot-entry grid too long");
+
+    RequestExtendedProfileReload();
+    ws_.SetReloadFlags();
+    ws_.correctionTag = req::kNalozi;
+
+    const int o = FindOrCreateEntryObject(ws_.shotEntry.klabel);
+    if (o == 0) {
+        // No object can receive the grid (255 objects loaded; the limit message has been shown):
+        // nothing is written and the window keeps its grid.
+        host_.Show(RequestWindow::kVnos);
+        return;
+    }
+    ws_.store.currentobject = o;
+    MarkUnsaved(o);
+    ws_.SelectObjectRow();
+
+    {
+        SurveyObject& obj = ws_.store.object(o);
+        obj.objectname = grid->HeaderField(EntryHeaderField::kIme);
+        obj.roomlist = TrimBlanks(grid->HeaderField(EntryHeaderField::kKomentar));
+        obj.fixt = grid->HeaderField(EntryHeaderField::kFixt);
+        obj.fixx = grid->HeaderField(EntryHeaderField::kFixx);
+        obj.fixy = grid->HeaderField(EntryHeaderField::kFixy);
+        obj.fixz = grid->HeaderField(EntryHeaderField::kFixz);
+        obj.declination = text::NumericValue(grid->HeaderField(EntryHeaderField::kDec));
+        // Shots beyond the grid are dropped; the capacity grows row by row below.
+        obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
+    }
+
+    for (int r = 1; r <= n; ++r) {
+        if (r > ws_.store.shotcapacity()) ws_.store.EnsureShotFits(r);
+        SurveyObject& obj = ws_.store.object(o);
+        if (obj.shotcount() < r) obj.SetShotCount(r);
+        Shot& s = obj.shot(r);
+        s.shotfrom = grid->Field(r, kFieldFrom);
+        if (obj.fixt.empty()) obj.fixt = s.shotfrom;
+        s.shotto = grid->Field(r, kFieldTo);
+        s.shotlength = grid->Field(r, kFieldLength);
+        s.shotazimuth = grid->Field(r, kFieldAzimuth);
+        s.shotinclination = grid->Field(r, kFieldInclination);
+        s.left1 = grid->Field(r, kFieldLeft1);
+        s.right1 = grid->Field(r, kFieldRight1);
+        s.up1 = grid->Field(r, kFieldUp1);
+        s.down1 = grid->Field(r, kFieldDown1);
+        s.left2 = grid->Field(r, kFieldLeft2);
+        s.right2 = grid->Field(r, kFieldRight2);
+        s.up2 = grid->Field(r, kFieldUp2);
+        s.down2 = grid->Field(r, kFieldDown2);
+        s.shotnote = grid->Field(r, kFieldNote);
+        const std::string switches = grid->Field(r, kFieldSwitches);
+        if (switches.empty())
+            s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
+        else
+            routines_.ParseSwitchText(ws_, r, switches);
+    }
+
+    routines_.ComputeObject(ws_);
+    routines_.CompileRoomList(ws_);
+    if (ws_.mail.vnosMnusave == req::kPlus) {
+        ws_.mail.vnosMnusave.clear();
+        routines_.SaveCurrentObject(ws_);
+    } else if (ws_.prompter) {
+        ws_.prompter->Beep();
+    }
+    ws_.SelectObjectRow();
+    host_.FocusObjectName();
+    host_.Show(RequestWindow::kVnos);
+}
+
+void Dispatcher::ServeCoordinateEntryCommit() {
+    ws_.mail.vnostock.clear();
+    const EntryGrid* header = host_.CoordinateEntryHeader();
+    const CoordinateGridSource* grid = host_.CoordinateEntryGrid();
+    if (!header || !grid) return;
+    const int n = grid->Rows() - 1;
+    if (n < 0 || n > kMaxShots) throw std::length_error("coordinate-entry grid too long");
+
+    RequestExtendedProfileReload();
+    ws_.SetReloadFlags();
+    ws_.correctionTag = req::kNalozi;
+
+    const int o = FindOrCreateEntryObject(ws_.coordEntry.klabel);
+    if (o == 0) {
+        host_.Show(RequestWindow::kVnostock);
+        return;
+    }
+    ws_.store.currentobject = o;
+    MarkUnsaved(o);
+    ws_.SelectObjectRow();
+
+    {
+        SurveyObject& obj = ws_.store.object(o);
+        obj.objectname = header->HeaderField(EntryHeaderField::kIme);
+        obj.roomlist = TrimBlanks(header->HeaderField(EntryHeaderField::kKomentar));
+        obj.fixt = header->HeaderField(EntryHeaderField::kFixt);
+        obj.fixx = header->HeaderField(EntryHeaderField::kFixx);
+        obj.fixy = header->HeaderField(EntryHeaderField::kFixy);
+        obj.fixz = header->HeaderField(EntryHeaderField::kFixz);
+        // The coordinate-grid copy fills the shots and grows the capacity as it goes.
+        obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
+    }
+
+    routines_.ApplyCoordinateGrid(ws_, *grid);
+    routines_.CompileRoomList(ws_);
+    if (ws_.mail.vnostockMnushrani == req::kPlus)
+        routines_.SaveCurrentObject(ws_);
+    else if (ws_.prompter)
+        ws_.prompter->Beep();
+    // Tells the window that its grids are current and need no reload.
+    ws_.mail.vnostockMnushrani = req::kMinus;
+    ws_.SelectObjectRow();
+    host_.FocusObjectName();
+    host_.Show(RequestWindow::kVnostock);
+}
+
+// ---- Accepting and discarding corrections ---------------------------------------------------------
+
+void Dispatcher::CloseCorrectionWindow() {
+    ws_.correctionWindowTag = req::kXxx;
+    host_.UnloadCorrectionWindow();
+    ws_.mail.korekcija = CorrectionWindowState{};
+    ws_.correctionWindowTag.clear();
+    ws_.correctionOpen = false;
+}
+
+void Dispatcher::ServeAccept(int activationObject) {
+    CorrectionBackups& backups = ws_.mail.backups;
+    ws_.correctionWindowTag.clear();
+    RequestExtendedProfileReload();
+    ws_.SetReloadFlags();
+    // The corrected object is the one the backup was taken from; without a backup, the current one.
+    const int o = backups.corr.exists() ? ws_.store.FindObjectById(backups.corr.objectid) : activationObject;
+    if (IsObject(o)) MarkUnsaved(o);
+    backups.DeleteAll();
+    CloseCorrectionWindow();
+}
+
+void Dispatcher::ServeDiscard() {
+    CorrectionBackups& backups = ws_.mail.backups;
+    ws_.correctionWindowTag.clear();
+    // Restored only into the object the backup was taken from, and only when its shot count is
+    // unchanged; the object need not be the current one.
+    const int o = backups.corr.exists() ? ws_.store.FindObjectById(backups.corr.objectid) : 0;
+    if (IsObject(o) && RestoreGeometryBackup(backups.corr, ws_.store.object(o)))
+        routines_.ComputePassageWallPoints(ws_, o);
+    RequestExtendedProfileReload();
+    ws_.SetReloadFlags();
+    backups.DeleteAll();
+    CloseCorrectionWindow();
+}
+
+// ---- Misclosure-move requests ---------------------------------------------------------------------
+
+void Dispatcher::ServeMisclosureDialogReturn() {
+    Mailboxes& mail = ws_.mail;
+    const std::string word = Take(mail.mnudis);
+    if (word == req::kOdstranirocneukrepe) mail.dis.groups.clear();
+    if (RebuildMeasuresFromDialog(ws_)) routines_.ComputeObject(ws_);
+    if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozidiskrepanco;
+    ws_.SetReloadFlags();
+
+    auto unloadAndShow = [&](std::optional<RequestWindow> window) {
+        host_.UnloadMisclosureDialog();
+        mail.dis = MisclosureDialog{};
+        if (window) host_.Show(*window);
+    };
+    if (word == req::kDisProfil)
+        unloadAndShow(RequestWindow::kProfil);
+    else if (word == req::kDisIprofil)
+        unloadAndShow(RequestWindow::kIprofil);
+    else if (word == req::kDisTloris)
+        unloadAndShow(RequestWindow::kTloris);
+    else if (word == req::kDisMain)
+        unloadAndShow(std::nullopt);
+    // "odstranirocneukrepe": the dialog stays open with its groups box empty.
+
+    // An open extended profile ends in front, whichever window opened the dialog.
+    if (ws_.extendedProfileOpen && ws_.extendedProfileTag == req::kNalozidiskrepanco)
+        host_.Show(RequestWindow::kIprofil);
+}
+
+// ---- Correction steps -----------------------------------------------------------------------------
+
+void Dispatcher::objcorr_Click() {
+    const int c = ws_.store.currentobject;
+    if (!IsObject(c)) return;
+    CorrectionBackups& backups = ws_.mail.backups;
+    backups.undo.Empty();
+    backups.redo.Empty();
+    WriteGeometryBackup(backups.corr, ws_.store.object(c));
+    // The correction window is loaded afresh on the current object.
+    ws_.mail.korekcija = CorrectionWindowState{};
+    ws_.correctionWindowTag = req::kStart;
+    ws_.correctionOpen = true;
+    ws_.mail.korekcija.okvir = ws_.store.object(c).objectid;
+    host_.ShowCorrectionWindowAfresh();
+    ws_.correctionTag = req::kNalozi;
+}
+
+void Dispatcher::ServeCorrectionRequest() {
+    CorrectionWindowState& kor = ws_.mail.korekcija;
+    ws_.correctionWindowTag.clear();
+    const std::string word = Take(kor.toolbar);
+    RequestExtendedProfileReload();
+    ws_.SetReloadFlags();
+    if (word == req::kUndo)
+        ServeUndoRedo(true);
+    else if (word == req::kRedo)
+        ServeUndoRedo(false);
+    else if (word == req::kUkrep)
+        ServeCorrectionMeasures();
+    else
+        ServeCorrectionOperation(word);
+}
+
+void Dispatcher::ServeCorrectionOperation(const std::string& word) {
+    CorrectionWindowState& kor = ws_.mail.korekcija;
+    kor.tbok = req::kPlus;
+    const int o = kor.okvir.empty() ? 0 : ws_.store.FindObjectById(kor.okvir);
+    if (o == 0) {
+        // The object being corrected is no longer loaded. The operation was made on its selections,
+        // so it is dropped rather than left to run later on whatever object the window takes over.
+        if (ws_.prompter)
+            ws_.prompter->MessageBox("Objekta, ki ga popravljate, ni ve" + ws_.letters.letterch +
+                                         " med odprtimi objekti.",
+                                     kOkOnly | kIconExclamation);
+    } else {
+        ws_.store.currentobject = o;
+        WriteGeometryBackup(ws_.mail.backups.undo, ws_.store.object(o));
+        kor.tbundoImage = kImageUndoOn;
+        kor.tbredoImage = kImageRedoOff;
+        if (engine_) engine_->ApplyCorrection(ws_, word);
+        ws_.correctionWindowTag = req::kOk;
+    }
+    kor.looppaths.assign(1, std::string());
+    kor.chainpaths.assign(1, std::string());
+    host_.Show(RequestWindow::kKorekcija);
+}
+
+void Dispatcher::ServeUndoRedo(bool undo) {
+    CorrectionWindowState& kor = ws_.mail.korekcija;
+    CorrectionBackups& backups = ws_.mail.backups;
+    const int o = kor.okvir.empty() ? 0 : ws_.store.FindObjectById(kor.okvir);
+    if (o != 0) {
+        SurveyObject& obj = ws_.store.object(o);
+        if (undo) {
+            kor.tbundoImage = kImageUndoOff;
+            kor.tbredoImage = kImageRedoOn;
+            if (BackupMatches(backups.undo, obj)) {
+                WriteGeometryBackup(backups.redo, obj);
+                RestoreGeometryBackup(backups.undo, obj);
+                routines_.ComputePassageWallPoints(ws_, o);
+            }
+        } else if (BackupMatches(backups.redo, obj)) {
+            kor.tbundoImage = kImageUndoOn;
+            kor.tbredoImage = kImageRedoOff;
+            RestoreGeometryBackup(backups.redo, obj);
+            routines_.ComputePassageWallPoints(ws_, o);
+        } else {
+            kor.tbundoImage = kImageUndoOff;
+            kor.tbredoImage = kImageRedoOff;
+        }
+    }
+    ws_.correctionWindowTag = req::kOk;
+    host_.Show(RequestWindow::kKorekcija);
+}
+
+void Dispatcher::ServeCorrectionMeasures() {
+    Mailboxes& mail = ws_.mail;
+    if (mail.mnudis == req::kOdstranirocneukrepe) {
+        mail.dis.groups.clear();
+        mail.mnudis.clear();
+    }
+    const bool rebuilt = RebuildMeasuresFromDialog(ws_);
+    host_.UnloadMisclosureDialog();
+    mail.dis = MisclosureDialog{};
+    if (rebuilt) routines_.ComputeObject(ws_);
+    ws_.correctionWindowTag = req::kOk;
+    host_.Show(RequestWindow::kKorekcija);
+    ws_.SetReloadFlags();
+}
+
+// ---- Exports --------------------------------------------------------------------------------------
+
+void Dispatcher::ServeExport() {
+    Mailboxes& mail = ws_.mail;
+    mail.objexp.clear();
+    for (std::string_view kind : req::kExportKinds) {
+        if (mail.izvozi == kind) {
+            host_.RunExporter(kind);
+            // The second run closes the dialog: no later kind matches and the next export starts
+            // with an empty dialog.
+            mail.izvozi.clear();
+            break;
+        }
+    }
+    if (mail.izvozi == req::kXxx) {
+        mail.izvozi.clear();
+        host_.UnloadExportDialog();
+        mail.objexp.clear();
+    }
+}
+
+} // namespace vl

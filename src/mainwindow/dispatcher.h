@@ -1,0 +1,139 @@
+#pragma once
+// The main window's activation handler: the one place where the requests of the other windows are
+// served. Every time the main window becomes active, Form_Activate tests the mailboxes of
+// Workspace::mail in a fixed order, serves what it finds and ends in one common exit that resets the
+// busy pointer and opens a file named on the command line.
+//
+// Order of the tests:
+//   1. plan "rocniukrep" (served, ends the activation); plan "ajmokorekcijo" (opens the correction, goes on);
+//   2. the same for the profile;
+//   3. extended profile "ajmokorekcijo" (goes on);
+//   4. unless an answered export waits, the first of: shot-entry commit, coordinate-entry commit,
+//      "ok+", "ok-", the misclosure-dialog return (or else the extended profile's manual move followed
+//      by confirmed program settings), a correction request;
+//   5. an answered export: the exporter's second run, or the unload of a cancelled dialog;
+//   6. the common exit.
+//
+// Core code: windows that the requests show or unload, and the services that belong to other windows,
+// are reached through RequestHost; the survey routines through SurveyRoutines; the correction
+// operations through CorrectionEngine.
+
+#include <string>
+#include <string_view>
+
+#include "mainwindow/entry_grid.h"
+
+namespace vl {
+
+struct Workspace;
+struct ViewRequests;
+class CoordinateGridSource;
+
+enum class RequestWindow { kTloris, kProfil, kIprofil, kVnos, kVnostock, kKorekcija };
+
+// What the main window's Qt side does for the dispatcher. Every default does nothing, so the
+// dispatcher runs headless.
+class RequestHost {
+  public:
+    virtual ~RequestHost() = default;
+    // Shows a window (and runs its activation handler).
+    virtual void Show(RequestWindow) {}
+    // `main.objcorr Click` after the backup: unloads the correction window and shows it afresh.
+    virtual void ShowCorrectionWindowAfresh() {}
+    // The correction window's Tag is "xxx": it closes without asking.
+    virtual void UnloadCorrectionWindow() {}
+    virtual void UnloadMisclosureDialog() {}
+    virtual void UnloadExportDialog() {}
+    // The second run of the exporter of `kind` ("compass", "onstation", "shapefile", "autocad",
+    // "svg", "vrml"): reads the chosen options, closes the export dialog and writes the file.
+    virtual void RunExporter(std::string_view /*kind*/) {}
+    // The main window's path box `dato` shows `path`.
+    virtual void ShowObjectPath(const std::string& /*path*/) {}
+    // Gives the focus to the name box of the current object's row.
+    virtual void FocusObjectName() {}
+    // The grids of the open entry windows; null when the window is not open. The coordinate-entry
+    // window answers for its header boxes through EntryGrid and for its connections and end
+    // coordinates through CoordinateGridSource.
+    virtual const EntryGrid* ShotEntryGrid() { return nullptr; }
+    virtual const EntryGrid* CoordinateEntryHeader() { return nullptr; }
+    virtual const CoordinateGridSource* CoordinateEntryGrid() { return nullptr; }
+};
+
+// The survey routines that the requests run, all on `ws.store.currentobject` unless an object is named.
+class SurveyRoutines {
+  public:
+    virtual ~SurveyRoutines() = default;
+    virtual void ComputeObject(Workspace& ws) = 0;
+    virtual void ParseSwitchText(Workspace& ws, int shot, const std::string& text) = 0;
+    virtual void CompileRoomList(Workspace& ws) = 0;
+    // Copies the coordinate-entry grids into the current object and computes it.
+    virtual void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) = 0;
+    virtual void ComputePassageWallPoints(Workspace& ws, int object) = 0;
+    // The command "Nov": adds an object row and makes it current. With 255 objects loaded it shows
+    // the limit message, adds nothing and returns false.
+    virtual bool NewObject(Workspace& ws) = 0;
+    // The command "Shrani" on the current object.
+    virtual void SaveCurrentObject(Workspace& ws) = 0;
+    // Opens a project file into a new object row, without a dialog.
+    virtual void OpenFile(Workspace& ws, const std::string& path) = 0;
+};
+
+// The loop-correction engine: runs the operation `operation` (a word of req::kCorrectionOperations)
+// on the current object.
+class CorrectionEngine {
+  public:
+    virtual ~CorrectionEngine() = default;
+    virtual void ApplyCorrection(Workspace& ws, const std::string& operation) = 0;
+};
+
+class Dispatcher {
+  public:
+    // `engine` may be null until the correction engine exists: operations then apply nothing.
+    Dispatcher(Workspace& ws, RequestHost& host, SurveyRoutines& routines,
+               CorrectionEngine* engine = nullptr);
+
+    // `main Form_Activate`: serves what waits in the mailboxes.
+    void Form_Activate();
+
+    // `main.objcorr Click`: opens the loop correction on the current object (backup "corr" taken,
+    // "undo" and "redo" emptied, correction window shown afresh).
+    void objcorr_Click();
+
+  private:
+    void Serve(int activationObject);
+    bool ServeViewRequest(ViewRequests& view, RequestWindow window);
+    void ServeViewManualMove(ViewRequests& view, RequestWindow window);
+    void ServeExtendedManualMove();
+    void ServeShotEntryCommit();
+    void ServeCoordinateEntryCommit();
+    // Finds the object an entry window edits by its code, or creates one; 0 when none can be made.
+    int FindOrCreateEntryObject(std::string& klabel);
+    void ServeAccept(int activationObject);
+    void ServeDiscard();
+    void ServeMisclosureDialogReturn();
+    void ServeCorrectionRequest();
+    void ServeCorrectionOperation(const std::string& word);
+    void ServeUndoRedo(bool undo);
+    void ServeCorrectionMeasures();
+    void ServeExport();
+    void CommonExit();
+    void CloseCorrectionWindow();
+    void ReportFailure();
+
+    void RequestExtendedProfileReload();
+    void MarkUnsaved(int object);
+    bool IsObject(int i) const;
+
+    Workspace& ws_;
+    RequestHost& host_;
+    SurveyRoutines& routines_;
+    CorrectionEngine* engine_;
+};
+
+// Rebuilds the measures string of the current object from the misclosure-move dialog: the group
+// lines first (trimmed, empty ones dropped, joined without separator), then "_" + station + "\" +
+// flag + "\" + target for each row; a target equal to its own station is emptied, in the dialog too.
+// Does nothing and returns false when the dialog is not open or there is no current object.
+bool RebuildMeasuresFromDialog(Workspace& ws);
+
+} // namespace vl

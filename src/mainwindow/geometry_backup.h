@@ -1,0 +1,59 @@
+#pragma once
+// Geometry backups of the loop correction: "corr" (taken when the correction window opens), "undo"
+// (before the last correction step) and "redo" (before the last undo). They behave like the settings
+// sections of the same names (a missing section reads its shot count as "0"; an emptied one as ""),
+// but live in memory: coordinates keep their full double precision, and every backup records the
+// identification code of the object it was taken from so that it is restored only into that object.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+struct SurveyObject;
+
+// One shot's geometry: the two ends' coordinates and the three measured texts as held.
+struct ShotGeometry {
+    double endx1 = 0, endy1 = 0, endz1 = 0, endx2 = 0, endy2 = 0, endz2 = 0;
+    std::string shotlength, shotazimuth, shotinclination;
+    bool operator==(const ShotGeometry&) const = default;
+};
+
+struct GeometryBackup {
+    // Shot-count text of the object when the backup was taken; nullopt = the section does not exist.
+    std::optional<std::string> vizure;
+    std::string objectid;              // the object the backup belongs to
+    std::vector<ShotGeometry> records; // shots 1..n in records[0..n-1]
+
+    bool exists() const { return vizure.has_value(); }
+    // The key "vizure" read with the default "0".
+    std::string ShotCountText() const { return vizure.value_or("0"); }
+    // Writes "" into the key "vizure": the section exists but can restore nothing.
+    void Empty() { vizure = std::string(); }
+    // Deletes the section.
+    void Delete() { *this = GeometryBackup{}; }
+};
+
+struct CorrectionBackups {
+    GeometryBackup corr, undo, redo;
+    // Deletes the three sections in the order "undo", "redo", "corr".
+    void DeleteAll() {
+        undo.Delete();
+        redo.Delete();
+        corr.Delete();
+    }
+};
+
+// Takes the geometry of every shot of `object` as it is now.
+void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object);
+
+// True when `backup` was taken from `object` and its shot count text equals the object's shot count
+// text exactly; only then may it be restored.
+bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
+
+// Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot.
+// Nothing else of the object changes. Does nothing and returns false unless BackupMatches.
+bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
+
+} // namespace vl

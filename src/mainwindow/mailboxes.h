@@ -1,0 +1,89 @@
+#pragma once
+// The main window's mailboxes: where other windows leave their requests for the main window's
+// activation handler (the dispatcher), with the data that goes with them. Each field is one Tag of the
+// original program; its words are the constants of mainwindow/requests.h. A window writes its word
+// and then shows the main window; the dispatcher takes the word out before it serves it.
+//
+// These are Workspace fields: the extended profile's own Tag (words for the extended profile:
+// "nalozi", "rocniukrep", "nalozidiskrepanco") and its open flag, the entry windows' open flags and
+// `klabel` codes, the correction window's Tag and its "data changed" Tag (`objcorr`), the confirmed
+// settings request (`mnunasta`) and the file named on the command line.
+
+#include <string>
+#include <vector>
+
+#include "mainwindow/geometry_backup.h"
+
+namespace vl {
+
+// A drawing window's requests to the main window ("rocniukrep", "ajmokorekcijo"). Kept apart from the
+// window's own Tag, so that a word the main window leaves for a view is never taken for a request.
+struct ViewRequests {
+    bool open = false;   // the window is loaded (its open flag, `mnutloris` / `mnuprofil`)
+    std::string request; // the word posted to the main window
+    int obizbor = 0;     // index of the object selected in the view, which a manual move concerns
+};
+
+// One row of the misclosure-move dialog `dis`: `Label1`(i), `Text1`(i), `Check1`(i).
+struct MisclosureDialogRow {
+    std::string station;
+    std::string target;
+    bool moveOn = true; // "po zanki naprej"
+};
+
+// The misclosure-move dialog `dis` as the main window reads it.
+struct MisclosureDialog {
+    bool loaded = false; // the dialog is open; only an open dialog can be read
+    std::string groups;  // `Text2`: the manual placement groups, one per line (CR LF between lines)
+    std::vector<MisclosureDialogRow> rows;
+};
+
+// State of the correction window `korekcija` that requests read and write. Its Tag ("ok+", "ok-",
+// "+" = an operation waits, "ok", "xxx", "start!") is Workspace::correctionWindowTag.
+struct CorrectionWindowState {
+    std::string toolbar;  // Tag of `Toolbar1`: the operation word of a "+" request
+    std::string okvir;    // identification code of the object being corrected
+    int tbundoImage = 19; // 17 undo available, 19 not
+    int tbredoImage = 20; // 18 redo available, 20 not
+    std::string tbok;     // "+" once a correction step has been applied
+    std::vector<std::string> looppaths = {""};
+    std::vector<std::string> chainpaths = {""};
+};
+inline constexpr int kImageUndoOn = 17, kImageUndoOff = 19, kImageRedoOn = 18, kImageRedoOff = 20;
+
+struct Mailboxes {
+    ViewRequests tloris; // plan window
+    ViewRequests profil; // profile window
+    // Extended profile: its requests, its selected object and the new manual placement groups
+    // (element 0 of the measures string) it posts with "rocniukrep" for that object.
+    std::string iprofil;
+    int iprofilObizbor = 0;
+    std::string iprofilUkrep;
+
+    // The whole new measures string of the object of a plan or profile "rocniukrep" (`uiber`).
+    std::string postedmeasures;
+
+    // Shot entry `vnos`: "+" = commit its grid; `mnusave` "+" = save after the commit.
+    std::string vnos;
+    std::string vnosMnusave;
+    // Coordinate entry `vnostock`: "+" = commit; `mnushrani` "+" = save, "-" = grids are current.
+    std::string vnostock;
+    std::string vnostockMnushrani;
+
+    CorrectionWindowState korekcija;
+
+    // `mnudis`: the misclosure-move dialog was confirmed from "main", "tloris", "profil" or "iprofil",
+    // or "odstranirocneukrepe" ("Počisti premike").
+    std::string mnudis;
+    MisclosureDialog dis;
+
+    // `objexp`: "+" = the export-options dialog was answered; `izvozi`: the export kind its first
+    // run wrote, or "xxx" when cancelled.
+    std::string objexp;
+    std::string izvozi;
+
+    // The correction backups "corr", "undo" and "redo".
+    CorrectionBackups backups;
+};
+
+} // namespace vl

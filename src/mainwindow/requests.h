@@ -1,0 +1,58 @@
+#pragma once
+// The request words that windows leave in the main window's mailboxes (and the answers the main
+// window writes back). They are kept exactly as the program has always used them; compare and
+// assign only through these names.
+
+#include <array>
+#include <string_view>
+
+namespace vl::req {
+
+// General words.
+inline constexpr std::string_view kPlus = "+";        // a request is waiting / an open flag / "confirmed"
+inline constexpr std::string_view kMinus = "-";       // coordinate entry: its grids are current
+inline constexpr std::string_view kNalozi = "nalozi"; // survey data changed: reload from scratch
+
+// Drawing windows (plan `tloris`, profile `profil`, extended profile `iprofil`).
+inline constexpr std::string_view kRocniukrep = "rocniukrep";       // a manual misclosure move was made
+inline constexpr std::string_view kAjmokorekcijo = "ajmokorekcijo"; // open the loop correction
+inline constexpr std::string_view kNalozidiskrepanco = "nalozidiskrepanco"; // misclosure moves changed
+
+// Correction window `korekcija`: its Tag.
+inline constexpr std::string_view kOkPlus = "ok+";   // keep the corrections
+inline constexpr std::string_view kOkMinus = "ok-";  // discard the corrections
+inline constexpr std::string_view kOk = "ok";        // a correction request has been served
+inline constexpr std::string_view kXxx = "xxx";      // served: close without asking / export cancelled
+inline constexpr std::string_view kStart = "start!"; // freshly loaded correction window
+
+// Correction window: words of its toolbar's Tag that the main window serves itself.
+inline constexpr std::string_view kUndo = "undo";
+inline constexpr std::string_view kRedo = "redo";
+inline constexpr std::string_view kUkrep = "ukrep"; // misclosure move confirmed from the correction window
+
+// Correction operations run by the correction engine.
+inline constexpr std::array<std::string_view, 12> kCorrectionOperations = {
+    "objektsmeri", "objektdolzine",     "objektrazteg",    "povpreci",
+    "tockeksidru", "novakoordinata",    "zankaenakomerno", "zankadolzine",
+    "zankakoti",   "poligonenakomerno", "poligondolzine",  "poligonkoti",
+};
+
+// Misclosure-move dialog `dis`: words in the Tag of the main window's menu item `mnudis`.
+inline constexpr std::string_view kDisMain = "main";
+inline constexpr std::string_view kDisTloris = "tloris";
+inline constexpr std::string_view kDisProfil = "profil";
+inline constexpr std::string_view kDisIprofil = "iprofil";
+inline constexpr std::string_view kOdstranirocneukrepe = "odstranirocneukrepe"; // "Počisti premike"
+
+// Export-options dialog `izvozi`: export kinds, tested in this order.
+inline constexpr std::string_view kExportCompass = "compass";
+inline constexpr std::string_view kExportOnStation = "onstation";
+inline constexpr std::string_view kExportShapefile = "shapefile";
+inline constexpr std::string_view kExportAutocad = "autocad";
+inline constexpr std::string_view kExportSvg = "svg";
+inline constexpr std::string_view kExportVrml = "vrml";
+inline constexpr std::array<std::string_view, 6> kExportKinds = {
+    kExportCompass, kExportOnStation, kExportShapefile, kExportAutocad, kExportSvg, kExportVrml,
+};
+
+} // namespace vl::req
