@@ -22,38 +22,65 @@ struct StationEnd {
     bool toEnd = false;
 };
 
-// First occurrences of every station name of one object, built once per parent object and shared by
-// the three axes. The keys view the store's own strings, which do not change during one computation.
+// First occurrences of every station name of one object. The keys view the store's own strings,
+// which do not change during one computation.
 using StationIndex = std::unordered_map<std::string_view, StationEnd>;
 
-std::unique_ptr<StationIndex> BuildStationIndex(const SurveyObject& obj) {
-    auto index = std::make_unique<StationIndex>();
+std::optional<StationEnd> ScanForStation(const SurveyObject& obj, std::string_view station) {
     const int n = obj.shotcount();
-    index->reserve(static_cast<std::size_t>(n) * 2);
     for (int k = 1; k <= n; ++k) {
         const Shot& s = obj.shot(k);
-        index->try_emplace(s.shotfrom, StationEnd{k, false});
-        index->try_emplace(s.shotto, StationEnd{k, true});
+        if (s.shotfrom == station) return StationEnd{k, false};
+        if (s.shotto == station) return StationEnd{k, true};
     }
-    return index;
+    return std::nullopt;
 }
 
+// Finds stations in the parent objects of links. A parent is usually searched for one station (the
+// same on all three axes), so the first few different names are found by a scan that stops at the
+// first match, and their answers are kept; a parent searched for more names gets an index of all its
+// stations, so that many children on one large object cost one pass over its shots, not one each.
 class StationLookup {
   public:
     explicit StationLookup(const SurveyStore& store)
-        : store_(store), indexes_(static_cast<std::size_t>(store.objectcount()) + 1) {}
+        : store_(store), parents_(static_cast<std::size_t>(store.objectcount()) + 1) {}
 
     std::optional<StationEnd> Find(int object, const std::string& station) {
-        auto& index = indexes_[static_cast<std::size_t>(object)];
-        if (!index) index = BuildStationIndex(store_.object(object));
-        auto it = index->find(station);
-        if (it == index->end()) return std::nullopt;
-        return it->second;
+        Parent& p = parents_[static_cast<std::size_t>(object)];
+        const SurveyObject& obj = store_.object(object);
+        if (p.index) {
+            auto it = p.index->find(station);
+            if (it == p.index->end()) return std::nullopt;
+            return it->second;
+        }
+        for (const auto& [name, end] : p.recent)
+            if (name == station) return end;
+        if (p.recent.size() < kScansBeforeIndex) {
+            auto end = ScanForStation(obj, station);
+            p.recent.emplace_back(station, end);
+            return end;
+        }
+        p.index = std::make_unique<StationIndex>();
+        const int n = obj.shotcount();
+        p.index->reserve(static_cast<std::size_t>(n) * 2);
+        // Shots in ascending order, the from-station before the to-station: the first insertion of a
+        // name is its first occurrence, as the scan finds it.
+        for (int k = 1; k <= n; ++k) {
+            const Shot& s = obj.shot(k);
+            p.index->try_emplace(s.shotfrom, StationEnd{k, false});
+            p.index->try_emplace(s.shotto, StationEnd{k, true});
+        }
+        return Find(object, station);
     }
 
   private:
+    static constexpr std::size_t kScansBeforeIndex = 4;
+    struct Parent {
+        std::vector<std::pair<std::string, std::optional<StationEnd>>> recent;
+        std::unique_ptr<StationIndex> index;
+    };
     const SurveyStore& store_;
-    std::vector<std::unique_ptr<StationIndex>> indexes_;
+    std::vector<Parent> parents_;
 };
 
 enum class Axis { X, Y, Z };

@@ -140,6 +140,40 @@ TEST(PlacementOffsets, FirstShotCarryingTheStationDecides) {
     EXPECT_DOUBLE_EQ(off.x[d], 7);
 }
 
+TEST(PlacementOffsets, ManyChildrenOnOneParentFindFirstOccurrences) {
+    // Enough different stations asked of one parent that its stations get indexed: the answers must
+    // stay those of a scan (lowest shot first, from-end before to-end), missing names included.
+    SurveyStore store;
+    std::vector<TestShot> shots;
+    for (int k = 1; k <= 30; ++k) {
+        const double v = k;
+        shots.push_back({"s" + std::to_string(k % 7), "s" + std::to_string(k % 11), v, 10 * v, 100 * v, -v,
+                         -10 * v, -100 * v});
+    }
+    AddObject(store, "PPPPP", "0.5", "0.25", "0.125", shots);
+    for (int c = 0; c < 14; ++c)
+        AddLinked(store, "CCC" + std::string(1, static_cast<char>('A' + c)) + "C",
+                  "@/PPPPP/s" + std::to_string(c));
+    PlacementOffsets off = ComputePlacementOffsets(store);
+    for (int c = 0; c < 14; ++c) {
+        double want = 0;
+        for (int k = 1; k <= 30; ++k) {
+            if (k % 7 == c) {
+                want = 0.5 + k;
+                break;
+            }
+            if (k % 11 == c) {
+                want = 0.5 - k;
+                break;
+            }
+        }
+        EXPECT_DOUBLE_EQ(off.x[c + 2], want) << "s" << c;
+    }
+    // s12 and s13 are carried by no shot.
+    EXPECT_EQ(off.y[14], 0);
+    EXPECT_EQ(off.z[15], 0);
+}
+
 TEST(PlacementOffsets, AxesAreIndependent) {
     SurveyStore store;
     AddObject(store, "AAAAA", "5", "6", "7", {{"1", "2", 0, 0, 0, 1, 2, 3}});

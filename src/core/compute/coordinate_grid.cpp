@@ -1,0 +1,101 @@
+#include "core/compute/coordinate_grid.h"
+
+#include <cmath>
+
+#include "core/compute/compute.h"
+#include "core/model/switches.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+
+namespace vl {
+
+namespace {
+
+// The program's pi for every angle conversion of the computation (the same digits everywhere).
+constexpr double kPi = 3.14159265358979;
+
+// A coordinate cell as the window leaves it: "." or "," as the decimal separator, 0 when it does not
+// begin with a number.
+double CoordinateValue(const CoordinateGridSource& grid, int row, int column) {
+    text::NumberReadOptions options;
+    options.commaIsPoint = true;
+    return text::NumericValue(grid.CoordinateCell(row, column), options);
+}
+
+} // namespace
+
+void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
+    SurveyStore& store = ws.store;
+    const int j = store.currentobject;
+    if (j < 1 || j > store.objectcount()) return;
+    const int n = store.object(j).shotcount();
+
+    using F = CoordinateGridSource;
+    // Text fields 1..11 of a connection and the shot field each one fills.
+    static constexpr std::string Shot::*kTextFields[] = {
+        nullptr,      &Shot::shotfrom, &Shot::shotto, &Shot::left1, &Shot::right1, &Shot::up1,
+        &Shot::down1, &Shot::left2,    &Shot::right2, &Shot::up2,   &Shot::down2,  &Shot::shotnote,
+    };
+
+    for (int i = 1; i <= n; ++i) {
+        if (i > store.shotcapacity()) {
+            store.SetShotCapacity(i + 100);
+            // The store keeps only shots that fit the capacity; this object's shots beyond it were
+            // empty rows that the caller sized for the grid, so give them back.
+            if (store.object(j).shotcount() < n) store.object(j).SetShotCount(n);
+        }
+        SurveyObject& obj = store.object(j);
+        {
+            Shot& s = obj.shot(i);
+            for (int f = F::kFrom; f <= F::kNote; ++f) {
+                s.*kTextFields[f] = grid.Cell(i, grid.Column(f));
+                // An object committed without a fixed station takes the first named from-station.
+                if (f == F::kFrom && obj.fixt.empty()) obj.fixt = s.shotfrom;
+            }
+        }
+
+        const std::string switches = grid.Cell(i, grid.Column(F::kSwitches));
+        if (!switches.empty())
+            ParseSwitchText(ws, i, switches);
+        else
+            obj.shot(i).shotswitches = EmptySwitchRecord();
+
+        Shot& s = store.object(j).shot(i);
+        s.endx1 = CoordinateValue(grid, i, 0);
+        s.endz1 = CoordinateValue(grid, i, 1);
+        s.endy1 = CoordinateValue(grid, i, 2);
+        s.endx2 = CoordinateValue(grid, i, 3);
+        s.endz2 = CoordinateValue(grid, i, 4);
+        s.endy2 = CoordinateValue(grid, i, 5);
+
+        const double dx = s.endx2 - s.endx1, dy = s.endy2 - s.endy1, dz = s.endz2 - s.endz1;
+        s.shotlength = text::PlainNumber(std::sqrt(dx * dx + dy * dy + dz * dz));
+
+        // Angles only for a connection between two different named stations; other rows keep theirs.
+        if (s.shotfrom.empty() || s.shotto.empty() || s.shotfrom == s.shotto) continue;
+        const double h = std::sqrt(dx * dx + dz * dz);
+        if (h != 0)
+            s.shotinclination = text::PlainNumber(std::atan(dy / h) * 180 / kPi);
+        else
+            s.shotinclination = s.endy2 < s.endy1 ? "-90" : "90";
+        // The azimuth is stored magnetic: the declination that the computation adds back is taken off,
+        // and the result is not brought into 0..360 (-2 for a leg due north with declination 2).
+        const double d = store.object(j).declination;
+        double azimuth;
+        if (dx > 0)
+            azimuth = 90 - std::atan(dz / dx) * 180 / kPi - d;
+        else if (dx < 0)
+            azimuth = 270 - std::atan(dz / dx) * 180 / kPi - d;
+        else
+            azimuth = (s.endz2 < s.endz1 ? 180 : 0) - d;
+        // The validation accepts azimuths from -360 to 360 only. With a westerly (negative) declination
+        // a leg just west of north would come out above 360 and be left out of the computation, so such
+        // a value (and one below -360) is brought back by a whole turn; every other value stays as is.
+        if (azimuth > 360 || azimuth < -360) azimuth = std::fmod(azimuth, 360.0);
+        s.shotazimuth = text::PlainNumber(azimuth);
+    }
+
+    ComputeObject(ws);
+}
+
+} // namespace vl

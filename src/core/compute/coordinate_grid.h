@@ -1,0 +1,54 @@
+#pragma once
+// Committing the coordinate-entry window's connections as shots of the current object: each connection
+// becomes a shot whose length, azimuth and inclination are derived from its two stations' coordinates,
+// and the object is then recomputed like any measured survey.
+
+#include <string>
+
+namespace vl {
+
+struct Workspace;
+
+// What the commit reads of the coordinate-entry window: the connections grid, its column map and the
+// hidden grid of the connections' end coordinates. The window implements it over its own grids; a test
+// implements it over plain tables.
+class CoordinateGridSource {
+  public:
+    virtual ~CoordinateGridSource() = default;
+
+    // Logical fields of a connection, the argument of Column().
+    enum Field {
+        kFrom = 1,
+        kTo,
+        kLeft1,
+        kRight1,
+        kUp1,
+        kDown1,
+        kLeft2,
+        kRight2,
+        kUp2,
+        kDown2,
+        kNote,
+        kSwitches,
+    };
+
+    // Number of rows of the connections grid, the title row 0 included.
+    virtual int Rows() const = 0;
+    // Column of the connections grid that holds logical field 1..12 (the window's column map `red`).
+    virtual int Column(int field) const = 0;
+    // Text of a cell of the connections grid `tabela` (UTF-8), exactly as it stands.
+    virtual std::string Cell(int row, int column) const = 0;
+    // Text of a cell of the hidden end-coordinate grid `tabelax`: columns 0, 1, 2 hold the from-station's
+    // east, north and height, columns 3, 4, 5 the to-station's; "." or "," is the decimal separator.
+    virtual std::string CoordinateCell(int row, int column) const = 0;
+};
+
+// Commits the connections into the current object (ws.store.currentobject), which the caller has made
+// current and given its header and its shot count (the grid's rows less the title row). Copies the
+// eleven text fields of every row, encodes its switch text, takes the end coordinates, derives the
+// shot's length and, when both stations are named and differ, its inclination and azimuth (declination
+// taken off), takes the first from-station as the fixed station when none is set, and finally computes
+// the object with ComputeObject. Grows the shot capacity as rows outgrow it.
+void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid);
+
+} // namespace vl
