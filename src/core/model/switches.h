@@ -12,29 +12,29 @@ struct Workspace;
 
 // Positions of the switch record, counted from 1.
 enum SwitchPosition : int {
-    kSwMarker = 1,          // 1 when any switch other than the flip is set
-    kSwHidden = 2,          // nevidno
-    kSwFlip = 3,            // preklop: 1 levo, 2 desno
-    kSwLegColour = 4,       // barvavizure
-    kSwLineType = 5,        // tiplinije: 0 polna, 2 crtkana, 3 pikasto-crtkana
-    kSwLegAlways = 6,       // linijavedno
-    kSwPoint1Colour = 7,    // barvatocke1
-    kSwPoint1Size = 8,      // velikosttocke1
-    kSwPoint1Always = 9,    // tocka1vedno
-    kSwPoint2Colour = 10,   // barvatocke2
-    kSwPoint2Size = 11,     // velikosttocke2
-    kSwPoint2Always = 12,   // tocka2vedno
-    kSwLabel1Colour = 13,   // barvaoznake1
-    kSwLabel1Size = 14,     // velikostoznake1
-    kSwLabel1Always = 15,   // oznaka1vedno
-    kSwLabel2Colour = 16,   // barvaoznake2
-    kSwLabel2Size = 17,     // velikostoznake2
-    kSwLabel2Always = 18,   // oznaka2vedno
-    kSwPassageColour = 19,  // barvaprostora
-    kSwSection = 20,        // prerez: 1 pravokotnik, 2 romboid
-    kSwUpDown = 21,         // gordol: 1 striktno, 2 normale
-    kSwLabel1Content = 22,  // oznaka1: 1 opomba, 2 globina, 3 opombaglobina
-    kSwLabel2Content = 23,  // oznaka2
+    kSwMarker = 1,         // 1 when any switch other than the flip is set
+    kSwHidden = 2,         // nevidno
+    kSwFlip = 3,           // preklop: 1 levo, 2 desno
+    kSwLegColour = 4,      // barvavizure
+    kSwLineType = 5,       // tiplinije: 0 polna, 2 crtkana, 3 pikasto-crtkana
+    kSwLegAlways = 6,      // linijavedno
+    kSwPoint1Colour = 7,   // barvatocke1
+    kSwPoint1Size = 8,     // velikosttocke1
+    kSwPoint1Always = 9,   // tocka1vedno
+    kSwPoint2Colour = 10,  // barvatocke2
+    kSwPoint2Size = 11,    // velikosttocke2
+    kSwPoint2Always = 12,  // tocka2vedno
+    kSwLabel1Colour = 13,  // barvaoznake1
+    kSwLabel1Size = 14,    // velikostoznake1
+    kSwLabel1Always = 15,  // oznaka1vedno
+    kSwLabel2Colour = 16,  // barvaoznake2
+    kSwLabel2Size = 17,    // velikostoznake2
+    kSwLabel2Always = 18,  // oznaka2vedno
+    kSwPassageColour = 19, // barvaprostora
+    kSwSection = 20,       // prerez: 1 pravokotnik, 2 romboid
+    kSwUpDown = 21,        // gordol: 1 striktno, 2 normale
+    kSwLabel1Content = 22, // oznaka1: 1 opomba, 2 globina, 3 opombaglobina
+    kSwLabel2Content = 23, // oznaka2
 };
 
 // The colour word of a palette index 0..15 as the switch text shows it: "crna", "modra", "zelena",

@@ -99,23 +99,38 @@ Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
     return r;
 }
 
-double ValueOf(const Scan& r) {
+// Decimal exponent of the leading digit of the scanned number (its order of magnitude), without
+// building the value; used to tell an overflow from an underflow.
+long long Magnitude(const Scan& r, long long exponent) {
+    const std::size_t nz = r.intDigits.find_first_not_of('0');
+    if (nz != std::string::npos) return static_cast<long long>(r.intDigits.size() - nz) - 1 + exponent;
+    const std::size_t fz = r.fracDigits.find_first_not_of('0');
+    if (fz == std::string::npos) return 0; // the mantissa is zero
+    return -static_cast<long long>(fz) - 1 + exponent;
+}
+
+double ValueOf(const Scan& r, bool& overflow) {
+    overflow = false;
     if (!r.found()) return 0;
     // Leading zeros of the exponent are dropped so that a long run of them cannot overflow anything.
     std::string exp = r.expDigits;
     const std::size_t nz = exp.find_first_not_of('0');
     exp = nz == std::string::npos ? std::string() : exp.substr(nz);
+    // An exponent beyond any double: a mantissa of zero stays 0, any other overflows or underflows,
+    // so the exact exponent no longer matters.
+    if (exp.size() > 6) exp = "999999";
+    long long e = 0;
+    std::from_chars(exp.data(), exp.data() + exp.size(), e);
+    if (r.expNegative) e = -e;
     std::string text = r.intDigits.empty() ? "0" : r.intDigits;
     if (!r.fracDigits.empty()) text += "." + r.fracDigits;
-    if (!exp.empty()) {
-        // An exponent beyond any double: a mantissa of zero stays 0, any other overflows or underflows
-        // (both read as 0 here), so the exact exponent no longer matters.
-        if (exp.size() > 6) exp = "999999";
-        text += (r.expNegative ? "e-" : "e") + exp;
-    }
+    if (!exp.empty()) text += (r.expNegative ? "e-" : "e") + exp;
     double v = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
-    if (res.ec != std::errc() || !std::isfinite(v)) return 0;
+    if (res.ec != std::errc() || !std::isfinite(v)) {
+        overflow = Magnitude(r, e) > 0;
+        return 0;
+    }
     if (v == 0) return 0; // never -0
     return r.negative ? -v : v;
 }
@@ -144,7 +159,12 @@ void Digits15(double v, std::string& digits, int& exponent) {
 } // namespace
 
 double NumericValue(std::string_view s, NumberReadOptions options) {
-    return ValueOf(ScanNumber(s, options));
+    bool overflow = false;
+    return ValueOf(ScanNumber(s, options), overflow);
+}
+
+double NumericValue(std::string_view s, NumberReadOptions options, bool& overflow) {
+    return ValueOf(ScanNumber(s, options), overflow);
 }
 
 bool IsNumber(std::string_view s, NumberReadOptions options) {

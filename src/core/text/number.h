@@ -21,6 +21,8 @@ struct NumberReadOptions {
 // decimal point, optional exponent); 0 when the text does not begin with a number. Never NaN or inf:
 // an overflowing value reads as 0.
 double NumericValue(std::string_view s, NumberReadOptions options = {});
+// The same; `overflow` tells whether the number was too large to be held at all (it then reads as 0).
+double NumericValue(std::string_view s, NumberReadOptions options, bool& overflow);
 
 // True when the whole text (blanks around it allowed) is one number in the reader's sense.
 bool IsNumber(std::string_view s, NumberReadOptions options = {});

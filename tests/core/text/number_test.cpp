@@ -184,3 +184,25 @@ TEST(IntText, Digits) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NumericValue, ReportsOverflowButNotUnderflow) {
+    struct Case {
+        const char* text;
+        bool overflow;
+    } cases[] = {{"1e400", true},     {"-1e400", true},          {"1e-400", false},    {"12", false},
+                 {"", false},         {"0e999999999", false},    {"0.0001e313", true}, {"0.0001e309", false},
+                 {"100e-320", false}, {"1e99999999999999", true}};
+    for (const auto& c : cases) {
+        bool overflow = !c.overflow;
+        NumericValue(c.text, {}, overflow);
+        EXPECT_EQ(overflow, c.overflow) << c.text;
+    }
+    const std::string huge = "1" + std::string(400, '0');
+    bool overflow = false;
+    EXPECT_EQ(NumericValue(huge, {}, overflow), 0);
+    EXPECT_TRUE(overflow);
+}
+
+} // namespace
