@@ -55,7 +55,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     std::string tmpName;
     int fd = -1;
     for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        tmpName = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000u))).string();
+        tmpName =
+            (folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000u))).string();
         fd = ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return Fail(error, std::strerror(errno));
     }

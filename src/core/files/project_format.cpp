@@ -21,7 +21,9 @@ bool IsAscii(std::string_view s) {
 }
 
 // UTF-8 store text to file bytes.
-std::string ToFile(std::string_view utf8) { return IsAscii(utf8) ? std::string(utf8) : text::Utf8ToCp1250(utf8); }
+std::string ToFile(std::string_view utf8) {
+    return IsAscii(utf8) ? std::string(utf8) : text::Utf8ToCp1250(utf8);
+}
 
 // File bytes to store text; in the UTF-8 variant the bytes already are UTF-8 when they are valid.
 bool IsValidUtf8(std::string_view s) {
@@ -29,11 +31,16 @@ bool IsValidUtf8(std::string_view s) {
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         int extra;
-        if (c < 0x80) extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF) extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF) extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4) extra = 3;
-        else return false;
+        if (c < 0x80)
+            extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
         if (i + static_cast<std::size_t>(extra) >= s.size() && extra > 0) return false;
         for (int k = 1; k <= extra; ++k) {
             unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
@@ -76,10 +83,12 @@ std::string_view TrimBlanks(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::string_view Mid(std::string_view s, std::size_t from) { return from >= s.size() ? std::string_view{} : s.substr(from); }
+std::string_view Mid(std::string_view s, std::size_t from) {
+    return from >= s.size() ? std::string_view{} : s.substr(from);
+}
 
-constexpr std::array<const char*, 14> kTitles = {"T1",  "T2",  "d",   "azm", "fi",  "up",  "dw",
-                                                 "lf",  "rg",  "up2", "dw2", "lf2", "rg2", "info"};
+constexpr std::array<const char*, 14> kTitles = {"T1", "T2", "d",   "azm", "fi",  "up",  "dw",
+                                                 "lf", "rg", "up2", "dw2", "lf2", "rg2", "info"};
 
 using Widths = std::array<std::size_t, 13>;
 
@@ -92,13 +101,16 @@ void AppendPadded(std::string& out, std::string_view cell, std::size_t width) {
 
 void AppendTitleLine(std::string& out, const Widths& widths) {
     out.append("/   _");
-    for (int k = 0; k < 13; ++k) AppendPadded(out, kTitles[static_cast<std::size_t>(k)], widths[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 13; ++k)
+        AppendPadded(out, kTitles[static_cast<std::size_t>(k)], widths[static_cast<std::size_t>(k)]);
     out.append(kTitles[13]);
     out.append(kCrLf);
 }
 
 // Cell k (1..13) of a shot converted for the file, or the note for k = 14.
-std::string ShotCell(const Shot& s, int k) { return CellValue(k == 14 ? s.shotnote : RawShotField(s, k)); }
+std::string ShotCell(const Shot& s, int k) {
+    return CellValue(k == 14 ? s.shotnote : RawShotField(s, k));
+}
 
 std::size_t CellWidth(const Shot& s, int k) {
     const std::string& v = RawShotField(s, k);
@@ -135,8 +147,9 @@ void AppendCommentLines(std::string& out, const std::string& comment) {
     while (written < 64) {
         std::size_t end = c.find(kCrLf, pos);
         std::string piece = c.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        piece.erase(std::remove_if(piece.begin(), piece.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
-                    piece.end());
+        piece.erase(
+            std::remove_if(piece.begin(), piece.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
+            piece.end());
         out.append("* ");
         out.append(piece);
         out.append(kCrLf);
@@ -188,7 +201,8 @@ std::string WriteProjectText(SurveyObject& o) {
         out.append("\xDF ").append(text::PlainNumber(o.declination)).append(kCrLf);
     if (o.objectcolor) out.append("C ").append(text::IntText(*o.objectcolor)).append(kCrLf);
     // A colour line that was not a number is written back as it was read.
-    else if (!o.objectcolortext.empty()) out.append("C ").append(LineValue(o.objectcolortext)).append(kCrLf);
+    else if (!o.objectcolortext.empty())
+        out.append("C ").append(LineValue(o.objectcolortext)).append(kCrLf);
 
     Widths widths;
     widths.fill(4);
@@ -245,8 +259,10 @@ std::string WriteMergedProjectText(const SurveyStore& store, const std::string& 
             if (!o.drawobject) continue;
             for (int k = 1; k <= o.shotcount(); ++k) {
                 if (!IsValidShotForMerge(o, k)) continue;
-                if (pass == 0) AppendShotLine(out, o.shot(k), widths);
-                else AppendSwitchLine(out, o.shot(k));
+                if (pass == 0)
+                    AppendShotLine(out, o.shot(k), widths);
+                else
+                    AppendSwitchLine(out, o.shot(k));
             }
         }
     }
@@ -295,10 +311,17 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8) {
     case '*':
         o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
         return true;
-    case '!': o.ukrep = FromFile(TrimBlanks(Mid(line, 1)), utf8); return true;
-    case '&': o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8); return true;
-    case 'C': SetColourFromText(o, TrimBlanks(Mid(line, 1)), utf8); return true;
-    default: break;
+    case '!':
+        o.ukrep = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+        return true;
+    case '&':
+        o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+        return true;
+    case 'C':
+        SetColourFromText(o, TrimBlanks(Mid(line, 1)), utf8);
+        return true;
+    default:
+        break;
     }
     if (IsDeclinationLine(line)) {
         if (line.size() < 2) return false;
@@ -308,7 +331,9 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8) {
 }
 
 // Counts the lines that are left at most (every CR ends one).
-std::size_t LinesLeftAtMost(std::string_view rest) { return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\r')) + 1; }
+std::size_t LinesLeftAtMost(std::string_view rest) {
+    return static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\r')) + 1;
+}
 
 void SplitUnderscores(std::string_view line, std::vector<std::string_view>& parts) {
     parts.clear();
@@ -395,7 +420,8 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
             Shot& s = o.shot(i);
             s.shotfrom = FromFile(TrimBlanks(parts[1]), utf8);
             s.shotto = FromFile(TrimBlanks(parts[2]), utf8);
-            for (int k = 3; k <= 13; ++k) RawShotField(s, k) = NumberCell(parts[static_cast<std::size_t>(k)], utf8);
+            for (int k = 3; k <= 13; ++k)
+                RawShotField(s, k) = NumberCell(parts[static_cast<std::size_t>(k)], utf8);
             s.shotnote = FromFile(TrimBlanks(parts[14]), utf8);
         }
     } else {
@@ -403,10 +429,14 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         for (int j = 1; j <= 100; ++j) {
             if (!next()) break;
             if (!line.empty()) {
-                if (line[0] == '*') o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
-                else if (line[0] == '&') o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
-                else if (line[0] == '\xDF') o.declination = text::NumericValue(Mid(line, 1), {.commaIsPoint = true});
-                else if (line[0] == '/') break;
+                if (line[0] == '*')
+                    o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
+                else if (line[0] == '&')
+                    o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+                else if (line[0] == '\xDF')
+                    o.declination = text::NumericValue(Mid(line, 1), {.commaIsPoint = true});
+                else if (line[0] == '/')
+                    break;
             }
         }
     }
@@ -440,7 +470,9 @@ std::string_view OldRecordText(std::string_view bytes, std::size_t r, bool* vali
     return bytes.substr(start + 4, std::min(len, avail));
 }
 
-bool OldRecordIs(std::string_view t, char type) { return t.size() >= 3 && t[0] == '\r' && t[1] == '\n' && t[2] == type; }
+bool OldRecordIs(std::string_view t, char type) {
+    return t.size() >= 3 && t[0] == '\r' && t[1] == '\n' && t[2] == type;
+}
 
 // Field at text positions from..from+width-1 (positions from 1).
 std::string OldField(std::string_view t, std::size_t from, std::size_t width) {
@@ -487,8 +519,10 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
         found.push_back({t, {}});
         ++r;
         std::string_view note = OldRecordText(bytes, r, nullptr);
-        if (OldRecordIs(note, 'i')) found.back().note = note;
-        else --r;
+        if (OldRecordIs(note, 'i'))
+            found.back().note = note;
+        else
+            --r;
     }
     std::string comment;
     while (OldRecordIs(t = OldRecordText(bytes, r, nullptr), '*')) {
@@ -505,8 +539,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     for (int k = 1; k <= keep; ++k) {
         const OldShot& os = found[static_cast<std::size_t>(k - 1)];
         Shot& s = o.shot(k);
-        for (int f = 1; f <= 13; ++f)
-            RawShotField(s, f) = OldField(os.record, kStart[f - 1], kWidth[f - 1]);
+        for (int f = 1; f <= 13; ++f) RawShotField(s, f) = OldField(os.record, kStart[f - 1], kWidth[f - 1]);
         s.shotnote = os.note.empty() ? std::string{} : OldField(os.note, 4, 120);
     }
     info.ok = true;
