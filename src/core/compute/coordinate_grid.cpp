@@ -1,5 +1,6 @@
 #include "core/compute/coordinate_grid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/compute/compute.h"
@@ -28,7 +29,11 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
     SurveyStore& store = ws.store;
     const int j = store.currentobject;
     if (j < 1 || j > store.objectcount()) return;
-    const int n = store.object(j).shotcount();
+    // One shot per connection row. The grid is the measure of the rows: the caller may have sized the
+    // object only up to the shot capacity, which the copy below grows. A grid beyond the store's
+    // limit is refused by the caller; only the rows within it are ever copied here.
+    const int n = std::clamp(grid.Rows() - 1, 0, kMaxShots);
+    if (store.object(j).shotcount() != n) store.object(j).SetShotCount(n);
 
     using F = CoordinateGridSource;
     // Text fields 1..11 of a connection and the shot field each one fills.
@@ -40,8 +45,8 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
     for (int i = 1; i <= n; ++i) {
         if (i > store.shotcapacity()) {
             store.SetShotCapacity(i + 100);
-            // The store keeps only shots that fit the capacity; this object's shots beyond it were
-            // empty rows that the caller sized for the grid, so give them back.
+            // The store keeps only the shots that fit the new capacity; the rows beyond it have not
+            // been copied yet, so the object is sized for the whole grid again.
             if (store.object(j).shotcount() < n) store.object(j).SetShotCount(n);
         }
         SurveyObject& obj = store.object(j);

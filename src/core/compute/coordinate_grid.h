@@ -36,19 +36,21 @@ class CoordinateGridSource {
     virtual int Rows() const = 0;
     // Column of the connections grid that holds logical field 1..12 (the window's column map `red`).
     virtual int Column(int field) const = 0;
-    // Text of a cell of the connections grid `tabela` (UTF-8), exactly as it stands.
+    // Text of a cell of the connections grid `tabela` (UTF-8), exactly as it stands; "" outside the grid.
     virtual std::string Cell(int row, int column) const = 0;
     // Text of a cell of the hidden end-coordinate grid `tabelax`: columns 0, 1, 2 hold the from-station's
-    // east, north and height, columns 3, 4, 5 the to-station's; "." or "," is the decimal separator.
+    // east, north and height, columns 3, 4, 5 the to-station's; "." or "," is the decimal separator;
+    // "" outside the grid.
     virtual std::string CoordinateCell(int row, int column) const = 0;
 };
 
 // Commits the connections into the current object (ws.store.currentobject), which the caller has made
-// current and given its header and its shot count (the grid's rows less the title row). Copies the
-// eleven text fields of every row, encodes its switch text, takes the end coordinates, derives the
-// shot's length and, when both stations are named and differ, its inclination and azimuth (declination
-// taken off), takes the first from-station as the fixed station when none is set, and finally computes
-// the object with ComputeObject. Grows the shot capacity as rows outgrow it.
+// current and given its header. The object gets one shot per connection row (the grid's rows less the
+// title row); the copy grows the shot capacity as the rows outgrow it. Copies the eleven text fields of
+// every row, encodes its switch text, takes the end coordinates, derives the shot's length and, when
+// both stations are named and differ, its inclination and azimuth (declination taken off), takes the
+// first from-station as the fixed station when none is set, and finally computes the object with
+// ComputeObject. With no current object nothing happens.
 void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid);
 
 } // namespace vl

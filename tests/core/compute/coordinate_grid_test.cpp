@@ -231,7 +231,8 @@ TEST_F(CoordinateGridTest, CapacityGrowsAtTheFirstRowBeyondIt) {
         grid.AddRow("T" + std::to_string(i), "T" + std::to_string(i + 1),
                     {"0", T(i), "0", "0", T(i + 1), "0"});
     ASSERT_EQ(ws.store.shotcapacity(), kInitialShotCapacity);
-    NewObject(grid, "T1");
+    // The dispatcher sizes the object only up to the capacity; the copy takes every row of the grid.
+    NewObject(grid, "T1").SetShotCount(kInitialShotCapacity);
     ApplyCoordinateGrid(ws, grid);
     EXPECT_EQ(ws.store.shotcapacity(), 357);
     ASSERT_EQ(Current().shotcount(), 300);
