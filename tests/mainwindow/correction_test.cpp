@@ -1,0 +1,280 @@
+// Correction steps with undo and redo, and accepting or discarding the corrections: the backups
+// restore exactly what they saved, and only into the object they were taken from.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes.h"
+#include "mainwindow/requests.h"
+
+namespace vl::testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+std::vector<ShotGeometry> Geometry(const SurveyObject& o) {
+    std::vector<ShotGeometry> g;
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& s = o.shot(k);
+        g.push_back({s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2, s.shotlength, s.shotazimuth,
+                     s.shotinclination});
+    }
+    return g;
+}
+
+// Three objects, two of them with the same shot count; the correction is opened on object 2.
+struct CorrectionScene : Bench {
+    CorrectionScene() {
+        AddObject("AAAAA", 4);
+        AddObject("BBBBB", 4);
+        AddObject("CCCCC", 6);
+        ws.store.currentobject = 2;
+        dispatcher.objcorr_Click();
+    }
+    void Post(const std::string& word) {
+        ws.correctionWindowTag = "+";
+        ws.mail.korekcija.toolbar = word;
+        Activate();
+    }
+    void Leave(const std::string& answer) {
+        ws.correctionWindowTag = answer;
+        Activate();
+    }
+    std::pair<int, int> Images() const {
+        return {ws.mail.korekcija.tbundoImage, ws.mail.korekcija.tbredoImage};
+    }
+};
+
+TEST(CorrectionSteps, OpeningTakesTheCorrBackupAndOffersNoUndo) {
+    CorrectionScene s;
+    EXPECT_EQ(s.ws.mail.backups.corr.vizure, "4");
+    EXPECT_EQ(s.ws.mail.backups.corr.objectid, "BBBBB");
+    EXPECT_EQ(s.ws.mail.backups.undo.vizure, "");
+    EXPECT_EQ(s.ws.mail.backups.redo.vizure, "");
+    EXPECT_EQ(s.Images(), std::make_pair(19, 20));
+    EXPECT_EQ(s.ws.mail.korekcija.okvir, "BBBBB");
+    EXPECT_EQ(s.ws.correctionTag, "nalozi");
+    EXPECT_TRUE(s.ws.correctionOpen);
+}
+
+TEST(CorrectionSteps, UndoRedoUndoSwitchesExactlyBetweenTheTwoStates) {
+    CorrectionScene s;
+    const auto original = Geometry(s.ws.store.object(2));
+    const auto otherA = Geometry(s.ws.store.object(1));
+    s.ws.extendedProfileOpen = true;
+
+    s.Post("zankaenakomerno");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"apply:zankaenakomerno:2", "show:korekcija"}));
+    EXPECT_EQ(s.Images(), std::make_pair(17, 20));
+    EXPECT_EQ(s.ws.mail.korekcija.tbok, "+");
+    EXPECT_EQ(s.ws.correctionWindowTag, "ok");
+    EXPECT_EQ(s.ws.mail.korekcija.toolbar, "");
+    EXPECT_EQ(s.ws.extendedProfileTag, "nalozi");
+    EXPECT_EQ(s.ws.viewReload, "+++");
+    const auto corrected = Geometry(s.ws.store.object(2));
+    ASSERT_NE(corrected, original);
+
+    s.Post("undo");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"walls:2", "show:korekcija"}));
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.Images(), std::make_pair(19, 18));
+
+    s.Post("redo");
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), corrected);
+    EXPECT_EQ(s.Images(), std::make_pair(17, 20));
+
+    s.Post("undo");
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.ws.correctionWindowTag, "ok");
+
+    // Nothing else was touched, and no step marks the object unsaved.
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), otherA);
+    EXPECT_FALSE(s.ws.store.object(2).unsaved());
+    EXPECT_EQ(s.Messages(), 0);
+}
+
+TEST(CorrectionSteps, UndoBeforeAnyStepRestoresNothing) {
+    CorrectionScene s;
+    const auto original = Geometry(s.ws.store.object(2));
+    s.Post("undo");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"show:korekcija"}));
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.Images(), std::make_pair(19, 18));
+    EXPECT_EQ(s.ws.mail.backups.redo.vizure, "");
+    s.Post("redo");
+    EXPECT_EQ(s.Images(), std::make_pair(19, 20));
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+}
+
+TEST(CorrectionSteps, UndoAfterTheShotsChangedRestoresNothing) {
+    CorrectionScene s;
+    s.Post("objektsmeri");
+    s.ws.store.object(2).SetShotCount(5);
+    const auto edited = Geometry(s.ws.store.object(2));
+    s.Post("undo");
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), edited);
+    EXPECT_EQ(s.Images(), std::make_pair(19, 18));
+    EXPECT_FALSE(s.ws.mail.backups.redo.exists() && s.ws.mail.backups.redo.vizure != "");
+}
+
+TEST(CorrectionSteps, BackupsNeverGoIntoAnotherObjectWithTheSameShotCount) {
+    CorrectionScene s;
+    s.Post("poligonkoti");
+    // The correction window has taken over object 1 (same shot count as the backup's object 2).
+    s.ws.store.currentobject = 1;
+    s.ws.mail.korekcija.okvir = "AAAAA";
+    const auto a = Geometry(s.ws.store.object(1));
+    const auto b = Geometry(s.ws.store.object(2));
+    s.Post("undo");
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), b);
+    s.Post("redo");
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), b);
+    // Discarding with object 1 current restores object 2, which the backup came from.
+    s.Leave("ok-");
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
+    EXPECT_NE(Geometry(s.ws.store.object(2)), b);
+}
+
+TEST(CorrectionSteps, OperationOnTheObjectWithTheCodeEvenWhenAnotherIsCurrent) {
+    CorrectionScene s;
+    s.ws.store.currentobject = 3;
+    s.Post("novakoordinata");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"apply:novakoordinata:2", "show:korekcija"}));
+    EXPECT_EQ(s.ws.store.currentobject, 2);
+    EXPECT_EQ(s.ws.mail.backups.undo.objectid, "BBBBB");
+}
+
+TEST(CorrectionSteps, OperationForAClosedObjectIsDroppedWithOneMessage) {
+    CorrectionScene s;
+    s.ws.mail.korekcija.looppaths = {"a", "b"};
+    s.ws.store.RemoveObject(2);
+    const auto a = Geometry(s.ws.store.object(1));
+    s.Post("zankadolzine");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"show:korekcija"}));
+    EXPECT_EQ(s.Messages(), 1);
+    EXPECT_EQ(s.engine.applied, 0);
+    EXPECT_EQ(s.ws.mail.korekcija.looppaths, std::vector<std::string>{""});
+    EXPECT_EQ(s.ws.correctionWindowTag, "");
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
+    s.Activate();
+    EXPECT_TRUE(s.log.empty());
+    EXPECT_EQ(s.Messages(), 1);
+}
+
+TEST(CorrectionSteps, MisclosureMoveKeepsTheBackups) {
+    CorrectionScene s;
+    const auto original = Geometry(s.ws.store.object(2));
+    s.Post("zankakoti");
+    const auto images = s.Images();
+    s.ws.mail.dis.loaded = true;
+    s.ws.mail.dis.groups = "{B1B2}";
+    s.ws.mail.dis.rows = {{"B3", "B0", false}};
+    s.Post("ukrep");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"unload:dis", "compute:2", "show:korekcija"}));
+    EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
+    EXPECT_EQ(s.Images(), images);
+    EXPECT_FALSE(s.ws.mail.dis.loaded);
+    s.Post("undo");
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
+}
+
+TEST(CorrectionSteps, ClearedGroupsConfirmedFromTheCorrectionWindow) {
+    CorrectionScene s;
+    s.ws.store.object(2).ukrep = "{B1B2}_B3\\+\\";
+    s.ws.mail.dis.loaded = true;
+    s.ws.mail.dis.groups = "{B1B2}";
+    s.ws.mail.dis.rows = {{"B3", "", true}};
+    s.ws.mail.mnudis = "odstranirocneukrepe";
+    s.Post("ukrep");
+    EXPECT_EQ(s.ws.store.object(2).ukrep, "_B3\\+\\");
+    EXPECT_EQ(s.ws.mail.mnudis, "");
+}
+
+TEST(AcceptAndDiscard, DiscardAfterTwoStepsRestoresTheOpeningState) {
+    CorrectionScene s;
+    const auto original = Geometry(s.ws.store.object(2));
+    const auto c = Geometry(s.ws.store.object(3));
+    s.Post("zankaenakomerno");
+    s.Post("poligondolzine");
+    ASSERT_NE(Geometry(s.ws.store.object(2)), original);
+    s.Leave("ok-");
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"walls:2", "unload:korekcija"}));
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(Geometry(s.ws.store.object(3)), c);
+    EXPECT_FALSE(s.ws.store.object(2).unsaved());
+    EXPECT_FALSE(s.ws.mail.backups.corr.exists());
+    EXPECT_FALSE(s.ws.mail.backups.undo.exists());
+    EXPECT_FALSE(s.ws.mail.backups.redo.exists());
+    EXPECT_EQ(s.ws.correctionWindowTag, "");
+    EXPECT_FALSE(s.ws.correctionOpen);
+    EXPECT_EQ(s.ws.viewReload, "+++");
+}
+
+TEST(AcceptAndDiscard, DiscardWithoutStepsAndWithAChangedShotCount) {
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        CorrectionScene s;
+        if (changed) s.ws.store.object(2).SetShotCount(5);
+        const auto before = Geometry(s.ws.store.object(2));
+        s.Leave("ok-");
+        EXPECT_THAT(s.log,
+                    ElementsAreArray(changed ? Log{"unload:korekcija"} : Log{"walls:2", "unload:korekcija"}));
+        EXPECT_EQ(Geometry(s.ws.store.object(2)), before);
+        EXPECT_FALSE(s.ws.mail.backups.corr.exists());
+    }
+}
+
+TEST(AcceptAndDiscard, AcceptKeepsTheCorrectionsAndMarksTheObject) {
+    for (int steps : {0, 1}) {
+        SCOPED_TRACE(steps);
+        CorrectionScene s;
+        s.ws.extendedProfileOpen = true;
+        if (steps) s.Post("objektrazteg");
+        const auto corrected = Geometry(s.ws.store.object(2));
+        s.Leave("ok+");
+        EXPECT_THAT(s.log, ElementsAreArray(Log{"path:*C:/jame/BBBBB.kvx", "unload:korekcija"}));
+        EXPECT_EQ(Geometry(s.ws.store.object(2)), corrected);
+        EXPECT_TRUE(s.ws.store.object(2).unsaved());
+        EXPECT_FALSE(s.ws.store.object(1).unsaved());
+        EXPECT_FALSE(s.ws.mail.backups.corr.exists());
+        EXPECT_FALSE(s.ws.mail.backups.undo.exists());
+        EXPECT_FALSE(s.ws.mail.backups.redo.exists());
+        EXPECT_EQ(s.ws.extendedProfileTag, "nalozi");
+        EXPECT_EQ(s.ws.toolReload, "++++");
+    }
+}
+
+TEST(GeometryBackup, KeepsFullPrecisionAndTheObjectCode) {
+    SurveyObject o;
+    o.objectid = "QWERT";
+    o.SetShotCount(1);
+    o.shot(1).endx1 = 0.1 + 0.2;
+    o.shot(1).endy2 = -123456.78901234567;
+    o.shot(1).endz2 = 5e-324;
+    o.shot(1).shotlength = " 1,5";
+    GeometryBackup b;
+    WriteGeometryBackup(b, o);
+    SurveyObject copy = o;
+    copy.shot(1).endx1 = 0;
+    copy.shot(1).endz2 = 0;
+    copy.shot(1).shotlength = "";
+    copy.shot(1).up1 = "kept";
+    ASSERT_TRUE(RestoreGeometryBackup(b, copy));
+    EXPECT_EQ(copy.shot(1).endx1, 0.1 + 0.2);
+    EXPECT_EQ(copy.shot(1).endz2, 5e-324);
+    EXPECT_EQ(copy.shot(1).shotlength, " 1,5");
+    EXPECT_EQ(copy.shot(1).up1, "kept");
+    copy.objectid = "ASDFG";
+    EXPECT_FALSE(RestoreGeometryBackup(b, copy));
+    b.Empty();
+    copy.objectid = "QWERT";
+    EXPECT_FALSE(RestoreGeometryBackup(b, copy));
+    b.Delete();
+    EXPECT_EQ(b.ShotCountText(), "0");
+}
+
+} // namespace
+} // namespace vl::testing
