@@ -1,0 +1,120 @@
+#include "core/compute/room_list.h"
+
+#include <vector>
+
+#include "core/model/survey.h"
+#include "core/workspace.h"
+
+namespace vl {
+
+namespace {
+
+constexpr int kMaxHallPoints = 65535; // the count is two bytes
+
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    std::size_t pos = 0;
+    while ((pos = s.find(from, pos)) != std::string::npos) {
+        s.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = s.find(sep, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(s.substr(start));
+            return parts;
+        }
+        parts.push_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+bool StartsWithAny(std::string_view s, std::initializer_list<std::string_view> words) {
+    for (auto w : words)
+        if (s.substr(0, w.size()) == w) return true;
+    return false;
+}
+
+// The group without its keyword and parentheses: each keyword found at the start (the long ones
+// first) is removed wherever it occurs in the group.
+std::string HallNames(std::string_view group) {
+    std::string g(group);
+    for (std::string_view w : {"dvorana", "DVORANA", "Dvorana", "room", "ROOM", "Room"})
+        if (g.compare(0, w.size(), w) == 0) ReplaceAll(g, w, "");
+    std::string out;
+    out.reserve(g.size());
+    for (char c : g)
+        if (c != '(' && c != ')') out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+std::string NormaliseRoomList(std::string_view roomlist) {
+    std::string s;
+    s.reserve(roomlist.size());
+    for (char c : roomlist)
+        if (c != ' ') s.push_back(c);
+    ReplaceAll(s, ");", "); ");
+    ReplaceAll(s, "),", "); ");
+    return s;
+}
+
+std::string BuildRoomRecord(const SurveyObject& object, std::string_view normalisedRoomlist) {
+    std::string record;
+    if (normalisedRoomlist.empty()) return record;
+    const int n = object.shotcount();
+    for (std::string_view group : Split(normalisedRoomlist, ';')) {
+        group = Trim(group);
+        if (!StartsWithAny(group, {"ROOM", "room", "Room", "Dvorana", "DVORANA", "dvorana"})) continue;
+        const std::string names = HallNames(group);
+        std::string points;
+        int count = 0;
+        for (std::string_view name : Split(names, ',')) {
+            name = Trim(name);
+            // An empty name (from "()" or a stray ",") names no station, not a shot without one.
+            if (name.empty() || count >= kMaxHallPoints) continue;
+            for (int k = 1; k <= n; ++k) {
+                const Shot& s = object.shot(k);
+                char sign = 0;
+                if (s.shotfrom == name)
+                    sign = '+';
+                else if (s.shotto == name)
+                    sign = '-';
+                if (!sign) continue;
+                points.push_back(static_cast<char>(k / 256));
+                points.push_back(static_cast<char>(k % 256));
+                points.push_back(sign);
+                ++count;
+                break;
+            }
+        }
+        if (count == 0) continue; // an entry without points would break every reader of the record
+        record.push_back('\x01');
+        record.push_back(static_cast<char>(count / 256));
+        record.push_back(static_cast<char>(count % 256));
+        record += points;
+        record.append(3, '\0');
+    }
+    return record;
+}
+
+void CompileRoomList(Workspace& ws) {
+    const int j = ws.store.currentobject;
+    if (j < 1 || j > ws.store.objectcount()) return;
+    SurveyObject& o = ws.store.object(j);
+    if (!o.roomlist.empty()) o.roomlist = NormaliseRoomList(o.roomlist);
+    o.roomrecord = BuildRoomRecord(o, o.roomlist);
+}
+
+} // namespace vl

@@ -1,0 +1,30 @@
+#pragma once
+// The room list of an object (its appendage text, whose "dvorana"/"room" groups name the stations
+// of a hall) and the room record compiled from it, which the plan, the profile and the VRML export
+// read.
+//
+// Room record: one entry per hall, in the order of the groups: the byte 1, the point count n in two
+// bytes (high, low), n points of three bytes each (shot index high, low, then '+' for the shot's
+// from-station or '-' for its to-station), and the end 0, 0, 0. Readers split the record at runs of
+// three zero bytes, so every entry holds at least one point: a hall none of whose names matches a
+// station is left out.
+
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+struct Workspace;
+struct SurveyObject;
+
+// The room list in its stored form: every blank removed, every ");" and every ")," written as
+// "); ". Normalising a normalised text changes nothing.
+std::string NormaliseRoomList(std::string_view roomlist);
+
+// The room record of a room list against the shots of `object`.
+std::string BuildRoomRecord(const SurveyObject& object, std::string_view normalisedRoomlist);
+
+// Rewrites the current object's room list in normalised form and replaces its room record.
+void CompileRoomList(Workspace& ws);
+
+} // namespace vl

@@ -1,0 +1,145 @@
+#include "core/compute/room_list.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "core/workspace.h"
+
+using namespace vl;
+
+namespace {
+
+// A workspace with one current object whose shots run between the given stations.
+Workspace WithShots(std::initializer_list<std::pair<const char*, const char*>> shots) {
+    Workspace ws;
+    ws.store.ResizeObjectArrays(256, 1, "Preserve");
+    ws.store.currentobject = 1;
+    SurveyObject& o = ws.store.object(1);
+    o.SetShotCount(static_cast<int>(shots.size()));
+    int k = 1;
+    for (const auto& [from, to] : shots) {
+        o.shot(k).shotfrom = from;
+        o.shot(k).shotto = to;
+        ++k;
+    }
+    return ws;
+}
+
+// Bytes of a record written as numbers; '+' and '-' stand for themselves.
+std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s.push_back(static_cast<char>(v));
+    return s;
+}
+
+const std::string kA123 = Bytes({1, 0, 3, 0, 1, '+', 0, 1, '-', 0, 2, '-', 0, 0, 0});
+
+TEST(CompileRoomList, HallsAndTheirRecords) {
+    struct Case {
+        const char* roomlist;
+        std::string record;
+    } cases[] = {
+        {"DVORANA(A1,A2,A3)", kA123},
+        {"dvorana(A1,A2,A3)", kA123},
+        {"Dvorana(A1,A2,A3)", kA123},
+        {"Room(A1,A2,A3)", kA123},
+        {"DVORANA A1,A2,A3", kA123},
+        {"DVORANA(A1, A2 , A3)", kA123},
+        {"room(A1,A2);ROOM(A2,A3)",
+         Bytes({1, 0, 2, 0, 1, '+', 0, 1, '-', 0, 0, 0, 1, 0, 2, 0, 1, '-', 0, 2, '-', 0, 0, 0})},
+        {"DVORANA(A1,X9,A3)", Bytes({1, 0, 2, 0, 1, '+', 0, 2, '-', 0, 0, 0})},
+        {"DVORANA(A1,A1)", Bytes({1, 0, 2, 0, 1, '+', 0, 1, '+', 0, 0, 0})},
+        {"jama(A1,A2)", ""},
+        {"DVORANA(X1,X2)", ""}, // no station matched: no entry at all
+        {"DVORANA()", ""},
+        {"DVORANA(X1);room(A3)", Bytes({1, 0, 1, 0, 2, '-', 0, 0, 0})},
+        {"DVORANA(A 1)", Bytes({1, 0, 1, 0, 1, '+', 0, 0, 0})},
+        {"dvorana(A1,,A3,)", Bytes({1, 0, 2, 0, 1, '+', 0, 2, '-', 0, 0, 0})},
+        {"DVORANA(A1,A2,A3),room(A3)", kA123 + Bytes({1, 0, 1, 0, 2, '-', 0, 0, 0})},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        Workspace ws = WithShots({{"A1", "A2"}, {"A2", "A3"}});
+        ws.store.object(1).roomlist = c.roomlist;
+        ws.store.object(1).roomrecord = "old";
+        CompileRoomList(ws);
+        EXPECT_EQ(ws.store.object(1).roomrecord, c.record) << c.roomlist;
+    }
+}
+
+TEST(CompileRoomList, StoresTheNormalisedList) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"DVORANA(A1, A2, A3),room(B1,B2)", "DVORANA(A1,A2,A3); room(B1,B2)"},
+        {"DVORANA(A1,A2,A3); room(B1,B2)", "DVORANA(A1,A2,A3); room(B1,B2)"},
+        {"jama (A1) ;x", "jama(A1); x"},
+        {"a;b", "a;b"},
+    };
+    for (const auto& c : cases) {
+        Workspace ws = WithShots({{"A1", "A2"}});
+        ws.store.object(1).roomlist = c.in;
+        CompileRoomList(ws);
+        EXPECT_EQ(ws.store.object(1).roomlist, c.out) << c.in;
+        EXPECT_EQ(NormaliseRoomList(c.out), c.out) << c.in;
+    }
+}
+
+TEST(CompileRoomList, LargeShotIndexesTakeTwoBytes) {
+    Workspace ws;
+    ws.store.ResizeObjectArrays(512, 1, "Preserve");
+    ws.store.currentobject = 1;
+    SurveyObject& o = ws.store.object(1);
+    o.SetShotCount(300);
+    for (int k = 1; k <= 300; ++k) {
+        o.shot(k).shotfrom = "F" + std::to_string(k);
+        o.shot(k).shotto = "T" + std::to_string(k);
+    }
+    o.roomlist = "DVORANA(F300,T300,F256,T255)";
+    CompileRoomList(ws);
+    EXPECT_EQ(o.roomrecord, Bytes({1, 0, 4, 1, 44, '+', 1, 44, '-', 1, 0, '+', 0, 255, '-', 0, 0, 0}));
+}
+
+TEST(CompileRoomList, KeywordsInsideTheGroupAreRemovedToo) {
+    // The keyword is removed wherever it occurs in its group, so a station name containing it cannot
+    // be named in that hall.
+    Workspace ws = WithShots({{"room1", "1"}});
+    ws.store.object(1).roomlist = "room(room1)";
+    CompileRoomList(ws);
+    EXPECT_EQ(ws.store.object(1).roomrecord, Bytes({1, 0, 1, 0, 1, '-', 0, 0, 0}));
+}
+
+TEST(CompileRoomList, NothingWithoutACurrentObject) {
+    Workspace ws = WithShots({{"A1", "A2"}});
+    ws.store.object(1).roomlist = "DVORANA (A1)";
+    ws.store.currentobject = 0;
+    CompileRoomList(ws);
+    EXPECT_EQ(ws.store.object(1).roomlist, "DVORANA (A1)");
+    EXPECT_TRUE(ws.store.object(1).roomrecord.empty());
+}
+
+TEST(BuildRoomRecord, EntriesSplitAtRunsOfThreeZeros) {
+    // The way readers take the record apart: every piece between "000" separators starts with 1 and
+    // holds 3 + 3n bytes.
+    Workspace ws = WithShots({{"A1", "A2"}, {"A2", "A3"}});
+    const std::string r = BuildRoomRecord(ws.store.object(1), "DVORANA(A1,X); DVORANA(X); room(A3,A2)");
+    std::size_t pos = 0, halls = 0;
+    while (pos < r.size()) {
+        const std::size_t end = r.find(std::string(3, '\0'), pos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string piece = r.substr(pos, end - pos);
+        ASSERT_GE(piece.size(), 6u);
+        EXPECT_EQ(piece[0], 1);
+        const int n = static_cast<unsigned char>(piece[1]) * 256 + static_cast<unsigned char>(piece[2]);
+        EXPECT_EQ(piece.size(), 3u + 3u * static_cast<unsigned>(n));
+        ++halls;
+        pos = end + 3;
+    }
+    EXPECT_EQ(halls, 2u);
+}
+
+} // namespace
