@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "core/files/project_format.h"
@@ -694,6 +695,31 @@ TEST(OldProjectFile, RandomBytesNeverCrash) {
         ReadOldProjectFile(bytes, 256, o);
     }
     SUCCEED();
+}
+
+} // namespace
+} // namespace vl::files
+
+namespace vl::files {
+namespace {
+
+// The sample cave is written in the layout of the writer: reading it and writing it again gives
+// the same bytes.
+TEST(ProjectRoundTrip, SampleFileIsRewrittenByteForByte) {
+    std::string bytes;
+    {
+        std::FILE* f = std::fopen(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        std::fclose(f);
+    }
+    SurveyObject o;
+    ASSERT_TRUE(ReadProjectText(bytes, o).ok);
+    EXPECT_EQ(o.objectname, "Jama pod Škrbino");
+    EXPECT_EQ(o.shotcount(), 12);
+    EXPECT_EQ(WriteProjectText(o), bytes);
 }
 
 } // namespace

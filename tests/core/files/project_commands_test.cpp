@@ -1,0 +1,809 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "core/files/file_io.h"
+#include "core/files/project_commands.h"
+#include "core/files/project_format.h"
+#include "core/model/switches.h"
+#include "core/text/codepage.h"
+#include "core/workspace.h"
+#include "platform/scripted.h"
+#include "platform/settings_store.h"
+
+namespace vl {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class RecordingHooks : public MainWindowHooks {
+  public:
+    int selects = 0, recentChanges = 0, idChanges = 0, lastClosed = 0;
+    std::vector<bool> closedEntries;
+    void SelectObjectRow() override { ++selects; }
+    void RecentFilesChanged() override { ++recentChanges; }
+    void ObjectIdChanged() override { ++idChanges; }
+    void CloseWindowsAfterLastObject() override { ++lastClosed; }
+    void CloseEntryWindow(bool coord) override { closedEntries.push_back(coord); }
+};
+
+// Save dialogs that also record the name they were preset with.
+class Dialogs : public ScriptedFileDialogs {
+  public:
+    std::vector<std::string> presets;
+    FileDialogResult Save(const std::string& title, const std::string& filter, const std::string& defaultName,
+                          int filterIndex) override {
+        presets.push_back(defaultName);
+        return ScriptedFileDialogs::Save(title, filter, defaultName, filterIndex);
+    }
+};
+
+// Letters drawn from a fixed list, then from a counter.
+class SequenceRandom : public RandomSource {
+  public:
+    std::deque<char> letters;
+    int counter = 0;
+    double Next() override {
+        char c;
+        if (!letters.empty()) {
+            c = letters.front();
+            letters.pop_front();
+        } else {
+            c = static_cast<char>('A' + (counter++ % 26));
+        }
+        return (c - 'A' + 0.5) / 26.0;
+    }
+    void Queue(const std::string& code) {
+        for (char c : code) letters.push_back(c);
+    }
+};
+
+struct Env {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    Dialogs dialogs;
+    MemorySettingsStore settings;
+    RecordingHooks hooks;
+    fs::path dir;
+
+    Env() {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.settingsStore = &settings;
+        ws.hooks = &hooks;
+        static int serial = 0;
+        dir = fs::temp_directory_path() /
+              ("votlinarji-files-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+        fs::create_directories(dir);
+    }
+    ~Env() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void Answer(FileDialogResult r) { dialogs.results.push_back(std::move(r)); }
+    void AnswerPath(const std::string& p) { dialogs.results.push_back(FileDialogResult{{p}, 1}); }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> t;
+        for (const auto& s : prompter.shown) t.push_back(s.text);
+        return t;
+    }
+    SurveyObject& Obj(int i) { return ws.store.object(i); }
+};
+
+std::string ReadFile(const std::string& path) {
+    return files::ReadWholeFile(path).value_or("");
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A small object with a loop: A-B-C-A plus a branch.
+void FillCave(SurveyObject& o, const std::string& name) {
+    o.objectname = name;
+    o.fixt = "A";
+    o.fixx = "0";
+    o.fixy = "0";
+    o.fixz = "0";
+    o.objectcomment = "Prva vrstica\r\nDruga vrstica";
+    o.roomlist = "";
+    o.SetShotCount(4);
+    const char* rows[4][5] = {{"A", "B", "10", "0", "0"},
+                              {"B", "C", "10", "90", "0"},
+                              {"C", "A", "14.142", "225", "0"},
+                              {"C", "D", "5", "90", "-10"}};
+    for (int k = 1; k <= 4; ++k) {
+        Shot& s = o.shot(k);
+        s.shotfrom = rows[k - 1][0];
+        s.shotto = rows[k - 1][1];
+        s.shotlength = rows[k - 1][2];
+        s.shotazimuth = rows[k - 1][3];
+        s.shotinclination = rows[k - 1][4];
+        s.shotswitches = EmptySwitchRecord();
+    }
+    o.shot(4).shotnote = "ožina";
+}
+
+std::string CaveFile(const std::string& name, const std::string& id) {
+    SurveyObject o;
+    FillCave(o, name);
+    o.objectid = id;
+    return files::WriteProjectText(o);
+}
+
+int NewCave(Env& e, const std::string& name) {
+    EXPECT_TRUE(ObjNew(e.ws));
+    int i = e.ws.store.objectcount();
+    FillCave(e.Obj(i), name);
+    return i;
+}
+
+// ---- New ----
+
+TEST(ObjNewTest, NamesTheRowWithTheSmallestFreeNumber) {
+    Env e;
+    ASSERT_TRUE(ObjNew(e.ws));
+    ASSERT_TRUE(ObjNew(e.ws));
+    ASSERT_TRUE(ObjNew(e.ws));
+    e.Obj(2).objectname = "objekt2"; // other letter case does not take the number
+    e.Obj(3).objectname = "Objekt3";
+    e.Obj(1).objectname = "Objekt1";
+    ASSERT_TRUE(ObjNew(e.ws));
+    EXPECT_EQ(e.Obj(4).objectname, "Objekt2");
+    EXPECT_EQ(e.ws.store.currentobject, 4);
+    EXPECT_EQ(e.Obj(4).shotcount(), 0);
+    EXPECT_FALSE(e.Obj(4).objectcolor.has_value());
+    EXPECT_EQ(e.Obj(4).objectpath, "");
+    EXPECT_EQ(e.Obj(4).objectid.size(), 5u);
+    EXPECT_EQ(e.ws.viewReload, "+++");
+    EXPECT_EQ(e.ws.toolReload, "++++");
+}
+
+TEST(ObjNewTest, ClearsTheEntryRequestAndAsksTheExtendedProfileToReload) {
+    Env e;
+    e.ws.newObjectRequest = "vnos";
+    e.ws.extendedProfileOpen = true;
+    ASSERT_TRUE(ObjNew(e.ws));
+    EXPECT_EQ(e.ws.newObjectRequest, "");
+    EXPECT_EQ(e.ws.extendedProfileTag, "nalozi");
+}
+
+TEST(ObjNewTest, TheTwoHundredFiftySixthIsRefused) {
+    Env e;
+    for (int i = 0; i < 255; ++i) ASSERT_TRUE(ObjNew(e.ws));
+    e.prompter.shown.clear();
+    EXPECT_FALSE(ObjNew(e.ws));
+    EXPECT_EQ(e.ws.store.objectcount(), 255);
+    EXPECT_EQ(e.ws.store.currentobject, 255);
+    EXPECT_THAT(
+        e.Texts(),
+        ElementsAre("Maksimalno število objektov, ki jih lahko naložite s programom Votlinarji je 255."));
+}
+
+TEST(ObjNewTest, LimitMessageInPlainLetters) {
+    Env e;
+    e.ws.letters = text::Letters::With(false);
+    for (int i = 0; i < 256; ++i) ObjNew(e.ws);
+    EXPECT_EQ(e.prompter.shown.back().text,
+              "Maksimalno stevilo objektov, ki jih lahko nalozite s programom Votlinarji je 255.");
+}
+
+TEST(NewObjectIdTest, CodesAreDrawnAgainUntilNoLoadedObjectHasThem) {
+    Env e;
+    SequenceRandom rnd;
+    e.ws.random = &rnd;
+    rnd.Queue("KRTQZ");
+    ASSERT_TRUE(ObjNew(e.ws));
+    EXPECT_EQ(e.Obj(1).objectid, "KRTQZ");
+    rnd.Queue("KRTQZKRTQZMOJAA");
+    ASSERT_TRUE(ObjNew(e.ws));
+    EXPECT_EQ(e.Obj(2).objectid, "MOJAA");
+}
+
+TEST(NewObjectIdTest, ClockSeededCodesAreFiveCapitals) {
+    Env e;
+    for (int i = 0; i < 50; ++i) {
+        std::string id = NewObjectId(e.ws);
+        ASSERT_EQ(id.size(), 5u);
+        for (char c : id) EXPECT_TRUE(c >= 'A' && c <= 'Z');
+    }
+}
+
+// ---- Recent files ----
+
+TEST(RecentFilesTest, PathMovesToTheTopAndTheListKeepsEight) {
+    Env e;
+    for (const char* p : {"d", "c", "b", "a"}) AddRecentFile(e.ws, p);
+    EXPECT_THAT(RecentFiles(e.settings), ElementsAre("a", "b", "c", "d", "", "", "", ""));
+    AddRecentFile(e.ws, "c");
+    EXPECT_THAT(RecentFiles(e.settings), ElementsAre("c", "a", "b", "d", "", "", "", ""));
+    AddRecentFile(e.ws, "c");
+    EXPECT_THAT(RecentFiles(e.settings), ElementsAre("c", "a", "b", "d", "", "", "", ""));
+    for (const char* p : {"f", "g", "h", "i"}) AddRecentFile(e.ws, p);
+    EXPECT_THAT(RecentFiles(e.settings), ElementsAre("i", "h", "g", "f", "c", "a", "b", "d"));
+    AddRecentFile(e.ws, "e");
+    EXPECT_THAT(RecentFiles(e.settings), ElementsAre("e", "i", "h", "g", "f", "c", "a", "b"));
+    EXPECT_EQ(e.settings.Get("spomin", "1"), "e");
+    EXPECT_GT(e.hooks.recentChanges, 0);
+}
+
+// ---- Save ----
+
+TEST(ObjSaveTest, SaveAsWithoutExtensionAddsKvxAndEverythingReadsTheNewPath) {
+    Env e;
+    NewCave(e, "Jama");
+    e.Obj(1).objectpath = "*";
+    e.AnswerPath(e.Path("novo"));
+    EXPECT_EQ(ObjSaveAs(e.ws), SaveOutcome::Saved);
+    const std::string p = e.Path("novo.kvx");
+    EXPECT_EQ(e.Obj(1).objectpath, p);
+    EXPECT_EQ(RecentFiles(e.settings)[0], p);
+    EXPECT_TRUE(fs::exists(p));
+    EXPECT_EQ(e.prompter.beeps, 1);
+    EXPECT_THAT(e.dialogs.presets, ElementsAre(""));
+    EXPECT_TRUE(e.prompter.shown.empty()); // a never-saved object gets no rename question
+    // No temporary file is left beside it.
+    int files = 0;
+    for (auto& entry : fs::directory_iterator(e.dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST(ObjSaveTest, SaveOfAnUpperCaseKvxPathWritesWithoutDialogOrQuestion) {
+    Env e;
+    NewCave(e, "Jama");
+    const std::string p = e.Path("JAMA.KVX");
+    WriteFile(p, "old");
+    e.Obj(1).objectpath = "*" + p;
+    EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Saved);
+    EXPECT_TRUE(e.dialogs.titles.empty());
+    EXPECT_TRUE(e.prompter.shown.empty());
+    EXPECT_EQ(e.Obj(1).objectpath, p);
+    EXPECT_EQ(ReadFile(p).substr(0, 6), "= Jama");
+}
+
+TEST(ObjSaveTest, PathThatIsNotAProjectFileShowsTheDialogPresetWithKvxAndNoRenameQuestion) {
+    Env e;
+    NewCave(e, "Jama");
+    e.Obj(1).objectpath = e.Path("jama.dat");
+    e.AnswerPath(e.Path("drugo.kvx"));
+    EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Saved);
+    EXPECT_THAT(e.dialogs.presets, ElementsAre(e.Path("jama.dat") + ".kvx"));
+    EXPECT_TRUE(e.prompter.shown.empty());
+    EXPECT_EQ(e.Obj(1).objectpath, e.Path("drugo.kvx"));
+}
+
+TEST(ObjSaveTest, RenameQuestionGivesANewCodeAndTellsTheEditors) {
+    Env e;
+    SequenceRandom rnd;
+    e.ws.random = &rnd;
+    rnd.Queue("AAAAA");
+    NewCave(e, "Jama");
+    e.Obj(1).objectpath = e.Path("jama.kvx");
+    e.ws.shotEntry.open = true;
+    e.ws.shotEntry.klabel = "AAAAA";
+    e.ws.coordEntry.open = true;
+    e.ws.coordEntry.klabel = "ZZZZZ";
+    rnd.Queue("BBBBB");
+    e.AnswerPath(e.Path("Jama.kvx")); // differs only in letter case
+    e.prompter.answers = {kAnswerYes};
+    EXPECT_EQ(ObjSaveAs(e.ws), SaveOutcome::Saved);
+    ASSERT_EQ(e.prompter.shown.size(), 1u);
+    EXPECT_EQ(e.prompter.shown[0].text,
+              "Spremenili ste ime datoteke.\r\nNaj bo spremenjena tudi ID koda objekta?");
+    EXPECT_EQ(e.Obj(1).objectid, "BBBBB");
+    EXPECT_EQ(e.ws.shotEntry.klabel, "BBBBB");
+    EXPECT_EQ(e.ws.coordEntry.klabel, "ZZZZZ");
+    EXPECT_EQ(e.hooks.idChanges, 1);
+    EXPECT_THAT(ReadFile(e.Path("Jama.kvx")), HasSubstr("\xB0 4 &BBBBB\r\n"));
+}
+
+TEST(ObjSaveTest, OverwriteQuestionCancelWritesNothingAndKeepsTheMark) {
+    Env e;
+    NewCave(e, "Jama");
+    e.Obj(1).objectpath = "*";
+    const std::string p = e.Path("obstaja.kvx");
+    WriteFile(p, "staro");
+    e.AnswerPath(p);
+    e.prompter.answers = {kAnswerCancel};
+    EXPECT_EQ(ObjSaveAs(e.ws), SaveOutcome::Cancelled);
+    EXPECT_EQ(e.prompter.shown[0].text, "Datoteka " + p + " že obstaja. Naj jo povozim?");
+    EXPECT_EQ(ReadFile(p), "staro");
+    EXPECT_EQ(e.Obj(1).objectpath, "*");
+}
+
+TEST(ObjSaveTest, OpenRowQuestionNoShowsTheDialogAgain) {
+    Env e;
+    NewCave(e, "Prva");
+    e.Obj(1).objectpath = e.Path("prva.kvx");
+    NewCave(e, "Druga");
+    e.Obj(2).objectpath = "*" + e.Path("druga.kvx");
+    // Choosing the path of another loaded object asks; No shows the dialog again.
+    e.AnswerPath(e.Path("prva.kvx"));
+    e.AnswerPath(e.Path("tretja.kvx"));
+    e.prompter.answers = {kAnswerOk, kAnswerNo, kAnswerNo, kAnswerNo};
+    WriteFile(e.Path("prva.kvx"), "x");
+    EXPECT_EQ(ObjSaveAs(e.ws), SaveOutcome::Saved);
+    std::vector<std::string> t = e.Texts();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_THAT(t[0], HasSubstr("že obstaja"));
+    EXPECT_EQ(t[1], "Spremenili ste ime datoteke.\r\nNaj bo spremenjena tudi ID koda objekta?");
+    EXPECT_EQ(t[2], "Izbrana datoteka je trenutno odprta. Jo povozim?");
+    EXPECT_EQ(t[3], "Spremenili ste ime datoteke.\r\nNaj bo spremenjena tudi ID koda objekta?");
+    EXPECT_EQ(ReadFile(e.Path("prva.kvx")), "x");
+    EXPECT_EQ(e.Obj(2).objectpath, e.Path("tretja.kvx"));
+}
+
+TEST(ObjSaveTest, PathOfAnObjectWithUnsavedMarkIsNotAnOpenRow) {
+    Env e;
+    NewCave(e, "Prva");
+    e.Obj(1).objectpath = "*" + e.Path("prva.kvx");
+    NewCave(e, "Druga");
+    EXPECT_EQ(ObjSaveAs(e.ws, e.Path("prva.kvx")), SaveOutcome::Saved);
+    EXPECT_TRUE(e.prompter.shown.empty());
+}
+
+TEST(ObjSaveTest, FailedWriteShowsAMessageKeepsTheMarkAndTheRecentList) {
+    Env e;
+    NewCave(e, "Jama");
+    e.Obj(1).objectpath = "*" + e.Path("ni/mape/jama.kvx");
+    AddRecentFile(e.ws, "prej");
+    EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Failed);
+    EXPECT_EQ(e.Obj(1).objectpath, "*" + e.Path("ni/mape/jama.kvx"));
+    ASSERT_EQ(e.prompter.shown.size(), 1u);
+    EXPECT_THAT(e.prompter.shown[0].text, HasSubstr("ni mogoče shraniti"));
+    EXPECT_EQ(RecentFiles(e.settings)[0], "prej");
+    EXPECT_EQ(e.prompter.beeps, 0);
+}
+
+TEST(ObjSaveTest, FailedWriteKeepsTheOldFile) {
+    Env e;
+    NewCave(e, "Jama");
+    // A folder of the target's name cannot be replaced by the file.
+    fs::create_directories(e.Path("mapa.kvx"));
+    EXPECT_EQ(ObjSaveAs(e.ws, e.Path("mapa.kvx")), SaveOutcome::Failed);
+    EXPECT_TRUE(fs::is_directory(e.Path("mapa.kvx")));
+}
+
+TEST(ObjSaveTest, WrittenFileOpensAsTheSameObject) {
+    Env e;
+    NewCave(e, "Jama pod Čaganko");
+    e.Obj(1).declination = 2.5;
+    e.Obj(1).objectcolor = 255;
+    ASSERT_EQ(ObjSaveAs(e.ws, e.Path("cag.kvx")), SaveOutcome::Saved);
+    SurveyObject back;
+    ASSERT_TRUE(files::ReadProjectText(ReadFile(e.Path("cag.kvx")), back).ok);
+    EXPECT_EQ(back.objectname, "Jama pod Čaganko");
+    EXPECT_EQ(back.objectid, e.Obj(1).objectid);
+    EXPECT_EQ(back.declination, 2.5);
+    EXPECT_EQ(back.shot(4).shotnote, "ožina");
+}
+
+// ---- Save all into one ----
+
+TEST(ObjSaveToOneTest, ValidShotsOfCheckedObjectsInRowOrder) {
+    Env e;
+    SequenceRandom rnd;
+    e.ws.random = &rnd;
+    for (int i = 1; i <= 3; ++i) {
+        NewCave(e, "O" + std::to_string(i));
+        e.Obj(i).roomlist = i == 2 ? "" : "dvorana(A)";
+    }
+    e.Obj(1).drawobject = true;
+    e.Obj(1).shotstatus = "0000"; // no valid shot: the fixed station comes from the next
+    e.Obj(1).fixt = "X";
+    e.Obj(2).drawobject = true;
+    e.Obj(2).shotstatus = "2202";
+    e.Obj(2).fixt = "B";
+    e.Obj(2).ukrep = "{A×B|B×C}";
+    e.Obj(2).declination = -1.25;
+    e.Obj(3).drawobject = false;
+    e.Obj(3).shotstatus = "2222";
+    rnd.Queue("ZLITE");
+    e.AnswerPath(e.Path("vse.KVX"));
+    EXPECT_EQ(ObjSaveToOne(e.ws), SaveOutcome::Saved);
+    const std::string p = e.Path("vse.KVX.kvx"); // this command heeds letter case
+    auto lines = text::SplitLines(ReadFile(p));
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "= Zlitek");
+    EXPECT_EQ(lines[1], "\xB0 3 &ZLITE");
+    EXPECT_EQ(lines[2], "\xA7 B ");
+    EXPECT_EQ(lines[6], "* Zlitek");
+    EXPECT_EQ(lines[7], "! {A\xD7"
+                        "B|B\xD7"
+                        "C}");
+    EXPECT_EQ(lines[8], "& dvorana(A);;"); // objects 1 and 2, each followed by ";"
+    EXPECT_EQ(lines[9], "\xDF -1.25");
+    EXPECT_EQ(lines[10].substr(0, 5), "/   _");
+    EXPECT_EQ(lines[11].substr(0, 7), "#   _A ");
+    EXPECT_EQ(lines[13].substr(0, 7), "#   _C ");
+    EXPECT_EQ(lines.size(), 11u + 3u + 3u);
+    EXPECT_EQ(RecentFiles(e.settings)[0], p);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(e.Obj(i).objectpath, "");
+}
+
+TEST(ObjSaveToOneTest, NoValidShotWritesNothing) {
+    Env e;
+    NewCave(e, "O1");
+    e.Obj(1).drawobject = false;
+    e.AnswerPath(e.Path("vse"));
+    EXPECT_EQ(ObjSaveToOne(e.ws), SaveOutcome::Cancelled);
+    EXPECT_FALSE(fs::exists(e.Path("vse.kvx")));
+    EXPECT_TRUE(e.prompter.shown.empty());
+}
+
+// ---- Open ----
+
+TEST(ObjOpenTest, SelectionOpensFromTheLastToTheFirst) {
+    Env e;
+    for (const char* n : {"a", "b", "c"})
+        WriteFile(e.Path(std::string(n) + ".kvx"),
+                  CaveFile(n, std::string(5, static_cast<char>(std::toupper(n[0])))));
+    std::string handover = e.dir.string();
+    for (const char* n : {"a", "b", "c"}) handover += std::string(1, '\0') + n + ".kvx";
+    ObjOpen(e.ws, handover);
+    ASSERT_EQ(e.ws.store.objectcount(), 3);
+    EXPECT_EQ(e.Obj(1).objectname, "c");
+    EXPECT_EQ(e.Obj(2).objectname, "b");
+    EXPECT_EQ(e.Obj(3).objectname, "a");
+    EXPECT_EQ(e.ws.store.currentobject, 3);
+    EXPECT_EQ(e.Obj(3).objectpath, e.Path("a.kvx"));
+    EXPECT_EQ(e.Obj(3).objectid, "AAAAA");
+    EXPECT_EQ(RecentFiles(e.settings)[0], e.Path("a.kvx"));
+    EXPECT_TRUE(e.prompter.shown.empty()) << e.prompter.shown[0].text;
+    EXPECT_EQ(e.prompter.beeps, 3);
+    EXPECT_EQ(e.ws.viewReload, "+++");
+}
+
+TEST(ObjOpenTest, DialogSelectionOfSeveralFullPaths) {
+    Env e;
+    for (const char* n : {"a", "b"})
+        WriteFile(e.Path(std::string(n) + ".kvx"),
+                  CaveFile(n, std::string(5, static_cast<char>(std::toupper(n[0])))));
+    e.Answer(FileDialogResult{{e.Path("a.kvx"), e.Path("b.kvx")}, 1});
+    ObjOpen(e.ws);
+    ASSERT_EQ(e.ws.store.objectcount(), 2);
+    EXPECT_EQ(e.Obj(1).objectname, "b");
+    EXPECT_EQ(e.Obj(2).objectname, "a");
+    EXPECT_THAT(e.dialogs.titles, ElementsAre("Odpri"));
+}
+
+TEST(ObjOpenTest, CancelledDialogOpensNothing) {
+    Env e;
+    ObjOpen(e.ws);
+    EXPECT_EQ(e.ws.store.objectcount(), 0);
+    EXPECT_EQ(e.hooks.selects, 1);
+}
+
+TEST(ObjOpenTest, MissingOrTinyFileAddsNoRowAndShowsNothing) {
+    Env e;
+    WriteFile(e.Path("mala.kvx"), "=");
+    ObjOpen(e.ws, e.Path("ni.kvx"));
+    ObjOpen(e.ws, e.Path("mala.kvx"));
+    ObjOpen(e.ws, e.dir.string()); // a folder
+    EXPECT_EQ(e.ws.store.objectcount(), 0);
+    EXPECT_TRUE(e.prompter.shown.empty());
+}
+
+TEST(ObjOpenTest, AtTheObjectLimitOnlyTheLastNamedIsOpened) {
+    Env e;
+    for (int i = 0; i < 254; ++i) ASSERT_TRUE(ObjNew(e.ws));
+    for (const char* n : {"a", "b", "c"})
+        WriteFile(e.Path(std::string(n) + ".kvx"),
+                  CaveFile(n, "QQQQ" + std::string(1, static_cast<char>(std::toupper(n[0])))));
+    std::string handover = e.dir.string();
+    for (const char* n : {"a", "b", "c"}) handover += std::string(1, '\0') + n + ".kvx";
+    e.prompter.shown.clear();
+    ObjOpen(e.ws, handover);
+    EXPECT_EQ(e.ws.store.objectcount(), 255);
+    EXPECT_EQ(e.Obj(255).objectname, "c");
+    EXPECT_THAT(e.Texts(), ElementsAre(HasSubstr("Maksimalno")));
+}
+
+TEST(ObjOpenTest, SecondCopyAfterTheAlreadyOpenQuestionGetsANewCodeWithAMessage) {
+    Env e;
+    const std::string p = e.Path("jama.kvx");
+    WriteFile(p, CaveFile("Jama", "KRTQZ"));
+    ObjOpen(e.ws, p);
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    e.prompter.answers = {kAnswerNo};
+    ObjOpen(e.ws, p);
+    EXPECT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_EQ(e.prompter.shown.back().text, p + ": Izbrana datoteka je že odprta. Odprem še eno kopijo?");
+    e.prompter.answers = {kAnswerYes, kAnswerOk};
+    ObjOpen(e.ws, p);
+    ASSERT_EQ(e.ws.store.objectcount(), 2);
+    EXPECT_NE(e.Obj(2).objectid, "KRTQZ");
+    EXPECT_EQ(
+        e.prompter.shown.back().text,
+        p + ": Objekt ima enako ID kodo kot že odprti objekt.\r\nKoda bo začasno spremenjena, če pa objekt "
+            "ponovno shranite, bo sprememba postala trajna.");
+    EXPECT_FALSE(e.Obj(2).unsaved());
+}
+
+TEST(ObjOpenTest, LargeCountRaisesTheCapacity) {
+    Env e;
+    SurveyObject o;
+    FillCave(o, "Velika");
+    o.objectid = "VELIK";
+    o.SetShotCount(300);
+    for (int k = 5; k <= 300; ++k) {
+        o.shot(k).shotfrom = "D" + std::to_string(k - 1);
+        o.shot(k).shotto = "D" + std::to_string(k);
+        o.shot(k).shotlength = "1";
+        o.shot(k).shotazimuth = "0";
+        o.shot(k).shotinclination = "0";
+    }
+    o.shot(5).shotfrom = "D";
+    WriteFile(e.Path("v.kvx"), files::WriteProjectText(o));
+    ObjOpen(e.ws, e.Path("v.kvx"));
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_EQ(e.ws.store.shotcapacity(), 400);
+    EXPECT_EQ(e.Obj(1).shotcount(), 300);
+}
+
+TEST(ObjOpenTest, MalformedFilesLeaveTheLoadedObjectsAsTheyWere) {
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"count larger than the shots", "= J\r\n\xB0 3 &ABCDE\r\n\xA7 A \r\n@x \r\n@y \r\n@z \r\n* \r\n#   "
+                                        "_A _B _1 _0 _0 _ _ _ _ _ _ _ _ _\r\n"},
+        {"count beyond the limit", "= J\r\n\xB0 99999 &ABCDE\r\n\xA7 A \r\n@x \r\n@y \r\n@z \r\n* \r\n"},
+        {"header cut short", "= J\r\n\xB0 3 &ABCDE\r\n"},
+        {"old file with a wrong first record",
+         std::string("\x05\x00\x03\x00\r\n=J", 8) + std::string(200, 'x')},
+    };
+    for (const auto& [name, bytes] : bad) {
+        Env e;
+        const int first = NewCave(e, "Ostane");
+        e.Obj(first).objectpath = "*";
+        const std::string before = files::WriteProjectText(e.Obj(first));
+        const std::string p = e.Path("slaba.kvx");
+        WriteFile(p, bytes);
+        ObjOpen(e.ws, p);
+        EXPECT_EQ(e.ws.store.objectcount(), 1) << name;
+        EXPECT_EQ(e.ws.store.currentobject, 1) << name;
+        EXPECT_EQ(files::WriteProjectText(e.Obj(1)), before) << name;
+        EXPECT_EQ(e.Obj(1).objectpath, "*") << name;
+        EXPECT_THAT(e.Texts(), ElementsAre(p + ": Datoteke ni mogoče odpreti.")) << name;
+        EXPECT_TRUE(RecentFiles(e.settings)[0].empty()) << name;
+    }
+}
+
+TEST(ObjOpenTest, BareLineFeedsOfferTheRepairOfTheWholeFile) {
+    Env e;
+    std::string good = CaveFile("Jama", "LFLFL");
+    std::string lf;
+    for (char c : good)
+        if (c != '\r') lf.push_back(c);
+    const std::string p = e.Path("linux.kvx");
+    WriteFile(p, lf);
+    e.prompter.answers = {kAnswerYes};
+    e.AnswerPath(e.Path("popravljena"));
+    ObjOpen(e.ws, p);
+    EXPECT_EQ(e.ws.store.objectcount(), 0);
+    ASSERT_EQ(e.prompter.shown.size(), 1u);
+    EXPECT_EQ(
+        e.prompter.shown[0].text,
+        p + ": Datoteke ni mogoče odpreti.\r\nZgleda, da je problem s formatom prelomov vrstic (npr. zaradi "
+            "prenosa datoteke med sistemi Windows in Linux).\r\n\r\nŽelite, da Votlinarji poskusijo datoteko "
+            "popraviti?");
+    EXPECT_EQ(e.prompter.shown[0].buttons & 7, kYesNo);
+    const std::string repaired = ReadFile(e.Path("popravljena.kvx"));
+    EXPECT_EQ(repaired, files::RepairLineEnds(lf));
+    EXPECT_EQ(e.prompter.beeps, 1);
+    // The repaired copy opens.
+    ObjOpen(e.ws, e.Path("popravljena.kvx"));
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_EQ(e.Obj(1).shot(4).shotnote, "ožina");
+}
+
+TEST(ObjOpenTest, OldFileKeepsTheCodeOfItsNewRow) {
+    Env e;
+    SequenceRandom rnd;
+    e.ws.random = &rnd;
+    rnd.Queue("STARA");
+    auto rec = [](const std::string& t) {
+        std::string r(files::kOldRecordSize, '\0');
+        r[0] = 8;
+        r[2] = static_cast<char>(t.size());
+        r.replace(4, t.size(), t);
+        return r;
+    };
+    std::string file = rec("\r\n=Stara jama") + rec("\r\nPA         0         0         0               1") +
+                       rec("\r\n#A         B         10        0    0    ");
+    WriteFile(e.Path("stara.kvx"), file);
+    ObjOpen(e.ws, e.Path("stara.kvx"));
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_EQ(e.Obj(1).objectname, "Stara jama");
+    EXPECT_EQ(e.Obj(1).objectid, "STARA");
+    EXPECT_EQ(e.Obj(1).objectpath, e.Path("stara.kvx"));
+    EXPECT_EQ(e.Obj(1).shot(1).shotlength, "10");
+    EXPECT_EQ(e.prompter.beeps, 1);
+}
+
+TEST(ObjOpenTest, RecentEntryOpensItsFile) {
+    Env e;
+    WriteFile(e.Path("r.kvx"), CaveFile("R", "RRRRR"));
+    AddRecentFile(e.ws, e.Path("r.kvx"));
+    ObjOpenRecent(e.ws, 1);
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    ObjOpenRecent(e.ws, 5); // an empty place opens nothing, not even the dialog
+    EXPECT_TRUE(e.dialogs.titles.empty());
+}
+
+TEST(ObjOpenTest, SampleCaveOpensAndComputesWithoutAMessage) {
+    Env e;
+    ObjOpen(e.ws, std::string(VOTLINARJI_SOURCE_DIR) + "/examples/sample.kvx");
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_TRUE(e.prompter.shown.empty()) << e.prompter.shown[0].text;
+    const SurveyObject& o = e.Obj(1);
+    EXPECT_GE(o.shotcount(), 12);
+    EXPECT_TRUE(o.drawable);
+    EXPECT_EQ(o.shotstatus.find('0'), std::string::npos);
+    EXPECT_FALSE(o.objectcomment.empty());
+    bool note = false, dims = false;
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        note = note || !o.shot(k).shotnote.empty();
+        dims = dims || !o.shot(k).left1.empty();
+    }
+    EXPECT_TRUE(note);
+    EXPECT_TRUE(dims);
+}
+
+// ---- Close ----
+
+TEST(ObjCloseTest, ClosingTheMiddleRowShiftsTheNextOneIntoItsPlace) {
+    Env e;
+    for (int i = 1; i <= 3; ++i) NewCave(e, "O" + std::to_string(i));
+    e.Obj(3).roomlist = "dvorana(A)";
+    e.Obj(3).roomrecord = "\x01";
+    e.Obj(3).objectpath = e.Path("o3.kvx");
+    const std::string id3 = e.Obj(3).objectid;
+    e.ws.store.currentobject = 2;
+    EXPECT_TRUE(ObjClose(e.ws));
+    ASSERT_EQ(e.ws.store.objectcount(), 2);
+    EXPECT_EQ(e.ws.store.currentobject, 2);
+    EXPECT_EQ(e.Obj(2).objectname, "O3");
+    EXPECT_EQ(e.Obj(2).objectid, id3);
+    EXPECT_EQ(e.Obj(2).roomrecord, "\x01");
+    EXPECT_EQ(e.ws.correctionTag, "nalozi");
+    ASSERT_TRUE(ObjClose(e.ws)); // the last row: the row before becomes current
+    EXPECT_EQ(e.ws.store.currentobject, 1);
+}
+
+TEST(ObjCloseTest, ClosingTheOnlyObjectClosesTheOtherWindows) {
+    Env e;
+    NewCave(e, "O1");
+    e.ws.gridOpen = true;
+    e.ws.gridShown = true;
+    e.ws.pageSetupShown = true;
+    e.ws.correctionOpen = true;
+    EXPECT_TRUE(ObjClose(e.ws));
+    EXPECT_EQ(e.ws.store.objectcount(), 0);
+    EXPECT_EQ(e.ws.store.currentobject, 0);
+    EXPECT_FALSE(e.ws.gridShown);
+    EXPECT_FALSE(e.ws.pageSetupShown);
+    EXPECT_FALSE(e.ws.correctionOpen);
+    EXPECT_EQ(e.ws.correctionWindowTag, "finito");
+    EXPECT_EQ(e.hooks.lastClosed, 1);
+}
+
+TEST(ObjCloseTest, CapacityShrinksToTheLargestObjectPlusHundredButNotBelow256) {
+    struct Case {
+        int remainingShots, expected;
+    };
+    for (auto c : {Case{120, 256}, Case{300, 400}}) {
+        Env e;
+        ObjNew(e.ws);
+        e.Obj(1).SetShotCount(c.remainingShots);
+        ObjNew(e.ws);
+        e.ws.store.SetShotCapacity(600);
+        EXPECT_TRUE(ObjClose(e.ws));
+        EXPECT_EQ(e.ws.store.shotcapacity(), c.expected);
+    }
+    Env e;
+    ObjNew(e.ws);
+    ObjClose(e.ws);
+    EXPECT_EQ(e.ws.store.shotcapacity(), 256);
+}
+
+TEST(ObjCloseTest, RefusedWhileAnEditorShowsTheObject) {
+    Env e;
+    NewCave(e, "O1");
+    e.ws.coordEntry.open = true;
+    e.ws.coordEntry.klabel = e.Obj(1).objectid;
+    EXPECT_FALSE(ObjClose(e.ws));
+    EXPECT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_THAT(e.Texts(), ElementsAre("Najprej prosim zaprite tabelo z vnosom podatkov."));
+}
+
+TEST(ObjCloseTest, EditorOfALaterRowFollowsItsObject) {
+    Env e;
+    for (int i = 1; i <= 3; ++i) NewCave(e, "O" + std::to_string(i));
+    e.ws.shotEntry.open = true;
+    e.ws.shotEntry.klabel = e.Obj(3).objectid;
+    e.ws.shotEntry.ime = 3;
+    e.ws.store.currentobject = 1;
+    EXPECT_TRUE(ObjClose(e.ws));
+    EXPECT_TRUE(e.ws.shotEntry.open);
+    EXPECT_EQ(e.ws.shotEntry.ime, 2);
+}
+
+TEST(ObjCloseTest, BatchCloseAsksNothingAndClosesTheEditorOfItsRow) {
+    Env e;
+    NewCave(e, "O1");
+    e.Obj(1).objectpath = "*";
+    e.ws.shotEntry.open = true;
+    e.ws.shotEntry.klabel = e.Obj(1).objectid;
+    e.ws.shotEntry.ime = 1;
+    e.ws.batchCloseMark = "zapiramo vse";
+    const int selects = e.hooks.selects;
+    EXPECT_TRUE(ObjClose(e.ws));
+    EXPECT_TRUE(e.prompter.shown.empty());
+    EXPECT_FALSE(e.ws.shotEntry.open);
+    EXPECT_THAT(e.hooks.closedEntries, ElementsAre(false));
+    EXPECT_EQ(e.hooks.selects, selects);
+}
+
+TEST(ObjCloseTest, UnsavedObjectAsksToSave) {
+    // Cancel keeps it; No closes it; Yes saves and closes; Yes with a cancelled or failed save keeps it.
+    {
+        Env e;
+        NewCave(e, "Jama");
+        e.Obj(1).objectpath = "*";
+        e.prompter.answers = {kAnswerCancel};
+        EXPECT_FALSE(ObjClose(e.ws));
+        EXPECT_EQ(e.prompter.shown[0].text, "Objekt 'Jama' je bil spremenjen.\r\n\r\nGa shranim?");
+        EXPECT_EQ(e.prompter.shown[0].buttons, kYesNoCancel | kIconExclamation);
+        EXPECT_EQ(e.ws.store.objectcount(), 1);
+    }
+    {
+        Env e;
+        NewCave(e, "Jama");
+        e.Obj(1).objectpath = "*";
+        e.prompter.answers = {kAnswerNo};
+        EXPECT_TRUE(ObjClose(e.ws));
+        EXPECT_EQ(e.ws.store.objectcount(), 0);
+    }
+    {
+        Env e;
+        NewCave(e, "Jama");
+        e.Obj(1).objectpath = "*" + e.Path("jama.kvx");
+        e.prompter.answers = {kAnswerYes};
+        EXPECT_TRUE(ObjClose(e.ws));
+        EXPECT_EQ(e.ws.store.objectcount(), 0);
+        EXPECT_TRUE(fs::exists(e.Path("jama.kvx")));
+    }
+    {
+        Env e;
+        NewCave(e, "Jama");
+        e.Obj(1).objectpath = "*"; // never saved: the dialog is shown, and cancelled
+        e.prompter.answers = {kAnswerYes};
+        EXPECT_FALSE(ObjClose(e.ws));
+        EXPECT_THAT(e.dialogs.titles, ElementsAre("Shrani"));
+        EXPECT_EQ(e.ws.store.objectcount(), 1);
+        EXPECT_EQ(e.Obj(1).objectpath, "*");
+    }
+    {
+        Env e;
+        NewCave(e, "Jama");
+        e.Obj(1).objectpath = "*" + e.Path("ni/mape/jama.kvx");
+        e.prompter.answers = {kAnswerYes};
+        EXPECT_FALSE(ObjClose(e.ws));
+        EXPECT_EQ(e.ws.store.objectcount(), 1);
+        EXPECT_TRUE(e.Obj(1).unsaved());
+    }
+}
+
+TEST(ObjCloseTest, WithoutACurrentObjectOnlyRefreshes) {
+    Env e;
+    EXPECT_FALSE(ObjClose(e.ws));
+    EXPECT_EQ(e.hooks.selects, 1);
+}
+
+} // namespace
+} // namespace vl
