@@ -35,10 +35,12 @@ std::string PlainNumber(double v);
 std::string SpacedNumber(double v);
 
 // Fixed decimals: rounded half to even to `decimals` places and written with exactly that many
-// decimals ("12.500", "-0.25" keeps its 0: this is the display form of grids and panels).
+// decimals ("12.500", "-0.25" keeps its 0: this is the display form of grids and panels). A value
+// that rounds to zero has no sign ("0.000"); a negative `decimals` counts as 0.
 std::string FixedNumber(double v, int decimals);
 
-// Rounds to `decimals` places, ties to the even digit (as the original's Round did).
+// Rounds to `decimals` places (negative: to tens, hundreds...), ties to the even digit. The value is
+// taken at the 15 significant digits the program shows, so 2.675 counts as a half like 192.5 does.
 double RoundHalfEven(double v, int decimals);
 
 // Whole number as decimal text.
