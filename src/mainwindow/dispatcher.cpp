@@ -1,7 +1,6 @@
 #include "mainwindow/dispatcher.h"
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -73,7 +72,7 @@ Dispatcher::Dispatcher(Workspace& ws, RequestHost& host, SurveyRoutines& routine
 void Dispatcher::Form_Activate() {
     try {
         Serve(ws_.store.currentobject);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The request was taken out of its mailbox before it was served: say once that it failed
         // instead of trying it again silently at every activation.
         ReportFailure();
@@ -93,7 +92,7 @@ void Dispatcher::CommonExit() {
     const std::string path = Take(ws_.commandlinefile);
     try {
         routines_.OpenFile(ws_, path);
-    } catch (const std::exception&) {
+    } catch (...) {
         ReportFailure();
     }
     if (ws_.prompter) ws_.prompter->SetBusy(false);
