@@ -1,9 +1,11 @@
 #include "platform/qt/qt_platform.h"
 
+#include "core/text/letters.h"
+#include "services/ui/ibox.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -13,31 +15,59 @@ int QtPrompter::MessageBox(const std::string& text, int buttons, const std::stri
     QMessageBox box;
     box.setWindowTitle(title.empty() ? QStringLiteral("Votlinarji") : Q(title));
     box.setText(Q(text));
-    if (buttons & kIconExclamation) box.setIcon(QMessageBox::Warning);
+    switch (buttons & 0x70) {
+    case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case kIconExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case 64:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
     switch (buttons & 7) {
-    case kOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case kYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-    case kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    case kOkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case kYesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case kYesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    default:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return kAnswerOk;
-    case QMessageBox::Cancel: return kAnswerCancel;
-    case QMessageBox::Yes: return kAnswerYes;
-    case QMessageBox::No: return kAnswerNo;
-    default: return kAnswerCancel;
+    case QMessageBox::Ok:
+        return kAnswerOk;
+    case QMessageBox::Cancel:
+        return kAnswerCancel;
+    case QMessageBox::Yes:
+        return kAnswerYes;
+    case QMessageBox::No:
+        return kAnswerNo;
+    default:
+        return kAnswerCancel;
     }
 }
 
 std::optional<std::string> QtPrompter::InputBox(const std::string& title, const std::string& prompt,
                                                 const std::string& defaultText) {
-    bool ok = false;
-    QString s = QInputDialog::getText(nullptr, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return S(s);
+    Ibox box(Q(title), Q(prompt), Q(defaultText), letters && letters->plain());
+    return box.Ask();
 }
 
-void QtPrompter::Beep() { QApplication::beep(); }
+void QtPrompter::Beep() {
+    QApplication::beep();
+}
 
 void QtPrompter::SetBusy(bool on) {
     if (on) {
@@ -105,7 +135,8 @@ FileDialogResult QtFileDialogs::Open(const std::string& title, const std::string
     QString chosen;
     FileDialogResult r;
     if (multiSelect) {
-        for (const QString& p : QFileDialog::getOpenFileNames(nullptr, Q(title), Q(startDir), filters, &chosen))
+        for (const QString& p :
+             QFileDialog::getOpenFileNames(nullptr, Q(title), Q(startDir), filters, &chosen))
             r.paths.push_back(S(p));
     } else {
         QString p = QFileDialog::getOpenFileName(nullptr, Q(title), Q(startDir), filters, &chosen);
@@ -129,7 +160,11 @@ FileDialogResult QtFileDialogs::Save(const std::string& title, const std::string
     return r;
 }
 
-std::string QtClipboard::Text() const { return S(QApplication::clipboard()->text()); }
-void QtClipboard::SetText(const std::string& text) { QApplication::clipboard()->setText(Q(text)); }
+std::string QtClipboard::Text() const {
+    return S(QApplication::clipboard()->text());
+}
+void QtClipboard::SetText(const std::string& text) {
+    QApplication::clipboard()->setText(Q(text));
+}
 
 } // namespace vl

@@ -14,24 +14,35 @@ class QWidget;
 
 namespace vl {
 
-inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
+inline QString Q(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
+inline std::string S(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+namespace text {
+struct Letters;
+}
 
 class QtPrompter : public Prompter {
-public:
+  public:
+    // The program's letters; the input box rewrites its own texts when they are plain.
+    const text::Letters* letters = nullptr;
+
     int MessageBox(const std::string& text, int buttons, const std::string& title) override;
     std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
                                         const std::string& defaultText) override;
     void Beep() override;
     void SetBusy(bool on) override;
 
-private:
+  private:
     int busy_ = 0;
 };
 
 // QSettings with organisation and application "Votlinarji"; sections are groups.
 class QtSettingsStore : public SettingsStore {
-public:
+  public:
     QtSettingsStore();
     // Settings kept in an INI file at `path` (tests point this at a temporary folder).
     explicit QtSettingsStore(const QString& path);
@@ -42,12 +53,12 @@ public:
     void DeleteSection(const std::string& section) override;
     bool HasSection(const std::string& section) const override;
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
 };
 
 class QtFileDialogs : public FileDialogs {
-public:
+  public:
     FileDialogResult Open(const std::string& title, const std::string& filter, bool multiSelect,
                           const std::string& startDir) override;
     FileDialogResult Save(const std::string& title, const std::string& filter, const std::string& defaultName,
@@ -55,7 +66,7 @@ public:
 };
 
 class QtClipboard : public Clipboard {
-public:
+  public:
     std::string Text() const override;
     void SetText(const std::string& text) override;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// The shared message box and input box. Both leave their answer in `ws.lastanswer` (a button code
+// after ShowMessage, the typed text or "" after ShowInputBox) and follow the plain-letters mode:
+// while it is on, the title, the text and the prompt are shown without diacritics.
+
+#include <string>
+
+namespace vl {
+
+struct Workspace;
+
+// Shows `text` under `title` with the buttons-and-icon word `buttons` (0 OK, 1 OK/Cancel,
+// 3 Yes/No/Cancel, 4 Yes/No, +48 exclamation) and leaves the answer code in ws.lastanswer.
+void ShowMessage(Workspace& ws, const std::string& title, const std::string& text, int buttons);
+
+// Asks for one line of text; ws.lastanswer gets the text exactly as typed on OK, "" on cancel.
+// The default text is shown as given, also in plain-letters mode. `reserved` is unused (callers pass 0).
+void ShowInputBox(Workspace& ws, const std::string& title, const std::string& prompt, int reserved,
+                  const std::string& defaultText);
+
+// Short forms that return what they leave in ws.lastanswer.
+int AskMessage(Workspace& ws, const std::string& title, const std::string& text, int buttons);
+std::string AskInput(Workspace& ws, const std::string& title, const std::string& prompt,
+                     const std::string& defaultText);
+
+} // namespace vl
