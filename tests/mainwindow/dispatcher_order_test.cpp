@@ -262,6 +262,45 @@ std::vector<OrderCase> Cases() {
                      EXPECT_EQ(b.ws.settingsRequest, "+");
                      EXPECT_EQ(b.ws.correctionWindowTag, "ok");
                  }});
+    for (const std::string word : {"undo", "redo"})
+        c.push_back({"correction window posts " + word,
+                     [word](Bench& b) {
+                         b.dispatcher.objcorr_Click();
+                         b.ws.correctionWindowTag = "+";
+                         b.ws.mail.korekcija.toolbar = word;
+                     },
+                     {"show:korekcija"},
+                     [](Bench& b) {
+                         EXPECT_EQ(b.ws.correctionWindowTag, "ok");
+                         EXPECT_EQ(b.ws.mail.korekcija.toolbar, "");
+                         EXPECT_EQ(b.ws.viewReload, "+++");
+                     }});
+    c.push_back({"correction window posts a misclosure move",
+                 [](Bench& b) {
+                     b.ws.correctionWindowTag = "+";
+                     b.ws.mail.korekcija.toolbar = "ukrep";
+                     b.ws.mail.dis = {true, "{B0B1}", {}};
+                 },
+                 {"unload:dis", "compute:2", "show:korekcija"},
+                 [](Bench& b) { EXPECT_EQ(b.ws.store.object(2).ukrep, "{B0B1}"); }});
+    c.push_back({"dialog cleared its groups",
+                 [](Bench& b) {
+                     b.ws.store.object(2).ukrep = "{B0B1}";
+                     b.ws.mail.mnudis = "odstranirocneukrepe";
+                     b.ws.mail.dis = {true, "{B0B1}", {}};
+                 },
+                 {"compute:2"},
+                 [](Bench& b) {
+                     EXPECT_EQ(b.ws.store.object(2).ukrep, "");
+                     EXPECT_TRUE(b.ws.mail.dis.loaded);
+                 }});
+    c.push_back({"profile's correction request waits behind a plan move",
+                 [](Bench& b) {
+                     static_cast<Scene&>(b).PostPlanMove(1, "m");
+                     b.ws.mail.profil = {true, std::string(req::kAjmokorekcijo), 0};
+                 },
+                 {"compute:1", "path:*C:/jame/AAAAA.kvx", "show:tloris"},
+                 [](Bench& b) { EXPECT_EQ(b.ws.mail.profil.request, req::kAjmokorekcijo); }});
     c.push_back({"plan move with a command-line file: the file is opened at the end",
                  [](Bench& b) {
                      static_cast<Scene&>(b).PostPlanMove(2, "m");
