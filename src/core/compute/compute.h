@@ -2,9 +2,15 @@
 // The object computation: turns the current object's shots into station numbers, tie lists,
 // coordinates relative to the fixed station, misclosures, ranges and draw flags.
 
+#include <string>
+
 namespace vl {
 
 struct Workspace;
+
+// The value of pi that every angle conversion of the computation uses. It is the value the program
+// has always used; results that are compared exactly (tie statuses) depend on it.
+inline constexpr double kComputePi = 3.14159265358979;
 
 struct ComputeOptions {
     // Keep the shot statuses and station numbers of the previous computation (the correction engine
@@ -14,5 +20,11 @@ struct ComputeOptions {
 
 // Computes the object `ws.store.currentobject`.
 void ComputeObject(Workspace& ws, const ComputeOptions& options = {});
+
+// Carries out the manual placement groups `groups` (element 0 of a measures string) on the current
+// object: each "{first|second}" moves the first named shot rigidly so that it closes exactly at its
+// junction with the second, and refreshes the second status character of the ties around it.
+// The measures string itself is not changed.
+void ApplyManualMeasures(Workspace& ws, const std::string& groups);
 
 } // namespace vl

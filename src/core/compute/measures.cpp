@@ -1,0 +1,99 @@
+#include "core/compute/measures.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/model/survey.h"
+
+namespace vl {
+
+std::vector<std::string> SplitAt(std::string_view text, char sep) {
+    std::vector<std::string> parts;
+    if (text.empty()) return parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t p = text.find(sep, start);
+        if (p == std::string_view::npos) {
+            parts.emplace_back(text.substr(start));
+            return parts;
+        }
+        parts.emplace_back(text.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+bool HasMeasuresReservedChar(std::string_view name) {
+    return name.find_first_of("_\\,{}|") != std::string_view::npos ||
+           name.find(kShotNameJoin) != std::string_view::npos;
+}
+
+std::string ShotName(const Shot& shot) {
+    std::string s;
+    s.reserve(shot.shotfrom.size() + shot.shotto.size() + kShotNameJoin.size());
+    s += shot.shotfrom;
+    s += kShotNameJoin;
+    s += shot.shotto;
+    return s;
+}
+
+std::string_view ManualGroupsOf(std::string_view measures) {
+    std::size_t p = measures.find('_');
+    return p == std::string_view::npos ? measures : measures.substr(0, p);
+}
+
+MisclosureEntry ParseMisclosureEntry(std::string_view element) {
+    MisclosureEntry e;
+    std::vector<std::string> f = SplitAt(element, '\\');
+    e.fields = static_cast<int>(f.size());
+    if (f.size() > 0) e.station = f[0];
+    if (f.size() > 1) e.flag = f[1];
+    if (f.size() > 2) e.targets = f[2];
+    return e;
+}
+
+std::vector<std::pair<std::string, std::string>> ParseManualGroups(std::string_view groups) {
+    std::string text;
+    text.reserve(groups.size());
+    for (char c : groups)
+        if (c != '{') text += c;
+    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<std::string> pieces = SplitAt(text, '}');
+    // The piece after the last "}" is not a group.
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        std::vector<std::string> parts = SplitAt(pieces[i], '|');
+        if (parts.size() < 2) continue;
+        out.emplace_back(std::move(parts[0]), std::move(parts[1]));
+    }
+    return out;
+}
+
+std::string RebuildMisclosureEntries(std::string_view measures,
+                                     const std::vector<std::string_view>& stations) {
+    std::vector<std::string> old = SplitAt(measures, '_');
+    std::string result = old.empty() ? std::string() : old[0];
+
+    // The last old entry of each station (an entry of exactly two backslashes is dropped; repeats of a
+    // whole entry do not change which text is the last one of its station).
+    std::unordered_map<std::string_view, std::size_t> lastOf;
+    for (std::size_t j = 1; j < old.size(); ++j) {
+        if (old[j].empty() || old[j] == "\\\\") continue;
+        std::string_view e = old[j];
+        lastOf[e.substr(0, e.find('\\'))] = j;
+    }
+
+    std::unordered_set<std::string_view> seen;
+    for (std::string_view s : stations) {
+        if (s.empty() || !seen.insert(s).second) continue;
+        auto it = lastOf.find(s);
+        result += '_';
+        if (it != lastOf.end()) {
+            result += old[it->second];
+        } else {
+            result += s;
+            result += "\\\\";
+        }
+    }
+    return result;
+}
+
+} // namespace vl

@@ -1,0 +1,249 @@
+// Station coordinates checked against Survex: the same loop-free surveys are written as .svx files,
+// processed by `cavern` and read back with `survexport --pos`; every station must agree within 1 mm.
+//
+// A Survex .3d file keeps positions in whole centimetres. To compare at a tenth of a millimetre the
+// surveys are handed to Survex a hundred times larger (lengths and fixed coordinates times 100).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "compute_fixture.h"
+
+extern char** environ;
+
+namespace vl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ComputeFixture;
+using testing::ShotRow;
+
+constexpr double kScale = 100;
+
+struct Survey {
+    std::string fixName;
+    double fixEast = 0, fixNorth = 0, fixUp = 0;
+    double declination = 0;
+    std::vector<ShotRow> shots;
+};
+
+double ParseDouble(std::string_view s) {
+    double v = 0;
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    EXPECT_EQ(r.ec, std::errc()) << s;
+    return v;
+}
+
+std::string Fixed(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    return std::string(buf, r.ptr);
+}
+
+Survey ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(VOTLINARJI_TEST_DATA) + "/compute/" + name);
+    EXPECT_TRUE(in) << name;
+    Survey s;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> w;
+        std::string word;
+        for (std::istringstream ls(line); ls >> word;) w.push_back(word);
+        if (w[0] == "fix") {
+            s.fixName = w[1];
+            s.fixEast = ParseDouble(w[2]);
+            s.fixNorth = ParseDouble(w[3]);
+            s.fixUp = ParseDouble(w[4]);
+        } else if (w[0] == "declination") {
+            s.declination = ParseDouble(w[1]);
+        } else {
+            EXPECT_EQ(w.size(), 5u) << line;
+            s.shots.push_back({w[0], w[1], w[2], w[3], w[4]});
+        }
+    }
+    return s;
+}
+
+// A random tree: every shot joins one new station to a station that exists, measured from either end.
+Survey RandomTree(int shots, unsigned seed) {
+    auto rnd = [&seed](unsigned m) {
+        seed = seed * 1103515245u + 12345u;
+        return ((seed >> 8) & 0xFFFFFFu) % m;
+    };
+    auto num = [](unsigned v, int decimals) {
+        std::string t = std::to_string(v);
+        while (static_cast<int>(t.size()) <= decimals) t = "0" + t;
+        return t.substr(0, t.size() - decimals) + "." + t.substr(t.size() - decimals);
+    };
+    Survey s;
+    s.declination = 3.2;
+    for (int i = 1; i <= shots; ++i) {
+        std::string known = "s" + std::to_string(rnd(static_cast<unsigned>(i)));
+        std::string fresh = "s" + std::to_string(i);
+        std::string length = num(50 + rnd(3000), 2);
+        std::string azimuth = num(rnd(3600), 1);
+        std::string inclination = (rnd(2) ? "-" : "") + num(rnd(900), 1);
+        if (rnd(3) == 0)
+            s.shots.push_back({fresh, known, length, azimuth, inclination});
+        else
+            s.shots.push_back({known, fresh, length, azimuth, inclination});
+    }
+    s.fixName = "s" + std::to_string(shots / 2);
+    s.fixEast = 1500.25, s.fixNorth = -730.5, s.fixUp = 412.75;
+    return s;
+}
+
+// Runs a program with an argument vector (no shell); its output goes to `log`. Returns the exit code,
+// or -1 when it could not be started.
+int Run(const std::vector<std::string>& args, const fs::path& log) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Position {
+    double east, north, up;
+};
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "vl_cavern_XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Station positions computed by cavern, in the survey's own scale.
+std::map<std::string, Position> CavernPositions(const Survey& s) {
+    TempDir dir;
+    EXPECT_FALSE(dir.path.empty());
+    fs::path svx = dir.path / "survey.svx";
+    {
+        std::ofstream out(svx);
+        out << "*case preserve\n";
+        out << "*fix " << s.fixName << ' ' << Fixed(s.fixEast * kScale) << ' ' << Fixed(s.fixNorth * kScale)
+            << ' ' << Fixed(s.fixUp * kScale) << "\n";
+        out << "*declination " << Fixed(s.declination) << " degrees\n";
+        out << "*data normal from to tape compass clino\n";
+        for (const auto& r : s.shots)
+            out << r.from << ' ' << r.to << ' ' << Fixed(ParseDouble(r.length) * kScale) << ' ' << r.azimuth
+                << ' ' << r.inclination << "\n";
+    }
+    fs::path threeD = dir.path / "survey.3d";
+    fs::path pos = dir.path / "survey.pos";
+    int rc = Run({"cavern", "--output=" + threeD.string(), svx.string()}, dir.path / "cavern.log");
+    EXPECT_EQ(rc, 0) << "cavern failed or is missing (it is required): " << ReadAll(dir.path / "cavern.log");
+    if (rc != 0) return {};
+    rc = Run({"survexport", "--pos", threeD.string(), pos.string()}, dir.path / "survexport.log");
+    EXPECT_EQ(rc, 0) << "survexport failed: " << ReadAll(dir.path / "survexport.log");
+
+    std::map<std::string, Position> out;
+    std::ifstream in(pos);
+    std::string line;
+    while (std::getline(in, line)) {
+        // "(  101.74,   209.85,   300.00 ) name"
+        std::size_t open = line.find('('), close = line.find(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::string_view nums(line.data() + open + 1, close - open - 1);
+        std::size_t c1 = nums.find(','), c2 = nums.find(',', c1 + 1);
+        if (c1 == std::string_view::npos || c2 == std::string_view::npos) continue;
+        std::string_view e = nums.substr(0, c1), n = nums.substr(c1 + 1, c2 - c1 - 1),
+                         u = nums.substr(c2 + 1);
+        while (!u.empty() && u.back() == ' ') u.remove_suffix(1);
+        if (e.find("Easting") != std::string_view::npos) continue;
+        std::string name = line.substr(close + 1);
+        name.erase(0, name.find_first_not_of(' '));
+        out[name] = {ParseDouble(e) / kScale, ParseDouble(n) / kScale, ParseDouble(u) / kScale};
+    }
+    return out;
+}
+
+// Our station positions: coordinates relative to the fixed station plus its coordinates.
+std::map<std::string, Position> OurPositions(const Survey& s, ComputeFixture& f) {
+    f.SetShots(s.shots);
+    f.obj().fixt = s.fixName;
+    f.obj().declination = s.declination;
+    f.Compute();
+    EXPECT_TRUE(f.prompter.shown.empty()) << (f.prompter.shown.empty() ? "" : f.prompter.shown[0].text);
+    std::map<std::string, Position> out;
+    for (int k = 1; k <= f.obj().shotcount(); ++k) {
+        const Shot& sh = f.shot(k);
+        EXPECT_NE(f.obj().shotstatus[static_cast<std::size_t>(k - 1)], '0') << k;
+        out[sh.shotfrom] = {sh.endx1 + s.fixEast, sh.endz1 + s.fixNorth, sh.endy1 + s.fixUp};
+        out[sh.shotto] = {sh.endx2 + s.fixEast, sh.endz2 + s.fixNorth, sh.endy2 + s.fixUp};
+    }
+    return out;
+}
+
+void ExpectSamePositions(const Survey& s) {
+    ComputeFixture f;
+    auto ours = OurPositions(s, f);
+    auto theirs = CavernPositions(s);
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (const auto& [name, p] : ours) {
+        auto it = theirs.find(name);
+        ASSERT_NE(it, theirs.end()) << name;
+        EXPECT_NEAR(p.east, it->second.east, 0.001) << name;
+        EXPECT_NEAR(p.north, it->second.north, 0.001) << name;
+        EXPECT_NEAR(p.up, it->second.up, 0.001) << name;
+    }
+}
+
+TEST(Cavern, DeclinationTurnsTheSameWay) {
+    Survey s = ReadFixture("declination_north.txt");
+    auto theirs = CavernPositions(s);
+    ASSERT_EQ(theirs.count("B"), 1u);
+    // Cavern puts B east of north under an eastern (positive) declination, as we do.
+    EXPECT_NEAR(theirs["B"].east - s.fixEast, 100 * std::sin(12.5 * M_PI / 180), 0.001);
+    ExpectSamePositions(s);
+}
+
+TEST(Cavern, HandMadeSurveys) {
+    for (const char* name : {"branches.txt", "numeric_names.txt"}) {
+        SCOPED_TRACE(name);
+        ExpectSamePositions(ReadFixture(name));
+    }
+}
+
+TEST(Cavern, RandomTreeOfThreeThousandShots) {
+    ExpectSamePositions(RandomTree(3000, 20261212));
+}
+
+} // namespace
+} // namespace vl
