@@ -127,7 +127,14 @@ void Compute(benchmark::State& state, bool measures) {
         vl::ComputeObject(b.ws);
         benchmark::DoNotOptimize(b.ws.store.object(1).shot(1).endx2);
     }
-    state.counters["shots"] = static_cast<double>(b.ws.store.object(1).shotcount());
+    const vl::SurveyObject& o = b.ws.store.object(1);
+    int misclosures = 0, closed = 0;
+    for (int k = 1; k <= o.shotcount(); ++k)
+        for (const vl::TieEntry& e : o.shot(k).shotties)
+            if (e.status1 == 'b' && e.other > k) ++misclosures, closed += e.status2 == '+';
+    state.counters["shots"] = static_cast<double>(o.shotcount());
+    state.counters["misclosures"] = misclosures;
+    state.counters["closed"] = closed;
     state.counters["loops"] = static_cast<double>(b.loops.size());
 }
 
