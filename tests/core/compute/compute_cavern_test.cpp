@@ -225,7 +225,7 @@ void ExpectSamePositions(const Survey& s) {
     }
 }
 
-TEST(Cavern, DeclinationTurnsTheSameWay) {
+TEST(ComputeCavern, DeclinationTurnsTheSameWay) {
     Survey s = ReadFixture("declination_north.txt");
     auto theirs = CavernPositions(s);
     ASSERT_EQ(theirs.count("B"), 1u);
@@ -234,14 +234,14 @@ TEST(Cavern, DeclinationTurnsTheSameWay) {
     ExpectSamePositions(s);
 }
 
-TEST(Cavern, HandMadeSurveys) {
+TEST(ComputeCavern, HandMadeSurveys) {
     for (const char* name : {"branches.txt", "numeric_names.txt"}) {
         SCOPED_TRACE(name);
         ExpectSamePositions(ReadFixture(name));
     }
 }
 
-TEST(Cavern, RandomTreeOfThreeThousandShots) {
+TEST(ComputeCavern, RandomTreeOfThreeThousandShots) {
     ExpectSamePositions(RandomTree(3000, 20261212));
 }
 

@@ -342,7 +342,7 @@ TEST(ManualMeasures, PublicRoutineUsesTheCurrentTies) {
 
 // ---- ranges and draw flags -----------------------------------------------------------------------
 
-TEST(Flags, TreeWithJunctionRadialAndSwitches) {
+TEST(ComputeFlags, TreeWithJunctionRadialAndSwitches) {
     ComputeFixture f;
     f.SetShots({{"100", "101", "5", "0", "0"},
                 {"101", "102", "5", "90", "0"},
@@ -360,7 +360,7 @@ TEST(Flags, TreeWithJunctionRadialAndSwitches) {
     EXPECT_EQ(flags, (std::vector<int>{63, 10, 10, 106, 63, 106}));
 }
 
-TEST(Flags, MarkedStations) {
+TEST(ComputeFlags, MarkedStations) {
     struct Case {
         const char* name;
         std::vector<ShotRow> rows;
@@ -402,7 +402,7 @@ TEST(Flags, MarkedStations) {
     }
 }
 
-TEST(Flags, MisclosureKeepsBothPointsAndJunctionsMark) {
+TEST(ComputeFlags, MisclosureKeepsBothPointsAndJunctionsMark) {
     ComputeFixture f;
     f.SetShots(Square());
     f.Compute();
@@ -418,7 +418,7 @@ TEST(Flags, MisclosureKeepsBothPointsAndJunctionsMark) {
     EXPECT_EQ(g.shot(3).drawflags & (8 | 32), 32); // the last shot marks its to-station
 }
 
-TEST(Flags, FlipOnlySwitchIsAPlainShotAndPassageDimensionsSetBit128) {
+TEST(ComputeFlags, FlipOnlySwitchIsAPlainShotAndPassageDimensionsSetBit128) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}});
     std::string flip(23, '\xFF');
@@ -429,7 +429,7 @@ TEST(Flags, FlipOnlySwitchIsAPlainShotAndPassageDimensionsSetBit128) {
     EXPECT_EQ(f.shot(1).drawflags, 15 | 16 | 32 | 64 | 128);
 }
 
-TEST(Flags, LeftOutShotsKeepTheirFlags) {
+TEST(ComputeFlags, LeftOutShotsKeepTheirFlags) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "", "0", "0"}});
     f.shot(2).drawflags = 77;
@@ -437,7 +437,7 @@ TEST(Flags, LeftOutShotsKeepTheirFlags) {
     EXPECT_EQ(f.shot(2).drawflags, 77);
 }
 
-TEST(Ranges, HeightsOfValidShotsRelativeToTheFixedStation) {
+TEST(ComputeRanges, HeightsOfValidShotsRelativeToTheFixedStation) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "3.2", "0", "90"}, {"A", "C", "120.5", "0", "-90"}, {"C", "D", "", "0", "0"}});
     f.Compute();

@@ -25,7 +25,7 @@ Step Reverse(double l, double a, double i, double d) {
     return {(l * std::cos(v)) * std::cos(h), l * std::sin(v), (l * std::cos(v)) * std::sin(h)};
 }
 
-TEST(Propagation, SeedShotDirections) {
+TEST(ComputePropagation, SeedShotDirections) {
     struct Case {
         const char *az, *inc;
         double decl;
@@ -57,7 +57,7 @@ TEST(Propagation, SeedShotDirections) {
     }
 }
 
-TEST(Propagation, PiIsTheProgramsValue) {
+TEST(ComputePropagation, PiIsTheProgramsValue) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "0", "0"}});
     f.Compute();
@@ -67,7 +67,7 @@ TEST(Propagation, PiIsTheProgramsValue) {
     EXPECT_LT(f.shot(1).endx2, 1.7e-14);
 }
 
-TEST(Propagation, ReachedThroughToEndUsesTheReverseStep) {
+TEST(ComputePropagation, ReachedThroughToEndUsesTheReverseStep) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "12.3", "33.3", "-12"}, {"C", "B", "7.7", "101", "21"}});
     f.obj().declination = 2.5;
@@ -86,7 +86,7 @@ TEST(Propagation, ReachedThroughToEndUsesTheReverseStep) {
     EXPECT_EQ(s2.endz1, s1.endz2 + rev.z);
 }
 
-TEST(Propagation, BreadthFirstDecidesWhereALoopMisses) {
+TEST(ComputePropagation, BreadthFirstDecidesWhereALoopMisses) {
     // Square loop A-B-C-D-A that does not close: D is reached from A (shot 4 backwards) and from C.
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "0", "0"},
@@ -108,7 +108,7 @@ TEST(Propagation, BreadthFirstDecidesWhereALoopMisses) {
     EXPECT_EQ(f.obj().ukrep, "_D\\\\");
 }
 
-TEST(Propagation, FixedStationAsToStationGivesNegativeFixshot) {
+TEST(ComputePropagation, FixedStationAsToStationGivesNegativeFixshot) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "90", "0"}, {"B", "C", "5", "0", "10"}});
     f.obj().fixt = "C";
@@ -121,7 +121,7 @@ TEST(Propagation, FixedStationAsToStationGivesNegativeFixshot) {
     EXPECT_TRUE(f.prompter.shown.empty());
 }
 
-TEST(Propagation, UnconnectedShotsKeepTheirCoordinates) {
+TEST(ComputePropagation, UnconnectedShotsKeepTheirCoordinates) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"},
                 {"Q", "R", "", "0", "0"},
@@ -138,7 +138,7 @@ TEST(Propagation, UnconnectedShotsKeepTheirCoordinates) {
     EXPECT_EQ(f.prompter.shown[0].title, "Jama - Pozor !");
 }
 
-TEST(Propagation, ReportTexts) {
+TEST(ComputePropagation, ReportTexts) {
     struct Case {
         const char* name;
         std::vector<ShotRow> rows;
@@ -174,7 +174,7 @@ TEST(Propagation, ReportTexts) {
     }
 }
 
-TEST(Propagation, MissingFixedStationKeepsFixshotAndDoesNotShift) {
+TEST(ComputePropagation, MissingFixedStationKeepsFixshotAndDoesNotShift) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "90", "0"}, {"B", "C", "10", "90", "0"}});
     f.obj().fixt = "B";
@@ -186,7 +186,7 @@ TEST(Propagation, MissingFixedStationKeepsFixshotAndDoesNotShift) {
     EXPECT_EQ(f.shot(1).endx1, 0); // relative to the start of the propagation
 }
 
-TEST(Propagation, KeepStatusesSkipsValidationButRecomputes) {
+TEST(ComputePropagation, KeepStatusesSkipsValidationButRecomputes) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "90", "0"}, {"B", "C", "10", "90", "0"}, {"C", "D", "10", "90", "0"}});
     f.Compute();
@@ -207,7 +207,7 @@ TEST(Propagation, KeepStatusesSkipsValidationButRecomputes) {
     EXPECT_EQ(f.obj().shotstatus, "202");
 }
 
-TEST(Propagation, KeepStatusesWithoutValidShotLeavesRowOut) {
+TEST(ComputePropagation, KeepStatusesWithoutValidShotLeavesRowOut) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "", "90", "0"}});
     f.Compute(ComputeOptions{true});
@@ -215,7 +215,7 @@ TEST(Propagation, KeepStatusesWithoutValidShotLeavesRowOut) {
     EXPECT_TRUE(f.prompter.shown.empty());
 }
 
-TEST(Propagation, TwoRunsGiveTheSameResult) {
+TEST(ComputePropagation, TwoRunsGiveTheSameResult) {
     ComputeFixture f;
     f.SetShots({{"1", "2", "5", "10", "3"},
                 {"2", "3", "5", "100", "-3"},
@@ -238,7 +238,7 @@ TEST(Propagation, TwoRunsGiveTheSameResult) {
 }
 
 // Tie evaluation: statuses and the order in which misclosure stations are found.
-TEST(TieEvaluation, RepeatedShotWithDifferentReadings) {
+TEST(ComputeTieEvaluation, RepeatedShotWithDifferentReadings) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "0", "0"}, {"A", "B", "10.2", "0", "0"}});
     f.Compute();
@@ -252,7 +252,7 @@ TEST(TieEvaluation, RepeatedShotWithDifferentReadings) {
     EXPECT_EQ(f.obj().ukrep, "_B\\\\");
 }
 
-TEST(TieEvaluation, IdenticalRepeatCloses) {
+TEST(ComputeTieEvaluation, IdenticalRepeatCloses) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "33", "4"}, {"A", "B", "10", "33", "4"}});
     f.Compute();
@@ -262,7 +262,7 @@ TEST(TieEvaluation, IdenticalRepeatCloses) {
 }
 
 // Bad input never crashes and never leaves a non-finite coordinate.
-TEST(BadInput, RandomGarbageStaysFinite) {
+TEST(ComputeBadInput, RandomGarbageStaysFinite) {
     unsigned seed = 99;
     auto rnd = [&seed](unsigned m) {
         seed = seed * 1103515245u + 12345u;
@@ -293,7 +293,7 @@ TEST(BadInput, RandomGarbageStaysFinite) {
     }
 }
 
-TEST(BadInput, NonFiniteDeclinationReadsAsZero) {
+TEST(ComputeBadInput, NonFiniteDeclinationReadsAsZero) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "90", "0"}});
     f.obj().declination = std::nan("");
@@ -301,7 +301,7 @@ TEST(BadInput, NonFiniteDeclinationReadsAsZero) {
     EXPECT_NEAR(f.shot(1).endx2, 10, 1e-12);
 }
 
-TEST(BadInput, CurrentObjectOutOfRangeDoesNothing) {
+TEST(ComputeBadInput, CurrentObjectOutOfRangeDoesNothing) {
     ComputeFixture f;
     f.ws.store.currentobject = 5;
     f.Compute();

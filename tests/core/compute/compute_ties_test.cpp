@@ -20,7 +20,7 @@ std::vector<TieEntry> Plain(std::vector<TieEntry> list) {
     return list;
 }
 
-TEST(Ties, ChainOfTwo) {
+TEST(ComputeTies, ChainOfTwo) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "1", "0", "0"}});
     f.Compute();
@@ -28,7 +28,7 @@ TEST(Ties, ChainOfTwo) {
     EXPECT_EQ(Plain(f.shot(2).shotties), (std::vector<TieEntry>{T(1, '1', '2')}));
 }
 
-TEST(Ties, ShotMeasuredTwice) {
+TEST(ComputeTies, ShotMeasuredTwice) {
     ComputeFixture f;
     f.SetShots({{"X", "A", "1", "0", "0"},
                 {"X", "Y", "1", "0", "0"},
@@ -42,7 +42,7 @@ TEST(Ties, ShotMeasuredTwice) {
               (std::vector<TieEntry>{T(1, '1', '2'), T(3, '1', '1'), T(3, '2', '2')}));
 }
 
-TEST(Ties, ForwardAndBackward) {
+TEST(ComputeTies, ForwardAndBackward) {
     ComputeFixture f;
     f.SetShots({{"P", "Q", "1", "0", "0"},
                 {"Q", "R", "1", "0", "0"},
@@ -54,7 +54,7 @@ TEST(Ties, ForwardAndBackward) {
     EXPECT_EQ(Plain(f.shot(5).shotties), (std::vector<TieEntry>{T(3, '2', '1'), T(3, '1', '2')}));
 }
 
-TEST(Ties, ThreeShotsAtOneStation) {
+TEST(ComputeTies, ThreeShotsAtOneStation) {
     ComputeFixture f;
     f.SetShots({{"A", "M", "1", "0", "0"}, {"M", "B", "1", "90", "0"}, {"C", "M", "1", "180", "0"}});
     f.Compute();
@@ -63,7 +63,7 @@ TEST(Ties, ThreeShotsAtOneStation) {
     EXPECT_EQ(Plain(f.shot(3).shotties), (std::vector<TieEntry>{T(1, '2', '2'), T(2, '2', '1')}));
 }
 
-TEST(Ties, RadialShotsTieAtTheirFromEndOnly) {
+TEST(ComputeTies, RadialShotsTieAtTheirFromEndOnly) {
     ComputeFixture f;
     f.SetShots({{"6", "7", "1", "0", "0"},
                 {"7", "*", "1", "0", "0"},
@@ -77,7 +77,7 @@ TEST(Ties, RadialShotsTieAtTheirFromEndOnly) {
     EXPECT_EQ(f.shot(2).toindex, f.shot(4).toindex);
 }
 
-TEST(Ties, HiddenAndLeftOutShots) {
+TEST(ComputeTies, HiddenAndLeftOutShots) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "1", "0", "0"}, {"B", "C", "", "0", "0"}});
     std::string hidden(23, '\xFF');
@@ -92,7 +92,7 @@ TEST(Ties, HiddenAndLeftOutShots) {
     EXPECT_EQ(Plain(f.shot(2).shotties), (std::vector<TieEntry>{T(1, '1', '2')}));
 }
 
-TEST(Ties, ShotNumbersAbove255) {
+TEST(ComputeTies, ShotNumbersAbove255) {
     ComputeFixture f;
     std::vector<ShotRow> rows;
     for (int i = 1; i <= 300; ++i)
@@ -133,7 +133,7 @@ std::vector<std::vector<TieEntry>> ReferenceTies(const SurveyObject& o) {
     return lists;
 }
 
-TEST(Ties, SameAsPairwiseBuildOnRandomObjects) {
+TEST(ComputeTies, SameAsPairwiseBuildOnRandomObjects) {
     unsigned seed = 777;
     auto rnd = [&seed](unsigned m) {
         seed = seed * 1103515245u + 12345u;

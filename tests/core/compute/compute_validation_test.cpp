@@ -20,9 +20,9 @@ struct CheckCase {
     char status;
 };
 
-class ShotChecks : public ::testing::TestWithParam<CheckCase> {};
+class ComputeShotChecks : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(ShotChecks, ReportLinesAndStatus) {
+TEST_P(ComputeShotChecks, ReportLinesAndStatus) {
     const CheckCase& c = GetParam();
     ComputeFixture f;
     // Shot 1 is the bad one; shot 2 keeps the object computable so that the report shows once.
@@ -47,7 +47,7 @@ TEST_P(ShotChecks, ReportLinesAndStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ShotChecks,
+    Table, ComputeShotChecks,
     ::testing::Values(
         CheckCase{"limits_pass", {"A", "B", "5", "360", "90"}, {}, {}, '2'},
         CheckCase{"limits_pass_negative", {"A", "B", "5", "-360", "-90"}, {}, {}, '2'},
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                   '0'}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Validation, PlainLettersAtTheTimeOfTheReport) {
+TEST(ComputeValidation, PlainLettersAtTheTimeOfTheReport) {
     ComputeFixture f;
     f.ws.letters = text::Letters::With(false);
     f.SetShots({{"A", "B", "5", "400", "0"}, {"B", "C", "1", "0", "0"}});
@@ -105,7 +105,7 @@ TEST(Validation, PlainLettersAtTheTimeOfTheReport) {
     EXPECT_EQ(f.prompter.shown[0].text, "Smer vizure 1 je manjsa od -360 ali vecja od 360 !!!\r\n");
 }
 
-TEST(Validation, TenLinesThenEllipsis) {
+TEST(ComputeValidation, TenLinesThenEllipsis) {
     for (int bad : {9, 10, 11}) {
         ComputeFixture f;
         std::vector<ShotRow> rows;
@@ -121,7 +121,7 @@ TEST(Validation, TenLinesThenEllipsis) {
     }
 }
 
-TEST(Validation, SwitchRecordsPaddedAndRadialRewritten) {
+TEST(ComputeValidation, SwitchRecordsPaddedAndRadialRewritten) {
     ComputeFixture f;
     f.SetShots({{"12", "*", "3", "0", "0"}, {"12", "13", "3", "0", "0"}, {"13", "14", "3", "0", "0"}});
     f.shot(1).shotswitches = "";
@@ -136,7 +136,7 @@ TEST(Validation, SwitchRecordsPaddedAndRadialRewritten) {
     EXPECT_EQ(f.shot(1).shotto, "*12");
 }
 
-TEST(Validation, FixedStationNamedAfterFirstValidShot) {
+TEST(ComputeValidation, FixedStationNamedAfterFirstValidShot) {
     ComputeFixture f;
     f.SetShots({{"P", "Q", "", "0", "0"},
                 {"A", "A", "1", "0", "0"},
@@ -148,7 +148,7 @@ TEST(Validation, FixedStationNamedAfterFirstValidShot) {
     EXPECT_EQ(f.obj().shotstatus, "00222");
 }
 
-TEST(Validation, NoValidShotLeavesRowOutAndKeepsOldNumbers) {
+TEST(ComputeValidation, NoValidShotLeavesRowOutAndKeepsOldNumbers) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "1", "0", "0"}});
     f.Compute();
@@ -173,7 +173,7 @@ TEST(Validation, NoValidShotLeavesRowOutAndKeepsOldNumbers) {
     EXPECT_EQ(f.obj().glomax, 0);
 }
 
-TEST(Validation, NoValidShotShowsItsReport) {
+TEST(ComputeValidation, NoValidShotShowsItsReport) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "500", "0"}});
     f.Compute();
@@ -181,14 +181,14 @@ TEST(Validation, NoValidShotShowsItsReport) {
     EXPECT_EQ(f.prompter.shown[0].text, "Smer vizure 1 je manjša od -360 ali večja od 360 !!!\r\n");
 }
 
-TEST(Validation, EmptyObjectIsLeftOut) {
+TEST(ComputeValidation, EmptyObjectIsLeftOut) {
     ComputeFixture f;
     f.Compute();
     EXPECT_FALSE(f.obj().drawable);
     EXPECT_TRUE(f.prompter.shown.empty());
 }
 
-TEST(Validation, LivePuppetEditBuildsNoValidationReport) {
+TEST(ComputeValidation, LivePuppetEditBuildsNoValidationReport) {
     for (int which = 0; which < 4; ++which) {
         ComputeFixture f;
         EntryWindowState& w = which < 2 ? f.ws.shotEntry : f.ws.coordEntry;
@@ -205,7 +205,7 @@ TEST(Validation, LivePuppetEditBuildsNoValidationReport) {
     }
 }
 
-TEST(Validation, NullPrompterIsNoCrash) {
+TEST(ComputeValidation, NullPrompterIsNoCrash) {
     ComputeFixture f;
     f.ws.prompter = nullptr;
     f.SetShots({{"A", "B", "-1", "400", "0"}, {"C", "D", "1", "0", "0"}});
@@ -232,9 +232,9 @@ struct NumberingCase {
     int tmax;
 };
 
-class Numbering : public ::testing::TestWithParam<NumberingCase> {};
+class ComputeNumbering : public ::testing::TestWithParam<NumberingCase> {};
 
-TEST_P(Numbering, Table) {
+TEST_P(ComputeNumbering, Table) {
     const NumberingCase& c = GetParam();
     ComputeFixture f;
     f.SetShots(c.rows);
@@ -246,7 +246,7 @@ TEST_P(Numbering, Table) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, Numbering,
+    Table, ComputeNumbering,
     ::testing::Values(
         NumberingCase{
             "numeric_and_name", {{"1", "5", "1", "0", "0"}, {"5", "A", "1", "0", "0"}}, {1, 3, 3, 2}, 3},
@@ -323,7 +323,7 @@ std::vector<int> ReferenceNumbers(const std::vector<ShotRow>& rows) {
     return out;
 }
 
-TEST(Numbering, SameAsNameByNameScanOnRandomObjects) {
+TEST(ComputeStationNumbers, SameAsNameByNameScanOnRandomObjects) {
     unsigned seed = 12345;
     auto rnd = [&seed](unsigned m) {
         seed = seed * 1103515245u + 12345u;
@@ -348,7 +348,7 @@ TEST(Numbering, SameAsNameByNameScanOnRandomObjects) {
     }
 }
 
-TEST(Numbering, MoreThan65535NamesEndWithAReportLine) {
+TEST(ComputeStationNumbers, MoreThan65535NamesEndWithAReportLine) {
     ComputeFixture f;
     std::vector<ShotRow> rows;
     for (int i = 0; i < 33000; ++i)
