@@ -1,5 +1,7 @@
 #include "core/files/project_format.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -170,6 +172,21 @@ void AppendHeadStart(std::string& out, const std::string& name, int count, const
 }
 
 } // namespace
+
+void AllocateShots(SurveyObject& o, int n) {
+    // A large object's shot table is tens of megabytes; on Linux it is asked to be backed by huge
+    // pages before it is first touched, which saves most of the page faults of filling it.
+    o.shots.reserve(static_cast<std::size_t>(n) + 1);
+    const std::size_t bytes = o.shots.capacity() * sizeof(Shot);
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (bytes >= 2 * kHuge) {
+        auto begin = reinterpret_cast<std::uintptr_t>(o.shots.data());
+        std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+        std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+    o.SetShotCount(n);
+}
 
 std::string ShortenRoomList(std::string roomlist) {
     for (int pass = 0; pass < 3; ++pass) {
@@ -404,7 +421,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
     info.countAccepted = true;
 
     if (n > 0) {
-        o.SetShotCount(n);
+        AllocateShots(o, n);
         std::vector<std::string_view> parts;
         parts.reserve(16);
         for (int i = 1; i <= n; ++i) {
@@ -531,7 +548,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     }
 
     o.objectcomment = FromFile(TrimBlanks(comment), false);
-    o.SetShotCount(n);
+    AllocateShots(o, n);
     // A file with more shot records than its count keeps only the counted ones.
     const int keep = std::min(n, static_cast<int>(found.size()));
     static constexpr std::size_t kStart[13] = {4, 14, 24, 34, 39, 44, 54, 64, 74, 84, 94, 104, 114};

@@ -10,6 +10,9 @@
 
 namespace vl::files {
 
+// Sets the object's shot count to n (the shots empty), allocating the shot table in one piece.
+void AllocateShots(SurveyObject& object, int n);
+
 // Shortens every run of ";" in a room list the way the writer stores it back: ";;" becomes ";" in
 // three passes from left to right.
 std::string ShortenRoomList(std::string roomlist);
