@@ -807,3 +807,59 @@ TEST(ObjCloseTest, WithoutACurrentObjectOnlyRefreshes) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return std::string(VOTLINARJI_TEST_DATA) + "/files/" + name;
+}
+
+TEST(ObjOpenFixtures, EveryFormOfTheProjectFileOpens) {
+    {
+        Env e;
+        ObjOpen(e.ws, Fixture("version20.kvx"));
+        ASSERT_EQ(e.ws.store.objectcount(), 1);
+        const SurveyObject& o = e.Obj(1);
+        EXPECT_EQ(o.objectname, "Stara Žabja jama");
+        EXPECT_EQ(o.objectid, "ZABJA");
+        EXPECT_EQ(o.declination, 1.5);
+        EXPECT_EQ(o.objectcomment, "Merjeno leta 1998\r\ndodatek med vizurami");
+        EXPECT_EQ(o.shot(1).shotlength, "4.5");
+        EXPECT_EQ(o.shot(2).up1, "1.2");
+        // No switch line is taken from a version 2.0 file: the computation pads an unset record.
+        EXPECT_EQ(o.shot(1).shotswitches, EmptySwitchRecord());
+        EXPECT_EQ(o.objectpath, Fixture("version20.kvx"));
+    }
+    {
+        Env e;
+        ObjOpen(e.ws, Fixture("utf8_variant.kvx"));
+        ASSERT_EQ(e.ws.store.objectcount(), 1);
+        EXPECT_EQ(e.Obj(1).objectname, "Jama Čeplez");
+        EXPECT_EQ(e.Obj(1).objectcomment, "Komentar s šumniki: čšž");
+        EXPECT_EQ(e.Obj(1).declination, 0.25);
+        EXPECT_EQ(e.Obj(1).shot(1).shotnote, "opomba ž");
+    }
+    {
+        Env e;
+        ObjOpen(e.ws, Fixture("old_fixed_record.kvx"));
+        ASSERT_EQ(e.ws.store.objectcount(), 1);
+        const SurveyObject& o = e.Obj(1);
+        EXPECT_EQ(o.objectname, "Stara jama pod Kucljem");
+        EXPECT_EQ(o.shotcount(), 2);
+        EXPECT_EQ(o.shot(1).shotlength, "6,5");
+        EXPECT_EQ(o.shot(1).shotnote, "ozek vhod, čisto blato");
+        EXPECT_EQ(o.objectcomment, "Prepisano iz starega zapisnika.");
+    }
+    {
+        Env e;
+        e.prompter.answers = {kAnswerNo};
+        ObjOpen(e.ws, Fixture("bare_lf.kvx"));
+        EXPECT_EQ(e.ws.store.objectcount(), 0);
+        ASSERT_EQ(e.prompter.shown.size(), 1u);
+        EXPECT_THAT(e.prompter.shown[0].text, HasSubstr("prelomov vrstic"));
+    }
+}
+
+} // namespace
+} // namespace vl
