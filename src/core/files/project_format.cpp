@@ -133,9 +133,11 @@ void AppendShotLine(std::string& out, const Shot& s, const Widths& widths) {
     out.append(kCrLf);
 }
 
-// The switch line of a record. The line format cannot hold the byte 13 (CR ends a line), so the
-// switch codec writes records that contain it in an escaped form; every other record is written
-// byte for byte as it stands.
+// The switch line of a record. A record without the byte 13 is written byte for byte as it stands
+// (255 is the byte FF, 0 the byte 00, a lone 10 stays inside the line). The byte 13 would end the
+// line, so a record holding it is written by the switch codec as its 23 positions with every 13 set
+// to 255, followed by "{13:" + one letter per such position ('A' = 1 .. 'W' = 23) + "}"; readers
+// that do not know the form see those switches unset, and this reader restores them.
 void AppendSwitchLine(std::string& out, const Shot& s) {
     out.append(EncodeSwitchLine(s.shotswitches));
     out.append(kCrLf);
