@@ -158,7 +158,29 @@ void Digits15(double v, std::string& digits, int& exponent) {
 
 } // namespace
 
+// Most texts the computation reads are short plain numbers ("12.5", "-3", ".75"): those are read
+// directly, everything else goes through the full scan. Both give the same value.
+static bool FastPlainNumber(std::string_view s, double& v) {
+    if (s.empty() || s.size() > 24) return false;
+    std::size_t i = s[0] == '-' ? 1 : 0;
+    bool digit = false, point = false;
+    for (std::size_t k = i; k < s.size(); ++k) {
+        const char c = s[k];
+        if (IsDigit(c)) digit = true;
+        else if (c == '.' && !point) point = true;
+        else return false;
+    }
+    if (!digit) return false;
+    const auto res = std::from_chars(s.data() + i, s.data() + s.size(), v, std::chars_format::fixed);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    if (v == 0) v = 0; // never -0
+    else if (i == 1) v = -v;
+    return true;
+}
+
 double NumericValue(std::string_view s, NumberReadOptions options) {
+    double v = 0;
+    if (FastPlainNumber(s, v)) return v;
     bool overflow = false;
     return ValueOf(ScanNumber(s, options), overflow);
 }
