@@ -724,3 +724,57 @@ TEST(ProjectRoundTrip, SampleFileIsRewrittenByteForByte) {
 
 } // namespace
 } // namespace vl::files
+
+namespace vl::files {
+namespace {
+
+// Random damage to a good file: the reader either reads it or refuses it, never more shots than the
+// file has lines for.
+TEST(ProjectReader, DamagedFilesNeverCrash) {
+    SurveyObject src;
+    src.objectname = "Jama";
+    src.objectid = "ABCDE";
+    src.objectcomment = "a\r\nb";
+    src.ukrep = "{A×B|B×C}";
+    src.SetShotCount(30);
+    for (int k = 1; k <= 30; ++k) {
+        src.shot(k).shotfrom = "A" + std::to_string(k);
+        src.shot(k).shotto = "A" + std::to_string(k + 1);
+        src.shot(k).shotlength = "1.5";
+        src.shot(k).shotswitches = EmptySwitchRecord();
+    }
+    const std::string good = WriteProjectText(src);
+    std::mt19937 g(4242);
+    const char specials[] = {'\r', '\n', '_', '#', '&', '*', '!', 'C', '\xDF', '\0', '9'};
+    int read = 0, refused = 0;
+    for (int round = 0; round < 1000; ++round) {
+        std::string bytes = good;
+        int edits = 1 + static_cast<int>(g() % 6);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = g() % bytes.size();
+            switch (g() % 3) {
+            case 0:
+                bytes[at] = specials[g() % sizeof specials];
+                break;
+            case 1:
+                bytes.insert(at, 1, specials[g() % sizeof specials]);
+                break;
+            default:
+                bytes.erase(at, 1 + g() % 40);
+                break;
+            }
+            if (bytes.empty()) bytes = "=";
+        }
+        SurveyObject o;
+        ProjectReadInfo info = ReadProjectText(bytes, o);
+        (info.ok ? read : refused)++;
+        if (info.ok) {
+            EXPECT_LE(static_cast<std::size_t>(o.shotcount()), text::SplitLines(bytes).size());
+        }
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
+}
+
+} // namespace
+} // namespace vl::files
