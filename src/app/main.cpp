@@ -3,12 +3,28 @@
 // taken against the start-up folder) is opened by the main window's first activation.
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 
 #include "core/workspace.h"
+#include "entry/ui/vnos.h"
+#include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/window_host.h"
 #include "services/startup.h"
+
+namespace {
+
+// The shot-entry window reaches other windows through the main window.
+class EntryHost : public vl::VnosHost {
+  public:
+    explicit EntryHost(vl::Main& main) : main_(main) {}
+    bool ShowWindow(const std::string& name) override { return main_.ShowWindow(name); }
+    bool HasWindow(const std::string& name) override { return name == "main" || main_.HasWindow(name); }
+
+  private:
+    vl::Main& main_;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -29,14 +45,13 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     vl::RunStartUp(ws, vl::S(QDir::currentPath()), args.size() > 1 ? vl::S(args.at(1)) : std::string());
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Votlinarji 4.4"));
-    auto* label = new QLabel(&window);
-    label->setAlignment(Qt::AlignCenter);
-    label->setText(ws.commandlinefile.empty() ? QStringLiteral("Votlinarji 4.4")
-                                              : QStringLiteral("Datoteka: ") + vl::Q(ws.commandlinefile));
-    window.setCentralWidget(label);
-    window.resize(640, 420);
-    window.show();
+    vl::Main window(ws);
+    EntryHost entryHost(window);
+    window.RegisterEntryWindow(
+        "vnos", [&ws, &entryHost](vl::Main&) -> QWidget* { return new vl::Vnos(ws, &entryHost); },
+        [](QWidget* w) {
+            if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
+        });
+    vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -62,8 +62,10 @@ TEST_F(MergeTest, ShotsInRowOrderWithNameCommentAndDeclination) {
     EXPECT_EQ(m.shot(11).shotfrom, "B0");
     EXPECT_EQ(m.shot(26).shotnote, "C");
     EXPECT_TRUE(m.objectpath.empty());
-    EXPECT_EQ(prompter.shown.back().text.rfind("Izbrani  3 objekti bodo zliti v nov objekt.", 0), 0u);
-    EXPECT_EQ(prompter.shown.back().buttons, kOkCancel);
+    // The question comes first; the computation of the merged object may report after it.
+    ASSERT_FALSE(prompter.shown.empty());
+    EXPECT_EQ(prompter.shown[0].text.rfind("Izbrani  3 objekti bodo zliti v nov objekt.", 0), 0u);
+    EXPECT_EQ(prompter.shown[0].buttons, kOkCancel);
     // The sources are unchanged.
     EXPECT_EQ(st.object(1).shotcount(), 10);
     EXPECT_TRUE(st.object(1).drawobject);
@@ -85,7 +87,8 @@ TEST_F(MergeTest, Refusals) {
     ws.store.object(2).drawobject = true;
     prompter.shown.clear();
     EXPECT_FALSE(MergeObjects(ws)); // 300 shots, capacity 256
-    EXPECT_EQ(prompter.shown.back().text.rfind("Izbrani objekti skupaj vsebujejo  300 vizur, kar je več", 0), 0u);
+    EXPECT_EQ(prompter.shown.back().text.rfind("Izbrani objekti skupaj vsebujejo  300 vizur, kar je več", 0),
+              0u);
     EXPECT_EQ(ws.store.objectcount(), 2);
     ws.store.object(1).SetShotCount(5);
     prompter.answers = {kAnswerCancel};

@@ -1,0 +1,184 @@
+#pragma once
+// The main window `main`: the object list, the fixed-station boxes, the statistics panel, the menus
+// and the toolbar. It is the Qt side of the object commands (core/files/project_commands.h), of the
+// request dispatcher (its activation handler) and of the main-window hooks core routines call.
+// Controls keep their names (`krog`, `ime`, `komentar`, `Check`, `legaa`, `Label4`...), handlers are
+// named `control_Event`. Layout is in twips, from the window's outer size.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/compute/statistics.h"
+#include "core/workspace.h"
+#include "mainwindow/dispatcher.h"
+#include "platform/qt/window_host.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QRadioButton;
+class QScrollBar;
+class QToolBar;
+class QToolButton;
+
+namespace vl {
+
+class Nasta;
+class ProgramSurveyRoutines;
+
+class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks, public RequestHost {
+    Q_OBJECT
+  public:
+    explicit Main(Workspace& ws, QWidget* parent = nullptr);
+    ~Main() override;
+
+    // ---- windows opened from the menus ----
+    // A window this program has; items of windows not registered stay present and disabled.
+    using WindowFactory = std::function<QWidget*(Main&)>;
+    void RegisterWindow(const std::string& name, WindowFactory factory);
+    // Entry windows (`vnos`, `vnostock`): `prepare` asks the window to load the current object on
+    // its next activation (its Tag := "main").
+    void RegisterEntryWindow(const std::string& name, WindowFactory factory,
+                             std::function<void(QWidget*)> prepare);
+    bool HasWindow(const std::string& name) const;
+    // Shows the named window (created on first use) and runs its activation; false when unknown.
+    bool ShowWindow(const std::string& name);
+    QWidget* Window(const std::string& name) const;
+
+    // Printing the main window asks for a printer through this; tests replace it. The chosen printer
+    // serves this one job: the system's default printer is never changed.
+    std::function<bool(QPrinter&)> choosePrinter;
+
+    // ---- MainWindowHooks ----
+    void UpdateStatistics() override;
+    void SelectObjectRow() override;
+    void ApplyConfirmedSettings() override;
+    void RefreshObjectList() override;
+    void RecentFilesChanged() override;
+    void ObjectIdChanged() override;
+    void CloseWindowsAfterLastObject() override;
+    void CloseEntryWindow(bool coordinateEntry) override;
+
+    // ---- RequestHost ----
+    void Show(RequestWindow window) override;
+    void ShowObjectPath(const std::string& path) override;
+    void FocusObjectName() override;
+    const EntryGrid* ShotEntryGrid() override;
+
+    // ---- handlers ----
+    void Form_Load();
+    void Form_Activate() override;
+    void Form_Resize();
+    bool Form_KeyDown(int key);
+    bool Form_Unload(); // true when the program may end
+    void krog_Click(int i);
+    void ime_GotFocus(int i);
+    void komentar_Change(int i);
+    void Check_Click(int i);
+    void lega_GotFocus(QLineEdit* box);
+    void lega_LostFocus(QLineEdit* box);
+    void Text1_Change();
+    void scrol_Change();
+    void objnew_Click();
+    void objopen_Click();
+    void objsave_Click();
+    void objsaveas_Click();
+    void objsavetoone_Click();
+    void objclose_Click();
+    void mnuzlivanje_Click();
+    void mnuobvse_Click();
+    void mnuobnic_Click();
+    void mnukoda_Click();
+    void objgcp_Click();
+    void objvnos_Click();
+    void mnutocke_Click();
+    void mnunasta_Click();
+    void objcorr_Click();
+    void spomin_Click(int k);
+    void izhod_Click();
+    void Image1_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+
+    // ---- controls ----
+    QWidget* central = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QScrollBar* scrol = nullptr;
+    QWidget* Frame1 = nullptr;
+    std::vector<QRadioButton*> krog; // [0] is the hidden template row
+    std::vector<QLineEdit*> ime;
+    std::vector<QLineEdit*> komentar;
+    std::vector<QCheckBox*> Check;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label6 = nullptr;
+    QFrame* uiber = nullptr;
+    QFrame* Shape = nullptr;
+    QLineEdit *dato = nullptr, *koda = nullptr;
+    QLineEdit *legaa = nullptr, *legab = nullptr, *legac = nullptr;
+    QLabel* Label4[8] = {};
+    QLabel* Label5[8] = {};
+    QLabel* Label7[8] = {};
+    QLabel *Label8 = nullptr, *Label9 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QToolButton* Image1 = nullptr;
+    QLabel* sheep = nullptr;
+
+    // Menu items by their names (objnew, objopen, ..., spomin(1) .. spomin(8)).
+    QAction* Item(const std::string& name) const;
+    // Whether a toolbar button shows its available image.
+    bool ToolbarAvailable(const QString& key) const;
+
+    // Shows the rows, values and captions after a refresh (for tests).
+    std::string legaaTag, legabTag, legacTag;
+    std::string Text1Tag;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildPanel();
+    void EnsureRows(int count);
+    void SyncRows();
+    void PlaceRows();
+    void UpdateScrollBar();
+    void SetLoadedState(bool loaded);
+    void RefreshStatistics(bool invalidate);
+    void ApplyRestoreOrPlainLetters();
+    void OpenEntryWindow(const std::string& name, EntryWindowState& state, const std::string& captionPrefix);
+    void SetToolbarAvailable(const QString& key, bool available);
+    double OuterWidthTwips() const;
+    double OuterHeightTwips() const;
+    int CurrentRow() const { return ws_.store.currentobject; }
+
+    Workspace& ws_;
+    std::unique_ptr<ProgramSurveyRoutines> routines_;
+    std::unique_ptr<Dispatcher> dispatcher_;
+    StatisticsCache cache_;
+    QPointer<Nasta> nasta_;
+    std::map<std::string, QAction*> items_;
+    std::map<QString, QAction*> buttons_;
+    std::map<QString, bool> buttonAvailable_;
+    std::map<std::string, WindowFactory> factories_;
+    std::map<std::string, std::function<void(QWidget*)>> prepare_;
+    std::map<std::string, QPointer<QWidget>> windows_;
+    bool loadedState_ = true; // forces the first switch to the empty state
+    bool quitting_ = false;
+    bool inResize_ = false;
+    bool syncing_ = false;
+};
+
+} // namespace vl
