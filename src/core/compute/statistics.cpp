@@ -46,13 +46,13 @@ std::string LengthText(double v, const Workspace& ws, const char* suffix = "") {
 
 } // namespace
 
-double ShotVolume(const SurveyObject& o, int k) {
-    const Shot& s = o.shot(k);
-    if (s.shotswitches.size() < 21) return 0;
-    const int section = SwitchValue(s.shotswitches, kSwSection);
-    const int updown = SwitchValue(s.shotswitches, kSwUpDown);
-    double shape;
-    switch (section) {
+namespace {
+
+// Shape and slope factors of a shot's volume from its switch record; false when the record holds
+// a code the rule does not know or is too short (the shot adds no volume).
+bool VolumeFactors(const std::string& record, double& shape, bool& strict) {
+    if (record.size() < 21) return false;
+    switch (SwitchValue(record, kSwSection)) {
     case 1:
         shape = 1;
         break;
@@ -63,22 +63,37 @@ double ShotVolume(const SurveyObject& o, int k) {
         shape = 0.75;
         break;
     default:
-        return 0;
+        return false;
     }
-    double slope;
-    switch (updown) {
+    switch (SwitchValue(record, kSwUpDown)) {
     case 1:
-        slope = std::cos(Radians(Value(s.shotinclination)));
+        strict = true;
         break;
     case 2:
     case 255:
-        slope = 1;
+        strict = false;
         break;
     default:
-        return 0;
+        return false;
     }
-    return (Value(s.left1) + Value(s.right1)) * (Value(s.up1) + Value(s.down1)) * Value(s.shotlength) *
-           shape * slope;
+    return true;
+}
+
+// Volume with the cosine of the inclination already known.
+double Volume(const Shot& s, double length, double cosInclination) {
+    double shape = 0;
+    bool strict = false;
+    if (!VolumeFactors(s.shotswitches, shape, strict)) return 0;
+    const double across = Value(s.left1) + Value(s.right1);
+    if (across == 0) return 0;
+    return across * (Value(s.up1) + Value(s.down1)) * length * shape * (strict ? cosInclination : 1.0);
+}
+
+} // namespace
+
+double ShotVolume(const SurveyObject& o, int k) {
+    const Shot& s = o.shot(k);
+    return Volume(s, Value(s.shotlength), std::cos(Radians(Value(s.shotinclination))));
 }
 
 ObjectFigures ComputeObjectFigures(const SurveyObject& o) {
@@ -88,12 +103,13 @@ ObjectFigures ComputeObjectFigures(const SurveyObject& o) {
         if (!Valid(o, k)) continue;
         const Shot& s = o.shot(k);
         ++f.shots;
+        const double len = Value(s.shotlength);
+        const double c = std::cos(Radians(Value(s.shotinclination)));
         if (s.shotto.empty() || s.shotto[0] != '*') {
-            const double len = Value(s.shotlength);
             f.length += len;
-            f.horizontal += len * std::cos(Radians(Value(s.shotinclination)));
+            f.horizontal += len * c;
         }
-        f.volume += ShotVolume(o, k);
+        f.volume += Volume(s, len, c);
     }
     f.stations = StationCount(o);
     return f;

@@ -141,7 +141,9 @@ void SetBack(QWidget* w, const QColor& c) {
 
 void SetTextIfDifferent(QLineEdit* box, const std::string& text) {
     QString t = Q(text);
-    if (box->text() != t) box->setText(t);
+    if (box->text() == t) return;
+    box->setText(t);
+    if (!box->hasFocus()) box->setCursorPosition(0); // show the beginning of a long text
 }
 
 QPixmap SheepPicture() {
@@ -174,6 +176,10 @@ Main::Main(Workspace& ws, QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
+    // The twips layout is sized for a small dialog font.
+    QFont small = central->font();
+    small.setPointSizeF(8);
+    central->setFont(small);
     setCentralWidget(central);
     ws_.hooks = this;
     dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_);
@@ -275,7 +281,9 @@ void Main::BuildMenus() {
 void Main::BuildToolbar() {
     Toolbar1 = new QToolBar(central);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
+    Toolbar1->setIconSize(QSize(14, 14));
+    Toolbar1->setContentsMargins(0, 0, 0, 0);
+    Toolbar1->layout()->setSpacing(0);
     for (const ToolbarButton& b : kButtons) {
         QString key = QString::fromLatin1(b.key);
         if (!*b.item) {
@@ -290,8 +298,10 @@ void Main::BuildToolbar() {
         buttonAvailable_[key] = true;
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
-    // The tool bar is 335 screen pixels wide whatever the resolution.
-    Toolbar1->setGeometry(0, 0, 335, Toolbar1->sizeHint().height());
+    // The tool bar is 335 screen pixels wide whatever the resolution, unless the style's buttons
+    // need more to show all of them (it ends before the path box in any case).
+    Toolbar1->setGeometry(0, 0, std::min(std::max(335, Toolbar1->sizeHint().width()), Twips(5700)),
+                          Toolbar1->sizeHint().height());
 }
 
 void Main::BuildPanel() {
