@@ -65,6 +65,7 @@ struct EntryWindowState {
     bool open = false;        // open flag of its menu in the main window ("+")
     std::string puppetPlan;   // editor puppet state of its plan puppet menu: "+", "ok", "-" or ""
     std::string puppetProfile;
+    std::string puppetExtended; // the same for its extended-profile puppet menu (`mnuiprofil`)
     std::string klabel;       // identification code of the object loaded in the window
     int ime = 0;              // index of the object row the window edits
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }

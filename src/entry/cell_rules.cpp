@@ -1,0 +1,144 @@
+#include "entry/cell_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "entry/shot_fields.h"
+
+namespace vl::entry {
+
+namespace {
+char32_t Next(std::string_view s, std::size_t& i, std::size_t& len) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (i + len > s.size()) len = 1;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (std::size_t j = 1; j < len; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+    std::size_t start = i;
+    i += len;
+    len = i - start;
+    return cp;
+}
+
+std::string ReplaceCommas(std::string s) {
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+} // namespace
+
+bool IsAcceptedChar(char32_t c) {
+    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ') return true;
+    switch (c) {
+    case ',':
+    case '.':
+    case ';':
+    case ':':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '<':
+    case '>':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '(':
+    case ')':
+    case '=':
+    case '?':
+    case '\'':
+        return true;
+    // š đ č ć ž and their capitals, Ä Ö Ü ß ä ö ü
+    case 0x161:
+    case 0x160:
+    case 0x111:
+    case 0x110:
+    case 0x10D:
+    case 0x10C:
+    case 0x107:
+    case 0x106:
+    case 0x17E:
+    case 0x17D:
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:
+    case 0xDF:
+    case 0xE4:
+    case 0xF6:
+    case 0xFC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string FilterAccepted(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t start = i, len = 0;
+        char32_t c = Next(utf8, i, len);
+        if (IsAcceptedChar(c)) out.append(utf8.substr(start, len));
+    }
+    return out;
+}
+
+std::string TrimBlanks(std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    std::size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+bool WrapAzimuth(double v, double& wrapped) {
+    if (v >= 0 && v < 360) return false;
+    // fmod is exact, so a huge number is reduced at once instead of turn by turn.
+    double r = std::fmod(v, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r = 0; // a tiny negative value plus a whole turn rounds to 360
+    wrapped = r;
+    return true;
+}
+
+LeaveResult ApplyLeaveRules(int field, const std::string& text, const std::string& fromStation) {
+    LeaveResult res{text, false};
+    if (field < 1 || field > kFieldCount) return res;
+    if (field == kAzimuth) {
+        double w = 0;
+        if (WrapAzimuth(NumValComma(res.text), w)) {
+            res.text = NumberText(w);
+            res.beep = true;
+        }
+    }
+    if (field == kNote || field == kSwitches) return res;
+    res.text = TrimBlanks(ReplaceCommas(res.text));
+    if (field == kFrom && !res.text.empty() && res.text[0] == '*') {
+        res.text.erase(0, 1);
+        res.beep = true;
+    }
+    if (field == kTo && res.text == "*") {
+        std::string from = TrimBlanks(fromStation);
+        res.text = from.empty() ? std::string() : "*" + fromStation;
+        res.beep = true;
+    }
+    res.text = TrimBlanks(res.text);
+    return res;
+}
+
+std::string ValidateFixt(const std::string& text) {
+    return TrimBlanks(text);
+}
+
+std::string ValidateCoordinate(const std::string& text) {
+    // A link string names a station of another object exactly; its commas are part of the name.
+    if (!text.empty() && text[0] == '@') return text;
+    return ReplaceCommas(text);
+}
+
+std::string ValidateDeclination(const std::string& text) {
+    return ReplaceCommas(text);
+}
+
+} // namespace vl::entry

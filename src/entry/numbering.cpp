@@ -1,0 +1,54 @@
+#include "entry/numbering.h"
+
+#include "core/text/codepage.h"
+#include "entry/shot_fields.h"
+
+namespace vl::entry {
+
+namespace {
+// Start of the last UTF-8 character of a non-empty text.
+std::size_t LastCharStart(const std::string& s) {
+    std::size_t i = s.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80 && s.size() - i < 4) --i;
+    return i;
+}
+} // namespace
+
+std::string NextStationName(const std::string& t, bool& ok) {
+    ok = false;
+    if (t.empty()) return {};
+    double v = NumVal(t);
+    if (v != 0) {
+        ok = true;
+        return NumberText(v + 1);
+    }
+    const std::size_t start = LastCharStart(t);
+    const std::string last = t.substr(start);
+    if (last == "Z" || last == "z") return {};
+    bool lossless = true;
+    std::string byte = text::Utf8ToCp1250(last, &lossless);
+    if (!lossless || byte.size() != 1 || static_cast<unsigned char>(byte[0]) == 255) return {};
+    byte[0] = static_cast<char>(static_cast<unsigned char>(byte[0]) + 1);
+    std::string next = text::Cp1250ToUtf8(byte);
+    if (next == "\xEF\xBF\xBD") return {}; // a byte the code page leaves undefined
+    ok = true;
+    return t.substr(0, start) + next;
+}
+
+bool NumberFromAbove(const std::string& above, std::string& from, std::string& to) {
+    if (above.empty() || !(from.empty() || from == above)) return false;
+    from = above;
+    bool ok = false;
+    std::string next = NextStationName(above, ok);
+    if (ok) to = next;
+    return true;
+}
+
+bool IsDigitsOnly(const std::string& t) {
+    if (t.empty()) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+} // namespace vl::entry

@@ -1,0 +1,22 @@
+#pragma once
+// Automatic station numbering of the shot grid: a new shot starts where the shot above ended and
+// ends at the next station name.
+
+#include <string>
+
+namespace vl::entry {
+
+// The station name after `t`: its numeric value plus 1 when that value is not 0; otherwise `t` with its
+// last character advanced to the next character of the Windows-1250 code page ("A1" -> "A2", "B" -> "C");
+// nullopt-like "" with `ok` false when `t` ends in "Z" or "z" (or in a character with no successor).
+std::string NextStationName(const std::string& t, bool& ok);
+
+// Numbers a row from the row above: with `above` (the to-station of the row above) not empty and
+// `from` empty or equal to it, `from` becomes `above` and `to` the next station name (kept when there
+// is none). Returns false when the rule does not apply (nothing changes).
+bool NumberFromAbove(const std::string& above, std::string& from, std::string& to);
+
+// True when `t` is a whole number written in digits only ("7", "012").
+bool IsDigitsOnly(const std::string& t);
+
+} // namespace vl::entry

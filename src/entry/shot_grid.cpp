@@ -1,0 +1,258 @@
+#include "entry/shot_grid.h"
+
+#include <algorithm>
+
+#include "core/model/survey.h"
+#include "core/model/switches.h"
+
+namespace vl::entry {
+
+const std::string ShotGrid::kEmptyText;
+
+ShotGrid::ShotGrid() {
+    Clear();
+}
+
+void ShotGrid::Clear() {
+    snapshot_.assign(1, StoredShot{});
+    rows_.clear();
+    rows_.resize(1);
+}
+
+void ShotGrid::Load(const SurveyObject& o, int decimals) {
+    decimals_ = std::clamp(decimals, 0, 10);
+    const int n = o.shotcount();
+    snapshot_.clear();
+    snapshot_.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
+    for (int s = 1; s <= n; ++s) {
+        const Shot& shot = o.shot(s);
+        auto& v = snapshot_[static_cast<std::size_t>(s)].value;
+        for (int k = 1; k <= kDown2; ++k) v[k - 1] = RawShotField(shot, StoreFieldOf(k));
+        v[kNote - 1] = shot.shotnote;
+        v[kSwitches - 1] = shot.shotswitches;
+    }
+    rows_.clear();
+    rows_.resize(static_cast<std::size_t>(std::max(n, 1)));
+    for (int s = 1; s <= n; ++s) rows_[static_cast<std::size_t>(s - 1)].source = s;
+}
+
+const ShotGrid::Row* ShotGrid::RowAt(int r) const {
+    if (r < 1 || r > RowCount()) return nullptr;
+    return &rows_[static_cast<std::size_t>(r - 1)];
+}
+
+std::string ShotGrid::StoredDisplay(const Row& row, int k) const {
+    if (row.source <= 0) return {};
+    const std::string& v = snapshot_[static_cast<std::size_t>(row.source)].value[k - 1];
+    if (k == kSwitches) return DecodeSwitchRecord(v);
+    return DisplayText(k, v, decimals_);
+}
+
+std::string ShotGrid::Text(int r, int k) const {
+    const Row* row = RowAt(r);
+    if (!row || k < 1 || k > kFieldCount) return {};
+    if (row->own & (1u << k)) return (*row->texts)[k - 1];
+    return StoredDisplay(*row, k);
+}
+
+bool ShotGrid::Pristine(int r, int k) const {
+    const Row* row = RowAt(r);
+    return row && k >= 1 && k <= kFieldCount && !(row->own & (1u << k));
+}
+
+CommitCell ShotGrid::Commit(int r, int k) const {
+    const Row* row = RowAt(r);
+    if (!row || k < 1 || k > kFieldCount) return {&kEmptyText, true};
+    if (row->own & (1u << k)) return {&(*row->texts)[k - 1], false};
+    if (row->source <= 0) return {&kEmptyText, true};
+    return {&snapshot_[static_cast<std::size_t>(row->source)].value[k - 1], true};
+}
+
+void ShotGrid::SetText(int r, int k, std::string text) {
+    if (r < 1 || r > RowCount() || k < 1 || k > kFieldCount) return;
+    Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    if (row.own & (1u << k)) {
+        (*row.texts)[k - 1] = std::move(text);
+        return;
+    }
+    if (text == StoredDisplay(row, k)) return;
+    if (!row.texts) row.texts = std::make_unique<std::array<std::string, kFieldCount>>();
+    (*row.texts)[k - 1] = std::move(text);
+    row.own = static_cast<std::uint16_t>(row.own | (1u << k));
+}
+
+std::string ShotGrid::CellText(int r, int col) const {
+    if (col == 0) return r >= 1 && r <= RowCount() ? RowKey(r) : std::string();
+    return Text(r, map.FieldOfColumn(col));
+}
+
+void ShotGrid::SetCell(int r, int col, std::string text) {
+    int k = map.FieldOfColumn(col);
+    if (k) SetText(r, k, std::move(text));
+}
+
+void ShotGrid::InsertRows(int r, int count) {
+    if (count <= 0) return;
+    r = std::clamp(r, 1, RowCount() + 1);
+    std::vector<Row> fresh(static_cast<std::size_t>(count));
+    rows_.insert(rows_.begin() + (r - 1), std::make_move_iterator(fresh.begin()),
+                 std::make_move_iterator(fresh.end()));
+}
+
+void ShotGrid::RemoveRows(int r1, int r2) {
+    if (r1 > r2) std::swap(r1, r2);
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, RowCount());
+    if (r1 > r2) return;
+    // At least one row stays: removing from the bottom up stops when one is left, so a block that
+    // covers every row keeps row 1.
+    if (r1 == 1 && r2 == RowCount()) r1 = 2;
+    if (r1 > r2) return;
+    rows_.erase(rows_.begin() + (r1 - 1), rows_.begin() + r2);
+}
+
+void ShotGrid::SetRowCount(int n) {
+    n = std::max(n, 1);
+    if (n < RowCount())
+        rows_.erase(rows_.begin() + n, rows_.end());
+    else
+        rows_.resize(static_cast<std::size_t>(n));
+}
+
+void ShotGrid::ClearRow(int r) {
+    for (int k = 1; k <= kFieldCount; ++k) SetText(r, k, {});
+}
+
+void ShotGrid::ClearBlock(int r1, int c1, int r2, int c2) {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, RowCount());
+    for (int r = r1; r <= r2; ++r)
+        for (int c = std::max(c1, 1); c <= std::min(c2, kFieldCount); ++c) SetCell(r, c, {});
+}
+
+std::string ShotGrid::CopyBlock(int r1, int c1, int r2, int c2) const {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    std::string out;
+    for (int r = r1; r <= r2; ++r) {
+        for (int c = c1; c <= c2; ++c) {
+            if (c > c1) out += '\t';
+            out += CellText(r, c);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::pair<int, int> ShotGrid::Paste(const std::string& block, int r, int c) {
+    std::string text = block;
+    while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    if (text.empty() || r < 1 || r > RowCount() || c < 0 || c > kFieldCount) return {r, c};
+    // Lines end at CR LF, LF or CR.
+    std::vector<std::string_view> lines;
+    std::string_view all(text);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= all.size(); ++i) {
+        if (i == all.size() || all[i] == '\r' || all[i] == '\n') {
+            lines.push_back(all.substr(start, i - start));
+            if (i < all.size() && all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+    }
+    const int width = std::min(static_cast<int>(std::count(lines[0].begin(), lines[0].end(), '\t')) + 1,
+                               kFieldCount - c + 1);
+    const int height = std::min(static_cast<int>(lines.size()), RowCount() - r + 1);
+    for (int i = 0; i < height; ++i) {
+        std::string_view line = lines[static_cast<std::size_t>(i)];
+        int j = 0;
+        std::size_t pos = 0;
+        while (j < width) {
+            std::size_t tab = line.find('\t', pos);
+            std::string_view field = line.substr(pos, tab == std::string_view::npos ? line.npos : tab - pos);
+            const int col = c + j;
+            if (col >= 1) {
+                std::string cell(field);
+                if (IsNumericField(map.FieldOfColumn(col))) std::replace(cell.begin(), cell.end(), ',', '.');
+                SetCell(r + i, col, std::move(cell));
+            }
+            ++j;
+            if (tab == std::string_view::npos) break;
+            pos = tab + 1;
+        }
+    }
+    return {r + height - 1, c + width - 1};
+}
+
+namespace {
+// Decodes one UTF-8 code point at s[i], advancing i; invalid bytes are taken one by one.
+char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
+    if (i + static_cast<std::size_t>(len) > s.size()) len = 1;
+    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int j = 1; j < len; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
+char32_t Fold(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    return c;
+}
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+} // namespace
+
+std::string FoldCase(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) AppendUtf8(out, Fold(NextCodePoint(s, i)));
+    return out;
+}
+
+bool ContainsFolded(const std::string& haystack, const std::string& needleFolded) {
+    if (needleFolded.empty()) return true;
+    if (haystack.size() < needleFolded.size()) return false;
+    return FoldCase(haystack).find(needleFolded) != std::string::npos;
+}
+
+std::pair<int, int> ShotGrid::Find(const std::string& needle, int r, int c, int rowSel, int colSel) const {
+    const std::string folded = FoldCase(needle);
+    auto match = [&](int row, int col) { return ContainsFolded(CellText(row, col), folded); };
+    if (r == rowSel && c == colSel) {
+        for (int col = std::max(c + 1, 1); col <= kFieldCount; ++col)
+            if (match(r, col)) return {r, col};
+        for (int row = std::max(r + 1, 1); row <= RowCount(); ++row)
+            for (int col = 1; col <= kFieldCount; ++col)
+                if (match(row, col)) return {row, col};
+        return {0, 0};
+    }
+    int r1 = std::max(std::min(r, rowSel), 1), r2 = std::min(std::max(r, rowSel), RowCount());
+    int c1 = std::max(std::min(c, colSel), 1), c2 = std::min(std::max(c, colSel), kFieldCount);
+    for (int row = r1; row <= r2; ++row)
+        for (int col = c1; col <= c2; ++col)
+            if (match(row, col)) return {row, col};
+    return {0, 0};
+}
+
+} // namespace vl::entry

@@ -1,0 +1,166 @@
+#include "entry/shot_transforms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/text/number.h"
+#include "entry/shot_fields.h"
+#include "entry/shot_grid.h"
+
+namespace vl::entry {
+
+namespace {
+void Order(int& r1, int& r2, const ShotGrid& grid) {
+    if (r1 > r2) std::swap(r1, r2);
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, grid.RowCount());
+}
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+    // One pass from left to right: replaced text is not looked at again.
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t f = s.find(from, pos);
+        if (f == std::string::npos) break;
+        out.append(s, pos, f - pos);
+        out += to;
+        pos = f + from.size();
+    }
+    out.append(s, pos, std::string::npos);
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> parts(1);
+    for (char c : s) {
+        if (c == sep)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+} // namespace
+
+std::string ReversedAzimuth(const std::string& text, int decimals) {
+    if (text.empty()) return text;
+    double v = NumVal(text);
+    double r = v >= 180 ? v - 180 : v + 180;
+    return text::SpacedNumber(text::RoundHalfEven(r, decimals) + 0.0); // + 0.0: no "-0"
+}
+
+std::string ReversedInclination(const std::string& text, int decimals) {
+    if (text.empty()) return text;
+    return text::SpacedNumber(text::RoundHalfEven(-NumVal(text), decimals) + 0.0);
+}
+
+void ReverseAzimuths(ShotGrid& grid, int r1, int r2, int decimals) {
+    Order(r1, r2, grid);
+    for (int r = r1; r <= r2; ++r)
+        grid.SetText(r, kAzimuth, ReversedAzimuth(grid.Text(r, kAzimuth), decimals));
+}
+
+void ReverseInclinations(ShotGrid& grid, int r1, int r2, int decimals) {
+    Order(r1, r2, grid);
+    for (int r = r1; r <= r2; ++r)
+        grid.SetText(r, kInclination, ReversedInclination(grid.Text(r, kInclination), decimals));
+}
+
+void ReverseShots(ShotGrid& grid, int r1, int r2, int decimals) {
+    Order(r1, r2, grid);
+    for (int r = r1; r <= r2; ++r) {
+        grid.SetText(r, kAzimuth, ReversedAzimuth(grid.Text(r, kAzimuth), decimals));
+        grid.SetText(r, kInclination, ReversedInclination(grid.Text(r, kInclination), decimals));
+    }
+}
+
+void SwapAzimuthInclination(ShotGrid& grid, int r1, int r2) {
+    Order(r1, r2, grid);
+    for (int r = r1; r <= r2; ++r) {
+        std::string a = grid.Text(r, kAzimuth), i = grid.Text(r, kInclination);
+        grid.SetText(r, kAzimuth, std::move(i));
+        grid.SetText(r, kInclination, std::move(a));
+    }
+}
+
+void AddPrefix(ShotGrid& grid, int r1, int r2, const std::string& prefix) {
+    Order(r1, r2, grid);
+    for (int r = r1; r <= r2; ++r)
+        for (int k : {kFrom, kTo}) {
+            std::string t = grid.Text(r, k);
+            if (!t.empty()) grid.SetText(r, k, prefix + t);
+        }
+}
+
+std::string DiveShotPrecheck(const std::string& from, const std::string& to, const std::string& length,
+                             bool columnIsInclination, const std::string& inclinationHeading) {
+    if (from.empty() || to.empty() || length.empty())
+        return "Najprej vpišite točko, tarčo in dolžino podvodne vizure.";
+    if (NumVal(length) == 0) return "Dolžina ne sme biti 0!";
+    if (to == from) return "Točka in tarča sta enaki!";
+    if (!columnIsInclination) return "Pomakite se na stolpec '" + inclinationHeading + "'.";
+    return {};
+}
+
+std::string DiveShotPrompt() {
+    return "Vpiši globinsko razliko med točko in tarčo pri podvodni vizuri:\r\n\r\n"
+           "Če je npr. točka na globini -5 metrov in tarča na globini -8 metrov, zapišite obe globini "
+           "ločeni s poševnico '-5/-8', ali pa kar globinsko razliko '-3'.";
+}
+
+DiveShotResult DiveShot(const std::string& length, const std::string& answer, const std::string& note,
+                        int decimals) {
+    DiveShotResult res;
+    const double L = NumVal(length);
+    std::string a1 = answer;
+    std::replace(a1.begin(), a1.end(), ',', '.');
+    std::string a2 = a1;
+    std::replace(a2.begin(), a2.end(), '\\', '/');
+    double d = 0;
+    if (a2.find('/') != std::string::npos) {
+        auto parts = Split(a2, '/');
+        if (parts.size() != 2) {
+            res.message = "Napačna oblika podatka!";
+            return res;
+        }
+        d = NumVal(parts[1]) - NumVal(parts[0]);
+    } else if (Split(a1, '-').size() >= 3) {
+        res.message = "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
+        return res;
+    } else if (Split(a1, '+').size() >= 3) {
+        res.message = "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
+        return res;
+    } else {
+        d = NumVal(a1);
+    }
+    if (std::fabs(d) > std::fabs(L)) {
+        res.message = "Hej, globinska razlika ne more biti večja od razdalje med točkama!";
+        return res;
+    }
+    const double h = std::pow(L * L - d * d, 0.5);
+    double inc = 0;
+    if (h == 0 && d > 0)
+        inc = 90;
+    else if (h == 0 && d < 0)
+        inc = -90;
+    else if (h != 0)
+        inc = std::atan(d / h) * 180 / 3.14159; // the dive shot has always used this pi
+    res.inclination = NumberText(text::RoundHalfEven(inc, decimals));
+
+    auto pieces = Split(note, ';');
+    std::string joined;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i) joined += ';';
+        if (FoldCase(pieces[i]).find("dive (") == std::string::npos) joined += pieces[i];
+    }
+    joined = ReplaceAll(joined, " ;", "");
+    joined = ReplaceAll(joined, "  ", " ");
+    joined = ReplaceAll(joined, ";;", ";");
+    if (!joined.empty() && joined.back() == ';') joined.pop_back();
+    res.note = joined.empty() ? "dive (" + a1 + ")" : joined + "; dive (" + a1 + ")";
+    return res;
+}
+
+} // namespace vl::entry

@@ -1,0 +1,1355 @@
+#include "entry/ui/vnos.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "core/model/switches.h"
+#include "core/text/letters.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "entry/cell_rules.h"
+#include "entry/numbering.h"
+#include "entry/shot_transforms.h"
+#include "entry/switch_menu.h"
+#include "entry/switch_tokens.h"
+#include "entry/ui/navezava.h"
+#include "entry/ui/switch_menus.h"
+#include "mainwindow/requests.h"
+#include "platform/clipboard.h"
+#include "platform/prompter.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/settings_store.h"
+#include "services/messages.h"
+
+namespace vl {
+
+using namespace entry;
+
+namespace {
+const char* const kTitle = "Urejanje vizur";
+const char* const kLimitText = "Število vizur je omejeno na 65025.";
+
+// Designed places of the controls, in twips: left, top, width, height.
+struct Place {
+    double l, t, w, h;
+};
+constexpr Place kToolbar{0, 15, 4215, 420};
+constexpr Place kLabel1{4440, 120, 645, 225};
+constexpr Place kPisi{5160, 105, 4590, 285};
+constexpr Place kKlabel{105, 530, 1380, 225};
+constexpr Place kIme{105, 750, 1890, 285};
+constexpr Place kLabel12{2205, 530, 1065, 225};
+constexpr Place kFixt{2190, 750, 1110, 285};
+constexpr Place kLabel13{3480, 525, 1575, 225};
+constexpr Place kFixx{3480, 750, 1600, 285};
+constexpr Place kLabel14{5145, 525, 1740, 225};
+constexpr Place kFixz{5145, 750, 1600, 285};
+constexpr Place kLabel15{6810, 530, 1380, 225};
+constexpr Place kFixy{6810, 750, 1600, 285};
+constexpr Place kLabel2{8600, 525, 1185, 225};
+constexpr Place kDec{8600, 750, 750, 285};
+constexpr Place kLabel16{105, 1230, 855, 225};
+constexpr Place kKomentar{960, 1200, 8850, 285};
+constexpr Place kTabela{105, 1650, 9705, 2565};
+
+bool IsPopupReason(Qt::FocusReason r) {
+    return r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Model
+
+QVariant ShotTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int r = index.row() + 1, c = index.column();
+    if (role == Qt::DisplayRole) return Q(g.CellText(r, c));
+    if (role == Qt::TextAlignmentRole) {
+        const int k = g.map.FieldOfColumn(c);
+        if (c == 0) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        if (k == kFrom || k == kTo || IsNumericField(k)) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (role == Qt::BackgroundRole && c == 0) return QApplication::palette().button();
+    return {};
+}
+
+QVariant ShotTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= kGridColumns) return {};
+        return Q(g.map.Headings()[static_cast<std::size_t>(section)]);
+    }
+    return section + 1;
+}
+
+Qt::ItemFlags ShotTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || index.column() == 0) return Qt::NoItemFlags; // the row keys stay fixed
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ShotTableModel::CellsChanged(int r1, int c1, int r2, int c2) {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, g.RowCount());
+    if (r1 > r2) return;
+    emit dataChanged(index(r1 - 1, std::max(c1, 0)), index(r2 - 1, std::min(c2, kGridColumns - 1)));
+}
+
+void ShotTableModel::RowsInserted(int r, int count) {
+    beginInsertRows({}, r - 1, r + count - 2);
+    g.InsertRows(r, count);
+    endInsertRows();
+    CellsChanged(r, 0, g.RowCount(), 0);
+}
+
+void ShotTableModel::RowsRemoved(int r1, int r2) {
+    if (r1 > r2) std::swap(r1, r2);
+    const int before = g.RowCount();
+    if (r1 == 1 && r2 >= before) r1 = 2; // row 1 stays
+    r2 = std::min(r2, before);
+    if (r1 > r2) return;
+    beginRemoveRows({}, r1 - 1, r2 - 1);
+    g.RemoveRows(r1, r2);
+    endRemoveRows();
+    CellsChanged(r1, 0, g.RowCount(), 0);
+}
+
+void ShotTableModel::Reset(const std::function<void()>& change) {
+    beginResetModel();
+    change();
+    endResetModel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent), ws_(ws), host_(host) {
+    setObjectName(QStringLiteral("vnos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Votlinarji - Urejanje vizur"));
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+
+    auto label = [&](const char* name, const char* text, const Place& p, Qt::Alignment a = Qt::AlignLeft) {
+        auto* l = new QLabel(QString::fromUtf8(text), central_);
+        l->setObjectName(QLatin1String(name));
+        l->setAlignment(a | Qt::AlignVCenter);
+        PlaceTwips(l, p.l, p.t, p.w, p.h);
+        return l;
+    };
+    auto box = [&](const char* name, const Place& p) {
+        auto* e = new QLineEdit(central_);
+        e->setObjectName(QLatin1String(name));
+        PlaceTwips(e, p.l, p.t, p.w, p.h);
+        e->installEventFilter(this);
+        return e;
+    };
+
+    Toolbar1 = new QToolBar(central_);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    Line1 = new QFrame(central_);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Label1 = label("Label1", "Vnos:", kLabel1, Qt::AlignRight);
+    pisi = box("pisi", kPisi);
+    klabel = label("klabel", "Ime objekta", kKlabel);
+    klabel->installEventFilter(this);
+    ime = box("ime", kIme);
+    Label12 = label("Label12", "Fiksna točka", kLabel12);
+    fixt = box("fixt", kFixt);
+    Label13 = label("Label13", "Horizontalnost (X)", kLabel13);
+    fixx = box("fixx", kFixx);
+    Label14 = label("Label14", "Transverzalnost (Y)", kLabel14);
+    fixz = box("fixz", kFixz);
+    Label15 = label("Label15", "Vertikalnost (Z)", kLabel15);
+    fixy = box("fixy", kFixy);
+    Label2 = label("Label2", "Odklon smeri", kLabel2);
+    dec = box("dec", kDec);
+    Label16 = label("Label16", "Pritikline", kLabel16);
+    komentar = box("komentar", kKomentar);
+
+    tabela = new QTableView(central_);
+    tabela->setObjectName(QStringLiteral("tabela"));
+    model = new ShotTableModel(grid, tabela);
+    tabela->setModel(model);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    tabela->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tabela->setTabKeyNavigation(false);
+    tabela->verticalHeader()->hide();
+    tabela->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tabela->verticalHeader()->setDefaultSectionSize(TwipsY(255));
+    tabela->horizontalHeader()->setSectionsClickable(false);
+    tabela->horizontalHeader()->setMinimumSectionSize(1); // a hidden group keeps 30 twips
+    tabela->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    tabela->setWordWrap(false);
+    tabela->installEventFilter(this);
+    tabela->viewport()->installEventFilter(this);
+    PlaceTwips(tabela, kTabela.l, kTabela.t, kTabela.w, kTabela.h);
+    connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex& prev) {
+                if (loading_) return;
+                if (prev.isValid()) tabela_LeaveCell(prev.row() + 1, prev.column());
+                if (cur.isValid()) tabela_EnterCell();
+            });
+
+    connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
+    for (QLineEdit* b : {fixt, fixx, fixy, fixz, dec})
+        connect(b, &QLineEdit::textChanged, this, [this] { HeaderChange(); });
+
+    // Menus.
+    QMenuBar* bar = menuBar();
+    auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnos::*handler)(),
+                    const QKeySequence& key = {}) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    mnuobjekt = bar->addMenu(QStringLiteral("Objekt"));
+    mnuobjekt->setObjectName(QStringLiteral("mnuobjekt"));
+    mnutloriscall = item(mnuobjekt, "mnutloriscall", "Tloris", nullptr, QKeySequence(Qt::Key_F1));
+    mnuprofilcall = item(mnuobjekt, "mnuprofilcall", "Profil", nullptr, QKeySequence(Qt::Key_F2));
+    mnuiprofilcall =
+        item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
+    connect(mnutloriscall, &QAction::triggered, this, [this] { ShowNamed("tloris"); });
+    connect(mnuprofilcall, &QAction::triggered, this, [this] { ShowNamed("profil"); });
+    connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
+    mnuobjekt->addSeparator();
+    mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
+    mnuobjekt->addSeparator();
+    zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnos::zakljucivnos_Click);
+    mnusave = item(mnuobjekt, "mnusave", "Shrani", &Vnos::mnusave_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    mnuuredi = bar->addMenu(QStringLiteral("Uredi"));
+    mnuuredi->setObjectName(QStringLiteral("mnuuredi"));
+    mnucopy = item(mnuuredi, "mnucopy", "Kopiraj", &Vnos::mnucopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnupaste =
+        item(mnuuredi, "mnupaste", "Prilepi", &Vnos::mnupaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuuredi->addSeparator();
+    mnunajdi = item(mnuuredi, "mnunajdi", "Najdi", &Vnos::mnunajdi_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuuredi->addSeparator();
+    vizdodaj = item(mnuuredi, "vizdodaj", "Vstavi vrstico", &Vnos::vizdodaj_Click);
+    vizodstrani = item(mnuuredi, "vizodstrani", "Odstrani vrstice", &Vnos::vizodstrani_Click);
+    mnustevilo = item(mnuuredi, "mnustevilo", "Število vrstic", &Vnos::mnustevilo_Click);
+    mnuuredi->addSeparator();
+    mnuobrni1 = item(mnuuredi, "mnuobrni1", "Obrni smer", &Vnos::mnuobrni1_Click);
+    mnuobrni2 = item(mnuuredi, "mnuobrni2", "Obrni naklon", &Vnos::mnuobrni2_Click);
+    mnuobrni = item(mnuuredi, "mnuobrni", "Obrni smer in naklon vizure", &Vnos::mnuobrni_Click);
+    mnuzamenjaj = item(mnuuredi, "mnuzamenjaj", "Zamenjaj smer in naklon", &Vnos::mnuzamenjaj_Click);
+    mnupredpona = item(mnuuredi, "mnupredpona", "Dodaj predpono", &Vnos::mnupredpona_Click);
+
+    mnup = bar->addMenu(QStringLiteral("Pogled"));
+    mnup->setObjectName(QStringLiteral("mnup"));
+    for (int g = 1; g <= kGroupCount; ++g) {
+        QAction* a = mnup->addAction(Q(GroupCaption(g)));
+        a->setObjectName(QStringLiteral("mnusklop(%1)").arg(g));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, g] { SklopToggled(g); });
+        mnusklop[static_cast<std::size_t>(g)] = a;
+    }
+    mnup->addSeparator();
+    mnured = item(mnup, "mnured", "Tabela po meri", nullptr);
+
+    mnuorodja = bar->addMenu(QStringLiteral("Orodja"));
+    mnuorodja->setObjectName(QStringLiteral("mnuorodja"));
+    mnurazdaljatock = item(mnuorodja, "mnurazdaljatock", "Razdalja med točkami", nullptr);
+    connect(mnurazdaljatock, &QAction::triggered, this, [this] { ShowNamed("dalja"); });
+    mnunavezi = item(mnuorodja, "mnunavezi", "Navezava na drug objekt", &Vnos::mnunavezi_Click);
+    mnuorodja->addSeparator();
+    mnuavto = item(mnuorodja, "mnuavto", "Avtomatsko številčenje točk", nullptr);
+    mnuavto->setCheckable(true);
+    connect(mnuavto, &QAction::triggered, this, [this] { AvtoToggled(); });
+    mnupotop = item(mnuorodja, "mnupotop", "Potapljaška vizura", &Vnos::mnupotop_Click);
+    mnuorodja->addSeparator();
+    mnutloris = item(mnuorodja, "mnutloris", "Tloris - marioneta", nullptr);
+    mnuprofil = item(mnuorodja, "mnuprofil", "Profil - marioneta", nullptr);
+    mnuiprofil = item(mnuorodja, "mnuiprofil", "Iztegnjeni profi - marioneta", nullptr);
+    for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] {
+            PuppetToggled(a, a == mnutloris   ? mnutlorisTag()
+                             : a == mnuprofil ? mnuprofilTag()
+                                              : mnuiprofilTag());
+        });
+    }
+
+    stikala = new SwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"), this);
+    stikala->setToken = [this](const std::string& key, int value) { SetSwitchToken(key, value); };
+    stikala->onReset = [this] { mnustreset_Click(); };
+
+    mnuinfo = bar->addMenu(QStringLiteral("Info"));
+    mnuinfo->setObjectName(QStringLiteral("mnuinfo"));
+    mnuhelp = item(mnuinfo, "mnuhelp", "Pomoč", nullptr);
+    mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
+    connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
+    connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
+
+    // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
+    struct Button {
+        const char* key;
+        const char* tip;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
+        {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
+        {"s1", "", QStyle::SP_CustomBase},
+        {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
+        {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
+        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+        {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
+        {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
+        {"s3", "", QStyle::SP_CustomBase},
+        {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
+        {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
+        {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
+    };
+    for (const Button& b : buttons) {
+        const QString key = QLatin1String(b.key);
+        if (b.icon == QStyle::SP_CustomBase) {
+            Toolbar1->addSeparator()->setObjectName(key);
+            continue;
+        }
+        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), QString());
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(b.tip));
+        if (key == QLatin1String("gauto")) a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+
+    Form_Load();
+}
+
+Vnos::~Vnos() {
+    if (navezava_) delete navezava_.data();
+    if (HookedWheelWindow() == this) UnhookMouseWheel();
+}
+
+QMenu* Vnos::mnus() const {
+    return stikala->mnus;
+}
+
+QAction* Vnos::ToolbarButton(const QString& key) const {
+    for (QAction* a : Toolbar1->actions())
+        if (a->objectName() == key) return a;
+    return nullptr;
+}
+
+std::string& Vnos::mnutlorisTag() {
+    return ws_.shotEntry.puppetPlan;
+}
+std::string& Vnos::mnuprofilTag() {
+    return ws_.shotEntry.puppetProfile;
+}
+std::string& Vnos::mnuiprofilTag() {
+    return ws_.shotEntry.puppetExtended;
+}
+
+bool Vnos::autoNumbering() const {
+    return mnuavto->isChecked();
+}
+
+// ---- loading, sizes, closing --------------------------------------------------------------------
+
+void Vnos::Form_Load() {
+    SettingsStore* st = ws_.settingsStore;
+    grid.map = LoadColumnMap(st);
+    ws_.shotEntry.open = true;
+    ws_.shotEntry.puppetPlan.clear();
+    ws_.shotEntry.puppetProfile.clear();
+    ws_.shotEntry.puppetExtended.clear();
+    Toolbar1->setGeometry(Twips(kToolbar.l), TwipsY(kToolbar.t), 281, TwipsY(kToolbar.h));
+    mnuzaokroziTag = st ? st->Get("decimalke", "vnos", "3") : "3";
+    RefreshHeadings();
+    const auto widths = LoadColumnWidths(st, grid.map);
+    ApplyColumnWidths(widths);
+    for (int g = 1; g <= kGroupCount; ++g) mnusklop[g]->setChecked(GroupShown(g, grid.map, widths));
+
+    widthTwips_ = std::max(1, SettingInt(st, "okno", "vnos-wdth", 10005));
+    heightTwips_ = std::max(1, SettingInt(st, "okno", "vnos-hght", 5010));
+    resize(Twips(widthTwips_), TwipsY(heightTwips_));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 2 - height() / 2);
+    }
+
+    if (ws_.letters.plain()) {
+        auto plain = [](QAction* a) { a->setText(Q(text::StripDiacritics(S(a->text())))); };
+        Label12->setText(Q(text::StripDiacritics(S(Label12->text()))));
+        for (const char* key : {"grazdalja", "gauto", "gpotop", "ghelp"})
+            if (QAction* a = ToolbarButton(QLatin1String(key)))
+                a->setToolTip(Q(text::StripDiacritics(S(a->toolTip()))));
+        for (QAction* a : {mnustevilo, mnusklop[1], mnusklop[2], mnurazdaljatock, mnuavto, mnupotop, mnuhelp})
+            plain(a);
+    }
+
+    // Windows that do not exist in this program yet stay visible but disabled.
+    mnuprint->setEnabled(false);
+    ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
+    mnured->setEnabled(false);
+    mnuhelp->setEnabled(HasNamed("help"));
+    ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
+    mnuabout->setEnabled(HasNamed("predstavitev"));
+    ToolbarButton(QStringLiteral("ginfo"))->setEnabled(mnuabout->isEnabled());
+    mnutloriscall->setEnabled(HasNamed("tloris"));
+    mnuprofilcall->setEnabled(HasNamed("profil"));
+    mnuiprofilcall->setEnabled(HasNamed("iprofil"));
+    mnurazdaljatock->setEnabled(HasNamed("dalja"));
+    ToolbarButton(QStringLiteral("grazdalja"))->setEnabled(mnurazdaljatock->isEnabled());
+    mnus()->setEnabled(false);
+
+    loading_ = true;
+    model->Reset([this] { grid.Clear(); });
+    loading_ = false;
+    SetCurrentSilently(1, 1);
+    Form_Resize();
+}
+
+void Vnos::RefreshHeadings() {
+    model->headerDataChanged(Qt::Horizontal, 0, kGridColumns - 1);
+}
+
+void Vnos::ApplyColumnWidths(const std::array<int, kGridColumns>& widths) {
+    widthsTwips_ = widths;
+    for (int c = 0; c < kGridColumns; ++c) tabela->setColumnWidth(c, Twips(widths[c]));
+}
+
+void Vnos::Form_Resize() {
+    const double W = PixelsToTwips(width());
+    const double H = PixelsToTwips(central_->height());
+    Line1->setGeometry(0, 0, std::max(1, Twips(W)), 2);
+    if (W - 300 > 0) tabela->resize(Twips(W - 300), tabela->height());
+    // Heights here are those of the client area below the menu bar: the grid fills it to a margin.
+    if (H > kTabela.t + 1000 - 850)
+        tabela->resize(tabela->width(), std::max(TwipsY(150), TwipsY(H - kTabela.t - 105)));
+    const double fixyRight = kFixy.l + kFixy.w;
+    if (fixyRight + 230 > W) {
+        pisi->resize(Twips(fixyRight - kPisi.l), pisi->height());
+        komentar->resize(Twips(fixyRight - kKomentar.l), komentar->height());
+    } else {
+        pisi->resize(Twips(W - kPisi.l - 230), pisi->height());
+        komentar->resize(Twips(W - kKomentar.l - 230), komentar->height());
+    }
+}
+
+void Vnos::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (central_) Form_Resize();
+}
+
+void Vnos::SaveSettings() {
+    SettingsStore* st = ws_.settingsStore;
+    if (!st) return;
+    auto twips = [&](int c) {
+        const int px = tabela->columnWidth(c);
+        if (px == Twips(widthsTwips_[c])) return widthsTwips_[c];
+        return static_cast<int>(std::lround(PixelsToTwips(px)));
+    };
+    st->Set("stolpci", "kljuc-wdth", text::IntText(twips(0)));
+    for (int k = 1; k <= kFieldCount; ++k)
+        st->Set("stolpci", KeyStem(k) + "-wdth", text::IntText(twips(grid.map.red[k])));
+    st->Set("decimalke", "vnos", mnuzaokroziTag);
+    for (int g = 1; g <= kGroupCount; ++g)
+        st->Set("stolpci", "vidni-sklop" + text::IntText(g), mnusklop[g]->isChecked() ? "+" : "-");
+    const int w =
+        width() == Twips(widthTwips_) ? widthTwips_ : static_cast<int>(std::lround(PixelsToTwips(width())));
+    const int h = height() == TwipsY(heightTwips_) ? heightTwips_
+                                                   : static_cast<int>(std::lround(PixelsToTwips(height())));
+    st->Set("okno", "vnos-wdth", text::IntText(w));
+    st->Set("okno", "vnos-hght", text::IntText(h));
+}
+
+bool Vnos::Form_Unload() {
+    if (zakljucivnosTag == "!") {
+        ShowMessage(ws_, kTitle, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?",
+                    kOkCancel | kIconExclamation);
+        if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerOk) return false;
+    }
+    try {
+        SaveSettings();
+    } catch (...) {
+        // A settings store that refuses a write ends the storing; the window closes all the same.
+    }
+    ws_.shotEntry.open = false;
+    ws_.shotEntry.klabel.clear();
+    ws_.shotEntry.ime = 0;
+    ws_.shotEntry.puppetPlan.clear();
+    ws_.shotEntry.puppetProfile.clear();
+    ws_.shotEntry.puppetExtended.clear();
+    if (navezava_) navezava_->close();
+    return true;
+}
+
+void Vnos::closeEvent(QCloseEvent* event) {
+    if (closing_ || Form_Unload()) {
+        closing_ = true;
+        if (HookedWheelWindow() == this) UnhookMouseWheel();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Vnos::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
+}
+
+// ---- activation and loading ---------------------------------------------------------------------
+
+void Vnos::Form_Activate() {
+    auto handOff = [this](std::string& tag, const char* view) {
+        if (tag != "+") return;
+        tag = "-";
+        if (std::string(view) == "iprofil") ws_.extendedProfileTag = std::string(req::kNalozi);
+        // Without such a window nothing can follow the editor: the cycle ends at once.
+        if (!ShowNamed(view)) tag = "ok";
+    };
+    handOff(mnutlorisTag(), "tloris");
+    handOff(mnuprofilTag(), "profil");
+    handOff(mnuiprofilTag(), "iprofil");
+    if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
+        Label13->setText(Q(ws_.settings.kox));
+        Label14->setText(Q(ws_.settings.koy));
+        Label15->setText(Q(ws_.settings.koz));
+        if (Tag == "main") LoadCurrentObject();
+        if (Tag == "psetup") Tag.clear();
+    }
+    HookMouseWheel(this);
+}
+
+void Vnos::Form_Deactivate() {
+    if (HookedWheelWindow() == this) UnhookMouseWheel();
+}
+
+void Vnos::LoadCurrentObject() {
+    Tag.clear();
+    const int i = ws_.store.currentobject;
+    ws_.shotEntry.ime = i;
+    const bool exists = i >= 1 && i <= ws_.store.objectcount();
+    loading_ = true;
+    model->Reset([&] {
+        if (exists)
+            grid.Load(ws_.store.object(i), ws_.settings.decimals);
+        else
+            grid.Clear();
+    });
+    if (exists) {
+        const SurveyObject& o = ws_.store.object(i);
+        ime->setText(Q(o.objectname));
+        komentar->setText(Q(o.roomlist));
+        fixt->setText(Q(o.fixt));
+        fixx->setText(Q(o.fixx));
+        fixy->setText(Q(o.fixy));
+        fixz->setText(Q(o.fixz));
+        // Written with "." whatever the user's number format, so that the commit reads it back whole.
+        dec->setText(o.declination == 0 ? QString() : Q(text::PlainNumber(o.declination)));
+    } else {
+        for (QLineEdit* b : {ime, komentar, fixt, fixx, fixy, fixz, dec}) b->clear();
+    }
+    loading_ = false;
+    // The cursor goes to row 1, column 1 without a cell entry: a load never starts a commit.
+    SetCurrentSilently(1, 1);
+    ShowRowSwitches();
+    SetPisiFromCell();
+    pisiTag = "nova";
+}
+
+// ---- EntryGrid ---------------------------------------------------------------------------------
+
+std::string Vnos::HeaderField(EntryHeaderField field) const {
+    switch (field) {
+    case EntryHeaderField::kIme:
+        return S(ime->text());
+    case EntryHeaderField::kFixt:
+        return S(fixt->text());
+    case EntryHeaderField::kFixx:
+        return S(fixx->text());
+    case EntryHeaderField::kFixy:
+        return S(fixy->text());
+    case EntryHeaderField::kFixz:
+        return S(fixz->text());
+    case EntryHeaderField::kDec:
+        return S(dec->text());
+    case EntryHeaderField::kKomentar:
+        return S(komentar->text());
+    }
+    return {};
+}
+
+std::string Vnos::Field(int row, int k) const {
+    CommitCell c = grid.Commit(row, k);
+    if (k == kSwitches && c.pristine) return DecodeSwitchRecord(*c.text);
+    return *c.text;
+}
+
+// ---- current cell ------------------------------------------------------------------------------
+
+QModelIndex Vnos::Index(int row, int col) const {
+    return model->index(row - 1, col);
+}
+
+int Vnos::Row() const {
+    QModelIndex i = tabela->currentIndex();
+    return i.isValid() ? i.row() + 1 : 1;
+}
+int Vnos::Col() const {
+    QModelIndex i = tabela->currentIndex();
+    return i.isValid() ? i.column() : 1;
+}
+
+int Vnos::RowSel() const {
+    const QModelIndex cur = tabela->currentIndex();
+    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
+        if (r.contains(cur)) return (r.top() == cur.row() ? r.bottom() : r.top()) + 1;
+    return Row();
+}
+int Vnos::ColSel() const {
+    const QModelIndex cur = tabela->currentIndex();
+    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
+        if (r.contains(cur)) return r.left() == cur.column() ? r.right() : r.left();
+    return Col();
+}
+
+void Vnos::SetCurrentCell(int row, int col) {
+    row = std::clamp(row, 1, grid.RowCount());
+    col = std::clamp(col, 1, kFieldCount);
+    QModelIndex idx = Index(row, col);
+    if (tabela->currentIndex() == idx) {
+        tabela->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    tabela->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+}
+
+void Vnos::SetCurrentSilently(int row, int col) {
+    const bool was = loading_;
+    loading_ = true;
+    SetCurrentCell(row, col);
+    loading_ = was;
+}
+
+void Vnos::SetSelection(int row, int col, int rowSel, int colSel) {
+    SetCurrentCell(row, col);
+    QItemSelection sel(Index(std::min(row, rowSel), std::min(col, colSel)),
+                       Index(std::max(row, rowSel), std::max(col, colSel)));
+    tabela->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+int Vnos::TopRow() const {
+    return tabela->verticalScrollBar()->value() + 1;
+}
+void Vnos::SetTopRow(int row) {
+    tabela->verticalScrollBar()->setValue(row - 1);
+}
+
+// ---- cell editing ------------------------------------------------------------------------------
+
+bool Vnos::IsTextBox(const QWidget* w) const {
+    return w && (w == ime || w == pisi || w == fixt || w == fixx || w == fixy || w == fixz || w == dec ||
+                 w == komentar);
+}
+
+QWidget* Vnos::ActiveControl() const {
+    QWidget* f = focusWidget();
+    if (f == tabela->viewport()) return tabela;
+    return f;
+}
+
+void Vnos::SetPisiFromCell() {
+    pisi->setText(Q(grid.CellText(Row(), Col())));
+}
+
+void Vnos::WriteBackPisi() {
+    const int r = Row(), c = Col();
+    grid.SetCell(r, c, S(pisi->text()));
+    model->CellsChanged(r, c, r, c);
+}
+
+void Vnos::ClearPuppetTags() {
+    mnuiprofilTag().clear();
+    mnuprofilTag().clear();
+    mnutlorisTag().clear();
+}
+
+void Vnos::ShowRowSwitches() {
+    mnus()->setEnabled(Col() == grid.map.red[kSwitches]);
+    stikala->Apply(SwitchMenuStateFromText(grid.Text(Row(), kSwitches)));
+}
+
+void Vnos::tabela_EnterCell() {
+    ShowRowSwitches();
+    SetPisiFromCell();
+    pisiTag = "nova";
+    if (!Label1Tag.empty()) Label1Tag = text::IntText(Row()) + ";" + text::IntText(Col()); // binding follows
+    PuppetCommitCheck();
+}
+
+void Vnos::tabela_LeaveCell(int row, int col) {
+    const int k = grid.map.FieldOfColumn(col);
+    if (k == 0) return;
+    const std::string text = grid.Text(row, k);
+    LeaveResult res = ApplyLeaveRules(k, text, grid.Text(row, kFrom));
+    if (res.text != text) {
+        grid.SetText(row, k, res.text);
+        model->CellsChanged(row, col, row, col);
+    }
+    if (res.beep && ws_.prompter) ws_.prompter->Beep();
+}
+
+void Vnos::tabela_GotFocus() {
+    if (Col() == grid.map.red[kSwitches]) mnus()->setEnabled(true);
+}
+
+void Vnos::tabela_LostFocus(QWidget* newFocus) {
+    mnus()->setEnabled(false);
+    if (newFocus != pisi) tabela_LeaveCell(Row(), Col());
+}
+
+void Vnos::pisi_GotFocus() {
+    Label1Tag = text::IntText(Row()) + ";" + text::IntText(Col());
+}
+
+void Vnos::pisi_Change() {
+    if (Label1Tag.empty() || ActiveControl() != pisi) return;
+    const auto semi = Label1Tag.find(';');
+    const int r = static_cast<int>(NumVal(Label1Tag.substr(0, semi)));
+    const int c = static_cast<int>(NumVal(Label1Tag.substr(semi + 1)));
+    grid.SetCell(r, c, FilterAccepted(S(pisi->text())));
+    model->CellsChanged(r, c, r, c);
+}
+
+void Vnos::pisi_Validate() {
+    if (!Label1Tag.empty()) {
+        const auto semi = Label1Tag.find(';');
+        const int r = static_cast<int>(NumVal(Label1Tag.substr(0, semi)));
+        const int c = static_cast<int>(NumVal(Label1Tag.substr(semi + 1)));
+        grid.SetCell(r, c, FilterAccepted(S(pisi->text())));
+        model->CellsChanged(r, c, r, c);
+    }
+    Label1Tag.clear();
+}
+
+void Vnos::Form_KeyPress(const QString& text) {
+    if (IsTextBox(ActiveControl())) return;
+    for (QChar ch : text) {
+        const char32_t c = ch.unicode();
+        if (!IsAcceptedChar(c) && c != U'"') continue;
+        if (pisiTag == "nova") {
+            pisi->clear();
+            pisiTag.clear();
+        }
+        pisi->setText(pisi->text() + ch);
+        WriteBackPisi();
+    }
+}
+
+void Vnos::HeaderChange() {
+    ClearPuppetTags();
+}
+
+void Vnos::HeaderValidate(QLineEdit* box) {
+    const std::string t = S(box->text());
+    std::string v = t;
+    if (box == fixt)
+        v = ValidateFixt(t);
+    else if (box == fixx || box == fixy || box == fixz)
+        v = ValidateCoordinate(t);
+    else if (box == dec)
+        v = ValidateDeclination(t);
+    if (v != t) box->setText(Q(v));
+}
+
+void Vnos::HeaderLostFocus() {
+    PuppetCommitCheck();
+}
+
+bool Vnos::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The window's copy and paste serve the text boxes too, through the program's clipboard.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (IsTextBox(qobject_cast<QWidget*>(watched)) &&
+            (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)))
+            return true;
+        break;
+    }
+    case QEvent::KeyPress: {
+        if (watched != tabela && !IsTextBox(qobject_cast<QWidget*>(watched))) break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
+        if (watched == tabela) {
+            const QString t = ke->text();
+            const bool printable = !t.isEmpty() && t.at(0).isPrint() &&
+                                   !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (printable) {
+                Form_KeyPress(t);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == tabela)
+            tabela_GotFocus();
+        else if (watched == pisi)
+            pisi_GotFocus();
+        break;
+    case QEvent::FocusOut: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        if (IsPopupReason(fe->reason())) break;
+        QWidget* next = QApplication::focusWidget();
+        if (watched == tabela) {
+            tabela_LostFocus(next);
+        } else if (watched == pisi) {
+            pisi_Validate();
+        } else if (watched == fixt || watched == fixx || watched == fixy || watched == fixz ||
+                   watched == dec) {
+            HeaderValidate(static_cast<QLineEdit*>(watched));
+            HeaderLostFocus();
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == klabel) klabel_Click();
+        break;
+    case QEvent::Wheel:
+        // The wheel moves the grid one row per notch through MouseWheel, not by the view's own steps.
+        if (watched == tabela->viewport()) return true;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Vnos::MouseWheel(int& Rotation) {
+    if (ActiveControl() != tabela) return;
+    const int top = TopRow();
+    if (top > 1 && Rotation > 0)
+        SetTopRow(top - 1);
+    else if (top < grid.RowCount() && Rotation < 0)
+        SetTopRow(top + 1);
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    zakljucivnosTag = "!";
+    ClearPuppetTags();
+    if (IsTextBox(ActiveControl())) return false;
+    const Qt::KeyboardModifiers mods =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrlAlone = mods == Qt::ControlModifier;
+    const bool addKey = key == Qt::Key_Plus || key == Qt::Key_Equal;
+    const bool dropKey = key == Qt::Key_Slash || key == Qt::Key_Question ||
+                         (key == Qt::Key_Minus && (modifiers & Qt::KeypadModifier));
+    if (ctrlAlone && addKey) {
+        AppendRowAtEnd();
+        WriteBackPisi();
+        return true;
+    }
+    if (ctrlAlone && dropKey) {
+        DropLastRow();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        EnterKey();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+        grid.ClearBlock(Row(), Col(), RowSel(), ColSel());
+        model->CellsChanged(Row(), Col(), RowSel(), ColSel());
+        pisi->clear();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Backspace && !pisi->text().isEmpty()) {
+        QString t = pisi->text();
+        t.chop(1);
+        pisi->setText(t);
+        pisiTag.clear();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Insert && ctrlAlone) {
+        InsertRowCommand();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Delete && ctrlAlone) {
+        const bool single = grid.RowCount() == 1;
+        RemoveRowsCommand();
+        if (!single) WriteBackPisi();
+        return true;
+    }
+    WriteBackPisi();
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete; // not for the view's own handling
+}
+
+void Vnos::LimitMessage() {
+    ShowMessage(ws_, kTitle, kLimitText, kOkOnly);
+}
+
+void Vnos::AfterRowsChanged(int row, int col) {
+    SetCurrentCell(row, col);
+    SetPisiFromCell();
+}
+
+void Vnos::AppendRowAtEnd() {
+    if (grid.RowCount() >= kMaxShotRows) {
+        LimitMessage();
+        return;
+    }
+    const int r0 = Row(), c0 = Col();
+    model->RowsInserted(grid.RowCount() + 1, 1);
+    const int n = grid.RowCount();
+    if (autoNumbering()) {
+        const std::string t = grid.Text(n - 1, kTo);
+        std::string from, to;
+        if (IsDigitsOnly(t)) {
+            const double v = NumVal(t);
+            from = NumberText(v);
+            to = NumberText(v + 1);
+        } else {
+            NumberFromAbove(t, from, to);
+        }
+        grid.SetText(n, kFrom, from);
+        grid.SetText(n, kTo, to);
+        model->CellsChanged(n, 0, n, kFieldCount);
+    }
+    SetCurrentCell(r0, c0);
+    SetPisiFromCell();
+}
+
+void Vnos::DropLastRow() {
+    const int n = grid.RowCount();
+    if (n > 1) {
+        const int r0 = Row();
+        loading_ = true;
+        model->RowsRemoved(n, n);
+        loading_ = false;
+        SetCurrentSilently(std::min(r0, n), Col());
+        SetCurrentCell(std::min(r0, n - 1), 1);
+    } else {
+        grid.ClearRow(1);
+        model->CellsChanged(1, 0, 1, kFieldCount);
+    }
+    SetPisiFromCell();
+}
+
+void Vnos::EnterKey() {
+    const int r = Row();
+    if (r < grid.RowCount()) {
+        SetCurrentCell(r + 1, 1);
+        tabela->scrollTo(Index(r + 1, 1));
+        if (autoNumbering()) {
+            std::string from = grid.Text(r + 1, kFrom), to = grid.Text(r + 1, kTo);
+            if (NumberFromAbove(grid.Text(r, kTo), from, to)) {
+                grid.SetText(r + 1, kFrom, from);
+                grid.SetText(r + 1, kTo, to);
+                model->CellsChanged(r + 1, 0, r + 1, kFieldCount);
+            }
+        }
+        SetPisiFromCell();
+        return;
+    }
+    if (grid.RowCount() >= kMaxShotRows) {
+        LimitMessage();
+        return;
+    }
+    model->RowsInserted(r + 1, 1);
+    SetCurrentCell(r + 1, 1);
+    tabela->scrollTo(Index(r + 1, 1));
+    if (autoNumbering()) {
+        const std::string t = grid.Text(r, kTo);
+        if (!t.empty()) {
+            std::string from, to;
+            NumberFromAbove(t, from, to);
+            grid.SetText(r + 1, kFrom, from);
+            grid.SetText(r + 1, kTo, to);
+            model->CellsChanged(r + 1, 0, r + 1, kFieldCount);
+        }
+    }
+    SetPisiFromCell();
+}
+
+// ---- commit and live views ---------------------------------------------------------------------
+
+void Vnos::zakljucivnos_Click() {
+    zakljucivnosTag.clear();
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int k : {kFrom, kTo})
+            if (!grid.Pristine(r, k)) grid.SetText(r, k, TrimBlanks(grid.Text(r, k)));
+    model->CellsChanged(1, 1, grid.RowCount(), kFieldCount);
+    ws_.mail.vnos = std::string(req::kPlus);
+    ShowNamed("main");
+}
+
+void Vnos::mnusave_Click() {
+    ws_.mail.vnosMnusave = std::string(req::kPlus);
+    zakljucivnos_Click();
+}
+
+void Vnos::PuppetToggled(QAction* item, std::string& tag) {
+    if (!item->isChecked()) return;
+    tag = "+";
+    zakljucivnos_Click();
+}
+
+void Vnos::mnutloris_Click() {
+    mnutloris->setChecked(!mnutloris->isChecked());
+    PuppetToggled(mnutloris, mnutlorisTag());
+}
+void Vnos::mnuprofil_Click() {
+    mnuprofil->setChecked(!mnuprofil->isChecked());
+    PuppetToggled(mnuprofil, mnuprofilTag());
+}
+void Vnos::mnuiprofil_Click() {
+    mnuiprofil->setChecked(!mnuiprofil->isChecked());
+    PuppetToggled(mnuiprofil, mnuiprofilTag());
+}
+
+void Vnos::PuppetCommitCheck() {
+    if (mnuiprofil->isChecked() && mnuiprofilTag().empty()) mnuiprofilTag() = "+";
+    if (mnuprofil->isChecked() && mnuprofilTag().empty()) mnuprofilTag() = "+";
+    if (mnutloris->isChecked() && mnutlorisTag().empty()) mnutlorisTag() = "+";
+    if (mnuiprofilTag() == "+" || mnuprofilTag() == "+" || mnutlorisTag() == "+") zakljucivnos_Click();
+}
+
+// ---- other windows -----------------------------------------------------------------------------
+
+bool Vnos::ShowNamed(const std::string& name) {
+    if (host_) return host_->ShowWindow(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->objectName() == Q(name)) {
+            WindowHost::show(w);
+            return true;
+        }
+    return false;
+}
+
+bool Vnos::HasNamed(const std::string& name) {
+    if (host_) return host_->HasWindow(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->objectName() == Q(name)) return true;
+    return false;
+}
+
+void Vnos::Message(const std::string& text) {
+    ShowMessage(ws_, kTitle, text, kOkOnly);
+}
+
+// ---- clipboard ---------------------------------------------------------------------------------
+
+void Vnos::mnucopy_Click() {
+    if (!ws_.clipboard) return;
+    ws_.clipboard->SetText({});
+    QWidget* a = ActiveControl();
+    if (IsTextBox(a)) {
+        ws_.clipboard->SetText(S(static_cast<QLineEdit*>(a)->selectedText()));
+    } else if (a == tabela) {
+        ws_.clipboard->SetText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
+    }
+}
+
+void Vnos::mnupaste_Click() {
+    zakljucivnosTag = "!";
+    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    SetSelection(Row(), Col(), Row(), Col());
+    QWidget* a = ActiveControl();
+    if (IsTextBox(a)) {
+        // The boxes hold one line each, and the project file has no room for a line break in them.
+        std::string line;
+        for (char c : text)
+            if (c != '\r' && c != '\n') line += c;
+        static_cast<QLineEdit*>(a)->insert(Q(line));
+        return;
+    }
+    if (a != tabela) return;
+    const int r = Row(), c = Col();
+    auto [r2, c2] = grid.Paste(text, r, c);
+    model->CellsChanged(r, c, r2, c2);
+    SetSelection(r, c, r2, c2);
+    SetPisiFromCell();
+}
+
+// ---- rows and find -----------------------------------------------------------------------------
+
+bool Vnos::InsertRowCommand() {
+    if (grid.RowCount() >= kMaxShotRows) {
+        LimitMessage();
+        return false;
+    }
+    zakljucivnosTag = "!";
+    const int r = Row(), c = Col();
+    loading_ = true;
+    model->RowsInserted(r, 1);
+    loading_ = false;
+    SetCurrentSilently(r, c); // the cursor stays on row r, now the new row
+    if (autoNumbering() && r > 1) {
+        const std::string f = grid.Text(r - 1, kFrom), t = grid.Text(r - 1, kTo);
+        if (!f.empty()) grid.SetText(r, kFrom, NumberText(NumVal(f)));
+        if (!t.empty()) grid.SetText(r, kTo, NumberText(NumVal(t) + 1));
+        model->CellsChanged(r, 0, r, kFieldCount);
+    }
+    SetPisiFromCell();
+    return true;
+}
+
+void Vnos::vizdodaj_Click() {
+    InsertRowCommand();
+}
+
+void Vnos::RemoveRowsCommand() {
+    const int R = Row(), C = Col();
+    zakljucivnosTag = "!";
+    if (grid.RowCount() > 1) {
+        const int r1 = std::min(R, RowSel()), r2 = std::max(R, RowSel());
+        loading_ = true;
+        model->RowsRemoved(r1, r2);
+        loading_ = false;
+        SetCurrentSilently(std::min(R, grid.RowCount()), C);
+    } else {
+        grid.ClearRow(1);
+        model->CellsChanged(1, 0, 1, kFieldCount);
+    }
+    SetPisiFromCell();
+}
+
+void Vnos::vizodstrani_Click() {
+    RemoveRowsCommand();
+}
+
+void Vnos::mnustevilo_Click() {
+    const int before = grid.RowCount();
+    const std::string answer =
+        TrimBlanks(AskInput(ws_, "Število vizur", "Željeno število vizur:", text::IntText(before)));
+    double count = answer.empty() ? before : std::floor(NumVal(answer));
+    if (count > kMaxShotRows) {
+        LimitMessage();
+        count = kMaxShotRows;
+    }
+    if (count < 1) count = 1;
+    const int n = static_cast<int>(count);
+    zakljucivnosTag = "!";
+    const int R = Row(), C = Col();
+    loading_ = true;
+    model->Reset([&] { grid.SetRowCount(n); });
+    // In automatic numbering the rows added here are numbered by their row number; existing rows keep
+    // their station names.
+    if (autoNumbering())
+        for (int k = before + 1; k <= n; ++k) {
+            grid.SetText(k, kFrom, text::IntText(k));
+            grid.SetText(k, kTo, text::IntText(k + 1));
+        }
+    loading_ = false;
+    SetCurrentSilently(std::min(R, n), C);
+    SetPisiFromCell();
+}
+
+void Vnos::mnunajdi_Click() {
+    const std::string answer = AskInput(ws_, "Najdi", "Najdi:", mnunajdiTag);
+    if (answer.empty()) return;
+    mnunajdiTag = answer;
+    auto [r, c] = grid.Find(answer, Row(), Col(), RowSel(), ColSel());
+    if (r == 0) return;
+    SetCurrentCell(r, c);
+    SetTopRow(r);
+}
+
+void Vnos::mnuavto_Click() {
+    mnuavto->setChecked(!mnuavto->isChecked());
+    AvtoToggled();
+}
+
+void Vnos::AvtoToggled() {
+    if (QAction* b = ToolbarButton(QStringLiteral("gauto"))) b->setChecked(mnuavto->isChecked());
+    if (!mnuavto->isChecked()) return;
+    const int r = Row();
+    if (r <= 1) return;
+    std::string from = grid.Text(r, kFrom), to = grid.Text(r, kTo);
+    if (NumberFromAbove(grid.Text(r - 1, kTo), from, to)) {
+        grid.SetText(r, kFrom, from);
+        grid.SetText(r, kTo, to);
+        model->CellsChanged(r, 0, r, kFieldCount);
+        // The edit box follows, or the next key would write its old text back over the numbering.
+        SetPisiFromCell();
+    }
+}
+
+// ---- transformations ---------------------------------------------------------------------------
+
+void Vnos::mnuobrni1_Click() {
+    zakljucivnosTag = "!";
+    ReverseAzimuths(grid, Row(), RowSel(), ws_.settings.decimals);
+    model->CellsChanged(Row(), 1, RowSel(), kFieldCount);
+    SetPisiFromCell(); // else the next key would write the old text back into the current cell
+}
+void Vnos::mnuobrni2_Click() {
+    zakljucivnosTag = "!";
+    ReverseInclinations(grid, Row(), RowSel(), ws_.settings.decimals);
+    model->CellsChanged(Row(), 1, RowSel(), kFieldCount);
+    SetPisiFromCell(); // else the next key would write the old text back into the current cell
+}
+void Vnos::mnuobrni_Click() {
+    zakljucivnosTag = "!";
+    ReverseShots(grid, Row(), RowSel(), ws_.settings.decimals);
+    model->CellsChanged(Row(), 1, RowSel(), kFieldCount);
+    SetPisiFromCell(); // else the next key would write the old text back into the current cell
+}
+void Vnos::mnuzamenjaj_Click() {
+    zakljucivnosTag = "!";
+    SwapAzimuthInclination(grid, Row(), RowSel());
+    model->CellsChanged(Row(), 1, RowSel(), kFieldCount);
+    SetPisiFromCell(); // else the next key would write the old text back into the current cell
+}
+void Vnos::mnupredpona_Click() {
+    const std::string prefix = TrimBlanks(AskInput(ws_, "Predpona", "Vpiši predpono:", ""));
+    if (prefix.empty()) return;
+    zakljucivnosTag = "!";
+    AddPrefix(grid, Row(), RowSel(), prefix);
+    model->CellsChanged(Row(), 1, RowSel(), kFieldCount);
+    SetPisiFromCell(); // else the next key would write the old text back into the current cell
+}
+
+void Vnos::mnupotop_Click() {
+    const int r = Row();
+    const std::string heading = grid.map.Headings()[static_cast<std::size_t>(grid.map.red[kInclination])];
+    std::string msg = DiveShotPrecheck(grid.Text(r, kFrom), grid.Text(r, kTo), grid.Text(r, kLength),
+                                       Col() == grid.map.red[kInclination], heading);
+    if (!msg.empty()) {
+        Message(msg);
+        return;
+    }
+    const std::string answer = AskInput(ws_, "Potapljaška vizura", DiveShotPrompt(), "g1 / g2");
+    if (answer.empty()) return;
+    const int decimals =
+        static_cast<int>(std::clamp(text::RoundHalfEven(NumVal(mnuzaokroziTag), 0), 0.0, 10.0));
+    DiveShotResult res = DiveShot(grid.Text(r, kLength), answer, grid.Text(r, kNote), decimals);
+    if (!res.message.empty()) {
+        Message(res.message);
+        return;
+    }
+    zakljucivnosTag = "!";
+    grid.SetText(r, kInclination, res.inclination);
+    pisi->setText(Q(res.inclination));
+    grid.SetText(r, kNote, res.note);
+    model->CellsChanged(r, 1, r, kFieldCount);
+}
+
+// ---- header, groups, toolbar -------------------------------------------------------------------
+
+void Vnos::mnusklop_Click(int g) {
+    if (g < 1 || g > kGroupCount) return;
+    mnusklop[g]->setChecked(!mnusklop[g]->isChecked());
+    SklopToggled(g);
+}
+
+void Vnos::SklopToggled(int g) {
+    const int w = mnusklop[g]->isChecked() ? kShownWidth : kHiddenWidth;
+    for (int k : GroupFields(g))
+        if (k) {
+            widthsTwips_[grid.map.red[k]] = w;
+            tabela->setColumnWidth(grid.map.red[k], Twips(w));
+        }
+}
+
+void Vnos::klabel_Click() {
+    klabel->setText(Q(ws_.shotEntry.klabel));
+}
+
+void Vnos::mnunavezi_Click() {
+    zakljucivnosTag = "!";
+    if (navezava_) {
+        navezava_->close();
+        delete navezava_.data();
+    }
+    auto* dlg = new Navezava(ws_, this);
+    dlg->Tag = "vnos";
+    dlg->editedId = [this] { return ws_.shotEntry.klabel; };
+    dlg->writeLink = [this](const std::string& link) {
+        fixx->setText(Q(link));
+        fixy->setText(Q(link));
+        fixz->setText(Q(link));
+    };
+    navezava_ = dlg;
+    WindowHost::show(dlg);
+}
+
+void Vnos::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("gok"))
+        zakljucivnos_Click();
+    else if (key == QLatin1String("gsave"))
+        mnusave_Click();
+    else if (key == QLatin1String("ginsert")) {
+        zakljucivnosTag = "!";
+        InsertRowCommand();
+    } else if (key == QLatin1String("gdelete")) {
+        zakljucivnosTag = "!";
+        RemoveRowsCommand();
+    } else if (key == QLatin1String("grazdalja"))
+        ShowNamed("dalja");
+    else if (key == QLatin1String("gnavezi"))
+        mnunavezi_Click();
+    else if (key == QLatin1String("gauto"))
+        mnuavto_Click();
+    else if (key == QLatin1String("gpotop")) {
+        Label16->setText(QStringLiteral("Pritiklinc"));
+        Label16_Change();
+    } else if (key == QLatin1String("ginfo"))
+        ShowNamed("predstavitev");
+    else if (key == QLatin1String("ghelp"))
+        ShowNamed("help");
+}
+
+void Vnos::Label16_Change() {
+    const QString caption = Label16->text();
+    if (caption == QLatin1String("Pritikline")) return;
+    if (caption == QLatin1String("Pritiklinc")) mnupotop_Click();
+    Label16->setText(QStringLiteral("Pritikline"));
+}
+
+// ---- switches ----------------------------------------------------------------------------------
+
+void Vnos::SetSwitchToken(const std::string& key, int value) {
+    zakljucivnosTag = "!";
+    ClearPuppetTags();
+    const int r1 = std::min(Row(), RowSel()), r2 = std::max(Row(), RowSel());
+    for (int r = r1; r <= r2; ++r)
+        grid.SetText(r, kSwitches, SetSwitchTokenText(grid.Text(r, kSwitches), key, value));
+    model->CellsChanged(r1, 1, r2, kFieldCount);
+    SetPisiFromCell();
+    PuppetCommitCheck();
+}
+
+void Vnos::mnustreset_Click() {
+    const int n = grid.RowCount();
+    for (int r = 1; r <= n; ++r) grid.SetText(r, kSwitches, ResetSwitchText(grid.Text(r, kSwitches)));
+    model->CellsChanged(1, 1, n, kFieldCount);
+    tabela_EnterCell();
+}
+
+} // namespace vl

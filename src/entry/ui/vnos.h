@@ -1,0 +1,254 @@
+#pragma once
+// The shot-entry window `vnos` ("Votlinarji - Urejanje vizur"): one object's shots in a fifteen-field
+// grid with the object's header above it. Edits stay in the window until "Potrdi" hands them to the
+// main window's dispatcher (mailbox ws.mail.vnos), which writes them into the object, computes it and,
+// after "Shrani", saves it.
+//
+// Opening: the opener creates the window (its loading runs in the constructor), writes "main" into
+// `Tag`, the object's code into ws.shotEntry.klabel and the caption, and shows it with WindowHost::show.
+// The main window reads the grid through the EntryGrid interface this window implements.
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "entry/shot_grid.h"
+#include "mainwindow/entry_grid.h"
+#include "platform/qt/wheel_hook.h"
+#include "platform/qt/window_host.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolBar;
+class QFrame;
+
+namespace vl {
+
+struct Workspace;
+class SwitchMenus;
+
+// What the window asks of the rest of the program: showing other windows. The main window provides
+// it; without one, windows are looked up among the top-level widgets by their object names
+// ("main", "tloris", "profil", "iprofil", "dalja", "help", "predstavitev", "navezava").
+class VnosHost {
+  public:
+    virtual ~VnosHost() = default;
+    // Shows the named window (creating it when needed) and runs its activation; false when this
+    // program has no such window.
+    virtual bool ShowWindow(const std::string& name) = 0;
+    virtual bool HasWindow(const std::string& name) = 0;
+};
+
+// The grid model: grid rows 1..N are model rows 0..N-1; column 0 holds the row keys.
+class ShotTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit ShotTableModel(entry::ShotGrid& grid, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), g(grid) {}
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : g.RowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : entry::kGridColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Notifications after the grid has been changed directly.
+    void CellsChanged(int r1, int c1, int r2, int c2);
+    void RowsInserted(int r, int count);
+    void RowsRemoved(int r1, int r2);
+    void Reset(const std::function<void()>& change);
+
+    entry::ShotGrid& g;
+};
+
+class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, public EntryGrid {
+    Q_OBJECT
+  public:
+    explicit Vnos(Workspace& ws, VnosHost* host = nullptr, QWidget* parent = nullptr);
+    ~Vnos() override;
+
+    // ---- EntryGrid (read by the main window's commit) ----
+    std::string HeaderField(EntryHeaderField field) const override;
+    int DataRowCount() const override { return grid.RowCount(); }
+    // The text a row's field commits: the cell's own text once it has been written, else the value
+    // the object held when it was loaded (for the switch field, that record's switch text).
+    std::string Field(int row, int k) const override;
+
+    // ---- window state ----
+    std::string Tag;             // request word: "main" (load), "psetup"
+    std::string zakljucivnosTag; // changed mark: "!" while edits are not committed
+    std::string mnuzaokroziTag;  // the window's own rounding decimals (dive shot)
+    std::string mnunajdiTag;     // last search text
+    std::string pisiTag;         // "nova": the edit box still holds the text of the cell just entered
+    std::string Label1Tag;       // cell binding of the edit box: "row;col" while it is bound
+    std::string navezavaTag;     // caller tag of the link dialog it opened
+    bool autoNumbering() const;
+
+    // Grid data and column map.
+    entry::ShotGrid grid;
+    std::array<int, entry::kGridColumns>& red = grid.map.red;
+    std::array<std::string, entry::kGridColumns>& redime = grid.map.redime;
+
+    // Current cell and selection corner in grid coordinates (rows 1.., columns 0..15).
+    int Row() const;
+    int Col() const;
+    int RowSel() const;
+    int ColSel() const;
+    void SetCurrentCell(int row, int col);                       // selection shrinks to the cell
+    void SetSelection(int row, int col, int rowSel, int colSel); // current cell (row, col)
+    int TopRow() const;
+    void SetTopRow(int row);
+
+    // ---- controls (names as the program has always called them) ----
+    QToolBar* Toolbar1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* pisi = nullptr;
+    QLabel* klabel = nullptr;
+    QLineEdit* ime = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* fixt = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* fixx = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* fixz = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* fixy = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* dec = nullptr;
+    QLabel* Label16 = nullptr;
+    QLineEdit* komentar = nullptr;
+    QTableView* tabela = nullptr;
+    ShotTableModel* model = nullptr;
+
+    // Menus.
+    QMenu *mnuobjekt = nullptr, *mnuuredi = nullptr, *mnup = nullptr, *mnuorodja = nullptr,
+          *mnuinfo = nullptr;
+    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr,
+            *mnuprint = nullptr;
+    QAction *zakljucivnos = nullptr, *mnusave = nullptr;
+    QAction *mnucopy = nullptr, *mnupaste = nullptr, *mnunajdi = nullptr, *vizdodaj = nullptr,
+            *vizodstrani = nullptr, *mnustevilo = nullptr;
+    QAction *mnuobrni1 = nullptr, *mnuobrni2 = nullptr, *mnuobrni = nullptr, *mnuzamenjaj = nullptr,
+            *mnupredpona = nullptr;
+    std::array<QAction*, 7> mnusklop{}; // 1..6
+    QAction* mnured = nullptr;
+    QAction *mnurazdaljatock = nullptr, *mnunavezi = nullptr, *mnuavto = nullptr, *mnupotop = nullptr;
+    QAction *mnutloris = nullptr, *mnuprofil = nullptr, *mnuiprofil = nullptr;
+    QAction *mnuhelp = nullptr, *mnuabout = nullptr;
+    SwitchMenus* stikala = nullptr; // the menu "Stikala" (`mnus`)
+    QMenu* mnus() const;
+    QAction* ToolbarButton(const QString& key) const;
+
+    // Editor puppet states of the three live-view menus (tags of mnutloris, mnuprofil, mnuiprofil).
+    std::string& mnutlorisTag();
+    std::string& mnuprofilTag();
+    std::string& mnuiprofilTag();
+
+    // ---- handlers ----
+    void Form_Load();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Resize();
+    // Returns false when the closing is refused.
+    bool Form_Unload();
+    void MouseWheel(int& Rotation) override;
+    void LoadCurrentObject();
+
+    void tabela_EnterCell();
+    void tabela_LeaveCell(int row, int col);
+    void tabela_GotFocus();
+    void tabela_LostFocus(QWidget* newFocus);
+    void pisi_GotFocus();
+    void pisi_Change();
+    void pisi_Validate();
+    // The window's key handlers: KeyDown sees every key first; true when the key is used up.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void Form_KeyPress(const QString& text);
+    void HeaderChange();
+    void HeaderValidate(QLineEdit* box);
+    void HeaderLostFocus();
+
+    void zakljucivnos_Click(); // "Potrdi"
+    void mnusave_Click();      // "Shrani"
+    void mnutloris_Click();
+    void mnuprofil_Click();
+    void mnuiprofil_Click();
+    void PuppetCommitCheck();
+
+    void mnucopy_Click();
+    void mnupaste_Click();
+    void vizdodaj_Click();
+    void vizodstrani_Click();
+    void mnustevilo_Click();
+    void mnunajdi_Click();
+    void mnuavto_Click();
+
+    void mnuobrni1_Click();
+    void mnuobrni2_Click();
+    void mnuobrni_Click();
+    void mnuzamenjaj_Click();
+    void mnupredpona_Click();
+    void mnupotop_Click();
+    void mnunavezi_Click();
+    void mnusklop_Click(int g);
+    void klabel_Click();
+    void Toolbar1_ButtonClick(const QString& key);
+    void Label16_Change();
+
+    void ShowRowSwitches();
+    void SetSwitchToken(const std::string& key, int value);
+    void mnustreset_Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    bool IsTextBox(const QWidget* w) const;
+    QWidget* ActiveControl() const;
+    void SetPisiFromCell();
+    void WriteBackPisi();
+    void ClearPuppetTags();
+    void Message(const std::string& text);
+    void LimitMessage();
+    bool ShowNamed(const std::string& name);
+    bool HasNamed(const std::string& name);
+    void AppendRowAtEnd(); // Ctrl with an add key
+    void DropLastRow();    // Ctrl with a drop key
+    void EnterKey();
+    void AfterRowsChanged(int row, int col);
+    QModelIndex Index(int row, int col) const;
+    void ApplyColumnWidths(const std::array<int, entry::kGridColumns>& widths);
+    void RefreshHeadings();
+    void SaveSettings();
+    bool InsertRowCommand(); // false at the limit
+    void RemoveRowsCommand();
+
+    Workspace& ws_;
+    VnosHost* host_;
+    QWidget* central_ = nullptr;
+    bool loading_ = false; // no cell events while the grid is being filled
+    bool closing_ = false;
+    std::array<int, entry::kGridColumns> widthsTwips_{}; // widths as set in twips (no pixel drift)
+    int widthTwips_ = 0, heightTwips_ = 0;
+    // Checkable menu items whose mark has just been inverted by the user.
+    void PuppetToggled(QAction* item, std::string& tag);
+    void AvtoToggled();
+    void SklopToggled(int g);
+    void SetCurrentSilently(int row, int col);
+    QPointer<QWidget> navezava_;
+};
+
+} // namespace vl

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "entry/cell_rules.h"
+#include "entry/numbering.h"
+#include "entry/shot_fields.h"
+
+namespace vl::entry {
+namespace {
+
+TEST(CellRules, LeavingACellNormalisesIt) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* from;
+        const char* result;
+        bool beep;
+    } cases[] = {
+        {kAzimuth, "-90", "", "270", true},
+        {kAzimuth, "360", "", "0", true},
+        {kAzimuth, "725", "", "5", true},
+        {kAzimuth, "-0.5", "", "359.5", true},
+        {kAzimuth, "360.5", "", ".5", true},
+        {kAzimuth, "370,5", "", "10.5", true},
+        {kAzimuth, "45,5", "", "45.5", false},
+        {kAzimuth, "abc", "", "abc", false},
+        {kAzimuth, "400", "", "40", true},
+        {kAzimuth, " 12 ", "", "12", false},
+        {kFrom, "*A1", "", "A1", true},
+        {kFrom, "**A1", "", "*A1", true},
+        {kFrom, " 1,2 ", "", "1.2", false},
+        {kTo, "*", "12", "*12", true},
+        {kTo, "*", "  ", "", true},
+        {kTo, "*x", "12", "*x", false},
+        {kNote, " a, b ", "", " a, b ", false},
+        {kSwitches, " x, y ", "", " x, y ", false},
+        {kLength, "abc", "", "abc", false},
+        {kDown2, " 1,5 ", "", "1.5", false},
+    };
+    for (const auto& c : cases) {
+        LeaveResult r = ApplyLeaveRules(c.field, c.text, c.from);
+        EXPECT_EQ(r.text, c.result) << c.field << " '" << c.text << "'";
+        EXPECT_EQ(r.beep, c.beep) << c.field << " '" << c.text << "'";
+    }
+}
+
+TEST(CellRules, HugeAzimuthIsReducedAtOnce) {
+    LeaveResult r = ApplyLeaveRules(kAzimuth, "1e300", "");
+    EXPECT_TRUE(r.beep);
+    double v = NumVal(r.text);
+    EXPECT_GE(v, 0);
+    EXPECT_LT(v, 360);
+    r = ApplyLeaveRules(kAzimuth, "-123456789012345678901234567890", "");
+    v = NumVal(r.text);
+    EXPECT_GE(v, 0);
+    EXPECT_LT(v, 360);
+    r = ApplyLeaveRules(kAzimuth, "-1e-20", "");
+    EXPECT_EQ(r.text, "0");
+}
+
+TEST(CellRules, AcceptedCharacters) {
+    EXPECT_EQ(FilterAccepted("a@b_c[d]e\\f|g~h\ti\"j"), "abcdefghij");
+    EXPECT_EQ(FilterAccepted("ŠčĐćžÄöüß ,.;:+-*/<>!#$%&()=?'"), "ŠčĐćžÄöüß ,.;:+-*/<>!#$%&()=?'");
+    EXPECT_FALSE(IsAcceptedChar(U'"'));
+    EXPECT_FALSE(IsAcceptedChar(U'é'));
+    EXPECT_TRUE(IsAcceptedChar(U'Ž'));
+}
+
+TEST(CellRules, HeaderBoxes) {
+    EXPECT_EQ(ValidateFixt("  A1 "), "A1");
+    EXPECT_EQ(ValidateFixt(" A 1 "), "A 1");
+    EXPECT_EQ(ValidateCoordinate("123,45"), "123.45");
+    // A link string is kept exactly as typed, comma included.
+    EXPECT_EQ(ValidateCoordinate("@/QWXYZ/1,2"), "@/QWXYZ/1,2");
+    EXPECT_EQ(ValidateDeclination("2,5"), "2.5");
+}
+
+TEST(Numbering, NextStationAndRowFromAbove) {
+    struct Case {
+        const char* above;
+        const char* from;
+        const char* to;
+        bool applies;
+        const char* newFrom;
+        const char* newTo;
+    } cases[] = {
+        {"6", "", "", true, "6", "7"},        {"12.5", "", "", true, "12.5", "13.5"},
+        {"-3", "", "", true, "-3", "-2"},     {"12a", "", "", true, "12a", "13"},
+        {"A1", "", "", true, "A1", "A2"},     {"b9", "", "", true, "b9", "b:"},
+        {"AZ", "", "old", true, "AZ", "old"}, {"6", "6", "99", true, "6", "7"},
+        {"6", "5", "", false, "5", ""},       {"", "", "", false, "", ""},
+        {"a1", "A1", "", false, "A1", ""},    {"Ač", "", "", true, "Ač", "Aé"},
+    };
+    for (const auto& c : cases) {
+        std::string from = c.from, to = c.to;
+        EXPECT_EQ(NumberFromAbove(c.above, from, to), c.applies) << c.above;
+        EXPECT_EQ(from, c.newFrom) << c.above;
+        EXPECT_EQ(to, c.newTo) << c.above;
+    }
+    bool ok = true;
+    EXPECT_EQ(NextStationName("x\xC3\xBF", ok), ""); // ÿ has no successor in the code page
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(IsDigitsOnly("012"));
+    EXPECT_FALSE(IsDigitsOnly("12a"));
+    EXPECT_FALSE(IsDigitsOnly(""));
+}
+
+} // namespace
+} // namespace vl::entry
