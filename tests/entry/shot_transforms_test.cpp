@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "entry/shot_fields.h"
+#include "entry/shot_grid.h"
+#include "entry/shot_transforms.h"
+
+namespace vl::entry {
+namespace {
+
+TEST(ShotTransforms, Reversals) {
+    struct Case {
+        const char* text;
+        int decimals;
+        const char* az;
+        const char* inc;
+    } cases[] = {
+        {"0", 3, " 180", " 0"},
+        {"180", 3, " 0", "-180"},
+        {"359.9", 3, " 179.9", "-359.9"},
+        {"360", 3, " 180", "-360"},
+        {"-10", 3, " 170", " 10"},
+        {"12.5", 0, " 192", "-12"},
+        {"123.4567", 3, " 303.457", "-123.457"},
+        {"-0.5", 3, " 179.5", " .5"},
+        {"", 3, "", ""},
+        {"abc", 3, " 180", " 0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReversedAzimuth(c.text, c.decimals), c.az) << c.text;
+        EXPECT_EQ(ReversedInclination(c.text, c.decimals), c.inc) << c.text;
+    }
+}
+
+TEST(ShotTransforms, BlocksInEitherOrderSwapAndPrefix) {
+    ShotGrid a, b;
+    for (ShotGrid* g : {&a, &b}) {
+        g->SetRowCount(4);
+        for (int r = 1; r <= 4; ++r) {
+            g->SetText(r, kFrom, r == 2 ? "" : "A" + std::to_string(r));
+            g->SetText(r, kTo, "*A5");
+            g->SetText(r, kAzimuth, "10");
+            g->SetText(r, kInclination, "-5");
+        }
+    }
+    ReverseShots(a, 2, 3, 3);
+    ReverseShots(b, 3, 2, 3);
+    for (int r = 1; r <= 4; ++r)
+        for (int k = 1; k <= 15; ++k) EXPECT_EQ(a.Text(r, k), b.Text(r, k));
+    EXPECT_EQ(a.Text(2, kAzimuth), " 190");
+    EXPECT_EQ(a.Text(2, kInclination), " 5");
+    EXPECT_EQ(a.Text(1, kAzimuth), "10");
+    SwapAzimuthInclination(a, 2, 2);
+    EXPECT_EQ(a.Text(2, kAzimuth), " 5");
+    EXPECT_EQ(a.Text(2, kInclination), " 190");
+    AddPrefix(a, 1, 2, "K-");
+    EXPECT_EQ(a.Text(1, kFrom), "K-A1");
+    EXPECT_EQ(a.Text(1, kTo), "K-*A5");
+    EXPECT_EQ(a.Text(2, kFrom), "");
+    EXPECT_EQ(a.Text(3, kFrom), "A3");
+}
+
+TEST(DiveShot, Prechecks) {
+    EXPECT_EQ(DiveShotPrecheck("", "B", "10", true, "Naklon"),
+              "Najprej vpišite točko, tarčo in dolžino podvodne vizure.");
+    EXPECT_EQ(DiveShotPrecheck("A", "B", "abc", true, "Naklon"), "Dolžina ne sme biti 0!");
+    EXPECT_EQ(DiveShotPrecheck("A", "A", "10", true, "Naklon"), "Točka in tarča sta enaki!");
+    EXPECT_EQ(DiveShotPrecheck("a1", "A1", "10", false, "Naklon"), "Pomakite se na stolpec 'Naklon'.");
+    EXPECT_EQ(DiveShotPrecheck("a1", "A1", "10", true, "Naklon"), "");
+}
+
+TEST(DiveShot, InclinationAndNote) {
+    struct Case {
+        const char* length;
+        const char* answer;
+        int decimals;
+        const char* inclination;
+        const char* message;
+    } cases[] = {
+        {"10", "-5/-8", 3, "-17.458", ""},
+        {"10", "-3", 3, "-17.458", ""},
+        {"10", "-5\\-8", 3, "-17.458", ""},
+        {"10", "-5/-8", 5, "-17.45762", ""},
+        {"10", "3", 3, "17.458", ""},
+        {"10", "-8/-5", 3, "17.458", ""},
+        {"10", "-10", 3, "-90", ""},
+        {"10", "10", 3, "90", ""},
+        {"10", "0", 3, "0", ""},
+        {"-10", "3", 3, "17.458", ""},
+        {"10", "g1 / g2", 3, "0", ""},
+        {"10", "10.5", 3, "", "Hej, globinska razlika ne more biti večja od razdalje med točkama!"},
+        {"10", "-5-8", 3, "", "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!"},
+        {"10", "+5+8", 3, "", "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!"},
+        {"10", "-5/-8/-9", 3, "", "Napačna oblika podatka!"},
+    };
+    for (const auto& c : cases) {
+        DiveShotResult r = DiveShot(c.length, c.answer, "", c.decimals);
+        EXPECT_EQ(r.message, c.message) << c.answer;
+        if (!*c.message) {
+            EXPECT_EQ(r.inclination, c.inclination) << c.answer;
+        }
+    }
+    struct NoteCase {
+        const char* note;
+        const char* answer;
+        const char* result;
+    } notes[] = {
+        {"", "-5/-8", "dive (-5/-8)"},           {"x; dive (-1/-2); y", "-5/-8", "x; y; dive (-5/-8)"},
+        {"DIVE (1/2)", "-5/-8", "dive (-5/-8)"}, {"a ; b", "-5/-8", "a b; dive (-5/-8)"},
+        {"x;", "-5/-8", "x; dive (-5/-8)"},      {"", "-5,5/-8", "dive (-5.5/-8)"},
+        {"", "-5\\-8", "dive (-5\\-8)"},         {"", "g1 / g2", "dive (g1 / g2)"},
+    };
+    for (const auto& n : notes) EXPECT_EQ(DiveShot("10", n.answer, n.note, 3).note, n.result) << n.note;
+    // Twice on one row keeps one token, holding the last answer.
+    std::string note = DiveShot("10", "-1/-2", "x", 3).note;
+    EXPECT_EQ(DiveShot("10", "-5/-8", note, 3).note, "x; dive (-5/-8)");
+}
+
+} // namespace
+} // namespace vl::entry
