@@ -45,8 +45,13 @@ bool Fail(std::string* error, const std::string& what) {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     if (path.empty()) return Fail(error, "empty path");
     fs::path target(path);
-    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
+    // A link to a project file stays a link: the file it points to is replaced.
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (fs::is_directory(target, ec)) return Fail(error, "target is a folder");
 
     // The temporary name is unique and hidden; it lives in the target's folder so that the rename
@@ -64,7 +69,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 
     // Keep the permissions of a file that is replaced.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
 
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -85,7 +90,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::unlink(tmpName.c_str());
         return Fail(error, why);
     }
-    if (::rename(tmpName.c_str(), path.c_str()) != 0) {
+    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
         std::string why = std::strerror(errno);
         ::unlink(tmpName.c_str());
         return Fail(error, why);

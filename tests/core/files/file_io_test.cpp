@@ -55,6 +55,18 @@ TEST(FileIo, FailedWriteLeavesNothingBehind) {
     EXPECT_FALSE(WriteFileAtomically("", "x"));
 }
 
+TEST(FileIo, ALinkStaysALinkAndItsFileIsReplaced) {
+    TempDir t;
+    const fs::path real = t.dir / "prava.kvx";
+    const fs::path link = t.dir / "povezava.kvx";
+    ASSERT_TRUE(WriteFileAtomically(real.string(), "staro"));
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(WriteFileAtomically(link.string(), "novo"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(real.string()).value(), "novo");
+    EXPECT_EQ(t.Entries(), 2);
+}
+
 TEST(FileIo, ReadsAreBounded) {
     TempDir t;
     const std::string p = (t.dir / "b").string();
