@@ -4,6 +4,7 @@
 #include <QtTest/QtTest>
 
 #include "core/model/switches.h"
+#include "core/text/letters.h"
 #include "core/text/number.h"
 #include "entry/shot_fields.h"
 #include "vnos_env.h"
@@ -23,6 +24,7 @@ class VnosCommitTest : public QObject {
     void closingAsksOnlyAboutUncommittedEdits();
     void columnGroupsAndWidthsAreKept();
     void liveViewFollowsEditsOnly();
+    void resizeWheelAndPlainLetters();
 };
 
 namespace {
@@ -331,6 +333,48 @@ void VnosCommitTest::liveViewFollowsEditsOnly() {
     QCOMPARE(plan.redraws, 2);
     WindowHost::show(v);
     QVERIFY(v->Tag.empty()); // the waiting load has been served
+}
+
+void VnosCommitTest::resizeWheelAndPlainLetters() {
+    EntryEnv env;
+    env.ws.letters = text::Letters::With(false);
+    const int o = env.Open(EntryEnv::Sample());
+    QVERIFY(o > 0);
+    Vnos* v = env.OpenEntry();
+    QCOMPARE(v->Label12->text(), QStringLiteral("Fiksna tocka"));
+    QCOMPARE(v->mnustevilo->text(), QStringLiteral("Stevilo vrstic"));
+    QCOMPARE(v->mnuavto->text(), QStringLiteral("Avtomatsko stevilcenje tock"));
+    // The grid's headings keep their letters.
+    QCOMPARE(v->model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Točka"));
+
+    // Wide window: the edit box and the room list end 230 twips before the right edge.
+    v->resize(Twips(12000), TwipsY(6000));
+    double W = PixelsToTwips(v->width());
+    QCOMPARE(v->pisi->width(), Twips(W - 5160 - 230));
+    QCOMPARE(v->komentar->width(), Twips(W - 960 - 230));
+    QCOMPARE(v->tabela->width(), Twips(W - 300));
+    // Narrow: they end at the right edge of the height box.
+    v->resize(Twips(7000), TwipsY(6000));
+    QCOMPARE(v->pisi->width(), Twips(6810 + 1600 - 5160));
+    QCOMPARE(v->komentar->width(), Twips(6810 + 1600 - 960));
+
+    // The wheel moves the grid one row per call, only while the grid has the focus.
+    v->resize(Twips(12000), TwipsY(4000));
+    v->tabela->setFocus();
+    v->SetTopRow(3);
+    int rotation = -360;
+    v->MouseWheel(rotation);
+    QCOMPARE(v->TopRow(), 4);
+    rotation = 120;
+    v->MouseWheel(rotation);
+    QCOMPARE(v->TopRow(), 3);
+    v->pisi->setFocus();
+    v->MouseWheel(rotation);
+    QCOMPARE(v->TopRow(), 3);
+    v->SetTopRow(1);
+    v->tabela->setFocus();
+    v->MouseWheel(rotation);
+    QCOMPARE(v->TopRow(), 1);
 }
 
 QTEST_MAIN(VnosCommitTest)
