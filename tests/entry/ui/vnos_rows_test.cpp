@@ -238,11 +238,20 @@ void VnosRowsTest::keyboardRowCommands() {
     QTest::keyClick(v->tabela, Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(v->grid.RowCount(), 3);
     QCOMPARE(v->grid.CellText(1, 1), std::string());
+    // Typed into the edit box, refused characters show there but never reach the cell.
+    v->SetCurrentCell(2, 1);
+    v->pisi->setFocus();
+    v->pisi->selectAll();
+    Type(v->pisi, QStringLiteral("a@b_\"c"));
+    QCOMPARE(v->pisi->text(), QStringLiteral("a@b_\"c"));
+    QCOMPARE(v->grid.CellText(2, 1), std::string("abc"));
+    v->tabela->setFocus();
+    QVERIFY(v->Label1Tag.empty()); // the binding ends when the box is left
     // Enter typed into the edit box does not move the cursor; keys there still mark the window changed.
     v->zakljucivnosTag.clear();
     v->pisi->setFocus();
     QTest::keyClick(v->pisi, Qt::Key_Return);
-    QCOMPARE(v->Row(), 1);
+    QCOMPARE(v->Row(), 2);
     QCOMPARE(v->zakljucivnosTag, std::string("!"));
 }
 
