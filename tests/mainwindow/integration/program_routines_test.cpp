@@ -101,5 +101,22 @@ TEST(ProgramRoutines, CommitComputesAndDiscardRestoresCoordinatesAndWalls) {
     EXPECT_TRUE(prompter.shown.empty());
 }
 
+TEST(ProgramRoutines, CommandLineFileIsOpenedByTheFirstActivationOnly) {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ws.prompter = &prompter;
+    Host host;
+    ProgramSurveyRoutines routines;
+    Dispatcher dispatcher(ws, host, routines);
+    ws.commandlinefile = VOTLINARJI_SOURCE_DIR "/examples/sample.kvx";
+    dispatcher.Form_Activate();
+    ASSERT_EQ(ws.store.objectcount(), 1);
+    EXPECT_GT(ws.store.object(1).shotcount(), 0);
+    EXPECT_EQ(ws.commandlinefile, "");
+    dispatcher.Form_Activate();
+    EXPECT_EQ(ws.store.objectcount(), 1);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 } // namespace
 } // namespace vl
