@@ -295,7 +295,9 @@ void Dispatcher::ServeShotEntryCommit() {
         s.down2 = grid->Field(r, kFieldDown2);
         s.shotnote = grid->Field(r, kFieldNote);
         const std::string switches = grid->Field(r, kFieldSwitches);
-        if (switches.empty())
+        if (const std::string* stored = grid->StoredSwitchRecord(r))
+            s.shotswitches = *stored;
+        else if (switches.empty())
             s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
         else
             routines_.ParseSwitchText(ws_, r, switches);

@@ -52,6 +52,10 @@ class EntryGrid {
     // Only the shot-entry grid is read this way; the coordinate-entry grids are read by the
     // coordinate-grid copy.
     virtual std::string Field(int row, int k) const = 0;
+    // The switch record of data row r as it was loaded, when nobody has touched the row's switch cell
+    // since; null otherwise. The commit stores it unchanged, so opening an object and confirming never
+    // rewrites a record (an empty one, or one holding values the switch text cannot express).
+    virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }
 };
 
 } // namespace vl

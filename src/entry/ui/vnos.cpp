@@ -602,6 +602,12 @@ std::string Vnos::Field(int row, int k) const {
     return *c.text;
 }
 
+const std::string* Vnos::StoredSwitchRecord(int row) const {
+    // A new row has no stored record; an empty stored one is completed by the computation anyway.
+    CommitCell c = grid.Commit(row, kSwitches);
+    return c.pristine && !c.text->empty() ? c.text : nullptr;
+}
+
 // ---- current cell ------------------------------------------------------------------------------
 
 QModelIndex Vnos::Index(int row, int col) const {

@@ -82,6 +82,7 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     // The text a row's field commits: the cell's own text once it has been written, else the value
     // the object held when it was loaded (for the switch field, that record's switch text).
     std::string Field(int row, int k) const override;
+    const std::string* StoredSwitchRecord(int row) const override;
 
     // ---- window state ----
     std::string Tag;             // request word: "main" (load), "psetup"

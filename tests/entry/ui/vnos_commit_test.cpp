@@ -173,6 +173,11 @@ void VnosCommitTest::openAndConfirmChangesNoData() {
         obj.shot(2).up1 = "0.5";
         obj.shot(3).shotswitches = ParseSwitchText("nevidno; barvavizure=rdeca; velikostoznake1=15; ");
         obj.shot(4).shotswitches = ParseSwitchText("preklop=desno; ");
+        // A leg colour that has no word in the switch text (palette index 3) must survive as well.
+        std::string unnamed = PadSwitchRecord("");
+        unnamed[0] = 1;
+        unnamed[3] = 3;
+        obj.shot(5).shotswitches = unnamed;
         obj.declination = 2.5;
     }
     const SurveyObject before = env.ws.store.object(o);
