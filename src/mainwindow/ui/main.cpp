@@ -467,7 +467,6 @@ void Main::Form_Resize() {
     const double nameWidth = (W - 9600) / 4 + 1730;
     const double commentLeft = 650 + nameWidth + 75;
     const double checkLeft = commentLeft + nameWidth + 260;
-    PlaceRows();
     Label6->move(Twips(checkLeft - 190), Label6->y());
     Label3->move(Twips(commentLeft), Label3->y());
 
@@ -509,6 +508,7 @@ void Main::Form_Resize() {
     UpdateScrollBar();
     PlaceTwips(sheep, (W - 10440) / 2 + 1967, (H - 4485) / 2 + 15, 6315, 3825);
     Toolbar1->raise();
+    laidOutCount_ = ws_.store.objectcount();
     inResize_ = false;
 }
 
@@ -615,7 +615,7 @@ void Main::krog_Click(int i) {
     if (ws_.batchClosing()) return;
     if (i < 1 || i > ws_.store.objectcount()) return;
     ws_.store.currentobject = i;
-    SelectObjectRow();
+    SelectRow(false);
 }
 
 void Main::ime_GotFocus(int i) {
@@ -720,12 +720,12 @@ bool Main::Form_KeyDown(int key) {
     if (key == Qt::Key_Up && c > 1) {
         ws_.store.currentobject = c - 1;
         krog[static_cast<std::size_t>(c - 1)]->setChecked(true);
-        SelectObjectRow();
+        SelectRow(false);
         ime[static_cast<std::size_t>(c - 1)]->setFocus();
     } else if (key == Qt::Key_Down && c < n) {
         ws_.store.currentobject = c + 1;
         krog[static_cast<std::size_t>(c + 1)]->setChecked(true);
-        SelectObjectRow();
+        SelectRow(false);
         ime[static_cast<std::size_t>(c + 1)]->setFocus();
     }
     RefreshStatistics(false);
@@ -741,7 +741,13 @@ void Main::RefreshObjectList() {
 }
 
 void Main::SelectObjectRow() {
+    // Called by core routines after they changed the store: nothing cached may be trusted.
+    SelectRow(true);
+}
+
+void Main::SelectRow(bool invalidate) {
     if (ws_.batchClosing()) return;
+    const bool rebuilt = static_cast<int>(krog.size()) != ws_.store.objectcount() + 1;
     SyncRows();
     const int c = CurrentRow();
     const int n = ws_.store.objectcount();
@@ -749,15 +755,19 @@ void Main::SelectObjectRow() {
         const bool on = i == c;
         QRadioButton* k = krog[static_cast<std::size_t>(i)];
         if (k->isChecked() != on) k->setChecked(on);
-        SetBack(ime[static_cast<std::size_t>(i)], on ? kRowCurrent : kRowOther);
-        SetBack(komentar[static_cast<std::size_t>(i)], on ? kRowCurrent : kRowOther);
+        // Only the rows whose highlight changes are repainted (a key press must stay quick with
+        // 255 rows).
+        if (rebuilt || invalidate || on || i == highlighted_) {
+            SetBack(ime[static_cast<std::size_t>(i)], on ? kRowCurrent : kRowOther);
+            SetBack(komentar[static_cast<std::size_t>(i)], on ? kRowCurrent : kRowOther);
+        }
         if (on) {
             SetTextIfDifferent(dato, ws_.store.object(i).objectpath);
             SetTextIfDifferent(koda, ws_.store.object(i).objectid);
         }
     }
-    // Called by core routines after they changed the store: nothing cached may be trusted.
-    RefreshStatistics(true);
+    highlighted_ = c;
+    RefreshStatistics(invalidate);
 }
 
 void Main::UpdateStatistics() {
@@ -859,7 +869,7 @@ void Main::RefreshStatistics(bool invalidate) {
         if (QApplication::focusWidget() != legaa) SetTextIfDifferent(legaa, o.fixx);
         if (QApplication::focusWidget() != legab) SetTextIfDifferent(legab, o.fixz);
         if (QApplication::focusWidget() != legac) SetTextIfDifferent(legac, o.fixy);
-        Form_Resize();
+        if (n != laidOutCount_) Form_Resize();
     } else {
         for (QWidget* w : panel) w->hide();
         sheep->show();
@@ -1286,7 +1296,8 @@ void Main::izhod_Click() {
     }
     quitting_ = true;
     close();
-    QCoreApplication::quit();
+    // Every other window vanishes at once: exit, not quit, which would ask each window to close.
+    QCoreApplication::exit(0);
 }
 
 void Main::closeEvent(QCloseEvent* event) {
@@ -1317,7 +1328,8 @@ void Main::closeEvent(QCloseEvent* event) {
         if (w) w->hide();
     if (nasta_) nasta_->hide();
     event->accept();
-    QCoreApplication::quit();
+    // Every other window vanishes at once: exit, not quit, which would ask each window to close.
+    QCoreApplication::exit(0);
 }
 
 } // namespace vl

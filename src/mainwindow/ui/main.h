@@ -157,6 +157,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void UpdateScrollBar();
     void SetLoadedState(bool loaded);
     void RefreshStatistics(bool invalidate);
+    void SelectRow(bool invalidate);
     void ApplyRestoreOrPlainLetters();
     void OpenEntryWindow(const std::string& name, EntryWindowState& state, const std::string& captionPrefix);
     void SetToolbarAvailable(const QString& key, bool available);
@@ -179,6 +180,8 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     bool quitting_ = false;
     bool inResize_ = false;
     bool syncing_ = false;
+    int highlighted_ = 0;   // row shown as current
+    int laidOutCount_ = -1; // object count at the last layout
 };
 
 } // namespace vl

@@ -2,6 +2,7 @@
 // boxes, the statistics panel, merging, saving, closing, settings, printing and quitting.
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -367,8 +368,14 @@ void MainTest::manyObjectsScroll() {
     m.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m));
     m.ime[1]->setFocus();
+    QElapsedTimer timer;
+    timer.start();
     for (int k = 0; k < 20; ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    qInfo("20 key presses with 255 objects: %lld ms",
+          static_cast<long long>(timer.elapsed())); // measured only
     QCOMPARE(st.currentobject, 21);
+    QCOMPARE(m.koda->text(), QStringLiteral("ABCDE"));
+    QCOMPARE(m.Label8->text(), QStringLiteral("Objekt21"));
 }
 
 void MainTest::shutdownQuestions() {
