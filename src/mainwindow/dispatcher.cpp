@@ -239,6 +239,35 @@ int Dispatcher::FindOrCreateEntryObject(std::string& klabel) {
     return created;
 }
 
+// Common start of both entry commits: reload flags, the object that carries the window's code (a new
+// one when none does), made current and marked unsaved. Returns 0 when no object can receive the grid
+// (255 objects loaded; the limit message has been shown): nothing is written, the window keeps its
+// grid and is shown again.
+int Dispatcher::BeginEntryCommit(std::string& klabel, RequestWindow window) {
+    RequestExtendedProfileReload();
+    ws_.SetReloadFlags();
+    ws_.correctionTag = req::kNalozi;
+
+    const int o = FindOrCreateEntryObject(klabel);
+    if (o == 0) {
+        host_.Show(window);
+        return 0;
+    }
+    ws_.store.currentobject = o;
+    MarkUnsaved(o);
+    ws_.SelectObjectRow();
+    return o;
+}
+
+void Dispatcher::CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
+    obj.objectname = header.HeaderField(EntryHeaderField::kIme);
+    obj.roomlist = TrimBlanks(header.HeaderField(EntryHeaderField::kKomentar));
+    obj.fixt = header.HeaderField(EntryHeaderField::kFixt);
+    obj.fixx = header.HeaderField(EntryHeaderField::kFixx);
+    obj.fixy = header.HeaderField(EntryHeaderField::kFixy);
+    obj.fixz = header.HeaderField(EntryHeaderField::kFixz);
+}
+
 void Dispatcher::ServeShotEntryCommit() {
     ws_.mail.vnos.clear();
     const EntryGrid* grid = host_.ShotEntryGrid();
@@ -246,29 +275,11 @@ void Dispatcher::ServeShotEntryCommit() {
     const int n = grid->DataRowCount();
     if (n < 0 || n > kMaxShots) throw std::length_error("shot-entry grid too long");
 
-    RequestExtendedProfileReload();
-    ws_.SetReloadFlags();
-    ws_.correctionTag = req::kNalozi;
-
-    const int o = FindOrCreateEntryObject(ws_.shotEntry.klabel);
-    if (o == 0) {
-        // No object can receive the grid (255 objects loaded; the limit message has been shown):
-        // nothing is written and the window keeps its grid.
-        host_.Show(RequestWindow::kVnos);
-        return;
-    }
-    ws_.store.currentobject = o;
-    MarkUnsaved(o);
-    ws_.SelectObjectRow();
-
+    const int o = BeginEntryCommit(ws_.shotEntry.klabel, RequestWindow::kVnos);
+    if (o == 0) return;
     {
         SurveyObject& obj = ws_.store.object(o);
-        obj.objectname = grid->HeaderField(EntryHeaderField::kIme);
-        obj.roomlist = TrimBlanks(grid->HeaderField(EntryHeaderField::kKomentar));
-        obj.fixt = grid->HeaderField(EntryHeaderField::kFixt);
-        obj.fixx = grid->HeaderField(EntryHeaderField::kFixx);
-        obj.fixy = grid->HeaderField(EntryHeaderField::kFixy);
-        obj.fixz = grid->HeaderField(EntryHeaderField::kFixz);
+        CopyEntryHeader(*grid, obj);
         obj.declination = text::NumericValue(grid->HeaderField(EntryHeaderField::kDec));
         // Shots beyond the grid are dropped; the capacity grows row by row below.
         obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
@@ -324,27 +335,11 @@ void Dispatcher::ServeCoordinateEntryCommit() {
     const int n = grid->Rows() - 1;
     if (n < 0 || n > kMaxShots) throw std::length_error("coordinate-entry grid too long");
 
-    RequestExtendedProfileReload();
-    ws_.SetReloadFlags();
-    ws_.correctionTag = req::kNalozi;
-
-    const int o = FindOrCreateEntryObject(ws_.coordEntry.klabel);
-    if (o == 0) {
-        host_.Show(RequestWindow::kVnostock);
-        return;
-    }
-    ws_.store.currentobject = o;
-    MarkUnsaved(o);
-    ws_.SelectObjectRow();
-
+    const int o = BeginEntryCommit(ws_.coordEntry.klabel, RequestWindow::kVnostock);
+    if (o == 0) return;
     {
         SurveyObject& obj = ws_.store.object(o);
-        obj.objectname = header->HeaderField(EntryHeaderField::kIme);
-        obj.roomlist = TrimBlanks(header->HeaderField(EntryHeaderField::kKomentar));
-        obj.fixt = header->HeaderField(EntryHeaderField::kFixt);
-        obj.fixx = header->HeaderField(EntryHeaderField::kFixx);
-        obj.fixy = header->HeaderField(EntryHeaderField::kFixy);
-        obj.fixz = header->HeaderField(EntryHeaderField::kFixz);
+        CopyEntryHeader(*header, obj);
         // The coordinate-grid copy fills the shots and grows the capacity as it goes.
         obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
     }

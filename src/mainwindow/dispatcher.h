@@ -26,6 +26,7 @@
 namespace vl {
 
 struct Workspace;
+struct SurveyObject;
 struct ViewRequests;
 class CoordinateGridSource;
 
@@ -108,6 +109,8 @@ class Dispatcher {
     void ServeCoordinateEntryCommit();
     // Finds the object an entry window edits by its code, or creates one; 0 when none can be made.
     int FindOrCreateEntryObject(std::string& klabel);
+    int BeginEntryCommit(std::string& klabel, RequestWindow window);
+    static void CopyEntryHeader(const EntryGrid& header, SurveyObject& obj);
     void ServeAccept(int activationObject);
     void ServeDiscard();
     void ServeMisclosureDialogReturn();
