@@ -705,7 +705,8 @@ bool Main::eventFilter(QObject* watched, QEvent* event) {
             Text1Tag = in ? "+" : "";
         } else if (in) {
             QVariant row = watched->property("row");
-            if (row.isValid() && (qobject_cast<QLineEdit*>(watched))) ime_GotFocus(row.toInt());
+            auto* box = qobject_cast<QLineEdit*>(watched);
+            if (row.isValid() && box && Frame1->isAncestorOf(box)) ime_GotFocus(row.toInt());
         }
     }
     return QMainWindow::eventFilter(watched, event);
