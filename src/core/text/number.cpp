@@ -163,14 +163,32 @@ void Digits15(double v, std::string& digits, int& exponent) {
 static bool FastPlainNumber(std::string_view s, double& v) {
     if (s.empty() || s.size() > 24) return false;
     std::size_t i = s[0] == '-' ? 1 : 0;
-    bool digit = false, point = false;
+    bool point = false;
+    int digits = 0, fraction = 0;
+    std::uint64_t mantissa = 0;
     for (std::size_t k = i; k < s.size(); ++k) {
         const char c = s[k];
-        if (IsDigit(c)) digit = true;
-        else if (c == '.' && !point) point = true;
-        else return false;
+        if (IsDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++digits;
+            if (point) ++fraction;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
     }
-    if (!digit) return false;
+    if (digits == 0) return false;
+    if (digits <= 15) {
+        // Both the mantissa and the power of ten are exact doubles, so one division gives the
+        // correctly rounded value, the same as from_chars.
+        static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        v = static_cast<double>(mantissa) / kPow10[fraction];
+        if (v == 0) v = 0; // never -0
+        else if (i == 1) v = -v;
+        return true;
+    }
     const auto res = std::from_chars(s.data() + i, s.data() + s.size(), v, std::chars_format::fixed);
     if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
     if (v == 0) v = 0; // never -0

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <limits>
 #include <string>
 
@@ -203,6 +205,33 @@ TEST(NumericValue, ReportsOverflowButNotUnderflow) {
     bool overflow = false;
     EXPECT_EQ(NumericValue(huge, {}, overflow), 0);
     EXPECT_TRUE(overflow);
+}
+
+} // namespace
+
+namespace {
+
+// Plain numbers are read by a short path; a leading blank sends the same text through the full
+// scan. Both must give the same double, bit for bit.
+TEST(NumericValue, ShortPathAgreesWithFullScan) {
+    std::mt19937_64 rng(12345);
+    std::uniform_int_distribution<int> len(1, 19), digit(0, 9), pointAt(-1, 19);
+    for (int n = 0; n < 20000; ++n) {
+        std::string s = (n % 3 == 0) ? "-" : "";
+        const int l = len(rng), p = pointAt(rng);
+        for (int k = 0; k < l; ++k) {
+            if (k == p) s += '.';
+            s += static_cast<char>('0' + digit(rng));
+        }
+        const double fast = NumericValue(s);
+        const double full = NumericValue(" " + s);
+        ASSERT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << s;
+    }
+    for (const char* s : {"0", "-0", "-.0", "0.", ".5", "5.", "123456789012345", "1234567890123456789"}) {
+        const double fast = NumericValue(s);
+        const double full = NumericValue(std::string(" ") + s);
+        EXPECT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << s;
+    }
 }
 
 } // namespace
