@@ -3,6 +3,9 @@
 // taken against the start-up folder) is opened by the main window's first activation.
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Votlinarji"));
     QApplication::setApplicationName(QStringLiteral("Votlinarji"));
+    // Qt's own dialogs (files, printer) speak Slovenian like the rest of the program.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Slovenian), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     vl::Workspace ws;
     vl::QtPrompter prompter;

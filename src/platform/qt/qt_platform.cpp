@@ -45,6 +45,15 @@ int QtPrompter::MessageBox(const std::string& text, int buttons, const std::stri
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    // The interface is Slovenian whatever the desktop's language.
+    const std::pair<QMessageBox::StandardButton, const char*> captions[] = {{QMessageBox::Ok, "V redu"},
+                                                                            {QMessageBox::Cancel, "Prekliči"},
+                                                                            {QMessageBox::Yes, "Da"},
+                                                                            {QMessageBox::No, "Ne"}};
+    for (const auto& [which, caption] : captions)
+        if (QAbstractButton* b = box.button(which))
+            b->setText(
+                Q(letters && letters->plain() ? text::StripDiacritics(caption) : std::string(caption)));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return kAnswerOk;
@@ -116,7 +125,13 @@ QString ToQtFilter(const std::string& filter, int* count) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString pattern = parts[i + 1];
         pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << parts[i] + QStringLiteral(" (") + pattern + QLatin1Char(')');
+        // Descriptions often name their pattern already ("Votlinarji (*.kvx)"): Qt reads the pattern
+        // from the last parentheses, so it is added only when missing.
+        const QString& desc = parts[i];
+        if (desc.endsWith(QStringLiteral("(") + pattern + QLatin1Char(')')))
+            entries << desc;
+        else
+            entries << desc + QStringLiteral(" (") + pattern + QLatin1Char(')');
     }
     if (count) *count = static_cast<int>(entries.size());
     return entries.join(QStringLiteral(";;"));
