@@ -13,12 +13,12 @@
 #include "core/workspace.h"
 #include "platform/scripted.h"
 
+#include "bench_survey.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// A long winding passage: every shot continues from the last, with passage dimensions on every
-// tenth shot and a note on every hundredth.
 vl::SurveyObject BigObject() {
     vl::SurveyObject o;
     o.objectname = "Velika jama";
@@ -28,23 +28,7 @@ vl::SurveyObject BigObject() {
     o.fixy = "0";
     o.fixz = "0";
     o.objectcomment = "Merjeno za preizkus hitrosti.";
-    o.SetShotCount(vl::kMaxShots);
-    for (int k = 1; k <= vl::kMaxShots; ++k) {
-        vl::Shot& s = o.shot(k);
-        s.shotfrom = "T" + std::to_string(k - 1);
-        s.shotto = "T" + std::to_string(k);
-        s.shotlength = std::to_string(2 + k % 7) + "." + std::to_string(k % 100);
-        s.shotazimuth = std::to_string((k * 37) % 360);
-        s.shotinclination = std::to_string((k % 61) - 30);
-        if (k % 10 == 0) {
-            s.up1 = "1.5";
-            s.down1 = ".5";
-            s.left1 = "2";
-            s.right1 = "1.2";
-        }
-        if (k % 100 == 0) s.shotnote = "kapniki v stropu";
-        s.shotswitches = vl::EmptySwitchRecord();
-    }
+    bench::FillPassage(o, vl::kMaxShots, "kapniki v stropu");
     return o;
 }
 

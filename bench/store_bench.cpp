@@ -16,6 +16,8 @@
 #include "core/workspace.h"
 #include "platform/scripted.h"
 
+#include "bench_survey.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,23 +36,7 @@ std::string CaveFile(int shots, const std::string& id) {
     o.objectid = id;
     o.fixt = "T0";
     o.objectcomment = "Preizkus spomina.";
-    o.SetShotCount(shots);
-    for (int k = 1; k <= shots; ++k) {
-        vl::Shot& s = o.shot(k);
-        s.shotfrom = "T" + std::to_string(k - 1);
-        s.shotto = "T" + std::to_string(k);
-        s.shotlength = std::to_string(2 + k % 7) + ".25";
-        s.shotazimuth = std::to_string((k * 37) % 360);
-        s.shotinclination = std::to_string((k % 61) - 30);
-        if (k % 10 == 0) {
-            s.up1 = "1.5";
-            s.down1 = ".5";
-            s.left1 = "2";
-            s.right1 = "1.2";
-        }
-        if (k % 100 == 0) s.shotnote = "kapniki";
-        s.shotswitches = vl::EmptySwitchRecord();
-    }
+    bench::FillPassage(o, shots, "kapniki");
     return vl::files::WriteProjectText(o);
 }
 
