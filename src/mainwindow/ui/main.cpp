@@ -423,10 +423,12 @@ void Main::Form_Load() {
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     SetBack(central, kGrey);
+    // The designed texts go to plain letters first; the axis captions set after that are the user's
+    // own names and are shown as typed.
+    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, kMainPlainLetters);
     legaa->setToolTip(Q(ws_.settings.kox));
     legab->setToolTip(Q(ws_.settings.koy));
     legac->setToolTip(Q(ws_.settings.koz));
-    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, kMainPlainLetters);
     RecentFilesChanged();
     RefreshStatistics(true);
     Form_Resize();

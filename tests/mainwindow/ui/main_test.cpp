@@ -82,6 +82,7 @@ class MainTest : public QObject {
     void manyObjectsScroll();
     void shutdownQuestions();
     void giCiPiAndCode();
+    void plainLettersAtStartKeepTheAxisNamesAsStored();
 };
 
 void MainTest::startsEmpty() {
@@ -426,6 +427,24 @@ void MainTest::giCiPiAndCode() {
     QVERIFY(f.ws.store.object(2).objectid != "AAAAA");
     QCOMPARE(m.koda->text(), QString::fromStdString(f.ws.store.object(2).objectid));
     QVERIFY(!f.ws.store.object(2).unsaved());
+}
+
+void MainTest::plainLettersAtStartKeepTheAxisNamesAsStored() {
+    // Plain letters rewrite the window's designed texts; the axis captions set after that are the
+    // user's own names, shown as stored.
+    Workspace ws;
+    ScriptedPrompter prompter;
+    MemorySettingsStore settings;
+    ws.prompter = &prompter;
+    ws.settingsStore = &settings;
+    settings.Set("sistem", "sumniki", "false");
+    settings.Set("sistem", "osi", "Vzhod\tSever\tVišina");
+    RunStartUp(ws, "", "");
+    Main m(ws);
+    QCOMPARE(m.legaa->toolTip(), QStringLiteral("Vzhod: "));
+    QCOMPARE(m.legac->toolTip(), QStringLiteral("Višina: "));
+    QCOMPARE(m.Item("mnuobnic")->text(), QStringLiteral("Ne obkljukaj nic"));
+    QCOMPARE(m.Label4[1]->text(), QStringLiteral("Stevilo vizur:"));
 }
 
 QTEST_MAIN(MainTest)
