@@ -866,9 +866,13 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool ctrlAlone = mods == Qt::ControlModifier;
-    const bool addKey = key == Qt::Key_Plus || key == Qt::Key_Equal;
-    const bool dropKey = key == Qt::Key_Slash || key == Qt::Key_Question ||
-                         (key == Qt::Key_Minus && (modifiers & Qt::KeypadModifier));
+    // The add keys are the main keyboard's "=/+" key and the keypad's plus; the drop keys the main
+    // keyboard's "/?" key and the keypad's minus. The keypad's divide key is neither: it must not
+    // remove a row.
+    const bool keypad = modifiers & Qt::KeypadModifier;
+    const bool addKey = key == Qt::Key_Plus || (key == Qt::Key_Equal && !keypad);
+    const bool dropKey =
+        ((key == Qt::Key_Slash || key == Qt::Key_Question) && !keypad) || (key == Qt::Key_Minus && keypad);
     if (ctrlAlone && addKey) {
         AppendRowAtEnd();
         WriteBackPisi();
@@ -964,11 +968,18 @@ void Vnos::DropLastRow() {
     SetPisiFromCell();
 }
 
+void Vnos::ShowFromColumnOne(int row) {
+    // The row comes into view and the grid is scrolled fully left, so that the next shot is typed
+    // from its first field with the row keys in sight.
+    tabela->scrollTo(Index(row, 1));
+    tabela->horizontalScrollBar()->setValue(tabela->horizontalScrollBar()->minimum());
+}
+
 void Vnos::EnterKey() {
     const int r = Row();
     if (r < grid.RowCount()) {
         SetCurrentCell(r + 1, 1);
-        tabela->scrollTo(Index(r + 1, 1));
+        ShowFromColumnOne(r + 1);
         if (autoNumbering()) {
             std::string from = grid.Text(r + 1, kFrom), to = grid.Text(r + 1, kTo);
             if (NumberFromAbove(grid.Text(r, kTo), from, to)) {
@@ -986,7 +997,7 @@ void Vnos::EnterKey() {
     }
     model->RowsInserted(r + 1, 1);
     SetCurrentCell(r + 1, 1);
-    tabela->scrollTo(Index(r + 1, 1));
+    ShowFromColumnOne(r + 1);
     if (autoNumbering()) {
         const std::string t = grid.Text(r, kTo);
         if (!t.empty()) {

@@ -229,6 +229,7 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void AppendRowAtEnd(); // Ctrl with an add key
     void DropLastRow();    // Ctrl with a drop key
     void EnterKey();
+    void ShowFromColumnOne(int row); // Enter: the row shown, the grid scrolled fully left
     void AfterRowsChanged(int row, int col);
     QModelIndex Index(int row, int col) const;
     void ApplyColumnWidths(const std::array<int, entry::kGridColumns>& widths);

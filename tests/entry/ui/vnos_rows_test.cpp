@@ -1,5 +1,6 @@
 // The shot-entry window's keyboard, rows, clipboard, find and automatic numbering.
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest/QtTest>
 
@@ -22,6 +23,8 @@ class VnosRowsTest : public QObject {
     void findWalksThroughMatches();
     void pasteIntoHeaderBoxDropsLineBreaks();
     void limitOfShots();
+    void addAndDropKeysOfBothKeyboards();
+    void enterScrollsBackToTheFirstField();
 };
 
 namespace {
@@ -327,6 +330,63 @@ void VnosRowsTest::limitOfShots() {
     QCOMPARE(v->zakljucivnosTag, std::string("!")); // the toolbar button does
     v->zakljucivnos->trigger();
     QCOMPARE(env.ws.store.current().shotcount(), 65025);
+}
+
+void VnosRowsTest::addAndDropKeysOfBothKeyboards() {
+    EntryEnv env;
+    QVERIFY(ObjNew(env.ws));
+    Vnos* v = env.OpenEntry();
+    v->tabela->setFocus();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, pad = Qt::ControlModifier | Qt::KeypadModifier;
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int change; // rows added (+1), dropped (-1) or none
+    } cases[] = {
+        {Qt::Key_Equal, ctrl, +1},    // the "=/+" key
+        {Qt::Key_Plus, ctrl, +1},     // the same key where it carries "+" unshifted
+        {Qt::Key_Plus, pad, +1},      // keypad plus
+        {Qt::Key_Slash, ctrl, -1},    // the "/?" key
+        {Qt::Key_Question, ctrl, -1}, // the same key on layouts that report "?"
+        {Qt::Key_Minus, pad, -1},     // keypad minus
+        {Qt::Key_Slash, pad, 0},      // keypad divide: neither
+        {Qt::Key_Asterisk, pad, 0},   // keypad multiply: neither
+        {Qt::Key_Minus, ctrl, 0},     // the main keyboard's minus: neither
+        {Qt::Key_Slash, Qt::ControlModifier | Qt::ShiftModifier, 0},
+    };
+    env.prompter.inputs.push_back(std::string("3"));
+    v->mnustevilo_Click();
+    for (const Case& c : cases) {
+        const int before = v->grid.RowCount();
+        v->grid.SetText(before, kFrom, "last");
+        v->SetCurrentCell(1, 1);
+        QTest::keyClick(v->tabela, c.key, c.mods);
+        QVERIFY2(v->grid.RowCount() == before + c.change,
+                 QKeySequence(c.key | c.mods).toString().toUtf8().constData());
+        if (c.change == 0) QCOMPARE(v->grid.Text(before, kFrom), std::string("last"));
+    }
+}
+
+void VnosRowsTest::enterScrollsBackToTheFirstField() {
+    EntryEnv env;
+    QVERIFY(ObjNew(env.ws));
+    Vnos* v = env.OpenEntry();
+    v->tabela->setFocus();
+    env.prompter.inputs.push_back(std::string("3"));
+    v->mnustevilo_Click();
+    for (int c = 0; c < entry::kGridColumns; ++c) v->tabela->setColumnWidth(c, 200);
+    QScrollBar* h = v->tabela->horizontalScrollBar();
+    // Enter on a row above the last, and on the last row (which adds one).
+    for (int row : {1, 3}) {
+        v->SetCurrentCell(row, 15);
+        h->setValue(h->maximum());
+        QVERIFY(h->value() > 0);
+        QTest::keyClick(v->tabela, Qt::Key_Return);
+        QCOMPARE(v->Row(), row + 1);
+        QCOMPARE(v->Col(), 1);
+        QCOMPARE(h->value(), h->minimum());
+        QCOMPARE(v->tabela->columnViewportPosition(0), 0); // the row keys are in sight
+    }
 }
 
 QTEST_MAIN(VnosRowsTest)
