@@ -72,12 +72,15 @@ std::string RebuildMisclosureEntries(std::string_view measures,
     std::vector<std::string> old = SplitAt(measures, '_');
     std::string result = old.empty() ? std::string() : old[0];
 
-    // The last old entry of each station (an entry of exactly two backslashes is dropped; repeats of a
-    // whole entry do not change which text is the last one of its station).
+    // The last old entry of each station. An entry of exactly two backslashes is dropped, and so is
+    // every repeat of an earlier entry as a whole text: a repeat does not make its text the last one of
+    // its station again ("A\+\X", "A\-\Y", "A\+\X" keeps "A\-\Y").
     std::unordered_map<std::string_view, std::size_t> lastOf;
+    std::unordered_set<std::string_view> earlier;
     for (std::size_t j = 1; j < old.size(); ++j) {
         if (old[j].empty() || old[j] == "\\\\") continue;
         std::string_view e = old[j];
+        if (!earlier.insert(e).second) continue;
         lastOf[e.substr(0, e.find('\\'))] = j;
     }
 

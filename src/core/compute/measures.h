@@ -48,8 +48,9 @@ std::vector<std::pair<std::string, std::string>> ParseManualGroups(std::string_v
 
 // Rebuilds the misclosure entries of `measures` for the stations that carry a misclosure now, in
 // the order given (repeats are dropped): element 0 stays verbatim, a station keeps the last old
-// entry of its name unchanged, a new station gets station + "\\" (empty flag, no target), and the
-// entries of stations not listed disappear. An empty measures string with no station stays empty.
+// entry of its name unchanged (an entry that repeats an earlier one as a whole text does not count),
+// a new station gets station + "\\" (empty flag, no target), and the entries of stations not listed
+// disappear. An empty measures string with no station stays empty.
 std::string RebuildMisclosureEntries(std::string_view measures,
                                      const std::vector<std::string_view>& stations);
 

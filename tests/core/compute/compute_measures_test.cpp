@@ -56,6 +56,8 @@ TEST(MeasuresString, RebuildOfMisclosureEntries) {
         {"", {"A"}, "_A\\\\"},
         {"{g}_A\\+\\B_C\\-\\", {"A"}, "{g}_A\\+\\B"},
         {"_A\\+\\X_A\\-\\Y", {"A"}, "_A\\-\\Y"},
+        // A repeat of an earlier entry is blanked: the last entry of the station is the one between.
+        {"_A\\+\\X_A\\-\\Y_A\\+\\X", {"A"}, "_A\\-\\Y"},
         {"_\\\\_B\\+\\", {"B"}, "_B\\+\\"},
         {"_A\\+\\X_B\\-\\Y", {"B", "A", "B"}, "_B\\-\\Y_A\\+\\X"},
         {"_A", {"A"}, "_A"},
