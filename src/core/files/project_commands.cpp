@@ -144,13 +144,21 @@ void DropRow(Workspace& ws, int row) {
     RefreshList(ws);
 }
 
+// A file refused while it was read never got its row; the open ends as if its row had been added
+// and removed again, so the last loaded object becomes the current one.
+void RefuseFile(Workspace& ws, const std::string& path, const std::string& lastLine,
+                const std::string& bytes) {
+    ws.store.currentobject = ws.store.objectcount();
+    CannotOpen(ws, path, lastLine, bytes);
+}
+
 void OpenTextFile(Workspace& ws, const std::string& path, const std::string& bytes) {
     SurveyObject read;
     files::ProjectReadInfo info = files::ReadProjectText(bytes, read);
     // The capacity follows an accepted count even when the rest of the file fails.
     if (info.countAccepted) ws.store.EnsureShotFits(info.shotCount);
     if (!info.ok) {
-        CannotOpen(ws, path, info.lastLine, bytes);
+        RefuseFile(ws, path, info.lastLine, bytes);
         return;
     }
     const int row = AppendReadObject(ws, std::move(read), info.idFromFile);
@@ -194,7 +202,7 @@ void OpenOldFile(Workspace& ws, const std::string& path, const std::string& byte
         // The repair offer looks at the first text line of the file, as for a text file.
         std::string first;
         text::LineReader(bytes).Next(first);
-        CannotOpen(ws, path, first, bytes);
+        RefuseFile(ws, path, first, bytes);
         return;
     }
     const int row = AppendReadObject(ws, std::move(read), false);
@@ -230,7 +238,7 @@ void OpenOne(Workspace& ws, const std::string& path) {
     Busy busy(ws);
     auto bytes = files::ReadWholeFile(path);
     if (!bytes) {
-        CannotOpen(ws, path, {}, {});
+        RefuseFile(ws, path, {}, {});
         return;
     }
     if (files::DetectProjectFileKind(*bytes) == files::ProjectFileKind::OldFixedRecord)

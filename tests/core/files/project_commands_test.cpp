@@ -560,13 +560,18 @@ TEST(ObjOpenTest, MalformedFilesLeaveTheLoadedObjectsAsTheyWere) {
         Env e;
         const int first = NewCave(e, "Ostane");
         e.Obj(first).objectpath = "*";
+        const int second = NewCave(e, "Druga");
         const std::string before = files::WriteProjectText(e.Obj(first));
+        const std::string beforeSecond = files::WriteProjectText(e.Obj(second));
+        e.ws.store.currentobject = first;
         const std::string p = e.Path("slaba.kvx");
         WriteFile(p, bytes);
         ObjOpen(e.ws, p);
-        EXPECT_EQ(e.ws.store.objectcount(), 1) << name;
-        EXPECT_EQ(e.ws.store.currentobject, 1) << name;
+        EXPECT_EQ(e.ws.store.objectcount(), 2) << name;
+        // The refused file's row is gone, and the last loaded object is the current one.
+        EXPECT_EQ(e.ws.store.currentobject, 2) << name;
         EXPECT_EQ(files::WriteProjectText(e.Obj(1)), before) << name;
+        EXPECT_EQ(files::WriteProjectText(e.Obj(2)), beforeSecond) << name;
         EXPECT_EQ(e.Obj(1).objectpath, "*") << name;
         EXPECT_THAT(e.Texts(), ElementsAre(p + ": Datoteke ni mogoče odpreti.")) << name;
         EXPECT_TRUE(RecentFiles(e.settings)[0].empty()) << name;
