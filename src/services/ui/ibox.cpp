@@ -22,7 +22,8 @@ constexpr double kClientWidth = 5250, kClientHeight = 1720;
 
 Ibox::Ibox(const QString& title, const QString& prompt, const QString& defaultText, bool plainLetters,
            QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), plain_(plainLetters) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), plain_(plainLetters),
+      promptLength_(prompt.size()) {
     setObjectName(QStringLiteral("ibox"));
     setWindowTitle(title);
     setModal(true);
@@ -99,7 +100,7 @@ void Ibox::Form_Activate() {
     Text1->setCursorPosition(static_cast<int>(Text1->text().size()));
     Text1->deselect();
     // Long prompts: 13 1/3 pixels more for every 50 characters beyond 150.
-    double n = (static_cast<double>(Text2->toPlainText().size()) - 200.0) / 50.0 + 1.0;
+    double n = (static_cast<double>(promptLength_) - 200.0) / 50.0 + 1.0;
     if (n < 0) n = 0;
     int d = static_cast<int>(n * 40.0 / 3.0 + 0.5);
     if (d > 0) {

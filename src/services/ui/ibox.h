@@ -38,6 +38,8 @@ class Ibox : public QDialog {
     bool Form_KeyDown(int key);
     bool plain_ = false;
     bool activated_ = false;
+    // Length of the prompt as given: the prompt box drops the CR of every CR LF.
+    qsizetype promptLength_ = 0;
     std::optional<std::string> answer_;
 };
 

@@ -132,6 +132,15 @@ void SharedServicesTest::inputBoxKeysAndGrowth() {
     QVERIFY2(grown >= 26 && grown <= 27, qPrintable(QString::number(grown)));
     QCOMPARE(longBox.Text1->y() - shortBox.Text1->y(), grown);
     longBox.Command2_Click();
+
+    // Every character of the prompt counts, the CR and LF of its line breaks included.
+    QString lines;
+    for (int i = 0; i < 10; ++i) lines += QString(23, QLatin1Char('b')) + QStringLiteral("\r\n");
+    QCOMPARE(lines.size(), 250);
+    Ibox linesBox(QStringLiteral("t"), lines, QString(), false);
+    linesBox.show();
+    QCOMPARE(linesBox.height() - designed, grown);
+    linesBox.Command2_Click();
 }
 
 void SharedServicesTest::wheelReachesHookedWindowOnly() {
