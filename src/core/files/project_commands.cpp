@@ -215,7 +215,8 @@ void OpenOldFile(Workspace& ws, const std::string& path, const std::string& byte
         ws.store.currentobject = row;
         ComputeObject(ws);
     } catch (const std::exception&) {
-        // The object stays loaded as far as it got.
+        // The object stays loaded as far as it got; the beep is kept for an open that succeeded.
+        return;
     }
     Beep(ws);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 #include "core/files/file_io.h"
 #include "core/files/project_commands.h"
@@ -628,6 +629,49 @@ TEST(ObjOpenTest, OldFileKeepsTheCodeOfItsNewRow) {
     EXPECT_EQ(e.Obj(1).objectpath, e.Path("stara.kvx"));
     EXPECT_EQ(e.Obj(1).shot(1).shotlength, "10");
     EXPECT_EQ(e.prompter.beeps, 1);
+}
+
+// Statistics that fail, so that the computation of an opened object fails.
+class FailingStatisticsHooks : public RecordingHooks {
+  public:
+    void UpdateStatistics() override { throw std::runtime_error("statistika"); }
+};
+
+TEST(ObjOpenTest, FailureWhileFinishingTheObjectIsNotReportedAsSuccess) {
+    auto rec = [](const std::string& t) {
+        std::string r(files::kOldRecordSize, '\0');
+        r[0] = 8;
+        r[2] = static_cast<char>(t.size());
+        r.replace(4, t.size(), t);
+        return r;
+    };
+    const std::string oldFile = rec("\r\n=Stara jama") +
+                                rec("\r\nPA         0         0         0               1") +
+                                rec("\r\n#A         B         10        0    0    ");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int rowsLeft;    // a text file's row is removed; an old file's object stays as far as it got
+        bool cannotOpen; // the cannot-open message
+    };
+    const std::vector<Case> cases = {
+        {"text file", CaveFile("Jama", "JAMAA"), 0, true},
+        {"old file", oldFile, 1, false},
+    };
+    for (const auto& c : cases) {
+        Env e;
+        FailingStatisticsHooks failing;
+        e.ws.hooks = &failing;
+        const std::string p = e.Path("jama.kvx");
+        WriteFile(p, c.bytes);
+        ObjOpen(e.ws, p);
+        EXPECT_EQ(e.ws.store.objectcount(), c.rowsLeft) << c.name;
+        EXPECT_EQ(e.prompter.beeps, 0) << c.name;
+        if (c.cannotOpen)
+            EXPECT_THAT(e.Texts(), ElementsAre(p + ": Datoteke ni mogoče odpreti.")) << c.name;
+        else
+            EXPECT_TRUE(e.Texts().empty()) << c.name;
+    }
 }
 
 TEST(ObjOpenTest, RecentEntryOpensItsFile) {
