@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
@@ -106,12 +107,11 @@ void Navezava::resizeEvent(QResizeEvent* event) {
 
 void Navezava::Form_Resize() {
     if (!objekti) return;
-    double w = PixelsToTwips(width()), h = PixelsToTwips(height());
-    if (w < 4500 || h < 4005) {
-        resize(Twips(std::max(w, 4500.0)), TwipsY(std::max(h, 4005.0)));
-        return; // the resize that follows lays the controls out
-    }
-    const double dw = w - 4500, dh = h - 4005;
+    const double w = PixelsToTwips(width()), h = PixelsToTwips(height());
+    if (w < 4500 || h < 4005) resize(Twips(std::max(w, 4500.0)), TwipsY(std::max(h, 4005.0)));
+    // The controls are laid out for the size just set: the resize event that follows may never come
+    // when the minimum size in whole pixels reads back a fraction of a twip short of the minimum.
+    const double dw = std::max(w - 4500, 0.0), dh = std::max(h - 4005, 0.0);
     PlaceTwips(objekti, 120, 120, 2205 + dw / 2, 2460 + dh);
     PlaceTwips(tocke, 2520 + dw / 2, 120, 1725 + dw / 2, 2460 + dh);
     PlaceTwips(Command1, 1080 + dw / 2, 2880 + dh, 1000, 500);

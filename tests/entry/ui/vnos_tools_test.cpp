@@ -25,6 +25,7 @@ class VnosToolsTest : public QObject {
     void linkToAnotherObjectsStation();
     void switchMenusWriteTextAndRecordsAgree();
     void toolbarAndPlaceholders();
+    void linkDialogLayoutFollowsItsSize();
 };
 
 void VnosToolsTest::reverseAndSwapShots() {
@@ -260,6 +261,36 @@ void VnosToolsTest::toolbarAndPlaceholders() {
     v->Label16_Change();
     QCOMPARE(v->Label16->text(), QStringLiteral("Pritikline"));
     QCOMPARE(env.prompter.shown.size(), shown);
+}
+
+void VnosToolsTest::linkDialogLayoutFollowsItsSize() {
+    EntryEnv env;
+    Navezava dlg(env.ws);
+    // Each size is laid out at once, in the same call that keeps the window at its minimum size.
+    struct Case {
+        double w, h;   // asked for, twips
+        double dw, dh; // growth over the minimum that the layout uses
+    } cases[] = {
+        {6500, 5005, 2000, 1000},
+        {3000, 3000, 0, 0}, // springs back to 4500 x 4005
+        {8500, 3000, 4000, 0},
+        {4500, 4005, 0, 0},
+    };
+    auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (const Case& c : cases) {
+        dlg.resize(Twips(c.w), TwipsY(c.h));
+        dlg.Form_Resize();
+        const QByteArray at = QByteArray::number(c.w) + " x " + QByteArray::number(c.h);
+        QVERIFY2(near(dlg.width(), Twips(std::max(c.w, 4500.0))), at);
+        QVERIFY2(near(dlg.height(), TwipsY(std::max(c.h, 4005.0))), at);
+        QVERIFY2(near(dlg.objekti->width(), Twips(2205 + c.dw / 2)), at);
+        QVERIFY2(near(dlg.objekti->height(), TwipsY(2460 + c.dh)), at);
+        QVERIFY2(near(dlg.tocke->x(), Twips(2520 + c.dw / 2)), at);
+        QVERIFY2(near(dlg.tocke->width(), Twips(1725 + c.dw / 2)), at);
+        QVERIFY2(near(dlg.Command1->x(), Twips(1080 + c.dw / 2)), at);
+        QVERIFY2(near(dlg.Command2->x(), Twips(2280 + c.dw / 2)), at);
+        QVERIFY2(near(dlg.Command2->y(), TwipsY(2880 + c.dh)), at);
+    }
 }
 
 QTEST_MAIN(VnosToolsTest)
