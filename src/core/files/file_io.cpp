@@ -53,6 +53,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (fs::is_directory(target, ec)) return Fail(error, "target is a folder");
+    // A file the user marked read-only (no write bit for anyone) is not replaced: the rename below
+    // would otherwise get round the mark, also for root.
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0)
+        return Fail(error, "file is read-only");
 
     // The temporary name is unique and hidden; it lives in the target's folder so that the rename
     // stays on one file system and is atomic.

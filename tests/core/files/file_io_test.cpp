@@ -55,6 +55,20 @@ TEST(FileIo, FailedWriteLeavesNothingBehind) {
     EXPECT_FALSE(WriteFileAtomically("", "x"));
 }
 
+TEST(FileIo, ReadOnlyFileIsNotReplaced) {
+    TempDir t;
+    const std::string p = (t.dir / "a.kvx").string();
+    ASSERT_TRUE(WriteFileAtomically(p, "staro"));
+    ::chmod(p.c_str(), 0444);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(p, "novo", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadWholeFile(p).value(), "staro");
+    EXPECT_EQ(t.Entries(), 1);
+    ::chmod(p.c_str(), 0644);
+    EXPECT_TRUE(WriteFileAtomically(p, "novo"));
+}
+
 TEST(FileIo, ALinkStaysALinkAndItsFileIsReplaced) {
     TempDir t;
     const fs::path real = t.dir / "prava.kvx";
