@@ -25,7 +25,9 @@ Navezava::Navezava(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("Prekliči"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    connect(objekti, &QListWidget::itemClicked, this, [this] { objekti_Click(); });
+    // The station list follows the chosen object however it was chosen, by the mouse or by the
+    // arrow keys: "OK" reads the station from the chosen object, so the two lists must agree.
+    connect(objekti, &QListWidget::currentRowChanged, this, [this] { objekti_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     resize(Twips(4500), TwipsY(4005));
@@ -59,10 +61,7 @@ void Navezava::Form_Activate() {
         auto* item = new QListWidgetItem(Q(e.text), objekti);
         item->setData(Qt::UserRole, e.data);
     }
-    if (objekti->count() > 0) {
-        objekti->setCurrentRow(0);
-        objekti_Click();
-    }
+    if (objekti->count() > 0) objekti->setCurrentRow(0); // fills the station list
 }
 
 void Navezava::objekti_Click() {

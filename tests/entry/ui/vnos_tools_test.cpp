@@ -26,6 +26,7 @@ class VnosToolsTest : public QObject {
     void switchMenusWriteTextAndRecordsAgree();
     void toolbarAndPlaceholders();
     void linkDialogLayoutFollowsItsSize();
+    void linkDialogStationsFollowTheObjectChosenByKeys();
 };
 
 void VnosToolsTest::reverseAndSwapShots() {
@@ -291,6 +292,37 @@ void VnosToolsTest::linkDialogLayoutFollowsItsSize() {
         QVERIFY2(near(dlg.Command2->x(), Twips(2280 + c.dw / 2)), at);
         QVERIFY2(near(dlg.Command2->y(), TwipsY(2880 + c.dh)), at);
     }
+}
+
+void VnosToolsTest::linkDialogStationsFollowTheObjectChosenByKeys() {
+    EntryEnv env;
+    const int a = env.Open(EntryEnv::Sample(), QStringLiteral("a.kvx"));
+    const int b = env.Open(EntryEnv::Sample(), QStringLiteral("b.kvx"));
+    QVERIFY(a > 0 && b > 0 && a != b);
+    // Two computed objects whose stations differ by name only.
+    SurveyObject& ob = env.ws.store.object(b);
+    env.ws.store.object(a).objectname = "A";
+    ob.objectname = "B";
+    for (int k = 1; k <= ob.shotcount(); ++k) {
+        ob.shot(k).shotfrom = "b" + ob.shot(k).shotfrom;
+        ob.shot(k).shotto = "b" + ob.shot(k).shotto;
+    }
+    QVERIFY(ObjNew(env.ws));
+    Vnos* v = env.OpenEntry();
+    v->mnunavezi_Click();
+    auto* dlg = v->findChild<Navezava*>();
+    QVERIFY(dlg);
+    dlg->Form_Activate();
+    QCOMPARE(dlg->objekti->count(), 2);
+    QCOMPARE(dlg->tocke->item(0)->text().toStdString(), env.ws.store.object(a).shot(1).shotfrom);
+    // The arrow key moves to "B": its stations are listed, and "OK" links to the one chosen there.
+    dlg->objekti->setFocus();
+    QTest::keyClick(dlg->objekti, Qt::Key_Down);
+    QCOMPARE(dlg->objekti->currentItem()->text(), QStringLiteral("B"));
+    QCOMPARE(dlg->tocke->item(0)->text().toStdString(), ob.shot(1).shotfrom);
+    dlg->tocke->setCurrentRow(0);
+    dlg->Command1_Click();
+    QCOMPARE(v->fixx->text().toStdString(), "@/" + ob.objectid + "/" + ob.shot(1).shotfrom);
 }
 
 QTEST_MAIN(VnosToolsTest)
