@@ -1133,6 +1133,9 @@ bool Vnos::InsertRowCommand() {
         model->CellsChanged(r, 0, r, kFieldCount);
     }
     SetPisiFromCell();
+    // Another shot now stands under the cursor: the switch menu shows its switches, or a toggle
+    // chosen next would invert the mark of the shot that stood here before.
+    ShowRowSwitches();
     return true;
 }
 
@@ -1154,6 +1157,7 @@ void Vnos::RemoveRowsCommand() {
         model->CellsChanged(1, 0, 1, kFieldCount);
     }
     SetPisiFromCell();
+    ShowRowSwitches(); // the shot under the cursor may be another one now
 }
 
 void Vnos::vizodstrani_Click() {
@@ -1185,6 +1189,7 @@ void Vnos::mnustevilo_Click() {
     loading_ = false;
     SetCurrentSilently(std::min(R, n), C);
     SetPisiFromCell();
+    ShowRowSwitches(); // the shot under the cursor may be another one now
 }
 
 void Vnos::mnunajdi_Click() {

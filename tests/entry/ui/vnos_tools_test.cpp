@@ -27,6 +27,7 @@ class VnosToolsTest : public QObject {
     void toolbarAndPlaceholders();
     void linkDialogLayoutFollowsItsSize();
     void linkDialogStationsFollowTheObjectChosenByKeys();
+    void switchMenuFollowsTheShotThatRowCommandsBringUnderTheCursor();
 };
 
 void VnosToolsTest::reverseAndSwapShots() {
@@ -323,6 +324,45 @@ void VnosToolsTest::linkDialogStationsFollowTheObjectChosenByKeys() {
     dlg->tocke->setCurrentRow(0);
     dlg->Command1_Click();
     QCOMPARE(v->fixx->text().toStdString(), "@/" + ob.objectid + "/" + ob.shot(1).shotfrom);
+}
+
+void VnosToolsTest::switchMenuFollowsTheShotThatRowCommandsBringUnderTheCursor() {
+    // Rows 1..3 with the cursor on row `at` in the switch field; only `invisible` holds "nevidno".
+    // After the command another shot stands under the cursor, and the menu shows its switches.
+    struct Case {
+        const char* command;
+        int at, invisible;
+        bool checkedAfter;
+    } cases[] = {
+        {"insert", 2, 2, false},                         // an empty row comes in at row 2
+        {"remove", 2, 2, false},                         // row 3 moves up into row 2
+        {"remove", 2, 3, true},  {"count", 3, 3, false}, // two rows left: row 2 is current
+        {"count", 3, 2, true},
+    };
+    for (const Case& c : cases) {
+        EntryEnv env;
+        QVERIFY(ObjNew(env.ws));
+        Vnos* v = env.OpenEntry();
+        env.prompter.inputs.push_back(std::string("3"));
+        v->mnustevilo_Click();
+        v->grid.SetText(c.invisible, kSwitches, "nevidno; ");
+        v->tabela->setFocus();
+        v->SetCurrentCell(1, 1);
+        v->SetCurrentCell(c.at, v->red[kSwitches]);
+        QCOMPARE(v->stikala->stToggles[kStNevidna]->isChecked(), c.at == c.invisible);
+        if (std::string(c.command) == "insert") {
+            v->vizdodaj_Click();
+        } else if (std::string(c.command) == "remove") {
+            v->vizodstrani_Click();
+        } else {
+            env.prompter.inputs.push_back(std::string("2"));
+            v->mnustevilo_Click();
+        }
+        QVERIFY2(v->stikala->stToggles[kStNevidna]->isChecked() == c.checkedAfter, c.command);
+        // Toggling now acts on the shot that is really there.
+        v->stikala->Toggle_Click(kStNevidna);
+        QCOMPARE(v->grid.Text(v->Row(), kSwitches), std::string(c.checkedAfter ? "" : "nevidno; "));
+    }
 }
 
 QTEST_MAIN(VnosToolsTest)
