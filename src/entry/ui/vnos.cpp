@@ -966,6 +966,7 @@ void Vnos::DropLastRow() {
         model->CellsChanged(1, 0, 1, kFieldCount);
     }
     SetPisiFromCell();
+    ShowRowSwitches(); // the shot under the cursor may be another one now, or emptied
 }
 
 void Vnos::ShowFromColumnOne(int row) {

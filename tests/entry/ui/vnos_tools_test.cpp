@@ -334,26 +334,32 @@ void VnosToolsTest::switchMenuFollowsTheShotThatRowCommandsBringUnderTheCursor()
         int at, invisible;
         bool checkedAfter;
     } cases[] = {
-        {"insert", 2, 2, false},                         // an empty row comes in at row 2
-        {"remove", 2, 2, false},                         // row 3 moves up into row 2
-        {"remove", 2, 3, true},  {"count", 3, 3, false}, // two rows left: row 2 is current
+        {"insert", 2, 2, false}, // an empty row comes in at row 2
+        {"remove", 2, 2, false}, // row 3 moves up into row 2
+        {"remove", 2, 3, true},
+        {"count", 3, 3, false}, // two rows left: row 2 is current
         {"count", 3, 2, true},
+        {"drop", 3, 3, false},  // Ctrl with a drop key, the cursor in column 1 of the last row
+        {"drop1", 1, 1, false}, // the same on a grid of one row, which is emptied
     };
     for (const Case& c : cases) {
         EntryEnv env;
         QVERIFY(ObjNew(env.ws));
         Vnos* v = env.OpenEntry();
-        env.prompter.inputs.push_back(std::string("3"));
+        const std::string command = c.command;
+        env.prompter.inputs.push_back(std::string(command == "drop1" ? "1" : "3"));
         v->mnustevilo_Click();
         v->grid.SetText(c.invisible, kSwitches, "nevidno; ");
         v->tabela->setFocus();
-        v->SetCurrentCell(1, 1);
-        v->SetCurrentCell(c.at, v->red[kSwitches]);
+        v->SetCurrentCell(c.at, 2);
+        v->SetCurrentCell(c.at, command.substr(0, 4) == "drop" ? 1 : v->red[kSwitches]);
         QCOMPARE(v->stikala->stToggles[kStNevidna]->isChecked(), c.at == c.invisible);
-        if (std::string(c.command) == "insert") {
+        if (command == "insert") {
             v->vizdodaj_Click();
-        } else if (std::string(c.command) == "remove") {
+        } else if (command == "remove") {
             v->vizodstrani_Click();
+        } else if (command.substr(0, 4) == "drop") {
+            QTest::keyClick(v->tabela, Qt::Key_Slash, Qt::ControlModifier);
         } else {
             env.prompter.inputs.push_back(std::string("2"));
             v->mnustevilo_Click();
