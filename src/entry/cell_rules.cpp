@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/text/strings.h"
 #include "entry/shot_fields.h"
 
 namespace vl::entry {
@@ -86,10 +87,7 @@ std::string FilterAccepted(std::string_view utf8) {
 }
 
 std::string TrimBlanks(std::string_view s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    std::size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
+    return std::string(text::TrimBlanks(s));
 }
 
 bool WrapAzimuth(double v, double& wrapped) {

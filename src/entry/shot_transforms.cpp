@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "entry/shot_fields.h"
 #include "entry/shot_grid.h"
 
@@ -32,16 +33,6 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
     return out;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> parts(1);
-    for (char c : s) {
-        if (c == sep)
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    return parts;
-}
 } // namespace
 
 std::string ReversedAzimuth(const std::string& text, int decimals) {
@@ -120,16 +111,16 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
     std::replace(a2.begin(), a2.end(), '\\', '/');
     double d = 0;
     if (a2.find('/') != std::string::npos) {
-        auto parts = Split(a2, '/');
+        auto parts = text::SplitText(a2, "/");
         if (parts.size() != 2) {
             res.message = "Napačna oblika podatka!";
             return res;
         }
         d = NumVal(parts[1]) - NumVal(parts[0]);
-    } else if (Split(a1, '-').size() >= 3) {
+    } else if (text::SplitText(a1, "-").size() >= 3) {
         res.message = "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
-    } else if (Split(a1, '+').size() >= 3) {
+    } else if (text::SplitText(a1, "+").size() >= 3) {
         res.message = "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
     } else {
@@ -149,7 +140,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
         inc = std::atan(d / h) * 180 / 3.14159; // the dive shot has always used this pi
     res.inclination = NumberText(text::RoundHalfEven(inc, decimals));
 
-    auto pieces = Split(note, ';');
+    auto pieces = text::SplitText(note, ";");
     std::string joined;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i) joined += ';';

@@ -7,6 +7,7 @@
 
 #include "core/compute/coordinate_grid.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "mainwindow/mailboxes.h"
 #include "mainwindow/requests.h"
@@ -14,29 +15,9 @@
 
 namespace vl {
 
+using text::TrimBlanks;
+
 namespace {
-
-// Leading and trailing blanks removed (blanks only, as the entry boxes and dialog fields are trimmed).
-std::string TrimBlanks(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
-
-std::vector<std::string> Split(const std::string& s, std::string_view separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = s.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + separator.size();
-    }
-}
 
 // Takes a request word out of its mailbox.
 std::string Take(std::string& mailbox) {
@@ -52,7 +33,7 @@ bool RebuildMeasuresFromDialog(Workspace& ws) {
     const int c = ws.store.currentobject;
     if (!dis.loaded || c < 1 || c > ws.store.objectcount()) return false;
     std::string measures;
-    for (const std::string& line : Split(dis.groups, "\r\n")) measures += TrimBlanks(line);
+    for (const std::string& line : text::SplitText(dis.groups, "\r\n")) measures += TrimBlanks(line);
     for (MisclosureDialogRow& row : dis.rows) {
         if (TrimBlanks(row.target) == row.station) row.target.clear();
         measures += "_";
@@ -207,7 +188,7 @@ void Dispatcher::ServeExtendedManualMove() {
         if (measures.empty()) {
             measures = groups;
         } else {
-            std::vector<std::string> elements = Split(measures, "_");
+            std::vector<std::string> elements = text::SplitText(measures, "_");
             if (elements[0] != groups) {
                 elements[0] = groups;
                 std::string joined = elements[0];

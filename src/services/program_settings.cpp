@@ -5,11 +5,14 @@
 
 #include "core/text/letters.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
 
 namespace vl {
+
+using text::TrimBlanks;
 
 namespace {
 
@@ -35,27 +38,6 @@ const UnitWords kUnitWords[] = {
     {{"m", "M", "meter", "Meter"}, "1", "1"},
     {{"i", "I", "inch", "Inch"}, "1", "0.0254"},
 };
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string> SplitTabs(const std::string& s) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : s) {
-        if (c == '\t') {
-            parts.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    parts.push_back(cur);
-    return parts;
-}
 
 void SetAxes(ProgramSettings& s, const std::string& a, const std::string& b, const std::string& c) {
     s.axisnames = a + "\t" + b + "\t" + c;
@@ -188,7 +170,7 @@ void LoadProgramSettings(Workspace& ws) {
     s.decimals = static_cast<int>(d < 0 ? 0 : d > 10 ? 10 : d);
 
     std::string osi = get("osi", "xyz");
-    auto parts = SplitTabs(osi);
+    auto parts = text::SplitText(osi, "\t");
     if (parts.size() == 3) {
         SetAxes(s, parts[0], parts[1], parts[2]);
         s.axisnames = osi;

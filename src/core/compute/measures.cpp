@@ -4,22 +4,14 @@
 #include <unordered_set>
 
 #include "core/model/survey.h"
+#include "core/text/strings.h"
 
 namespace vl {
 
 std::vector<std::string> SplitAt(std::string_view text, char sep) {
-    std::vector<std::string> parts;
-    if (text.empty()) return parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t p = text.find(sep, start);
-        if (p == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            return parts;
-        }
-        parts.emplace_back(text.substr(start, p - start));
-        start = p + 1;
-    }
+    // An empty measures string has no elements at all.
+    if (text.empty()) return {};
+    return text::SplitText(text, std::string_view(&sep, 1));
 }
 
 bool HasMeasuresReservedChar(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/model/survey.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 
 namespace vl {
@@ -16,26 +17,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     while ((pos = s.find(from, pos)) != std::string::npos) {
         s.replace(pos, from.size(), to);
         pos += to.size();
-    }
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = s.find(sep, start);
-        if (end == std::string_view::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, end - start));
-        start = end + 1;
     }
 }
 
@@ -74,14 +55,14 @@ std::string BuildRoomRecord(const SurveyObject& object, std::string_view normali
     std::string record;
     if (normalisedRoomlist.empty()) return record;
     const int n = object.shotcount();
-    for (std::string_view group : Split(normalisedRoomlist, ';')) {
-        group = Trim(group);
+    for (const std::string& part : text::SplitText(normalisedRoomlist, ";")) {
+        const std::string_view group = text::TrimBlanks(part);
         if (!StartsWithAny(group, {"ROOM", "room", "Room", "Dvorana", "DVORANA", "dvorana"})) continue;
         const std::string names = HallNames(group);
         std::string points;
         int count = 0;
-        for (std::string_view name : Split(names, ',')) {
-            name = Trim(name);
+        for (const std::string& piece : text::SplitText(names, ",")) {
+            const std::string_view name = text::TrimBlanks(piece);
             // An empty name (from "()" or a stray ",") names no station, not a shot without one.
             if (name.empty() || count >= kMaxHallPoints) continue;
             for (int k = 1; k <= n; ++k) {

@@ -11,6 +11,7 @@
 #include "core/files/file_io.h"
 #include "core/files/project_format.h"
 #include "core/text/codepage.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -259,12 +260,6 @@ std::vector<std::string> SplitAtNul(const std::string& s) {
     return parts;
 }
 
-std::string TrimBlanks(const std::string& s) {
-    auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // The names of one handover or dialog selection, in the order given.
 std::vector<std::string> ChooseNames(Workspace& ws, const std::string& handover) {
     std::vector<std::string> parts;
@@ -275,7 +270,7 @@ std::vector<std::string> ChooseNames(Workspace& ws, const std::string& handover)
         FileDialogResult r = ws.fileDialogs->Open("Odpri", kFilter, true);
         if (r.cancelled()) return {};
         if (r.paths.size() > 1) return r.paths; // the dialog gives full paths
-        if (TrimBlanks(r.paths.front()).empty()) return {};
+        if (text::TrimBlanks(r.paths.front()).empty()) return {};
         parts = SplitAtNul(r.paths.front());
     }
     if (parts.size() <= 1) return parts;

@@ -9,8 +9,11 @@
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 
 namespace vl::files {
+
+using text::TrimBlanks;
 
 namespace {
 
@@ -76,13 +79,6 @@ std::string CellValue(std::string_view utf8) {
     std::string s = LineValue(utf8);
     std::replace(s.begin(), s.end(), '_', ' ');
     return s;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
 }
 
 std::string_view Mid(std::string_view s, std::size_t from) {

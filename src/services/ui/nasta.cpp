@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
@@ -18,13 +19,6 @@
 namespace vl {
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    std::size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
 
 QLineEdit* Box(QWidget* parent, const char* name, const char* text) {
     auto* b = new QLineEdit(QString::fromUtf8(text), parent);
@@ -219,7 +213,7 @@ void Nasta::imeenote_Change() {
 }
 
 void Nasta::imeenote_Validate() {
-    QString t = Q(Trimmed(S(imeenote->text())));
+    QString t = Q(std::string(text::TrimBlanks(S(imeenote->text()))));
     if (t != imeenote->text()) imeenote->setText(t);
 }
 
@@ -258,7 +252,7 @@ bool Nasta::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == imeenote)
             imeenote_Validate();
         else if (auto* box = qobject_cast<QLineEdit*>(watched); box == os1 || box == os2 || box == os3) {
-            QString t = Q(Trimmed(S(box->text())));
+            QString t = Q(std::string(text::TrimBlanks(S(box->text()))));
             if (t != box->text()) box->setText(t);
         }
     }
