@@ -8,6 +8,7 @@
 #include "core/model/survey.h"
 #include "core/text/letters.h"
 #include "mainwindow/mailboxes.h"
+#include "views/output/page_setup.h"
 
 namespace vl {
 
@@ -123,6 +124,8 @@ struct Workspace {
     bool overlayShown = false;         // gis
     bool gridShown = false;            // mreza
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
+
+    PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
 
