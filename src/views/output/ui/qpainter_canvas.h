@@ -4,7 +4,10 @@
 // (views/output/page_mapping.h); lines are drawn without anti-aliasing, as on the window's pixels.
 
 #include <QPainter>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPolygonF>
+#include <vector>
 
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
@@ -17,6 +20,7 @@ Qt::PenStyle ToQtPenStyle(LineStyle style);
 class QPainterCanvas : public Canvas {
   public:
     QPainterCanvas(QPainter& painter, const DeviceTransform& transform);
+    ~QPainterCanvas() override;
 
     void SetPen(const Pen& pen) override;
     void SetFill(const Fill& fill) override;
@@ -28,11 +32,18 @@ class QPainterCanvas : public Canvas {
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
 
-    QPainter& painter() { return painter_; }
+    // The painter, with every batched primitive drawn.
+    QPainter& painter() {
+        Flush();
+        return painter_;
+    }
+    // Draws what is batched (consecutive lines and small station marks of one pen).
+    void Flush();
     const DeviceTransform& transform() const { return t_; }
 
   private:
     QPointF Map(CanvasPoint p) const;
+    void ApplyFont(const Font& font);
     void ApplyPenForLines();
     void ApplyPenAndBrushForShapes();
     const QPolygonF& MapAll(std::span<const CanvasPoint> points);
@@ -47,6 +58,17 @@ class QPainterCanvas : public Canvas {
     bool qtStateValid_ = false;
     bool fontValid_ = false;
     QPolygonF scratch_;
+    QFontMetricsF metrics_{QFont()};
+    // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
+    // picture are stamped from a cached image.
+    std::vector<QLineF> lines_;
+    struct Stamp {
+        QRgb colour;
+        int diameter;
+        QImage image;
+    };
+    std::vector<Stamp> stamps_;
+    const QImage& StampFor(QColor colour, int diameter);
 };
 
 } // namespace vl
