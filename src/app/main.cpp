@@ -13,6 +13,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/startup.h"
+#include "views/plan/ui/tloris.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
+    window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

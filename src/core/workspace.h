@@ -9,6 +9,7 @@
 #include "core/text/letters.h"
 #include "graphics/graphic_settings.h"
 #include "mainwindow/mailboxes.h"
+#include "views/output/page_setup.h"
 
 namespace vl {
 
@@ -118,6 +119,8 @@ struct Workspace {
     bool overlayShown = false;         // gis
     bool gridShown = false;            // mreza
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
+
+    PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
 
