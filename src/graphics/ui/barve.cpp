@@ -631,7 +631,8 @@ void Barve::strip_Click() {
                        static_cast<QWidget*>(obrobabox2)})
         w->setVisible(model && Checkmod2->isChecked());
     for (QWidget* w : {static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Label13),
-                       static_cast<QWidget*>(ime), static_cast<QWidget*>(Command3), static_cast<QWidget*>(Check1),
+                       static_cast<QWidget*>(ime), static_cast<QWidget*>(Command3), static_cast<QWidget*>(imebarva),
+                       static_cast<QWidget*>(Check1),
                        static_cast<QWidget*>(Check2), static_cast<QWidget*>(Label14), static_cast<QWidget*>(Label15)})
         w->setVisible(infra);
 
@@ -871,6 +872,8 @@ void Barve::Check1_Click() {
 // Previews
 
 void Barve::ClearPreview() { pikado->Clear(); }
+
+void Barve::ReplayPreview(Canvas& c) const { pikado->Replay(c); }
 
 void Barve::PreviewModel() {
     if (SelectedKey() != "Prostori") return;

@@ -71,6 +71,8 @@ class Barve : public QWidget, public ActivatedWindow {
 
     // The key of the selected tab ("Fiksna tocka", "Tocke", ... "Ozadje").
     std::string SelectedKey() const;
+    // Replays what the preview area shows now onto `c`.
+    void ReplayPreview(Canvas& c) const;
     void SelectTab(const std::string& key);
 
     // ---- controls ----

@@ -1,6 +1,10 @@
 // The colouring windows `obj` and `opomb`, driven on the offscreen platform.
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -9,6 +13,7 @@
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
 #include "graphics/colouring.h"
+#include "graphics/ui/barve.h"
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "platform/qt/window_host.h"
@@ -218,6 +223,16 @@ void ColouringWindowsTest::plainLettersRewriteTheCaptions() {
     QCOMPARE(obj.Check2->text(), QStringLiteral("Oznake tock"));
     QCOMPARE(opomb.Label1->text(), QStringLiteral("Kljucna beseda"));
     QCOMPARE(opomb.Check2->text(), QStringLiteral("Oznake tock"));
+
+    Barve barve(e.ws);
+    QCOMPARE(barve.windowTitle(), QStringLiteral("Graficne nastavitve"));
+    QCOMPARE(barve.strip->tabText(0), QStringLiteral("Fiksna tocka"));
+    QCOMPARE(barve.Checkmod->text(), QStringLiteral("Crtkana linija"));
+    QCOMPARE(barve.Label17->text(), QStringLiteral("Stevilo prekatov:"));
+    barve.SelectTab("Nesklenjenosti");
+    QCOMPARE(barve.snacin[2]->text(), QStringLiteral("Crtkana"));
+    barve.SelectTab("Prostori");
+    QCOMPARE(barve.Frames->title(), QStringLiteral("Moznosti"));
 }
 
 QTEST_MAIN(ColouringWindowsTest)
