@@ -185,7 +185,6 @@ Barve::Barve(Workspace& ws, QWidget* parent)
 }
 
 void Barve::BuildControls() {
-    setFixedSize(Twips(8145), TwipsY(5655));
 
     strip = new QTabBar(this);
     strip->setObjectName(QStringLiteral("strip"));
@@ -198,10 +197,14 @@ void Barve::BuildControls() {
         strip->setTabData(i, QString::fromLatin1(t.key));
     }
     const int tabH = strip->sizeHint().height();
-    strip->setGeometry(Twips(315), TwipsY(120), Twips(7380), tabH);
+    // A wider desktop font than the one the layout was made for widens the strip and the window
+    // rather than hiding tabs.
+    const int stripW = std::max(Twips(7380), strip->sizeHint().width() + 4);
+    setFixedSize(std::max(Twips(8145), stripW + 2 * Twips(315)), TwipsY(5655));
+    strip->setGeometry(Twips(315), TwipsY(120), stripW, tabH);
     stripBody = new QFrame(this);
     stripBody->setFrameShape(QFrame::StyledPanel);
-    stripBody->setGeometry(Twips(315), TwipsY(120) + tabH - 1, Twips(7380), TwipsY(4545) - tabH + 1);
+    stripBody->setGeometry(Twips(315), TwipsY(120) + tabH - 1, stripW, TwipsY(4545) - tabH + 1);
     stripBody->lower();
     connect(strip, &QTabBar::currentChanged, this, [this] { strip_Click(); });
 
@@ -283,16 +286,22 @@ void Barve::BuildControls() {
     PlaceTwips(Frames, 4200, 840, 3240, 3540);
     Label2 = new QLabel(QStringLiteral("Osnovna velikost:"), Frames);
     Label2->setObjectName(QStringLiteral("Label2"));
-    PlaceTwips(Label2, 200, 420, 1450, 270);
     velikostbox = new QLineEdit(Frames);
     velikostbox->setObjectName(QStringLiteral("velikostbox"));
     velikostbox->setReadOnly(true);
-    PlaceTwips(velikostbox, 1680, 375, 750, 330);
     UpDown = new QSpinBox(Frames);
     UpDown->setObjectName(QStringLiteral("UpDown"));
     UpDown->setRange(0, 30);
     UpDown->setValue(3);
-    PlaceTwips(UpDown, 2430, 375, 300, 330);
+    {
+        // The box follows its caption, so that the caption is never cut.
+        const int labelW = std::max(Twips(1450), Label2->sizeHint().width() + 4);
+        Label2->setGeometry(Twips(150), TwipsY(420), labelW, TwipsY(270));
+        const int boxX = Twips(150) + labelW + Twips(60);
+        const int boxW = std::min(Twips(750), Twips(3240) - boxX - Twips(420));
+        velikostbox->setGeometry(boxX, TwipsY(375), boxW, TwipsY(330));
+        UpDown->setGeometry(boxX + boxW, TwipsY(375), Twips(300), TwipsY(330));
+    }
     connect(UpDown, &QSpinBox::valueChanged, this, &Barve::UpDown_Change);
     auto* sgroup = new QWidget(Frames);
     sgroup->setGeometry(0, 0, Twips(3240), TwipsY(3540));
