@@ -22,7 +22,7 @@ using namespace vl;
 class MainFitTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { if (qEnvironmentVariableIsEmpty("NOFONT")) SetApplicationFont(); }
+    void initTestCase() { SetApplicationFont(); }
     void statisticsOfTheLargestObjectsFit();
 };
 
@@ -50,7 +50,7 @@ void MainFitTest::statisticsOfTheLargestObjectsFit() {
 
     Main main(ws);
     WindowHost::show(&main);
-    if (qEnvironmentVariableIsEmpty("NOFONT")) QVERIFY(test::UsesLiberationSans(main.Label4[1]));
+    QVERIFY(test::UsesLiberationSans(main.Label4[1]));
     main.Item("objopen")->trigger();
     QCOMPARE(ws.store.objectcount(), 2);
     QCOMPARE(ws.store.current().shotcount(), kMaxShots);
@@ -60,7 +60,7 @@ void MainFitTest::statisticsOfTheLargestObjectsFit() {
         QVERIFY(main.Label5[i]->isVisibleTo(&main));
         QVERIFY(!main.Label5[i]->text().isEmpty());
         QVERIFY(main.Label7[i]->isVisibleTo(&main));
-        if (qEnvironmentVariableIsEmpty("NOFONT")) QVERIFY(test::UsesLiberationSans(main.Label5[i]));
+        QVERIFY(test::UsesLiberationSans(main.Label5[i]));
     }
     QCOMPARE(main.legaa->text(), QString::fromLatin1(test::kFarFixX));
     QCOMPARE(main.legab->text(), QString::fromLatin1(test::kFarFixZ));
