@@ -6,6 +6,7 @@
 
 #include "core/compute/walls.h"
 #include "core/workspace.h"
+#include "graphics/passage_fixture.h"
 
 namespace vl {
 namespace {
@@ -212,23 +213,9 @@ TEST(GraphicSettingsTest, DrawingTitleFollowsObjectAndView) {
     EXPECT_EQ(DrawingTitle(gs, "Jama", ViewKind::Profile), "Moj naslov");
 }
 
-// One object with one shot 10 m north with passage dimensions.
-void AddPassage(Workspace& ws) {
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
-    SurveyObject& o = ws.store.object(1);
-    o.objectid = "AAAAA";
-    o.SetShotCount(1);
-    Shot& s = o.shot(1);
-    s.shotazimuth = "0";
-    s.shotinclination = "30";
-    s.left1 = s.right1 = s.up1 = s.down1 = "1";
-    s.shotswitches = std::string(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
-    s.endz2 = 10;
-}
-
 TEST(GraphicSettingsTest, CrossSectionAndWallModeRecomputeEveryObjectAtOnce) {
     Workspace ws;
-    AddPassage(ws);
+    testing_graphics::AddPassageObject(ws, "AAAAA");
     ComputeAllPassageWallPoints(ws);
     const Shot& s = ws.store.object(1).shot(1);
     EXPECT_NEAR(s.wallcx1, 0, 1e-12); // rhomboid: c is the ceiling point above the axis

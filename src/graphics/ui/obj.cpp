@@ -48,25 +48,6 @@ Obj::Obj(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
     tabela->setColumnWidth(2, Twips(600));
     tabela->verticalHeader()->setDefaultSectionSize(Twips(500));
 
-    Label1 = new QLabel(QStringLiteral("Uporabi za:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    auto box = [this](const char* name, const char* caption, bool checked) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setChecked(checked);
-        connect(c, &QCheckBox::toggled, this, [this] {
-            ColouringComponents& k = ws_.graphics.objects.components;
-            k.points = Check1->isChecked();
-            k.labels = Check2->isChecked();
-            k.legs = Check3->isChecked();
-            k.passages = Check4->isChecked();
-        });
-        return c;
-    };
-    Check1 = box("Check1", "Točke", false);
-    Check2 = box("Check2", "Oznake točk", false);
-    Check3 = box("Check3", "Vizure", true);
-    Check4 = box("Check4", "Prostori", false);
     Command2 = new QPushButton(QStringLiteral("OK"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command3 = new QPushButton(QStringLiteral("Zapri"), this);
@@ -75,8 +56,12 @@ Obj::Obj(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
     connect(Command3, &QPushButton::clicked, this, &Obj::Command3_Click);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(Label1);
-    for (QCheckBox* c : {Check1, Check2, Check3, Check4}) side->addWidget(c);
+    components.Build(this, "Label1", side, &ws_.graphics.objects.components);
+    Label1 = components.caption;
+    Check1 = components.Check1;
+    Check2 = components.Check2;
+    Check3 = components.Check3;
+    Check4 = components.Check4;
     side->addSpacing(Twips(300));
     side->addWidget(Command2);
     side->addWidget(Command3);
@@ -100,13 +85,7 @@ QLineEdit* Obj::objekt(int i) const { return qobject_cast<QLineEdit*>(tabela->ce
 
 ColourButton* Obj::barva(int i) const { return qobject_cast<ColourButton*>(tabela->cellWidget(i - 1, 2)); }
 
-void Obj::ShowComponents() {
-    const ColouringComponents k = ws_.graphics.objects.components;
-    Check1->setChecked(k.points);
-    Check2->setChecked(k.labels);
-    Check3->setChecked(k.legs);
-    Check4->setChecked(k.passages);
-}
+void Obj::ShowComponents() { components.Show(ws_.graphics.objects.components); }
 
 void Obj::ShowRows() {
     ObjectColouring& oc = ws_.graphics.objects;

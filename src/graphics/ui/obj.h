@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/workspace.h"
+#include "graphics/ui/component_boxes.h"
 #include "graphics/ui/qt_colour.h"
 #include "platform/qt/window_host.h"
 
@@ -56,6 +57,7 @@ class Obj : public QWidget, public ActivatedWindow {
     int RowOfButton(QObject* button) const;
 
     Workspace& ws_;
+    ComponentBoxes components;
     int pressedRow_ = 0; // row whose colour button is pressed and not yet dragged
     QPoint pressPos_;
 };

@@ -44,25 +44,6 @@ Opomb::Opomb(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
     tabela->setColumnWidth(1, Twips(600));
     tabela->verticalHeader()->setDefaultSectionSize(Twips(500));
 
-    Label3 = new QLabel(QStringLiteral("Uporabi za:"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    auto box = [this](const char* name, const char* caption, bool checked) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), this);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setChecked(checked);
-        connect(c, &QCheckBox::toggled, this, [this] {
-            ColouringComponents& k = ws_.graphics.notes.components;
-            k.points = Check1->isChecked();
-            k.labels = Check2->isChecked();
-            k.legs = Check3->isChecked();
-            k.passages = Check4->isChecked();
-        });
-        return c;
-    };
-    Check1 = box("Check1", "Točke", false);
-    Check2 = box("Check2", "Oznake točk", false);
-    Check3 = box("Check3", "Vizure", true);
-    Check4 = box("Check4", "Prostori", false);
     auto button = [this](const char* name, const char* caption, void (Opomb::*handler)()) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -75,8 +56,12 @@ Opomb::Opomb(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
     Command3 = button("Command3", "Zapri", &Opomb::Command3_Click);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(Label3);
-    for (QCheckBox* c : {Check1, Check2, Check3, Check4}) side->addWidget(c);
+    components.Build(this, "Label3", side, &ws_.graphics.notes.components);
+    Label3 = components.caption;
+    Check1 = components.Check1;
+    Check2 = components.Check2;
+    Check3 = components.Check3;
+    Check4 = components.Check4;
     side->addSpacing(Twips(300));
     for (QPushButton* b : {Command5, Command4, Command2, Command3}) side->addWidget(b);
     side->addStretch(1);
@@ -107,13 +92,7 @@ int Opomb::RowOf(QWidget* w, int column) const {
     return 0;
 }
 
-void Opomb::ShowComponents() {
-    const ColouringComponents k = ws_.graphics.notes.components;
-    Check1->setChecked(k.points);
-    Check2->setChecked(k.labels);
-    Check3->setChecked(k.legs);
-    Check4->setChecked(k.passages);
-}
+void Opomb::ShowComponents() { components.Show(ws_.graphics.notes.components); }
 
 void Opomb::ShowRows() {
     const auto& rows = ws_.graphics.notes.rows;

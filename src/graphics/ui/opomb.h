@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/workspace.h"
+#include "graphics/ui/component_boxes.h"
 #include "graphics/ui/qt_colour.h"
 #include "platform/qt/window_host.h"
 
@@ -54,6 +55,7 @@ class Opomb : public QWidget, public ActivatedWindow {
     int RowOf(QWidget* w, int column) const;
 
     Workspace& ws_;
+    ComponentBoxes components;
 };
 
 } // namespace vl

@@ -17,29 +17,11 @@
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "views/output/recording_canvas.h"
+#include "graphics/passage_fixture.h"
 
 using namespace vl;
 
-namespace {
-
-// One object with one shot heading north, with passage dimensions.
-void AddPassage(Workspace& ws, const char* id) {
-    const int k = ws.store.objectcount() + 1;
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), k, "Preserve");
-    SurveyObject& o = ws.store.object(k);
-    o.objectid = id;
-    o.objectname = std::string("Jama ") + id;
-    o.SetShotCount(1);
-    Shot& s = o.shot(1);
-    s.shotazimuth = "0";
-    s.shotinclination = "30";
-    s.left1 = s.right1 = s.up1 = s.down1 = "1";
-    s.shotswitches = std::string(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
-    s.endz2 = 10;
-    ws.store.currentobject = k;
-}
-
-} // namespace
+using testing_graphics::AddPassageObject;
 
 class BarveTest : public QObject {
     Q_OBJECT
@@ -119,8 +101,8 @@ void BarveTest::colourSizeAndModeReachTheSettings() {
 
 void BarveTest::sectionShapeAndWallModeRecomputeEveryObject() {
     Workspace ws;
-    AddPassage(ws, "AAAAA");
-    AddPassage(ws, "BBBBB");
+    AddPassageObject(ws, "AAAAA");
+    AddPassageObject(ws, "BBBBB");
     ComputeAllPassageWallPoints(ws);
     Barve barve(ws);
     WindowHost::show(&barve);
@@ -206,7 +188,7 @@ void BarveTest::modelOptionsCommitWhenTheWindowIsLeft() {
 
 void BarveTest::rulerSegmentsAndTitle() {
     Workspace ws;
-    AddPassage(ws, "AAAAA");
+    AddPassageObject(ws, "AAAAA");
     Barve barve(ws);
     WindowHost::show(&barve);
     barve.SelectTab("Infrastruktura");
