@@ -53,6 +53,14 @@ const char* const kModeCaptions[7] = {"",
                                       "Po premeru tunela"};
 
 const PlainLetterList kBarvePlainLetters = {"caption", "Label6", "Label17", "Label13", "Label15", "Checkmod"};
+const RestoreList kBarveRestore = {
+    {"caption", "Grafične nastavitve"},
+    {"Label6", "Prečni preseki:"},
+    {"Label17", "Število prekatov:"},
+    {"Label13", "Ime načrta:"},
+    {"Label15", "Pripiši vrsto pogleda (tloris / profil / iztegnjeni profil)"},
+    {"Checkmod", "Črtkana linija"},
+};
 
 ColourRamp* TabColourRamp(GraphicSettings& gs, const std::string& key) {
     if (key == "Tocke") return &gs.pointcolors;
@@ -487,11 +495,20 @@ void Barve::Form_Load() {
     }
     strip_Click();
     loading_ = false;
-    if (ws_.letters.plain()) {
+    if (ws_.letters.plain()) ApplyLetters();
+}
+
+void Barve::ApplyLetters() {
+    const bool plain = ws_.letters.plain();
+    if (plain)
         ApplyPlainLettersToForm(this, kBarvePlainLetters);
-        for (int i = 0; i < strip->count(); ++i)
-            strip->setTabText(i, U(text::StripDiacritics(kTabs[i].caption)));
-    }
+    else
+        RestoreFormTexts(this, kBarveRestore);
+    for (int i = 0; i < strip->count(); ++i)
+        strip->setTabText(i, plain ? U(text::StripDiacritics(kTabs[i].caption)) : QString::fromUtf8(kTabs[i].caption));
+    // The captions the tab layout builds from the letters follow on the next layout.
+    const QSignalBlocker b(UpDown);
+    strip_Click();
 }
 
 void Barve::Form_Activate() {

@@ -68,6 +68,8 @@ class Barve : public QWidget, public ActivatedWindow {
     void uprofilsave_Click();
     // Shows the title text after the main window has copied the current object's name into it.
     Q_INVOKABLE void ShowTitle();
+    // Rewrites the window's fixed texts for the letters mode in force (plain letters or diacritics).
+    Q_INVOKABLE void ApplyLetters();
 
     // The key of the selected tab ("Fiksna tocka", "Tocke", ... "Ozadje").
     std::string SelectedKey() const;

@@ -23,6 +23,7 @@ namespace vl {
 
 namespace {
 const char* const kRowMime = "application/x-votlinarji-colour-row";
+const RestoreList kObjRestore = {{"Check1", "Točke"}, {"Check2", "Oznake točk"}};
 const PlainLetterList kObjPlainLetters = {"Check1", "Check2"};
 
 QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -71,7 +72,14 @@ Obj::Obj(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
     grid->addLayout(side, 0, 1);
     grid->setColumnStretch(0, 1);
 
-    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, kObjPlainLetters);
+    if (ws_.letters.plain()) ApplyLetters();
+}
+
+void Obj::ApplyLetters() {
+    if (ws_.letters.plain())
+        ApplyPlainLettersToForm(this, kObjPlainLetters);
+    else
+        RestoreFormTexts(this, kObjRestore);
 }
 
 int Obj::rowCount() const { return tabela->rowCount(); }

@@ -33,6 +33,9 @@ class Obj : public QWidget, public ActivatedWindow {
     void Command2_Click(); // "OK"
     void Command3_Click(); // "Zapri"
 
+    // Rewrites the window's fixed texts for the letters mode in force (plain letters or diacritics).
+    Q_INVOKABLE void ApplyLetters();
+
     int rowCount() const;
     QCheckBox* Check(int i) const;
     QLineEdit* objekt(int i) const;

@@ -17,6 +17,7 @@
 namespace vl {
 
 namespace {
+const RestoreList kOpombRestore = {{"Label1", "Ključna beseda"}, {"Check1", "Točke"}, {"Check2", "Oznake točk"}};
 const PlainLetterList kOpombPlainLetters = {"Label1", "Check1", "Check2"};
 
 QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -75,9 +76,16 @@ Opomb::Opomb(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
     grid->addLayout(side, 0, 1, 2, 1);
     grid->setColumnStretch(0, 1);
 
-    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, kOpombPlainLetters);
+    if (ws_.letters.plain()) ApplyLetters();
     ShowRows();
     ShowComponents();
+}
+
+void Opomb::ApplyLetters() {
+    if (ws_.letters.plain())
+        ApplyPlainLettersToForm(this, kOpombPlainLetters);
+    else
+        RestoreFormTexts(this, kOpombRestore);
 }
 
 int Opomb::rowCount() const { return tabela->rowCount(); }

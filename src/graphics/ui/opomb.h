@@ -34,6 +34,9 @@ class Opomb : public QWidget, public ActivatedWindow {
     void opom_Change(int i);
     void opom_Validate(int i);
 
+    // Rewrites the window's fixed texts for the letters mode in force (plain letters or diacritics).
+    Q_INVOKABLE void ApplyLetters();
+
     int rowCount() const;
     QLineEdit* opom(int i) const;
     ColourButton* barva(int i) const;

@@ -896,6 +896,10 @@ void Main::ApplyRestoreOrPlainLetters() {
         ApplyPlainLettersToForm(this, kMainPlainLetters);
     else
         RestoreFormTexts(this, kMainRestore);
+    // Windows that stay loaded (the graphic settings and the colouring windows) rewrite their own texts.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->metaObject()->indexOfMethod("ApplyLetters()") >= 0)
+            QMetaObject::invokeMethod(w, "ApplyLetters");
 }
 
 void Main::ApplyConfirmedSettings() {

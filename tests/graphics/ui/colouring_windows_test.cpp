@@ -233,6 +233,16 @@ void ColouringWindowsTest::plainLettersRewriteTheCaptions() {
     QCOMPARE(barve.snacin[2]->text(), QStringLiteral("Crtkana"));
     barve.SelectTab("Prostori");
     QCOMPARE(barve.Frames->title(), QStringLiteral("Moznosti"));
+
+    // Diacritics switched back on while the windows stay loaded.
+    e.ws.letters = text::Letters::With(true);
+    for (QWidget* w : {static_cast<QWidget*>(&obj), static_cast<QWidget*>(&opomb), static_cast<QWidget*>(&barve)})
+        QVERIFY(QMetaObject::invokeMethod(w, "ApplyLetters"));
+    QCOMPARE(obj.Check2->text(), QStringLiteral("Oznake točk"));
+    QCOMPARE(opomb.Label1->text(), QStringLiteral("Ključna beseda"));
+    QCOMPARE(barve.Checkmod->text(), QStringLiteral("Črtkana linija"));
+    QCOMPARE(barve.strip->tabText(1), QStringLiteral("Točke"));
+    QCOMPARE(barve.Frames->title(), QStringLiteral("Možnosti"));
 }
 
 QTEST_MAIN(ColouringWindowsTest)
