@@ -1,7 +1,8 @@
 // The personal style profile as the per-user settings hand it back: any text under any of its keys.
 // The input is split into lines "key=value" (a line without "=" is the value of the next key in the
-// saving order). Applying the profile must hold every value to its range and rebuild the ramps; a
-// profile saved from the result must apply again to the same settings.
+// saving order). Applying the profile must hold every value to its range and rebuild the ramps. Saved
+// numbers keep 15 significant digits, so a value read with more digits settles after one save: from
+// then on saving and applying again must give the same settings.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,12 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadStyleProfile(ws, store);
     CheckRanges(ws.graphics);
 
-    MemorySettingsStore again;
-    if (!WriteStyleProfile(ws.graphics, again)) Fail("memory store refused the profile");
-    Workspace ws2;
-    ReadStyleProfile(ws2, again);
-    const GraphicSettings& a = ws.graphics;
-    const GraphicSettings& b = ws2.graphics;
+    auto saveAndApply = [](const GraphicSettings& from, Workspace& into) {
+        MemorySettingsStore again;
+        if (!WriteStyleProfile(from, again)) Fail("memory store refused the profile");
+        ReadStyleProfile(into, again);
+        CheckRanges(into.graphics);
+    };
+    Workspace ws2, ws3;
+    saveAndApply(ws.graphics, ws2);
+    saveAndApply(ws2.graphics, ws3);
+    const GraphicSettings& a = ws2.graphics;
+    const GraphicSettings& b = ws3.graphics;
     if (a.pointcolors != b.pointcolors || a.modelcolors != b.modelcolors || a.labelsizes != b.labelsizes ||
         a.fixcolor != b.fixcolor || a.wallmode != b.wallmode || a.modelrectangular != b.modelrectangular ||
         a.rulersegments != b.rulersegments || a.titlefont.name != b.titlefont.name ||
