@@ -221,7 +221,6 @@ void SyncObjectColourRows(ObjectColouring& oc, const SurveyStore& store) {
         if (obj.objectcolor && IsKnownColour(*obj.objectcolor)) row.colour = static_cast<Colour>(*obj.objectcolor);
         oc.rows.push_back(std::move(row));
     }
-    oc.activated = true;
 }
 
 void StoreObjectColours(const ObjectColouring& oc, SurveyStore& store) {
@@ -243,6 +242,23 @@ std::optional<Colour> ObjectColourOf(const ObjectColouring& oc, const SurveyObje
     const ObjectColourRow* row = oc.RowOf(object.objectid);
     if (!row || !row->checked) return std::nullopt;
     return ResolveColour(row->colour, sys);
+}
+
+} // namespace vl
+
+namespace vl {
+
+std::vector<std::optional<Colour>> ObjectColours(const ObjectColouring& oc, const SurveyStore& store,
+                                                 const SystemColours& sys) {
+    std::vector<std::optional<Colour>> out(static_cast<std::size_t>(store.objectcount()) + 1);
+    for (int i = 1; i <= store.objectcount(); ++i) {
+        const std::string& id = store.object(i).objectid;
+        // Rows stand in object order until an object closes: try the row at the object's place first.
+        const std::size_t k = static_cast<std::size_t>(i - 1);
+        const ObjectColourRow* row = k < oc.rows.size() && oc.rows[k].objectid == id ? &oc.rows[k] : oc.RowOf(id);
+        if (row && row->checked) out[static_cast<std::size_t>(i)] = ResolveColour(row->colour, sys);
+    }
+    return out;
 }
 
 } // namespace vl

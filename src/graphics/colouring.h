@@ -89,7 +89,6 @@ struct ObjectColourRow {
 
 struct ObjectColouring {
     std::vector<ObjectColourRow> rows; // in object order as of the last SyncObjectColourRows
-    bool activated = false;            // the window has been shown at least once
     ColouringComponents components;
 
     // Colouring by object is on while at least one row is checked.
@@ -111,5 +110,9 @@ void StoreObjectColours(const ObjectColouring& oc, SurveyStore& store);
 // The colour an object is drawn in (resolved to RGB) while its row exists and is checked, else nothing.
 std::optional<Colour> ObjectColourOf(const ObjectColouring& oc, const SurveyObject& object,
                                      const SystemColours& sys);
+// The same for every loaded object at once, indexed by object (slot 0 unused): one look-up per
+// repaint instead of one per shot.
+std::vector<std::optional<Colour>> ObjectColours(const ObjectColouring& oc, const SurveyStore& store,
+                                                 const SystemColours& sys);
 
 } // namespace vl

@@ -161,6 +161,10 @@ TEST(ObjectColouringTest, RowsFollowTheirObjectsWhenAnEarlierOneCloses) {
     StoreObjectColours(oc, st);
     EXPECT_EQ(st.object(1).objectcolor, RgbColour(0, 0, 255));
     EXPECT_FALSE(st.object(2).objectcolor);
+    const auto all = ObjectColours(oc, st, {});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], RgbColour(0, 0, 255));
+    EXPECT_EQ(all[2], std::nullopt);
     SyncObjectColourRows(oc, st);
     ASSERT_EQ(oc.rows.size(), 2u);
     EXPECT_EQ(oc.rows[0].objectid, "BBBBB");
