@@ -117,6 +117,8 @@ void QPainterCanvas::ApplyPenForLines() {
     painter_.setPen(p);
     if (fill_.solid)
         painter_.setBrush(QBrush(ToQColor(fill_.colour)));
+    else if (fill_.crossHatch)
+        painter_.setBrush(QBrush(ToQColor(fill_.colour), Qt::DiagCrossPattern));
     else
         painter_.setBrush(Qt::NoBrush);
     painter_.setCompositionMode(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
@@ -159,7 +161,7 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
     const double w = pen_.width * t_.penScale;
     // A small circle whose pen fills it (a station mark) is stamped on pictures: a disc of the
     // circle's outer diameter.
-    if (!fill_.solid && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry && drx <= 4 &&
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry && drx <= 4 &&
         w >= 2 * drx - 1 && painter_.device() && painter_.device()->devType() == QInternal::Image &&
         painter_.transform().isIdentity()) {
         const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));

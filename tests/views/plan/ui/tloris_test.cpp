@@ -104,6 +104,8 @@ class TlorisTest : public QObject {
                     if (img.pixelColor(x, y) == QColor(0, 0, 0)) ++n;
             return n;
         };
+        w.Item("mnuravnilo")->trigger(); // ruler and compass are black too
+        w.Item("mnukompas")->trigger();
         const int withLegs = blackPixels();
         w.Item("mnuvizure")->trigger(); // "Poligon" off
         w.Item("mnutekst")->trigger();  // "Oznake točk" off
