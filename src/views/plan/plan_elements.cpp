@@ -5,6 +5,7 @@
 #include "core/model/survey.h"
 #include "core/text/number.h"
 #include "graphics/graphic_settings.h"
+#include "views/plan/draw_order.h"
 #include "views/plan/plan_style.h"
 
 namespace vl {
@@ -12,15 +13,6 @@ namespace vl {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-
-double At(const std::vector<double>& v, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
-}
-
-Rgb ToRgb(const GraphicSettings& gs, Colour c) {
-    const ColourChannels ch = SplitColour(gs.Resolve(c));
-    return {ch.red, ch.green, ch.blue};
-}
 
 double Azimuth(const Shot& s) {
     return text::NumericValue(s.shotazimuth);
@@ -50,8 +42,8 @@ CanvasPoint PlanMapper::Snap(CanvasPoint p) const {
 }
 
 CanvasPoint PlanMapper::Map(int obj, double x, double z) const {
-    const double u = x + At(scene->offsets.x, obj) - scene->centrex;
-    const double v = scene->centrez - (z + At(scene->offsets.z, obj));
+    const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;
+    const double v = scene->centrez - (z + OffsetOf(scene->offsets.z, obj));
     return Snap(proj.ToTwips(u, v));
 }
 
@@ -60,10 +52,10 @@ void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour) {
     pen.width = 1;
     pen.style = LineStyleFromCode(gs.modellinestyle);
     if (gs.modelfilled == 1) {
-        pen.colour = ToRgb(gs, gs.modeloutline == 1 ? gs.modeloutlinecolor : modelcolour);
-        c.SetFill({true, ToRgb(gs, modelcolour)});
+        pen.colour = PaintColour(gs, gs.modeloutline == 1 ? gs.modeloutlinecolor : modelcolour);
+        c.SetFill({true, PaintColour(gs, modelcolour)});
     } else {
-        pen.colour = ToRgb(gs, modelcolour);
+        pen.colour = PaintColour(gs, modelcolour);
         c.SetFill({});
     }
     c.SetPen(pen);
@@ -203,35 +195,22 @@ std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, C
 HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj, int k, const PlanScene& sc,
                       const PlanMapper& m) {
     HallDrawing out;
-    const std::string_view rec = o.roomrecord;
-    const std::string_view sep("\0\0\0", 3);
-    std::size_t start = 0;
-    for (int part = 0; part < k && start < rec.size(); ++part) {
-        const std::size_t end = rec.find(sep, start);
-        if (end == std::string_view::npos) return out;
-        start = end + sep.size();
-    }
-    if (start >= rec.size()) return out;
-    std::size_t end = rec.find(sep, start);
-    if (end == std::string_view::npos) end = rec.size();
-    const std::string_view p = rec.substr(start, end - start);
-    if (p.size() < 3 || static_cast<unsigned char>(p[0]) != 1) return out;
-    const int declared = static_cast<unsigned char>(p[1]) * 256 + static_cast<unsigned char>(p[2]);
-    const int present = static_cast<int>((p.size() - 3) / 3);
+    const std::vector<HallPart> halls = ReadHalls(o.roomrecord);
+    const HallPart* hall = nullptr;
+    for (const HallPart& h : halls)
+        if (h.part == k) hall = &h;
+    if (!hall) return out;
     double heights = 0, positions = 0;
     int last = 0;
-    for (int i = 0; i < std::min(declared, present); ++i) {
-        const std::size_t at = 3 + 3 * static_cast<std::size_t>(i);
-        const int s = static_cast<unsigned char>(p[at]) * 256 + static_cast<unsigned char>(p[at + 1]);
-        last = s;
-        if (s < 1 || s > o.shotcount()) continue;
-        const Shot& sh = o.shot(s);
-        const bool from = p[at + 2] == '+';
-        PlanMapper raw = m;
-        raw.snap = false;
-        const CanvasPoint q = raw.Map(obj, from ? sh.endx1 : sh.endx2, from ? sh.endz1 : sh.endz2);
+    PlanMapper raw = m;
+    raw.snap = false;
+    for (const HallStation& st : hall->stations) {
+        last = st.shot;
+        if (st.shot < 1 || st.shot > o.shotcount()) continue;
+        const Shot& sh = o.shot(st.shot);
+        const CanvasPoint q = raw.Map(obj, st.fromEnd ? sh.endx1 : sh.endx2, st.fromEnd ? sh.endz1 : sh.endz2);
         out.points.push_back(m.Snap(q));
-        heights += from ? sh.endy1 : sh.endy2;
+        heights += st.fromEnd ? sh.endy1 : sh.endy2;
         positions += q.y;
     }
     const int n = static_cast<int>(out.points.size());
@@ -245,7 +224,7 @@ HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj,
     case ColouringMode::Globina:
         index = ClampRampIndex(sc.depthmax == sc.depthmin
                                    ? 0
-                                   : 30 * (sc.depthmax - (heights / n + At(sc.offsets.y, obj))) /
+                                   : 30 * (sc.depthmax - (heights / n + OffsetOf(sc.offsets.y, obj))) /
                                          (sc.depthmax - sc.depthmin));
         break;
     case ColouringMode::Oddaljenost:

@@ -15,16 +15,6 @@ namespace {
 
 constexpr double kClip = 200000;
 
-Rgb ToRgb(const GraphicSettings& gs, Colour c) {
-    const ColourChannels ch = SplitColour(gs.Resolve(c));
-    return {ch.red, ch.green, ch.blue};
-}
-
-// Whole-pixel position of a screen coordinate, back in twips (halves to even, like the device).
-double Snap(double twips, double tpp) {
-    return std::nearbyint(twips / tpp) * tpp;
-}
-
 int RoundWidth(double w) {
     return static_cast<int>(std::nearbyint(w));
 }
@@ -127,7 +117,7 @@ void DrawLinks(ShotTarget& t, const ShotContext& x, const SurveyObject& o, int o
     if (links.empty()) return;
     const GraphicSettings& gs = x.ws.graphics;
     Pen pen;
-    pen.colour = ToRgb(gs, gs.misclosurecolor);
+    pen.colour = PaintColour(gs, gs.misclosurecolor);
     pen.width = 1;
     pen.style = LineStyleFromCode(gs.misclosurestyle);
     t.c.SetPen(pen);
@@ -145,7 +135,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, 
     const double printerPixel = 2.4 / t.tppx;
     if (x.sw.drawlegs) {
         Pen pen;
-        pen.colour = ToRgb(gs, st.legcolour);
+        pen.colour = PaintColour(gs, st.legcolour);
         pen.width = st.legwidth * printerPixel;
         pen.style = LineStyleFromCode(st.legstyle);
         t.c.SetPen(pen);
@@ -154,7 +144,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, 
     auto station = [&](CanvasPoint p, Colour colour, double size, const std::string& label, Colour lc, double ls) {
         // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
         const double r = size * 25.4 / 240 / k;
-        const Rgb rgb = ToRgb(gs, colour);
+        const Rgb rgb = PaintColour(gs, colour);
         Pen pen;
         pen.colour = rgb;
         pen.width = 0;
@@ -166,7 +156,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, 
         if (label.empty()) return;
         Font f;
         f.size = ls;
-        f.colour = ToRgb(gs, lc);
+        f.colour = PaintColour(gs, lc);
         t.c.SetFont(f);
         t.c.Text(p, label);
     };
@@ -179,7 +169,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, 
     if (x.view.checks.imeobj) {
         Font f;
         f.size = gs.labelsizes[0];
-        f.colour = ToRgb(gs, gs.labelcolors[0]);
+        f.colour = PaintColour(gs, gs.labelcolors[0]);
         // Six printer pixels (600 dpi) per point of the font size above the station.
         const double up = 6 * f.size * 25.4 / 600 / k;
         for (const auto& [name, p] : {std::pair{&s.shotfrom, a}, std::pair{&s.shotto, b}}) {
@@ -205,7 +195,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const double k = PaperMmPerTwip(view.zoom, view.scale, uf); // paper mm per screen twip
     if (!(k > 0)) page = nullptr;
 
-    FillRect(window, 0, 0, view.width, view.height, ToRgb(gs, gs.backgroundcolor));
+    FillRect(window, 0, 0, view.width, view.height, PaintColour(gs, gs.backgroundcolor));
 
     // Page preview: the page in cyan, its drawing area in white.
     const PageSetup& setup = ws.pageSetup;
@@ -236,7 +226,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             papertop += 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
         }
     }
-    const Rgb infra = ToRgb(gs, gs.infracolor);
+    const Rgb infra = PaintColour(gs, gs.infracolor);
     if (checks.ravnilo) {
         DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
                   view.scale, uf, ws.settings.unitname, infra);
@@ -269,7 +259,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             auto drawHall = [&](ShotTarget& t) {
                 const HallDrawing h = BuildHall(gs, ho, it.record.obj, it.record.index, scene, t.mapper);
                 if (h.points.empty()) return;
-                const Rgb colour = ToRgb(gs, h.colour);
+                const Rgb colour = PaintColour(gs, h.colour);
                 Pen pen;
                 pen.colour = colour;
                 pen.width = 1;
@@ -294,12 +284,11 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         const CanvasPoint b = proj.ToTwips(it.u2, it.v2);
         if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
             continue;
-        const CanvasPoint pa{Snap(a.x, tppx), Snap(a.y, tppy)};
-        const CanvasPoint pb{Snap(b.x, tppx), Snap(b.y, tppy)};
+        const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
         const ShotPlace place{obj, shot, it.height1, it.height2, a.y, b.y};
 
         if (fastdraw) {
-            legPen.colour = ToRgb(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
+            legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
             legPen.width = 1;
             legPen.style = LineStyle::Solid;
             window.SetPen(legPen);
@@ -310,7 +299,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         ShotStyle st = StyleShot(ws, view, scene, sw, place);
         DrawPassage(win, ctx, o, obj, shot, st);
         if (sw.drawlegs) {
-            legPen.colour = ToRgb(gs, st.legcolour);
+            legPen.colour = PaintColour(gs, st.legcolour);
             legPen.width = RoundWidth(st.legwidth);
             legPen.style = LineStyleFromCode(st.legstyle);
             window.SetPen(legPen);
@@ -318,11 +307,11 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         }
         if (sw.drawpoints) {
             if (FromStationShown(ctx, s.drawflags))
-                DrawStation(window, pa.x, pa.y, tppx, tppy, ToRgb(gs, st.frompointcolour), st.frompointsize,
-                            st.fromlabel, ToRgb(gs, st.fromlabelcolour), st.fromlabelsize);
+                DrawStation(window, pa.x, pa.y, tppx, tppy, PaintColour(gs, st.frompointcolour), st.frompointsize,
+                            st.fromlabel, PaintColour(gs, st.fromlabelcolour), st.fromlabelsize);
             if (ToStationShown(ctx, s.drawflags))
-                DrawStation(window, pb.x, pb.y, tppx, tppy, ToRgb(gs, st.topointcolour), st.topointsize,
-                            st.tolabel, ToRgb(gs, st.tolabelcolour), st.tolabelsize);
+                DrawStation(window, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour), st.topointsize,
+                            st.tolabel, PaintColour(gs, st.tolabelcolour), st.tolabelsize);
         }
         DrawLinks(win, ctx, o, obj, shot, a, b);
         // Fixed station and the object's name, at the end of the shot that carries the fixed station.
@@ -332,7 +321,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             if (checks.fix) {
                 (fromEnd ? st.frompointcolour : st.topointcolour) = gs.fixcolor;
                 (fromEnd ? st.frompointsize : st.topointsize) = gs.fixsize;
-                const Rgb fc = ToRgb(gs, gs.fixcolor);
+                const Rgb fc = PaintColour(gs, gs.fixcolor);
                 Pen pen;
                 pen.colour = fc;
                 pen.width = 0;
@@ -344,7 +333,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             if (checks.imeobj) {
                 Font f;
                 f.size = gs.labelsizes[0];
-                f.colour = ToRgb(gs, gs.labelcolors[0]);
+                f.colour = PaintColour(gs, gs.labelcolors[0]);
                 window.SetFont(f);
                 window.Text({at.x, at.y - 200}, o.objectname);
             }
@@ -388,7 +377,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             f.bold = gs.titlefont.bold;
             f.italic = gs.titlefont.italic;
             f.underline = gs.titlefont.underline;
-            f.colour = ToRgb(gs, gs.titlefont.colour);
+            f.colour = PaintColour(gs, gs.titlefont.colour);
             page->SetFont(f);
             const int cur = store.currentobject;
             const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";

@@ -86,6 +86,11 @@ void AddLabelContent(std::string& label, int code, const std::string& note, doub
 
 } // namespace
 
+Rgb PaintColour(const GraphicSettings& gs, Colour c) {
+    const ColourChannels ch = SplitColour(gs.Resolve(c));
+    return {ch.red, ch.green, ch.blue};
+}
+
 int ClampRampIndex(double value) {
     if (!std::isfinite(value)) return 0;
     const double f = std::floor(value);

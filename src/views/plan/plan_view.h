@@ -67,6 +67,11 @@ struct PlanProjection {
     }
 };
 
+// An object's placement offset on one axis (0 for an index outside the table).
+inline double OffsetOf(const std::vector<double>& axis, int obj) {
+    return obj >= 0 && static_cast<std::size_t>(obj) < axis.size() ? axis[static_cast<std::size_t>(obj)] : 0;
+}
+
 // One drawn record of the scene, with the geometry that does not depend on the view: plan
 // coordinates relative to the centre (u east, v south) and absolute heights.
 struct PlanItem {
