@@ -150,6 +150,17 @@ void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
 
 void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
+    // An outline in a thin solid pen is its edges: they join the batch of lines.
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && pen_.width <= 1 &&
+        t_.penScale <= 1) {
+        QPointF prev = Map(points.back());
+        for (const CanvasPoint& p : points) {
+            const QPointF q = Map(p);
+            lines_.emplace_back(prev, q);
+            prev = q;
+        }
+        return;
+    }
     Flush();
     ApplyPenAndBrushForShapes();
     painter_.drawPolygon(MapAll(points), Qt::OddEvenFill);
