@@ -61,20 +61,62 @@ void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour) {
     c.SetPen(pen);
 }
 
+PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const PlanScene& sc,
+                            std::vector<PassageJoin>& joins) {
+    const Shot& s = o.shot(shot);
+    const double ox = OffsetOf(sc.offsets.x, obj), oz = OffsetOf(sc.offsets.z, obj);
+    auto P = [&](double x, double z) { return PlanPoint{x + ox - sc.centrex, sc.centrez - (z + oz)}; };
+    const EndWalls w1 = Walls(s, 1), w2 = Walls(s, 2);
+    PassageInput in;
+    in.a1 = P(w1.ax, w1.az), in.b1 = P(w1.bx, w1.bz), in.c1 = P(w1.cx, w1.cz), in.d1 = P(w1.dx, w1.dz);
+    in.a2 = P(w2.ax, w2.az), in.b2 = P(w2.bx, w2.bz), in.c2 = P(w2.cx, w2.cz), in.d2 = P(w2.dx, w2.dz);
+    in.s2 = P(s.endx2, s.endz2);
+    in.falling = text::NumericValue(s.shotinclination) < 0;
+    in.joinFirst = static_cast<int>(joins.size());
+    const double az = Azimuth(s);
+    for (const TieEntry& t : s.shotties) {
+        if (t.thisEnd != '2' || t.status2 != '+') continue;
+        const int k = t.other;
+        if (k < 1 || k > o.shotcount()) continue; // a stale tie list
+        const Shot& ks = o.shot(k);
+        PassageJoin j;
+        if (t.otherEnd == '1') {
+            j.d = Azimuth(ks) - az;
+            const EndWalls kw = Walls(ks, 1);
+            j.left = P(kw.ax, kw.az), j.right = P(kw.bx, kw.bz), j.altRight = P(kw.cx, kw.cz);
+        } else if (t.otherEnd == '2' && k > shot) {
+            j.d = Azimuth(ks) - az + 180;
+            if (Azimuth(ks) > 180) j.d -= 360;
+            const EndWalls kw = Walls(ks, 2);
+            j.left = P(kw.bx, kw.bz), j.right = P(kw.ax, kw.az), j.altRight = P(kw.dx, kw.dz);
+        } else {
+            continue;
+        }
+        if (j.d > 180) j.d -= 360;
+        if (j.d < -180) j.d += 360;
+        joins.push_back(j);
+    }
+    in.joinCount = static_cast<int>(joins.size()) - in.joinFirst;
+    return in;
+}
+
 PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
                             const ShotStyle& st, const PlanMapper& m) {
+    std::vector<PassageJoin> joins;
+    const PassageInput in = PreparePassage(o, obj, shot, *m.scene, joins);
+    return BuildPassage(gs, in, joins, st, m);
+}
+
+PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
+                            const ShotStyle& st, const PlanMapper& m) {
     PassageDrawing out;
-    const Shot& s = o.shot(shot);
-    const EndWalls w1 = Walls(s, 1), w2 = Walls(s, 2);
-    const CanvasPoint A1 = m.Map(obj, w1.ax, w1.az), B1 = m.Map(obj, w1.bx, w1.bz);
-    const CanvasPoint C1 = m.Map(obj, w1.cx, w1.cz), D1 = m.Map(obj, w1.dx, w1.dz);
-    const CanvasPoint A2 = m.Map(obj, w2.ax, w2.az), B2 = m.Map(obj, w2.bx, w2.bz);
-    const CanvasPoint C2 = m.Map(obj, w2.cx, w2.cz), D2 = m.Map(obj, w2.dx, w2.dz);
-    const CanvasPoint S2 = m.Map(obj, s.endx2, s.endz2);
+    const CanvasPoint A1 = m.Map(in.a1), B1 = m.Map(in.b1), C1 = m.Map(in.c1), D1 = m.Map(in.d1);
+    const CanvasPoint A2 = m.Map(in.a2), B2 = m.Map(in.b2), C2 = m.Map(in.c2), D2 = m.Map(in.d2);
+    const CanvasPoint S2 = m.Map(in.s2);
 
     const bool strict = (gs.wallmode == WallMode::Klasika && st.updownoverride != 2) || st.updownoverride == 1;
     const bool rectangular = (gs.modelrectangular && st.sectionoverride != 2) || st.sectionoverride == 1;
-    const bool falling = text::NumericValue(s.shotinclination) < 0;
+    const bool falling = in.falling;
 
     CanvasPoint pts[8];
     int n = 4;
@@ -100,32 +142,10 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, in
 
     if (gs.modeljoin == 1) {
         const CanvasPoint P0 = pts[0], PL = pts[n - 1];
-        const double az = Azimuth(s);
-        for (const TieEntry& t : s.shotties) {
-            if (t.thisEnd != '2' || t.status2 != '+') continue;
-            const int k = t.other;
-            if (k < 1 || k > o.shotcount()) continue; // a stale tie list
-            const Shot& ks = o.shot(k);
-            double d;
-            CanvasPoint L, R, Ralt;
-            if (t.otherEnd == '1') {
-                d = Azimuth(ks) - az;
-                const EndWalls kw = Walls(ks, 1);
-                L = m.Map(obj, kw.ax, kw.az);
-                R = m.Map(obj, kw.bx, kw.bz);
-                Ralt = m.Map(obj, kw.cx, kw.cz);
-            } else if (t.otherEnd == '2' && k > shot) {
-                d = Azimuth(ks) - az + 180;
-                if (Azimuth(ks) > 180) d -= 360;
-                const EndWalls kw = Walls(ks, 2);
-                L = m.Map(obj, kw.bx, kw.bz);
-                R = m.Map(obj, kw.ax, kw.az);
-                Ralt = m.Map(obj, kw.dx, kw.dz);
-            } else {
-                continue;
-            }
-            if (d > 180) d -= 360;
-            if (d < -180) d += 360;
+        for (int ji = 0; ji < in.joinCount; ++ji) {
+            const PassageJoin& j = joins[static_cast<std::size_t>(in.joinFirst + ji)];
+            const double d = j.d;
+            const CanvasPoint L = m.Map(j.left), R = m.Map(j.right);
             out.joined = true;
             CanvasPoint J1, J2;
             bool pullFirst = false, pullLast = false;
@@ -141,7 +161,7 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, in
                 pullFirst = true;
             } else if (d < -60) {
                 J1 = S2;
-                J2 = gs.modelrectangular ? Ralt : R;
+                J2 = gs.modelrectangular ? m.Map(j.altRight) : R;
                 pullLast = true;
             } else {
                 J1 = L;

@@ -6,6 +6,7 @@
 // parameter here, not a second copy.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct PlanMapper {
     bool snap = false;
     double tppx = 15, tppy = 15;
     CanvasPoint Map(int obj, double x, double z) const;
+    CanvasPoint Map(PlanPoint p) const { return Snap(proj.ToTwips(p.u, p.v)); }
     CanvasPoint Snap(CanvasPoint p) const;
 };
 
@@ -37,6 +39,14 @@ struct PassageDrawing {
     std::vector<std::vector<CanvasPoint>> polygons;
     bool joined = false;
 };
+// The passage inputs of a shot, its joins appended to `joins`. A tie entry joins when it is at this
+// shot's to-end with coinciding ends ("+") and the other shot continues from there, or meets it
+// with its own to-end and has the higher index; a stale index beyond the shot count is skipped.
+PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const PlanScene& scene,
+                            std::vector<PassageJoin>& joins);
+PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
+                            const ShotStyle& style, const PlanMapper& m);
+// Both steps, for one shot.
 PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
                             const ShotStyle& style, const PlanMapper& m);
 // Pen and fill of the passage polygons.

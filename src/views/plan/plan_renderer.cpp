@@ -101,18 +101,20 @@ bool ToStationShown(const ShotContext& x, unsigned f) {
            (!(f & 64) || x.view.checks.pointfilter != 2);
 }
 
-void DrawPassage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, int obj, int shot, const ShotStyle& st) {
+void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const ShotStyle& st) {
     const GraphicSettings& gs = x.ws.graphics;
-    if (!x.sw.drawrooms || !(o.shot(shot).drawflags & 128)) return;
-    const PassageDrawing pd = BuildPassage(gs, o, obj, shot, st, t.mapper);
+    if (!x.sw.drawrooms || it.passage < 0) return;
+    const PassageDrawing pd =
+        BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
     SetPassagePen(t.c, gs, st.modelcolour);
     for (const auto& poly : pd.polygons) t.c.Polygon(poly);
     t.c.SetFill({});
 }
 
-void DrawLinks(ShotTarget& t, const ShotContext& x, const SurveyObject& o, int obj, int shot, CanvasPoint a,
-               CanvasPoint b) {
-    if (!x.view.checks.diskrepance) return;
+void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b) {
+    if (!x.view.checks.diskrepance || !it.misclosure) return;
+    const int obj = it.record.obj, shot = it.record.index;
+    const SurveyObject& o = x.ws.store.object(obj);
     const std::vector<Segment> links = MisclosureLinks(o, obj, shot, a, b, t.mapper);
     if (links.empty()) return;
     const GraphicSettings& gs = x.ws.graphics;
@@ -125,12 +127,14 @@ void DrawLinks(ShotTarget& t, const ShotContext& x, const SurveyObject& o, int o
 }
 
 // The printed shot: passage, leg, station dots and labels, object name, misclosure links.
-void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, int obj, int shot, CanvasPoint a,
-                    CanvasPoint b, const ShotStyle& st) {
+void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b,
+                    const ShotStyle& st) {
+    const int obj = it.record.obj, shot = it.record.index;
+    const SurveyObject& o = x.ws.store.object(obj);
     const GraphicSettings& gs = x.ws.graphics;
     const Shot& s = o.shot(shot);
     const double k = t.mmPerTwip;
-    DrawPassage(t, x, o, obj, shot, st);
+    DrawPassage(t, x, it, st);
     // Pen widths: printer pixels of a 600-dpi printer; the canvas takes screen pixels.
     const double printerPixel = 2.4 / t.tppx;
     if (x.sw.drawlegs) {
@@ -179,7 +183,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const SurveyObject& o, 
             }
         }
     }
-    DrawLinks(t, x, o, obj, shot, a, b);
+    DrawLinks(t, x, it, a, b);
 }
 
 } // namespace
@@ -297,7 +301,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         }
 
         ShotStyle st = StyleShot(ws, view, scene, sw, place);
-        DrawPassage(win, ctx, o, obj, shot, st);
+        DrawPassage(win, ctx, it, st);
         if (sw.drawlegs) {
             legPen.colour = PaintColour(gs, st.legcolour);
             legPen.width = RoundWidth(st.legwidth);
@@ -313,7 +317,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                 DrawStation(window, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour), st.topointsize,
                             st.tolabel, PaintColour(gs, st.tolabelcolour), st.tolabelsize);
         }
-        DrawLinks(win, ctx, o, obj, shot, a, b);
+        DrawLinks(win, ctx, it, a, b);
         // Fixed station and the object's name, at the end of the shot that carries the fixed station.
         if (o.fixshot != 0 && (o.fixshot == shot || o.fixshot == -shot)) {
             const bool fromEnd = o.fixshot == shot;
@@ -338,7 +342,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                 window.Text({at.x, at.y - 200}, o.objectname);
             }
         }
-        if (paper) DrawShotOnPage(*paper, ctx, o, obj, shot, a, b, st);
+        if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
     if (preview) {

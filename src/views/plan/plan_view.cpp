@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/workspace.h"
+#include "views/plan/plan_elements.h"
 
 namespace vl {
 
@@ -30,7 +31,11 @@ PlanProjection::PlanProjection(const PlanViewState& v, double hw, double hh)
 
 void PlacePlanItems(const Workspace& ws, PlanScene& scene) {
     const SurveyStore& store = ws.store;
+    scene.passages.clear();
+    scene.joins.clear();
     for (PlanItem& it : scene.items) {
+        it.passage = -1;
+        it.misclosure = false;
         if (it.record.hall) continue;
         const int i = it.record.obj;
         const Shot& s = store.object(i).shot(it.record.index);
@@ -41,6 +46,11 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene) {
         it.v2 = scene.centrez - (s.endz2 + oz);
         it.height1 = s.endy1 + oy;
         it.height2 = s.endy2 + oy;
+        for (const TieEntry& t : s.shotties) it.misclosure = it.misclosure || t.status2 == '-';
+        if (s.drawflags & 128) {
+            it.passage = static_cast<int>(scene.passages.size());
+            scene.passages.push_back(PreparePassage(store.object(i), i, it.record.index, scene, scene.joins));
+        }
     }
 }
 

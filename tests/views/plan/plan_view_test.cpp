@@ -215,5 +215,31 @@ TEST(PlanRenderer, PointFilterAndFixedStation) {
     EXPECT_EQ(labels(2), (std::vector<std::string>{"1", "Jama AAAAA"}));
 }
 
+TEST(PlanRenderer, MisclosureLinkDrawnInItsColourAndStyleUnlessSwitchedOff) {
+    Workspace ws;
+    AddObject(ws, "AAAAA", {{"1", "2", 0, 0, 0, 10, 0, 0}, {"2", "3", 10, 1, 0, 10, 1, 10},
+                            {"3", "1", 10, 2, 10, 0.3, 2, 0.4}});
+    SurveyObject& o = ws.store.object(1);
+    o.shot(3).shotties = {TieEntry{1, '2', '1', 'b', '-'}};
+    o.shot(1).shotties = {TieEntry{3, '1', '2', 'b', '-'}};
+    ws.graphics.misclosurecolor = RgbColour(255, 0, 0);
+    PlanViewState v = plantest::View();
+    PlanScene sc;
+    BuildPlanScene(ws, v, sc);
+    auto links = [&] {
+        RecordingCanvas rec;
+        DrawPlanView(ws, v, sc, rec);
+        std::vector<const CanvasOp*> out;
+        for (const CanvasOp* op : rec.OfKind(CanvasOp::Kind::Line))
+            if (op->pen.colour == Rgb{255, 0, 0}) out.push_back(op);
+        return out;
+    };
+    const auto drawn = links();
+    ASSERT_EQ(drawn.size(), 1u); // once, from the shot with the higher index
+    EXPECT_EQ(drawn[0]->pen.style, LineStyle::Dot);
+    v.checks.diskrepance = false;
+    EXPECT_TRUE(links().empty());
+}
+
 } // namespace
 } // namespace vl
