@@ -19,6 +19,7 @@ struct Scene {
     vl::Workspace ws;
     vl::PlanViewState view;
     vl::PlanScene scene;
+    vl::TextLayoutCache texts;
     Scene() {
         bench::BuildPlanSurvey(ws, 1, vl::kMaxShots);
         view.tppx = view.tppy = 15;
@@ -41,7 +42,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
     vl::PageFrame f;
     for (auto _ : state) {
         QPainter p(&img);
-        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::DrawPlanView(s.ws, view, s.scene, canvas);
     }
 }

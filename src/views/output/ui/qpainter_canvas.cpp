@@ -30,8 +30,19 @@ Qt::PenStyle ToQtPenStyle(LineStyle style) {
     return Qt::SolidLine;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform)
-    : painter_(painter), t_(transform) {
+const QStaticText& TextLayoutCache::Get(const QFont& font, const QString& fontKey, const QString& text) {
+    auto& texts = byFont_[fontKey];
+    auto it = texts.find(text);
+    if (it != texts.end()) return it->second;
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font);
+    return texts.emplace(text, std::move(st)).first->second;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
+    : painter_(painter), t_(transform), texts_(texts) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -97,6 +108,8 @@ void QPainterCanvas::ApplyFont(const Font& font) {
     Flush();
     painter_.setFont(f);
     metrics_ = QFontMetricsF(f, painter_.device());
+    qfont_ = f;
+    fontKey_ = f.key();
     fontValid_ = true;
 }
 
@@ -195,8 +208,14 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     painter_.setPen(ToQColor(font_.colour));
     qtStateValid_ = false;
     const QPointF p = Map(topLeft);
-    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()),
-                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
+    if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
+        painter_.device()->devType() == QInternal::Image) {
+        painter_.drawStaticText(p, texts_->Get(qfont_, fontKey_, text));
+        return;
+    }
+    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()), text);
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

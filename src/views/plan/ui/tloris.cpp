@@ -84,7 +84,9 @@ void Tloris::SyncViewSize() {
 
 void Tloris::Form_Activate() {
     SyncViewSize();
-    if (ActivatePlan(ws_, view, scene)) DrawPlanView();
+    const bool redraw = ActivatePlan(ws_, view, scene);
+    if (texts_.Size() > 200000) texts_.Clear();
+    if (redraw) DrawPlanView();
 }
 
 void Tloris::DrawPlanView() {
@@ -100,7 +102,7 @@ void Tloris::DrawPlanView() {
         PageFrame f;
         f.tppx = view.tppx;
         f.tppy = view.tppy;
-        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels));
+        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
         vl::DrawPlanView(ws_, view, scene, canvas);
     }
     if (busy) QApplication::restoreOverrideCursor();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/qt/window_host.h"
+#include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_view.h"
 
 class QAction;
@@ -44,6 +45,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     Workspace& ws_;
     QWidget* surface_ = nullptr;
     QImage picture_;
+    TextLayoutCache texts_; // label layouts, kept while the scene stays
     std::map<std::string, QAction*> items_;
 };
 
