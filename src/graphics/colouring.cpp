@@ -62,6 +62,25 @@ std::u32string FoldedCodePoints(std::string_view s) {
 
 bool IsBlank(std::string_view s) { return text::TrimBlanks(s).empty(); }
 
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether `keyword` occurs in `note`, letters compared without regard to case. Plain ASCII texts (most
+// notes) are compared in place; others through their folded code points.
+bool ContainsIgnoringCase(std::string_view note, std::string_view keyword) {
+    if (IsAscii(keyword) && IsAscii(note)) {
+        const auto it = std::search(note.begin(), note.end(), keyword.begin(), keyword.end(),
+                                    [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
+        return it != note.end() || keyword.empty();
+    }
+    return FoldedCodePoints(note).find(FoldedCodePoints(keyword)) != std::u32string::npos;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -93,7 +112,7 @@ int KeywordShadeIndex(double v, double maxvalue) {
 
 bool NoteHasKeyword(std::string_view note, std::string_view keyword) {
     if (IsBlank(keyword)) return false;
-    return FoldedCodePoints(note).find(FoldedCodePoints(keyword)) != std::u32string::npos;
+    return ContainsIgnoringCase(note, keyword);
 }
 
 std::optional<double> NoteKeywordValue(std::string_view note, std::string_view keyword) {
@@ -114,7 +133,6 @@ std::optional<Colour> NoteKeywordColour(const NoteColouring& nc, std::string_vie
                                         const SystemColours& sys) {
     if (note.empty()) return std::nullopt;
     std::optional<Colour> colour;
-    std::u32string foldedNote; // folded once, on the first plain row
     for (const KeywordRow& row : nc.rows) {
         if (IsBlank(row.keyword)) continue;
         const Colour base = ResolveColour(row.colour, sys);
@@ -123,8 +141,7 @@ std::optional<Colour> NoteKeywordColour(const NoteColouring& nc, std::string_vie
                 colour = KeywordShade(base, KeywordShadeIndex(*v, row.maxvalue));
             continue;
         }
-        if (foldedNote.empty()) foldedNote = FoldedCodePoints(note);
-        if (foldedNote.find(FoldedCodePoints(row.keyword)) != std::u32string::npos) return base;
+        if (ContainsIgnoringCase(note, row.keyword)) return base;
     }
     return colour;
 }

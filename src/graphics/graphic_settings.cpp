@@ -200,6 +200,14 @@ int NormaliseJoinAngle(std::string_view text) { return ClampedIntegerPart(text, 
 
 int NormaliseRulerSegments(std::string_view text) { return ClampedIntegerPart(text, true, 1, 30); }
 
+bool FollowObjectTitle(Workspace& ws) {
+    if (!ws.graphics.titlefollowsobject) return false;
+    const SurveyStore& st = ws.store;
+    const int c = st.currentobject;
+    ws.graphics.title = c >= 1 && c <= st.objectcount() ? st.object(c).objectname : std::string();
+    return true;
+}
+
 std::string DrawingTitle(const GraphicSettings& gs, const std::string& currentObjectName, ViewKind view) {
     std::string t = gs.titlefollowsobject ? currentObjectName : gs.title;
     if (gs.titleappendsview) {

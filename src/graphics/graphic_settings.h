@@ -188,6 +188,10 @@ void SetModelDotted(GraphicSettings& gs, bool dotted);
 int NormaliseJoinAngle(std::string_view text);
 int NormaliseRulerSegments(std::string_view text);
 
+// While the title follows the current object, copies that object's name (empty when none is
+// loaded) into the title text; true when it did.
+bool FollowObjectTitle(Workspace& ws);
+
 // The title of a drawing: the current object's name when the title follows it, else the title text;
 // with the view kind appended (" (tloris)", " (profil)", " (iztegnjeni profil)") when so chosen.
 std::string DrawingTitle(const GraphicSettings& gs, const std::string& currentObjectName, ViewKind view);

@@ -25,6 +25,7 @@
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "graphics/graphic_settings.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -813,6 +814,9 @@ void Main::SetLoadedState(bool loaded) {
 
 void Main::RefreshStatistics(bool invalidate) {
     if (ws_.batchClosing()) return;
+    // The plan title follows the current object while "Uporabi ime trenutno izbranega objekta" is on.
+    if (FollowObjectTitle(ws_))
+        if (QWidget* barve = Window("barve")) QMetaObject::invokeMethod(barve, "ShowTitle");
     if (invalidate) cache_.Invalidate();
     SyncRows();
     const int n = ws_.store.objectcount();
