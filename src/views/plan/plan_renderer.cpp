@@ -224,7 +224,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     };
     double screentop = 0, papertop = 5;
     if (checks.ime) {
-        screentop = 300 + 50; // the title label's room
+        screentop = view.titleheight + 50; // the title label's room
         if (page) {
             const double size = gs.titlefont.size;
             papertop += 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);

@@ -53,6 +53,7 @@ struct PlanViewState {
     std::string lastcode; // current object's code at the last build; "xxx" after fitting to a layer
     std::string tag = "start"; // "start" until the first build, "ok" on a puppet hand-back
     double width = 0, height = 0; // window size, twips
+    double titleheight = 300;     // height of the title label at the window's top, twips
     PlanChecks checks;
 };
 

@@ -13,6 +13,7 @@
 #include "views/plan/plan_view.h"
 
 class QAction;
+class QLabel;
 
 namespace vl {
 
@@ -32,6 +33,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     const QImage& picture() const { return picture_; }
     QWidget* surface() const { return surface_; }
     QAction* Item(const std::string& name) const;
+    QLabel* ime = nullptr; // the title at the top-left corner ("Naslov načrta")
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -41,6 +43,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     friend class PlanSurface;
     void BuildMenus();
     void SyncViewSize();
+    void SetTitle();
 
     Workspace& ws_;
     QWidget* surface_ = nullptr;
