@@ -257,6 +257,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
 
     Pen legPen;
     for (const PlanItem& it : scene.items) {
+        // A scene older than the data (an object closed since the last activation) skips what is gone.
+        if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;
+        if (!it.record.hall && (it.record.index < 1 || it.record.index > store.object(it.record.obj).shotcount()))
+            continue;
         if (it.record.hall) {
             if (!checks.pritikline || fastdraw) continue;
             const SurveyObject& ho = store.object(it.record.obj);

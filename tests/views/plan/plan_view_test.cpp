@@ -176,6 +176,14 @@ TEST(PlanRenderer, LegsAndStationsLandWhereTheProjectionPutsThem) {
     EXPECT_EQ(texts[0]->text, "1");
     EXPECT_EQ(texts[0]->points[0], (CanvasPoint{5505, 4500}));
 
+    // A scene older than the data draws only what is still there.
+    PlanScene stale = sc;
+    stale.items.push_back(stale.items.front());
+    stale.items.back().record.obj = 7;
+    rec.Clear();
+    DrawPlanView(ws, v, stale, rec);
+    EXPECT_EQ(rec.OfKind(CanvasOp::Kind::Line).size(), 2u);
+
     v.checks.radials = false;
     rec.Clear();
     DrawPlanView(ws, v, sc, rec);
