@@ -1,6 +1,6 @@
 // One repaint of the plan of 65,025 shots into an offscreen 1600 x 1000 picture through the QPainter
-// canvas: the full repaint (legs, stations, labels), without labels, and the fast drawing of a
-// moving view.
+// canvas: legs, stations and labels; without labels; with passage walls and joins, without and with
+// labels; and the fast drawing of a moving view.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@ struct Scene {
     vl::Workspace ws;
     vl::PlanViewState view;
     vl::PlanScene scene;
+    vl::TextLayoutCache texts;
     Scene() {
         bench::BuildPlanSurvey(ws, 1, vl::kMaxShots);
         view.tppx = view.tppy = 15;
@@ -41,7 +42,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
     vl::PageFrame f;
     for (auto _ : state) {
         QPainter p(&img);
-        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::DrawPlanView(s.ws, view, s.scene, canvas);
     }
 }
@@ -52,6 +53,15 @@ void BM_PlanRepaint_Full(benchmark::State& state) {
 void BM_PlanRepaint_NoLabels(benchmark::State& state) {
     Repaint(state, [](vl::PlanViewState& v) { v.checks.tekst = false; });
 }
+void BM_PlanRepaint_WallsNoLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) {
+        v.checks.stene = true;
+        v.checks.tekst = false;
+    });
+}
+void BM_PlanRepaint_WallsAndLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) { v.checks.stene = true; });
+}
 void BM_PlanRepaint_FastDraw(benchmark::State& state) {
     Repaint(state, [](vl::PlanViewState& v) { v.moving = 1; });
 }
@@ -60,6 +70,8 @@ void BM_PlanRepaint_FastDraw(benchmark::State& state) {
 
 BENCHMARK(BM_PlanRepaint_Full)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_NoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_FastDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -42,6 +42,7 @@ struct Pen {
 struct Fill {
     bool solid = false; // false: shapes are outlined only
     Rgb colour;
+    bool crossHatch = false; // with solid false: a diagonal cross-hatch in the colour
     bool operator==(const Fill&) const = default;
 };
 

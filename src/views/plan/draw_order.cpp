@@ -136,6 +136,33 @@ std::vector<DrawOrderRecord> OrderByInsertion(const std::vector<DrawOrderInput>&
     return out;
 }
 
+std::vector<HallPart> ReadHalls(std::string_view rec) {
+    std::vector<HallPart> halls;
+    const std::string_view sep("\0\0\0", 3);
+    std::size_t start = 0;
+    int part = 0;
+    while (start < rec.size()) {
+        std::size_t end = rec.find(sep, start);
+        if (end == std::string_view::npos) end = rec.size();
+        const std::string_view p = rec.substr(start, end - start);
+        if (p.size() >= 3 && static_cast<unsigned char>(p[0]) == 1) {
+            const int declared = static_cast<unsigned char>(p[1]) * 256 + static_cast<unsigned char>(p[2]);
+            const int present = static_cast<int>((p.size() - 3) / 3);
+            HallPart h;
+            h.part = part;
+            for (int st = 0; st < std::min(declared, present); ++st) {
+                const std::size_t at = 3 + 3 * static_cast<std::size_t>(st);
+                h.stations.push_back({static_cast<unsigned char>(p[at]) * 256 + static_cast<unsigned char>(p[at + 1]),
+                                      p[at + 2] == '+'});
+            }
+            halls.push_back(std::move(h));
+        }
+        ++part;
+        start = end + sep.size();
+    }
+    return halls;
+}
+
 std::vector<DrawOrderInput> DrawOrderInputs(const SurveyStore& store, const PlacementOffsets& offsets,
                                             bool useSwitches) {
     std::vector<DrawOrderInput> in;
@@ -151,35 +178,16 @@ std::vector<DrawOrderInput> DrawOrderInputs(const SurveyStore& store, const Plac
             const Shot& s = o.shot(k);
             in.push_back({{i, k, false}, offy + (s.endy1 + s.endy2) / 2});
         }
-        // Halls: the room record split at three zero bytes; a part that starts with the byte 1 holds
-        // its station count in two bytes and then three bytes per station.
-        const std::string_view rec = o.roomrecord;
-        const std::string_view sep("\0\0\0", 3);
-        std::size_t start = 0;
-        int part = 0;
-        while (start < rec.size()) {
-            std::size_t end = rec.find(sep, start);
-            if (end == std::string_view::npos) end = rec.size();
-            const std::string_view p = rec.substr(start, end - start);
-            if (!p.empty() && static_cast<unsigned char>(p[0]) == 1 && p.size() >= 3) {
-                const int declared = static_cast<unsigned char>(p[1]) * 256 + static_cast<unsigned char>(p[2]);
-                const int present = static_cast<int>((p.size() - 3) / 3);
-                const int stations = std::min(declared, present);
-                double lowest = 2000000000;
-                bool counted = false;
-                for (int st = 0; st < stations; ++st) {
-                    const std::size_t at = 3 + 3 * static_cast<std::size_t>(st);
-                    const int shot = static_cast<unsigned char>(p[at]) * 256 + static_cast<unsigned char>(p[at + 1]);
-                    if (shot < 1 || shot > count) continue;
-                    const Shot& s = o.shot(shot);
-                    const double y = p[at + 2] == '+' ? s.endy1 : s.endy2;
-                    lowest = std::min(lowest, y);
-                    counted = true;
-                }
-                if (counted) in.push_back({{i, part, true}, offy + lowest});
+        for (const HallPart& h : ReadHalls(o.roomrecord)) {
+            double lowest = 2000000000;
+            bool counted = false;
+            for (const HallStation& st : h.stations) {
+                if (st.shot < 1 || st.shot > count) continue;
+                const Shot& s = o.shot(st.shot);
+                lowest = std::min(lowest, st.fromEnd ? s.endy1 : s.endy2);
+                counted = true;
             }
-            ++part;
-            start = end + sep.size();
+            if (counted) in.push_back({{i, h.part, true}, offy + lowest});
         }
     }
     return in;

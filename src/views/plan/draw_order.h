@@ -5,6 +5,7 @@
 // in turn by halving gives (a record whose height is a whole number lands where the halving stops).
 // The order is computed in O(n log n) without performing the insertions.
 
+#include <string_view>
 #include <vector>
 
 namespace vl {
@@ -18,6 +19,19 @@ struct DrawOrderRecord {
     bool hall = false;  // a hall record
     bool operator==(const DrawOrderRecord&) const = default;
 };
+
+// The halls of a room record: the record splits at three zero bytes; a part that starts with the
+// byte 1 is a hall, whose stations (shot index in two bytes, then '+' for the shot's from-station or
+// any other byte for its to-station) are read only as far as its count says and the part holds.
+struct HallStation {
+    int shot = 0;
+    bool fromEnd = true;
+};
+struct HallPart {
+    int part = 0; // place of the part in the record, from 0
+    std::vector<HallStation> stations;
+};
+std::vector<HallPart> ReadHalls(std::string_view roomrecord);
 
 // A record with the height it is ordered by.
 struct DrawOrderInput {

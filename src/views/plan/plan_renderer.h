@@ -23,8 +23,11 @@ PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);
 
-// Draws the plan onto `window` (canvas units: screen twips). Recomputes the distance range when a
-// shown element uses it.
-void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window);
+// Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
+// onto the page as well: the page canvas takes the same screen twips and maps them to paper through
+// the page mapping (views/output/page_mapping.h), unrounded. Recomputes the distance range when a
+// shown element uses it. Nothing goes to the page when zoom is not positive.
+void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window,
+                  Canvas* page = nullptr);
 
 } // namespace vl

@@ -6,6 +6,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
+#include "graphics/previews.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
@@ -85,6 +86,10 @@ void AddLabelContent(std::string& label, int code, const std::string& note, doub
 }
 
 } // namespace
+
+Rgb PaintColour(const GraphicSettings& gs, Colour c) {
+    return CanvasRgb(c, gs.system);
+}
 
 int ClampRampIndex(double value) {
     if (!std::isfinite(value)) return 0;

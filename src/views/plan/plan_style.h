@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/colour.h"
+#include "views/output/canvas.h"
 
 namespace vl {
 
@@ -16,6 +17,9 @@ struct PlanScene;
 struct PlanViewState;
 struct Shot;
 struct SurveyObject;
+
+// The colour a target paints for a setting's colour: theme references resolved, then split.
+Rgb PaintColour(const GraphicSettings& gs, Colour c);
 
 // Ramp index of a mode value: the integer part, held to 0..30; a value that is not finite gives 0.
 int ClampRampIndex(double value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/workspace.h"
+#include "views/plan/plan_elements.h"
 
 namespace vl {
 
@@ -15,10 +16,6 @@ constexpr double kBig = 2000000000;
 char StatusOf(const SurveyObject& o, int shot) {
     const auto k = static_cast<std::size_t>(shot);
     return k >= 1 && k <= o.shotstatus.size() ? o.shotstatus[k - 1] : '0';
-}
-
-double At(const std::vector<double>& v, int i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0;
 }
 
 } // namespace
@@ -34,17 +31,26 @@ PlanProjection::PlanProjection(const PlanViewState& v, double hw, double hh)
 
 void PlacePlanItems(const Workspace& ws, PlanScene& scene) {
     const SurveyStore& store = ws.store;
+    scene.passages.clear();
+    scene.joins.clear();
     for (PlanItem& it : scene.items) {
+        it.passage = -1;
+        it.misclosure = false;
         if (it.record.hall) continue;
         const int i = it.record.obj;
         const Shot& s = store.object(i).shot(it.record.index);
-        const double ox = At(scene.offsets.x, i), oy = At(scene.offsets.y, i), oz = At(scene.offsets.z, i);
+        const double ox = OffsetOf(scene.offsets.x, i), oy = OffsetOf(scene.offsets.y, i), oz = OffsetOf(scene.offsets.z, i);
         it.u1 = s.endx1 + ox - scene.centrex;
         it.v1 = scene.centrez - (s.endz1 + oz);
         it.u2 = s.endx2 + ox - scene.centrex;
         it.v2 = scene.centrez - (s.endz2 + oz);
         it.height1 = s.endy1 + oy;
         it.height2 = s.endy2 + oy;
+        for (const TieEntry& t : s.shotties) it.misclosure = it.misclosure || t.status2 == '-';
+        if (s.drawflags & 128) {
+            it.passage = static_cast<int>(scene.passages.size());
+            scene.passages.push_back(PreparePassage(store.object(i), i, it.record.index, scene, scene.joins));
+        }
     }
 }
 
@@ -63,19 +69,19 @@ void BuildPlanScene(const Workspace& ws, const PlanViewState& view, PlanScene& s
         const SurveyObject& o = store.object(i);
         if (!o.drawobject) continue;
         ++checked;
-        sx += At(off.x, i);
-        sy += At(off.y, i);
-        sz += At(off.z, i);
-        scene.depthmin = std::min(scene.depthmin, At(off.y, i) + o.glomin);
-        scene.depthmax = std::max(scene.depthmax, At(off.y, i) + o.glomax);
+        sx += OffsetOf(off.x, i);
+        sy += OffsetOf(off.y, i);
+        sz += OffsetOf(off.z, i);
+        scene.depthmin = std::min(scene.depthmin, OffsetOf(off.y, i) + o.glomin);
+        scene.depthmax = std::max(scene.depthmax, OffsetOf(off.y, i) + o.glomax);
         scene.seqmin = std::min(scene.seqmin, static_cast<double>(o.tmin));
         scene.seqmax = std::max(scene.seqmax, static_cast<double>(o.tmax));
     }
     const int cur = store.currentobject;
     if (cur >= 1 && cur <= store.objectcount() && store.object(cur).drawobject) {
-        scene.centrex = At(off.x, cur);
-        scene.centrey = At(off.y, cur);
-        scene.centrez = At(off.z, cur);
+        scene.centrex = OffsetOf(off.x, cur);
+        scene.centrey = OffsetOf(off.y, cur);
+        scene.centrez = OffsetOf(off.z, cur);
     } else if (checked > 0) {
         scene.centrex = sx / checked;
         scene.centrey = sy / checked;
@@ -100,7 +106,7 @@ bool PlanCentroid(const Workspace& ws, const PlacementOffsets& off, double& x, d
     for (int i = 1; i <= store.objectcount(); ++i) {
         const SurveyObject& o = store.object(i);
         if (!o.drawobject) continue;
-        const double ox = At(off.x, i), oy = At(off.y, i), oz = At(off.z, i);
+        const double ox = OffsetOf(off.x, i), oy = OffsetOf(off.y, i), oz = OffsetOf(off.z, i);
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (StatusOf(o, k) != '2') continue;
             const Shot& s = o.shot(k);
@@ -179,7 +185,7 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene) {
     for (int i = 1; i <= store.objectcount(); ++i) {
         const SurveyObject& o = store.object(i);
         if (!o.drawobject) continue;
-        const double ox = At(off.x, i), oz = At(off.z, i);
+        const double ox = OffsetOf(off.x, i), oz = OffsetOf(off.z, i);
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (StatusOf(o, k) != '2') continue;
             const Shot& s = o.shot(k);

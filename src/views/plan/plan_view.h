@@ -53,6 +53,7 @@ struct PlanViewState {
     std::string lastcode; // current object's code at the last build; "xxx" after fitting to a layer
     std::string tag = "start"; // "start" until the first build, "ok" on a puppet hand-back
     double width = 0, height = 0; // window size, twips
+    double titleheight = 300;     // height of the title label at the window's top, twips
     PlanChecks checks;
 };
 
@@ -67,12 +68,39 @@ struct PlanProjection {
     }
 };
 
+// An object's placement offset on one axis (0 for an index outside the table).
+inline double OffsetOf(const std::vector<double>& axis, int obj) {
+    return obj >= 0 && static_cast<std::size_t>(obj) < axis.size() ? axis[static_cast<std::size_t>(obj)] : 0;
+}
+
+// A point in plan coordinates relative to the centre (u east, v south).
+struct PlanPoint {
+    double u = 0, v = 0;
+    bool operator==(const PlanPoint&) const = default;
+};
+
+// What a shot's passage is built from, independent of the view and the styling: the wall points
+// a, b, c, d at both ends, the to-station, whether the shot falls, and its joins with the shots
+// that continue it at its to-station (in tie-list order): the turn d into the neighbour in degrees
+// and the neighbour's left, right and rectangular right points there.
+struct PassageJoin {
+    double d = 0;
+    PlanPoint left, right, altRight;
+};
+struct PassageInput {
+    PlanPoint a1, b1, c1, d1, a2, b2, c2, d2, s2;
+    bool falling = false;
+    int joinFirst = 0, joinCount = 0; // range in PlanScene::joins
+};
+
 // One drawn record of the scene, with the geometry that does not depend on the view: plan
 // coordinates relative to the centre (u east, v south) and absolute heights.
 struct PlanItem {
     DrawOrderRecord record;
     double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     double height1 = 0, height2 = 0;
+    int passage = -1; // index in PlanScene::passages; -1 when the shot has no passage dimensions
+    bool misclosure = false; // the shot's tie list holds a misclosure
 };
 
 struct PlanScene {
@@ -82,6 +110,8 @@ struct PlanScene {
     double depthmin = 0, depthmax = 0;
     double distmin = 0, distmax = 0;
     std::vector<PlanItem> items; // draw order with geometry
+    std::vector<PassageInput> passages;
+    std::vector<PassageJoin> joins;
     bool built = false;
 };
 

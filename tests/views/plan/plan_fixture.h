@@ -62,6 +62,8 @@ inline PlanViewState View() {
     v.height = 9000;
     v.tppx = v.tppy = 15;
     v.checks.tezisce = false;
+    v.checks.ravnilo = false; // the shots alone unless a test asks for the furniture
+    v.checks.kompas = false;
     return v;
 }
 

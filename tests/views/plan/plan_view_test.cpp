@@ -176,6 +176,14 @@ TEST(PlanRenderer, LegsAndStationsLandWhereTheProjectionPutsThem) {
     EXPECT_EQ(texts[0]->text, "1");
     EXPECT_EQ(texts[0]->points[0], (CanvasPoint{5505, 4500}));
 
+    // A scene older than the data draws only what is still there.
+    PlanScene stale = sc;
+    stale.items.push_back(stale.items.front());
+    stale.items.back().record.obj = 7;
+    rec.Clear();
+    DrawPlanView(ws, v, stale, rec);
+    EXPECT_EQ(rec.OfKind(CanvasOp::Kind::Line).size(), 2u);
+
     v.checks.radials = false;
     rec.Clear();
     DrawPlanView(ws, v, sc, rec);
@@ -213,6 +221,32 @@ TEST(PlanRenderer, PointFilterAndFixedStation) {
     EXPECT_EQ(labels(0), (std::vector<std::string>{"1", "2", "Jama AAAAA", "3"}));
     EXPECT_EQ(labels(1), (std::vector<std::string>{"1", "Jama AAAAA", "3"}));
     EXPECT_EQ(labels(2), (std::vector<std::string>{"1", "Jama AAAAA"}));
+}
+
+TEST(PlanRenderer, MisclosureLinkDrawnInItsColourAndStyleUnlessSwitchedOff) {
+    Workspace ws;
+    AddObject(ws, "AAAAA", {{"1", "2", 0, 0, 0, 10, 0, 0}, {"2", "3", 10, 1, 0, 10, 1, 10},
+                            {"3", "1", 10, 2, 10, 0.3, 2, 0.4}});
+    SurveyObject& o = ws.store.object(1);
+    o.shot(3).shotties = {TieEntry{1, '2', '1', 'b', '-'}};
+    o.shot(1).shotties = {TieEntry{3, '1', '2', 'b', '-'}};
+    ws.graphics.misclosurecolor = RgbColour(255, 0, 0);
+    PlanViewState v = plantest::View();
+    PlanScene sc;
+    BuildPlanScene(ws, v, sc);
+    auto links = [&] {
+        RecordingCanvas rec;
+        DrawPlanView(ws, v, sc, rec);
+        std::vector<const CanvasOp*> out;
+        for (const CanvasOp* op : rec.OfKind(CanvasOp::Kind::Line))
+            if (op->pen.colour == Rgb{255, 0, 0}) out.push_back(op);
+        return out;
+    };
+    const auto drawn = links();
+    ASSERT_EQ(drawn.size(), 1u); // once, from the shot with the higher index
+    EXPECT_EQ(drawn[0]->pen.style, LineStyle::Dot);
+    v.checks.diskrepance = false;
+    EXPECT_TRUE(links().empty());
 }
 
 } // namespace

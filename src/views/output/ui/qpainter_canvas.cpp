@@ -30,8 +30,19 @@ Qt::PenStyle ToQtPenStyle(LineStyle style) {
     return Qt::SolidLine;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform)
-    : painter_(painter), t_(transform) {
+const QStaticText& TextLayoutCache::Get(const QFont& font, const QString& fontKey, const QString& text) {
+    auto& texts = byFont_[fontKey];
+    auto it = texts.find(text);
+    if (it != texts.end()) return it->second;
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font);
+    return texts.emplace(text, std::move(st)).first->second;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
+    : painter_(painter), t_(transform), texts_(texts) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -97,6 +108,8 @@ void QPainterCanvas::ApplyFont(const Font& font) {
     Flush();
     painter_.setFont(f);
     metrics_ = QFontMetricsF(f, painter_.device());
+    qfont_ = f;
+    fontKey_ = f.key();
     fontValid_ = true;
 }
 
@@ -117,6 +130,8 @@ void QPainterCanvas::ApplyPenForLines() {
     painter_.setPen(p);
     if (fill_.solid)
         painter_.setBrush(QBrush(ToQColor(fill_.colour)));
+    else if (fill_.crossHatch)
+        painter_.setBrush(QBrush(ToQColor(fill_.colour), Qt::DiagCrossPattern));
     else
         painter_.setBrush(Qt::NoBrush);
     painter_.setCompositionMode(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
@@ -148,6 +163,17 @@ void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
 
 void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
+    // An outline in a thin solid pen is its edges: they join the batch of lines.
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && pen_.width <= 1 &&
+        t_.penScale <= 1) {
+        QPointF prev = Map(points.back());
+        for (const CanvasPoint& p : points) {
+            const QPointF q = Map(p);
+            lines_.emplace_back(prev, q);
+            prev = q;
+        }
+        return;
+    }
     Flush();
     ApplyPenAndBrushForShapes();
     painter_.drawPolygon(MapAll(points), Qt::OddEvenFill);
@@ -159,7 +185,7 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
     const double w = pen_.width * t_.penScale;
     // A small circle whose pen fills it (a station mark) is stamped on pictures: a disc of the
     // circle's outer diameter.
-    if (!fill_.solid && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry && drx <= 4 &&
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry && drx <= 4 &&
         w >= 2 * drx - 1 && painter_.device() && painter_.device()->devType() == QInternal::Image &&
         painter_.transform().isIdentity()) {
         const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));
@@ -182,8 +208,14 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     painter_.setPen(ToQColor(font_.colour));
     qtStateValid_ = false;
     const QPointF p = Map(topLeft);
-    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()),
-                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
+    if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
+        painter_.device()->devType() == QInternal::Image) {
+        painter_.drawStaticText(p, texts_->Get(qfont_, fontKey_, text));
+        return;
+    }
+    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()), text);
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

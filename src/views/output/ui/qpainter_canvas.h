@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPolygonF>
+#include <QStaticText>
+#include <unordered_map>
 #include <vector>
 
 #include "views/output/canvas.h"
@@ -14,12 +16,28 @@
 
 namespace vl {
 
+// Laid-out label texts kept between repaints: a window that repaints the same labels again and
+// again lays each one out once per font. Clear it when the texts may have changed for good.
+class TextLayoutCache {
+  public:
+    const QStaticText& Get(const QFont& font, const QString& fontKey, const QString& text);
+    void Clear() { byFont_.clear(); }
+    std::size_t Size() const {
+        std::size_t n = 0;
+        for (const auto& [key, texts] : byFont_) n += texts.size();
+        return n;
+    }
+
+  private:
+    std::unordered_map<QString, std::unordered_map<QString, QStaticText>> byFont_;
+};
+
 QColor ToQColor(Rgb c);
 Qt::PenStyle ToQtPenStyle(LineStyle style);
 
 class QPainterCanvas : public Canvas {
   public:
-    QPainterCanvas(QPainter& painter, const DeviceTransform& transform);
+    QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts = nullptr);
     ~QPainterCanvas() override;
 
     void SetPen(const Pen& pen) override;
@@ -59,6 +77,9 @@ class QPainterCanvas : public Canvas {
     bool fontValid_ = false;
     QPolygonF scratch_;
     QFontMetricsF metrics_{QFont()};
+    TextLayoutCache* texts_ = nullptr;
+    QFont qfont_;
+    QString fontKey_;
     // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
     // picture are stamped from a cached image.
     std::vector<QLineF> lines_;

@@ -1,6 +1,7 @@
 #include "views/plan/ui/tloris.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -8,6 +9,7 @@
 
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
+#include "graphics/previews.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
@@ -37,6 +39,10 @@ Tloris::Tloris(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
     surface_ = new PlanSurface(*this);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
+    ime = new QLabel(surface_);
+    ime->setObjectName(QStringLiteral("ime"));
+    ime->move(0, 0);
+    ime->hide();
     BuildMenus();
     view.obizbor = ws_.store.currentobject;
     view.tppx = view.tppy = PixelsToTwips(1);
@@ -59,6 +65,7 @@ void Tloris::BuildMenus() {
         items_[name] = a;
         connect(a, &QAction::toggled, this, [this, flag](bool on) {
             view.checks.*flag = on;
+            if (flag == &PlanChecks::ime) SetTitle();
             DrawPlanView();
         });
     };
@@ -71,6 +78,7 @@ void Tloris::BuildMenus() {
     check("mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
     check("mnupritikline", "Pritikline", &PlanChecks::pritikline);
     check("mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
+    check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
     check("mnukompas", "Kompas", &PlanChecks::kompas);
 }
@@ -82,9 +90,33 @@ void Tloris::SyncViewSize() {
     view.height = s.height() * view.tppy;
 }
 
+// The title label: the graphic settings' title text and font (or the current object's name), with
+// the kind of view appended when so chosen.
+void Tloris::SetTitle() {
+    const GraphicSettings& gs = ws_.graphics;
+    const int cur = ws_.store.currentobject;
+    const std::string name = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectname : "";
+    QFont f(QString::fromStdString(gs.titlefont.name.empty() ? kWindowFontName : gs.titlefont.name));
+    f.setPointSizeF(gs.titlefont.size > 0 ? gs.titlefont.size : kWindowFontSize);
+    f.setBold(gs.titlefont.bold);
+    f.setItalic(gs.titlefont.italic);
+    f.setUnderline(gs.titlefont.underline);
+    ime->setFont(f);
+    QPalette pal = ime->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(CanvasRgb(gs.titlefont.colour, gs.system)));
+    ime->setPalette(pal);
+    ime->setText(QString::fromStdString(DrawingTitle(gs, name, ViewKind::Plan)));
+    ime->adjustSize();
+    ime->setVisible(view.checks.ime);
+    view.titleheight = PixelsToTwips(ime->height());
+}
+
 void Tloris::Form_Activate() {
     SyncViewSize();
-    if (ActivatePlan(ws_, view, scene)) DrawPlanView();
+    SetTitle();
+    const bool redraw = ActivatePlan(ws_, view, scene);
+    if (texts_.Size() > 200000) texts_.Clear();
+    if (redraw) DrawPlanView();
 }
 
 void Tloris::DrawPlanView() {
@@ -100,7 +132,7 @@ void Tloris::DrawPlanView() {
         PageFrame f;
         f.tppx = view.tppx;
         f.tppy = view.tppy;
-        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels));
+        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
         vl::DrawPlanView(ws_, view, scene, canvas);
     }
     if (busy) QApplication::restoreOverrideCursor();

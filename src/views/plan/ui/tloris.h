@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/qt/window_host.h"
+#include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_view.h"
 
 class QAction;
+class QLabel;
 
 namespace vl {
 
@@ -31,6 +33,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     const QImage& picture() const { return picture_; }
     QWidget* surface() const { return surface_; }
     QAction* Item(const std::string& name) const;
+    QLabel* ime = nullptr; // the title at the top-left corner ("Naslov načrta")
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -40,10 +43,12 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     friend class PlanSurface;
     void BuildMenus();
     void SyncViewSize();
+    void SetTitle();
 
     Workspace& ws_;
     QWidget* surface_ = nullptr;
     QImage picture_;
+    TextLayoutCache texts_; // label layouts, kept while the scene stays
     std::map<std::string, QAction*> items_;
 };
 

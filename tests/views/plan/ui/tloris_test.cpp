@@ -104,6 +104,8 @@ class TlorisTest : public QObject {
                     if (img.pixelColor(x, y) == QColor(0, 0, 0)) ++n;
             return n;
         };
+        w.Item("mnuravnilo")->trigger(); // ruler and compass are black too
+        w.Item("mnukompas")->trigger();
         const int withLegs = blackPixels();
         w.Item("mnuvizure")->trigger(); // "Poligon" off
         w.Item("mnutekst")->trigger();  // "Oznake točk" off
@@ -112,6 +114,25 @@ class TlorisTest : public QObject {
         w.Item("mnuvizure")->trigger();
         QVERIFY(blackPixels() > 0);
         QVERIFY(blackPixels() < withLegs); // labels were black too
+    }
+
+    void titleLabelShowsTheObjectAndMovesTheRulerDown() {
+        SampleEnv e;
+        vl::Tloris w(e.ws);
+        w.resize(600, 400);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.ime->isVisible());
+        auto rulerRow = [&] { // the first row with a dark pixel in the ruler's column
+            for (int y = 0; y < w.picture().height(); ++y)
+                if (qGray(w.picture().pixel(2, y)) < 100) return y;
+            return -1;
+        };
+        const int before = rulerRow();
+        w.Item("mnuime")->trigger();
+        QVERIFY(w.ime->isVisible());
+        QCOMPARE(w.ime->text(), QString::fromStdString(e.ws.store.object(1).objectname + " (tloris)"));
+        QVERIFY(rulerRow() > before + w.ime->height() / 2);
     }
 };
 
