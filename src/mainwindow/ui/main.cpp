@@ -25,6 +25,7 @@
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "correction/correction_engine.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -182,7 +183,8 @@ Main::Main(Workspace& ws, QWidget* parent)
     central->setFont(small);
     setCentralWidget(central);
     ws_.hooks = this;
-    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_);
+    correctionEngine_ = std::make_unique<ProgramCorrectionEngine>();
+    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_, correctionEngine_.get());
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
