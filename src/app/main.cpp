@@ -13,6 +13,8 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/startup.h"
+#include "tools/ui/dalja.h"
+#include "tools/ui/enacbe.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
+    window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
+    window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }
