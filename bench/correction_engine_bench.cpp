@@ -62,12 +62,9 @@ void BuildRing(vl::Workspace& ws) {
     }
 }
 
-void BM_CloseLoop65025(benchmark::State& state) {
-    vl::Workspace ws;
-    BuildRing(ws);
+// Runs the operation words[range(0)] on a fresh copy of the object in every iteration.
+void RunOperation(benchmark::State& state, vl::Workspace& ws, const char* const (&words)[3]) {
     const vl::SurveyObject original = ws.store.object(1);
-    const char* words[] = {"zankaenakomerno", "zankadolzine", "zankakoti"};
-    if (ws.correction.loopSteps.empty()) state.SkipWithError("the ring has no misclosure");
     for (auto _ : state) {
         state.PauseTiming();
         ws.store.object(1) = original;
@@ -76,6 +73,14 @@ void BM_CloseLoop65025(benchmark::State& state) {
             state.SkipWithError("refused");
     }
     state.SetLabel(words[state.range(0)]);
+}
+
+void BM_CloseLoop65025(benchmark::State& state) {
+    vl::Workspace ws;
+    BuildRing(ws);
+    if (ws.correction.loopSteps.empty()) state.SkipWithError("the ring has no misclosure");
+    const char* const words[] = {"zankaenakomerno", "zankadolzine", "zankakoti"};
+    RunOperation(state, ws, words);
 }
 BENCHMARK(BM_CloseLoop65025)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -112,16 +117,8 @@ void BuildFan(vl::Workspace& ws) {
 void BM_DeformSection1000x500(benchmark::State& state) {
     vl::Workspace ws;
     BuildFan(ws);
-    const vl::SurveyObject original = ws.store.object(1);
-    const char* words[] = {"poligonenakomerno", "poligondolzine", "poligonkoti"};
-    for (auto _ : state) {
-        state.PauseTiming();
-        ws.store.object(1) = original;
-        state.ResumeTiming();
-        if (vl::ApplyCorrection(ws, words[state.range(0)]) != vl::CorrectionOutcome::kApplied)
-            state.SkipWithError("refused");
-    }
-    state.SetLabel(words[state.range(0)]);
+    const char* const words[] = {"poligonenakomerno", "poligondolzine", "poligonkoti"};
+    RunOperation(state, ws, words);
 }
 BENCHMARK(BM_DeformSection1000x500)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -31,6 +31,17 @@ CorrectionOutcome Refuse(Workspace& ws, const std::string& text) {
     return CorrectionOutcome::kRefused;
 }
 
+bool PointsChosen(const CorrectionSelection& sel) {
+    return sel.repw != 0 && sel.glavaw != 0;
+}
+
+bool PointsExist(const Workspace& ws, const CorrectionSelection& sel) {
+    auto exists = [&](int q, int w) {
+        return q >= 1 && q <= ws.store.objectcount() && IsShotEnd(ws.store.object(q), w);
+    };
+    return exists(sel.repq, sel.repw) && exists(sel.glavaq, sel.glavaw);
+}
+
 void Recompute(Workspace& ws) {
     ComputeOptions options;
     options.keepStatuses = true;
@@ -73,37 +84,40 @@ double TagValue(std::string tag) {
 
 } // namespace
 
-CorrectionOutcome CorrectAzimuths(Workspace& ws, double degrees) {
+namespace {
+
+// Rewrites one text field of every placed shot whose field is not empty with `change` applied to its
+// number; refused, with nothing written, when any new value is not finite.
+template <typename Change>
+CorrectionOutcome RewriteField(Workspace& ws, std::string Shot::*field, Change change) {
     SurveyObject& o = ws.store.current();
     std::vector<std::pair<int, double>> staged;
     for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& s = o.shot(k);
-        // A shot left out of the computation, or one without an azimuth, keeps its text.
-        if (!IsPlaced(o, k) || s.shotazimuth.empty()) continue;
-        double a = text::NumericValue(s.shotazimuth) + degrees;
-        if (a > 360) a -= 360 * std::floor(a / 360);
-        if (a < 0) a = (a - 360 * std::trunc(a / 360)) + 360;
-        if (!std::isfinite(a)) return Refuse(ws, kMsgNotComputable);
-        staged.emplace_back(k, a);
+        const std::string& value = o.shot(k).*field;
+        // A shot left out of the computation, or one without this value, keeps its text.
+        if (!IsPlaced(o, k) || value.empty()) continue;
+        const double v = change(text::NumericValue(value));
+        if (!std::isfinite(v)) return Refuse(ws, kMsgNotComputable);
+        staged.emplace_back(k, v);
     }
-    for (const auto& [k, a] : staged) o.shot(k).shotazimuth = text::PlainNumber(a);
+    for (const auto& [k, v] : staged) o.shot(k).*field = text::PlainNumber(v);
     Recompute(ws);
     return CorrectionOutcome::kApplied;
 }
 
+} // namespace
+
+CorrectionOutcome CorrectAzimuths(Workspace& ws, double degrees) {
+    return RewriteField(ws, &Shot::shotazimuth, [degrees](double azimuth) {
+        double a = azimuth + degrees;
+        if (a > 360) a -= 360 * std::floor(a / 360);
+        if (a < 0) a = (a - 360 * std::trunc(a / 360)) + 360;
+        return a;
+    });
+}
+
 CorrectionOutcome CorrectLengths(Workspace& ws, double factor) {
-    SurveyObject& o = ws.store.current();
-    std::vector<std::pair<int, double>> staged;
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& s = o.shot(k);
-        if (!IsPlaced(o, k) || s.shotlength.empty()) continue;
-        const double length = text::NumericValue(s.shotlength) * factor;
-        if (!std::isfinite(length)) return Refuse(ws, kMsgNotComputable);
-        staged.emplace_back(k, length);
-    }
-    for (const auto& [k, length] : staged) o.shot(k).shotlength = text::PlainNumber(length);
-    Recompute(ws);
-    return CorrectionOutcome::kApplied;
+    return RewriteField(ws, &Shot::shotlength, [factor](double length) { return length * factor; });
 }
 
 CorrectionOutcome StretchVertically(Workspace& ws, double factor) {

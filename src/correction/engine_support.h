@@ -11,6 +11,7 @@
 
 namespace vl {
 
+struct CorrectionSelection;
 struct SurveyObject;
 struct Workspace;
 
@@ -22,6 +23,10 @@ double DeclinationOf(const SurveyObject& o);
 double PercentageFactor(const Workspace& ws);
 // Shows why a correction cannot be made (title "Korekcija") and returns kRefused.
 CorrectionOutcome Refuse(Workspace& ws, const std::string& text);
+// Whether the point to be moved and the target point are both chosen (a signed end 0 means not).
+bool PointsChosen(const CorrectionSelection& sel);
+// Whether both chosen points name an end of a shot of a loaded object.
+bool PointsExist(const Workspace& ws, const CorrectionSelection& sel);
 // Recomputes the current object from its shot texts, keeping the statuses and station numbers of the
 // last ordinary computation.
 void Recompute(Workspace& ws);

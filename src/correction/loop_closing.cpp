@@ -22,12 +22,9 @@ CorrectionOutcome CloseLoop(Workspace& ws, Weighting weighting) {
     // The misclosure runs from the point to be moved to the end point; both lie in this object, so no
     // placement offset enters. A point not chosen (end 0) leaves it at zero.
     Vec3 m;
-    if (sel.repw != 0 && sel.glavaw != 0) {
-        const int rq = sel.repq, gq = sel.glavaq;
-        if (rq < 1 || rq > ws.store.objectcount() || gq < 1 || gq > ws.store.objectcount() ||
-            !IsShotEnd(ws.store.object(rq), sel.repw) || !IsShotEnd(ws.store.object(gq), sel.glavaw))
-            return Refuse(ws, kMsgBadSelection);
-        m = EndPosition(ws.store.object(gq), sel.glavaw) - EndPosition(ws.store.object(rq), sel.repw);
+    if (PointsChosen(sel)) {
+        if (!PointsExist(ws, sel)) return Refuse(ws, kMsgBadSelection);
+        m = EndPosition(ws.store.object(sel.glavaq), sel.glavaw) - EndPosition(ws.store.object(sel.repq), sel.repw);
     }
 
     // Shots left out of the last computation have no vector and are not rewritten.

@@ -86,17 +86,14 @@ CorrectionOutcome DeformSection(Workspace& ws, Weighting weighting) {
 
     // The displacement between absolute positions: the target may lie in another object.
     Vec3 d;
-    if (sel.repw != 0 && sel.glavaw != 0) {
-        const int rq = sel.repq, gq = sel.glavaq;
-        if (rq < 1 || rq > ws.store.objectcount() || gq < 1 || gq > ws.store.objectcount() ||
-            !IsShotEnd(ws.store.object(rq), sel.repw) || !IsShotEnd(ws.store.object(gq), sel.glavaw))
-            return Refuse(ws, kMsgBadSelection);
+    if (PointsChosen(sel)) {
+        if (!PointsExist(ws, sel)) return Refuse(ws, kMsgBadSelection);
         const PlacementOffsets vez = ComputePlacementOffsets(ws);
         auto absolute = [&](int q, int w) {
             const std::size_t i = static_cast<std::size_t>(q);
             return EndPosition(ws.store.object(q), w) + Vec3{vez.x[i], vez.y[i], vez.z[i]};
         };
-        d = absolute(gq, sel.glavaw) - absolute(rq, sel.repw);
+        d = absolute(sel.glavaq, sel.glavaw) - absolute(sel.repq, sel.repw);
     }
 
     // Remaining displacement of every chain, and where every chain ends before anything changes.

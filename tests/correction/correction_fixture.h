@@ -2,6 +2,8 @@
 // Workspaces for the correction-engine tests: objects built from shot rows and computed as the program
 // computes them, and snapshots of everything a correction may touch.
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -89,6 +91,12 @@ class CorrectionBench {
     Workspace ws;
     ScriptedPrompter prompter;
 };
+
+inline void ExpectNear(const Vec3& a, const Vec3& b, double tolerance, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
 
 // Every field of every shot of an object, and the object's own computed values, as one comparable
 // value: two snapshots are equal only when nothing at all changed.

@@ -31,12 +31,6 @@ struct Square : CorrectionBench {
     static constexpr double kLoopLength = 39.9;
 };
 
-void ExpectNear(const Vec3& a, const Vec3& b, double tolerance, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
-
 TEST(LoopClosing, TheSquareIsOpenWhereTheTestsSayItIs) {
     Square s;
     ExpectNear(s.Gap(), {0, 0, -0.1}, 1e-12, "gap");

@@ -11,12 +11,6 @@
 namespace vl::testing {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, double tolerance, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
-
 // Object 1 forks at X: F1 -> X (shot 1, F1 is the fixed station), X -> P (shot 2), X -> F2 (shot 3).
 // The point to be moved is P; the target is the fixed station of object 2, placed by coordinates.
 // Chain 0 walks from P to F1, chain 1 from P to F2; both pass shot 2.

@@ -14,13 +14,12 @@
 #include "platform/scripted.h"
 #include "support/survex.h"
 #include "tools/point_tools.h"
+#include "tools/tool_survey.h"
 
 namespace vl {
 namespace {
 
-struct Row {
-    std::string from, to, length, azimuth, inclination;
-};
+using Row = testing::ToolRow;
 
 std::vector<Row> ReadRows(const std::string& name) {
     std::ifstream in(std::string(VOTLINARJI_TEST_DATA) + "/tools/" + name);
@@ -50,19 +49,9 @@ TEST(PointToolsAgainstSurvex, DistancesBearingsAndHeightDifferences) {
     const auto survex = testing::SurvexPositions(svx, kScale, error);
     ASSERT_FALSE(survex.empty()) << error;
 
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ws.prompter = &prompter;
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
-    ws.store.currentobject = 1;
-    SurveyObject& o = ws.store.object(1);
-    o.SetShotCount(static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        Shot& s = o.shot(static_cast<int>(i + 1));
-        s.shotfrom = rows[i].from, s.shotto = rows[i].to;
-        s.shotlength = rows[i].length, s.shotazimuth = rows[i].azimuth, s.shotinclination = rows[i].inclination;
-    }
-    ComputeObject(ws);
+    testing::ToolSurvey survey;
+    survey.Add("AAAAA", rows);
+    const SurveyObject& o = survey.ws.store.object(1);
 
     // Every station of the list, each compared with every other.
     const std::vector<StationItem> stations = BuildStationList(o);

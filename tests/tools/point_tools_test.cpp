@@ -1,5 +1,5 @@
 // The point tools' computations: station lists, distance and bearing, and the plane through three
-// points, against the worked values of the tools' descriptions and hand-built surveys.
+// points, against hand-worked values and hand-built surveys.
 
 #include <gtest/gtest.h>
 
@@ -11,36 +11,13 @@
 #include "core/workspace.h"
 #include "platform/scripted.h"
 #include "tools/point_tools.h"
+#include "tools/tool_survey.h"
 
 namespace vl {
 namespace {
 
-struct Row {
-    std::string from, to, length, azimuth, inclination;
-};
-
-struct Survey {
-    Survey() { ws.prompter = &prompter; }
-    int Add(const std::string& id, const std::vector<Row>& rows, const std::string& fix = "") {
-        const int i = ws.store.objectcount() + 1;
-        ws.store.ResizeObjectArrays(ws.store.shotcapacity(), i, "Preserve");
-        SurveyObject& o = ws.store.object(i);
-        o.objectid = id;
-        o.objectname = "Jama " + id;
-        o.fixx = o.fixy = o.fixz = fix;
-        o.SetShotCount(static_cast<int>(rows.size()));
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            Shot& s = o.shot(static_cast<int>(r + 1));
-            s.shotfrom = rows[r].from, s.shotto = rows[r].to;
-            s.shotlength = rows[r].length, s.shotazimuth = rows[r].azimuth, s.shotinclination = rows[r].inclination;
-        }
-        ws.store.currentobject = i;
-        ComputeObject(ws);
-        return i;
-    }
-    Workspace ws;
-    ScriptedPrompter prompter;
-};
+using testing::ToolRow;
+using Survey = testing::ToolSurvey;
 
 std::vector<std::pair<std::string, int>> Items(const std::vector<StationItem>& list) {
     std::vector<std::pair<std::string, int>> out;
@@ -71,7 +48,7 @@ TEST(StationList, AThreeShotLoopWithAMisclosureListsItsExtraItems) {
 }
 
 TEST(StationList, MisclosureTiesAsTheTieListHoldsThem) {
-    // The example of the tools' description: the misclosure joins the from-end of shot 1 and the
+    // A tie list as the computation would leave it if the misclosure joined the from-end of shot 1 and the
     // to-end of shot 3. Entries that name no shot of the object are skipped.
     SurveyObject o;
     o.SetShotCount(3);

@@ -17,32 +17,6 @@
 
 namespace vl {
 
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, bool right = false) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    if (right) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    return b;
-}
-
-QFrame* MakeLine(QWidget* parent, const char* name, bool vertical) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
-} // namespace
-
 Dalja::Dalja(Workspace& ws, QWidget* parent) : PointToolWindow(ws, 0, 2, parent) {
     setObjectName(QStringLiteral("dalja"));
     setWindowTitle(QStringLiteral("Votlinarji - Razdalja"));
@@ -50,29 +24,29 @@ Dalja::Dalja(Workspace& ws, QWidget* parent) : PointToolWindow(ws, 0, 2, parent)
     ObjectList(2)->setObjectName(QStringLiteral("objekti2"));
     StationList(1)->setObjectName(QStringLiteral("tocke1"));
     StationList(2)->setObjectName(QStringLiteral("tocke2"));
-    T = MakeLabel(this, "T", "Prva točka:");
-    Label1 = MakeLabel(this, "Label1", "Druga točka:");
-    cx = MakeBox(this, "cx"), cy = MakeBox(this, "cy"), cz = MakeBox(this, "cz");
-    ccx = MakeBox(this, "ccx"), ccy = MakeBox(this, "ccy"), ccz = MakeBox(this, "ccz");
-    Label8 = MakeLabel(this, "Label8", "X:", true);
-    Label6 = MakeLabel(this, "Label6", "Y:", true);
-    Label7 = MakeLabel(this, "Label7", "Z:", true);
-    Label10 = MakeLabel(this, "Label10", "X:", true);
-    Label12 = MakeLabel(this, "Label12", "Y:", true);
-    Label11 = MakeLabel(this, "Label11", "Z:", true);
-    Line2 = MakeLine(this, "Line2", true);
-    Line3 = MakeLine(this, "Line3", false);
-    Label2 = MakeLabel(this, "Label2", "Razdalja =", true);
-    rezultat = MakeBox(this, "rezultat");
-    Label3 = MakeLabel(this, "Label3", "Smer =", true);
-    rezultat2 = MakeBox(this, "rezultat2");
-    Label4 = MakeLabel(this, "Label4", "Višinska razlika =", true);
-    rezultat3 = MakeBox(this, "rezultat3");
-    Label5 = MakeLabel(this, "Label5", "Horizontalna razlika =", true);
-    rezultat4 = MakeBox(this, "rezultat4");
+    T = MakeLabel("T", "Prva točka:");
+    Label1 = MakeLabel("Label1", "Druga točka:");
+    cx = MakeBox(QStringLiteral("cx")), cy = MakeBox(QStringLiteral("cy")), cz = MakeBox(QStringLiteral("cz"));
+    ccx = MakeBox(QStringLiteral("ccx")), ccy = MakeBox(QStringLiteral("ccy")), ccz = MakeBox(QStringLiteral("ccz"));
+    Label8 = MakeLabel("Label8", "X:", true);
+    Label6 = MakeLabel("Label6", "Y:", true);
+    Label7 = MakeLabel("Label7", "Z:", true);
+    Label10 = MakeLabel("Label10", "X:", true);
+    Label12 = MakeLabel("Label12", "Y:", true);
+    Label11 = MakeLabel("Label11", "Z:", true);
+    Line2 = MakeLine("Line2", true);
+    Line3 = MakeLine("Line3", false);
+    Label2 = MakeLabel("Label2", "Razdalja =", true);
+    rezultat = MakeBox(QStringLiteral("rezultat"));
+    Label3 = MakeLabel("Label3", "Smer =", true);
+    rezultat2 = MakeBox(QStringLiteral("rezultat2"));
+    Label4 = MakeLabel("Label4", "Višinska razlika =", true);
+    rezultat3 = MakeBox(QStringLiteral("rezultat3"));
+    Label5 = MakeLabel("Label5", "Horizontalna razlika =", true);
+    rezultat4 = MakeBox(QStringLiteral("rezultat4"));
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Label9 = MakeLabel(this, "Label9", "Prikazuj relativne koordinate");
+    Label9 = MakeLabel("Label9", "Prikazuj relativne koordinate");
     Label9->setWordWrap(true);
     Command2 = new QPushButton(QStringLiteral("Zapri"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
@@ -101,21 +75,12 @@ void Dalja::tocke_Click(int) {
     ComputeDistanceAndBearing();
 }
 
-bool Dalja::Point(int k, ToolPoint& p) const {
-    int object = 0, end = 0;
-    if (!Chosen(k, object, end)) return false;
-    const bool relative = Check1->isChecked() || static_cast<std::size_t>(object) >= offsets.x.size();
-    const std::size_t i = static_cast<std::size_t>(object);
-    p = StationPoint(ws_.store.object(object), end, relative ? 0 : offsets.x[i], relative ? 0 : offsets.y[i],
-                     relative ? 0 : offsets.z[i]);
-    return true;
-}
-
 void Dalja::ComputeDistanceAndBearing() {
     const int decimals = ws_.settings.decimals;
     ToolPoint a, b;
-    const bool haveA = !ChosenText(1).empty() && Point(1, a);
-    const bool haveB = !ChosenText(2).empty() && Point(2, b);
+    const bool relative = Check1->isChecked();
+    const bool haveA = !ChosenText(1).empty() && ChosenPoint(1, relative, a);
+    const bool haveB = !ChosenText(2).empty() && ChosenPoint(2, relative, b);
     if (haveA && haveB) {
         if (!ObjectList(1)->currentItem() || !ObjectList(2)->currentItem()) return;
         ObjectList(1)->setToolTip(ObjectList(1)->currentItem()->text());

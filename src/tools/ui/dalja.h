@@ -36,8 +36,6 @@ class Dalja : public PointToolWindow {
 
   private:
     void Form_Load();
-    // Point k's coordinates as the window shows them (with the object's offset unless relative).
-    bool Point(int k, ToolPoint& p) const;
 };
 
 } // namespace vl

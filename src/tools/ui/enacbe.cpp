@@ -15,32 +15,6 @@
 
 namespace vl {
 
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, bool right = false) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    if (right) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QFrame* MakeLine(QWidget* parent, const char* name, bool vertical) {
-    auto* f = new QFrame(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
-QLineEdit* MakeBox(QWidget* parent, const QString& name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    return b;
-}
-
-} // namespace
-
 Enacbe::Enacbe(Workspace& ws, QWidget* parent) : PointToolWindow(ws, 1, 3, parent) {
     setObjectName(QStringLiteral("enacbe"));
     setWindowTitle(QStringLiteral("Votlinarji - Ravnine"));
@@ -48,32 +22,32 @@ Enacbe::Enacbe(Workspace& ws, QWidget* parent) : PointToolWindow(ws, 1, 3, paren
         ObjectList(k)->setObjectName(QStringLiteral("objekt%1").arg(k));
         StationList(k)->setObjectName(QStringLiteral("tocka%1").arg(k));
         const char axes[] = {'x', 'y', 'z'};
-        for (int a = 0; a < 3; ++a) box[k - 1][a] = MakeBox(this, QStringLiteral("c%1%2").arg(QChar(axes[a])).arg(k));
+        for (int a = 0; a < 3; ++a) box[k - 1][a] = MakeBox(QStringLiteral("c%1%2").arg(QChar(axes[a])).arg(k));
     }
-    Label3 = MakeLabel(this, "Label3", "Prva točka");
-    Label4 = MakeLabel(this, "Label4", "Druga točka");
-    Label5 = MakeLabel(this, "Label5", "Tretja točka");
-    Label8 = MakeLabel(this, "Label8", "GK-Y (X)", true);
-    Label6 = MakeLabel(this, "Label6", "GK-X (Y)", true);
-    Label7 = MakeLabel(this, "Label7", "Nm (Z)", true);
-    Label10 = MakeLabel(this, "Label10", "", true);
-    Label1 = MakeLabel(this, "Label1", "", true);
-    Label9 = MakeLabel(this, "Label9", "", true);
-    Label13 = MakeLabel(this, "Label13", "", true);
-    Label11 = MakeLabel(this, "Label11", "", true);
-    Label12 = MakeLabel(this, "Label12", "", true);
-    Line1 = MakeLine(this, "Line1", true);
-    Line2 = MakeLine(this, "Line2", true);
-    Line3 = MakeLine(this, "Line3", false);
+    Label3 = MakeLabel("Label3", "Prva točka");
+    Label4 = MakeLabel("Label4", "Druga točka");
+    Label5 = MakeLabel("Label5", "Tretja točka");
+    Label8 = MakeLabel("Label8", "GK-Y (X)", true);
+    Label6 = MakeLabel("Label6", "GK-X (Y)", true);
+    Label7 = MakeLabel("Label7", "Nm (Z)", true);
+    Label10 = MakeLabel("Label10", "", true);
+    Label1 = MakeLabel("Label1", "", true);
+    Label9 = MakeLabel("Label9", "", true);
+    Label13 = MakeLabel("Label13", "", true);
+    Label11 = MakeLabel("Label11", "", true);
+    Label12 = MakeLabel("Label12", "", true);
+    Line1 = MakeLine("Line1", true);
+    Line2 = MakeLine("Line2", true);
+    Line3 = MakeLine("Line3", false);
     Check1 = new QCheckBox(this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Label14 = MakeLabel(this, "Label14", "Prikazuj relativne koordinate");
-    Label2 = MakeLabel(this, "Label2", "Enačba ravnine T1-T2-T3 :");
-    Text8 = MakeBox(this, QStringLiteral("Text8"));
-    Label15 = MakeLabel(this, "Label15", "Smer vpada:");
-    vpadsmer = MakeBox(this, QStringLiteral("vpadsmer"));
-    Label16 = MakeLabel(this, "Label16", "Vpadni kot:");
-    vpadkot = MakeBox(this, QStringLiteral("vpadkot"));
+    Label14 = MakeLabel("Label14", "Prikazuj relativne koordinate");
+    Label2 = MakeLabel("Label2", "Enačba ravnine T1-T2-T3 :");
+    Text8 = MakeBox(QStringLiteral("Text8"));
+    Label15 = MakeLabel("Label15", "Smer vpada:");
+    vpadsmer = MakeBox(QStringLiteral("vpadsmer"));
+    Label16 = MakeLabel("Label16", "Vpadni kot:");
+    vpadkot = MakeBox(QStringLiteral("vpadkot"));
     Command2 = new QPushButton(QStringLiteral("Zapri"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     connect(Check1, &QCheckBox::clicked, this, [this] {
@@ -99,12 +73,8 @@ QLabel* Enacbe::AxisLabel(int k, int row) const {
 }
 
 void Enacbe::tocke_Click(int k) {
-    int object = 0, end = 0;
-    if (Chosen(k, object, end)) {
-        const std::size_t i = static_cast<std::size_t>(object);
-        const bool relative = Check1->isChecked() || i >= offsets.x.size();
-        const ToolPoint p = StationPoint(ws_.store.object(object), end, relative ? 0 : offsets.x[i],
-                                         relative ? 0 : offsets.y[i], relative ? 0 : offsets.z[i]);
+    ToolPoint p;
+    if (ChosenPoint(k, Check1->isChecked(), p)) {
         StationList(k)->setToolTip(Q(ChosenText(k)));
         const int decimals = ws_.settings.decimals;
         box[k - 1][0]->setText(Q(ToolNumber(p.east, decimals)));

@@ -1,7 +1,9 @@
 #include "tools/ui/point_tool_window.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 
@@ -145,6 +147,40 @@ bool PointToolWindow::Chosen(int k, int& object, int& end) const {
     if (object < 1 || object > ws_.store.objectcount()) return false;
     const int shots = ws_.store.object(object).shotcount();
     return end != 0 && end >= -shots && end <= shots;
+}
+
+bool PointToolWindow::ChosenPoint(int k, bool relative, ToolPoint& p) const {
+    int object = 0, end = 0;
+    if (!Chosen(k, object, end)) return false;
+    const std::size_t i = static_cast<std::size_t>(object);
+    // Offsets of an object loaded after the last rebuild are not known yet: it stays in its own frame.
+    if (relative || i >= offsets.x.size())
+        p = StationPoint(ws_.store.object(object), end, 0, 0, 0);
+    else
+        p = StationPoint(ws_.store.object(object), end, offsets.x[i], offsets.y[i], offsets.z[i]);
+    return true;
+}
+
+QLabel* PointToolWindow::MakeLabel(const char* name, const char* text, bool rightAligned) {
+    auto* l = new QLabel(QString::fromUtf8(text), this);
+    l->setObjectName(QString::fromLatin1(name));
+    if (rightAligned) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* PointToolWindow::MakeBox(const QString& name) {
+    auto* b = new QLineEdit(this);
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    return b;
+}
+
+QFrame* PointToolWindow::MakeLine(const char* name, bool vertical) {
+    auto* f = new QFrame(this);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
 }
 
 std::string PointToolWindow::ChosenText(int k) const {

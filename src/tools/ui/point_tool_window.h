@@ -12,6 +12,8 @@
 #include "platform/qt/window_host.h"
 #include "tools/point_tools.h"
 
+class QFrame;
+class QLineEdit;
 class QListWidget;
 class QListView;
 class QLabel;
@@ -55,6 +57,9 @@ class PointToolWindow : public QWidget, public ActivatedWindow {
     std::string ChosenText(int k) const;
     // Selects row `row` of station list k (-1: no selection), which runs its selection handler.
     void SelectStation(int k, int row);
+    // The chosen station of point k in the tools' frame: with its object's placement offset, or
+    // relative to the object's own fixed station. False when no station is chosen.
+    bool ChosenPoint(int k, bool relative, ToolPoint& p) const;
 
   protected:
     // Runs when a station list's selection changes, in code or by the user.
@@ -63,6 +68,12 @@ class PointToolWindow : public QWidget, public ActivatedWindow {
     virtual QLabel* AxisLabel(int k, int row) const = 0;
     void changeEvent(QEvent* event) override;
     void Form_Load();
+
+    // Controls of the tool windows: a caption (right-aligned next to a box), a read-only box whose
+    // text can be selected and copied, a divider line.
+    QLabel* MakeLabel(const char* name, const char* text, bool rightAligned = false);
+    QLineEdit* MakeBox(const QString& name);
+    QFrame* MakeLine(const char* name, bool vertical);
 
     Workspace& ws_;
 

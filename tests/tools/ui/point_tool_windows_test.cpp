@@ -17,32 +17,17 @@
 #include "platform/scripted.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
+#include "tools/tool_survey.h"
+#include "core/text/number.h"
 
 namespace vl {
 
 class PointToolWindowsTest : public QObject {
     Q_OBJECT
 
-    Workspace ws;
-    ScriptedPrompter prompter;
+    testing::ToolSurvey survey;
+    Workspace& ws = survey.ws;
     MemoryClipboard clipboard;
-
-    void AddObject(const std::string& id, const std::vector<std::vector<std::string>>& rows, const std::string& fix) {
-        const int i = ws.store.objectcount() + 1;
-        ws.store.ResizeObjectArrays(ws.store.shotcapacity(), i, "Preserve");
-        SurveyObject& o = ws.store.object(i);
-        o.objectid = id;
-        o.objectname = "Jama " + id;
-        o.fixx = o.fixy = o.fixz = fix;
-        o.SetShotCount(static_cast<int>(rows.size()));
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            Shot& s = o.shot(static_cast<int>(r + 1));
-            s.shotfrom = rows[r][0], s.shotto = rows[r][1];
-            s.shotlength = rows[r][2], s.shotazimuth = rows[r][3], s.shotinclination = rows[r][4];
-        }
-        ws.store.currentobject = i;
-        ComputeObject(ws);
-    }
 
     // Selects the station with this text in station list k.
     static void Choose(PointToolWindow& w, int k, const QString& station) {
@@ -57,14 +42,15 @@ class PointToolWindowsTest : public QObject {
 
   private slots:
     void initTestCase() {
-        ws.prompter = &prompter;
         ws.clipboard = &clipboard;
         ws.settings.decimals = 2;
         // Object 1: A to B 3 east, B to C 4 north and 1 up (horizontal 4); object 2 hangs on C.
-        AddObject("AAAAA", {{"A", "B", "3", "90", "0"}, {"B", "C", std::to_string(std::sqrt(17.0)), "0",
-                                                         std::to_string(std::atan(0.25) * 180 / kComputePi)}},
-                  "10");
-        AddObject("BBBBB", {{"P", "Q", "2", "180", "-90"}}, "@/AAAAA/C");
+        survey.Add("AAAAA",
+                   {{"A", "B", "3", "90", "0"},
+                    {"B", "C", text::PlainNumber(std::sqrt(17.0)), "0",
+                     text::PlainNumber(std::atan(0.25) * 180 / kComputePi)}},
+                   "10");
+        survey.Add("BBBBB", {{"P", "Q", "2", "180", "-90"}}, "@/AAAAA/C");
     }
 
     void distanceBetweenTwoObjectsAndCopy() {
