@@ -20,6 +20,8 @@
 #include "services/startup.h"
 #include "services/ui/app_font.h"
 #include "views/plan/ui/tloris.h"
+#include "tools/ui/dalja.h"
+#include "tools/ui/enacbe.h"
 
 namespace {
 
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
     window.RegisterWindow("barve", [w = barve.get()](vl::Main&) -> QWidget* { return w; });
     window.RegisterWindow("opomb", [w = opomb.get()](vl::Main&) -> QWidget* { return w; });
     window.RegisterWindow("obj", [w = obj.get()](vl::Main&) -> QWidget* { return w; });
+    window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
+    window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

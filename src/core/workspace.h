@@ -8,6 +8,7 @@
 #include "core/model/survey.h"
 #include "core/text/letters.h"
 #include "graphics/graphic_settings.h"
+#include "correction/correction_selection.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
 
@@ -123,6 +124,7 @@ struct Workspace {
     PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
+    CorrectionSelection correction; // what the correction window hands to the correction engine
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

@@ -26,6 +26,7 @@
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "graphics/graphic_settings.h"
+#include "correction/correction_engine.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -179,7 +180,8 @@ Main::Main(Workspace& ws, QWidget* parent)
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
     ws_.hooks = this;
-    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_);
+    correctionEngine_ = std::make_unique<ProgramCorrectionEngine>();
+    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_, correctionEngine_.get());
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
