@@ -30,7 +30,8 @@ int ShotIndex(ColouringMode mode, bool width, const PlanScene& sc, const SurveyO
     }
     case ColouringMode::Oddaljenost: {
         const double m = (p.sy1 + p.sy2) / 2;
-        return ClampRampIndex(Ratio(sc.distmax - m, sc.distmax - sc.distmin) * 30);
+        const int i = ClampRampIndex(Ratio(sc.distmax - m, sc.distmax - sc.distmin) * 30);
+        return sc.nearestFirst ? kSpekter - i : i;
     }
     case ColouringMode::Zaporedje:
         return ClampRampIndex(Ratio(p.shot, o.shotcount()) * 30);
