@@ -105,7 +105,7 @@ void Tloris::SetTitle() {
     QPalette pal = ime->palette();
     pal.setColor(QPalette::WindowText, ToQColor(CanvasRgb(gs.titlefont.colour, gs.system)));
     ime->setPalette(pal);
-    ime->setText(QString::fromStdString(DrawingTitle(gs, name, ViewKind::Plan)));
+    ime->setText(QString::fromStdString(DrawingTitle(gs, name, titleKind_)));
     ime->adjustSize();
     ime->setVisible(view.checks.ime);
     view.titleheight = PixelsToTwips(ime->height());
@@ -121,10 +121,15 @@ void Tloris::Form_Activate() {
 
 void Tloris::DrawPlanView() {
     SyncViewSize();
+    if (!scene.built) BuildPlanScene(ws_, view, scene);
+    PaintPicture([this](Canvas& canvas) { vl::DrawPlanView(ws_, view, scene, canvas); });
+}
+
+void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
+    SyncViewSize();
     const QSize s = surface_->size();
     if (s.isEmpty()) return;
     if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
-    if (!scene.built) BuildPlanScene(ws_, view, scene);
     const bool busy = !(view.checks.hitro && view.moving != 0);
     if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
     {
@@ -133,7 +138,7 @@ void Tloris::DrawPlanView() {
         f.tppx = view.tppx;
         f.tppy = view.tppy;
         QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
-        vl::DrawPlanView(ws_, view, scene, canvas);
+        paint(canvas);
     }
     if (busy) QApplication::restoreOverrideCursor();
     surface_->update();
