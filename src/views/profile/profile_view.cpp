@@ -21,16 +21,22 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kNoDepth = 2000000000;
 
+// A number printed onto a drawing without being turned into text first: a blank in front of a
+// value that is not negative, and a blank behind.
+std::string PrintForm(double v) {
+    return text::SpacedNumber(v) + " ";
+}
+
 } // namespace
 
 double NormaliseRotation(double obrat) {
     if (!std::isfinite(obrat)) return 0;
-    if (obrat < 0 || obrat > 360) {
-        // Whole turns at once, then the single steps for what rounding leaves.
-        obrat -= 360 * std::floor(obrat / 360);
-        while (obrat < 0) obrat += 360;
-        while (obrat > 360) obrat -= 360;
-    }
+    // As many single steps of 360 as bring it into range, taken at once: a value above 360 ends in
+    // (0, 360], one below 0 in [0, 360).
+    if (obrat > 360) obrat -= 360 * std::ceil(obrat / 360 - 1);
+    if (obrat < 0) obrat += 360 * std::ceil(-obrat / 360);
+    while (obrat > 360) obrat -= 360; // what rounding may leave
+    while (obrat < 0) obrat += 360;
     return obrat;
 }
 
@@ -198,8 +204,8 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
         // The printed page carries the direction as seen from the viewer and the tilt, as text.
         font.colour = {0, 0, 0};
         c.SetFont(font);
-        c.Text(P({4, top}), "Smer pogleda: " + text::SpacedNumber(std::floor(360 - obrat)) + "\xC2\xB0");
-        c.Text(P({4, top + 5}), "Naklon pogleda: " + text::SpacedNumber(std::floor(tilt)) + "\xC2\xB0");
+        c.Text(P({4, top}), "Smer pogleda: " + PrintForm(std::floor(360 - obrat)) + "\xC2\xB0");
+        c.Text(P({4, top + 5}), "Naklon pogleda: " + PrintForm(std::floor(tilt)) + "\xC2\xB0");
         return;
     }
     const CanvasPoint D{500, top + 550}, T{1100, top + 550};
@@ -262,7 +268,7 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
     }
     if (type == 1 || type == 2) {
         c.SetFont(font);
-        const std::string o = text::SpacedNumber(obrat), k = text::SpacedNumber(tilt);
+        const std::string o = PrintForm(obrat), k = PrintForm(tilt);
         c.Text({500 - 40.0 * static_cast<double>(o.size()), top + 650}, o);
         c.Text({1300 - 40.0 * static_cast<double>(k.size()), top + 650}, k);
     }
