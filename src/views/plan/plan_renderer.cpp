@@ -61,6 +61,22 @@ PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     return f;
 }
 
+PageFrame PrintPageFrame(const Workspace& ws, const PlanViewState& view, double printerDpi) {
+    const PlanFrame frame = PlanFrameOf(ws, view);
+    PageFrame f;
+    f.halfw = frame.halfw;
+    f.halfh = frame.halfh;
+    f.pagehalfw = frame.pagehalfw;
+    f.pagehalfh = frame.pagehalfh;
+    f.zoom = view.zoom;
+    f.scale = view.scale;
+    f.unitfactor = ws.settings.unitfactor;
+    f.tppx = view.tppx;
+    f.tppy = view.tppy;
+    f.printerDpi = printerDpi;
+    return f;
+}
+
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view) {
     const GraphicSettings& gs = ws.graphics;
     const PlanChecks& c = view.checks;

@@ -9,6 +9,7 @@
 
 #include "graphics/graphic_settings.h"
 #include "views/output/canvas.h"
+#include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_view.h"
 
@@ -40,6 +41,9 @@ struct PlanFrame {
 // The screen frame of a repaint: the window's centre and, with page preview on and zoom above 0,
 // the page of the page setup at 1:scale.
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
+
+// The page mapping's frame for printing this view on a printer of `printerDpi` dots per inch.
+PageFrame PrintPageFrame(const Workspace& ws, const PlanViewState& view, double printerDpi);
 
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);

@@ -278,13 +278,13 @@ bool ActivationRedraws(Workspace& ws, PlanViewState& view, int keepview, std::si
     return false;
 }
 
-bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
+int StartActivation(Workspace& ws, PlanViewState& view, PlanScene& scene, const std::function<void()>& build) {
     if (view.tag == "ok") {
         view.tag.clear();
-        return false;
+        return -1;
     }
     const double oldx = scene.centrex, oldy = scene.centrey, oldz = scene.centrez;
-    BuildPlanScene(ws, view, scene);
+    build();
     const int keepview = ActivationViewMarker(ws, view, scene, oldx, oldy, oldz);
     if (view.checks.tezisce) {
         double x, y, z;
@@ -294,6 +294,12 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
             scene.centrez = z;
         }
     }
+    return keepview;
+}
+
+bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
+    const int keepview = StartActivation(ws, view, scene, [&] { BuildPlanScene(ws, view, scene); });
+    if (keepview < 0) return false;
     PlacePlanItems(ws, scene);
 
     RepairPlanSelection(ws, view);

@@ -4,6 +4,7 @@
 // (placement offsets, rotation centre, colouring ranges, draw order, view fit). Plain C++: the plan
 // window (views/plan/ui/tloris.h) owns one of each and the renderer (plan_renderer.h) reads them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,10 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, boo
 // the pan; with nothing checked after a layer fit the previous centre (old*) is put back.
 int ActivationViewMarker(const Workspace& ws, PlanViewState& view, PlanScene& scene, double oldx, double oldy,
                          double oldz);
+// The start of an activation: on a puppet hand-back (tag "ok") the tag is cleared and -1 returned;
+// otherwise `build` rebuilds the scene's frame, the view marker is decided and, while "Rotacija
+// okoli težišča" is checked, the centroid of the drawn shots becomes the rotation centre.
+int StartActivation(Workspace& ws, PlanViewState& view, PlanScene& scene, const std::function<void()>& build);
 // The redraw decision that ends an activation; `reloadIndex` is the view's character of the view
 // reload flags, which a redraw sets to '-'.
 bool ActivationRedraws(Workspace& ws, PlanViewState& view, int marker, std::size_t reloadIndex);

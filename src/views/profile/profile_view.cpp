@@ -119,22 +119,9 @@ void BuildProfileItems(const Workspace& ws, const PlanViewState& view, double ti
 }
 
 bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene& scene) {
-    if (view.tag == "ok") {
-        view.tag.clear();
-        return false;
-    }
+    const int marker = StartActivation(ws, view, scene, [&] { BuildSceneFrame(ws, scene); });
+    if (marker < 0) return false;
     view.obrat = NormaliseRotation(view.obrat);
-    const double oldx = scene.centrex, oldy = scene.centrey, oldz = scene.centrez;
-    BuildSceneFrame(ws, scene);
-    const int marker = ActivationViewMarker(ws, view, scene, oldx, oldy, oldz);
-    if (view.checks.tezisce) {
-        double x, y, z;
-        if (PlanCentroid(ws, scene.offsets, x, y, z)) {
-            scene.centrex = x;
-            scene.centrey = y;
-            scene.centrez = z;
-        }
-    }
     RepairPlanSelection(ws, view);
     FindNoteKeywordExtents(ws.graphics.notes, ws.store);
     BuildProfileItems(ws, view, tilt, scene);

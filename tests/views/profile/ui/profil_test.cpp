@@ -2,42 +2,19 @@
 // legs where the profile projection puts them, and a profile printed through QPrinter into a PDF
 // file carries the view-direction texts and a ruler of its true length at the scale.
 #include <QImage>
-#include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
-#include "core/files/project_commands.h"
-#include "core/workspace.h"
 #include "platform/qt/window_host.h"
-#include "platform/scripted.h"
-#include "platform/settings_store.h"
-#include "views/output/page_mapping.h"
+#include "support/view_print.h"
 #include "views/output/recording_canvas.h"
-#include "views/output/ui/qpainter_canvas.h"
-#include "views/plan/plan_renderer.h"
 #include "views/profile/profile_view.h"
 #include "views/profile/ui/profil.h"
 
-namespace {
-
-struct SampleEnv {
-    vl::Workspace ws;
-    vl::ScriptedPrompter prompter;
-    vl::ScriptedFileDialogs dialogs;
-    vl::MemorySettingsStore settings;
-    SampleEnv() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-    }
-};
-
-} // namespace
+using vl::testing::SampleEnv;
 
 class ProfilTest : public QObject {
     Q_OBJECT
@@ -97,29 +74,10 @@ class ProfilTest : public QObject {
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("profil.pdf");
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageOrientation(QPageLayout::Portrait);
-            printer.setFullPage(true);
-            QPainter p(&printer);
-            const vl::PlanFrame frame = vl::PlanFrameOf(e.ws, view);
-            vl::PageFrame f;
-            f.halfw = frame.halfw;
-            f.halfh = frame.halfh;
-            f.pagehalfw = frame.pagehalfw;
-            f.pagehalfh = frame.pagehalfh;
-            f.zoom = view.zoom;
-            f.scale = view.scale;
-            f.unitfactor = e.ws.settings.unitfactor;
-            f.tppx = f.tppy = view.tppx;
-            f.printerDpi = printer.resolution();
-            vl::QPainterCanvas page(p, vl::PageMapping(f, vl::PageUnit::PrinterPixels));
+        vl::testing::PrintViewToPdf(pdf, e.ws, view, [&](vl::Canvas& page) {
             vl::RecordingCanvas window;
             vl::DrawProfileView(e.ws, view, tilt, scene, window, &page);
-        }
+        });
 
         QProcess text;
         text.start("pdftotext", {"-layout", pdf, "-"});
@@ -132,22 +90,12 @@ class ProfilTest : public QObject {
 
         // The ruler bar: at 10 pixels per millimetre, the dark run across y = 10 mm from x = 5 mm
         // is 10 m at 1:500, 20 mm.
-        QProcess ppm;
-        ppm.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, dir.filePath("page")});
-        QVERIFY(ppm.waitForFinished(30000));
-        QCOMPARE(ppm.exitCode(), 0);
-        const QImage img(dir.filePath("page.png"));
-        QVERIFY(!img.isNull());
-        int first = -1, last = -1;
-        for (int x = 0; x < 600; ++x) {
-            if (qGray(img.pixel(x, 100)) < 128) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        QVERIFY(first >= 0);
-        QVERIFY2(std::fabs(first / 10.0 - 5) < 0.3, qPrintable(QString::number(first)));
-        QVERIFY2(std::fabs((last - first + 1) / 10.0 - 20) < 0.3, qPrintable(QString::number(last - first + 1)));
+        const QImage img = vl::testing::RenderPageAt10PerMm(pdf, dir.filePath("page"));
+        QVERIFY2(!img.isNull(), "pdftoppm (poppler-utils) must be installed");
+        double start = 0, length = 0;
+        QVERIFY(vl::testing::DarkRunMm(img, 10, 60, start, length));
+        QVERIFY2(std::fabs(start - 5) < 0.3, qPrintable(QString::number(start)));
+        QVERIFY2(std::fabs(length - 20) < 0.3, qPrintable(QString::number(length)));
     }
 };
 
