@@ -1,0 +1,160 @@
+#include "exchange/dxf_export.h"
+
+#include "core/compute/placement.h"
+#include "core/files/export_preamble.h"
+#include "core/files/output_sink.h"
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "exchange/shapefile_walk.h"
+
+namespace vl::exchange {
+
+double DxfTextHeight(std::string_view typed) {
+    text::NumberReadOptions opt;
+    opt.commaIsPoint = true;
+    opt.skipInnerBlanks = false;
+    double h = text::NumericValue(typed, opt);
+    if (h <= 0) return 1;
+    if (h > 1023) return 1023;
+    return h;
+}
+
+namespace {
+
+// Appends one group: the code right-aligned in three characters, then the value, each on its line.
+void Group(std::string& b, std::string_view code, std::string_view value) {
+    b.append(code);
+    b.append("\r\n");
+    b.append(value);
+    b.append("\r\n");
+}
+
+void Num(std::string& b, std::string_view code, double v) {
+    Group(b, code, text::PlainNumber(v));
+}
+
+struct Point3 {
+    double x, y, z; // placed: east, up, north
+};
+
+// A point in DXF order: 1x east, 2x north, 3x up.
+void Corner(std::string& b, int i, const Point3& p) {
+    static const char* const x[] = {" 10", " 11", " 12", " 13"};
+    static const char* const y[] = {" 20", " 21", " 22", " 23"};
+    static const char* const z[] = {" 30", " 31", " 32", " 33"};
+    Num(b, x[i], p.x);
+    Num(b, y[i], p.z);
+    Num(b, z[i], p.y);
+}
+
+void Face(std::string& b, const Point3& p1, const Point3& p2, const Point3& p3, const Point3& p4) {
+    Group(b, "  0", "3DFACE");
+    Group(b, "  8", "0");
+    Group(b, " 62", "4");
+    Corner(b, 0, p1);
+    Corner(b, 1, p2);
+    Corner(b, 2, p3);
+    Corner(b, 3, p4);
+}
+
+} // namespace
+
+void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& options, int decimals,
+              files::ByteSink& out) {
+    std::string b;
+    b.reserve(1 << 16);
+    Group(b, "  0", "SECTION");
+    Group(b, "  2", "ENTITIES");
+
+    auto place = [&at](double x, double y, double z) { return Point3{x + at.x, y + at.y, z + at.z}; };
+    const std::string height = text::PlainNumber(options.textHeight);
+
+    // The station blocks come from the one station walk; it is run alongside the shot loop so that
+    // each shot's blocks follow its own LINE and faces.
+    std::vector<std::pair<int, bool>> ends;
+    ForEachStationEnd(o, [&ends](int k, bool fromEnd) { ends.emplace_back(k, fromEnd); });
+    std::size_t nextEnd = 0;
+
+    const int n = ExportShotCount(o);
+    for (int k = 1; k <= n; ++k) {
+        if (!IsValidShot(o, k)) continue;
+        const Shot& s = o.shot(k);
+        const Point3 from = place(s.endx1, s.endy1, s.endz1);
+        const Point3 to = place(s.endx2, s.endy2, s.endz2);
+        if (options.legs) {
+            Group(b, "  0", "LINE");
+            Group(b, "  8", "1");
+            Group(b, " 62", "0");
+            Corner(b, 0, from);
+            Corner(b, 1, to);
+        }
+        if (options.passages) {
+            const Point3 a1 = place(s.wallax1, s.wallay1, s.wallaz1), a2 = place(s.wallax2, s.wallay2, s.wallaz2);
+            const Point3 b1 = place(s.wallbx1, s.wallby1, s.wallbz1), b2 = place(s.wallbx2, s.wallby2, s.wallbz2);
+            const Point3 c1 = place(s.wallcx1, s.wallcy1, s.wallcz1), c2 = place(s.wallcx2, s.wallcy2, s.wallcz2);
+            const Point3 d1 = place(s.walldx1, s.walldy1, s.walldz1), d2 = place(s.walldx2, s.walldy2, s.walldz2);
+            Face(b, c1, c2, b2, b1);
+            Face(b, a1, a2, c2, c1);
+            Face(b, d1, d2, a2, a1);
+            Face(b, b1, b2, d2, d1);
+        }
+        for (; nextEnd < ends.size() && ends[nextEnd].first == k; ++nextEnd) {
+            const bool fromEnd = ends[nextEnd].second;
+            const Point3& p = fromEnd ? from : to;
+            if (options.points) {
+                Group(b, "  0", "POINT");
+                Group(b, "  8", "2");
+                Group(b, " 62", "3");
+                Corner(b, 0, p);
+            }
+            if (options.labels) {
+                Group(b, "  0", "TEXT");
+                Group(b, "  8", "3");
+                Group(b, " 62", "1");
+                Corner(b, 0, p);
+                Group(b, " 40", height);
+                Group(b, "  1", text::Utf8ToCp1250(fromEnd ? s.shotfrom : s.shotto));
+            }
+            if (options.heights) {
+                Group(b, "  0", "TEXT");
+                Group(b, "  8", "4");
+                Group(b, " 62", "5");
+                Num(b, " 10", p.x);
+                Num(b, " 20", p.z - options.textHeight);
+                Num(b, " 30", p.y);
+                Group(b, " 40", height);
+                Group(b, "  1", text::PlainNumber(text::RoundHalfEven(p.y, decimals)));
+            }
+        }
+        if (b.size() >= (1 << 16) - 4096) {
+            out.Write(b);
+            b.clear();
+        }
+    }
+    Group(b, "  0", "ENDSEC");
+    Group(b, "  0", "EOF");
+    out.Write(b);
+}
+
+bool ExportDxf(Workspace& ws, const DxfOptions& options) {
+    const int cur = ws.store.currentobject;
+    if (cur < 1 || cur > ws.store.objectcount()) return false;
+    std::string path = files::AskExportPath(ws, "AutoCAD Drawing interchange file (*.dxf)|*.dxf");
+    if (path.empty()) return false;
+    path = files::CompleteExtension(path, {".dxf"});
+    if (!files::ConfirmOverwrite(ws, path)) return false;
+    files::BusyPointer busy(ws);
+    const PlacementOffsets off = ComputePlacementOffsets(ws.store);
+    const Placement at = PlacementOf(off, cur);
+    files::AtomicFileSink file(path);
+    WriteDxf(ws.store.object(cur), at, options, ws.settings.decimals, file);
+    if (!file.Commit()) {
+        files::ExportFailed(ws, path);
+        return false;
+    }
+    files::ExportDone(ws);
+    return true;
+}
+
+} // namespace vl::exchange
