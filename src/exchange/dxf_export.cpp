@@ -140,21 +140,15 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& opti
 bool ExportDxf(Workspace& ws, const DxfOptions& options) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
-    std::string path = files::AskExportPath(ws, "AutoCAD Drawing interchange file (*.dxf)|*.dxf");
+    const std::string path = files::ChooseExportFile(ws, "AutoCAD Drawing interchange file (*.dxf)|*.dxf", {".dxf"});
     if (path.empty()) return false;
-    path = files::CompleteExtension(path, {".dxf"});
-    if (!files::ConfirmOverwrite(ws, path)) return false;
-    files::BusyPointer busy(ws);
-    const PlacementOffsets off = ComputePlacementOffsets(ws.store);
-    const Placement at = PlacementOf(off, cur);
-    files::AtomicFileSink file(path);
-    WriteDxf(ws.store.object(cur), at, options, ws.settings.decimals, file);
-    if (!file.Commit()) {
-        files::ExportFailed(ws, path);
-        return false;
-    }
-    files::ExportDone(ws);
-    return true;
+    const Placement at = PlacementOf(ComputePlacementOffsets(ws.store), cur);
+    const SurveyObject& o = ws.store.object(cur);
+    const int decimals = ws.settings.decimals;
+    return files::WriteExportFile(ws, path, [&](files::ByteSink& out) {
+        WriteDxf(o, at, options, decimals, out);
+        return true;
+    });
 }
 
 } // namespace vl::exchange

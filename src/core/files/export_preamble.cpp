@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/files/output_sink.h"
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -32,6 +33,28 @@ bool ConfirmOverwrite(Workspace& ws, const std::string& path) {
     // Without a prompter nothing is overwritten unasked.
     if (!ws.prompter) return false;
     return ws.prompter->MessageBox(OverwriteQuestion(ws, path), kOkCancel) == kAnswerOk;
+}
+
+std::string ChooseExportFile(Workspace& ws, const std::string& filter,
+                             std::initializer_list<std::string_view> endings) {
+    std::string path = AskExportPath(ws, filter);
+    if (path.empty()) return {};
+    path = CompleteExtension(path, endings);
+    if (!ConfirmOverwrite(ws, path)) return {};
+    return path;
+}
+
+bool WriteExportFile(Workspace& ws, const std::string& path, const std::function<bool(ByteSink&)>& write,
+                     bool beep) {
+    BusyPointer busy(ws);
+    AtomicFileSink file(path);
+    if (!write(file)) file.Abandon();
+    if (!file.Commit()) {
+        ExportFailed(ws, path);
+        return false;
+    }
+    if (beep) ExportDone(ws);
+    return true;
 }
 
 void ExportDone(Workspace& ws) {

@@ -4,6 +4,7 @@
 // place, a message and no beep when it could not be written). What differs between the formats
 // (filter, accepted endings, whether the question is asked) is given by the caller.
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -27,6 +28,19 @@ std::string OverwriteQuestion(const Workspace& ws, const std::string& path);
 
 // True when nothing stands under `path` or the user answered OK to the overwrite question.
 bool ConfirmOverwrite(Workspace& ws, const std::string& path);
+
+class ByteSink;
+
+// The whole choice of a single export file: the save dialog, the extension rule and the overwrite
+// question. "" when the user cancelled any of them.
+std::string ChooseExportFile(Workspace& ws, const std::string& filter,
+                             std::initializer_list<std::string_view> endings);
+
+// Writes `path` atomically through `write` (which returns false when it could not produce the
+// whole file) under the busy pointer; beeps when the file is in place (unless `beep` is false), shows
+// the failure message otherwise. True when the file was written.
+bool WriteExportFile(Workspace& ws, const std::string& path, const std::function<bool(ByteSink&)>& write,
+                     bool beep = true);
 
 // The export is complete: a beep.
 void ExportDone(Workspace& ws);
