@@ -8,6 +8,7 @@
 #include "core/model/survey.h"
 #include "core/text/letters.h"
 #include "exchange/exchange_state.h"
+#include "graphics/graphic_settings.h"
 #include "mainwindow/mailboxes.h"
 
 namespace vl {
@@ -72,17 +73,11 @@ struct EntryWindowState {
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
 };
 
-// Graphic settings that the computation reads; the graphic-settings window writes them.
-struct WallSettings {
-    std::string wallmode = "klasika"; // "klasika" or "normale"
-    int crossSection = 1;             // 1 rectangle, 2 rhomboid
-};
-
 struct Workspace {
     SurveyStore store;
     text::Letters letters;
     ProgramSettings settings;
-    WallSettings walls;
+    GraphicSettings graphics; // colours, sizes, modes, ramps, passage model, colouring windows
 
     // View reload flags (profile, plan, extended profile) and tool reload flags (distance tool,
     // plane tool, correction point dialog, link dialog): '+' asks for a rebuild on next activation.
