@@ -10,16 +10,6 @@
 
 namespace vl::exchange {
 
-double DxfTextHeight(std::string_view typed) {
-    text::NumberReadOptions opt;
-    opt.commaIsPoint = true;
-    opt.skipInnerBlanks = false;
-    double h = text::NumericValue(typed, opt);
-    if (h <= 0) return 1;
-    if (h > 1023) return 1023;
-    return h;
-}
-
 namespace {
 
 // Appends one group: the code right-aligned in three characters, then the value, each on its line.
@@ -60,7 +50,7 @@ void Face(std::string& b, const Point3& p1, const Point3& p2, const Point3& p3, 
 
 } // namespace
 
-void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& options, int decimals,
+void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions& options, int decimals,
               files::ByteSink& out) {
     std::string b;
     b.reserve(1 << 16);
@@ -68,7 +58,8 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& opti
     Group(b, "  2", "ENTITIES");
 
     auto place = [&at](double x, double y, double z) { return Point3{x + at.x, y + at.y, z + at.z}; };
-    const std::string height = text::PlainNumber(options.textHeight);
+    const double textHeight = options.TextHeight();
+    const std::string height = text::PlainNumber(textHeight);
 
     // The station blocks come from the one station walk; it is run alongside the shot loop so that
     // each shot's blocks follow its own LINE and faces.
@@ -89,7 +80,7 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& opti
             Corner(b, 0, from);
             Corner(b, 1, to);
         }
-        if (options.passages) {
+        if (options.walls) {
             const Point3 a1 = place(s.wallax1, s.wallay1, s.wallaz1), a2 = place(s.wallax2, s.wallay2, s.wallaz2);
             const Point3 b1 = place(s.wallbx1, s.wallby1, s.wallbz1), b2 = place(s.wallbx2, s.wallby2, s.wallbz2);
             const Point3 c1 = place(s.wallcx1, s.wallcy1, s.wallcz1), c2 = place(s.wallcx2, s.wallcy2, s.wallcz2);
@@ -108,7 +99,7 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& opti
                 Group(b, " 62", "3");
                 Corner(b, 0, p);
             }
-            if (options.labels) {
+            if (options.names) {
                 Group(b, "  0", "TEXT");
                 Group(b, "  8", "3");
                 Group(b, " 62", "1");
@@ -121,7 +112,7 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& opti
                 Group(b, "  8", "4");
                 Group(b, " 62", "5");
                 Num(b, " 10", p.x);
-                Num(b, " 20", p.z - options.textHeight);
+                Num(b, " 20", p.z - textHeight);
                 Num(b, " 30", p.y);
                 Group(b, " 40", height);
                 Group(b, "  1", text::PlainNumber(text::RoundHalfEven(p.y, decimals)));
@@ -137,7 +128,7 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& opti
     out.Write(b);
 }
 
-bool ExportDxf(Workspace& ws, const DxfOptions& options) {
+bool ExportDxf(Workspace& ws, const DxfExportOptions& options) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
     const std::string path = files::ChooseExportFile(ws, "AutoCAD Drawing interchange file (*.dxf)|*.dxf", {".dxf"});

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/export_options.h"
 #include "exchange/shapefile_walk.h"
 
 namespace vl {
@@ -18,26 +19,13 @@ class ByteSink;
 
 namespace vl::exchange {
 
-struct DxfOptions {
-    bool points = true;   // "Točke": a POINT per station
-    bool labels = true;   // "Oznake točk": a TEXT with the station's name
-    bool heights = true;  // "Višine": a TEXT with the station's height
-    bool legs = true;     // "Poligon": a LINE per shot
-    bool passages = true; // "Prostori": four 3DFACE per shot
-    double textHeight = 1;
-};
-
-// The text height typed in the options: "," counts as ".", the leading number of the text, a value of
-// 0 or less (or no number) becomes 1, a value above 1023 becomes 1023.
-double DxfTextHeight(std::string_view typed);
-
 // Writes the whole file to `out`. Station names are converted to Windows-1250.
-void WriteDxf(const SurveyObject& o, const Placement& at, const DxfOptions& options, int decimals,
+void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions& options, int decimals,
               files::ByteSink& out);
 
 // The command's second half: save dialog ("AutoCAD Drawing interchange file (*.dxf)|*.dxf"), extension
 // rule, overwrite question, atomic write, beep on success, a message on failure. Writes the current
 // object placed by its offset. Returns true when the file was written.
-bool ExportDxf(Workspace& ws, const DxfOptions& options);
+bool ExportDxf(Workspace& ws, const DxfExportOptions& options);
 
 } // namespace vl::exchange

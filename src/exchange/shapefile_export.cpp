@@ -263,7 +263,7 @@ void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set,
     dbf.Write(table);
 }
 
-int ExportShapefiles(Workspace& ws, const ShapefileOptions& options) {
+int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return 0;
     const std::string chosen = files::AskExportPath(ws, "ESRI Shapefile (*.shp)|*.shp");
@@ -286,7 +286,7 @@ int ExportShapefiles(Workspace& ws, const ShapefileOptions& options) {
         auto shp = std::make_unique<files::AtomicFileSink>(stem + ".shp");
         auto shx = std::make_unique<files::AtomicFileSink>(stem + ".shx");
         auto dbf = std::make_unique<files::AtomicFileSink>(stem + ".dbf");
-        WriteShapefileSet(o, at, set, options.twoD, *shp, *shx, *dbf);
+        WriteShapefileSet(o, at, set, !options.threeD, *shp, *shx, *dbf);
         sinks.push_back(std::move(shp));
         sinks.push_back(std::move(shx));
         sinks.push_back(std::move(dbf));

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "exchange/export_options.h"
 #include "exchange/shapefile_walk.h"
 
 namespace vl {
@@ -19,13 +20,6 @@ class ByteSink;
 namespace vl::exchange {
 
 enum class ShapeSet { kLines = 0, kShapes = 1, kPoints = 2 };
-
-struct ShapefileOptions {
-    bool lines = true;  // "Linije vizur (ime_lines.shp)"
-    bool shapes = true; // "Poligoni prostorov (ime_shapes.shp)"
-    bool points = true; // "Točke (ime_points.shp)"
-    bool twoD = true;   // "2D tip" (else "3D tip")
-};
 
 // The chosen path without ".shp" (exact case) and then without one trailing "_lines", "_shapes" and
 // "_points" each, in that order.
@@ -45,6 +39,6 @@ void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set,
 // The command's second half: save dialog, base path, one overwrite question per chosen set's main
 // file (all before anything is written), then every chosen set written to temporary files, renamed
 // into place only when all of them are complete; one beep per set. Returns the number of sets written.
-int ExportShapefiles(Workspace& ws, const ShapefileOptions& options);
+int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options);
 
 } // namespace vl::exchange

@@ -8,6 +8,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "exchange/shapefile_walk.h"
+#include "graphics/graphic_settings.h"
 #include "exchange/svg3d_script.h"
 #include "platform/prompter.h"
 
@@ -144,13 +145,32 @@ std::string LabelText(std::string_view name) {
 
 } // namespace
 
+Svg3dStyle Svg3dStyleFrom(const GraphicSettings& gs) {
+    Svg3dStyle st;
+    for (std::size_t i = 0; i < st.shotcolors.size(); ++i) {
+        st.shotcolors[i] = static_cast<std::uint32_t>(gs.Resolve(gs.shotcolors[i]));
+        st.modelcolors[i] = static_cast<std::uint32_t>(gs.Resolve(gs.modelcolors[i]));
+        st.pointcolors[i] = static_cast<std::uint32_t>(gs.Resolve(gs.pointcolors[i]));
+        st.labelcolors[i] = static_cast<std::uint32_t>(gs.Resolve(gs.labelcolors[i]));
+    }
+    st.shotwidth = gs.shotwidths[0];
+    st.labelsize = gs.labelsizes[0];
+    st.shotmode = ModeWord(gs.shotcolormode);
+    st.modelmode = ModeWord(gs.modelcolormode);
+    st.pointmode = ModeWord(gs.pointcolormode);
+    st.labelmode = ModeWord(gs.labelcolormode);
+    st.filled = gs.modelfilledbox;
+    st.background = static_cast<std::uint32_t>(gs.Resolve(gs.backgroundcolor));
+    return st;
+}
+
 std::string ColourText(std::uint32_t rgb) {
     return "rgb(" + text::IntText(rgb & 0xFF) + "," + text::IntText((rgb >> 8) & 0xFF) + "," +
            text::IntText((rgb >> 16) & 0xFF) + ")";
 }
 
-bool WriteSvg3d(const SurveyObject& o, const Svg3dOptions& opt, const Svg3dStyle& st, files::ByteSink& out) {
-    const double q = std::clamp(opt.width, 1.0, 1024.0);
+bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dStyle& st, files::ByteSink& out) {
+    const double q = opt.Width();
     const Frame f = Measure(o, q);
     if (!f.any) return false;
     const std::string p = PlainNumber(f.p);
@@ -221,12 +241,12 @@ bool WriteSvg3d(const SurveyObject& o, const Svg3dOptions& opt, const Svg3dStyle
             b += "<circle id='" + text::IntText(id) + "' r='" + radius + "' fill='" + ColourText(c.station[end]) +
                  "' cx='" + x(X) + "' cy='" + y(Y) + "' cz='" + z(Z) + "'/>\r\n";
             ++id;
-        } else if (opt.labels) {
+        } else if (opt.names) {
             // An empty group keeps each label at its leg's id + 2, where the script looks for it.
             b += "<g id='" + text::IntText(id) + "'/>\r\n";
             ++id;
         }
-        if (opt.labels) {
+        if (opt.names) {
             b += "<text id='" + text::IntText(id) + "' font-size='" + fontSize + "' fill='" + ColourText(c.label[end]) +
                  "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" + LabelText(end ? s.shotto : s.shotfrom) +
                  "</text>\r\n";
@@ -257,7 +277,7 @@ bool WriteSvg3d(const SurveyObject& o, const Svg3dOptions& opt, const Svg3dStyle
     return true;
 }
 
-bool ExportSvg3d(Workspace& ws, const Svg3dOptions& options, const Svg3dStyle& style) {
+bool ExportSvg3d(Workspace& ws, const SvgExportOptions& options, const Svg3dStyle& style) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
     const SurveyObject& o = ws.store.object(cur);

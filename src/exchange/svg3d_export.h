@@ -8,7 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/export_options.h"
+
 namespace vl {
+struct GraphicSettings;
 struct SurveyObject;
 struct Workspace;
 namespace files {
@@ -17,15 +20,6 @@ class ByteSink;
 } // namespace vl
 
 namespace vl::exchange {
-
-struct Svg3dOptions {
-    bool legs = true;      // "Vizure" (legs are always written, hidden when off)
-    bool passages = true;  // "Prostori"
-    bool stations = true;  // "Točke"
-    bool labels = true;    // "Oznake točk"
-    double width = 360;    // "Širina SVG okna v pikslih:", 1..1024
-    bool compress = false; // ".svgz", gzip in process
-};
 
 // What the document takes from the graphic settings. Colours are packed RGB (red in the low byte).
 struct Svg3dStyle {
@@ -39,15 +33,18 @@ struct Svg3dStyle {
     std::uint32_t background = 0xFFFFFF; // system colours already resolved
 };
 
+// The style as the graphic settings give it (outline filling from the "Polni obrisi" box itself).
+Svg3dStyle Svg3dStyleFrom(const GraphicSettings& gs);
+
 // "rgb(R,G,B)" of a packed colour.
 std::string ColourText(std::uint32_t rgb);
 
 // Writes the document; false (and nothing written) when the object has no valid shot.
-bool WriteSvg3d(const SurveyObject& o, const Svg3dOptions& options, const Svg3dStyle& style, files::ByteSink& out);
+bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& options, const Svg3dStyle& style, files::ByteSink& out);
 
 // The command's second half. An object without a valid shot is refused with a message. Save dialog
 // (".svg" appended unless present, exact case); with compression the file written is the same name
 // ending in ".svgz", and the overwrite question concerns that file. Atomic write, beep.
-bool ExportSvg3d(Workspace& ws, const Svg3dOptions& options, const Svg3dStyle& style);
+bool ExportSvg3d(Workspace& ws, const SvgExportOptions& options, const Svg3dStyle& style);
 
 } // namespace vl::exchange

@@ -7,6 +7,7 @@
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "graphics/graphic_settings.h"
 
 namespace vl::exchange {
 
@@ -16,20 +17,13 @@ using text::PlainNumber;
 
 constexpr double kExtentStart = 2000000000;
 
-bool Chosen(const SurveyStore& store, const VrmlOptions& opt, int i) {
-    switch (opt.scope) {
-    case 0: return i == store.currentobject;
-    case 1: return store.object(i).drawobject;
-    default: return store.object(i).drawable;
-    }
-}
 
 struct Scene {
     double cx = 0, cy = 0, cz = 0; // east, up, north
     double rh = 1.1, r3 = 1.1;
 };
 
-Scene Prepare(const SurveyStore& store, const VrmlOptions& opt, const PlacementOffsets& off) {
+Scene Prepare(const SurveyStore& store, const std::vector<int>& objects, const PlacementOffsets& off) {
     double mx[3] = {-kExtentStart, -kExtentStart, -kExtentStart};
     double mn[3] = {kExtentStart, kExtentStart, kExtentStart};
     bool any = false;
@@ -37,8 +31,7 @@ Scene Prepare(const SurveyStore& store, const VrmlOptions& opt, const PlacementO
         if (v > mx[axis]) mx[axis] = v;
         if (v < mn[axis]) mn[axis] = v;
     };
-    for (int i = 1; i <= store.objectcount(); ++i) {
-        if (!Chosen(store, opt, i)) continue;
+    for (int i : objects) {
         const SurveyObject& o = store.object(i);
         const Placement at = PlacementOf(off, i);
         const int n = ExportShotCount(o);
@@ -57,8 +50,7 @@ Scene Prepare(const SurveyStore& store, const VrmlOptions& opt, const PlacementO
     sc.cy = (mn[1] + mx[1]) / 2;
     sc.cz = (mn[2] + mx[2]) / 2;
     double rh = 1, r3 = 1;
-    for (int i = 1; i <= store.objectcount(); ++i) {
-        if (!Chosen(store, opt, i)) continue;
+    for (int i : objects) {
         const SurveyObject& o = store.object(i);
         const Placement at = PlacementOf(off, i);
         const int n = ExportShotCount(o);
@@ -286,11 +278,28 @@ std::string Channel(std::uint32_t rgb, int shift) {
 
 } // namespace
 
-void WriteVrml(const Workspace& ws, const VrmlOptions& opt, const VrmlStyle& style, int decimals,
+VrmlStyle VrmlStyleFrom(const GraphicSettings& gs) {
+    return VrmlStyle{static_cast<std::uint32_t>(gs.Resolve(gs.backgroundcolor)), gs.modeljoin == 1};
+}
+
+std::vector<int> VrmlObjects(const SurveyStore& store, ExportScope scope) {
+    std::vector<int> out;
+    for (int i = 1; i <= store.objectcount(); ++i) {
+        const SurveyObject& o = store.object(i);
+        if ((scope == ExportScope::CurrentObject && i == store.currentobject) ||
+            (scope == ExportScope::CheckedObjects && o.drawobject) || (scope == ExportScope::AllObjects && o.drawable))
+            out.push_back(i);
+    }
+    return out;
+}
+
+void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyle& style, int decimals,
                const VrmlSurfaceGrid* grid, files::ByteSink& out) {
     const SurveyStore& store = ws.store;
     const PlacementOffsets off = ComputePlacementOffsets(store);
-    const Scene sc = Prepare(store, opt, off);
+    const VrmlExportOptions& opt = options.vrml;
+    const std::vector<int> objects = VrmlObjects(store, options.scope);
+    const Scene sc = Prepare(store, objects, off);
     Writer w(out, decimals);
     w.Line("#VRML V2.0 utf8");
     w.Line("Background { skyColor [" + Channel(style.background, 0) + " " + Channel(style.background, 8) + " " +
@@ -299,12 +308,11 @@ void WriteVrml(const Workspace& ws, const VrmlOptions& opt, const VrmlStyle& sty
     w.Line("NavigationInfo {headlight FALSE speed 30 type [\"EXAMINE\" \"FLY\" \"WALK\" \"NONE\"]}");
     w.Line("DEF DWM Appearance { material Material {ambientIntensity 0 transparency 0.2 diffuseColor 1 1 1 "
            "specularColor 0.2 0 0 shininess 0 }}");
-    if (opt.surface && grid && grid->columns >= 2 && grid->rows >= 2 &&
+    if (opt.surfaceGrid && grid && grid->columns >= 2 && grid->rows >= 2 &&
         grid->cells.size() >= static_cast<std::size_t>(grid->columns) * static_cast<std::size_t>(grid->rows))
         WriteGrid(w, *grid, opt.legs || opt.passages);
 
-    for (int i = 1; i <= store.objectcount(); ++i) {
-        if (!Chosen(store, opt, i)) continue;
+    for (int i : objects) {
         const SurveyObject& o = store.object(i);
         const Placement at = PlacementOf(off, i);
         w.Line("DEF tr Transform");
@@ -330,13 +338,13 @@ void WriteVrml(const Workspace& ws, const VrmlOptions& opt, const VrmlStyle& sty
     w.Line("DEF light2 DirectionalLight { ambientIntensity 1 color 1 1 1 direction 1 -0.5 1 intensity 0.7 on TRUE}");
 }
 
-bool ExportVrml(Workspace& ws, const VrmlOptions& options, const VrmlStyle& style, const VrmlSurfaceGrid* grid) {
+bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style, const VrmlSurfaceGrid* grid) {
     const std::string path = files::ChooseExportFile(
         ws, "Virtual Reality Modelling Language (*.vrml)|*.vrml", {".vrml"});
     if (path.empty()) return false;
     const int decimals = ws.settings.decimals;
     return files::WriteExportFile(ws, path, [&](files::ByteSink& file) {
-        if (!options.compress) {
+        if (!options.vrml.compress) {
             WriteVrml(ws, options, style, decimals, grid, file);
             return true;
         }

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "exchange/export_options.h"
 #include "exchange/shapefile_walk.h"
 
 namespace vl {
+struct GraphicSettings;
 struct Workspace;
 namespace files {
 class ByteSink;
@@ -19,19 +21,13 @@ class ByteSink;
 
 namespace vl::exchange {
 
-struct VrmlOptions {
-    int scope = 0;         // 0 the current object, 1 every checked object, 2 every loaded object
-    bool legs = false;     // "Poligon"
-    bool passages = true;  // "Prostori"
-    bool surface = true;   // "Mreža površja (če je naložena)"
-    bool compress = false; // gzip in process, under the same name
-};
-
 // What the world takes from the graphic settings.
 struct VrmlStyle {
     std::uint32_t background = 0xFFFFFF; // packed RGB (red in the low byte), system colours resolved
     bool join = true;                    // `modeljoin`: passages joined where a shot continues
 };
+
+VrmlStyle VrmlStyleFrom(const GraphicSettings& gs);
 
 // The surface grid as the grid window holds it: node columns west to east, node rows north to south,
 // the heights as the cells' text ("" = no height), row by row.
@@ -41,13 +37,17 @@ struct VrmlSurfaceGrid {
     std::vector<std::string> cells; // rows × columns
 };
 
+// The objects of the world: the current object, every checked object, or (scope "all") every object
+// that has a valid shot, in list order.
+std::vector<int> VrmlObjects(const SurveyStore& store, ExportScope scope);
+
 // Writes the world. `grid` is null when no surface grid is loaded; a grid of fewer than 2 × 2 nodes
 // is left out (its spacing would divide by zero).
-void WriteVrml(const Workspace& ws, const VrmlOptions& options, const VrmlStyle& style, int decimals,
+void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyle& style, int decimals,
                const VrmlSurfaceGrid* grid, files::ByteSink& out);
 
 // The command's second half: save dialog (".vrml" appended unless present, exact case), overwrite
 // question, atomic write (compressed when chosen, under the same name), beep.
-bool ExportVrml(Workspace& ws, const VrmlOptions& options, const VrmlStyle& style, const VrmlSurfaceGrid* grid);
+bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style, const VrmlSurfaceGrid* grid);
 
 } // namespace vl::exchange

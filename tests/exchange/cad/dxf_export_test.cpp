@@ -31,7 +31,7 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return out;
 }
 
-std::string Dxf(const SurveyObject& o, const DxfOptions& opt, Placement at = {}, int decimals = 3) {
+std::string Dxf(const SurveyObject& o, const DxfExportOptions& opt, Placement at = {}, int decimals = 3) {
     files::StringSink sink;
     WriteDxf(o, at, opt, decimals, sink);
     return sink.bytes();
@@ -41,23 +41,33 @@ TEST(DxfTextHeight, TypedValues) {
     const std::pair<const char*, double> cases[] = {
         {"1", 1}, {"0,5", .5}, {"", 1}, {"abc", 1}, {"-2", 1}, {"0", 1}, {"5000", 1023}, {"2000", 1023}, {"2.5m", 2.5},
     };
-    for (auto [typed, want] : cases) EXPECT_EQ(DxfTextHeight(typed), want) << typed;
+    for (auto [typed, want] : cases) {
+        DxfExportOptions opt;
+        opt.textHeightText = typed;
+        EXPECT_EQ(opt.TextHeight(), want) << typed;
+    }
+}
+
+DxfExportOptions Only(bool points, bool names, bool heights, bool legs, bool walls) {
+    DxfExportOptions o;
+    o.points = points, o.names = names, o.heights = heights, o.legs = legs, o.walls = walls;
+    return o;
 }
 
 TEST(DxfExport, FrameOnlyWhenEveryOptionIsOff) {
     SurveyObject o;
     OneShotObject(o, 3, -1, 4);
-    DxfOptions off{false, false, false, false, false, 1};
+    DxfExportOptions off = Only(false, false, false, false, false);
     EXPECT_EQ(Dxf(o, off), "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     SurveyObject empty;
-    EXPECT_EQ(Lines(Dxf(empty, DxfOptions{})).size(), 8u);
+    EXPECT_EQ(Lines(Dxf(empty, DxfExportOptions{})).size(), 8u);
 }
 
 TEST(DxfExport, LineIsPlacedWithNorthAndUpSwapped) {
     SurveyObject o;
     OneShotObject(o, 3, -1, 4);
     o.shot(1).endx1 = 1, o.shot(1).endy1 = 2, o.shot(1).endz1 = 3;
-    DxfOptions legsOnly{false, false, false, true, false, 1};
+    DxfExportOptions legsOnly = Only(false, false, false, true, false);
     const auto lines = Lines(Dxf(o, legsOnly, Placement{1000, 250, 50}));
     const std::vector<std::string> want = {"  0", "SECTION", "  2", "ENTITIES", "  0", "LINE", "  8", "1", " 62", "0",
                                            " 10", "1001", " 20", "53", " 30", "252", " 11", "1003", " 21", "54",
@@ -68,9 +78,8 @@ TEST(DxfExport, LineIsPlacedWithNorthAndUpSwapped) {
 TEST(DxfExport, StationBlocksWithLabelsAndHeights) {
     SurveyObject o;
     OneShotObject(o, .5, -3.4567, 100);
-    DxfOptions opt;
-    opt.legs = opt.passages = false;
-    opt.textHeight = DxfTextHeight("0,5");
+    DxfExportOptions opt = Only(true, true, true, false, false);
+    opt.textHeightText = "0,5";
     const auto lines = Lines(Dxf(o, opt));
     // Station A at the origin, then B.
     const std::vector<std::string> head = {"  0", "POINT", "  8", "2", " 62", "3", " 10", "0", " 20", "0", " 30", "0",
@@ -90,7 +99,7 @@ TEST(DxfExport, HeightLabelsRoundHalfToEven) {
     for (auto [h, want] : cases) {
         SurveyObject o;
         OneShotObject(o, 0, h, 0);
-        DxfOptions opt{false, false, true, false, false, 1};
+        DxfExportOptions opt = Only(false, false, true, false, false);
         const auto lines = Lines(Dxf(o, opt, {}, 0));
         EXPECT_EQ(lines[lines.size() - 5], want);
     }
@@ -104,7 +113,7 @@ TEST(DxfExport, FacesFollowTheSectionRing) {
     s.wallax2 = -1, s.wallbx2 = 2, s.wallcy2 = 3, s.walldy2 = -4;
     s.wallcx2 = s.walldx2 = 0;
     s.wallay2 = s.wallby2 = 0;
-    DxfOptions opt{false, false, false, false, true, 1};
+    DxfExportOptions opt = Only(false, false, false, false, true);
     const auto lines = Lines(Dxf(o, opt));
     EXPECT_EQ(Count(Dxf(o, opt), "3DFACE"), 4);
     // First face: c1, c2, b2, b1.
@@ -119,7 +128,7 @@ TEST(DxfExport, EachStationOnceExceptAtMisclosures) {
     f.NewObject();
     f.SetShots({{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "0"}, {"B", "D", "10", "180", "0"}});
     SurveyObject& o = f.ws.store.current();
-    DxfOptions pointsOnly{true, false, false, false, false, 1};
+    DxfExportOptions pointsOnly = Only(true, false, false, false, false);
     EXPECT_EQ(Count(Dxf(o, pointsOnly), "POINT"), 4);
     // A tie to shot 45 whose index byte reads as "-" is no misclosure.
     o.shot(2).shotties.push_back(TieEntry{45, '2', '1', 'a', '+'});
@@ -129,7 +138,7 @@ TEST(DxfExport, EachStationOnceExceptAtMisclosures) {
     EXPECT_EQ(Count(Dxf(o, pointsOnly), "POINT"), 5);
     // Left-out shots write nothing; hidden ones are written.
     o.shotstatus = "201";
-    const std::string d = Dxf(o, DxfOptions{});
+    const std::string d = Dxf(o, DxfExportOptions{});
     EXPECT_EQ(Count(d, "\r\nLINE\r\n"), 2);
     EXPECT_EQ(Count(d, "3DFACE"), 8);
 }
@@ -143,7 +152,7 @@ TEST(DxfExport, PreambleExtensionsAndOverwriteQuestion) {
         {"jama", "jama.dxf"}, {"ab", "ab.dxf"}, {"x.dxf", "x.dxf"}, {"JAMA.DXF", "JAMA.DXF.dxf"}};
     for (const auto& [typed, written] : names) {
         f.ChooseFile((dir.path / typed).string());
-        EXPECT_TRUE(ExportDxf(f.ws, DxfOptions{}));
+        EXPECT_TRUE(ExportDxf(f.ws, DxfExportOptions{}));
         EXPECT_TRUE(std::filesystem::exists(dir.path / written)) << typed;
     }
     EXPECT_EQ(f.prompter.beeps, beeps + 4);
@@ -152,12 +161,12 @@ TEST(DxfExport, PreambleExtensionsAndOverwriteQuestion) {
     { std::ofstream(path) << "old"; }
     f.ChooseFile(path.string());
     f.prompter.answers.push_back(kAnswerCancel);
-    EXPECT_FALSE(ExportDxf(f.ws, DxfOptions{}));
+    EXPECT_FALSE(ExportDxf(f.ws, DxfExportOptions{}));
     EXPECT_EQ(testing::ReadAll(path), "old");
     EXPECT_NE(f.prompter.shown.back().text.find(" že obstaja. Naj jo povozim?"), std::string::npos);
     // A folder that cannot be written: a message, no beep, no file.
     f.ChooseFile((dir.path / "missing" / "a.dxf").string());
-    EXPECT_FALSE(ExportDxf(f.ws, DxfOptions{}));
+    EXPECT_FALSE(ExportDxf(f.ws, DxfExportOptions{}));
     EXPECT_EQ(f.prompter.beeps, beeps + 4);
     EXPECT_NE(f.prompter.shown.back().text.find("ni mogo"), std::string::npos);
 }
@@ -172,7 +181,7 @@ TEST(DxfExport, GdalReadsGeometryLayersAndNames) {
         if (o.shot(k).shotfrom == "V0") o.shot(k).shotfrom = "Vhod č";
     const auto path = dir.path / "sample.dxf";
     f.ChooseFile(path.string());
-    ASSERT_TRUE(ExportDxf(f.ws, DxfOptions{}));
+    ASSERT_TRUE(ExportDxf(f.ws, DxfExportOptions{}));
 
     int valid = 0;
     for (char c : o.shotstatus) valid += c != '0';

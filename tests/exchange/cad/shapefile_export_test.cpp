@@ -175,13 +175,13 @@ TEST(ShapefileExport, QuestionsBeforeAnyWriteAndNoPartialSets) {
     // First question OK, second Cancel: nothing written at all.
     f.ChooseFile(base.string() + "_points.shp");
     f.prompter.answers = {kAnswerOk, kAnswerCancel};
-    EXPECT_EQ(ExportShapefiles(f.ws, ShapefileOptions{}), 0);
+    EXPECT_EQ(ExportShapefiles(f.ws, ShapefileExportOptions{}), 0);
     EXPECT_EQ(testing::ReadAll(base.string() + "_lines.shp"), "old");
     EXPECT_FALSE(fs::exists(base.string() + "_lines.dbf"));
     // Only the point set: no question about the others.
     const std::size_t asked = f.prompter.shown.size();
     f.ChooseFile(base.string() + ".shp");
-    EXPECT_EQ(ExportShapefiles(f.ws, ShapefileOptions{false, false, true, true}), 1);
+    EXPECT_EQ(ExportShapefiles(f.ws, ShapefileExportOptions{false, false, true, false}), 1);
     EXPECT_EQ(f.prompter.shown.size(), asked);
     EXPECT_EQ(testing::ReadAll(base.string() + "_lines.shp"), "old");
     EXPECT_TRUE(fs::exists(base.string() + "_points.dbf"));
@@ -189,7 +189,7 @@ TEST(ShapefileExport, QuestionsBeforeAnyWriteAndNoPartialSets) {
     // Three sets: one beep each; no temporary file stays behind.
     f.ChooseFile(base.string());
     f.prompter.answers = {kAnswerOk, kAnswerOk, kAnswerOk};
-    EXPECT_EQ(ExportShapefiles(f.ws, ShapefileOptions{}), 3);
+    EXPECT_EQ(ExportShapefiles(f.ws, ShapefileExportOptions{}), 3);
     EXPECT_EQ(f.prompter.beeps, beeps + 4);
     int files = 0;
     for (auto& e : fs::directory_iterator(dir.path)) files += e.path().filename().string()[0] != '.';
@@ -223,7 +223,7 @@ TEST(ShapefileExport, GdalReadsTypesCountsExtentsAndNames) {
     for (bool twoD : {true, false}) {
         const fs::path base = dir.path / (twoD ? "d2" : "d3");
         f.ChooseFile(base.string() + ".shp");
-        ASSERT_EQ(ExportShapefiles(f.ws, ShapefileOptions{true, true, true, twoD}), 3);
+        ASSERT_EQ(ExportShapefiles(f.ws, ShapefileExportOptions{true, true, true, !twoD}), 3);
         struct Expect {
             const char* suffix;
             const char* type;
