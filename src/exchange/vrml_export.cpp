@@ -306,8 +306,10 @@ void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyl
            Channel(style.background, 16) + "] }");
     w.Line("WorldInfo {title \"Votlinarji 3D pogled\" info \"Votlinarji 3D pogled\"}");
     w.Line("NavigationInfo {headlight FALSE speed 30 type [\"EXAMINE\" \"FLY\" \"WALK\" \"NONE\"]}");
-    w.Line("DEF DWM Appearance { material Material {ambientIntensity 0 transparency 0.2 diffuseColor 1 1 1 "
-           "specularColor 0.2 0 0 shininess 0 }}");
+    // The shared appearance stands in a shape of its own: VRML 2.0 allows no bare Appearance at the top
+    // level of a world, and viewers refuse or warn about one.
+    w.Line("Shape { appearance DEF DWM Appearance { material Material {ambientIntensity 0 transparency 0.2 "
+           "diffuseColor 1 1 1 specularColor 0.2 0 0 shininess 0 }} }");
     if (opt.surfaceGrid && grid && grid->columns >= 2 && grid->rows >= 2 &&
         grid->cells.size() >= static_cast<std::size_t>(grid->columns) * static_cast<std::size_t>(grid->rows))
         WriteGrid(w, *grid, opt.legs || opt.passages);
