@@ -121,8 +121,9 @@ ShotColours ChooseColours(const SurveyObject& o, int k, const Frame& f, const Sv
     return c;
 }
 
-// Station names in the labels: markup characters escaped, national letters written plain.
-std::string LabelText(std::string_view name) {
+} // namespace
+
+std::string MarkupText(std::string_view name) {
     static const std::pair<std::string_view, std::string_view> kMap[] = {
         {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"š", "s"}, {"Š", "S"}, {"ž", "z"}, {"Ž", "Z"},
         {"č", "c"},     {"Č", "C"},    {"ć", "c"},    {"Ć", "C"}, {"đ", "dj"}, {"Đ", "Dj"}, {"÷", "/"},
@@ -142,8 +143,6 @@ std::string LabelText(std::string_view name) {
     }
     return out;
 }
-
-} // namespace
 
 Svg3dStyle Svg3dStyleFrom(const GraphicSettings& gs) {
     Svg3dStyle st;
@@ -248,7 +247,7 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
         }
         if (opt.names) {
             b += "<text id='" + text::IntText(id) + "' font-size='" + fontSize + "' fill='" + ColourText(c.label[end]) +
-                 "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" + LabelText(end ? s.shotto : s.shotfrom) +
+                 "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" + MarkupText(end ? s.shotto : s.shotfrom) +
                  "</text>\r\n";
             ++id;
         }
