@@ -25,6 +25,7 @@
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "exchange/ui/dxf_shapefile_web_menu.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -234,6 +235,7 @@ void Main::BuildMenus() {
     objexp_->menuAction()->setObjectName(QStringLiteral("objexp"));
     items_["objexp"] = objexp_->menuAction();
     BuildExchangeMenus();
+    AddCadAndWebExports(*this, ws_);
     objekt->addSeparator();
     on(item(objekt, "mnuobvse", "Obkljukaj vse"), &Main::mnuobvse_Click);
     on(item(objekt, "mnuobnic", "Ne obkljukaj nič"), &Main::mnuobnic_Click);
