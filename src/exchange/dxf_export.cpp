@@ -115,7 +115,7 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
                 Num(b, " 20", p.z - textHeight);
                 Num(b, " 30", p.y);
                 Group(b, " 40", height);
-                Group(b, "  1", text::PlainNumber(text::RoundHalfEven(p.y, decimals)));
+                Group(b, "  1", text::PlainRoundedNumber(p.y, decimals));
             }
         }
         if (b.size() >= (1 << 16) - 4096) {

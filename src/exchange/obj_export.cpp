@@ -13,11 +13,11 @@ namespace {
 void Vertex(std::string& b, const ObjModelOptions& opt, double x, double y, double z) {
     const double s = opt.scale;
     b += "v ";
-    b += text::PlainNumber(text::RoundHalfEven(s * x, 10));
+    b += text::PlainRoundedNumber(s * x, 10);
     b += ' ';
-    b += text::PlainNumber(text::RoundHalfEven(s * y, 10));
+    b += text::PlainRoundedNumber(s * y, 10);
     b += ' ';
-    b += text::PlainNumber(text::RoundHalfEven(s * (opt.reverseNorth ? -z : z), 10));
+    b += text::PlainRoundedNumber(s * (opt.reverseNorth ? -z : z), 10);
     b += "\r\n";
 }
 

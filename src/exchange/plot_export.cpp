@@ -14,7 +14,8 @@ constexpr const char* kGap = "   ";
 
 // A coordinate: rounded to 10 decimals, a blank before a value that is not negative.
 std::string Coordinate(double v) {
-    return text::SpacedNumber(text::RoundHalfEven(v, 10));
+    std::string t = text::PlainRoundedNumber(v, 10);
+    return t[0] == '-' ? t : " " + t;
 }
 
 // A passage dimension as typed: its leading number ("" or no number reads 0), not rounded.

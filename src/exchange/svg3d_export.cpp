@@ -185,9 +185,9 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
     b += "<polygon id='0' fill='" + ColourText(st.background) + "' points='0,0 " + Wr + ",0 " + Wr + "," + Hr +
          " 0," + Hr + "'/>\r\n";
 
-    auto x = [&f](double X) { return PlainNumber(R3((X + f.W / 2) - f.cx)); };
-    auto y = [&f](double Y) { return PlainNumber(R3((f.cy + f.H / 2) - Y)); };
-    auto z = [&f](double Z) { return PlainNumber(R3(Z - f.cz)); };
+    auto x = [&f](double X) { return text::PlainRoundedNumber((X + f.W / 2) - f.cx, 3); };
+    auto y = [&f](double Y) { return text::PlainRoundedNumber((f.cy + f.H / 2) - Y, 3); };
+    auto z = [&f](double Z) { return text::PlainRoundedNumber(Z - f.cz, 3); };
     const std::string legWidth = PlainNumber(st.shotwidth * f.p);
     const std::string radius = PlainNumber(2 * f.p);
     const std::string fontSize = PlainNumber(st.labelsize * f.p);

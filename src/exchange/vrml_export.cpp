@@ -90,8 +90,8 @@ class Writer {
     }
     // A vertex rounded to the program's decimals, north negated after rounding.
     std::string Point(double x, double y, double z, const char* sep) const {
-        return PlainNumber(text::RoundHalfEven(x, decimals_)) + " " + PlainNumber(text::RoundHalfEven(y, decimals_)) +
-               " " + PlainNumber(-text::RoundHalfEven(z, decimals_)) + sep;
+        return text::PlainRoundedNumber(x, decimals_) + " " + text::PlainRoundedNumber(y, decimals_) + " " +
+               text::PlainRoundedNumber(-z, decimals_) + sep;
     }
 
   private:
@@ -273,7 +273,7 @@ void WriteBoxes(Writer& w, const SurveyObject& o, bool join) {
 }
 
 std::string Channel(std::uint32_t rgb, int shift) {
-    return PlainNumber(text::RoundHalfEven(static_cast<double>((rgb >> shift) & 0xFF) / 255.0, 2));
+    return text::PlainRoundedNumber(static_cast<double>((rgb >> shift) & 0xFF) / 255.0, 2);
 }
 
 } // namespace

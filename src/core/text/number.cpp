@@ -215,15 +215,12 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
     return true;
 }
 
-std::string PlainNumber(double v) {
-    // Not a number cannot arise from the reader; it is written as 0 so that no file ever holds a
-    // text that the reader would take for something else.
-    if (!std::isfinite(v) || v == 0) return "0";
-    std::string d;
-    int e = 0;
-    Digits15(v, d, e);
+namespace {
+
+// The plain form of the significant digits `d` (no sign) with the leading digit's decimal exponent `e`.
+std::string FormatPlain(bool negative, std::string d, int e) {
     while (d.size() > 1 && d.back() == '0') d.pop_back();
-    std::string out = v < 0 ? "-" : "";
+    std::string out = negative ? "-" : "";
     if (e <= -5 || e >= 15) {
         // Exponent form: mantissa with one digit before the point, exponent with sign and at least
         // two digits ("1E-05", "1.5E+20", "1E+100").
@@ -249,6 +246,47 @@ std::string PlainNumber(double v) {
         out += d.substr(0, intLen) + "." + d.substr(intLen);
     }
     return out;
+}
+
+} // namespace
+
+std::string PlainNumber(double v) {
+    // Not a number cannot arise from the reader; it is written as 0 so that no file ever holds a
+    // text that the reader would take for something else.
+    if (!std::isfinite(v) || v == 0) return "0";
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    return FormatPlain(v < 0, std::move(d), e);
+}
+
+std::string PlainRoundedNumber(double v, int decimals) {
+    if (!std::isfinite(v) || v == 0) return "0";
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    // The rounding of RoundHalfEven, done on the digits themselves: the digits it keeps are the
+    // digits PlainNumber would find in its result.
+    const long long kept = static_cast<long long>(e) + 1 + decimals;
+    if (kept >= static_cast<long long>(d.size())) return FormatPlain(v < 0, std::move(d), e);
+    if (kept < 0) return "0";
+    const std::size_t k = static_cast<std::size_t>(kept);
+    std::int64_t head = 0;
+    for (std::size_t i = 0; i < k; ++i) head = head * 10 + (d[i] - '0');
+    const std::string_view rest = std::string_view(d).substr(k);
+    int cmp = 0;
+    if (rest[0] > '5') {
+        cmp = 1;
+    } else if (rest[0] < '5') {
+        cmp = -1;
+    } else {
+        cmp = rest.find_first_not_of('0', 1) == std::string_view::npos ? 0 : 1;
+    }
+    if (cmp > 0 || (cmp == 0 && head % 2 != 0)) ++head;
+    if (head == 0) return "0";
+    std::string digits = IntText(head);
+    const int exponent = static_cast<int>(digits.size()) - 1 - decimals;
+    return FormatPlain(v < 0, std::move(digits), exponent);
 }
 
 std::string SpacedNumber(double v) {
