@@ -52,8 +52,8 @@ void Face(std::string& b, const Point3& p1, const Point3& p2, const Point3& p3, 
 
 void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions& options, int decimals,
               files::ByteSink& out) {
-    std::string b;
-    b.reserve(1 << 16);
+    files::ChunkBuffer buffer(out);
+    std::string& b = buffer.text;
     Group(b, "  0", "SECTION");
     Group(b, "  2", "ENTITIES");
 
@@ -118,14 +118,10 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
                 Group(b, "  1", text::PlainRoundedNumber(p.y, decimals));
             }
         }
-        if (b.size() >= (1 << 16) - 4096) {
-            out.Write(b);
-            b.clear();
-        }
+        buffer.Pass();
     }
     Group(b, "  0", "ENDSEC");
     Group(b, "  0", "EOF");
-    out.Write(b);
 }
 
 bool ExportDxf(Workspace& ws, const DxfExportOptions& options) {

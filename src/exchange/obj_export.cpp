@@ -29,17 +29,11 @@ void Line(std::string& b, long long first, long long second) {
     b += "\r\n";
 }
 
-void Drain(std::string& b, files::ByteSink& out) {
-    if (b.size() < (1 << 16)) return;
-    out.Write(b);
-    b.clear();
-}
-
 } // namespace
 
 void WriteObj(const SurveyObject& o, const ObjModelOptions& opt, files::ByteSink& out) {
-    std::string b;
-    b.reserve(1 << 17);
+    files::ChunkBuffer buffer(out);
+    std::string& b = buffer.text;
     const int n = ExportShotCount(o);
     for (int k = 1; k <= n; ++k) {
         if (!IsValidShot(o, k)) continue;
@@ -56,7 +50,7 @@ void WriteObj(const SurveyObject& o, const ObjModelOptions& opt, files::ByteSink
             Vertex(b, opt, s.walldx1, s.walldy1, s.walldz1);
             Vertex(b, opt, s.walldx2, s.walldy2, s.walldz2);
         }
-        Drain(b, out);
+        buffer.Pass();
     }
     // Vertices b+1 .. b+10 of a shot: stations, then a1 a2 b1 b2 c1 c2 d1 d2. The leg, the four
     // lengthwise corners, and each end's section as the closed outline a, c, b, d.
@@ -72,9 +66,8 @@ void WriteObj(const SurveyObject& o, const ObjModelOptions& opt, files::ByteSink
             Line(b, base + 1, base + 2);
         }
         base += perShot;
-        Drain(b, out);
+        buffer.Pass();
     }
-    out.Write(b);
 }
 
 bool ExportObj(Workspace& ws) {

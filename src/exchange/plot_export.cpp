@@ -39,8 +39,8 @@ void Position(std::string& b, double north, double east, double up, int station)
 } // namespace
 
 void WritePlot(const SurveyObject& o, files::ByteSink& out) {
-    std::string b;
-    b.reserve(1 << 17);
+    files::ChunkBuffer buffer(out);
+    std::string& b = buffer.text;
     const int n = ExportShotCount(o);
     for (int k = 1; k <= n; ++k) {
         if (!IsValidShot(o, k)) continue;
@@ -57,12 +57,8 @@ void WritePlot(const SurveyObject& o, files::ByteSink& out) {
         b += kGap;
         Position(b, s.endz2, s.endx2, s.endy2, s.toindex);
         b += "   P   0   0   0   0\r\n";
-        if (b.size() >= (1 << 16)) {
-            out.Write(b);
-            b.clear();
-        }
+        buffer.Pass();
     }
-    out.Write(b);
 }
 
 bool ExportPlot(Workspace& ws) {

@@ -202,8 +202,8 @@ void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set,
     shx.Write(header);
     dbf.Write(TableHeader(n, width));
 
-    std::string main, index, table;
-    main.reserve(1 << 16);
+    files::ChunkBuffer mainBuffer(shp), indexBuffer(shx), tableBuffer(dbf);
+    std::string &main = mainBuffer.text, &index = indexBuffer.text, &table = tableBuffer.text;
     std::int64_t record = 0;
     std::int64_t offset = 100;
     ForEachRecord(o, at, set, [&](const Vertex* p, const std::string& name) {
@@ -248,19 +248,11 @@ void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set,
         table += ' ';
         table += nb;
         table.append(static_cast<std::size_t>(width) - std::min(nb.size(), static_cast<std::size_t>(width)), ' ');
-        if (main.size() >= (1 << 16) - 1024) {
-            shp.Write(main);
-            shx.Write(index);
-            dbf.Write(table);
-            main.clear();
-            index.clear();
-            table.clear();
-        }
+        mainBuffer.Pass();
+        indexBuffer.Pass();
+        tableBuffer.Pass();
     });
     table += static_cast<char>(26);
-    shp.Write(main);
-    shx.Write(index);
-    dbf.Write(table);
 }
 
 int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options) {

@@ -32,6 +32,14 @@ inline bool IsValidShot(const SurveyObject& o, int k) {
     return o.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
 }
 
+// Calls f(k, shot) for every valid shot, in shot order.
+template <class F>
+void ForEachValidShot(const SurveyObject& o, F&& f) {
+    const int n = ExportShotCount(o);
+    for (int k = 1; k <= n; ++k)
+        if (IsValidShot(o, k)) f(k, o.shot(k));
+}
+
 // True when one of the shot's tie entries records a misclosure. Only the status of each entry is
 // looked at: the other shot's number is never taken for a status.
 inline bool HasMisclosureTie(const Shot& s) {

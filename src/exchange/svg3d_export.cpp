@@ -175,8 +175,8 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
     const std::string p = PlainNumber(f.p);
     const std::string Wr = PlainNumber(R3(f.W)), Hr = PlainNumber(R3(f.H));
 
-    std::string b;
-    b.reserve(1 << 17);
+    files::ChunkBuffer buffer(out);
+    std::string& b = buffer.text;
     b += "<?xml version='1.0'?>\r\n";
     b += "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
          "onload='SVGDocument=evt.getTarget().getOwnerDocument();window.kvxLoop=kvxLoop;' "
@@ -252,10 +252,7 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
             ++id;
         }
         if (station >= 1 && static_cast<std::size_t>(station) < given.size()) given[static_cast<std::size_t>(station)] = 1;
-        if (b.size() >= (1 << 16)) {
-            out.Write(b);
-            b.clear();
-        }
+        buffer.Pass();
     }
     b += "<text id='end' elements='" + text::IntText(id) + "'/>\r\n";
     const double u = R3(10 * f.W / q);
@@ -272,7 +269,7 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
     b += "<script type='text/ecmascript'>\r\n";
     b += Svg3dScript(f.W, f.H, f.p, st.filled);
     b += "</script>\r\n</svg>\r\n";
-    out.Write(b);
+    buffer.Flush();
     return true;
 }
 

@@ -31,41 +31,33 @@ Scene Prepare(const SurveyStore& store, const std::vector<int>& objects, const P
         if (v > mx[axis]) mx[axis] = v;
         if (v < mn[axis]) mn[axis] = v;
     };
-    for (int i : objects) {
-        const SurveyObject& o = store.object(i);
-        const Placement at = PlacementOf(off, i);
-        const int n = ExportShotCount(o);
-        for (int k = 1; k <= n; ++k) {
-            if (!IsValidShot(o, k)) continue;
-            const Shot& s = o.shot(k);
-            any = true;
-            for (double v : {s.wallax1, s.wallax2, s.wallbx1, s.wallbx2}) take(0, v + at.x);
-            for (double v : {s.wallcy1, s.wallcy2, s.walldy1, s.walldy2}) take(1, v + at.y);
-            for (double v : {s.wallaz1, s.wallaz2, s.wallbz1, s.wallbz2}) take(2, v + at.z);
+    auto forEachShot = [&](auto&& f) {
+        for (int i : objects) {
+            const Placement at = PlacementOf(off, i);
+            ForEachValidShot(store.object(i), [&](int, const Shot& s) { f(s, at); });
         }
-    }
+    };
+    forEachShot([&](const Shot& s, const Placement& at) {
+        any = true;
+        for (double v : {s.wallax1, s.wallax2, s.wallbx1, s.wallbx2}) take(0, v + at.x);
+        for (double v : {s.wallcy1, s.wallcy2, s.walldy1, s.walldy2}) take(1, v + at.y);
+        for (double v : {s.wallaz1, s.wallaz2, s.wallbz1, s.wallbz2}) take(2, v + at.z);
+    });
     Scene sc;
     if (!any) return sc;
     sc.cx = (mn[0] + mx[0]) / 2;
     sc.cy = (mn[1] + mx[1]) / 2;
     sc.cz = (mn[2] + mx[2]) / 2;
     double rh = 1, r3 = 1;
-    for (int i : objects) {
-        const SurveyObject& o = store.object(i);
-        const Placement at = PlacementOf(off, i);
-        const int n = ExportShotCount(o);
-        for (int k = 1; k <= n; ++k) {
-            if (!IsValidShot(o, k)) continue;
-            const Shot& s = o.shot(k);
-            for (int end = 0; end < 2; ++end) {
-                const double e = (end ? s.endx2 : s.endx1) + at.x - sc.cx;
-                const double u = (end ? s.endy2 : s.endy1) + at.y - sc.cy;
-                const double nn = (end ? s.endz2 : s.endz1) + at.z - sc.cz;
-                rh = std::max(rh, std::sqrt(e * e + nn * nn));
-                r3 = std::max(r3, std::sqrt(e * e + nn * nn + u * u));
-            }
+    forEachShot([&](const Shot& s, const Placement& at) {
+        for (int end = 0; end < 2; ++end) {
+            const double e = (end ? s.endx2 : s.endx1) + at.x - sc.cx;
+            const double u = (end ? s.endy2 : s.endy1) + at.y - sc.cy;
+            const double nn = (end ? s.endz2 : s.endz1) + at.z - sc.cz;
+            rh = std::max(rh, std::sqrt(e * e + nn * nn));
+            r3 = std::max(r3, std::sqrt(e * e + nn * nn + u * u));
         }
-    }
+    });
     sc.rh = rh * 1.1;
     sc.r3 = r3 * 1.1;
     return sc;
@@ -73,20 +65,12 @@ Scene Prepare(const SurveyStore& store, const std::vector<int>& objects, const P
 
 class Writer {
   public:
-    Writer(files::ByteSink& out, int decimals) : out_(out), decimals_(decimals) { b_.reserve(1 << 17); }
-    ~Writer() { out_.Write(b_); }
+    Writer(files::ByteSink& out, int decimals) : buffer_(out), decimals_(decimals) {}
 
-    Writer& operator<<(std::string_view s) {
-        b_.append(s);
-        return *this;
-    }
     void Line(std::string_view s) {
-        b_.append(s);
-        b_.append("\r\n");
-        if (b_.size() >= (1 << 16)) {
-            out_.Write(b_);
-            b_.clear();
-        }
+        buffer_.text.append(s);
+        buffer_.text.append("\r\n");
+        buffer_.Pass();
     }
     // A vertex rounded to the program's decimals, north negated after rounding.
     std::string Point(double x, double y, double z, const char* sep) const {
@@ -95,9 +79,8 @@ class Writer {
     }
 
   private:
-    files::ByteSink& out_;
+    files::ChunkBuffer buffer_;
     int decimals_;
-    std::string b_;
 };
 
 const char* const kShapeHead = "   appearance Appearance { material Material { } }";

@@ -30,6 +30,33 @@ class StringSink : public ByteSink {
     std::string bytes_;
 };
 
+// Gathers small pieces in front of a sink and hands them on in chunks of about 64 KB, so that a writer
+// of millions of short lines makes few calls on the sink. Whatever is left is handed on by Flush() or
+// at the end of the buffer's life.
+class ChunkBuffer {
+  public:
+    explicit ChunkBuffer(ByteSink& out) : out_(out) { text.reserve(kChunk + 4096); }
+    ~ChunkBuffer() { Flush(); }
+    ChunkBuffer(const ChunkBuffer&) = delete;
+    ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+
+    std::string text; // the writer appends here
+
+    // Hands the text on once it has grown to a chunk.
+    void Pass() {
+        if (text.size() >= kChunk) Flush();
+    }
+    void Flush() {
+        if (text.empty()) return;
+        out_.Write(text);
+        text.clear();
+    }
+
+  private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 16;
+    ByteSink& out_;
+};
+
 // A file that becomes visible under its name only when Commit() succeeds. Until then the bytes go to
 // a hidden temporary file in the target's folder; a writer destroyed without Commit() removes it.
 class AtomicFileSink : public ByteSink {

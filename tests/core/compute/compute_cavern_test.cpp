@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "compute_fixture.h"
+#include "support/outside_tools.h"
 
 extern char** environ;
 
@@ -28,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ComputeFixture;
 using testing::ShotRow;
+using testing::ReadAll;
+using testing::Run;
+using testing::TempDir;
 
 constexpr double kScale = 100;
 
@@ -106,48 +110,9 @@ Survey RandomTree(int shots, unsigned seed) {
     return s;
 }
 
-// Runs a program with an argument vector (no shell); its output goes to `log`. Returns the exit code,
-// or -1 when it could not be started.
-int Run(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct Position {
     double east, north, up;
 };
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vl_cavern_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Station positions computed by cavern, in the survey's own scale.
 std::map<std::string, Position> CavernPositions(const Survey& s) {
