@@ -47,13 +47,13 @@ Html::Html(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
     auto label = [this](const char* name, const char* text, double top) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setGeometry(TwipsRect(120, top, 3600, 255));
+        l->setGeometry(TwipsRect(120, top, 4300, 255));
         return l;
     };
     auto box = [this](const char* name, const char* text, double top) {
         auto* t = new QLineEdit(QString::fromUtf8(text), this);
         t->setObjectName(QString::fromLatin1(name));
-        t->setGeometry(TwipsRect(3840, top - 30, 1035, 315));
+        t->setGeometry(TwipsRect(4500, top - 30, 1035, 315));
         return t;
     };
     Label1 = label("Label1", "Širina okna v dokumentu HTML (piksli):", 150);
@@ -74,15 +74,15 @@ Html::Html(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
     Text4->setPlainText(note);
     Text4->setReadOnly(true);
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text4->setGeometry(TwipsRect(120, 1800, 4755, 2175));
+    Text4->setGeometry(TwipsRect(120, 1800, 5415, 2175));
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(1320, 4140, 1215, 375));
+    Command1->setGeometry(TwipsRect(1650, 4140, 1215, 375));
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("Prekliči"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(2640, 4140, 1215, 375));
-    setFixedSize(Twips(5010), TwipsY(4680));
+    Command2->setGeometry(TwipsRect(2970, 4140, 1215, 375));
+    setFixedSize(Twips(5670), TwipsY(4680));
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
