@@ -7,7 +7,7 @@
 namespace vl::exchange {
 namespace {
 
-const ImportedSurvey& One(const ImportResult& r) {
+ImportedSurvey One(const ImportResult& r) {
     EXPECT_EQ(r.failure, ImportFailure::None);
     EXPECT_EQ(r.surveys.size(), 1u);
     return r.surveys.at(0);
@@ -27,7 +27,7 @@ TEST(PocketTopo, LegsSplaysRepeatsAndNotes) {
         "1.1 1.3 3.0 10 2 \"a\"\r\n"              // one letter, quote last: no note
         "1.0 2.5 100 -3 7\r\n"                    // numeric fifth field: a leg
         "503.0\t\t301.86\t2.25\t1.800\t>\r\n");  // tab-separated: one field
-    const ImportedSurvey& s = One(r);
+    const ImportedSurvey s = One(r);
     EXPECT_EQ(*s.name, "Survey A ");
     EXPECT_EQ(s.comment, "Survey A (2009-03-01)");
     EXPECT_EQ(s.fixt, "1.0");
@@ -50,20 +50,20 @@ TEST(PocketTopo, LegsSplaysRepeatsAndNotes) {
 TEST(PocketTopo, TherionDemoIsAnotherLayout) {
     const auto bytes = files::ReadWholeFile((vl::testing::PeerData() / "pockettopo" / "Demo.txt").string());
     ASSERT_TRUE(bytes) << "peer data missing";
-    const ImportedSurvey& s = One(ReadPocketTopo(*bytes));
+    const ImportedSurvey s = One(ReadPocketTopo(*bytes));
     EXPECT_EQ(*s.name, "FIX");
     EXPECT_TRUE(s.shots.empty());
 }
 
 TEST(PocketTopo, EmptyOrBlankFirstLine) {
     EXPECT_FALSE(One(ReadPocketTopo("")).name);
-    const ImportedSurvey& s = One(ReadPocketTopo("   \r\n1 2 3 4 5\r\n"));
+    const ImportedSurvey s = One(ReadPocketTopo("   \r\n1 2 3 4 5\r\n"));
     EXPECT_FALSE(s.name);
     EXPECT_TRUE(s.shots.empty());
 }
 
 TEST(Jama, HeaderFixedStationAndShots) {
-    const ImportedSurvey& s = One(ReadJama(" Jama \r\nfirst\r\n\xD8\r\nsecond\r\n \xD8 \r\n"
+    const ImportedSurvey s = One(ReadJama(" Jama \r\nfirst\r\n\xD8\r\nsecond\r\n \xD8 \r\n"
                                            "2 10.5 -5 120 1 0\r\n1 540.5 510.25 620 0 0\r\n"
                                            "007 1 2 3 -3 0\r\n5 10 0 90 X 0\r\n9 1 2 3 4\r\n"
                                            "\x1A\r\n8 1 1 1 1 1\r\n"));
@@ -85,7 +85,7 @@ TEST(Jama, HeaderFixedStationAndShots) {
 }
 
 TEST(Jama, HeaderWithoutSecondSeparator) {
-    const ImportedSurvey& s = One(ReadJama("N\r\na\r\n\xD8\r\nb\r\nlast 1 2 3 4 5\r\n"));
+    const ImportedSurvey s = One(ReadJama("N\r\na\r\n\xD8\r\nb\r\nlast 1 2 3 4 5\r\n"));
     EXPECT_EQ(s.comment, "a\r\nb\r\n");
     EXPECT_TRUE(s.shots.empty());
     EXPECT_TRUE(s.fixt.empty());
