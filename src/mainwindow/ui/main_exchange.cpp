@@ -3,12 +3,21 @@
 #include <QAction>
 #include <QMenu>
 
+#include "exchange/exchange_commands.h"
 #include "exchange/ui/export_options_dialog.h"
 #include "mainwindow/ui/main.h"
 
 namespace vl {
 
-void Main::BuildExchangeMenus() {}
+void Main::BuildExchangeMenus() {
+    auto run = [this](void (*command)(Workspace&)) { return [this, command] { command(ws_); }; };
+    AddImportItem("objimany", "Poljubna tekstovna datoteka (*.*)", run(exchange::ObjImAny));
+    AddImportItem("objimpockettopo", "Pocket Topo (.TXT)", run(exchange::ObjImPocketTopo));
+    AddImportItem("objimgpx", "GPS Exchange Format (.GPX)", run(exchange::ObjImGpx));
+    AddImportItem("objimjama", "Jama  (*.*)", run(exchange::ObjImJama));
+    AddExportItem("objexcsv", "Tab/Space/Comma separated (.TXT / .CSV)", run(exchange::ObjExCsv));
+    AddExportItem("objexml", "Extensible Markup Language (.XML)", run(exchange::ObjExXml));
+}
 
 QAction* Main::AddImportItem(const char* name, const char* caption, std::function<void()> click) {
     auto* a = new QAction(QString::fromUtf8(caption), this);
