@@ -8,7 +8,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "exchange/obj_export.h"
-#include "exchange/svg3d_export.h"
+#include "exchange/xml_export.h"
 #include "services/messages.h"
 
 namespace vl::exchange {
@@ -28,7 +28,7 @@ std::optional<double> Leading(const std::string& text) {
 // Names in the page: markup escaped, and quotes too, as the model's name stands in an attribute.
 std::string PageText(std::string_view s) {
     std::string out;
-    for (char c : MarkupText(s)) {
+    for (char c : EscapeXmlText(s)) {
         if (c == '"')
             out += "&quot;";
         else

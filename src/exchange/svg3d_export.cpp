@@ -10,6 +10,7 @@
 #include "exchange/shapefile_walk.h"
 #include "graphics/graphic_settings.h"
 #include "exchange/svg3d_script.h"
+#include "exchange/xml_export.h"
 #include "platform/prompter.h"
 
 namespace vl::exchange {
@@ -123,27 +124,6 @@ ShotColours ChooseColours(const SurveyObject& o, int k, const Frame& f, const Sv
 
 } // namespace
 
-std::string MarkupText(std::string_view name) {
-    static const std::pair<std::string_view, std::string_view> kMap[] = {
-        {"&", "&amp;"}, {"<", "&lt;"}, {">", "&gt;"}, {"š", "s"}, {"Š", "S"}, {"ž", "z"}, {"Ž", "Z"},
-        {"č", "c"},     {"Č", "C"},    {"ć", "c"},    {"Ć", "C"}, {"đ", "dj"}, {"Đ", "Dj"}, {"÷", "/"},
-        {"×", "*"},     {"Ä", "Ae"},   {"Ö", "Oe"},   {"Ü", "Ue"}, {"ß", "ss"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}};
-    std::string out;
-    for (std::size_t i = 0; i < name.size();) {
-        bool hit = false;
-        for (auto [from, to] : kMap) {
-            if (name.substr(i, from.size()) == from) {
-                out += to;
-                i += from.size();
-                hit = true;
-                break;
-            }
-        }
-        if (!hit) out += name[i++];
-    }
-    return out;
-}
-
 Svg3dStyle Svg3dStyleFrom(const GraphicSettings& gs) {
     Svg3dStyle st;
     for (std::size_t i = 0; i < st.shotcolors.size(); ++i) {
@@ -247,7 +227,7 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
         }
         if (opt.names) {
             b += "<text id='" + text::IntText(id) + "' font-size='" + fontSize + "' fill='" + ColourText(c.label[end]) +
-                 "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" + MarkupText(end ? s.shotto : s.shotfrom) +
+                 "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" + EscapeXmlText(end ? s.shotto : s.shotfrom) +
                  "</text>\r\n";
             ++id;
         }

@@ -36,9 +36,6 @@ struct Svg3dStyle {
 // The style as the graphic settings give it (outline filling from the "Polni obrisi" box itself).
 Svg3dStyle Svg3dStyleFrom(const GraphicSettings& gs);
 
-// Text in the documents: "&", "<", ">" escaped, national letters written plain (Š as S, đ as dj).
-std::string MarkupText(std::string_view text);
-
 // "rgb(R,G,B)" of a packed colour.
 std::string ColourText(std::uint32_t rgb);
 
