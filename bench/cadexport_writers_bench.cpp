@@ -49,8 +49,7 @@ Workspace& Big() {
     return *ws;
 }
 
-template <class F>
-void Measure(benchmark::State& state, F&& write) {
+template <class F> void Measure(benchmark::State& state, F&& write) {
     Workspace& ws = Big();
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -90,7 +89,9 @@ void BM_VrmlWithJoins(benchmark::State& state) {
 }
 
 void BM_Obj(benchmark::State& state) {
-    Measure(state, [](Workspace& ws, files::ByteSink& out) { WriteObj(ws.store.object(1), ObjModelOptions{}, out); });
+    Measure(state, [](Workspace& ws, files::ByteSink& out) {
+        WriteObj(ws.store.object(1), ObjModelOptions{}, out);
+    });
 }
 
 void BM_HtmlModel(benchmark::State& state) {
@@ -106,7 +107,8 @@ void BM_Plot(benchmark::State& state) {
 // The whole DXF file on disk: the writer plus the atomic file.
 void BM_DxfFile(benchmark::State& state) {
     Workspace& ws = Big();
-    const fs::path path = fs::temp_directory_path() / ("votlinarji-dxf-bench-" + std::to_string(::getpid()) + ".dxf");
+    const fs::path path =
+        fs::temp_directory_path() / ("votlinarji-dxf-bench-" + std::to_string(::getpid()) + ".dxf");
     for (auto _ : state) {
         files::AtomicFileSink file(path.string());
         WriteDxf(ws.store.object(1), Placement{5000, 400, 100000}, DxfExportOptions{}, 3, file);

@@ -1,11 +1,11 @@
 #include "exchange/dxf_export.h"
 
 #include "core/compute/placement.h"
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "exchange/shapefile_walk.h"
 
 namespace vl::exchange {
@@ -81,10 +81,14 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
             Corner(b, 1, to);
         }
         if (options.walls) {
-            const Point3 a1 = place(s.wallax1, s.wallay1, s.wallaz1), a2 = place(s.wallax2, s.wallay2, s.wallaz2);
-            const Point3 b1 = place(s.wallbx1, s.wallby1, s.wallbz1), b2 = place(s.wallbx2, s.wallby2, s.wallbz2);
-            const Point3 c1 = place(s.wallcx1, s.wallcy1, s.wallcz1), c2 = place(s.wallcx2, s.wallcy2, s.wallcz2);
-            const Point3 d1 = place(s.walldx1, s.walldy1, s.walldz1), d2 = place(s.walldx2, s.walldy2, s.walldz2);
+            const Point3 a1 = place(s.wallax1, s.wallay1, s.wallaz1),
+                         a2 = place(s.wallax2, s.wallay2, s.wallaz2);
+            const Point3 b1 = place(s.wallbx1, s.wallby1, s.wallbz1),
+                         b2 = place(s.wallbx2, s.wallby2, s.wallbz2);
+            const Point3 c1 = place(s.wallcx1, s.wallcy1, s.wallcz1),
+                         c2 = place(s.wallcx2, s.wallcy2, s.wallcz2);
+            const Point3 d1 = place(s.walldx1, s.walldy1, s.walldz1),
+                         d2 = place(s.walldx2, s.walldy2, s.walldz2);
             Face(b, c1, c2, b2, b1);
             Face(b, a1, a2, c2, c1);
             Face(b, d1, d2, a2, a1);
@@ -127,12 +131,15 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
 bool ExportDxf(Workspace& ws, const DxfExportOptions& options) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
-    const std::string path = files::ChooseExportFile(ws, "AutoCAD Drawing interchange file (*.dxf)|*.dxf", {".dxf"});
-    if (path.empty()) return false;
+    const auto target =
+        AskExportTarget(ws, "AutoCAD Drawing interchange file (*.dxf)|*.dxf",
+                        [](const std::string& p, int) { return WithExtension(p, ".dxf", {".dxf"}); });
+    if (!target) return false;
+    const std::string& path = target->path;
     const Placement at = PlacementOf(ComputePlacementOffsets(ws.store), cur);
     const SurveyObject& o = ws.store.object(cur);
     const int decimals = ws.settings.decimals;
-    return files::WriteExportFile(ws, path, [&](files::ByteSink& out) {
+    return WriteExportFile(ws, path, [&](files::ByteSink& out) {
         WriteDxf(o, at, options, decimals, out);
         return true;
     });

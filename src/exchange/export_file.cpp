@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/files/file_io.h"
+#include "core/files/output_sink.h"
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -16,37 +16,82 @@ std::string WithExtension(const std::string& path, std::string_view extension,
     return path + std::string(extension);
 }
 
-std::optional<ExportTarget> AskExportTarget(Workspace& ws, const std::string& filter,
-                                            const std::function<std::string(const std::string&, int)>& extend) {
+namespace {
+
+std::optional<FileDialogResult> SaveDialog(Workspace& ws, const std::string& filter) {
     if (!ws.fileDialogs) return std::nullopt;
     FileDialogResult r = ws.fileDialogs->Save("Izvozi objekt", filter);
     if (r.cancelled() || r.paths.front().empty()) return std::nullopt;
-    ExportTarget target;
-    target.filterIndex = r.filterIndex;
     ws.exchange.exchangepath = r.paths.front();
-    target.path = extend(r.paths.front(), r.filterIndex);
-    std::error_code ec;
-    if (std::filesystem::exists(target.path, ec)) {
-        const std::string question =
-            "Datoteka " + target.path + " " + ws.letters.letterzh + "e obstaja. Naj jo povozim?";
-        if (!ws.prompter || ws.prompter->MessageBox(question, kOkCancel) != kAnswerOk) return std::nullopt;
-    }
+    return r;
+}
+
+} // namespace
+
+std::optional<ExportTarget>
+AskExportTarget(Workspace& ws, const std::string& filter,
+                const std::function<std::string(const std::string&, int)>& extend) {
+    const auto r = SaveDialog(ws, filter);
+    if (!r) return std::nullopt;
+    ExportTarget target;
+    target.filterIndex = r->filterIndex;
+    target.path = extend(r->paths.front(), r->filterIndex);
+    if (!ConfirmOverwrite(ws, target.path)) return std::nullopt;
     return target;
 }
 
+std::string AskExportPath(Workspace& ws, const std::string& filter) {
+    const auto r = SaveDialog(ws, filter);
+    return r ? r->paths.front() : std::string();
+}
+
+bool ConfirmOverwrite(Workspace& ws, const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return true;
+    const std::string question =
+        "Datoteka " + path + " " + ws.letters.letterzh + "e obstaja. Naj jo povozim?";
+    return ws.prompter && ws.prompter->MessageBox(question, kOkCancel) == kAnswerOk;
+}
+
 bool WriteExportFile(Workspace& ws, const std::string& path, std::string_view bytes) {
-    if (ws.prompter) ws.prompter->SetBusy(true);
-    const bool ok = files::WriteFileAtomically(path, bytes);
-    if (ws.prompter) {
-        ws.prompter->SetBusy(false);
-        if (ok)
-            ws.prompter->Beep();
-        else
-            ws.prompter->MessageBox("Datoteke " + path + " ni mogo" + ws.letters.letterch +
-                                    "e shraniti. Obstoje" + ws.letters.letterch +
-                                    "a datoteka ostaja nespremenjena.");
+    return WriteExportFile(ws, path, [bytes](files::ByteSink& out) {
+        out.Write(bytes);
+        return true;
+    });
+}
+
+bool WriteExportFile(Workspace& ws, const std::string& path,
+                     const std::function<bool(files::ByteSink&)>& write, bool beep) {
+    bool ok = false;
+    {
+        BusyPointer busy(ws);
+        files::AtomicFileSink file(path);
+        if (!write(file)) file.Abandon();
+        ok = file.Commit();
     }
+    if (!ok)
+        ExportFailed(ws, path);
+    else if (beep)
+        ExportDone(ws);
     return ok;
+}
+
+void ExportDone(Workspace& ws) {
+    if (ws.prompter) ws.prompter->Beep();
+}
+
+void ExportFailed(Workspace& ws, const std::string& path) {
+    if (!ws.prompter) return;
+    ws.prompter->MessageBox("Datoteke " + path + " ni mogo" + ws.letters.letterch + "e shraniti. Obstoje" +
+                            ws.letters.letterch + "a datoteka ostaja nespremenjena.");
+}
+
+BusyPointer::BusyPointer(Workspace& ws) : ws_(ws) {
+    if (ws_.prompter) ws_.prompter->SetBusy(true);
+}
+
+BusyPointer::~BusyPointer() {
+    if (ws_.prompter) ws_.prompter->SetBusy(false);
 }
 
 } // namespace vl::exchange

@@ -14,6 +14,10 @@ namespace vl {
 
 struct Workspace;
 
+namespace files {
+class ByteSink;
+}
+
 namespace exchange {
 
 struct ExportTarget {
@@ -28,11 +32,41 @@ std::string WithExtension(const std::string& path, std::string_view extension,
 // Shows the save dialog with `filter`; the chosen path goes into exchangepath and through
 // `extend` (given the path and the filter entry). Asks before an existing file is replaced.
 // None when the user cancelled.
-std::optional<ExportTarget> AskExportTarget(Workspace& ws, const std::string& filter,
-                                            const std::function<std::string(const std::string&, int)>& extend);
+std::optional<ExportTarget>
+AskExportTarget(Workspace& ws, const std::string& filter,
+                const std::function<std::string(const std::string&, int)>& extend);
+
+// The save dialog alone (for an export that names its files itself): the chosen path, also kept in
+// exchangepath; "" when cancelled.
+std::string AskExportPath(Workspace& ws, const std::string& filter);
+
+// "Datoteka <path> že obstaja. Naj jo povozim?" when a file stands under `path`; true when none
+// stands there or the user answered OK.
+bool ConfirmOverwrite(Workspace& ws, const std::string& path);
 
 // Writes the file (busy pointer shown meanwhile); beeps on success, shows a message on failure.
 bool WriteExportFile(Workspace& ws, const std::string& path, std::string_view bytes);
+
+// The same for a file written in pieces: `write` streams it (and returns false when it could not
+// produce the whole file). `beep` false leaves the beep to the caller.
+bool WriteExportFile(Workspace& ws, const std::string& path,
+                     const std::function<bool(files::ByteSink&)>& write, bool beep = true);
+
+// The ending of an export: a beep; or the message that `path` could not be written.
+void ExportDone(Workspace& ws);
+void ExportFailed(Workspace& ws, const std::string& path);
+
+// Busy pointer for the lifetime of the guard.
+class BusyPointer {
+  public:
+    explicit BusyPointer(Workspace& ws);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    Workspace& ws_;
+};
 
 } // namespace exchange
 } // namespace vl

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "exchange/obj_export.h"
 #include "exchange/xml_export.h"
 #include "services/messages.h"
@@ -68,7 +68,7 @@ std::string ScaleTextAfterEdit(const std::string& text) {
 }
 
 std::string HtmlObjPath(const std::string& chosen) {
-    std::filesystem::path p(files::CompleteExtension(chosen, {".obj", ".OBJ"}));
+    std::filesystem::path p(WithExtension(chosen, ".obj", {".obj", ".OBJ"}));
     std::string name = p.filename().string();
     for (char& c : name)
         if (c == ' ') c = '_';
@@ -111,19 +111,20 @@ bool ExportHtml(Workspace& ws, const HtmlValues& values) {
     }
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
-    const std::string chosen = files::AskExportPath(ws, "Object file (*.obj)|*.obj");
+    const std::string chosen = AskExportPath(ws, "Object file (*.obj)|*.obj");
     if (chosen.empty()) return false;
     const std::string objPath = HtmlObjPath(chosen);
     const SurveyObject& o = ws.store.object(cur);
     const ObjModelOptions model{checked->scale, true, !values.legsOnly};
-    if (!files::WriteExportFile(ws, objPath, [&](files::ByteSink& out) {
+    if (!WriteExportFile(ws, objPath, [&](files::ByteSink& out) {
             WriteObj(o, model, out);
             return true;
         }))
         return false;
     const std::string pagePath = objPath.substr(0, objPath.size() - 4) + ".html";
-    const std::string page = HtmlPage(std::filesystem::path(objPath).filename().string(), o.objectname, *checked);
-    return files::WriteExportFile(ws, pagePath, [&](files::ByteSink& out) {
+    const std::string page =
+        HtmlPage(std::filesystem::path(objPath).filename().string(), o.objectname, *checked);
+    return WriteExportFile(ws, pagePath, [&](files::ByteSink& out) {
         out.Write(page);
         return true;
     });

@@ -26,7 +26,8 @@ struct HtmlChecked {
 };
 
 // Reads and checks the values. A refused value gives nullopt and `refusal` holds its message.
-std::optional<HtmlChecked> CheckHtmlValues(const Workspace& ws, const HtmlValues& values, std::string* refusal);
+std::optional<HtmlChecked> CheckHtmlValues(const Workspace& ws, const HtmlValues& values,
+                                           std::string* refusal);
 
 // The scale box after an edit: a text whose last character (blanks aside) is not "%" gets its
 // trailing blanks removed and "%" appended.
@@ -38,7 +39,8 @@ std::string HtmlObjPath(const std::string& chosen);
 
 // The page: the model named by its OBJ file's name, the object's name as the heading; names escaped,
 // attribute values quoted.
-std::string HtmlPage(const std::string& objFileName, const std::string& objectName, const HtmlChecked& values);
+std::string HtmlPage(const std::string& objFileName, const std::string& objectName,
+                     const HtmlChecked& values);
 
 // OK of the dialog: checks the values (a message under "Izvoz" when one is refused), asks for the OBJ
 // file's name, writes the model and then the page ("<stem>.html") beside it, each atomically, with a

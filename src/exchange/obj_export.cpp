@@ -1,9 +1,9 @@
 #include "exchange/obj_export.h"
 
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "exchange/shapefile_walk.h"
 
 namespace vl::exchange {
@@ -54,7 +54,7 @@ void WriteObj(const SurveyObject& o, const ObjModelOptions& opt, files::ByteSink
     }
     // Vertices b+1 .. b+10 of a shot: stations, then a1 a2 b1 b2 c1 c2 d1 d2. The leg, the four
     // lengthwise corners, and each end's section as the closed outline a, c, b, d.
-    static const int kEdges[13][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10},  {3, 7}, {7, 5},
+    static const int kEdges[13][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {3, 7}, {7, 5},
                                       {5, 9}, {9, 3}, {4, 8}, {8, 6}, {6, 10}, {10, 4}};
     const int perShot = opt.passages ? 10 : 2;
     long long base = 0;
@@ -73,10 +73,13 @@ void WriteObj(const SurveyObject& o, const ObjModelOptions& opt, files::ByteSink
 bool ExportObj(Workspace& ws) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
-    const std::string path = files::ChooseExportFile(ws, "Object file (*.obj)|*.obj", {".obj", ".OBJ"});
-    if (path.empty()) return false;
+    const auto target = AskExportTarget(ws, "Object file (*.obj)|*.obj", [](const std::string& p, int) {
+        return WithExtension(p, ".obj", {".obj", ".OBJ"});
+    });
+    if (!target) return false;
+    const std::string& path = target->path;
     const SurveyObject& o = ws.store.object(cur);
-    return files::WriteExportFile(ws, path, [&o](files::ByteSink& out) {
+    return WriteExportFile(ws, path, [&o](files::ByteSink& out) {
         WriteObj(o, ObjModelOptions{}, out);
         return true;
     });

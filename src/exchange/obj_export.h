@@ -14,7 +14,7 @@ class ByteSink;
 namespace vl::exchange {
 
 struct ObjModelOptions {
-    double scale = 1;         // every coordinate is multiplied by it
+    double scale = 1;          // every coordinate is multiplied by it
     bool reverseNorth = false; // OBJ z = -north (the viewer applet's frame)
     bool passages = false;     // the eight wall points per shot and the 12 edges of the passage box
 };

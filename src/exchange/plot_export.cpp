@@ -1,9 +1,9 @@
 #include "exchange/plot_export.h"
 
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "exchange/shapefile_walk.h"
 
 namespace vl::exchange {
@@ -64,10 +64,13 @@ void WritePlot(const SurveyObject& o, files::ByteSink& out) {
 bool ExportPlot(Workspace& ws) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return false;
-    const std::string path = files::ChooseExportFile(ws, "CaveX Viever (*.plt)|*.plt", {".plt"});
-    if (path.empty()) return false;
+    const auto target = AskExportTarget(ws, "CaveX Viever (*.plt)|*.plt", [](const std::string& p, int) {
+        return WithExtension(p, ".plt", {".plt"});
+    });
+    if (!target) return false;
+    const std::string& path = target->path;
     const SurveyObject& o = ws.store.object(cur);
-    return files::WriteExportFile(ws, path, [&o](files::ByteSink& out) {
+    return WriteExportFile(ws, path, [&o](files::ByteSink& out) {
         WritePlot(o, out);
         return true;
     });

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "core/compute/placement.h"
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 
 namespace vl::exchange {
 
@@ -30,9 +30,9 @@ struct SetLayout {
     int parts, vertices;
 };
 constexpr std::array<SetLayout, 3> kLayouts = {{
-    {3, 13, 1, 2},   // lines
-    {5, 15, 4, 20},  // shapes
-    {1, 11, 0, 1},   // points
+    {3, 13, 1, 2},  // lines
+    {5, 15, 4, 20}, // shapes
+    {1, 11, 0, 1},  // points
 }};
 
 // Content length in bytes (without the 8-byte record header).
@@ -50,8 +50,7 @@ std::string NameBytes(const std::string& utf8) {
 }
 
 // Calls f(vertices, name) for every record of the set, in record order.
-template <class F>
-void ForEachRecord(const SurveyObject& o, const Placement& at, ShapeSet set, F&& f) {
+template <class F> void ForEachRecord(const SurveyObject& o, const Placement& at, ShapeSet set, F&& f) {
     auto v = [&at](double x, double y, double z) { return Vertex{x + at.x, z + at.z, y + at.y}; };
     if (set == ShapeSet::kPoints) {
         ForEachStationEnd(o, [&](int k, bool fromEnd) {
@@ -161,9 +160,12 @@ std::string ShapefileBasePath(const std::string& chosen) {
 
 const char* ShapeSetSuffix(ShapeSet set) {
     switch (set) {
-    case ShapeSet::kLines: return "_lines";
-    case ShapeSet::kShapes: return "_shapes";
-    case ShapeSet::kPoints: break;
+    case ShapeSet::kLines:
+        return "_lines";
+    case ShapeSet::kShapes:
+        return "_shapes";
+    case ShapeSet::kPoints:
+        break;
     }
     return "_points";
 }
@@ -179,8 +181,8 @@ int ShapefileNameWidth(const SurveyObject& o) {
     return static_cast<int>(w);
 }
 
-void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set, bool twoD, files::ByteSink& shp,
-                       files::ByteSink& shx, files::ByteSink& dbf) {
+void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set, bool twoD,
+                       files::ByteSink& shp, files::ByteSink& shx, files::ByteSink& dbf) {
     const SetLayout& l = kLayouts[static_cast<std::size_t>(set)];
     const int width = ShapefileNameWidth(o);
     const int content = ContentBytes(l, twoD);
@@ -247,7 +249,8 @@ void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set,
         std::string nb = NameBytes(name);
         table += ' ';
         table += nb;
-        table.append(static_cast<std::size_t>(width) - std::min(nb.size(), static_cast<std::size_t>(width)), ' ');
+        table.append(static_cast<std::size_t>(width) - std::min(nb.size(), static_cast<std::size_t>(width)),
+                     ' ');
         mainBuffer.Pass();
         indexBuffer.Pass();
         tableBuffer.Pass();
@@ -258,7 +261,7 @@ void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set,
 int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options) {
     const int cur = ws.store.currentobject;
     if (cur < 1 || cur > ws.store.objectcount()) return 0;
-    const std::string chosen = files::AskExportPath(ws, "ESRI Shapefile (*.shp)|*.shp");
+    const std::string chosen = AskExportPath(ws, "ESRI Shapefile (*.shp)|*.shp");
     if (chosen.empty()) return 0;
     const std::string base = ShapefileBasePath(chosen);
     std::vector<ShapeSet> sets;
@@ -267,9 +270,9 @@ int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options) {
     if (options.points) sets.push_back(ShapeSet::kPoints);
     // Every question before anything is written.
     for (ShapeSet set : sets)
-        if (!files::ConfirmOverwrite(ws, base + ShapeSetSuffix(set) + ".shp")) return 0;
+        if (!ConfirmOverwrite(ws, base + ShapeSetSuffix(set) + ".shp")) return 0;
 
-    files::BusyPointer busy(ws);
+    BusyPointer busy(ws);
     const Placement at = PlacementOf(ComputePlacementOffsets(ws.store), cur);
     const SurveyObject& o = ws.store.object(cur);
     std::vector<std::unique_ptr<files::AtomicFileSink>> sinks;
@@ -288,14 +291,14 @@ int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options) {
     if (!files::CommitAll(all)) {
         for (auto& s : sinks) {
             if (!s->ok() && s->error() != "abandoned") {
-                files::ExportFailed(ws, s->path());
+                ExportFailed(ws, s->path());
                 return 0;
             }
         }
-        files::ExportFailed(ws, base + ".shp");
+        ExportFailed(ws, base + ".shp");
         return 0;
     }
-    for (std::size_t i = 0; i < sets.size(); ++i) files::ExportDone(ws);
+    for (std::size_t i = 0; i < sets.size(); ++i) ExportDone(ws);
     return static_cast<int>(sets.size());
 }
 

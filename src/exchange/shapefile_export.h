@@ -33,8 +33,8 @@ const char* ShapeSetSuffix(ShapeSet set);
 int ShapefileNameWidth(const SurveyObject& o);
 
 // Writes one set's three files.
-void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set, bool twoD, files::ByteSink& shp,
-                       files::ByteSink& shx, files::ByteSink& dbf);
+void WriteShapefileSet(const SurveyObject& o, const Placement& at, ShapeSet set, bool twoD,
+                       files::ByteSink& shp, files::ByteSink& shx, files::ByteSink& dbf);
 
 // The command's second half: save dialog, base path, one overwrite question per chosen set's main
 // file (all before anything is written), then every chosen set written to temporary files, renamed

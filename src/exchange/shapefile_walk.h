@@ -33,8 +33,7 @@ inline bool IsValidShot(const SurveyObject& o, int k) {
 }
 
 // Calls f(k, shot) for every valid shot, in shot order.
-template <class F>
-void ForEachValidShot(const SurveyObject& o, F&& f) {
+template <class F> void ForEachValidShot(const SurveyObject& o, F&& f) {
     const int n = ExportShotCount(o);
     for (int k = 1; k <= n; ++k)
         if (IsValidShot(o, k)) f(k, o.shot(k));
@@ -51,8 +50,7 @@ inline bool HasMisclosureTie(const Shot& s) {
 // Calls f(k, fromEnd) for every shot end that becomes a station point, in shot order and from-end
 // before to-end: an end is taken when its station has not been taken yet, or when its shot has a
 // misclosure tie (such a shot gives both its ends at every visit, at its own coordinates).
-template <class F>
-void ForEachStationEnd(const SurveyObject& o, F&& f) {
+template <class F> void ForEachStationEnd(const SurveyObject& o, F&& f) {
     std::vector<char> taken(o.stationuse.size() + 1, 0);
     auto due = [&taken](int station, bool misclosure) {
         const bool inRange = station >= 1 && station < static_cast<int>(taken.size());

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <optional>
 
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "exchange/shapefile_walk.h"
-#include "graphics/graphic_settings.h"
 #include "exchange/svg3d_script.h"
 #include "exchange/xml_export.h"
+#include "graphics/graphic_settings.h"
 #include "platform/prompter.h"
 
 namespace vl::exchange {
@@ -84,7 +84,9 @@ struct ShotColours {
 };
 
 ShotColours ChooseColours(const SurveyObject& o, int k, const Frame& f, const Svg3dStyle& st) {
-    ShotColours c{st.shotcolors[0], st.modelcolors[0], {st.pointcolors[0], st.pointcolors[0]},
+    ShotColours c{st.shotcolors[0],
+                  st.modelcolors[0],
+                  {st.pointcolors[0], st.pointcolors[0]},
                   {st.labelcolors[0], st.labelcolors[0]}};
     const Shot& s = o.shot(k);
     const double ym = (s.endy1 + s.endy2) / 2, zm = (s.endz1 + s.endz2) / 2;
@@ -103,7 +105,8 @@ ShotColours ChooseColours(const SurveyObject& o, int k, const Frame& f, const Sv
         if (mode == "globina") return Index((f.maxY - (end ? s.endy2 : s.endy1)) * 30 / (f.maxY - f.minY));
         if (mode == "oddaljenost") return Index((f.maxZ - zm) / (f.maxZ - f.minZ) * 30);
         if (mode == "zaporedje")
-            return Index(static_cast<double>(end ? s.toindex : s.fromindex) / static_cast<double>(o.stationuse.size()) * 30);
+            return Index(static_cast<double>(end ? s.toindex : s.fromindex) /
+                         static_cast<double>(o.stationuse.size()) * 30);
         return 0;
     };
     auto i = shotIndex(st.shotmode);
@@ -148,7 +151,8 @@ std::string ColourText(std::uint32_t rgb) {
            text::IntText((rgb >> 16) & 0xFF) + ")";
 }
 
-bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dStyle& st, files::ByteSink& out) {
+bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dStyle& st,
+                files::ByteSink& out) {
     const double q = opt.Width();
     const Frame f = Measure(o, q);
     if (!f.any) return false;
@@ -161,9 +165,10 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
     b += "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
          "onload='SVGDocument=evt.getTarget().getOwnerDocument();window.kvxLoop=kvxLoop;' "
          "onmousedown='kvxDown(evt)' onmouseup='kvxUp(evt)' onmousemove='kvxMove(evt)' width='" +
-         PlainNumber(q) + "' height='" + PlainNumber(f.H * q / f.W) + "' viewBox='0 0 " + Wr + " " + Hr + "'>\r\n";
-    b += "<polygon id='0' fill='" + ColourText(st.background) + "' points='0,0 " + Wr + ",0 " + Wr + "," + Hr +
-         " 0," + Hr + "'/>\r\n";
+         PlainNumber(q) + "' height='" + PlainNumber(f.H * q / f.W) + "' viewBox='0 0 " + Wr + " " + Hr +
+         "'>\r\n";
+    b += "<polygon id='0' fill='" + ColourText(st.background) + "' points='0,0 " + Wr + ",0 " + Wr + "," +
+         Hr + " 0," + Hr + "'/>\r\n";
 
     auto x = [&f](double X) { return text::PlainRoundedNumber((X + f.W / 2) - f.cx, 3); };
     auto y = [&f](double Y) { return text::PlainRoundedNumber((f.cy + f.H / 2) - Y, 3); };
@@ -189,7 +194,8 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
             const W3 a2{s.wallax2, s.wallay2, s.wallaz2}, b2{s.wallbx2, s.wallby2, s.wallbz2};
             const W3 c2{s.wallcx2, s.wallcy2, s.wallcz2}, d2{s.walldx2, s.walldy2, s.walldz2};
             std::string pts, zs;
-            for (const W3* w : {&a2, &c2, &b2, &d2, &a2, &a1, &c1, &c2, &b2, &b1, &c1, &b1, &d1, &a1, &d1, &d2}) {
+            for (const W3* w :
+                 {&a2, &c2, &b2, &d2, &a2, &a1, &c1, &c2, &b2, &b1, &c1, &b1, &d1, &a1, &d1, &d2}) {
                 if (!pts.empty()) {
                     pts += ' ';
                     zs += ' ';
@@ -198,17 +204,17 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
                 zs += z(w->Z);
             }
             if (st.filled)
-                b += "<polygon id='" + text::IntText(id) + "' stroke-width='" + p + "' fill='" + ColourText(c.outline) +
-                     "' points='" + pts + "' zpoints='" + zs + "'/>\r\n";
+                b += "<polygon id='" + text::IntText(id) + "' stroke-width='" + p + "' fill='" +
+                     ColourText(c.outline) + "' points='" + pts + "' zpoints='" + zs + "'/>\r\n";
             else
-                b += "<polyline id='" + text::IntText(id) + "' stroke='" + ColourText(c.outline) + "' stroke-width='" +
-                     p + "' fill='none' points='" + pts + "' zpoints='" + zs + "'/>\r\n";
+                b += "<polyline id='" + text::IntText(id) + "' stroke='" + ColourText(c.outline) +
+                     "' stroke-width='" + p + "' fill='none' points='" + pts + "' zpoints='" + zs + "'/>\r\n";
             ++id;
         }
-        b += "<line id='" + text::IntText(id) + "' stroke='" + ColourText(c.leg) + "' stroke-width='" + legWidth +
-             "' fill='none' display='" + (opt.legs ? "" : "none") + "' x1='" + x(s.endx1) + "' y1='" + y(s.endy1) +
-             "' x2='" + x(s.endx2) + "' y2='" + y(s.endy2) + "' z1='" + z(s.endz1) + "' z2='" + z(s.endz2) +
-             "'/>\r\n";
+        b += "<line id='" + text::IntText(id) + "' stroke='" + ColourText(c.leg) + "' stroke-width='" +
+             legWidth + "' fill='none' display='" + (opt.legs ? "" : "none") + "' x1='" + x(s.endx1) +
+             "' y1='" + y(s.endy1) + "' x2='" + x(s.endx2) + "' y2='" + y(s.endy2) + "' z1='" + z(s.endz1) +
+             "' z2='" + z(s.endz2) + "'/>\r\n";
         ++id;
         // The shot gives its from-station, unless that was given already or this is the last shot.
         const bool fromGiven = s.fromindex >= 1 && static_cast<std::size_t>(s.fromindex) < given.size() &&
@@ -217,8 +223,8 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
         const int station = end ? s.toindex : s.fromindex;
         const double X = end ? s.endx2 : s.endx1, Y = end ? s.endy2 : s.endy1, Z = end ? s.endz2 : s.endz1;
         if (opt.stations) {
-            b += "<circle id='" + text::IntText(id) + "' r='" + radius + "' fill='" + ColourText(c.station[end]) +
-                 "' cx='" + x(X) + "' cy='" + y(Y) + "' cz='" + z(Z) + "'/>\r\n";
+            b += "<circle id='" + text::IntText(id) + "' r='" + radius + "' fill='" +
+                 ColourText(c.station[end]) + "' cx='" + x(X) + "' cy='" + y(Y) + "' cz='" + z(Z) + "'/>\r\n";
             ++id;
         } else if (opt.names) {
             // An empty group keeps each label at its leg's id + 2, where the script looks for it.
@@ -226,24 +232,27 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
             ++id;
         }
         if (opt.names) {
-            b += "<text id='" + text::IntText(id) + "' font-size='" + fontSize + "' fill='" + ColourText(c.label[end]) +
-                 "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" + EscapeXmlText(end ? s.shotto : s.shotfrom) +
-                 "</text>\r\n";
+            b += "<text id='" + text::IntText(id) + "' font-size='" + fontSize + "' fill='" +
+                 ColourText(c.label[end]) + "' x='" + x(X) + "' y='" + y(Y) + "' z='" + z(Z) + "'>" +
+                 EscapeXmlText(end ? s.shotto : s.shotfrom) + "</text>\r\n";
             ++id;
         }
-        if (station >= 1 && static_cast<std::size_t>(station) < given.size()) given[static_cast<std::size_t>(station)] = 1;
+        if (station >= 1 && static_cast<std::size_t>(station) < given.size())
+            given[static_cast<std::size_t>(station)] = 1;
         buffer.Pass();
     }
     b += "<text id='end' elements='" + text::IntText(id) + "'/>\r\n";
     const double u = R3(10 * f.W / q);
     auto U = [u](double k) { return PlainNumber(k * u); };
-    const std::string widget = "' stroke='rgb(50,50,50)' stroke-width='" + p + "' fill='rgb(220,220,180)' points='";
-    b += "<polygon id='+' onmousedown='kvxClick(-10)' onmouseup='kvxAkcija=254" + widget + U(1) + "," + U(1.75) + " " +
-         U(2.5) + "," + U(1) + " " + U(2.5) + "," + U(2.5) + "'/>\r\n";
-    b += "<polygon id='-' onmousedown='kvxClick(10)' onmouseup='kvxAkcija=254" + widget + U(6) + "," + U(1) + " " +
-         U(7.5) + "," + U(1.75) + " " + U(6) + "," + U(2.5) + "'/>\r\n";
-    b += "<polygon stroke='rgb(50,50,50)' stroke-width='" + p + "' fill='rgb(250,250,255)' points='" + U(2.75) + "," +
-         U(1) + " " + U(5.75) + "," + U(1) + " " + U(5.75) + "," + U(2.5) + " " + U(2.75) + "," + U(2.5) + "'/>\r\n";
+    const std::string widget =
+        "' stroke='rgb(50,50,50)' stroke-width='" + p + "' fill='rgb(220,220,180)' points='";
+    b += "<polygon id='+' onmousedown='kvxClick(-10)' onmouseup='kvxAkcija=254" + widget + U(1) + "," +
+         U(1.75) + " " + U(2.5) + "," + U(1) + " " + U(2.5) + "," + U(2.5) + "'/>\r\n";
+    b += "<polygon id='-' onmousedown='kvxClick(10)' onmouseup='kvxAkcija=254" + widget + U(6) + "," + U(1) +
+         " " + U(7.5) + "," + U(1.75) + " " + U(6) + "," + U(2.5) + "'/>\r\n";
+    b += "<polygon stroke='rgb(50,50,50)' stroke-width='" + p + "' fill='rgb(250,250,255)' points='" +
+         U(2.75) + "," + U(1) + " " + U(5.75) + "," + U(1) + " " + U(5.75) + "," + U(2.5) + " " + U(2.75) +
+         "," + U(2.5) + "'/>\r\n";
     b += "<text id='dir' font-size='" + U(1.2) + "' fill='rgb(50,50,50)' x='" + U(3.25) + "' y='" + U(2.2) +
          "'>0</text>\r\n";
     b += "<script type='text/ecmascript'>\r\n";
@@ -261,18 +270,18 @@ bool ExportSvg3d(Workspace& ws, const SvgExportOptions& options, const Svg3dStyl
     for (int k = 1; k <= ExportShotCount(o) && !any; ++k) any = IsValidShot(o, k);
     if (!any) {
         if (ws.prompter)
-            ws.prompter->MessageBox("Objekt nima nobene veljavne vizure, zato ga ni mogo" + ws.letters.letterch +
-                                        "e izvoziti.",
+            ws.prompter->MessageBox("Objekt nima nobene veljavne vizure, zato ga ni mogo" +
+                                        ws.letters.letterch + "e izvoziti.",
                                     kOkOnly | kIconExclamation);
         return false;
     }
-    std::string path = files::AskExportPath(ws, "Scalable vector graphics (*.svg)|*.svg");
+    std::string path = AskExportPath(ws, "Scalable vector graphics (*.svg)|*.svg");
     if (path.empty()) return false;
-    path = files::CompleteExtension(path, {".svg"});
+    path = WithExtension(path, ".svg", {".svg"});
     // Compressed, the document goes to the same name ending in ".svgz".
     if (options.compress) path += "z";
-    if (!files::ConfirmOverwrite(ws, path)) return false;
-    return files::WriteExportFile(ws, path, [&](files::ByteSink& file) {
+    if (!ConfirmOverwrite(ws, path)) return false;
+    return WriteExportFile(ws, path, [&](files::ByteSink& file) {
         if (!options.compress) return WriteSvg3d(o, options, style, file);
         files::GzipSink gz(file);
         return WriteSvg3d(o, options, style, gz) && gz.Close();

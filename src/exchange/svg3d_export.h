@@ -29,7 +29,7 @@ struct Svg3dStyle {
     double labelsize = 8; // entry 0 of the label sizes
     // Colouring modes: "normal", "zaporedje", "globina", "oddaljenost", "naklon" (anything else is "normal").
     std::string shotmode = "normal", modelmode = "normal", pointmode = "normal", labelmode = "normal";
-    bool filled = false;                  // "Polni obrisi": outlines as filled polygons
+    bool filled = false;                 // "Polni obrisi": outlines as filled polygons
     std::uint32_t background = 0xFFFFFF; // system colours already resolved
 };
 
@@ -40,7 +40,8 @@ Svg3dStyle Svg3dStyleFrom(const GraphicSettings& gs);
 std::string ColourText(std::uint32_t rgb);
 
 // Writes the document; false (and nothing written) when the object has no valid shot.
-bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& options, const Svg3dStyle& style, files::ByteSink& out);
+bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& options, const Svg3dStyle& style,
+                files::ByteSink& out);
 
 // The command's second half. An object without a valid shot is refused with a message. Save dialog
 // (".svg" appended unless present, exact case); with compression the file written is the same name

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/compute/placement.h"
-#include "core/files/export_preamble.h"
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "graphics/graphic_settings.h"
 
 namespace vl::exchange {
@@ -16,7 +16,6 @@ namespace {
 using text::PlainNumber;
 
 constexpr double kExtentStart = 2000000000;
-
 
 struct Scene {
     double cx = 0, cy = 0, cz = 0; // east, up, north
@@ -143,13 +142,15 @@ void WriteLegs(Writer& w, const SurveyObject& o) {
     for (int k = 1; k <= n; ++k) {
         const Shot& s = o.shot(k);
         for (auto [idx, from] : {std::pair{s.fromindex, true}, std::pair{s.toindex, false}})
-            if (idx >= 1 && static_cast<std::size_t>(idx) <= stations && first[static_cast<std::size_t>(idx)].first == 0)
+            if (idx >= 1 && static_cast<std::size_t>(idx) <= stations &&
+                first[static_cast<std::size_t>(idx)].first == 0)
                 first[static_cast<std::size_t>(idx)] = {k, from};
     }
     for (std::size_t st = 1; st <= stations; ++st) {
         if (o.stationuse[st - 1] != '1' || first[st].first == 0) continue;
         const Shot& s = o.shot(first[st].first);
-        w.Line(first[st].second ? w.Point(s.endx1, s.endy1, s.endz1, ",") : w.Point(s.endx2, s.endy2, s.endz2, ","));
+        w.Line(first[st].second ? w.Point(s.endx1, s.endy1, s.endz1, ",")
+                                : w.Point(s.endx2, s.endy2, s.endz2, ","));
     }
     w.Line("-1 -1 -1");
     w.Line("  ]}");
@@ -172,7 +173,8 @@ void WriteHalls(Writer& w, const SurveyObject& o) {
         std::size_t q = p + 3;
         std::vector<std::pair<int, bool>> points;
         while (q + 3 <= rec.size() && !(rec[q] == 0 && rec[q + 1] == 0 && rec[q + 2] == 0)) {
-            const int shot = static_cast<unsigned char>(rec[q]) * 256 + static_cast<unsigned char>(rec[q + 1]);
+            const int shot =
+                static_cast<unsigned char>(rec[q]) * 256 + static_cast<unsigned char>(rec[q + 1]);
             points.emplace_back(shot, rec[q + 2] == '+');
             q += 3;
         }
@@ -231,7 +233,8 @@ void WriteBoxes(Writer& w, const SurveyObject& o, bool join) {
                 const Shot& c = o.shot(t.other);
                 const P3 cd{c.walldx1, c.walldy1, c.walldz1}, cc{c.wallcx1, c.wallcy1, c.wallcz1};
                 const P3 ca{c.wallax1, c.wallay1, c.wallaz1}, cb{c.wallbx1, c.wallby1, c.wallbz1};
-                for (const P3& p : {dp, cp, ap, bp, cd, cc, ca, cb}) joinPoints += w.Point(p.x, p.y, p.z, ", ");
+                for (const P3& p : {dp, cp, ap, bp, cd, cc, ca, cb})
+                    joinPoints += w.Point(p.x, p.y, p.z, ", ");
                 const int f[4][4] = {{3, 7, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}, {0, 4, 7, 3}};
                 for (const auto& face : f) {
                     for (int v : face) joinFaces += text::IntText(base + v) + ", ";
@@ -270,7 +273,8 @@ std::vector<int> VrmlObjects(const SurveyStore& store, ExportScope scope) {
     for (int i = 1; i <= store.objectcount(); ++i) {
         const SurveyObject& o = store.object(i);
         if ((scope == ExportScope::CurrentObject && i == store.currentobject) ||
-            (scope == ExportScope::CheckedObjects && o.drawobject) || (scope == ExportScope::AllObjects && o.drawable))
+            (scope == ExportScope::CheckedObjects && o.drawobject) ||
+            (scope == ExportScope::AllObjects && o.drawable))
             out.push_back(i);
     }
     return out;
@@ -285,8 +289,8 @@ void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyl
     const Scene sc = Prepare(store, objects, off);
     Writer w(out, decimals);
     w.Line("#VRML V2.0 utf8");
-    w.Line("Background { skyColor [" + Channel(style.background, 0) + " " + Channel(style.background, 8) + " " +
-           Channel(style.background, 16) + "] }");
+    w.Line("Background { skyColor [" + Channel(style.background, 0) + " " + Channel(style.background, 8) +
+           " " + Channel(style.background, 16) + "] }");
     w.Line("WorldInfo {title \"Votlinarji 3D pogled\" info \"Votlinarji 3D pogled\"}");
     w.Line("NavigationInfo {headlight FALSE speed 30 type [\"EXAMINE\" \"FLY\" \"WALK\" \"NONE\"]}");
     // The shared appearance stands in a shape of its own: VRML 2.0 allows no bare Appearance at the top
@@ -314,21 +318,27 @@ void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyl
     w.Line("DEF front-view Viewpoint { position " + PlainNumber(sc.cx) + " " + PlainNumber(sc.cy) + " " +
            PlainNumber(2 * sc.r3 - sc.cz) +
            " orientation 1 0 0 0 fieldOfView 1.0 description \"front-view\" jump FALSE }");
-    w.Line("DEF side-view Viewpoint { position " + PlainNumber(sc.cx - 2 * sc.r3) + " " + PlainNumber(sc.cy) + " " +
-           PlainNumber(-sc.cz) + " orientation 0 -1 0 1.57 fieldOfView 1.0 description \"side-view\" jump FALSE }");
-    w.Line("DEF top-view Viewpoint { position " + PlainNumber(sc.cx) + " " + PlainNumber(sc.cy + 2 * sc.rh) + " " +
-           PlainNumber(-sc.cz) +
+    w.Line("DEF side-view Viewpoint { position " + PlainNumber(sc.cx - 2 * sc.r3) + " " + PlainNumber(sc.cy) +
+           " " + PlainNumber(-sc.cz) +
+           " orientation 0 -1 0 1.57 fieldOfView 1.0 description \"side-view\" jump FALSE }");
+    w.Line("DEF top-view Viewpoint { position " + PlainNumber(sc.cx) + " " + PlainNumber(sc.cy + 2 * sc.rh) +
+           " " + PlainNumber(-sc.cz) +
            " orientation 1 0 0 -1.57 fieldOfView 1.0 description \"top-view\" jump FALSE }");
-    w.Line("DEF light1 DirectionalLight { ambientIntensity 1 color 1 1 1 direction 0 -1 0 intensity 0.25 on TRUE}");
-    w.Line("DEF light2 DirectionalLight { ambientIntensity 1 color 1 1 1 direction 1 -0.5 1 intensity 0.7 on TRUE}");
+    w.Line("DEF light1 DirectionalLight { ambientIntensity 1 color 1 1 1 direction 0 -1 0 intensity 0.25 on "
+           "TRUE}");
+    w.Line("DEF light2 DirectionalLight { ambientIntensity 1 color 1 1 1 direction 1 -0.5 1 intensity 0.7 on "
+           "TRUE}");
 }
 
-bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style, const VrmlSurfaceGrid* grid) {
-    const std::string path = files::ChooseExportFile(
-        ws, "Virtual Reality Modelling Language (*.vrml)|*.vrml", {".vrml"});
-    if (path.empty()) return false;
+bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style,
+                const VrmlSurfaceGrid* grid) {
+    const auto target =
+        AskExportTarget(ws, "Virtual Reality Modelling Language (*.vrml)|*.vrml",
+                        [](const std::string& p, int) { return WithExtension(p, ".vrml", {".vrml"}); });
+    if (!target) return false;
+    const std::string& path = target->path;
     const int decimals = ws.settings.decimals;
-    return files::WriteExportFile(ws, path, [&](files::ByteSink& file) {
+    return WriteExportFile(ws, path, [&](files::ByteSink& file) {
         if (!options.vrml.compress) {
             WriteVrml(ws, options, style, decimals, grid, file);
             return true;

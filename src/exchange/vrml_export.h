@@ -48,6 +48,7 @@ void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyl
 
 // The command's second half: save dialog (".vrml" appended unless present, exact case), overwrite
 // question, atomic write (compressed when chosen, under the same name), beep.
-bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style, const VrmlSurfaceGrid* grid);
+bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style,
+                const VrmlSurfaceGrid* grid);
 
 } // namespace vl::exchange

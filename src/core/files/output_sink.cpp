@@ -38,14 +38,16 @@ AtomicFileSink::AtomicFileSink(const std::string& path) : target_(path) {
     // A file the user marked read-only (no write bit for anyone) is not replaced: the rename would
     // otherwise get round the mark, also for root.
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0) {
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        (existing.st_mode & 0222) == 0) {
         Fail("file is read-only");
         return;
     }
     fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::random_device rd;
     for (int attempt = 0; attempt < 20 && fd_ < 0; ++attempt) {
-        tmp_ = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000u))).string();
+        tmp_ =
+            (folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000u))).string();
         fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST) {
             tmp_.clear();
@@ -159,7 +161,8 @@ struct GzipSink::State {
 
 GzipSink::GzipSink(ByteSink& out) : out_(out), z_(std::make_unique<State>()) {
     // 15 window bits + 16: a gzip header and trailer around the deflate data.
-    if (deflateInit2(&z_->zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) ok_ = false;
+    if (deflateInit2(&z_->zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        ok_ = false;
     z_->out.resize(1 << 16);
 }
 

@@ -82,8 +82,8 @@ class AtomicFileSink : public ByteSink {
     void Flush();
     bool Fail(const std::string& why);
 
-    std::string target_;     // path the file will have
-    std::string renameTo_;   // the target with a symbolic link resolved
+    std::string target_;   // path the file will have
+    std::string renameTo_; // the target with a symbolic link resolved
     std::string tmp_;
     int fd_ = -1;
     bool finished_ = false;

@@ -25,18 +25,20 @@ void AddCadAndWebExports(Main& main, Workspace& ws) {
         Html dialog(*w, m);
         dialog.exec();
     });
-    main.AddRequestExportItem("objexsvg", "Interaktivni SVG (.SVG)", ExportKind::Svg, [w](const ExportOptions& o) {
-        exchange::ExportSvg3d(*w, o.svg, exchange::Svg3dStyleFrom(w->graphics));
-    });
-    main.AddRequestExportItem(
-        "objexvrml", "Virtual Reality Modelling Language (.VRML)", ExportKind::Vrml, [w](const ExportOptions& o) {
-            // The surface grid joins the world once the grid window holds one: pass it here as a
-            // VrmlSurfaceGrid (no grid is loaded until then).
-            exchange::ExportVrml(*w, o, exchange::VrmlStyleFrom(w->graphics), nullptr);
-        });
+    main.AddRequestExportItem("objexsvg", "Interaktivni SVG (.SVG)", ExportKind::Svg,
+                              [w](const ExportOptions& o) {
+                                  exchange::ExportSvg3d(*w, o.svg, exchange::Svg3dStyleFrom(w->graphics));
+                              });
+    main.AddRequestExportItem("objexvrml", "Virtual Reality Modelling Language (.VRML)", ExportKind::Vrml,
+                              [w](const ExportOptions& o) {
+                                  // The surface grid joins the world once the grid window holds one: pass it
+                                  // here as a VrmlSurfaceGrid (no grid is loaded until then).
+                                  exchange::ExportVrml(*w, o, exchange::VrmlStyleFrom(w->graphics), nullptr);
+                              });
     main.AddExportItem("objexobj", "Object File (.OBJ)", [w] { exchange::ExportObj(*w); });
     // The plot file's item exists but is never shown.
-    main.AddExportItem("objexpax", "CaveX Viewer (.PLT)", [w] { exchange::ExportPlot(*w); })->setVisible(false);
+    main.AddExportItem("objexpax", "CaveX Viewer (.PLT)", [w] { exchange::ExportPlot(*w); })
+        ->setVisible(false);
     main.AddRequestExportItem("objexshp", "ESRI Shapefile (.SHP)", ExportKind::Shapefile,
                               [w](const ExportOptions& o) { exchange::ExportShapefiles(*w, o.shapefile); });
     main.AddRequestExportItem("objexdxf", "AutoCAD Drawing Interchange (.DXF)", ExportKind::Autocad,

@@ -42,7 +42,8 @@ const PlainLetterList kHtmlPlainLetters = {"Label1", "Label2", "Label3", "Text4"
 Html::Html(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
     setObjectName(QStringLiteral("html"));
     setWindowTitle(QStringLiteral("Izvoz v HTML"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
     auto label = [this](const char* name, const char* text, double top) {
         auto* l = new QLabel(QString::fromUtf8(text), this);

@@ -11,10 +11,11 @@ namespace vl::text {
 namespace {
 
 TEST(PlainRoundedNumber, SameAsRoundingThenWriting) {
-    const double fixed[] = {0,     -0.0,    2.675,  12.5,      13.5,   -3.4567, 0.25,  512.3,   9.9996,
-                            1e-20, 1.5e-5, 1e20,   -0.00049, 0.0005, 123456789012.5, 0.1,  -7.1,  1e15};
+    const double fixed[] = {0,     -0.0,   2.675, 12.5,     13.5,   -3.4567,        0.25, 512.3, 9.9996,
+                            1e-20, 1.5e-5, 1e20,  -0.00049, 0.0005, 123456789012.5, 0.1,  -7.1,  1e15};
     for (double v : fixed)
-        for (int d = 0; d <= 10; ++d) EXPECT_EQ(PlainRoundedNumber(v, d), PlainNumber(RoundHalfEven(v, d))) << v << " " << d;
+        for (int d = 0; d <= 10; ++d)
+            EXPECT_EQ(PlainRoundedNumber(v, d), PlainNumber(RoundHalfEven(v, d))) << v << " " << d;
     std::mt19937_64 rng(42);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-12, 16), decimals(0, 10);

@@ -39,7 +39,8 @@ std::string Dxf(const SurveyObject& o, const DxfExportOptions& opt, Placement at
 
 TEST(DxfTextHeight, TypedValues) {
     const std::pair<const char*, double> cases[] = {
-        {"1", 1}, {"0,5", .5}, {"", 1}, {"abc", 1}, {"-2", 1}, {"0", 1}, {"5000", 1023}, {"2000", 1023}, {"2.5m", 2.5},
+        {"1", 1}, {"0,5", .5},    {"", 1},        {"abc", 1},    {"-2", 1},
+        {"0", 1}, {"5000", 1023}, {"2000", 1023}, {"2.5m", 2.5},
     };
     for (auto [typed, want] : cases) {
         DxfExportOptions opt;
@@ -69,9 +70,10 @@ TEST(DxfExport, LineIsPlacedWithNorthAndUpSwapped) {
     o.shot(1).endx1 = 1, o.shot(1).endy1 = 2, o.shot(1).endz1 = 3;
     DxfExportOptions legsOnly = Only(false, false, false, true, false);
     const auto lines = Lines(Dxf(o, legsOnly, Placement{1000, 250, 50}));
-    const std::vector<std::string> want = {"  0", "SECTION", "  2", "ENTITIES", "  0", "LINE", "  8", "1", " 62", "0",
-                                           " 10", "1001", " 20", "53", " 30", "252", " 11", "1003", " 21", "54",
-                                           " 31", "249", "  0", "ENDSEC", "  0", "EOF"};
+    const std::vector<std::string> want = {"  0", "SECTION", "  2",    "ENTITIES", "  0",  "LINE", "  8",
+                                           "1",   " 62",     "0",      " 10",      "1001", " 20",  "53",
+                                           " 30", "252",     " 11",    "1003",     " 21",  "54",   " 31",
+                                           "249", "  0",     "ENDSEC", "  0",      "EOF"};
     EXPECT_EQ(lines, want);
 }
 
@@ -82,14 +84,17 @@ TEST(DxfExport, StationBlocksWithLabelsAndHeights) {
     opt.textHeightText = "0,5";
     const auto lines = Lines(Dxf(o, opt));
     // Station A at the origin, then B.
-    const std::vector<std::string> head = {"  0", "POINT", "  8", "2", " 62", "3", " 10", "0", " 20", "0", " 30", "0",
-                                           "  0", "TEXT", "  8", "3", " 62", "1", " 10", "0", " 20", "0", " 30", "0",
-                                           " 40", ".5", "  1", "A", "  0", "TEXT", "  8", "4", " 62", "5", " 10", "0",
-                                           " 20", "-.5", " 30", "0", " 40", ".5", "  1", "0"};
+    const std::vector<std::string> head = {"  0", "POINT", "  8",  "2",   " 62",  "3",   " 10", "0",   " 20",
+                                           "0",   " 30",   "0",    "  0", "TEXT", "  8", "3",   " 62", "1",
+                                           " 10", "0",     " 20",  "0",   " 30",  "0",   " 40", ".5",  "  1",
+                                           "A",   "  0",   "TEXT", "  8", "4",    " 62", "5",   " 10", "0",
+                                           " 20", "-.5",   " 30",  "0",   " 40",  ".5",  "  1", "0"};
     ASSERT_GT(lines.size(), 4 + head.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(head.size())), head);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(head.size())),
+              head);
     // B: height rounded to three decimals; the height label sits one text height south.
-    const std::vector<std::string> tail = {" 10", ".5", " 20", "99.5", " 30", "-3.4567", " 40", ".5", "  1", "-3.457"};
+    const std::vector<std::string> tail = {" 10",     ".5",  " 20", "99.5", " 30",
+                                           "-3.4567", " 40", ".5",  "  1",  "-3.457"};
     auto it = std::search(lines.begin(), lines.end(), tail.begin(), tail.end());
     EXPECT_NE(it, lines.end());
 }
@@ -117,10 +122,12 @@ TEST(DxfExport, FacesFollowTheSectionRing) {
     const auto lines = Lines(Dxf(o, opt));
     EXPECT_EQ(Count(Dxf(o, opt), "3DFACE"), 4);
     // First face: c1, c2, b2, b1.
-    const std::vector<std::string> first = {"  0", "3DFACE", "  8", "0", " 62", "4", " 10", "0", " 20", "0", " 30", "3",
-                                            " 11", "0", " 21", "10", " 31", "3", " 12", "2", " 22", "10", " 32", "0",
-                                            " 13", "2", " 23", "0", " 33", "0"};
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(first.size())), first);
+    const std::vector<std::string> first = {"  0", "3DFACE", "  8", "0", " 62", "4",  " 10", "0", " 20", "0",
+                                            " 30", "3",      " 11", "0", " 21", "10", " 31", "3", " 12", "2",
+                                            " 22", "10",     " 32", "0", " 13", "2",  " 23", "0", " 33", "0"};
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 4, lines.begin() + 4 + static_cast<long>(first.size())),
+        first);
 }
 
 TEST(DxfExport, EachStationOnceExceptAtMisclosures) {

@@ -76,9 +76,10 @@ TEST(ShapefileBytes, WorkedExampleLineSet) {
     EXPECT_EQ(Hex(s3.shx.substr(100)), "00 00 00 32 00 00 00 48");
 
     // The table of the worked example.
-    const std::string table = std::string("\x03\x6F\x01\x01", 4) + Le(1) + std::string("\x41\x00\x02\x00", 4) +
-                              std::string(20, '\0') + "IME       " + std::string(1, '\0') + "C" +
-                              std::string(4, '\0') + "\x01" + std::string(15, '\0') + "\x0D" + " A" + "\x1A";
+    const std::string table = std::string("\x03\x6F\x01\x01", 4) + Le(1) +
+                              std::string("\x41\x00\x02\x00", 4) + std::string(20, '\0') + "IME       " +
+                              std::string(1, '\0') + "C" + std::string(4, '\0') + "\x01" +
+                              std::string(15, '\0') + "\x0D" + " A" + "\x1A";
     EXPECT_EQ(Hex(s2.dbf), Hex(table));
 }
 
@@ -86,7 +87,9 @@ TEST(ShapefileBytes, WorkedExamplePolygonSet) {
     SurveyObject o = LineExample();
     Shot& s = o.shot(1);
     s.endx2 = 0, s.endy2 = 0, s.endz2 = 10;
-    auto set = [](double& x, double& y, double& z, double vx, double vy, double vz) { x = vx, y = vy, z = vz; };
+    auto set = [](double& x, double& y, double& z, double vx, double vy, double vz) {
+        x = vx, y = vy, z = vz;
+    };
     set(s.wallax1, s.wallay1, s.wallaz1, -1, 0, 0);
     set(s.wallbx1, s.wallby1, s.wallbz1, 2, 0, 0);
     set(s.wallcx1, s.wallcy1, s.wallcz1, 0, 3, 0);
@@ -140,7 +143,8 @@ TEST(ShapefileBytes, WorkedExamplePointSetAndEmptySet) {
     Set e = Write(empty, ShapeSet::kLines, false);
     EXPECT_EQ(e.shp.size(), 100u);
     EXPECT_EQ(Hex(e.shp.substr(24, 4)), "00 00 00 32");
-    EXPECT_EQ(Hex(e.shp.substr(36, 64)), Hex(F(2e9) + F(2e9) + F(-2e9) + F(-2e9) + F(2e9) + F(-2e9) + F(2e9) + F(-2e9)));
+    EXPECT_EQ(Hex(e.shp.substr(36, 64)),
+              Hex(F(2e9) + F(2e9) + F(-2e9) + F(-2e9) + F(2e9) + F(-2e9) + F(2e9) + F(-2e9)));
     EXPECT_EQ(e.dbf.size(), 66u);
     EXPECT_EQ(e.dbf[10], '\x01');
     EXPECT_EQ(e.dbf[48], '\0');
@@ -149,8 +153,12 @@ TEST(ShapefileBytes, WorkedExamplePointSetAndEmptySet) {
 
 TEST(ShapefileNames, BasePathAndWidth) {
     const std::pair<const char*, const char*> cases[] = {
-        {"cave_lines.shp", "cave"},       {"cave_points_lines.shp", "cave"}, {"cave_lines_points.shp", "cave_lines"},
-        {"cave.SHP", "cave.SHP"},         {"cave", "cave"},                  {"a_shapes", "a"},
+        {"cave_lines.shp", "cave"},
+        {"cave_points_lines.shp", "cave"},
+        {"cave_lines_points.shp", "cave_lines"},
+        {"cave.SHP", "cave.SHP"},
+        {"cave", "cave"},
+        {"a_shapes", "a"},
     };
     for (auto [chosen, base] : cases) EXPECT_EQ(ShapefileBasePath(chosen), base) << chosen;
 
@@ -237,9 +245,11 @@ TEST(ShapefileExport, GdalReadsTypesCountsExtentsAndNames) {
             int rc = 0;
             const std::string info = testing::Output({"ogrinfo", "-ro", "-so", "-al", file}, dir.path, &rc);
             ASSERT_EQ(rc, 0) << "ogrinfo (gdal-bin) is required: " << info;
-            EXPECT_NE(info.find("Layer name: " + std::string(twoD ? "d2" : "d3") + e.suffix), std::string::npos);
+            EXPECT_NE(info.find("Layer name: " + std::string(twoD ? "d2" : "d3") + e.suffix),
+                      std::string::npos);
             EXPECT_NE(info.find(std::string("Geometry: ") + e.type + "\n"), std::string::npos) << info;
-            EXPECT_NE(info.find("Feature Count: " + std::to_string(e.count) + "\n"), std::string::npos) << info;
+            EXPECT_NE(info.find("Feature Count: " + std::to_string(e.count) + "\n"), std::string::npos)
+                << info;
             // The field name is padded with blanks as the table header holds it; GDAL keeps them.
             EXPECT_NE(info.find("IME       : String (" + std::to_string(ShapefileNameWidth(o)) + ".0)"),
                       std::string::npos)
@@ -250,7 +260,8 @@ TEST(ShapefileExport, GdalReadsTypesCountsExtentsAndNames) {
             dir.path);
         EXPECT_EQ(Count(points, "(String) = " + renamed + "\n"), 1) << points.substr(0, 1500);
         const std::string lines = testing::Output(
-            {"ogrinfo", "--config", "SHAPE_ENCODING", "CP1250", "-ro", "-al", base.string() + "_lines.shp"}, dir.path);
+            {"ogrinfo", "--config", "SHAPE_ENCODING", "CP1250", "-ro", "-al", base.string() + "_lines.shp"},
+            dir.path);
         EXPECT_GE(Count(lines, "(String) = " + renamed + "\n"), 1);
         // The extent of the point set is that of the stations, placed.
         const std::string info =

@@ -73,15 +73,16 @@ TEST(HtmlExport, PageAndModelWrittenTogether) {
     EXPECT_EQ(Count(obj, "v "), 10 * valid);
     EXPECT_EQ(Count(obj, "l "), 13 * valid);
     EXPECT_NE(page.find("  <title>3D Model: moja_jama</title>\r\n"), std::string::npos);
-    EXPECT_NE(page.find("  <h1>Jama &lt;pod&gt; &quot;Skrbino&quot; &amp; co</h1>\r\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("  <h1>Jama &lt;pod&gt; &quot;Skrbino&quot; &amp; co</h1>\r\n"), std::string::npos)
+        << page;
     EXPECT_NE(page.find("<applet code=\"ThreeD.class\" width=\"300\" height=\"300\">\r\n"
                         "    <param name=\"model\" value=\"moja_jama.obj\">\r\n"
                         "    <param name=\"scale\" value=\"1\">\r\n"),
               std::string::npos);
     EXPECT_EQ(page.find("</hr>"), std::string::npos);
     int rc = 0;
-    const std::string lint =
-        testing::Output({"xmllint", "--html", "--noout", (dir.path / "moja_jama.html").string()}, dir.path, &rc);
+    const std::string lint = testing::Output(
+        {"xmllint", "--html", "--noout", (dir.path / "moja_jama.html").string()}, dir.path, &rc);
     EXPECT_EQ(rc, 0) << "xmllint (libxml2-utils) is required";
     EXPECT_EQ(lint, "");
 
@@ -89,7 +90,8 @@ TEST(HtmlExport, PageAndModelWrittenTogether) {
     f.ChooseFile((dir.path / "x.OBJ").string());
     ASSERT_TRUE(ExportHtml(f.ws, HtmlValues{"300", "200", "50%", true}));
     EXPECT_EQ(Count(testing::ReadAll(dir.path / "x.OBJ"), "l "), valid);
-    EXPECT_NE(testing::ReadAll(dir.path / "x.html").find("value=\"x.OBJ\">\r\n    <param name=\"scale\" value=\".5\">"),
+    EXPECT_NE(testing::ReadAll(dir.path / "x.html")
+                  .find("value=\"x.OBJ\">\r\n    <param name=\"scale\" value=\".5\">"),
               std::string::npos);
 
     // A refused value: a message under "Izvoz" and nothing written, no dialog.

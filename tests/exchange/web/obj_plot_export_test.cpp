@@ -60,7 +60,8 @@ TEST(ObjExport, AssimpReadsTheSampleWithItsCounts) {
     const SurveyObject& o = f.ws.store.current();
     int valid = 0;
     for (char c : o.shotstatus) valid += c != '0';
-    const std::pair<std::string, std::string> names[] = {{"jama", "jama.obj"}, {"x.OBJ", "x.OBJ"}, {"x.Obj", "x.Obj.obj"}};
+    const std::pair<std::string, std::string> names[] = {
+        {"jama", "jama.obj"}, {"x.OBJ", "x.OBJ"}, {"x.Obj", "x.Obj.obj"}};
     for (const auto& [typed, written] : names) {
         f.ChooseFile((dir.path / typed).string());
         ASSERT_TRUE(ExportObj(f.ws));
@@ -70,7 +71,8 @@ TEST(ObjExport, AssimpReadsTheSampleWithItsCounts) {
     const std::string info =
         testing::Output({"assimp", "info", (dir.path / "jama.obj").string(), "--raw"}, dir.path, &rc);
     ASSERT_EQ(rc, 0) << "assimp (assimp-utils) is required: " << info;
-    EXPECT_NE(info.find("Vertices:           " + std::to_string(2 * valid) + "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Vertices:           " + std::to_string(2 * valid) + "\n"), std::string::npos)
+        << info;
     EXPECT_NE(info.find("Faces:              " + std::to_string(valid) + "\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Primitive Types:    lines"), std::string::npos);
 }

@@ -37,19 +37,26 @@ SurveyObject Wide() {
 
 TEST(Svg3dExport, WorkedExampleValues) {
     const std::string svg = Svg(Wide());
-    EXPECT_NE(svg.find("width='360' height='180' viewBox='0 0 120 60'>\r\n<polygon id='0' fill='rgb(255,255,255)' "
-                       "points='0,0 120,0 120,60 0,60'/>\r\n"),
-              std::string::npos);
-    EXPECT_NE(svg.find("<polygon id='+' onmousedown='kvxClick(-10)' onmouseup='kvxAkcija=254' stroke='rgb(50,50,50)' "
-                       "stroke-width='.333' fill='rgb(220,220,180)' points='3.333,5.83275 8.3325,3.333 8.3325,8.3325'/>"),
-              std::string::npos);
+    EXPECT_NE(
+        svg.find("width='360' height='180' viewBox='0 0 120 60'>\r\n<polygon id='0' fill='rgb(255,255,255)' "
+                 "points='0,0 120,0 120,60 0,60'/>\r\n"),
+        std::string::npos);
+    EXPECT_NE(
+        svg.find(
+            "<polygon id='+' onmousedown='kvxClick(-10)' onmouseup='kvxAkcija=254' stroke='rgb(50,50,50)' "
+            "stroke-width='.333' fill='rgb(220,220,180)' points='3.333,5.83275 8.3325,3.333 "
+            "8.3325,8.3325'/>"),
+        std::string::npos);
     EXPECT_NE(svg.find("points='19.998,3.333 24.9975,5.83275 19.998,8.3325'/>"), std::string::npos);
-    EXPECT_NE(svg.find("points='9.16575,3.333 19.16475,3.333 19.16475,8.3325 9.16575,8.3325'/>"), std::string::npos);
-    EXPECT_NE(svg.find("<text id='dir' font-size='3.9996' fill='rgb(50,50,50)' x='10.83225' y='7.3326'>0</text>"),
+    EXPECT_NE(svg.find("points='9.16575,3.333 19.16475,3.333 19.16475,8.3325 9.16575,8.3325'/>"),
               std::string::npos);
-    EXPECT_NE(svg.find("<script type='text/ecmascript'>\r\nvar centerX=60;\r\nvar centerY=30;\r\nvar centerZ=0;\r\n"
-                       "var faktor=.333;\r\nvar kvxObrat=0;\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        svg.find("<text id='dir' font-size='3.9996' fill='rgb(50,50,50)' x='10.83225' y='7.3326'>0</text>"),
+        std::string::npos);
+    EXPECT_NE(
+        svg.find("<script type='text/ecmascript'>\r\nvar centerX=60;\r\nvar centerY=30;\r\nvar centerZ=0;\r\n"
+                 "var faktor=.333;\r\nvar kvxObrat=0;\r\n"),
+        std::string::npos);
     // The leg: x = X + W/2 - cx, y = cy + H/2 - Y, z = Z - cz.
     EXPECT_NE(svg.find("display='' x1='10' y1='30' x2='110' y2='30' z1='0' z2='0'/>"), std::string::npos);
     EXPECT_TRUE(svg.ends_with("kvxLoad();\r\n</script>\r\n</svg>\r\n"));
@@ -66,7 +73,8 @@ TEST(Svg3dExport, ElementIdsAndStationChoice) {
     const SurveyObject& o = f.ws.store.current();
     const std::string all = Svg(o);
     EXPECT_NE(all.find("<text id='end' elements='13'/>"), std::string::npos);
-    for (int id = 1; id <= 12; ++id) EXPECT_NE(all.find(" id='" + std::to_string(id) + "' "), std::string::npos) << id;
+    for (int id = 1; id <= 12; ++id)
+        EXPECT_NE(all.find(" id='" + std::to_string(id) + "' "), std::string::npos) << id;
     // A straight survey shows A, B and D (the last shot gives its to-station).
     EXPECT_EQ(Count(all, ">A</text>") + Count(all, ">B</text>") + Count(all, ">D</text>"), 3);
     EXPECT_EQ(Count(all, ">C</text>"), 0);
@@ -102,7 +110,8 @@ TEST(Svg3dExport, ColoursByMode) {
     SurveyObject flat = Wide();
     flat.shot(1).wallcy1 = flat.shot(1).wallcy2 = flat.shot(1).walldy1 = flat.shot(1).walldy2 = 0;
     st.shotcolors[0] = 0x0000FF;
-    EXPECT_NE(Svg(flat, SvgExportOptions{}, st).find("<line id='2' stroke='rgb(255,0,0)'"), std::string::npos);
+    EXPECT_NE(Svg(flat, SvgExportOptions{}, st).find("<line id='2' stroke='rgb(255,0,0)'"),
+              std::string::npos);
     EXPECT_EQ(ColourText(0xFF8040), "rgb(64,128,255)");
 }
 
@@ -159,7 +168,8 @@ TEST_F(Svg3dFiles, XmllintAndCompression) {
     testing::Output({"gzip", "-t", packed.string()}, dir.path, &rc);
     EXPECT_EQ(rc, 0);
     const fs::path unpacked = dir.path / "unpacked.svg";
-    testing::Run({"sh", "-c", "gzip -dc \"$0\" > \"$1\"", packed.string(), unpacked.string()}, dir.path / "z.log");
+    testing::Run({"sh", "-c", "gzip -dc \"$0\" > \"$1\"", packed.string(), unpacked.string()},
+                 dir.path / "z.log");
     EXPECT_EQ(testing::ReadAll(unpacked), testing::ReadAll(plain));
     EXPECT_FALSE(fs::exists(dir.path / "jama.tmp"));
 }
@@ -185,10 +195,11 @@ TEST_F(Svg3dFiles, BrowserRunsTheRotationScript) {
     { std::ofstream(probe, std::ios::binary) << doc; }
     int rc = 0;
     const fs::path dom = dir.path / "dom.txt";
-    rc = testing::Run({"sh", "-c",
-                       "chromium --headless --no-sandbox --disable-gpu --dump-dom \"file://$0\" > \"$1\" 2>/dev/null",
-                       probe.string(), dom.string()},
-                      dir.path / "chromium.log");
+    rc = testing::Run(
+        {"sh", "-c",
+         "chromium --headless --no-sandbox --disable-gpu --dump-dom \"file://$0\" > \"$1\" 2>/dev/null",
+         probe.string(), dom.string()},
+        dir.path / "chromium.log");
     ASSERT_EQ(rc, 0) << "chromium is required";
     const std::string out = testing::ReadAll(dom);
     EXPECT_NE(out.find("data-probe=\"done\""), std::string::npos) << out.substr(0, 2000);

@@ -24,8 +24,8 @@ ExportOptions Vrml(bool legs, bool passages, ExportScope scope = ExportScope::Cu
     return o;
 }
 
-std::string World(const Workspace& ws, const ExportOptions& opt, VrmlStyle style = {}, const VrmlSurfaceGrid* grid = nullptr,
-                  int decimals = 3) {
+std::string World(const Workspace& ws, const ExportOptions& opt, VrmlStyle style = {},
+                  const VrmlSurfaceGrid* grid = nullptr, int decimals = 3) {
     files::StringSink s;
     WriteVrml(ws, opt, style, decimals, grid, s);
     return s.bytes();
@@ -36,14 +36,16 @@ TEST(VrmlExport, HeadAndViewpointsOfAnEmptyChoice) {
     f.NewObject();
     f.SetShots({{"A", "B", "10", "0", "0"}});
     f.ws.store.current().drawobject = false;
-    const std::string w = World(f.ws, Vrml(true, true, ExportScope::CheckedObjects), VrmlStyle{0xFF4080, true});
-    EXPECT_EQ(w.substr(0, w.find("DEF front-view")),
-              "#VRML V2.0 utf8\r\n"
-              "Background { skyColor [.5 .25 1] }\r\n"
-              "WorldInfo {title \"Votlinarji 3D pogled\" info \"Votlinarji 3D pogled\"}\r\n"
-              "NavigationInfo {headlight FALSE speed 30 type [\"EXAMINE\" \"FLY\" \"WALK\" \"NONE\"]}\r\n"
-              "Shape { appearance DEF DWM Appearance { material Material {ambientIntensity 0 transparency 0.2 "
-              "diffuseColor 1 1 1 specularColor 0.2 0 0 shininess 0 }} }\r\n");
+    const std::string w =
+        World(f.ws, Vrml(true, true, ExportScope::CheckedObjects), VrmlStyle{0xFF4080, true});
+    EXPECT_EQ(
+        w.substr(0, w.find("DEF front-view")),
+        "#VRML V2.0 utf8\r\n"
+        "Background { skyColor [.5 .25 1] }\r\n"
+        "WorldInfo {title \"Votlinarji 3D pogled\" info \"Votlinarji 3D pogled\"}\r\n"
+        "NavigationInfo {headlight FALSE speed 30 type [\"EXAMINE\" \"FLY\" \"WALK\" \"NONE\"]}\r\n"
+        "Shape { appearance DEF DWM Appearance { material Material {ambientIntensity 0 transparency 0.2 "
+        "diffuseColor 1 1 1 specularColor 0.2 0 0 shininess 0 }} }\r\n");
     EXPECT_NE(w.find("DEF front-view Viewpoint { position 0 0 2.2 orientation"), std::string::npos);
     EXPECT_NE(w.find("DEF side-view Viewpoint { position -2.2 0 0 orientation"), std::string::npos);
     EXPECT_NE(w.find("DEF top-view Viewpoint { position 0 2.2 0 orientation"), std::string::npos);
@@ -57,8 +59,10 @@ TEST(VrmlExport, SurfaceGridBlock) {
     VrmlSurfaceGrid g{100, 120, 50, 40, 3, 2, {"1", " 2.5 ", "3", "4", "1,5", ""}};
     ExportOptions opt = Vrml(false, false);
     const std::string w = World(f.ws, opt, {}, &g);
-    EXPECT_NE(w.find("DEF tr Transform\r\n{\r\ntranslation 100 0 -50\r\n children [\r\nShape\r\n"), std::string::npos);
-    EXPECT_NE(w.find("  xDimension 3 zDimension 2 xSpacing 10 zSpacing 10 normalPerVertex TRUE"), std::string::npos);
+    EXPECT_NE(w.find("DEF tr Transform\r\n{\r\ntranslation 100 0 -50\r\n children [\r\nShape\r\n"),
+              std::string::npos);
+    EXPECT_NE(w.find("  xDimension 3 zDimension 2 xSpacing 10 zSpacing 10 normalPerVertex TRUE"),
+              std::string::npos);
     // Heights as the numbers they read as; a cell that is not a number has none.
     EXPECT_NE(w.find("  [\r\n1 2.5 3 \r\n4 -1 -1 \r\n  ]\r\n"), std::string::npos) << w;
     EXPECT_NE(w.find("transparency 0\r\n"), std::string::npos);
@@ -87,7 +91,8 @@ TEST(VrmlExport, LegsBoxesJoinsAndRounding) {
     for (int st = 1; st <= 4; ++st) legs += points[static_cast<std::size_t>(st)] + "\r\n";
     legs += "-1 -1 -1\r\n  ]}\r\n  coordIndex [\r\n";
     for (int k = 1; k <= 3; ++k)
-        legs += std::to_string(o.shot(k).fromindex - 1) + ", " + std::to_string(o.shot(k).toindex - 1) + ", -1,\r\n";
+        legs += std::to_string(o.shot(k).fromindex - 1) + ", " + std::to_string(o.shot(k).toindex - 1) +
+                ", -1,\r\n";
     legs += "-1, -1\r\n  ]}}\r\n";
     EXPECT_NE(w.find(legs), std::string::npos) << w;
     // Three boxes; the first shot's to-station continues into two shots: two joins of 8 points, 8 faces.
@@ -95,8 +100,9 @@ TEST(VrmlExport, LegsBoxesJoinsAndRounding) {
     const std::size_t box1 = w.find("geometry IndexedFaceSet");
     const std::string first = w.substr(box1, w.find(" }}", box1) - box1);
     EXPECT_EQ(Count(first, ", -1, "), 8);
-    EXPECT_NE(first.find("11, 15, 13, 9, -1, 9, 13, 14, 10, -1, 10, 14, 12, 8, -1, 8, 12, 15, 11, -1, 19, 23"),
-              std::string::npos)
+    EXPECT_NE(
+        first.find("11, 15, 13, 9, -1, 9, 13, 14, 10, -1, 10, 14, 12, 8, -1, 8, 12, 15, 11, -1, 19, 23"),
+        std::string::npos)
         << first;
     // Without joins both join lines are empty.
     const std::string plain = World(f.ws, Vrml(false, true), VrmlStyle{0xFFFFFF, false});
@@ -113,8 +119,9 @@ TEST(VrmlExport, HallPointsNameShotsOfTheObject) {
     f.SetShots({{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "0"}});
     SurveyObject& o = f.ws.store.current();
     // One hall of four points: shot 0 and shot 9 do not exist and are left out.
-    o.roomrecord = std::string("\x01\x00\x04", 3) + std::string("\x00\x01+", 3) + std::string("\x00\x00+", 3) +
-                   std::string("\x00\x09-", 3) + std::string("\x00\x02-", 3) + std::string(3, '\0');
+    o.roomrecord = std::string("\x01\x00\x04", 3) + std::string("\x00\x01+", 3) +
+                   std::string("\x00\x00+", 3) + std::string("\x00\x09-", 3) + std::string("\x00\x02-", 3) +
+                   std::string(3, '\0');
     const std::string w = World(f.ws, Vrml(false, true));
     EXPECT_NE(w.find("  coordIndex [\r\n0, 1,  -1\r\n  ]\r\n  solid FALSE\r\n"), std::string::npos) << w;
 }
@@ -151,7 +158,8 @@ TEST(VrmlExport, ViewerParsesTheSampleAndCompressionIsGzipOfTheSameBytes) {
     testing::Output({"gzip", "-t", packed.string()}, dir.path, &rc);
     EXPECT_EQ(rc, 0);
     const fs::path unpacked = dir.path / "unpacked.vrml";
-    rc = testing::Run({"sh", "-c", "gzip -dc \"$0\" > \"$1\"", packed.string(), unpacked.string()}, dir.path / "z.log");
+    rc = testing::Run({"sh", "-c", "gzip -dc \"$0\" > \"$1\"", packed.string(), unpacked.string()},
+                      dir.path / "z.log");
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(testing::ReadAll(unpacked), testing::ReadAll(plain));
     // Nothing else stays behind (no working copies).

@@ -70,10 +70,12 @@ class CadWebMenuTest : public QObject {
     void itemsInTheExportMenu() {
         Fixture f;
         Main main(f.ws);
-        const char* names[] = {"objexhtml", "objexsvg", "objexvrml", "objexobj", "objexpax", "objexshp", "objexdxf"};
+        const char* names[] = {"objexhtml", "objexsvg", "objexvrml", "objexobj",
+                               "objexpax",  "objexshp", "objexdxf"};
         for (const char* n : names) QVERIFY2(main.Item(n) != nullptr, n);
         QCOMPARE(main.Item("objexdxf")->text(), QStringLiteral("AutoCAD Drawing Interchange (.DXF)"));
-        QCOMPARE(main.Item("objexhtml")->text(), QStringLiteral("Interaktivna spletna prezentacija (.HTML + .OBJ)"));
+        QCOMPARE(main.Item("objexhtml")->text(),
+                 QStringLiteral("Interaktivna spletna prezentacija (.HTML + .OBJ)"));
         QVERIFY(!main.Item("objexpax")->isVisible());
         QVERIFY(main.Item("objexshp")->isVisible());
     }
