@@ -186,22 +186,28 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
         const Shot& s = o.shot(k);
         const ShotColours c = ChooseColours(o, k, f, st);
         if (opt.passages) {
-            struct W3 {
-                double X, Y, Z;
+            // The eight section corners, each written once and used where the walk passes it.
+            struct Corner {
+                std::string xy, z;
             };
-            const W3 a1{s.wallax1, s.wallay1, s.wallaz1}, b1{s.wallbx1, s.wallby1, s.wallbz1};
-            const W3 c1{s.wallcx1, s.wallcy1, s.wallcz1}, d1{s.walldx1, s.walldy1, s.walldz1};
-            const W3 a2{s.wallax2, s.wallay2, s.wallaz2}, b2{s.wallbx2, s.wallby2, s.wallbz2};
-            const W3 c2{s.wallcx2, s.wallcy2, s.wallcz2}, d2{s.walldx2, s.walldy2, s.walldz2};
+            auto corner = [&](double X, double Y, double Z) { return Corner{x(X) + "," + y(Y), z(Z)}; };
+            const Corner a1 = corner(s.wallax1, s.wallay1, s.wallaz1),
+                         b1 = corner(s.wallbx1, s.wallby1, s.wallbz1);
+            const Corner c1 = corner(s.wallcx1, s.wallcy1, s.wallcz1),
+                         d1 = corner(s.walldx1, s.walldy1, s.walldz1);
+            const Corner a2 = corner(s.wallax2, s.wallay2, s.wallaz2),
+                         b2 = corner(s.wallbx2, s.wallby2, s.wallbz2);
+            const Corner c2 = corner(s.wallcx2, s.wallcy2, s.wallcz2),
+                         d2 = corner(s.walldx2, s.walldy2, s.walldz2);
             std::string pts, zs;
-            for (const W3* w :
+            for (const Corner* w :
                  {&a2, &c2, &b2, &d2, &a2, &a1, &c1, &c2, &b2, &b1, &c1, &b1, &d1, &a1, &d1, &d2}) {
                 if (!pts.empty()) {
                     pts += ' ';
                     zs += ' ';
                 }
-                pts += x(w->X) + "," + y(w->Y);
-                zs += z(w->Z);
+                pts += w->xy;
+                zs += w->z;
             }
             if (st.filled)
                 b += "<polygon id='" + text::IntText(id) + "' stroke-width='" + p + "' fill='" +
