@@ -24,10 +24,6 @@ void Num(std::string& b, std::string_view code, double v) {
     Group(b, code, text::PlainNumber(v));
 }
 
-struct Point3 {
-    double x, y, z; // placed: east, up, north
-};
-
 // A point in DXF order: 1x east, 2x north, 3x up.
 void Corner(std::string& b, int i, const Point3& p) {
     static const char* const x[] = {" 10", " 11", " 12", " 13"};
@@ -57,7 +53,6 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
     Group(b, "  0", "SECTION");
     Group(b, "  2", "ENTITIES");
 
-    auto place = [&at](double x, double y, double z) { return Point3{x + at.x, y + at.y, z + at.z}; };
     const double textHeight = options.TextHeight();
     const std::string height = text::PlainNumber(textHeight);
 
@@ -71,8 +66,8 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
     for (int k = 1; k <= n; ++k) {
         if (!IsValidShot(o, k)) continue;
         const Shot& s = o.shot(k);
-        const Point3 from = place(s.endx1, s.endy1, s.endz1);
-        const Point3 to = place(s.endx2, s.endy2, s.endz2);
+        const ShotGeometry g = GeometryOf(s, at);
+        const Point3 &from = g.from, &to = g.to;
         if (options.legs) {
             Group(b, "  0", "LINE");
             Group(b, "  8", "1");
@@ -81,18 +76,10 @@ void WriteDxf(const SurveyObject& o, const Placement& at, const DxfExportOptions
             Corner(b, 1, to);
         }
         if (options.walls) {
-            const Point3 a1 = place(s.wallax1, s.wallay1, s.wallaz1),
-                         a2 = place(s.wallax2, s.wallay2, s.wallaz2);
-            const Point3 b1 = place(s.wallbx1, s.wallby1, s.wallbz1),
-                         b2 = place(s.wallbx2, s.wallby2, s.wallbz2);
-            const Point3 c1 = place(s.wallcx1, s.wallcy1, s.wallcz1),
-                         c2 = place(s.wallcx2, s.wallcy2, s.wallcz2);
-            const Point3 d1 = place(s.walldx1, s.walldy1, s.walldz1),
-                         d2 = place(s.walldx2, s.walldy2, s.walldz2);
-            Face(b, c1, c2, b2, b1);
-            Face(b, a1, a2, c2, c1);
-            Face(b, d1, d2, a2, a1);
-            Face(b, b1, b2, d2, d1);
+            Face(b, g.c1, g.c2, g.b2, g.b1);
+            Face(b, g.a1, g.a2, g.c2, g.c1);
+            Face(b, g.d1, g.d2, g.a2, g.a1);
+            Face(b, g.b1, g.b2, g.d2, g.d1);
         }
         for (; nextEnd < ends.size() && ends[nextEnd].first == k; ++nextEnd) {
             const bool fromEnd = ends[nextEnd].second;

@@ -10,7 +10,8 @@ namespace vl::exchange {
 
 namespace {
 
-void Vertex(std::string& b, const ObjModelOptions& opt, double x, double y, double z) {
+void Vertex(std::string& b, const ObjModelOptions& opt, const Point3& p) {
+    const double x = p.x, y = p.y, z = p.z;
     const double s = opt.scale;
     b += "v ";
     b += text::PlainRoundedNumber(s * x, 10);
@@ -37,19 +38,12 @@ void WriteObj(const SurveyObject& o, const ObjModelOptions& opt, files::ByteSink
     const int n = ExportShotCount(o);
     for (int k = 1; k <= n; ++k) {
         if (!IsValidShot(o, k)) continue;
-        const Shot& s = o.shot(k);
-        Vertex(b, opt, s.endx1, s.endy1, s.endz1);
-        Vertex(b, opt, s.endx2, s.endy2, s.endz2);
-        if (opt.passages) {
-            Vertex(b, opt, s.wallax1, s.wallay1, s.wallaz1);
-            Vertex(b, opt, s.wallax2, s.wallay2, s.wallaz2);
-            Vertex(b, opt, s.wallbx1, s.wallby1, s.wallbz1);
-            Vertex(b, opt, s.wallbx2, s.wallby2, s.wallbz2);
-            Vertex(b, opt, s.wallcx1, s.wallcy1, s.wallcz1);
-            Vertex(b, opt, s.wallcx2, s.wallcy2, s.wallcz2);
-            Vertex(b, opt, s.walldx1, s.walldy1, s.walldz1);
-            Vertex(b, opt, s.walldx2, s.walldy2, s.walldz2);
-        }
+        const ShotGeometry g = GeometryOf(o.shot(k));
+        Vertex(b, opt, g.from);
+        Vertex(b, opt, g.to);
+        if (opt.passages)
+            for (const Point3* p : {&g.a1, &g.a2, &g.b1, &g.b2, &g.c1, &g.c2, &g.d1, &g.d2})
+                Vertex(b, opt, *p);
         buffer.Pass();
     }
     // Vertices b+1 .. b+10 of a shot: stations, then a1 a2 b1 b2 c1 c2 d1 d2. The leg, the four

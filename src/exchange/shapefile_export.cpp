@@ -51,33 +51,33 @@ std::string NameBytes(const std::string& utf8) {
 
 // Calls f(vertices, name) for every record of the set, in record order.
 template <class F> void ForEachRecord(const SurveyObject& o, const Placement& at, ShapeSet set, F&& f) {
-    auto v = [&at](double x, double y, double z) { return Vertex{x + at.x, z + at.z, y + at.y}; };
+    // Shapefile axes: X east, Y north, Z height.
+    auto v = [](const Point3& p) { return Vertex{p.x, p.z, p.y}; };
     if (set == ShapeSet::kPoints) {
         ForEachStationEnd(o, [&](int k, bool fromEnd) {
             const Shot& s = o.shot(k);
-            const Vertex p = fromEnd ? v(s.endx1, s.endy1, s.endz1) : v(s.endx2, s.endy2, s.endz2);
+            const ShotGeometry g = GeometryOf(s, at);
+            const Vertex p = v(fromEnd ? g.from : g.to);
             f(&p, fromEnd ? s.shotfrom : s.shotto);
         });
         return;
     }
-    const int n = ExportShotCount(o);
-    for (int k = 1; k <= n; ++k) {
-        if (!IsValidShot(o, k)) continue;
-        const Shot& s = o.shot(k);
+    ForEachValidShot(o, [&](int, const Shot& s) {
+        const ShotGeometry g = GeometryOf(s, at);
         if (set == ShapeSet::kLines) {
-            const Vertex p[2] = {v(s.endx1, s.endy1, s.endz1), v(s.endx2, s.endy2, s.endz2)};
+            const Vertex p[2] = {v(g.from), v(g.to)};
             f(p, s.shotfrom);
-            continue;
+            return;
         }
-        const Vertex a1 = v(s.wallax1, s.wallay1, s.wallaz1), a2 = v(s.wallax2, s.wallay2, s.wallaz2);
-        const Vertex b1 = v(s.wallbx1, s.wallby1, s.wallbz1), b2 = v(s.wallbx2, s.wallby2, s.wallbz2);
-        const Vertex c1 = v(s.wallcx1, s.wallcy1, s.wallcz1), c2 = v(s.wallcx2, s.wallcy2, s.wallcz2);
-        const Vertex d1 = v(s.walldx1, s.walldy1, s.walldz1), d2 = v(s.walldx2, s.walldy2, s.walldz2);
         // Four closed rings, the passage faces a-c, a-d, d-b and b-c, in the order written; no ring
         // is turned round to force a direction.
-        const Vertex p[20] = {c1, c2, a2, a1, c1, a1, d1, d2, a2, a1, d1, d2, b2, b1, d1, b1, c1, c2, b2, b1};
+        Vertex p[20];
+        int i = 0;
+        for (const Point3* q : {&g.c1, &g.c2, &g.a2, &g.a1, &g.c1, &g.a1, &g.d1, &g.d2, &g.a2, &g.a1,
+                                &g.d1, &g.d2, &g.b2, &g.b1, &g.d1, &g.b1, &g.c1, &g.c2, &g.b2, &g.b1})
+            p[i++] = v(*q);
         f(p, s.shotfrom);
-    }
+    });
 }
 
 struct Box {

@@ -12,10 +12,32 @@
 
 namespace vl::exchange {
 
-// An object's placement offset: east, up, north (added to its stored coordinates).
-struct Placement {
+// A point of the survey in the program's axes: east, up, north.
+struct Point3 {
     double x = 0, y = 0, z = 0;
 };
+
+// An object's placement offset, added to its stored coordinates.
+using Placement = Point3;
+
+inline Point3 operator+(const Point3& p, const Placement& at) {
+    return {p.x + at.x, p.y + at.y, p.z + at.z};
+}
+
+// A shot's two ends and the four wall points a, b, c, d of its section at each end (1 the
+// from-station, 2 the to-station). Around a section the points run a, c, b, d.
+struct ShotGeometry {
+    Point3 from, to;
+    Point3 a1, b1, c1, d1, a2, b2, c2, d2;
+};
+
+inline ShotGeometry GeometryOf(const Shot& s, const Placement& at = {}) {
+    return {Point3{s.endx1, s.endy1, s.endz1} + at,       Point3{s.endx2, s.endy2, s.endz2} + at,
+            Point3{s.wallax1, s.wallay1, s.wallaz1} + at, Point3{s.wallbx1, s.wallby1, s.wallbz1} + at,
+            Point3{s.wallcx1, s.wallcy1, s.wallcz1} + at, Point3{s.walldx1, s.walldy1, s.walldz1} + at,
+            Point3{s.wallax2, s.wallay2, s.wallaz2} + at, Point3{s.wallbx2, s.wallby2, s.wallbz2} + at,
+            Point3{s.wallcx2, s.wallcy2, s.wallcz2} + at, Point3{s.walldx2, s.walldy2, s.walldz2} + at};
+}
 
 inline Placement PlacementOf(const PlacementOffsets& off, int i) {
     const auto k = static_cast<std::size_t>(i);

@@ -190,15 +190,10 @@ bool WriteSvg3d(const SurveyObject& o, const SvgExportOptions& opt, const Svg3dS
             struct Corner {
                 std::string xy, z;
             };
-            auto corner = [&](double X, double Y, double Z) { return Corner{x(X) + "," + y(Y), z(Z)}; };
-            const Corner a1 = corner(s.wallax1, s.wallay1, s.wallaz1),
-                         b1 = corner(s.wallbx1, s.wallby1, s.wallbz1);
-            const Corner c1 = corner(s.wallcx1, s.wallcy1, s.wallcz1),
-                         d1 = corner(s.walldx1, s.walldy1, s.walldz1);
-            const Corner a2 = corner(s.wallax2, s.wallay2, s.wallaz2),
-                         b2 = corner(s.wallbx2, s.wallby2, s.wallbz2);
-            const Corner c2 = corner(s.wallcx2, s.wallcy2, s.wallcz2),
-                         d2 = corner(s.walldx2, s.walldy2, s.walldz2);
+            const ShotGeometry g = GeometryOf(s);
+            auto corner = [&](const Point3& q) { return Corner{x(q.x) + "," + y(q.y), z(q.z)}; };
+            const Corner a1 = corner(g.a1), b1 = corner(g.b1), c1 = corner(g.c1), d1 = corner(g.d1);
+            const Corner a2 = corner(g.a2), b2 = corner(g.b2), c2 = corner(g.c2), d2 = corner(g.d2);
             std::string pts, zs;
             for (const Corner* w :
                  {&a2, &c2, &b2, &d2, &a2, &a1, &c1, &c2, &b2, &b1, &c1, &b1, &d1, &a1, &d1, &d2}) {

@@ -202,39 +202,33 @@ void WriteHalls(Writer& w, const SurveyObject& o) {
     }
 }
 
-struct P3 {
-    double x, y, z;
-};
-
 void WriteBoxes(Writer& w, const SurveyObject& o, bool join) {
     const int n = ExportShotCount(o);
     for (int k = 1; k <= n; ++k) {
         if (!IsValidShot(o, k)) continue;
         const Shot& s = o.shot(k);
-        const P3 a1{s.wallax1, s.wallay1, s.wallaz1}, c1{s.wallcx1, s.wallcy1, s.wallcz1};
-        const P3 b1{s.wallbx1, s.wallby1, s.wallbz1}, d1{s.walldx1, s.walldy1, s.walldz1};
-        const P3 a2{s.wallax2, s.wallay2, s.wallaz2}, c2{s.wallcx2, s.wallcy2, s.wallcz2};
-        const P3 b2{s.wallbx2, s.wallby2, s.wallbz2}, d2{s.walldx2, s.walldy2, s.walldz2};
+        const ShotGeometry g = GeometryOf(s);
         w.Line("  Shape {");
         w.Line(kShapeHead);
         w.Line("  geometry IndexedFaceSet {");
         w.Line("  coord Coordinate { point [");
-        for (const P3& p : {a1, c1, b1, d1, a2, c2, b2, d2}) w.Line(w.Point(p.x, p.y, p.z, ","));
+        for (const Point3* p : {&g.a1, &g.c1, &g.b1, &g.d1, &g.a2, &g.c2, &g.b2, &g.d2})
+            w.Line(w.Point(p->x, p->y, p->z, ","));
         std::string joinPoints, joinFaces;
         if (join) {
             int base = 8;
-            auto part = [](const P3& p1, const P3& p2) {
-                return P3{p1.x + 0.7 * (p2.x - p1.x), p1.y + 0.7 * (p2.y - p1.y), p1.z + 0.7 * (p2.z - p1.z)};
+            auto part = [](const Point3& p1, const Point3& p2) {
+                return Point3{p1.x + 0.7 * (p2.x - p1.x), p1.y + 0.7 * (p2.y - p1.y),
+                              p1.z + 0.7 * (p2.z - p1.z)};
             };
-            const P3 ap = part(a1, a2), bp = part(b1, b2), cp = part(c1, c2), dp = part(d1, d2);
+            const Point3 ap = part(g.a1, g.a2), bp = part(g.b1, g.b2), cp = part(g.c1, g.c2),
+                         dp = part(g.d1, g.d2);
             for (const TieEntry& t : s.shotties) {
                 if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
                 if (t.other < 1 || t.other > o.shotcount()) continue;
-                const Shot& c = o.shot(t.other);
-                const P3 cd{c.walldx1, c.walldy1, c.walldz1}, cc{c.wallcx1, c.wallcy1, c.wallcz1};
-                const P3 ca{c.wallax1, c.wallay1, c.wallaz1}, cb{c.wallbx1, c.wallby1, c.wallbz1};
-                for (const P3& p : {dp, cp, ap, bp, cd, cc, ca, cb})
-                    joinPoints += w.Point(p.x, p.y, p.z, ", ");
+                const ShotGeometry c = GeometryOf(o.shot(t.other));
+                for (const Point3* p : {&dp, &cp, &ap, &bp, &c.d1, &c.c1, &c.a1, &c.b1})
+                    joinPoints += w.Point(p->x, p->y, p->z, ", ");
                 const int f[4][4] = {{3, 7, 5, 1}, {1, 5, 6, 2}, {2, 6, 4, 0}, {0, 4, 7, 3}};
                 for (const auto& face : f) {
                     for (int v : face) joinFaces += text::IntText(base + v) + ", ";
