@@ -158,7 +158,7 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
         Message(ws, kNotAccessible);
         return;
     }
-    ImportResult result = read(*bytes, lengthfactor);
+    ImportResult result = read(*bytes, lengthfactor, adapt);
     if (result.failure == ImportFailure::None)
         for (const ImportedSurvey& s : result.surveys)
             if (static_cast<int>(s.shots.size()) > kMaxShots) result.failure = ImportFailure::TooLarge;

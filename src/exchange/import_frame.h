@@ -52,8 +52,9 @@ using AfterImport = std::function<void(Workspace&)>;
 using SingleReader = std::function<ImportResult(std::string_view bytes, int filterIndex)>;
 void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReader& read);
 
-// Multi-survey imports: the open dialog, the unit question, then `read` with the length factor.
-using MultiReader = std::function<ImportResult(std::string_view bytes, double lengthfactor)>;
+// Multi-survey imports: the open dialog, the unit question, then `read` with the length factor and
+// whether the user asked for the lengths to be adapted.
+using MultiReader = std::function<ImportResult(std::string_view bytes, double lengthfactor, bool adapt)>;
 void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion question, const MultiReader& read,
                     const AfterImport& after = {});
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/model/survey.h"
+#include "exchange/compass.h"
 
 namespace vl::exchange {
 
@@ -51,12 +52,6 @@ const std::string& XmlShotField(const Shot& s, int field) {
     case 13: return s.right2;
     default: return s.shotnote;
     }
-}
-
-// Shots the exports write: every shot whose status is not "0" (a shot beyond the status string too).
-bool Written(const SurveyObject& o, int k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    return i >= o.shotstatus.size() || o.shotstatus[i] != '0';
 }
 
 } // namespace
@@ -117,7 +112,7 @@ std::string WriteXml(const SurveyObject& o) {
     std::string fixpoint = o.fixt;
     bool haveFix = !fixpoint.empty();
     for (int k = 1; k <= o.shotcount() && !haveFix; ++k)
-        if (Written(o, k)) {
+        if (ShotWritten(o, k)) {
             fixpoint = o.shot(k).shotfrom;
             haveFix = true;
         }
@@ -128,7 +123,7 @@ std::string WriteXml(const SurveyObject& o) {
     element(" ", "discrepancy", o.ukrep);
     line(" <data>");
     for (int k = 1; k <= o.shotcount(); ++k) {
-        if (!Written(o, k)) continue;
+        if (!ShotWritten(o, k)) continue;
         line("  <shot>");
         for (const auto& [field, name] : kShotElements) element("   ", name, XmlShotField(o.shot(k), field));
         line("  </shot>");

@@ -15,7 +15,13 @@ void Main::BuildExchangeMenus() {
     AddImportItem("objimpockettopo", "Pocket Topo (.TXT)", run(exchange::ObjImPocketTopo));
     AddImportItem("objimgpx", "GPS Exchange Format (.GPX)", run(exchange::ObjImGpx));
     AddImportItem("objimjama", "Jama  (*.*)", run(exchange::ObjImJama));
+    AddImportItem("objimcompass", "Compass Editor 4.03 (.DAT)", run(exchange::ObjImCompass));
+    AddImportItem("objimonstat", "On Station 3.0a (.CDI)", run(exchange::ObjImOnStat));
     AddExportItem("objexcsv", "Tab/Space/Comma separated (.TXT / .CSV)", run(exchange::ObjExCsv));
+    AddRequestExportItem("objexcompass", "Compass Editor 4.03 (.DAT)", exchange::ExportKind::Compass,
+                         [this](const exchange::ExportOptions& o) { exchange::ObjExCompass(ws_, o); });
+    AddRequestExportItem("objexonstat", "On Station 3.0a (.CDI)", exchange::ExportKind::OnStation,
+                         [this](const exchange::ExportOptions& o) { exchange::ObjExOnStat(ws_, o); });
     AddExportItem("objexml", "Extensible Markup Language (.XML)", run(exchange::ObjExXml));
 }
 
