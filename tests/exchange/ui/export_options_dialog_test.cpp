@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +113,16 @@ class ExportOptionsDialogTest : public QObject {
             WindowHost::show(&d);
             d.grab().save(QString::fromUtf8(dir) + QStringLiteral("/izvozi-") + QString::fromLatin1(kind) +
                           QStringLiteral(".png"));
+        }
+        Main main(f.ws);
+        WindowHost::show(&main);
+        for (const char* name : {"mnuim", "objexp"}) {
+            auto* menu = main.findChild<QMenu*>(QString::fromLatin1(name));
+            QVERIFY(menu);
+            menu->popup(QPoint(0, 0));
+            menu->grab().save(QString::fromUtf8(dir) + QStringLiteral("/menu-") + QString::fromLatin1(name) +
+                              QStringLiteral(".png"));
+            menu->hide();
         }
     }
 
