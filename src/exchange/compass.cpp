@@ -15,15 +15,6 @@ namespace {
 
 constexpr const char* kMissing = "-9999.00";
 
-std::string Replace(std::string s, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = s.find(from, at)) != std::string::npos) {
-        s.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return s;
-}
-
 // Two decimals, halves away from zero ("12.50", "0.00", "-3.25").
 std::string TwoDecimals(double v) {
     double r = std::round(v * 100) / 100;
@@ -59,7 +50,7 @@ std::string WriteCompass(const SurveyStore& store, const std::vector<int>& objec
         const SurveyObject& o = store.object(i);
         line(caveName);
         line("SURVEY NAME: " + o.objectname);
-        line("SURVEY DATE: 1 1 2000  COMMENT:" + Replace(Replace(o.objectcomment, ";", ":"), "\r\n", "\\\\"));
+        line("SURVEY DATE: 1 1 2000  COMMENT:" + ReplaceAll(ReplaceAll(o.objectcomment, ";", ":"), "\r\n", "\\\\"));
         line("SURVEY TEAM:");
         line("?");
         line("DECLINATION:    " + text::PlainNumber(o.declination) +
@@ -77,8 +68,8 @@ std::string WriteCompass(const SurveyStore& store, const std::vector<int>& objec
                 row += ' ';
                 if (row.size() < endColumn) row.append(endColumn - row.size(), ' ');
             };
-            field(Replace(s.shotfrom, " ", "_"), 20);
-            field(Replace(s.shotto, " ", "_"), 30);
+            field(ReplaceAll(s.shotfrom, " ", "_"), 20);
+            field(ReplaceAll(s.shotto, " ", "_"), 30);
             field(TwoDecimals(text::NumericValue(s.shotlength) * factor), 40);
             field(TwoDecimals(text::NumericValue(s.shotazimuth)), 50);
             field(TwoDecimals(text::NumericValue(s.shotinclination)), 60);
@@ -87,7 +78,7 @@ std::string WriteCompass(const SurveyStore& store, const std::vector<int>& objec
             field(Dimension(s.down1, factor), 90);
             field(Dimension(s.right1, factor), 110);
             // A note is one line of the file.
-            row += Replace(Replace(s.shotnote, "\r\n", " "), "\n", " ");
+            row += ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " ");
             line(row);
         }
         line("\x0C");

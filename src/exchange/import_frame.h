@@ -69,9 +69,7 @@ int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, c
 // them) and empty names are never shared.
 void LinkImportedSubsurveys(SurveyStore& store, int objectsbefore);
 
-// Texts of the import messages.
-std::string ObjectLimitText(const Workspace& ws);
-std::string CannotOpenImportText(const Workspace& ws, const std::string& path);
+// Texts of the multi-survey import's failures.
 inline constexpr const char* kNotAccessible = "Datoteka ni dostopna.";
 inline constexpr const char* kNotStandard = "Datoteka ne ustreza standardom.";
 

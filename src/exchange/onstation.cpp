@@ -13,16 +13,7 @@ namespace vl::exchange {
 
 namespace {
 
-std::string Replace(std::string s, std::string_view from, std::string_view to) {
-    std::size_t at = 0;
-    while ((at = s.find(from, at)) != std::string::npos) {
-        s.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return s;
-}
-
-std::string Station(const std::string& name) { return Replace(name, " ", "_"); }
+std::string Station(const std::string& name) { return ReplaceAll(name, " ", "_"); }
 
 std::string Plain(const std::string& stored, double factor = 1) {
     return text::PlainNumber(text::NumericValue(stored) * factor);
@@ -31,7 +22,7 @@ std::string Plain(const std::string& stored, double factor = 1) {
 // An angle as stored; an empty one is written as 0 so that the fields after it keep their places.
 std::string Angle(const std::string& stored) {
     const std::string_view t = text::TrimBlanks(stored);
-    return t.empty() ? std::string("0") : Replace(std::string(t), " ", "");
+    return t.empty() ? std::string("0") : ReplaceAll(std::string(t), " ", "");
 }
 
 std::string Dimension(const std::string& stored, double factor) {
@@ -96,7 +87,7 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         line("Begin=Survey");
         line("SurveyName=" + o.objectname);
         line("SurveyDate=2000/1/1");
-        line("SurveyDescription=" + Replace(Replace(o.objectcomment, ";", ":"), "\r\n", "\\\\"));
+        line("SurveyDescription=" + ReplaceAll(ReplaceAll(o.objectcomment, ";", ":"), "\r\n", "\\\\"));
         line("Declination=" + text::PlainNumber(o.declination));
         for (const char* l :
              {"DataOrder=TAIUDLR", "LengthUnits=M", "AzimuthUnits=D", "InclinationUnits=D", "DepthUnits=M",
@@ -122,7 +113,7 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            line("Comment=" + Station(s.shotfrom) + ",:" + Replace(Replace(s.shotnote, "\r\n", " "), "\n", " "));
+            line("Comment=" + Station(s.shotfrom) + ",:" + ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " "));
         }
         line("End=Comments");
         line("Begin=Walls");

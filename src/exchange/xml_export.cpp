@@ -35,24 +35,7 @@ constexpr std::array<std::pair<int, std::string_view>, 14> kShotElements = {{
     {13, "right2"}, {14, "info"},
 }};
 
-const std::string& XmlShotField(const Shot& s, int field) {
-    switch (field) {
-    case 1: return s.shotfrom;
-    case 2: return s.shotto;
-    case 3: return s.shotlength;
-    case 4: return s.shotazimuth;
-    case 5: return s.shotinclination;
-    case 6: return s.up1;
-    case 7: return s.down1;
-    case 8: return s.left1;
-    case 9: return s.right1;
-    case 10: return s.up2;
-    case 11: return s.down2;
-    case 12: return s.left2;
-    case 13: return s.right2;
-    default: return s.shotnote;
-    }
-}
+const std::string& XmlShotField(const Shot& s, int field) { return field == 14 ? s.shotnote : RawShotField(s, field); }
 
 } // namespace
 

@@ -25,22 +25,26 @@ void Main::BuildExchangeMenus() {
     AddExportItem("objexml", "Extensible Markup Language (.XML)", run(exchange::ObjExXml));
 }
 
-QAction* Main::AddImportItem(const char* name, const char* caption, std::function<void()> click) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
+namespace {
+
+QAction* AddItem(QMenu* menu, std::map<std::string, QAction*>& items, const char* name, const char* caption,
+                 std::function<void()> click) {
+    auto* a = new QAction(QString::fromUtf8(caption), menu);
     a->setObjectName(QString::fromLatin1(name));
-    mnuim_->addAction(a);
-    items_[name] = a;
-    connect(a, &QAction::triggered, this, [click = std::move(click)] { click(); });
+    menu->addAction(a);
+    items[name] = a;
+    QObject::connect(a, &QAction::triggered, menu, [click = std::move(click)] { click(); });
     return a;
 }
 
+} // namespace
+
+QAction* Main::AddImportItem(const char* name, const char* caption, std::function<void()> click) {
+    return AddItem(mnuim_, items_, name, caption, std::move(click));
+}
+
 QAction* Main::AddExportItem(const char* name, const char* caption, std::function<void()> click) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
-    a->setObjectName(QString::fromLatin1(name));
-    objexp_->addAction(a);
-    items_[name] = a;
-    connect(a, &QAction::triggered, this, [click = std::move(click)] { click(); });
-    return a;
+    return AddItem(objexp_, items_, name, caption, std::move(click));
 }
 
 QAction* Main::AddRequestExportItem(const char* name, const char* caption, exchange::ExportKind kind,
