@@ -27,47 +27,27 @@ char Replacement(char separator) {
 }
 
 std::string ReplaceChar(std::string s, char from, char to) {
-    for (char& c : s)
-        if (c == from) c = to;
-    return s;
+    return ReplaceAll(std::move(s), std::string_view(&from, 1), std::string_view(&to, 1));
 }
 
-// Field number of a column name (1..14), 0 for a column that is read and dropped.
+// Field of a column name: 1..13 as RawShotField numbers them, 14 the note; 0 for a column that is
+// read and dropped.
 int ColumnField(const std::string& name) {
-    static const std::array<std::pair<const char*, int>, 22> kNames = {{
-        {"t1", 1},   {"t2", 2},   {"d", 3},    {"l", 3},   {"azm", 4}, {"a", 4},   {"fi", 5},    {"f", 5},
-        {"inc", 5},  {"i", 5},    {"lf", 6},   {"rg", 9},  {"up", 7},  {"dw", 8},  {"lf2", 10},  {"rg2", 13},
-        {"up2", 11}, {"dw2", 12}, {"info", 14}, {"note", 14}, {"", 0},  {"", 0},
+    static const std::array<std::pair<const char*, int>, 20> kNames = {{
+        {"t1", 1},  {"t2", 2},   {"d", 3},    {"l", 3},     {"azm", 4},  {"a", 4},   {"fi", 5},
+        {"f", 5},   {"inc", 5},  {"i", 5},    {"lf", 8},    {"rg", 9},   {"up", 6},  {"dw", 7},
+        {"lf2", 12}, {"rg2", 13}, {"up2", 10}, {"dw2", 11}, {"info", 14}, {"note", 14},
     }};
     for (const auto& [n, f] : kNames)
-        if (*n && name == n) return f;
+        if (name == n) return f;
     return 0;
 }
 
-// Raw field numbers of the file's columns in shot order: 1 from, 2 to, 3 length, 4 azimuth,
-// 5 inclination, 6 left1, 7 up1, 8 down1, 9 right1, 10 left2, 11 up2, 12 down2, 13 right2, 14 note.
-std::string& ShotField(Shot& s, int field) {
-    switch (field) {
-    case 1: return s.shotfrom;
-    case 2: return s.shotto;
-    case 3: return s.shotlength;
-    case 4: return s.shotazimuth;
-    case 5: return s.shotinclination;
-    case 6: return s.left1;
-    case 7: return s.up1;
-    case 8: return s.down1;
-    case 9: return s.right1;
-    case 10: return s.left2;
-    case 11: return s.up2;
-    case 12: return s.down2;
-    case 13: return s.right2;
-    default: return s.shotnote;
-    }
-}
-const std::string& ShotField(const Shot& s, int field) { return ShotField(const_cast<Shot&>(s), field); }
+std::string& ShotField(Shot& s, int field) { return field == 14 ? s.shotnote : RawShotField(s, field); }
+const std::string& ShotField(const Shot& s, int field) { return field == 14 ? s.shotnote : RawShotField(s, field); }
 
 // The writer's column order: T1 T2 d azm fi lf rg up dw lf2 rg2 up2 dw2 info.
-constexpr std::array<int, 14> kWriteOrder = {1, 2, 3, 4, 5, 6, 9, 7, 8, 10, 13, 11, 12, 14};
+constexpr std::array<int, 14> kWriteOrder = {1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 10, 11, 14};
 
 bool HeaderKey(const std::string& lower, const char* key) { return lower.rfind(key, 0) == 0; }
 

@@ -3,10 +3,12 @@
 // and the options of the export request waiting for its second run.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "exchange/export_options.h"
+#include "exchange/surface_grid.h"
 
 namespace vl::exchange {
 
@@ -23,6 +25,14 @@ struct ExchangeState {
     ExportOptions exportOptions;
     // The GPX import's conversion to Gauss-Krüger metres (the one seam to the coordinate calculator).
     GaussKrugerConversion toGaussKruger;
+
+    // Surface grids (the seam to the surface-grid window). An On Station import that read a real
+    // grid keeps it in `importedGrid` and hands it to `loadSurfaceGrid` when that is set (the window
+    // asks its own question before it replaces an open grid); a file without a grid touches nothing.
+    // The On Station export asks `currentSurfaceGrid` for the open window's grid (none: no window).
+    std::optional<SurfaceGrid> importedGrid;
+    std::function<void(const SurfaceGrid&)> loadSurfaceGrid;
+    std::function<std::optional<SurfaceGrid>()> currentSurfaceGrid;
 };
 
 } // namespace vl::exchange

@@ -45,7 +45,7 @@ std::optional<FileDialogResult> AskFile(Workspace& ws, const std::string& filter
 
 bool BelowObjectLimit(Workspace& ws) {
     if (ws.store.objectcount() < kMaxObjects) return true;
-    Message(ws, ObjectLimitText(ws));
+    Message(ws, ObjectLimitMessage(ws));
     return false;
 }
 
@@ -69,21 +69,11 @@ void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
 
 } // namespace
 
-std::string ObjectLimitText(const Workspace& ws) {
-    const auto& l = ws.letters;
-    return "Maksimalno " + l.lettersh + "tevilo objektov, ki jih lahko nalo" + l.letterzh +
-           "ite s programom Votlinarji je 255.";
-}
-
-std::string CannotOpenImportText(const Workspace& ws, const std::string& path) {
-    return path + ": Datoteke ni mogo" + ws.letters.letterch + "e odpreti.";
-}
-
 int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, const std::string& path) {
     if (surveys.empty()) return 0;
     SurveyStore& store = ws.store;
     if (store.objectcount() + static_cast<int>(surveys.size()) > kMaxObjects) {
-        Message(ws, ObjectLimitText(ws));
+        Message(ws, ObjectLimitMessage(ws));
         return 0;
     }
     const int before = store.objectcount();
@@ -126,7 +116,7 @@ void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReade
     if (result.failure == ImportFailure::None && static_cast<int>(result.surveys[0].shots.size()) > kMaxShots)
         result.failure = ImportFailure::TooLarge;
     if (result.failure != ImportFailure::None) {
-        Message(ws, CannotOpenImportText(ws, path));
+        Message(ws, CannotOpenMessage(ws, path));
         return;
     }
     if (StoreImportedSurveys(ws, std::move(result.surveys), path)) Beep(ws);
@@ -158,7 +148,7 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
         Message(ws, kNotAccessible);
         return;
     }
-    ImportResult result = read(*bytes, lengthfactor);
+    ImportResult result = read(*bytes, lengthfactor, adapt);
     if (result.failure == ImportFailure::None)
         for (const ImportedSurvey& s : result.surveys)
             if (static_cast<int>(s.shots.size()) > kMaxShots) result.failure = ImportFailure::TooLarge;
@@ -171,7 +161,7 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
         return;
     }
     if (ws.store.objectcount() + static_cast<int>(result.surveys.size()) > kMaxObjects) {
-        Message(ws, ObjectLimitText(ws));
+        Message(ws, ObjectLimitMessage(ws));
         return;
     }
     if (result.surveys.size() > 1)

@@ -52,8 +52,9 @@ using AfterImport = std::function<void(Workspace&)>;
 using SingleReader = std::function<ImportResult(std::string_view bytes, int filterIndex)>;
 void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReader& read);
 
-// Multi-survey imports: the open dialog, the unit question, then `read` with the length factor.
-using MultiReader = std::function<ImportResult(std::string_view bytes, double lengthfactor)>;
+// Multi-survey imports: the open dialog, the unit question, then `read` with the length factor and
+// whether the user asked for the lengths to be adapted.
+using MultiReader = std::function<ImportResult(std::string_view bytes, double lengthfactor, bool adapt)>;
 void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion question, const MultiReader& read,
                     const AfterImport& after = {});
 
@@ -68,9 +69,7 @@ int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, c
 // them) and empty names are never shared.
 void LinkImportedSubsurveys(SurveyStore& store, int objectsbefore);
 
-// Texts of the import messages.
-std::string ObjectLimitText(const Workspace& ws);
-std::string CannotOpenImportText(const Workspace& ws, const std::string& path);
+// Texts of the multi-survey import's failures.
 inline constexpr const char* kNotAccessible = "Datoteka ni dostopna.";
 inline constexpr const char* kNotStandard = "Datoteka ne ustreza standardom.";
 

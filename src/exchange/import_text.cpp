@@ -80,6 +80,16 @@ std::vector<std::string> BlankFields(std::string_view line) {
     return fields;
 }
 
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    std::size_t at = 0;
+    while ((at = s.find(from, at)) != std::string::npos) {
+        s.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return s;
+}
+
 std::string LowerAscii(std::string_view s) {
     std::string r(s);
     for (char& c : r)

@@ -26,6 +26,9 @@ ImportLines ReadImportLines(std::string_view bytes);
 // A line trimmed of blanks, its blank runs collapsed, split at the blanks (only code 32 separates).
 std::vector<std::string> BlankFields(std::string_view line);
 
+// `s` with every `from` replaced by `to`, left to right, without scanning what was inserted.
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
+
 // Lower-case ASCII copy.
 std::string LowerAscii(std::string_view s);
 

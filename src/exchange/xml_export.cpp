@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/model/survey.h"
+#include "exchange/compass.h"
 
 namespace vl::exchange {
 
@@ -34,30 +35,7 @@ constexpr std::array<std::pair<int, std::string_view>, 14> kShotElements = {{
     {13, "right2"}, {14, "info"},
 }};
 
-const std::string& XmlShotField(const Shot& s, int field) {
-    switch (field) {
-    case 1: return s.shotfrom;
-    case 2: return s.shotto;
-    case 3: return s.shotlength;
-    case 4: return s.shotazimuth;
-    case 5: return s.shotinclination;
-    case 6: return s.up1;
-    case 7: return s.down1;
-    case 8: return s.left1;
-    case 9: return s.right1;
-    case 10: return s.up2;
-    case 11: return s.down2;
-    case 12: return s.left2;
-    case 13: return s.right2;
-    default: return s.shotnote;
-    }
-}
-
-// Shots the exports write: every shot whose status is not "0" (a shot beyond the status string too).
-bool Written(const SurveyObject& o, int k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    return i >= o.shotstatus.size() || o.shotstatus[i] != '0';
-}
+const std::string& XmlShotField(const Shot& s, int field) { return field == 14 ? s.shotnote : RawShotField(s, field); }
 
 } // namespace
 
@@ -117,7 +95,7 @@ std::string WriteXml(const SurveyObject& o) {
     std::string fixpoint = o.fixt;
     bool haveFix = !fixpoint.empty();
     for (int k = 1; k <= o.shotcount() && !haveFix; ++k)
-        if (Written(o, k)) {
+        if (ShotWritten(o, k)) {
             fixpoint = o.shot(k).shotfrom;
             haveFix = true;
         }
@@ -128,7 +106,7 @@ std::string WriteXml(const SurveyObject& o) {
     element(" ", "discrepancy", o.ukrep);
     line(" <data>");
     for (int k = 1; k <= o.shotcount(); ++k) {
-        if (!Written(o, k)) continue;
+        if (!ShotWritten(o, k)) continue;
         line("  <shot>");
         for (const auto& [field, name] : kShotElements) element("   ", name, XmlShotField(o.shot(k), field));
         line("  </shot>");

@@ -15,26 +15,36 @@ void Main::BuildExchangeMenus() {
     AddImportItem("objimpockettopo", "Pocket Topo (.TXT)", run(exchange::ObjImPocketTopo));
     AddImportItem("objimgpx", "GPS Exchange Format (.GPX)", run(exchange::ObjImGpx));
     AddImportItem("objimjama", "Jama  (*.*)", run(exchange::ObjImJama));
+    AddImportItem("objimcompass", "Compass Editor 4.03 (.DAT)", run(exchange::ObjImCompass));
+    AddImportItem("objimonstat", "On Station 3.0a (.CDI)", run(exchange::ObjImOnStat));
     AddExportItem("objexcsv", "Tab/Space/Comma separated (.TXT / .CSV)", run(exchange::ObjExCsv));
+    AddRequestExportItem("objexcompass", "Compass Editor 4.03 (.DAT)", exchange::ExportKind::Compass,
+                         [this](const exchange::ExportOptions& o) { exchange::ObjExCompass(ws_, o); });
+    AddRequestExportItem("objexonstat", "On Station 3.0a (.CDI)", exchange::ExportKind::OnStation,
+                         [this](const exchange::ExportOptions& o) { exchange::ObjExOnStat(ws_, o); });
     AddExportItem("objexml", "Extensible Markup Language (.XML)", run(exchange::ObjExXml));
 }
 
-QAction* Main::AddImportItem(const char* name, const char* caption, std::function<void()> click) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
+namespace {
+
+QAction* AddItem(QMenu* menu, std::map<std::string, QAction*>& items, const char* name, const char* caption,
+                 std::function<void()> click) {
+    auto* a = new QAction(QString::fromUtf8(caption), menu);
     a->setObjectName(QString::fromLatin1(name));
-    mnuim_->addAction(a);
-    items_[name] = a;
-    connect(a, &QAction::triggered, this, [click = std::move(click)] { click(); });
+    menu->addAction(a);
+    items[name] = a;
+    QObject::connect(a, &QAction::triggered, menu, [click = std::move(click)] { click(); });
     return a;
 }
 
+} // namespace
+
+QAction* Main::AddImportItem(const char* name, const char* caption, std::function<void()> click) {
+    return AddItem(mnuim_, items_, name, caption, std::move(click));
+}
+
 QAction* Main::AddExportItem(const char* name, const char* caption, std::function<void()> click) {
-    auto* a = new QAction(QString::fromUtf8(caption), this);
-    a->setObjectName(QString::fromLatin1(name));
-    objexp_->addAction(a);
-    items_[name] = a;
-    connect(a, &QAction::triggered, this, [click = std::move(click)] { click(); });
-    return a;
+    return AddItem(objexp_, items_, name, caption, std::move(click));
 }
 
 QAction* Main::AddRequestExportItem(const char* name, const char* caption, exchange::ExportKind kind,

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,6 +114,16 @@ class ExportOptionsDialogTest : public QObject {
             d.grab().save(QString::fromUtf8(dir) + QStringLiteral("/izvozi-") + QString::fromLatin1(kind) +
                           QStringLiteral(".png"));
         }
+        Main main(f.ws);
+        WindowHost::show(&main);
+        for (const char* name : {"mnuim", "objexp"}) {
+            auto* menu = main.findChild<QMenu*>(QString::fromLatin1(name));
+            QVERIFY(menu);
+            menu->popup(QPoint(0, 0));
+            menu->grab().save(QString::fromUtf8(dir) + QStringLiteral("/menu-") + QString::fromLatin1(name) +
+                              QStringLiteral(".png"));
+            menu->hide();
+        }
     }
 
     void plainLetters() {
@@ -166,7 +177,7 @@ class ExportOptionsDialogTest : public QObject {
         QVERIFY(ObjNew(f.ws));
         int writes = 0;
         ExportOptions seen;
-        main.AddRequestExportItem("objextest", "Test", ExportKind::Compass, [&](const ExportOptions& o) {
+        main.AddRequestExportItem("objextest", "Test", ExportKind::Vrml, [&](const ExportOptions& o) {
             ++writes;
             seen = o;
         });
@@ -187,6 +198,23 @@ class ExportOptionsDialogTest : public QObject {
         QCOMPARE(writes, 1);
         QCOMPARE(f.ws.mail.izvozi, std::string());
         QCOMPARE(f.ws.mail.objexp, std::string());
+
+        // The survey-format items of the two submenus, and the Compass export through the menu.
+        const char* imports[] = {"objimany", "objimpockettopo", "objimgpx", "objimjama", "objimcompass",
+                                 "objimonstat"};
+        for (const char* item : imports) QVERIFY2(main.Item(item), item);
+        for (const char* item : {"objexcsv", "objexcompass", "objexonstat", "objexml"}) QVERIFY2(main.Item(item), item);
+        QCOMPARE(main.Item("objimjama")->text(), QStringLiteral("Jama  (*.*)"));
+        QVERIFY(main.Item("objexp")->isEnabled());
+        main.answerExportDialog = [](Izvozi& d) {
+            d.Option1[2]->setChecked(true);
+            d.Command1_Click();
+        };
+        FileDialogResult target;
+        target.paths = {f.dir.filePath(QStringLiteral("jama1")).toStdString()};
+        f.dialogs.results.push_back(target);
+        main.Item("objexcompass")->trigger();
+        QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("jama1.dat"))));
 
         // Closed without an answer: as "Prekliči".
         main.answerExportDialog = [](Izvozi& d) { d.reject(); };
