@@ -84,13 +84,18 @@ class Writer {
 
 const char* const kShapeHead = "   appearance Appearance { material Material { } }";
 
-void WriteGrid(Writer& w, const VrmlSurfaceGrid& g, bool transparent) {
-    const int nx = g.columns, nz = g.rows;
-    const double xs = (g.east - g.west) / (nx - 1);
-    const double zs = (g.north - g.south) / (nz - 1);
+void WriteGrid(Writer& w, const SurfaceGrid& g, bool transparent) {
+    // The edge boxes are read as the number each text begins with.
+    text::NumberReadOptions edge;
+    edge.skipInnerBlanks = false;
+    const double west = text::NumericValue(g.west, edge), east = text::NumericValue(g.east, edge);
+    const double north = text::NumericValue(g.north, edge), south = text::NumericValue(g.south, edge);
+    const int nx = g.cols, nz = g.rows;
+    const double xs = (east - west) / (nx - 1);
+    const double zs = (north - south) / (nz - 1);
     w.Line("DEF tr Transform");
     w.Line("{");
-    w.Line("translation " + PlainNumber(g.west) + " 0 " + PlainNumber(-g.north));
+    w.Line("translation " + PlainNumber(west) + " 0 " + PlainNumber(-north));
     w.Line(" children [");
     w.Line("Shape");
     w.Line("{");
@@ -275,7 +280,7 @@ std::vector<int> VrmlObjects(const SurveyStore& store, ExportScope scope) {
 }
 
 void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyle& style, int decimals,
-               const VrmlSurfaceGrid* grid, files::ByteSink& out) {
+               const SurfaceGrid* grid, files::ByteSink& out) {
     const SurveyStore& store = ws.store;
     const PlacementOffsets off = ComputePlacementOffsets(store);
     const VrmlExportOptions& opt = options.vrml;
@@ -291,8 +296,8 @@ void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyl
     // level of a world, and viewers refuse or warn about one.
     w.Line("Shape { appearance DEF DWM Appearance { material Material {ambientIntensity 0 transparency 0.2 "
            "diffuseColor 1 1 1 specularColor 0.2 0 0 shininess 0 }} }");
-    if (opt.surfaceGrid && grid && grid->columns >= 2 && grid->rows >= 2 &&
-        grid->cells.size() >= static_cast<std::size_t>(grid->columns) * static_cast<std::size_t>(grid->rows))
+    if (opt.surfaceGrid && grid && grid->cols >= 2 && grid->rows >= 2 &&
+        grid->cells.size() >= static_cast<std::size_t>(grid->cols) * static_cast<std::size_t>(grid->rows))
         WriteGrid(w, *grid, opt.legs || opt.passages);
 
     for (int i : objects) {
@@ -325,7 +330,7 @@ void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyl
 }
 
 bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style,
-                const VrmlSurfaceGrid* grid) {
+                const SurfaceGrid* grid) {
     const auto target =
         AskExportTarget(ws, "Virtual Reality Modelling Language (*.vrml)|*.vrml",
                         [](const std::string& p, int) { return WithExtension(p, ".vrml", {".vrml"}); });

@@ -10,6 +10,7 @@
 
 #include "exchange/export_options.h"
 #include "exchange/shapefile_walk.h"
+#include "exchange/surface_grid.h"
 
 namespace vl {
 struct GraphicSettings;
@@ -29,26 +30,17 @@ struct VrmlStyle {
 
 VrmlStyle VrmlStyleFrom(const GraphicSettings& gs);
 
-// The surface grid as the grid window holds it: node columns west to east, node rows north to south,
-// the heights as the cells' text ("" = no height), row by row.
-struct VrmlSurfaceGrid {
-    double west = 0, east = 0, north = 0, south = 0; // x1, x2, y1, y2 of the grid window
-    int columns = 0, rows = 0;
-    std::vector<std::string> cells; // rows × columns
-};
-
 // The objects of the world: the current object, every checked object, or (scope "all") every object
 // that has a valid shot, in list order.
 std::vector<int> VrmlObjects(const SurveyStore& store, ExportScope scope);
 
-// Writes the world. `grid` is null when no surface grid is loaded; a grid of fewer than 2 × 2 nodes
-// is left out (its spacing would divide by zero).
+// Writes the world. `grid` is the surface grid as the grid window holds it, null when none is
+// loaded; a grid of fewer than 2 × 2 nodes is left out (its spacing would divide by zero).
 void WriteVrml(const Workspace& ws, const ExportOptions& options, const VrmlStyle& style, int decimals,
-               const VrmlSurfaceGrid* grid, files::ByteSink& out);
+               const SurfaceGrid* grid, files::ByteSink& out);
 
 // The command's second half: save dialog (".vrml" appended unless present, exact case), overwrite
 // question, atomic write (compressed when chosen, under the same name), beep.
-bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style,
-                const VrmlSurfaceGrid* grid);
+bool ExportVrml(Workspace& ws, const ExportOptions& options, const VrmlStyle& style, const SurfaceGrid* grid);
 
 } // namespace vl::exchange

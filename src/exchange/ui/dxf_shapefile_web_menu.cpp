@@ -32,7 +32,7 @@ void AddCadAndWebExports(Main& main, Workspace& ws) {
     main.AddRequestExportItem("objexvrml", "Virtual Reality Modelling Language (.VRML)", ExportKind::Vrml,
                               [w](const ExportOptions& o) {
                                   // The surface grid joins the world once the grid window holds one: pass it
-                                  // here as a VrmlSurfaceGrid (no grid is loaded until then).
+                                  // here as an exchange::SurfaceGrid (no grid is loaded until then).
                                   exchange::ExportVrml(*w, o, exchange::VrmlStyleFrom(w->graphics), nullptr);
                               });
     main.AddExportItem("objexobj", "Object File (.OBJ)", [w] { exchange::ExportObj(*w); });

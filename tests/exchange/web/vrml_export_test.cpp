@@ -25,7 +25,7 @@ ExportOptions Vrml(bool legs, bool passages, ExportScope scope = ExportScope::Cu
 }
 
 std::string World(const Workspace& ws, const ExportOptions& opt, VrmlStyle style = {},
-                  const VrmlSurfaceGrid* grid = nullptr, int decimals = 3) {
+                  const SurfaceGrid* grid = nullptr, int decimals = 3) {
     files::StringSink s;
     WriteVrml(ws, opt, style, decimals, grid, s);
     return s.bytes();
@@ -56,7 +56,7 @@ TEST(VrmlExport, SurfaceGridBlock) {
     ExportFixture f;
     f.NewObject();
     f.SetShots({{"A", "B", "10", "0", "0"}});
-    VrmlSurfaceGrid g{100, 120, 50, 40, 3, 2, {"1", " 2.5 ", "3", "4", "1,5", ""}};
+    SurfaceGrid g{"100", "120", "40", "50", "10", 2, 3, {"1", " 2.5 ", "3", "4", "1,5", ""}};
     ExportOptions opt = Vrml(false, false);
     const std::string w = World(f.ws, opt, {}, &g);
     EXPECT_NE(w.find("DEF tr Transform\r\n{\r\ntranslation 100 0 -50\r\n children [\r\nShape\r\n"),
@@ -70,7 +70,7 @@ TEST(VrmlExport, SurfaceGridBlock) {
     // Surface option off, or fewer than two nodes a side: no grid block.
     opt.vrml.surfaceGrid = false;
     EXPECT_EQ(World(f.ws, opt, {}, &g).find("ElevationGrid"), std::string::npos);
-    VrmlSurfaceGrid thin{100, 120, 50, 40, 3, 1, {"1", "2", "3"}};
+    SurfaceGrid thin{"100", "120", "40", "50", "10", 1, 3, {"1", "2", "3"}};
     EXPECT_EQ(World(f.ws, Vrml(false, false), {}, &thin).find("ElevationGrid"), std::string::npos);
 }
 
@@ -142,7 +142,7 @@ TEST(VrmlExport, ViewerParsesTheSampleAndCompressionIsGzipOfTheSameBytes) {
     testing::TempDir dir;
     ExportFixture f;
     f.OpenSample();
-    VrmlSurfaceGrid g{-50, 50, 50, -50, 3, 3, {"10", "11", "12", "", "13", "14", "15", "16", "17"}};
+    SurfaceGrid g{"-50", "50", "-50", "50", "50", 3, 3, {"10", "11", "12", "", "13", "14", "15", "16", "17"}};
     ExportOptions opt = Vrml(true, true);
     f.ChooseFile((dir.path / "jama").string());
     ASSERT_TRUE(ExportVrml(f.ws, opt, VrmlStyleFrom(f.ws.graphics), &g));
