@@ -9,6 +9,7 @@
 
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
+#include "entry/ui/vnostock.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
         "vnos", [&ws, &entryHost](vl::Main&) -> QWidget* { return new vl::Vnos(ws, &entryHost); },
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
+        });
+    window.RegisterEntryWindow(
+        "vnostock", [&ws, &entryHost](vl::Main&) -> QWidget* { return new vl::Vnostock(ws, &entryHost); },
+        [](QWidget* w) {
+            if (auto* vnostock = dynamic_cast<vl::Vnostock*>(w)) vnostock->Tag = "main";
         });
     vl::WindowHost::show(&window);
     return QApplication::exec();

@@ -74,6 +74,8 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void ShowObjectPath(const std::string& path) override;
     void FocusObjectName() override;
     const EntryGrid* ShotEntryGrid() override;
+    const EntryGrid* CoordinateEntryHeader() override;
+    const CoordinateGridSource* CoordinateEntryGrid() override;
 
     // ---- handlers ----
     void Form_Load();
