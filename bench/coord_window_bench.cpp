@@ -3,6 +3,7 @@
 // (the commit computes the object), and the look-ups the editing runs on every row. Runs on the
 // offscreen platform.
 #include <QApplication>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <string>
@@ -137,5 +138,28 @@ void BM_ListVariants(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(vl::entry::ListVariants(env.window->connections, "T32450"));
 }
 BENCHMARK(BM_ListVariants)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// "Odstrani vrstice" over every row but the first: one removal of 65,024 rows.
+void BM_RemoveRows(benchmark::State& state) {
+    Env env;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.Load();
+        env.window->show();
+        env.window->activateWindow();
+        env.window->tabela->setFocus();
+        QApplication::processEvents();
+        env.window->SetSelection(2, 1, kShots, 1);
+        state.ResumeTiming();
+        env.window->mnuodstrani_Click();
+        benchmark::DoNotOptimize(env.window->connections.RowCount());
+    }
+    state.counters["rows_left"] = env.window->connections.RowCount();
+}
+BENCHMARK(BM_RemoveRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -179,6 +179,13 @@ void ConnectionGrid::ClearRow(int r) {
     for (int k = 1; k <= kCoordFields; ++k) SetText(r, k, {});
 }
 
+void ConnectionGrid::ClearBlock(int r1, int c1, int r2, int c2) {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    for (int r = std::max(r1, 1); r <= std::min(r2, RowCount()); ++r)
+        for (int c = std::max(c1, 1); c <= std::min(c2, kCoordFields); ++c) SetCell(r, c, {});
+}
+
 // ---- points ------------------------------------------------------------------------------------
 
 std::string PointGrid::CellText(int r, int col) const {

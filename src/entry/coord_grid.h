@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,8 @@ class ConnectionGrid {
     void RemoveRows(int r1, int r2);
     void SetRowCount(int n);
     void ClearRow(int r);
+    // Empties the cells of a block of grid columns (1..12); rows and columns in either order.
+    void ClearBlock(int r1, int c1, int r2, int c2);
 
   private:
     struct Stored {
@@ -132,13 +135,13 @@ class PointGrid {
     // The first row (1..) whose name equals `name` exactly, 0 when none. Uses an index that is
     // rebuilt after the rows change (Touch()).
     int Find(const std::string& name) const;
-    // Call after rows were added, removed or reordered.
+    // Call after rows were added, removed, renamed or reordered (the index points into the rows).
     void Touch() { indexValid_ = false; }
     // Sorts rows in the given order (stable; the name is the key, coordinates break ties).
     void Sort(int mode);
 
   private:
-    mutable std::unordered_map<std::string, int> index_;
+    mutable std::unordered_map<std::string_view, int> index_;
     mutable bool indexValid_ = false;
 };
 

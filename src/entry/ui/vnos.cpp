@@ -25,6 +25,7 @@
 #include "entry/shot_transforms.h"
 #include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
+#include "entry/ui/entry_keys.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "mainwindow/requests.h"
@@ -865,14 +866,10 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (IsTextBox(ActiveControl())) return false;
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrlAlone = mods == Qt::ControlModifier;
-    // The add keys are the main keyboard's "=/+" key and the keypad's plus; the drop keys the main
-    // keyboard's "/?" key and the keypad's minus. The keypad's divide key is neither: it must not
-    // remove a row.
-    const bool keypad = modifiers & Qt::KeypadModifier;
-    const bool addKey = key == Qt::Key_Plus || (key == Qt::Key_Equal && !keypad);
-    const bool dropKey =
-        ((key == Qt::Key_Slash || key == Qt::Key_Question) && !keypad) || (key == Qt::Key_Minus && keypad);
+    const bool ctrlAlone = CtrlAlone(modifiers);
+    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
+    const bool addKey = rowKey == GridRowKey::kAdd;
+    const bool dropKey = rowKey == GridRowKey::kDrop;
     if (ctrlAlone && addKey) {
         AppendRowAtEnd();
         WriteBackPisi();

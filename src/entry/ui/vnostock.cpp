@@ -23,6 +23,8 @@
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
+#include "entry/numbering.h"
+#include "entry/ui/entry_keys.h"
 #include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/navezava.h"
@@ -320,9 +322,9 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnuuredi->addSeparator();
     mnunajdi = item(mnuuredi, "mnunajdi", "Najdi", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuuredi->addSeparator()->setObjectName(QStringLiteral("crta72"));
-    mnudodaj = item(mnuuredi, "mnudodaj", "Vstavi vrstico", nullptr);
-    mnuodstrani = item(mnuuredi, "mnuodstrani", "Odstrani vrstice", nullptr);
-    mnustevilo = item(mnuuredi, "mnustevilo", "Število vrstic", nullptr);
+    mnudodaj = item(mnuuredi, "mnudodaj", "Vstavi vrstico", &Vnostock::mnudodaj_Click);
+    mnuodstrani = item(mnuuredi, "mnuodstrani", "Odstrani vrstice", &Vnostock::mnuodstrani_Click);
+    mnustevilo = item(mnuuredi, "mnustevilo", "Število vrstic", &Vnostock::mnustevilo_Click);
     mnuuredi->addSeparator();
     mnupredpona = item(mnuuredi, "mnupredpona", "Dodaj predpono", nullptr);
     mnusort = mnuuredi->addMenu(QStringLiteral("Sortiranje točk"));
@@ -353,6 +355,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnuorodja->addSeparator();
     mnuavto = item(mnuorodja, "mnuavto", "Avtomatsko številčenje točk", nullptr);
     mnuavto->setCheckable(true);
+    connect(mnuavto, &QAction::triggered, this, [this] { AvtoToggled(); });
     mnuorodja->addSeparator();
     mnutloris = item(mnuorodja, "mnutloris", "Tloris - marioneta", nullptr);
     mnuprofil = item(mnuorodja, "mnuprofil", "Profil - marioneta", nullptr);
@@ -421,6 +424,9 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(b.tip));
         if (key == QLatin1String("gauto")) a->setCheckable(true);
+        if (key == QLatin1String("ginsert")) connect(a, &QAction::triggered, this, [this] { InsertRowCommand(); });
+        if (key == QLatin1String("gdelete")) connect(a, &QAction::triggered, this, [this] { RemoveRowsCommand(1); });
+        if (key == QLatin1String("gauto")) connect(a, &QAction::triggered, this, [this] { mnuavto_Click(); });
         if (key == QLatin1String("gok")) connect(a, &QAction::triggered, this, [this] { zakljucivnos_Click(); });
         if (key == QLatin1String("gsave")) connect(a, &QAction::triggered, this, [this] { mnushrani_Click(); });
         if (key == QLatin1String("grazdalja")) connect(a, &QAction::triggered, this, [this] { ShowNamed("dalja"); });
@@ -484,8 +490,11 @@ void Vnostock::Form_Load() {
         move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 2 - height() / 2);
     }
 
-    tabela2->setColumnWidth(4, 0);
-    tabela3->setColumnWidth(4, 0);
+    // Column 4 of the points and variants grids (the connection ends) is never shown.
+    for (QTableView* v : {tabela2, tabela3}) {
+        v->setColumnWidth(4, 0);
+        v->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Fixed);
+    }
     const auto widths = LoadCoordColumnWidths(st, connections.map);
     ApplyColumnWidths(widths);
     for (int c = 0; c <= 3; ++c) {
@@ -512,11 +521,11 @@ void Vnostock::Form_Load() {
     mnuprint->setEnabled(false);
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
     mnured->setEnabled(false);
-    for (QAction* a : {mnucopy, mnupaste, mnunajdi, mnudodaj, mnuodstrani, mnustevilo, mnupredpona, mnugenericno,
-                       mnutekstovno, mnunavezi, mnuavto})
+    for (QAction* a : {mnucopy, mnupaste, mnunajdi, mnupredpona, mnugenericno, mnutekstovno, mnunavezi})
         a->setEnabled(false);
-    for (const char* key : {"ginsert", "gdelete", "gnavezi", "gauto"})
-        ToolbarButton(QLatin1String(key))->setEnabled(false);
+    ToolbarButton(QStringLiteral("gnavezi"))->setEnabled(false);
+    // The row commands serve the connections grid while it has the focus.
+    SetRowCommandsEnabled(false);
     mnuhelp->setEnabled(HasNamed("help"));
     ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
     mnuabout->setEnabled(HasNamed("predstavitev"));
@@ -961,8 +970,14 @@ void Vnostock::SortPoints() {
     points.Sort(pointsortmode);
 }
 
+void Vnostock::SetRowCommandsEnabled(bool on) {
+    for (QAction* a : {mnudodaj, mnuodstrani, mnustevilo}) a->setEnabled(on);
+    for (const char* key : {"ginsert", "gdelete"}) ToolbarButton(QLatin1String(key))->setEnabled(on);
+}
+
 void Vnostock::tabela_GotFocus() {
     crta72Tag = "tabela";
+    SetRowCommandsEnabled(true);
     if (Col() == red[kCSwitches]) mnus()->setEnabled(true);
     SetPisi(connections.CellText(Row(), Col()));
     pisiTag = "nova";
@@ -970,6 +985,7 @@ void Vnostock::tabela_GotFocus() {
 
 void Vnostock::tabela_LostFocus(QWidget* newFocus) {
     if (newFocus != pisi) tabela_LeaveCell(Row(), Col());
+    SetRowCommandsEnabled(false);
     mnus()->setEnabled(false);
     Label1Tag = "tabela";
 }
@@ -1013,6 +1029,7 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
 
 void Vnostock::tabela2_LostFocus(QWidget* newFocus) {
     if (newFocus != pisi) tabela2_LeaveCell(Row2(), Col2());
+    for (const char* key : {"ginsert", "gdelete"}) ToolbarButton(QLatin1String(key))->setEnabled(false);
     Label1Tag = "tabela2";
 }
 
@@ -1128,13 +1145,15 @@ void Vnostock::mnudutez_Click() {
     zakljucivnosTag = "!";
 }
 
+std::string Vnostock::AskTypedCoordinates() {
+    return AskInput(ws_, "Koordinate",
+                    "Vpiši nove koordinate v obliki '" + ws_.settings.kox + "/" + ws_.settings.koy + "/" +
+                        ws_.settings.koz + "':",
+                    "");
+}
+
 void Vnostock::mnudvpis_Click() {
-    const std::string answer =
-        AskInput(ws_, "Koordinate",
-                 "Vpiši nove koordinate v obliki '" + ws_.settings.kox + "/" + ws_.settings.koy + "/" +
-                     ws_.settings.koz + "':",
-                 "");
-    const auto typed = ParseTypedCoordinates(answer);
+    const auto typed = ParseTypedCoordinates(AskTypedCoordinates());
     if (!typed) {
         Message("Nepravilen zapis.");
         return;
@@ -1188,6 +1207,12 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
             pisi_Validate();
         break;
     }
+    case QEvent::MouseButtonDblClick:
+        if (watched == tabela3->viewport()) {
+            tabela3_DblClick();
+            return true;
+        }
+        break;
     case QEvent::Wheel:
         // The wheel moves a grid one row per notch through MouseWheel, not by the view's own steps.
         if (watched == tabela->viewport() || watched == tabela2->viewport() || watched == tabela3->viewport())
@@ -1203,22 +1228,314 @@ bool Vnostock::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     zakljucivnosTag = "!";
     ClearPuppetTags();
     QWidget* a = ActiveControl();
-    if (IsTextBox(a)) return false;
-    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+    if (a == tabela) return ConnectionsKey(key, modifiers);
+    if (a == tabela2 || a == tabela3) return PointsOrVariantsKey(a == tabela2 ? tabela2 : tabela3, key, modifiers);
+    return false;
+}
+
+void Vnostock::PisiBackspace() {
+    QString t = pisi->text();
+    t.chop(1);
+    SetPisi(S(t));
+    pisiTag.clear();
+}
+
+bool Vnostock::ConnectionsKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = CtrlAlone(modifiers);
+    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (ctrl && rowKey == GridRowKey::kAdd) {
+        AppendRowAtEnd();
+        WriteBackPisi();
+        return true;
+    }
+    if (ctrl && rowKey == GridRowKey::kDrop) {
+        DropLastRow();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        EnterKey();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Delete && plain) {
+        connections.ClearBlock(Row(), Col(), RowSel(), ColSel());
+        model->CellsChanged(Row(), Col(), RowSel(), ColSel());
+        cellWritten_ = true;
         SetPisi({});
         WriteBackPisi();
         return true;
     }
-    if (key == Qt::Key_Backspace) {
-        QString t = pisi->text();
-        if (!t.isEmpty()) t.chop(1);
-        SetPisi(S(t));
-        pisiTag.clear();
+    if (key == Qt::Key_Backspace && !pisi->text().isEmpty()) {
+        PisiBackspace();
         WriteBackPisi();
         return true;
     }
-    return false;
+    if (key == Qt::Key_Insert && ctrl) {
+        InsertRowCommand();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Delete && ctrl) {
+        const bool single = connections.RowCount() == 1;
+        RemoveRowsCommand(Col());
+        if (!single) WriteBackPisi();
+        return true;
+    }
+    WriteBackPisi();
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+bool Vnostock::PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifiers modifiers) {
+    const bool variantsGrid = grid == tabela3;
+    const int rows = variantsGrid ? static_cast<int>(variants.size()) : points.RowCount();
+    const int r = RowOf(grid);
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && r < rows) {
+        if (variantsGrid)
+            SetVariantCell(r + 1, 1);
+        else
+            SetPointCell(r + 1, 1);
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->minimum());
+        SetPisi(GridCell(grid, r + 1, 1));
+        WriteGridCell(grid, RowOf(grid), ColOf(grid), S(pisi->text()));
+        return true;
+    }
+    if (variantsGrid && key == Qt::Key_Delete && plain) {
+        const QModelIndex cur = grid->currentIndex();
+        for (const QItemSelectionRange& range : grid->selectionModel()->selection())
+            if (range.contains(cur))
+                for (int i = range.top(); i <= range.bottom(); ++i)
+                    for (int c = std::max(range.left(), 1); c <= std::min(range.right(), 3); ++c)
+                        WriteGridCell(grid, i + 1, c, {});
+        SetPisi({});
+    } else if (key == Qt::Key_Backspace && !pisi->text().isEmpty()) {
+        PisiBackspace();
+    } else if (variantsGrid && key == Qt::Key_Delete && CtrlAlone(modifiers)) {
+        if (rows == 1) {
+            model3->Reset([&] { variants[0] = VariantRow{}; });
+            SetPisi(GridCell(grid, RowOf(grid), ColOf(grid)));
+            return true;
+        }
+    }
+    WriteGridCell(grid, RowOf(grid), ColOf(grid), S(pisi->text()));
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+// ---- row tools ---------------------------------------------------------------------------------
+
+bool Vnostock::autoNumbering() const {
+    return mnuavto->isChecked();
+}
+
+void Vnostock::LimitMessage() {
+    Message("Število vizur je omejeno na 65025.");
+}
+
+void Vnostock::InsertConnectionRows(int r, int count) {
+    loading_ = true;
+    model->beginInsertRows({}, r - 1, r + count - 2);
+    connections.InsertRows(r, count);
+    model->endInsertRows();
+    model->CellsChanged(r, 0, connections.RowCount(), 0);
+    loading_ = false;
+}
+
+void Vnostock::RemoveConnectionRows(int r1, int r2) {
+    loading_ = true;
+    model->beginRemoveRows({}, r1 - 1, r2 - 1);
+    connections.RemoveRows(r1, r2);
+    model->endRemoveRows();
+    model->CellsChanged(r1, 0, connections.RowCount(), 0);
+    loading_ = false;
+}
+
+// The variants list names connection rows: after the rows move it is listed afresh, so that a
+// variant edit never lands on another connection.
+void Vnostock::AfterConnectionRowsChanged() {
+    if (variantsShown_ || !variants.empty()) ListVariants();
+    ShowRowSwitches();
+}
+
+void Vnostock::FillFromAbove(int r) {
+    if (r < 2 || r > connections.RowCount()) return;
+    std::string from = connections.Text(r, kCFrom), to = connections.Text(r, kCTo);
+    if (!NumberFromAbove(connections.Text(r - 1, kCTo), from, to)) return;
+    connections.SetText(r, kCFrom, from);
+    connections.SetText(r, kCTo, to);
+    model->CellsChanged(r, 0, r, kCoordFields);
+}
+
+bool Vnostock::InsertRowCommand() {
+    if (ActiveControl() != tabela) return false;
+    if (connections.RowCount() >= kMaxConnectionRows) {
+        LimitMessage();
+        return false;
+    }
+    zakljucivnosTag = "!";
+    const int r = Row(), c = Col();
+    InsertConnectionRows(r, 1);
+    loading_ = true;
+    SetCurrentCell(r, c);
+    loading_ = false;
+    if (autoNumbering() && r > 1) {
+        const std::string f = connections.Text(r - 1, kCFrom), t = connections.Text(r - 1, kCTo);
+        if (!f.empty()) connections.SetText(r, kCFrom, NumberText(NumVal(f)));
+        if (!t.empty()) connections.SetText(r, kCTo, NumberText(NumVal(t) + 1));
+        model->CellsChanged(r, 0, r, kCoordFields);
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+    return true;
+}
+
+void Vnostock::RemoveRowsCommand(int colAfter) {
+    QWidget* a = ActiveControl();
+    if (a == tabela2) {
+        SetPisi(points.CellText(Row2(), Col2()));
+        return;
+    }
+    if (a != tabela) return;
+    if (connections.RowCount() > 1) {
+        zakljucivnosTag = "!";
+        const int R = Row();
+        const int top = std::min(R, RowSel()), bottom = std::max(R, RowSel());
+        // At least one row stays: with every row selected row 1 keeps its contents.
+        const int from = top == 1 && bottom >= connections.RowCount() ? 2 : top;
+        if (from <= bottom) RemoveConnectionRows(from, bottom);
+        loading_ = true;
+        SetCurrentCell(std::min(R, connections.RowCount()), colAfter);
+        loading_ = false;
+    } else {
+        for (int k = 1; k <= kCoordFields; ++k) connections.SetText(1, k, {});
+        model->CellsChanged(1, 0, 1, kCoordFields);
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+}
+
+void Vnostock::mnudodaj_Click() {
+    InsertRowCommand();
+}
+
+void Vnostock::mnuodstrani_Click() {
+    RemoveRowsCommand(1);
+}
+
+void Vnostock::mnustevilo_Click() {
+    const int before = connections.RowCount();
+    const std::string answer =
+        TrimBlanks(AskInput(ws_, "Število vizur", "Željeno število vizur:", text::IntText(before)));
+    double count = answer.empty() ? before : std::floor(NumVal(answer));
+    if (count > kMaxConnectionRows) {
+        LimitMessage();
+        count = kMaxConnectionRows;
+    }
+    if (count < 1) count = 1;
+    const int n = static_cast<int>(count);
+    zakljucivnosTag = "!";
+    const int R = Row(), C = Col();
+    loading_ = true;
+    model->Reset([&] { connections.SetRowCount(n); });
+    // The rows this count added get their numbers; existing rows keep their names.
+    if (autoNumbering())
+        for (int k = before + 1; k <= n; ++k) {
+            connections.SetText(k, kCFrom, text::IntText(k));
+            connections.SetText(k, kCTo, text::IntText(k + 1));
+        }
+    SetCurrentCell(std::min(R, n), C);
+    loading_ = false;
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+}
+
+void Vnostock::mnuavto_Click() {
+    mnuavto->setChecked(!mnuavto->isChecked());
+    AvtoToggled();
+}
+
+void Vnostock::AvtoToggled() {
+    if (QAction* b = ToolbarButton(QStringLiteral("gauto"))) b->setChecked(mnuavto->isChecked());
+    if (!mnuavto->isChecked()) return;
+    FillFromAbove(Row());
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::AppendRowAtEnd() {
+    if (connections.RowCount() >= kMaxConnectionRows) {
+        LimitMessage();
+        return;
+    }
+    const int n0 = connections.RowCount();
+    InsertConnectionRows(n0 + 1, 1);
+    const int n = connections.RowCount();
+    if (autoNumbering()) {
+        const std::string t = connections.Text(n - 1, kCTo);
+        if (!t.empty()) {
+            std::string from, to;
+            if (IsDigitsOnly(t)) {
+                const double v = NumVal(t);
+                from = NumberText(v);
+                to = NumberText(v + 1);
+            } else {
+                NumberFromAbove(t, from, to);
+            }
+            connections.SetText(n, kCFrom, from);
+            connections.SetText(n, kCTo, to);
+            model->CellsChanged(n, 0, n, kCoordFields);
+        }
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::DropLastRow() {
+    const int n = connections.RowCount();
+    if (n > 1) {
+        const int r0 = Row();
+        RemoveConnectionRows(n, n);
+        loading_ = true;
+        SetCurrentCell(std::min(r0, n - 1), 1);
+        loading_ = false;
+        tabela_EnterCell();
+    } else {
+        for (int k = 1; k <= kCoordFields; ++k) connections.SetText(1, k, {});
+        model->CellsChanged(1, 0, 1, kCoordFields);
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+}
+
+void Vnostock::EnterKey() {
+    const int r = Row();
+    if (r < connections.RowCount()) {
+        SetCurrentCell(r + 1, 1);
+    } else {
+        if (connections.RowCount() >= kMaxConnectionRows) {
+            LimitMessage();
+            return;
+        }
+        InsertConnectionRows(r + 1, 1);
+        SetCurrentCell(r + 1, 1);
+        AfterConnectionRowsChanged();
+    }
+    tabela->scrollTo(model->index(Row() - 1, 1));
+    tabela->horizontalScrollBar()->setValue(tabela->horizontalScrollBar()->minimum());
+    if (autoNumbering()) FillFromAbove(Row());
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::tabela3_DblClick() {
+    ShowMessage(ws_, kTitle, "To" + ws_.letters.letterch + "ka ima ve" + ws_.letters.letterch +
+                                 " razli" + ws_.letters.letterch + "nih vrednosti. Jih " + ws_.letters.letterzh +
+                                 "elite poenotiti?",
+                kYesNo);
+    if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerYes) return;
+    const auto typed = ParseTypedCoordinates(AskTypedCoordinates());
+    if (!typed) {
+        Message("Nepravilen zapis!");
+        return;
+    }
+    SetPointEnds(*typed);
 }
 
 void Vnostock::Form_KeyPress(const QString& text) {

@@ -56,6 +56,10 @@ class CoordTableModel : public QAbstractTableModel {
 
     void CellsChanged(int r1, int c1, int r2, int c2);
     void Reset(const std::function<void()>& change);
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveRows;
     std::function<bool(int col)> rightAligned;
 
   private:
@@ -212,6 +216,13 @@ class Vnostock : public QMainWindow,
     void SetSwitchToken(const std::string& key, int value);
     void streset_Click();
 
+    void mnudodaj_Click();    // "Vstavi vrstico"
+    void mnuodstrani_Click(); // "Odstrani vrstice"
+    void mnustevilo_Click();  // "Število vrstic"
+    void mnuavto_Click();     // "Avtomatsko številčenje točk"
+    void tabela3_DblClick();
+    bool autoNumbering() const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -241,6 +252,22 @@ class Vnostock : public QMainWindow,
     bool HasNamed(const std::string& name);
     void Message(const std::string& text);
     void Beep();
+    bool ConnectionsKey(int key, Qt::KeyboardModifiers modifiers);
+    bool PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
+    void PisiBackspace();
+    void LimitMessage();
+    void InsertConnectionRows(int r, int count);
+    void RemoveConnectionRows(int r1, int r2);
+    void AfterConnectionRowsChanged();
+    void FillFromAbove(int r);
+    bool InsertRowCommand(); // false when nothing was inserted
+    void RemoveRowsCommand(int colAfter);
+    void AppendRowAtEnd();   // Ctrl with an add key
+    void DropLastRow();      // Ctrl with a drop key
+    void EnterKey();
+    void AvtoToggled();
+    void SetRowCommandsEnabled(bool on);
+    std::string AskTypedCoordinates();
 
     Workspace& ws_;
     VnosHost* host_;
@@ -253,6 +280,7 @@ class Vnostock : public QMainWindow,
     int widthTwips_ = 0, heightTwips_ = 0;
     void PuppetToggled(QAction* item, std::string& tag);
     void SklopToggled(int g);
+    friend class CoordTableModel;
 };
 
 } // namespace vl
