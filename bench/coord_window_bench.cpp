@@ -16,6 +16,7 @@
 #include "entry/ui/vnostock.h"
 #include "mainwindow/dispatcher.h"
 #include "mainwindow/survey_routines.h"
+#include "platform/clipboard.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 
@@ -56,6 +57,7 @@ struct Env {
     vl::Workspace ws;
     vl::ScriptedPrompter prompter;
     vl::MemorySettingsStore settings;
+    vl::MemoryClipboard clipboard;
     vl::ProgramSurveyRoutines routines;
     Host host;
     vl::Dispatcher dispatcher{ws, host, routines};
@@ -66,6 +68,7 @@ struct Env {
         App();
         ws.prompter = &prompter;
         ws.settingsStore = &settings;
+        ws.clipboard = &clipboard;
         ws.store.SetShotCapacity(kShots + 100);
         ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
         ws.store.currentobject = 1;
@@ -161,5 +164,42 @@ void BM_RemoveRows(benchmark::State& state) {
     state.counters["rows_left"] = env.window->connections.RowCount();
 }
 BENCHMARK(BM_RemoveRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Pasting 65,025 rows of names none of which is a point yet: every name becomes a point.
+void BM_PasteNewNames(benchmark::State& state) {
+    Env env;
+    std::string text;
+    for (int k = 1; k <= kShots; ++k) text += "N" + std::to_string(k) + "\tM" + std::to_string(k) + "\r\n";
+    env.clipboard.SetText(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.Load();
+        env.window->show();
+        env.window->activateWindow();
+        env.window->tabela->setFocus();
+        QApplication::processEvents();
+        env.window->SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        env.window->mnupaste_Click();
+    }
+    state.counters["points"] = env.window->points.RowCount();
+}
+BENCHMARK(BM_PasteNewNames)->Unit(benchmark::kMillisecond);
+
+// Ticking and clearing "Prikazuj relativne koordinate": every coordinate of the window shifted.
+void BM_RelativeShift(benchmark::State& state) {
+    Env env;
+    env.Load();
+    bool relative = true;
+    for (auto _ : state) {
+        env.window->SetRelativeCoordinates(relative);
+        relative = !relative;
+    }
+}
+BENCHMARK(BM_RelativeShift)->Unit(benchmark::kMillisecond);
 
 } // namespace

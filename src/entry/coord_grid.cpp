@@ -148,7 +148,9 @@ const std::string* ConnectionGrid::StoredSwitchRecord(int r) const {
 
 const StoredGeometry* ConnectionGrid::PristineGeometry(int r) const {
     const Row* row = RowAt(r);
-    if (!row || row->source == 0 || row->endsOwn || (row->own & ((1u << kCFrom) | (1u << kCTo)))) return nullptr;
+    // The names do not count: a renamed station (a prefix, a corrected spelling) leaves the shot's
+    // geometry as it was, and a name that takes another point's coordinates writes the ends.
+    if (!row || row->source == 0 || row->endsOwn) return nullptr;
     return &stored_[static_cast<std::size_t>(row->source)].geometry;
 }
 

@@ -84,8 +84,8 @@ class ConnectionGrid {
     // The loaded switch record of row r while its switch cell is untouched and the record is not
     // empty; null otherwise.
     const std::string* StoredSwitchRecord(int r) const;
-    // The loaded length, azimuth and inclination of row r while neither its names nor its ends have
-    // been written; null otherwise (also for a row that did not come from a shot).
+    // The loaded length, azimuth and inclination of row r while its ends have not been written; null
+    // otherwise (also for a row that did not come from a shot).
     const StoredGeometry* PristineGeometry(int r) const;
 
     // Row shape; positions are clamped, the grid keeps at least one row.

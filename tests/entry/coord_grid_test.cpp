@@ -208,7 +208,9 @@ TEST(ConnectionGrid, PristineRowsAndCellsHandBackTheirStoredValues) {
     EXPECT_EQ(grid.End(1, 0), "10");
     grid.SetEnd(1, 3, "5");
     EXPECT_EQ(grid.PristineGeometry(1), nullptr);
-    grid.SetText(2, kCTo, "A3");
+    grid.SetText(2, kCTo, "A3"); // a renamed station keeps the shot as it was
+    EXPECT_NE(grid.PristineGeometry(2), nullptr);
+    grid.SetEnd(2, 0, "1");
     EXPECT_EQ(grid.PristineGeometry(2), nullptr);
     grid.SetText(3, kCNote, "opomba");
     EXPECT_NE(grid.PristineGeometry(3), nullptr);

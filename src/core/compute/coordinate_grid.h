@@ -50,8 +50,8 @@ class CoordinateGridSource {
     struct StoredGeometry {
         std::string length, azimuth, inclination;
     };
-    // The stored length, azimuth and inclination of the row's shot while neither its station names
-    // nor its end coordinates have been written; null when they must be derived from the ends.
+    // The stored length, azimuth and inclination of the row's shot while its end coordinates have
+    // not been written; null when they must be derived from the ends.
     virtual const StoredGeometry* PristineGeometry(int /*row*/) const { return nullptr; }
     // The stored switch record while the row's switch cell is untouched; null otherwise.
     virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }

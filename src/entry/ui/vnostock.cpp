@@ -23,6 +23,7 @@
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
+#include "entry/coord_tools.h"
 #include "entry/numbering.h"
 #include "entry/ui/entry_keys.h"
 #include "entry/switch_menu.h"
@@ -30,6 +31,7 @@
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "mainwindow/requests.h"
+#include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
@@ -285,6 +287,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
             });
 
     connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     for (QLineEdit* b : {fixt, fixx, fixy, fixz})
         connect(b, &QLineEdit::textEdited, this, [this] {
             zakljucivnosTag = "!";
@@ -317,20 +320,20 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
 
     mnuuredi = bar->addMenu(QStringLiteral("Uredi"));
     mnuuredi->setObjectName(QStringLiteral("mnuuredi"));
-    mnucopy = item(mnuuredi, "mnucopy", "Kopiraj", nullptr, QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnupaste = item(mnuuredi, "mnupaste", "Prilepi", nullptr, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnucopy = item(mnuuredi, "mnucopy", "Kopiraj", &Vnostock::mnucopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnupaste = item(mnuuredi, "mnupaste", "Prilepi", &Vnostock::mnupaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuuredi->addSeparator();
-    mnunajdi = item(mnuuredi, "mnunajdi", "Najdi", nullptr, QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnunajdi = item(mnuuredi, "mnunajdi", "Najdi", &Vnostock::mnunajdi_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuuredi->addSeparator()->setObjectName(QStringLiteral("crta72"));
     mnudodaj = item(mnuuredi, "mnudodaj", "Vstavi vrstico", &Vnostock::mnudodaj_Click);
     mnuodstrani = item(mnuuredi, "mnuodstrani", "Odstrani vrstice", &Vnostock::mnuodstrani_Click);
     mnustevilo = item(mnuuredi, "mnustevilo", "Število vrstic", &Vnostock::mnustevilo_Click);
     mnuuredi->addSeparator();
-    mnupredpona = item(mnuuredi, "mnupredpona", "Dodaj predpono", nullptr);
+    mnupredpona = item(mnuuredi, "mnupredpona", "Dodaj predpono", &Vnostock::mnupredpona_Click);
     mnusort = mnuuredi->addMenu(QStringLiteral("Sortiranje točk"));
     mnusort->setObjectName(QStringLiteral("mnusort"));
-    mnugenericno = item(mnusort, "mnugenericno", "Generično", nullptr);
-    mnutekstovno = item(mnusort, "mnutekstovno", "Tekstovno", nullptr);
+    mnugenericno = item(mnusort, "mnugenericno", "Generično", &Vnostock::mnusorttocke_generic_Click);
+    mnutekstovno = item(mnusort, "mnutekstovno", "Tekstovno", &Vnostock::mnusorttocke_string_Click);
     mnugenericno->setCheckable(true);
     mnutekstovno->setCheckable(true);
     mnugenericno->setChecked(true);
@@ -351,7 +354,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnuorodja->setObjectName(QStringLiteral("mnuorodja"));
     mnurazdaljatock = item(mnuorodja, "mnurazdaljatock", "Razdalja med točkami", nullptr);
     connect(mnurazdaljatock, &QAction::triggered, this, [this] { ShowNamed("dalja"); });
-    mnunavezi = item(mnuorodja, "mnunavezi", "Navezava na drug objekt", nullptr);
+    mnunavezi = item(mnuorodja, "mnunavezi", "Navezava na drug objekt", &Vnostock::mnunavezi_Click);
     mnuorodja->addSeparator();
     mnuavto = item(mnuorodja, "mnuavto", "Avtomatsko številčenje točk", nullptr);
     mnuavto->setCheckable(true);
@@ -424,8 +427,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         a->setObjectName(key);
         a->setToolTip(QString::fromUtf8(b.tip));
         if (key == QLatin1String("gauto")) a->setCheckable(true);
-        if (key == QLatin1String("ginsert")) connect(a, &QAction::triggered, this, [this] { InsertRowCommand(); });
-        if (key == QLatin1String("gdelete")) connect(a, &QAction::triggered, this, [this] { RemoveRowsCommand(1); });
+        if (key == QLatin1String("ginsert") || key == QLatin1String("gdelete") || key == QLatin1String("gnavezi"))
+            connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
         if (key == QLatin1String("gauto")) connect(a, &QAction::triggered, this, [this] { mnuavto_Click(); });
         if (key == QLatin1String("gok")) connect(a, &QAction::triggered, this, [this] { zakljucivnos_Click(); });
         if (key == QLatin1String("gsave")) connect(a, &QAction::triggered, this, [this] { mnushrani_Click(); });
@@ -438,6 +441,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
 }
 
 Vnostock::~Vnostock() {
+    if (navezava_) delete navezava_.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
@@ -521,9 +525,6 @@ void Vnostock::Form_Load() {
     mnuprint->setEnabled(false);
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
     mnured->setEnabled(false);
-    for (QAction* a : {mnucopy, mnupaste, mnunajdi, mnupredpona, mnugenericno, mnutekstovno, mnunavezi})
-        a->setEnabled(false);
-    ToolbarButton(QStringLiteral("gnavezi"))->setEnabled(false);
     // The row commands serve the connections grid while it has the focus.
     SetRowCommandsEnabled(false);
     mnuhelp->setEnabled(HasNamed("help"));
@@ -629,6 +630,7 @@ bool Vnostock::Form_Unload() {
     ws_.coordEntry.puppetPlan.clear();
     ws_.coordEntry.puppetProfile.clear();
     ws_.coordEntry.puppetExtended.clear();
+    if (navezava_) navezava_->close();
     return true;
 }
 
@@ -801,6 +803,21 @@ int Vnostock::ColSel() const {
     return Col();
 }
 
+std::pair<int, int> Vnostock::Corner(const QTableView* v) const {
+    const QModelIndex cur = v->currentIndex();
+    for (const QItemSelectionRange& r : v->selectionModel()->selection())
+        if (r.contains(cur))
+            return {(r.top() == cur.row() ? r.bottom() : r.top()) + 1, r.left() == cur.column() ? r.right() : r.left()};
+    return {RowOf(v), ColOf(v)};
+}
+
+void Vnostock::SelectAllPoints() {
+    if (points.RowCount() == 0) return;
+    SetPointCell(1, 1);
+    tabela2->selectionModel()->select(QItemSelection(model2->index(0, 1), model2->index(points.RowCount() - 1, 4)),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
 void Vnostock::SetCurrentCell(int row, int col) {
     row = std::clamp(row, 1, connections.RowCount());
     col = std::clamp(col, 1, kCoordFields);
@@ -868,12 +885,14 @@ void Vnostock::WriteGridCell(QTableView* grid, int r, int c, const std::string& 
         connections.SetCell(r, c, text);
         model->CellsChanged(r, c, r, c);
     } else if (grid == tabela2) {
-        if (r < 1 || r > points.RowCount() || c < 1 || c > 3) return;
+        // A write that changes nothing is no edit: it must not carry the point's values over the
+        // differing ends of a misclosure, nor replace a cell's unrounded value by its rounded text.
+        if (r < 1 || r > points.RowCount() || c < 1 || c > 3 || points.CellText(r, c) == text) return;
         points.SetCoordinate(r, c, text);
         tabela2Tag = "+";
         model2->CellsChanged(r, c, r, c);
     } else if (grid == tabela3) {
-        if (r < 1 || r > static_cast<int>(variants.size()) || c < 1 || c > 3) return;
+        if (r < 1 || r > static_cast<int>(variants.size()) || c < 1 || c > 3 || model3->cell(r, c) == text) return;
         variants[static_cast<std::size_t>(r - 1)].shown[static_cast<std::size_t>(c - 1)] = text;
         tabela3Tag = "+";
         model3->CellsChanged(r, c, r, c);
@@ -1166,8 +1185,20 @@ void Vnostock::mnudvpis_Click() {
 
 bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The window's copy and paste serve the text boxes too, through the program's clipboard.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (IsTextBox(qobject_cast<QWidget*>(watched)) &&
+            (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)))
+            return true;
+        break;
+    }
     case QEvent::KeyPress: {
         const bool grid = watched == tabela || watched == tabela2 || watched == tabela3;
+        if (watched == tabela2 && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+            SelectAllPoints();
+            return true;
+        }
         if (!grid && !IsTextBox(qobject_cast<QWidget*>(watched))) break;
         auto* ke = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
@@ -1205,6 +1236,10 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
             tabela3_LostFocus(next);
         else if (watched == pisi)
             pisi_Validate();
+        else if (watched == fixt || watched == fixx || watched == fixy || watched == fixz) {
+            BoxValidate(static_cast<QLineEdit*>(watched));
+            PuppetCommitCheck();
+        }
         break;
     }
     case QEvent::MouseButtonDblClick:
@@ -1647,6 +1682,195 @@ void Vnostock::streset_Click() {
         connections.SetText(r, kCSwitches, ResetSwitchText(connections.Text(r, kCSwitches)));
     model->CellsChanged(1, 1, n, kCoordFields);
     tabela_EnterCell();
+}
+
+// ---- clipboard ---------------------------------------------------------------------------------
+
+void Vnostock::mnucopy_Click() {
+    if (!ws_.clipboard) return;
+    ws_.clipboard->SetText({});
+    QWidget* a = ActiveControl();
+    if (IsTextBox(a)) {
+        ws_.clipboard->SetText(S(static_cast<QLineEdit*>(a)->selectedText()));
+    } else if (a == tabela) {
+        ws_.clipboard->SetText(CopyConnectionBlock(connections, Row(), Col(), RowSel(), ColSel()));
+    } else if (a == tabela2) {
+        const auto [rs, cs] = Corner(tabela2);
+        ws_.clipboard->SetText(CopyPointBlock(points, Row2(), Col2(), rs, cs));
+    }
+}
+
+void Vnostock::mnupaste_Click() {
+    zakljucivnosTag = "!";
+    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    loading_ = true;
+    SetSelection(Row(), Col(), Row(), Col());
+    loading_ = false;
+    TrimTrailingBreaks(text);
+    QWidget* a = ActiveControl();
+    if (IsTextBox(a)) {
+        auto* box = static_cast<QLineEdit*>(a);
+        // A box holds one line, and the project file has no room for a line break in it.
+        std::string line;
+        for (char c : text)
+            if (c != '\r' && c != '\n') line += c;
+        box->insert(Q(line));
+        if (box == pisi) pisi_Change();
+        return;
+    }
+    if (a == tabela) {
+        const int r = Row(), c = Col();
+        BlockRect b;
+        model2->Reset([&] {
+            const std::string saved = tabela2Tag;
+            tabela2Tag = "sort";
+            b = PasteConnections(connections, points, text, r, c, pointsortmode);
+            tabela2Tag = saved;
+        });
+        model->CellsChanged(b.r1, b.c1, b.r2, b.c2);
+        loading_ = true;
+        SetSelection(r, c, b.r2, b.c2);
+        loading_ = false;
+        SetPisi(connections.CellText(Row(), Col()));
+        return;
+    }
+    if (a != tabela2) return;
+    const auto [rs, cs] = Corner(tabela2);
+    if (WholePointGrid(points, Row2(), rs, cs) && PointLines(text)) {
+        ShowMessage(ws_, kTitle, "Želite na novo inicializirati tabelo točk?", kYesNo);
+        if (!ws_.lastanswer.isText && ws_.lastanswer.code == kAnswerYes) {
+            loading_ = true;
+            model2->Reset([&] { ReinitialisePoints(connections, points, text, connections.decimals()); });
+            if (points.RowCount() > 0) SetPointCell(1, 1);
+            loading_ = false;
+            SetPisi(points.CellText(Row2(), Col2()));
+            return;
+        }
+    }
+    const BlockRect b = PastePoints(connections, points, text, Row2(), Col2(), rs, cs);
+    model2->CellsChanged(b.r1, b.c1, b.r2, b.c2);
+    SetPisi(points.CellText(Row2(), Col2()));
+}
+
+// ---- relative coordinates and the fixed-station boxes ------------------------------------------
+
+void Vnostock::SetRelativeCoordinates(bool relative) {
+    FixedBoxes boxes{S(fixt->text()), {S(fixx->text()), S(fixz->text()), S(fixy->text())}};
+    loading_ = true;
+    model2->Reset([&] {
+        model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative); });
+    });
+    loading_ = false;
+    QLineEdit* order[3] = {fixx, fixz, fixy};
+    for (int c = 0; c < 3; ++c)
+        if (order[c]->text() != Q(boxes.coords[static_cast<std::size_t>(c)]))
+            order[c]->setText(Q(boxes.coords[static_cast<std::size_t>(c)]));
+    if (points.RowCount() > 0) SetPointCell(Row2(), Col2());
+}
+
+void Vnostock::Check1_Click() {
+    SetRelativeCoordinates(Check1->isChecked());
+}
+
+void Vnostock::BoxValidate(QLineEdit* box) {
+    const std::string t = S(box->text());
+    const std::string v = box == fixt ? TrimBlanks(t) : ValidateCoordinate(t);
+    if (v != t) box->setText(Q(v));
+    SetRelativeCoordinates(Check1->isChecked());
+}
+
+// ---- find, prefix, sorting ---------------------------------------------------------------------
+
+void Vnostock::mnunajdi_Click() {
+    QTableView* grid = crta72Tag == "tabela" ? tabela : crta72Tag == "tabela2" ? tabela2 : nullptr;
+    if (!grid) return;
+    const std::string answer = AskInput(ws_, "Najdi", "Najdi:", mnunajdiTag);
+    if (answer.empty()) return;
+    mnunajdiTag = answer;
+    const auto [rs, cs] = Corner(grid);
+    const bool connectionsGrid = grid == tabela;
+    const auto [r, c] =
+        FindInCells(answer, RowOf(grid), ColOf(grid), rs, cs, connectionsGrid ? connections.RowCount() : points.RowCount(),
+                    connectionsGrid ? kCoordFields : 4,
+                    [&](int row, int col) { return GridCell(grid, row, col); });
+    if (r == 0) return;
+    if (connectionsGrid)
+        SetCurrentCell(r, c);
+    else
+        tabela2->selectionModel()->setCurrentIndex(model2->index(r - 1, c), QItemSelectionModel::ClearAndSelect);
+    grid->verticalScrollBar()->setValue(r - 1);
+}
+
+void Vnostock::mnupredpona_Click() {
+    const std::string prefix = TrimBlanks(AskInput(ws_, "Predpona", "Vpiši predpono:", ""));
+    if (prefix.empty()) return;
+    zakljucivnosTag = "!";
+    model2->Reset([&] {
+        model3->Reset([&] { AddNamePrefix(connections, points, variants, prefix); });
+    });
+    model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+    if (QTableView* g = qobject_cast<QTableView*>(ActiveControl())) SetPisi(GridCell(g, RowOf(g), ColOf(g)));
+}
+
+void Vnostock::SortPointsGrid() {
+    const std::string saved = tabela2Tag;
+    tabela2Tag = "sort";
+    loading_ = true;
+    model2->Reset([&] { points.Sort(pointsortmode); });
+    if (points.RowCount() > 0) SetPointCell(1, 1);
+    loading_ = false;
+    tabela2Tag = saved;
+}
+
+void Vnostock::mnusorttocke_generic_Click() {
+    pointsortmode = kSortGeneric;
+    mnugenericno->setChecked(true);
+    mnutekstovno->setChecked(false);
+    SortPointsGrid();
+}
+
+void Vnostock::mnusorttocke_string_Click() {
+    pointsortmode = kSortText;
+    mnugenericno->setChecked(false);
+    mnutekstovno->setChecked(true);
+    SortPointsGrid();
+}
+
+void Vnostock::mnusklop_Click(int g) {
+    if (g < 1 || g > kCoordGroups) return;
+    mnusklop[g]->setChecked(!mnusklop[g]->isChecked());
+    SklopToggled(g);
+}
+
+// ---- toolbar and other windows -----------------------------------------------------------------
+
+void Vnostock::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("ginsert") || key == QLatin1String("gdelete")) {
+        if (ActiveControl() != tabela) return;
+        zakljucivnosTag = "!";
+        if (key == QLatin1String("ginsert"))
+            InsertRowCommand();
+        else
+            RemoveRowsCommand(Col());
+    } else if (key == QLatin1String("gnavezi")) {
+        mnunavezi_Click();
+    }
+}
+
+void Vnostock::mnunavezi_Click() {
+    zakljucivnosTag = "!";
+    if (navezava_) {
+        navezava_->close();
+        delete navezava_.data();
+    }
+    auto* dlg = new Navezava(ws_, this);
+    dlg->Tag = "vnostock";
+    dlg->editedId = [this] { return ws_.coordEntry.klabel; };
+    dlg->writeLink = [this](const std::string& link) {
+        for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
+    };
+    navezava_ = dlg;
+    WindowHost::show(dlg);
 }
 
 } // namespace vl

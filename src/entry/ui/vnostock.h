@@ -223,6 +223,24 @@ class Vnostock : public QMainWindow,
     void tabela3_DblClick();
     bool autoNumbering() const;
 
+    void mnucopy_Click();
+    void mnupaste_Click();
+    void Check1_Click();
+    void SetRelativeCoordinates(bool relative);
+    void BoxValidate(QLineEdit* box); // a fixed-station box left
+    void mnunajdi_Click();
+    void mnupredpona_Click();
+    void mnusorttocke_generic_Click();
+    void mnusorttocke_string_Click();
+    void SortPointsGrid();
+    void mnusklop_Click(int g);
+    void Toolbar1_ButtonClick(const QString& key);
+    void mnunavezi_Click();
+    // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
+    void SelectAllPoints();
+    // Moving corner of a grid's selection: {row, column}.
+    std::pair<int, int> Corner(const QTableView* v) const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -280,6 +298,7 @@ class Vnostock : public QMainWindow,
     int widthTwips_ = 0, heightTwips_ = 0;
     void PuppetToggled(QAction* item, std::string& tag);
     void SklopToggled(int g);
+    QPointer<QWidget> navezava_;
     friend class CoordTableModel;
 };
 
