@@ -725,6 +725,7 @@ void Vnostock::LoadCurrentObject() {
         });
     });
     ShowVariants(variants.size() >= 2);
+    FitCoordinateColumns();
     if (exists) {
         const SurveyObject& obj = ws_.store.object(o);
         ime->setText(Q(obj.objectname));
@@ -741,6 +742,23 @@ void Vnostock::LoadCurrentObject() {
     SetPisi(connections.CellText(1, 1));
     pisiTag = "nova";
     Form_Resize();
+}
+
+// The coordinate columns are as wide as the largest coordinate of the points needs, and never
+// narrower than their own width: Gauss-Krüger coordinates (seven whole digits and the decimals) are
+// read whole, while a small cave keeps the narrow columns.
+void Vnostock::FitCoordinateColumns() {
+    double largest = 0;
+    for (const PointRow& p : points.rows)
+        for (const std::string& t : p.shown) largest = std::max(largest, std::abs(CoordValue(t)));
+    const int digits = largest < 1 ? 1 : static_cast<int>(std::floor(std::log10(largest))) + 1;
+    const int d = connections.decimals();
+    const QString widest = QStringLiteral("-") + QString(digits, QLatin1Char('0')) +
+                           (d > 0 ? QStringLiteral(".") + QString(d, QLatin1Char('0')) : QString());
+    const int need = tabela2->fontMetrics().horizontalAdvance(widest) + 8;
+    for (int c = 1; c <= 3; ++c)
+        for (QTableView* v : {tabela2, tabela3})
+            if (v->columnWidth(c) < need) v->setColumnWidth(c, need);
 }
 
 void Vnostock::ShowVariants(bool shown) {
@@ -1741,6 +1759,7 @@ void Vnostock::mnupaste_Click() {
         if (!ws_.lastanswer.isText && ws_.lastanswer.code == kAnswerYes) {
             loading_ = true;
             model2->Reset([&] { ReinitialisePoints(connections, points, text, connections.decimals()); });
+            FitCoordinateColumns();
             if (points.RowCount() > 0) SetPointCell(1, 1);
             loading_ = false;
             SetPisi(points.CellText(Row2(), Col2()));
@@ -1761,6 +1780,7 @@ void Vnostock::SetRelativeCoordinates(bool relative) {
         model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative); });
     });
     loading_ = false;
+    FitCoordinateColumns();
     QLineEdit* order[3] = {fixx, fixz, fixy};
     for (int c = 0; c < 3; ++c)
         if (order[c]->text() != Q(boxes.coords[static_cast<std::size_t>(c)]))

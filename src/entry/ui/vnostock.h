@@ -263,6 +263,7 @@ class Vnostock : public QMainWindow,
     void SortPoints();
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
     void ShowVariants(bool shown);
+    void FitCoordinateColumns();
     void RefreshHeadings();
     void ApplyColumnWidths(const std::array<int, entry::kCoordColumns>& widths);
     void SaveSettings();

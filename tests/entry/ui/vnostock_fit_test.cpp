@@ -1,0 +1,89 @@
+// The coordinate-entry window shows every caption and value whole with the application font, for an
+// object of 65,025 shots whose fixed station has Gauss-Krüger coordinates.
+#include <QHeaderView>
+#include <QTableView>
+
+#include "core/files/file_io.h"
+#include "core/files/project_format.h"
+#include "services/ui/app_font.h"
+#include "support/large_survey.h"
+#include "support/text_fit.h"
+#include "vnostock_env.h"
+
+using namespace vl;
+using namespace vl::test;
+
+namespace {
+QStringList CutHeaderTexts(QTableView* grid) {
+    QStringList cut;
+    QHeaderView* h = grid->horizontalHeader();
+    const QFontMetrics fm(h->font());
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (h->isSectionHidden(c) || h->sectionSize(c) <= Twips(30)) continue;
+        const QString t = grid->model()->headerData(c, Qt::Horizontal).toString();
+        const int need = fm.horizontalAdvance(t) + margin;
+        if (need > h->sectionSize(c))
+            cut << QStringLiteral("%1 column %2 '%3' needs %4 px, has %5 px")
+                       .arg(grid->objectName())
+                       .arg(c)
+                       .arg(t)
+                       .arg(need)
+                       .arg(h->sectionSize(c));
+    }
+    return cut;
+}
+
+// Cells of the first rows whose text is wider than the column.
+QStringList CutCells(QTableView* grid, int rows) {
+    QStringList cut;
+    const QFontMetrics fm(grid->font());
+    for (int r = 0; r < std::min(rows, grid->model()->rowCount()); ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->columnWidth(c) <= Twips(30)) continue;
+            const QString t = grid->model()->index(r, c).data().toString();
+            const int need = fm.horizontalAdvance(t) + 6;
+            if (need > grid->columnWidth(c))
+                cut << QStringLiteral("%1 cell %2,%3 '%4' needs %5 px, has %6 px")
+                           .arg(grid->objectName())
+                           .arg(r + 1)
+                           .arg(c)
+                           .arg(t)
+                           .arg(need)
+                           .arg(grid->columnWidth(c));
+        }
+    return cut;
+}
+} // namespace
+
+class VnostockFitTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { SetApplicationFont(); }
+    void largestObjectFits();
+};
+
+void VnostockFitTest::largestObjectFits() {
+    CoordEnv env;
+    SurveyObject o = LargeFarObject("Sistem Kaninskih jam", "KANIN");
+    const QString path = env.dir.filePath(QStringLiteral("kanin.kvx"));
+    QVERIFY(files::WriteFileAtomically(path.toStdString(), files::WriteProjectText(o)));
+    ObjOpen(env.ws, path.toStdString());
+    QCOMPARE(env.ws.store.current().shotcount(), kMaxShots);
+
+    Vnostock* v = env.OpenCoordinates();
+    QVERIFY(UsesLiberationSans(v->fixx));
+    QCOMPARE(v->fixx->text(), QString::fromLatin1(kFarFixX));
+    QCOMPARE(v->points.RowCount(), kMaxShots + 1);
+    QStringList cut = CutTexts(v) + CutHeaderTexts(v->tabela) + CutHeaderTexts(v->tabela2) +
+                      CutCells(v->tabela2, 200) + CutCells(v->tabela, 200);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // With variants listed the variants grid shows its values whole too.
+    v->tabela2->setFocus();
+    v->SetPointCell(2, 1);
+    cut = CutHeaderTexts(v->tabela3) + CutCells(v->tabela3, 10);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(VnostockFitTest)
+#include "vnostock_fit_test.moc"
