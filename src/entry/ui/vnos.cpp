@@ -28,6 +28,7 @@
 #include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
+#include "entry/ui/entry_window.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "mainwindow/requests.h"
@@ -191,24 +192,9 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     Label16 = label("Label16", "Pritikline", kLabel16);
     komentar = box("komentar", kKomentar);
 
-    tabela = new QTableView(central_);
-    tabela->setObjectName(QStringLiteral("tabela"));
-    model = new ShotTableModel(grid, tabela);
-    tabela->setModel(model);
-    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    tabela->setSelectionBehavior(QAbstractItemView::SelectItems);
-    tabela->setTabKeyNavigation(false);
-    tabela->verticalHeader()->hide();
-    tabela->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tabela->verticalHeader()->setDefaultSectionSize(TwipsY(255));
-    tabela->horizontalHeader()->setSectionsClickable(false);
-    tabela->horizontalHeader()->setMinimumSectionSize(1); // a hidden group keeps 30 twips
-    tabela->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    tabela->setWordWrap(false);
-    tabela->installEventFilter(this);
-    tabela->viewport()->installEventFilter(this);
-    PlaceTwips(tabela, kTabela.l, kTabela.t, kTabela.w, kTabela.h);
+    model = new ShotTableModel(grid, this);
+    tabela = MakeEntryGrid(central_, "tabela", model, kTabela.l, kTabela.t, kTabela.w, kTabela.h, this);
+    model->setParent(tabela);
     connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex& prev) {
                 if (loading_) return;
@@ -527,16 +513,7 @@ void Vnos::changeEvent(QEvent* event) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnos::Form_Activate() {
-    auto handOff = [this](std::string& tag, const char* view) {
-        if (tag != "+") return;
-        tag = "-";
-        if (std::string(view) == "iprofil") ws_.extendedProfileTag = std::string(req::kNalozi);
-        // Without such a window nothing can follow the editor: the cycle ends at once.
-        if (!ShowNamed(view)) tag = "ok";
-    };
-    handOff(mnutlorisTag(), "tloris");
-    handOff(mnuprofilTag(), "profil");
-    handOff(mnuiprofilTag(), "iprofil");
+    HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag, [this](const std::string& view) { return ShowNamed(view); });
     if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
@@ -634,16 +611,10 @@ int Vnos::Col() const {
 }
 
 int Vnos::RowSel() const {
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
-        if (r.contains(cur)) return (r.top() == cur.row() ? r.bottom() : r.top()) + 1;
-    return Row();
+    return SelectionCorner(tabela).first;
 }
 int Vnos::ColSel() const {
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
-        if (r.contains(cur)) return r.left() == cur.column() ? r.right() : r.left();
-    return Col();
+    return SelectionCorner(tabela).second;
 }
 
 void Vnos::SetCurrentCell(int row, int col) {
@@ -767,16 +738,7 @@ void Vnos::pisi_Validate() {
 
 void Vnos::Form_KeyPress(const QString& text) {
     if (IsTextBox(ActiveControl())) return;
-    for (QChar ch : text) {
-        const char32_t c = ch.unicode();
-        if (!IsAcceptedChar(c) && c != U'"') continue;
-        if (pisiTag == "nova") {
-            pisi->clear();
-            pisiTag.clear();
-        }
-        pisi->setText(pisi->text() + ch);
-        WriteBackPisi();
-    }
+    TypeIntoEditBox(pisi, pisiTag, text, [this] { WriteBackPisi(); });
 }
 
 void Vnos::HeaderChange() {
@@ -1055,29 +1017,18 @@ void Vnos::mnuiprofil_Click() {
 }
 
 void Vnos::PuppetCommitCheck() {
-    if (mnuiprofil->isChecked() && mnuiprofilTag().empty()) mnuiprofilTag() = "+";
-    if (mnuprofil->isChecked() && mnuprofilTag().empty()) mnuprofilTag() = "+";
-    if (mnutloris->isChecked() && mnutlorisTag().empty()) mnutlorisTag() = "+";
-    if (mnuiprofilTag() == "+" || mnuprofilTag() == "+" || mnutlorisTag() == "+") zakljucivnos_Click();
+    if (PuppetsWantCommit(ws_.shotEntry, mnutloris->isChecked(), mnuprofil->isChecked(), mnuiprofil->isChecked()))
+        zakljucivnos_Click();
 }
 
 // ---- other windows -----------------------------------------------------------------------------
 
 bool Vnos::ShowNamed(const std::string& name) {
-    if (host_) return host_->ShowWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName() == Q(name)) {
-            WindowHost::show(w);
-            return true;
-        }
-    return false;
+    return ShowNeighbour(host_, this, name);
 }
 
 bool Vnos::HasNamed(const std::string& name) {
-    if (host_) return host_->HasWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName() == Q(name)) return true;
-    return false;
+    return HasNeighbour(host_, this, name);
 }
 
 void Vnos::Message(const std::string& text) {

@@ -26,6 +26,7 @@
 #include "entry/coord_tools.h"
 #include "entry/numbering.h"
 #include "entry/ui/entry_keys.h"
+#include "entry/ui/entry_window.h"
 #include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/navezava.h"
@@ -157,24 +158,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         return e;
     };
     auto grid = [&](const char* name, CoordTableModel* m, const Place& p) {
-        auto* v = new QTableView(central_);
-        v->setObjectName(QLatin1String(name));
+        QTableView* v = MakeEntryGrid(central_, name, m, p.l, p.t, p.w, p.h, this);
         m->setParent(v);
-        v->setModel(m);
-        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        v->setSelectionMode(QAbstractItemView::ContiguousSelection);
-        v->setSelectionBehavior(QAbstractItemView::SelectItems);
-        v->setTabKeyNavigation(false);
-        v->verticalHeader()->hide();
-        v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        v->verticalHeader()->setDefaultSectionSize(TwipsY(255));
-        v->horizontalHeader()->setSectionsClickable(false);
-        v->horizontalHeader()->setMinimumSectionSize(0);
-        v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-        v->setWordWrap(false);
-        v->installEventFilter(this);
-        v->viewport()->installEventFilter(this);
-        PlaceTwips(v, p.l, p.t, p.w, p.h);
         return v;
     };
 
@@ -665,16 +650,7 @@ void Vnostock::MouseWheel(int& Rotation) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnostock::Form_Activate() {
-    auto handOff = [this](std::string& tag, const char* view) {
-        if (tag != "+") return;
-        tag = "-";
-        if (std::string(view) == "iprofil") ws_.extendedProfileTag = std::string(req::kNalozi);
-        // Without such a window nothing can follow the editor: the cycle ends at once.
-        if (!ShowNamed(view)) tag = "ok";
-    };
-    handOff(mnutlorisTag(), "tloris");
-    handOff(mnuprofilTag(), "profil");
-    handOff(mnuiprofilTag(), "iprofil");
+    HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag, [this](const std::string& view) { return ShowNamed(view); });
     const bool puppetsIdle = mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty();
     if (puppetsIdle) {
         if (!mnushraniTag().empty()) {
@@ -809,24 +785,14 @@ int Vnostock::ColOf(const QTableView* v) const {
 }
 
 int Vnostock::RowSel() const {
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
-        if (r.contains(cur)) return (r.top() == cur.row() ? r.bottom() : r.top()) + 1;
-    return Row();
+    return SelectionCorner(tabela).first;
 }
 int Vnostock::ColSel() const {
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
-        if (r.contains(cur)) return r.left() == cur.column() ? r.right() : r.left();
-    return Col();
+    return SelectionCorner(tabela).second;
 }
 
 std::pair<int, int> Vnostock::Corner(const QTableView* v) const {
-    const QModelIndex cur = v->currentIndex();
-    for (const QItemSelectionRange& r : v->selectionModel()->selection())
-        if (r.contains(cur))
-            return {(r.top() == cur.row() ? r.bottom() : r.top()) + 1, r.left() == cur.column() ? r.right() : r.left()};
-    return {RowOf(v), ColOf(v)};
+    return SelectionCorner(v);
 }
 
 void Vnostock::SelectAllPoints() {
@@ -1593,16 +1559,7 @@ void Vnostock::tabela3_DblClick() {
 
 void Vnostock::Form_KeyPress(const QString& text) {
     if (IsTextBox(ActiveControl())) return;
-    for (QChar ch : text) {
-        const char32_t c = ch.unicode();
-        if (!IsAcceptedChar(c) && c != U'"') continue;
-        if (pisiTag == "nova") {
-            pisi->clear();
-            pisiTag.clear();
-        }
-        pisi->setText(pisi->text() + ch);
-        WriteBackPisi();
-    }
+    TypeIntoEditBox(pisi, pisiTag, text, [this] { WriteBackPisi(); });
 }
 
 // ---- commit and live views ---------------------------------------------------------------------
@@ -1641,10 +1598,8 @@ void Vnostock::PuppetToggled(QAction* item, std::string& tag) {
 }
 
 void Vnostock::PuppetCommitCheck() {
-    if (mnuiprofil->isChecked() && mnuiprofilTag().empty()) mnuiprofilTag() = "+";
-    if (mnuprofil->isChecked() && mnuprofilTag().empty()) mnuprofilTag() = "+";
-    if (mnutloris->isChecked() && mnutlorisTag().empty()) mnutlorisTag() = "+";
-    if (mnuiprofilTag() == "+" || mnuprofilTag() == "+" || mnutlorisTag() == "+") zakljucivnos_Click();
+    if (PuppetsWantCommit(ws_.coordEntry, mnutloris->isChecked(), mnuprofil->isChecked(), mnuiprofil->isChecked()))
+        zakljucivnos_Click();
 }
 
 void Vnostock::SklopToggled(int g) {
@@ -1659,20 +1614,11 @@ void Vnostock::SklopToggled(int g) {
 // ---- other windows -----------------------------------------------------------------------------
 
 bool Vnostock::ShowNamed(const std::string& name) {
-    if (host_) return host_->ShowWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName() == Q(name)) {
-            WindowHost::show(w);
-            return true;
-        }
-    return false;
+    return ShowNeighbour(host_, this, name);
 }
 
 bool Vnostock::HasNamed(const std::string& name) {
-    if (host_) return host_->HasWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName() == Q(name)) return true;
-    return false;
+    return HasNeighbour(host_, this, name);
 }
 
 void Vnostock::Message(const std::string& text) {

@@ -1,0 +1,98 @@
+#include "entry/ui/entry_window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "core/workspace.h"
+#include "entry/cell_rules.h"
+#include "entry/ui/vnos.h"
+#include "mainwindow/requests.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/window_host.h"
+
+namespace vl {
+
+QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left, double top,
+                          double width, double height, QObject* filter) {
+    auto* v = new QTableView(parent);
+    v->setObjectName(QLatin1String(name));
+    v->setModel(model);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    v->setSelectionBehavior(QAbstractItemView::SelectItems);
+    v->setTabKeyNavigation(false);
+    v->verticalHeader()->hide();
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->verticalHeader()->setDefaultSectionSize(TwipsY(255));
+    v->horizontalHeader()->setSectionsClickable(false);
+    v->horizontalHeader()->setMinimumSectionSize(0); // a hidden group keeps its 30-twip sliver
+    v->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    v->setWordWrap(false);
+    v->installEventFilter(filter);
+    v->viewport()->installEventFilter(filter);
+    PlaceTwips(v, left, top, width, height);
+    return v;
+}
+
+std::pair<int, int> SelectionCorner(const QTableView* grid) {
+    const QModelIndex cur = grid->currentIndex();
+    for (const QItemSelectionRange& r : grid->selectionModel()->selection())
+        if (r.contains(cur))
+            return {(r.top() == cur.row() ? r.bottom() : r.top()) + 1, r.left() == cur.column() ? r.right() : r.left()};
+    return {cur.isValid() ? cur.row() + 1 : 1, cur.isValid() ? cur.column() : 1};
+}
+
+bool ShowNeighbour(VnosHost* host, const QWidget* self, const std::string& name) {
+    if (host) return host->ShowWindow(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != self && w->objectName() == Q(name)) {
+            WindowHost::show(w);
+            return true;
+        }
+    return false;
+}
+
+bool HasNeighbour(VnosHost* host, const QWidget* self, const std::string& name) {
+    if (host) return host->HasWindow(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != self && w->objectName() == Q(name)) return true;
+    return false;
+}
+
+void HandOffPuppets(EntryWindowState& state, std::string& extendedProfileTag,
+                    const std::function<bool(const std::string& view)>& show) {
+    auto handOff = [&](std::string& tag, const char* view) {
+        if (tag != "+") return;
+        tag = "-";
+        if (std::string(view) == "iprofil") extendedProfileTag = std::string(req::kNalozi);
+        if (!show(view)) tag = "ok";
+    };
+    handOff(state.puppetPlan, "tloris");
+    handOff(state.puppetProfile, "profil");
+    handOff(state.puppetExtended, "iprofil");
+}
+
+bool PuppetsWantCommit(EntryWindowState& state, bool plan, bool profile, bool extended) {
+    if (extended && state.puppetExtended.empty()) state.puppetExtended = "+";
+    if (profile && state.puppetProfile.empty()) state.puppetProfile = "+";
+    if (plan && state.puppetPlan.empty()) state.puppetPlan = "+";
+    return state.puppetExtended == "+" || state.puppetProfile == "+" || state.puppetPlan == "+";
+}
+
+void TypeIntoEditBox(QLineEdit* pisi, std::string& pisiTag, const QString& text,
+                     const std::function<void()>& writeBack) {
+    for (QChar ch : text) {
+        const char32_t c = ch.unicode();
+        if (!entry::IsAcceptedChar(c) && c != U'"') continue;
+        if (pisiTag == "nova") {
+            pisi->clear();
+            pisiTag.clear();
+        }
+        pisi->setText(pisi->text() + ch);
+        writeBack();
+    }
+}
+
+} // namespace vl
