@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
+#include <QToolBar>
 
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
@@ -13,6 +17,53 @@
 #include "platform/qt/window_host.h"
 
 namespace vl {
+
+QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top, double width,
+                       double height, Qt::Alignment alignment) {
+    auto* l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    PlaceTwips(l, left, top, width, height);
+    return l;
+}
+
+QLineEdit* MakeTwipsBox(QWidget* parent, const char* name, double left, double top, double width, double height,
+                        QObject* filter) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    PlaceTwips(e, left, top, width, height);
+    e->installEventFilter(filter);
+    return e;
+}
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key) {
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+}
+
+QToolBar* MakeEntryToolbar(QWidget* parent, std::initializer_list<ToolbarButton> buttons,
+                           const std::function<void(const QString& key)>& click) {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setIconSize(QSize(14, 14));
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->layout()->setSpacing(0);
+    for (const ToolbarButton& b : buttons) {
+        const QString key = QLatin1String(b.key);
+        if (b.icon == QStyle::SP_CustomBase) {
+            bar->addSeparator()->setObjectName(key);
+            continue;
+        }
+        QAction* a = bar->addAction(parent->style()->standardIcon(b.icon), QString());
+        a->setObjectName(key);
+        a->setToolTip(QString::fromUtf8(b.tip));
+        if (key == QLatin1String("gauto")) a->setCheckable(true);
+        QObject::connect(a, &QAction::triggered, bar, [click, key] { click(key); });
+    }
+    return bar;
+}
 
 QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left, double top,
                           double width, double height, QObject* filter) {

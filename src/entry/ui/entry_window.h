@@ -3,13 +3,20 @@
 // views over their models, the selection's moving corner, reaching the other windows, the live-view
 // puppet cycle and typing into a grid through the edit box.
 
+#include <QKeySequence>
 #include <QString>
+#include <QStyle>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
 class QAbstractItemModel;
+class QAction;
+class QLabel;
 class QLineEdit;
+class QMenu;
+class QToolBar;
 class QObject;
 class QTableView;
 class QWidget;
@@ -18,6 +25,25 @@ namespace vl {
 
 struct EntryWindowState;
 class VnosHost;
+
+// A label and a text box placed at twips rectangles; the box's events go to `filter`.
+QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top, double width,
+                       double height, Qt::Alignment alignment = Qt::AlignLeft);
+QLineEdit* MakeTwipsBox(QWidget* parent, const char* name, double left, double top, double width, double height,
+                        QObject* filter);
+// A menu item with its control name and shortcut.
+QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {});
+
+// The entry windows' toolbar: small pictures and no gaps, so that every button fits the designed
+// width. Buttons in their order; an entry with the icon SP_CustomBase is a separator. "gauto" is a
+// toggle. `click` gets the key of the button clicked.
+struct ToolbarButton {
+    const char* key;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+};
+QToolBar* MakeEntryToolbar(QWidget* parent, std::initializer_list<ToolbarButton> buttons,
+                           const std::function<void(const QString& key)>& click);
 
 // A grid view as the entry windows use it: no editor of its own (typing goes through the edit box),
 // contiguous cell selection, fixed row height, no row header, one row per wheel step; `filter` sees

@@ -150,26 +150,28 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central_);
 
     auto label = [&](const char* name, const char* text, const Place& p, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(QString::fromUtf8(text), central_);
-        l->setObjectName(QLatin1String(name));
-        l->setAlignment(a | Qt::AlignVCenter);
-        PlaceTwips(l, p.l, p.t, p.w, p.h);
-        return l;
+        return MakeTwipsLabel(central_, name, text, p.l, p.t, p.w, p.h, a);
     };
-    auto box = [&](const char* name, const Place& p) {
-        auto* e = new QLineEdit(central_);
-        e->setObjectName(QLatin1String(name));
-        PlaceTwips(e, p.l, p.t, p.w, p.h);
-        e->installEventFilter(this);
-        return e;
-    };
+    auto box = [&](const char* name, const Place& p) { return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this); };
 
-    Toolbar1 = new QToolBar(central_);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    // Small pictures and no gaps, as in the main window, so that every button fits the designed width.
-    Toolbar1->setIconSize(QSize(14, 14));
-    Toolbar1->setContentsMargins(0, 0, 0, 0);
-    Toolbar1->layout()->setSpacing(0);
+    // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
+    Toolbar1 = MakeEntryToolbar(central_,
+                                {
+                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
+                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
+                                    {"s1", "", QStyle::SP_CustomBase},
+                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
+                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
+                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+                                    {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
+                                    {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
+                                    {"s3", "", QStyle::SP_CustomBase},
+                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
+                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
+                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
+                                },
+                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
     Line1 = new QFrame(central_);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -210,9 +212,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     QMenuBar* bar = menuBar();
     auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnos::*handler)(),
                     const QKeySequence& key = {}) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
+        QAction* a = AddMenuItem(m, name, caption, key);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
@@ -294,39 +294,6 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
     connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
     connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
-
-    // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
-    struct Button {
-        const char* key;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
-        {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
-        {"s1", "", QStyle::SP_CustomBase},
-        {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
-        {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
-        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
-        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
-        {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
-        {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
-        {"s3", "", QStyle::SP_CustomBase},
-        {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
-        {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
-        {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
-    };
-    for (const Button& b : buttons) {
-        const QString key = QLatin1String(b.key);
-        if (b.icon == QStyle::SP_CustomBase) {
-            Toolbar1->addSeparator()->setObjectName(key);
-            continue;
-        }
-        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), QString());
-        a->setObjectName(key);
-        a->setToolTip(QString::fromUtf8(b.tip));
-        if (key == QLatin1String("gauto")) a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    }
 
     Form_Load();
 }

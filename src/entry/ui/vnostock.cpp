@@ -143,29 +143,35 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     setCentralWidget(central_);
 
     auto label = [&](const char* name, const char* text, const Place& p, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(QString::fromUtf8(text), central_);
-        l->setObjectName(QLatin1String(name));
-        l->setAlignment(a | Qt::AlignVCenter);
+        QLabel* l = MakeTwipsLabel(central_, name, text, p.l, p.t, p.w, p.h, a);
         l->setWordWrap(p.h > 300);
-        PlaceTwips(l, p.l, p.t, p.w, p.h);
         return l;
     };
-    auto box = [&](const char* name, const Place& p) {
-        auto* e = new QLineEdit(central_);
-        e->setObjectName(QLatin1String(name));
-        PlaceTwips(e, p.l, p.t, p.w, p.h);
-        e->installEventFilter(this);
-        return e;
-    };
+    auto box = [&](const char* name, const Place& p) { return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this); };
     auto grid = [&](const char* name, CoordTableModel* m, const Place& p) {
         QTableView* v = MakeEntryGrid(central_, name, m, p.l, p.t, p.w, p.h, this);
         m->setParent(v);
         return v;
     };
 
-    Toolbar1 = new QToolBar(central_);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
+    // Toolbar, keyed buttons in their order; the separators carry no action.
+    Toolbar1 = MakeEntryToolbar(central_,
+                                {
+                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
+                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
+                                    {"s1", "", QStyle::SP_CustomBase},
+                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
+                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
+                                    {"s2", "", QStyle::SP_CustomBase},
+                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+                                    {"gauto", "Avtomatsko številčenje točk", QStyle::SP_ArrowDown},
+                                    {"s3", "", QStyle::SP_CustomBase},
+                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
+                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
+                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
+                                },
+                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
     Line1 = new QFrame(central_);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -283,9 +289,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     QMenuBar* bar = menuBar();
     auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnostock::*handler)(),
                     const QKeySequence& key = {}) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
+        QAction* a = AddMenuItem(m, name, caption, key);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
@@ -383,44 +387,6 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
     connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
     connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
-
-    struct Button {
-        const char* key;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
-        {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
-        {"s1", "", QStyle::SP_CustomBase},
-        {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
-        {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
-        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
-        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
-        {"gauto", "Avtomatsko številčenje točk", QStyle::SP_ArrowDown},
-        {"s3", "", QStyle::SP_CustomBase},
-        {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
-        {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
-        {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
-    };
-    for (const Button& b : buttons) {
-        const QString key = QLatin1String(b.key);
-        if (b.icon == QStyle::SP_CustomBase) {
-            Toolbar1->addSeparator()->setObjectName(key);
-            continue;
-        }
-        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), QString());
-        a->setObjectName(key);
-        a->setToolTip(QString::fromUtf8(b.tip));
-        if (key == QLatin1String("gauto")) a->setCheckable(true);
-        if (key == QLatin1String("ginsert") || key == QLatin1String("gdelete") || key == QLatin1String("gnavezi"))
-            connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-        if (key == QLatin1String("gauto")) connect(a, &QAction::triggered, this, [this] { mnuavto_Click(); });
-        if (key == QLatin1String("gok")) connect(a, &QAction::triggered, this, [this] { zakljucivnos_Click(); });
-        if (key == QLatin1String("gsave")) connect(a, &QAction::triggered, this, [this] { mnushrani_Click(); });
-        if (key == QLatin1String("grazdalja")) connect(a, &QAction::triggered, this, [this] { ShowNamed("dalja"); });
-        if (key == QLatin1String("ginfo")) connect(a, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
-        if (key == QLatin1String("ghelp")) connect(a, &QAction::triggered, this, [this] { ShowNamed("help"); });
-    }
 
     Form_Load();
 }
@@ -1811,15 +1777,29 @@ void Vnostock::mnusklop_Click(int g) {
 // ---- toolbar and other windows -----------------------------------------------------------------
 
 void Vnostock::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("ginsert") || key == QLatin1String("gdelete")) {
+    if (key == QLatin1String("gok")) {
+        zakljucivnos_Click();
+    } else if (key == QLatin1String("gsave")) {
+        mnushrani_Click();
+    } else if (key == QLatin1String("ginsert") || key == QLatin1String("gdelete")) {
+        // The row buttons serve the connections grid only; they mark the window edited even when
+        // the insertion is refused at the limit or the only row is just emptied.
         if (ActiveControl() != tabela) return;
         zakljucivnosTag = "!";
         if (key == QLatin1String("ginsert"))
             InsertRowCommand();
         else
             RemoveRowsCommand(Col());
+    } else if (key == QLatin1String("grazdalja")) {
+        ShowNamed("dalja");
     } else if (key == QLatin1String("gnavezi")) {
         mnunavezi_Click();
+    } else if (key == QLatin1String("gauto")) {
+        mnuavto_Click();
+    } else if (key == QLatin1String("ginfo")) {
+        ShowNamed("predstavitev");
+    } else if (key == QLatin1String("ghelp")) {
+        ShowNamed("help");
     }
 }
 
