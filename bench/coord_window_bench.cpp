@@ -11,6 +11,7 @@
 #include "bench_survey.h"
 #include "core/compute/compute.h"
 #include "core/compute/coordinate_grid.h"
+#include "bench_window.h"
 #include "core/workspace.h"
 #include "entry/coord_edit.h"
 #include "entry/ui/vnostock.h"
@@ -24,16 +25,7 @@ namespace {
 
 constexpr int kShots = 65025;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "coord_window_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+using bench::App;
 
 class Host : public vl::RequestHost {
   public:
@@ -42,16 +34,7 @@ class Host : public vl::RequestHost {
     const vl::CoordinateGridSource* CoordinateEntryGrid() override { return window; }
 };
 
-class MainStandIn : public vl::VnosHost {
-  public:
-    vl::Dispatcher* dispatcher = nullptr;
-    bool ShowWindow(const std::string& name) override {
-        if (name != "main") return false;
-        dispatcher->Form_Activate();
-        return true;
-    }
-    bool HasWindow(const std::string& name) override { return name == "main"; }
-};
+using bench::MainStandIn;
 
 struct Env {
     vl::Workspace ws;
