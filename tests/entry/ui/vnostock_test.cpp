@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest/QtTest>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "core/text/number.h"
 #include "entry/coord_fields.h"
 #include "entry/ui/switch_menus.h"
+#include "platform/qt/wheel_hook.h"
 #include "vnostock_env.h"
 
 using namespace vl;
@@ -30,6 +32,7 @@ class VnostockTest : public QObject {
     void shraniSavesAndTheNextActivationDoesNotReload();
     void closingAsksOnlyWithUncommittedEdits();
     void switchMenusFollowTheRowAndResetKeepsEachFlipToken();
+    void activationMailboxesAndWheel();
 };
 
 namespace {
@@ -299,6 +302,52 @@ void VnostockTest::switchMenusFollowTheRowAndResetKeepsEachFlipToken() {
     QCOMPARE(SwitchValue(env.ws.store.object(o).shot(2).shotswitches, 3), 2);
     v->SetCurrentCell(2, v->red[kCFrom]);
     QVERIFY(!v->mnus()->isEnabled());
+}
+
+void VnostockTest::activationMailboxesAndWheel() {
+    CoordEnv env;
+    env.Open(CoordEnv::Sample());
+    Vnostock* v = env.OpenCoordinates();
+    v->connections.SetText(1, kCNote, "moja opomba");
+    // A waiting view holds back every other mailbox; "main" would reload, and does not.
+    env.ws.coordEntry.puppetPlan = "ok";
+    env.ws.mail.vnostockMnushrani = "-";
+    v->Tag = "main";
+    v->Form_Activate();
+    QCOMPARE(env.ws.mail.vnostockMnushrani, std::string("-"));
+    QCOMPARE(v->connections.Text(1, kCNote), std::string("moja opomba"));
+    // Idle views: the served commit's "-" is taken and nothing else is done.
+    env.ws.coordEntry.puppetPlan.clear();
+    v->Form_Activate();
+    QVERIFY(env.ws.mail.vnostockMnushrani.empty());
+    QCOMPARE(v->Tag, std::string("main"));
+    // The print dialog's return is taken; new axis captions reach the labels and headers.
+    v->Tag = "psetup";
+    env.ws.settings.kox = "E: ";
+    v->Form_Activate();
+    QVERIFY(v->Tag.empty());
+    QCOMPARE(v->Label13->text(), QStringLiteral("E: "));
+    QCOMPARE(v->model2->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("E: "));
+    QCOMPARE(v->connections.Text(1, kCNote), std::string("moja opomba"));
+    QCOMPARE(HookedWheelWindow(), static_cast<QWidget*>(v));
+
+    // The wheel scrolls the grid that has the focus by one row per call.
+    env.prompter.inputs.push_back(std::string("300"));
+    v->tabela->setFocus();
+    v->mnustevilo->trigger();
+    QVERIFY(v->tabela->verticalScrollBar()->maximum() > 2);
+    int up = 120, down = -120, none = 0;
+    v->MouseWheel(up);
+    QCOMPARE(v->tabela->verticalScrollBar()->value(), 0);
+    v->MouseWheel(down);
+    v->MouseWheel(down);
+    QCOMPARE(v->tabela->verticalScrollBar()->value(), 2);
+    v->MouseWheel(none);
+    v->MouseWheel(up);
+    QCOMPARE(v->tabela->verticalScrollBar()->value(), 1);
+    v->ime->setFocus();
+    v->MouseWheel(down);
+    QCOMPARE(v->tabela->verticalScrollBar()->value(), 1);
 }
 
 QTEST_MAIN(VnostockTest)
