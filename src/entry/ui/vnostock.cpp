@@ -34,6 +34,7 @@
 #include "mainwindow/requests.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
+#include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
@@ -462,15 +463,10 @@ void Vnostock::Form_Load() {
     Slider->setValue(SettingInt(st, "tstolpci", "slider-value", 3855));
     for (int g = 1; g <= kCoordGroups; ++g) mnusklop[g]->setChecked(CoordGroupShown(g, connections.map, widths));
 
-    if (ws_.letters.plain()) {
-        auto plain = [](QAction* a) { a->setText(Q(text::StripDiacritics(S(a->text())))); };
-        Label12->setText(Q(text::StripDiacritics(S(Label12->text()))));
-        for (QAction* a : Toolbar1->actions()) a->setToolTip(Q(text::StripDiacritics(S(a->toolTip()))));
-        for (QAction* a : {mnustevilo, mnusklop[1], mnurazdaljatock, mnuavto, mnuhelp, mnugenericno, mnudpovp,
-                           mnudutez, mnudvpis})
-            plain(a);
-        mnusort->setTitle(Q(text::StripDiacritics(S(mnusort->title()))));
-    }
+    if (ws_.letters.plain())
+        ApplyPlainLettersToForm(this, {"Label12", "mnustevilo", "mnusort", "mnugenericno", "mnusklop(1)", "mnurazdaljatock",
+                                       "mnuavto", "mnudpovp", "mnudutez", "mnudvpis", "mnuhelp", "Toolbar1#7",
+                                       "Toolbar1#9", "Toolbar1#13"});
 
     // Windows this program does not have yet, and the commands still to come, stay visible but disabled.
     mnuprint->setEnabled(false);

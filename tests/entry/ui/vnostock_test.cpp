@@ -33,6 +33,7 @@ class VnostockTest : public QObject {
     void closingAsksOnlyWithUncommittedEdits();
     void switchMenusFollowTheRowAndResetKeepsEachFlipToken();
     void activationMailboxesAndWheel();
+    void plainLetters();
 };
 
 namespace {
@@ -348,6 +349,22 @@ void VnostockTest::activationMailboxesAndWheel() {
     v->ime->setFocus();
     v->MouseWheel(down);
     QCOMPARE(v->tabela->verticalScrollBar()->value(), 1);
+}
+
+void VnostockTest::plainLetters() {
+    CoordEnv env;
+    env.ws.letters.lettersh = "s";
+    env.ws.letters.letterch = "c";
+    env.ws.letters.letterzh = "z";
+    env.Open(CoordEnv::Sample());
+    Vnostock* v = env.OpenCoordinates();
+    QCOMPARE(v->mnustevilo->text(), QStringLiteral("Stevilo vrstic"));
+    QCOMPARE(v->mnusort->title(), QStringLiteral("Sortiranje tock"));
+    QCOMPARE(v->Label12->text(), QStringLiteral("Fiksna tocka"));
+    QCOMPARE(v->ToolbarButton(QStringLiteral("grazdalja"))->toolTip(), QStringLiteral("Razdalja med tockami"));
+    QCOMPARE(v->model2->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tocka"));
+    // The grid headers keep their letters.
+    QCOMPARE(v->model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tarča"));
 }
 
 QTEST_MAIN(VnostockTest)
