@@ -127,6 +127,15 @@ class PointGrid {
   public:
     std::vector<PointRow> rows; // grid row r is rows[r - 1]
 
+    PointGrid() = default;
+    // The name index points into the rows it was built from: a copy builds its own.
+    PointGrid(const PointGrid& other) : rows(other.rows) {}
+    PointGrid& operator=(const PointGrid& other) {
+        rows = other.rows;
+        Touch();
+        return *this;
+    }
+
     int RowCount() const { return static_cast<int>(rows.size()); }
     // Column 0 the name, 1..3 the coordinates shown, 4 the signed end; "" outside the grid.
     std::string CellText(int r, int col) const;
