@@ -299,6 +299,12 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
 }
 
 Vnos::~Vnos() {
+    // The grid's model reads this window's grid data: the view and model go while it still exists.
+    loading_ = true;
+    tabela->removeEventFilter(this);
+    tabela->viewport()->removeEventFilter(this);
+    delete tabela;
+    tabela = nullptr;
     if (navezava_) delete navezava_.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
@@ -416,7 +422,7 @@ void Vnos::Form_Resize() {
 
 void Vnos::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (central_) Form_Resize();
+    if (central_ && tabela) Form_Resize();
 }
 
 void Vnos::SaveSettings() {
@@ -729,6 +735,7 @@ void Vnos::HeaderLostFocus() {
 }
 
 bool Vnos::eventFilter(QObject* watched, QEvent* event) {
+    if (!tabela) return QMainWindow::eventFilter(watched, event); // being destroyed
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         // The window's copy and paste serve the text boxes too, through the program's clipboard.

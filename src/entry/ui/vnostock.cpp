@@ -393,6 +393,15 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
 }
 
 Vnostock::~Vnostock() {
+    loading_ = true; // no cell or focus handling while the window is taken apart
+    // The grids and their models read this window's data: they go while it still exists, before the
+    // widget base class hides and destroys its children.
+    for (QTableView** v : {&tabela, &tabela2, &tabela3}) {
+        (*v)->removeEventFilter(this);
+        (*v)->viewport()->removeEventFilter(this);
+        delete *v;
+        *v = nullptr;
+    }
     if (navezava_) delete navezava_.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
@@ -500,7 +509,7 @@ void Vnostock::ApplyColumnWidths(const std::array<int, kCoordColumns>& widths) {
 }
 
 void Vnostock::Form_Resize() {
-    if (!central_ || !Slider) return;
+    if (!central_ || !Slider || !tabela) return;
     const double W = PixelsToTwips(width());
     const double H = PixelsToTwips(central_->height());
     const double S = Slider->value();
@@ -1130,6 +1139,7 @@ void Vnostock::mnudvpis_Click() {
 // ---- keyboard ----------------------------------------------------------------------------------
 
 bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
+    if (!tabela || !tabela2 || !tabela3) return QMainWindow::eventFilter(watched, event); // being destroyed
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         // The window's copy and paste serve the text boxes too, through the program's clipboard.
