@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench_survey.h"
+#include "bench_window.h"
 #include "core/compute/compute.h"
 #include "core/compute/coordinate_grid.h"
-#include "bench_window.h"
 #include "core/workspace.h"
 #include "entry/coord_edit.h"
 #include "entry/ui/vnostock.h"

@@ -41,16 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int c = 0; c < 6; ++c) grid.SetEnd(r, c, std::to_string(r * 10 + c) + ".25");
     }
     PointGrid points;
-    for (const char* n : {"A", "B", "C", "D"}) points.rows.push_back({n, {"1", "2", "3"}, {"1.0001", "2", "3"}, "+1"});
+    for (const char* n : {"A", "B", "C", "D"})
+        points.rows.push_back({n, {"1", "2", "3"}, {"1.0001", "2", "3"}, "+1"});
     points.Touch();
 
     if (op == 0) {
-        const BlockRect b = PasteConnections(grid, points, text, 1 + where % 6, 1 + (where / 6) % 13, where & 1 ? 1 : 5);
+        const BlockRect b =
+            PasteConnections(grid, points, text, 1 + where % 6, 1 + (where / 6) % 13, where & 1 ? 1 : 5);
         if (b.r1 < 1 || b.r2 > 5 || b.c1 < 1 || b.c2 > kCoordFields) Fail("paste block outside the grid");
     } else if (op == 1) {
-        const BlockRect b =
-            PastePoints(grid, points, text, 1 + where % 5, 1 + (where / 5) % 4, 1 + (where / 20) % 5, 1 + (where / 100) % 5);
-        if (b.r1 < 1 || b.r2 > points.RowCount() || b.c1 < 1 || b.c2 > 3) Fail("paste block outside the points");
+        const BlockRect b = PastePoints(grid, points, text, 1 + where % 5, 1 + (where / 5) % 4,
+                                        1 + (where / 20) % 5, 1 + (where / 100) % 5);
+        if (b.r1 < 1 || b.r2 > points.RowCount() || b.c1 < 1 || b.c2 > 3)
+            Fail("paste block outside the points");
     } else {
         ReinitialisePoints(grid, points, text, where % 11);
         for (int r = 1; r <= grid.RowCount(); ++r)
@@ -61,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (grid.RowCount() != 5) Fail("the connections changed their row count");
     for (int r = 1; r <= points.RowCount(); ++r)
-        if (points.Find(points.rows[static_cast<std::size_t>(r - 1)].name) == 0) Fail("a point is missing from the index");
+        if (points.Find(points.rows[static_cast<std::size_t>(r - 1)].name) == 0)
+            Fail("a point is missing from the index");
     (void)FirstUnlistedName(grid, points);
     return 0;
 }

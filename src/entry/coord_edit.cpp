@@ -38,7 +38,8 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
         for (int side = 0; side < 2; ++side) {
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
             for (int c = 0; c < 3; ++c)
-                if (values[static_cast<std::size_t>(c)]) grid.SetEnd(r, side * 3 + c, *values[static_cast<std::size_t>(c)]);
+                if (values[static_cast<std::size_t>(c)])
+                    grid.SetEnd(r, side * 3 + c, *values[static_cast<std::size_t>(c)]);
             ++written;
         }
     return written;

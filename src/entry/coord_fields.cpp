@@ -71,7 +71,8 @@ CoordColumnMap LoadCoordColumnMap(const SettingsStore* settings, bool* defaultTa
     return m;
 }
 
-std::array<int, kCoordColumns> LoadCoordColumnWidths(const SettingsStore* settings, const CoordColumnMap& map) {
+std::array<int, kCoordColumns> LoadCoordColumnWidths(const SettingsStore* settings,
+                                                     const CoordColumnMap& map) {
     std::array<int, kCoordColumns> w{};
     w.fill(kShownWidth);
     w[0] = std::max(0, SettingInt(settings, "tstolpci", "kljuc-wdth", kShownWidth));

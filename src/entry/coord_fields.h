@@ -54,7 +54,8 @@ struct CoordColumnMap {
 // default order (a mere sum of 78 lets two fields share a column); `defaultTaken` tells which.
 CoordColumnMap LoadCoordColumnMap(const SettingsStore* settings, bool* defaultTaken = nullptr);
 // Widths in twips by grid column, from "tstolpci" ("kljuc-wdth" and the fields' "-wdth" keys).
-std::array<int, kCoordColumns> LoadCoordColumnWidths(const SettingsStore* settings, const CoordColumnMap& map);
+std::array<int, kCoordColumns> LoadCoordColumnWidths(const SettingsStore* settings,
+                                                     const CoordColumnMap& map);
 // Settings stem of field k ("tocka".."stikala"); 0 gives "kljuc".
 const std::string& CoordKeyStem(int k);
 

@@ -57,16 +57,17 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
         row.source = s;
         for (int k = kCFrom; k <= kCDown2; ++k) {
             st.value[k] = RawShotField(shot, StoreFieldOf(ShotFieldOfCoord(k)));
-            row.text[k] = IsCoordDimension(k) ? DisplayText(ShotFieldOfCoord(k), st.value[k], decimals_)
-                                              : st.value[k];
+            row.text[k] =
+                IsCoordDimension(k) ? DisplayText(ShotFieldOfCoord(k), st.value[k], decimals_) : st.value[k];
         }
         st.value[kCNote] = shot.shotnote;
         row.text[kCNote] = shot.shotnote;
         st.value[kCSwitches] = shot.shotswitches;
         row.text[kCSwitches] = DecodeSwitchRecord(shot.shotswitches);
         st.geometry = {shot.shotlength, shot.shotazimuth, shot.shotinclination};
-        row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0), CoordFullText(shot.endy1 + y0),
-                    CoordFullText(shot.endx2 + x0), CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
+        row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0),
+                    CoordFullText(shot.endy1 + y0), CoordFullText(shot.endx2 + x0),
+                    CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
     }
     if (n == 0) {
         Row& row = rows_[0];
@@ -295,7 +296,8 @@ std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::stri
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
             std::array<std::string, 3> shown;
             for (int c = 0; c < 3; ++c)
-                shown[static_cast<std::size_t>(c)] = CoordDisplayText(CoordValue(grid.End(r, side * 3 + c)), d);
+                shown[static_cast<std::size_t>(c)] =
+                    CoordDisplayText(CoordValue(grid.End(r, side * 3 + c)), d);
             const std::string end = (side == 0 ? ";+" : ";-") + text::IntText(r);
             auto [it, fresh] = seen.emplace(shown, out.size());
             if (!fresh) {
@@ -331,11 +333,14 @@ void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, con
     points.rows.clear();
     const int n = o.shotcount();
     const int L = static_cast<int>(o.shotstatus.size());
-    auto included = [&](int k) { return k >= 1 && k <= n && k <= L && o.shotstatus[static_cast<std::size_t>(k - 1)] != '0'; };
+    auto included = [&](int k) {
+        return k >= 1 && k <= n && k <= L && o.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
+    };
     const int stations = static_cast<int>(o.stationuse.size());
     if (stations > 0) {
         std::vector<bool> listed(static_cast<std::size_t>(stations) + 1, false);
-        auto add = [&](int station, const std::string& name, double e, double nn, double h, char sign, int k) {
+        auto add = [&](int station, const std::string& name, double e, double nn, double h, char sign,
+                       int k) {
             // A station number outside the occupancy string has no flag: it is not listed.
             if (station < 1 || station > stations || listed[static_cast<std::size_t>(station)]) return;
             listed[static_cast<std::size_t>(station)] = true;

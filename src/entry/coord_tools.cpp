@@ -52,8 +52,7 @@ void ScanBlock(std::string& text, int& rowSel, int& colSel, int lastRow, int las
 
 // Lines at CR, fields at TAB, into the rectangle from its top-left cell; cells without a field keep
 // their text.
-template <typename Set>
-void Fill(const std::string& text, const BlockRect& b, Set set) {
+template <typename Set> void Fill(const std::string& text, const BlockRect& b, Set set) {
     std::size_t pos = 0;
     for (int r = b.r1; r <= b.r2 && pos <= text.size(); ++r) {
         std::size_t end = text.find('\r', pos);
@@ -86,7 +85,8 @@ std::string Rounded(const std::string& t, int decimals) {
 }
 
 // Connection ends by point name: (row, 0) for a from-end, (row, 3) for a to-end, in row order.
-std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByName(const ConnectionGrid& grid) {
+std::unordered_map<std::string_view, std::vector<std::pair<int, int>>>
+EndsByName(const ConnectionGrid& grid) {
     std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> ends;
     ends.reserve(static_cast<std::size_t>(grid.RowCount()) * 2);
     for (int r = 1; r <= grid.RowCount(); ++r) {
@@ -105,13 +105,15 @@ std::string CopyConnectionBlock(const ConnectionGrid& grid, int r1, int c1, int 
 }
 
 std::string CopyPointBlock(const PointGrid& points, int r1, int c1, int r2, int c2) {
-    if (std::max(c1, c2) < 4) return CopyCells(r1, c1, r2, c2, [&](int r, int c) { return points.CellText(r, c); });
+    if (std::max(c1, c2) < 4)
+        return CopyCells(r1, c1, r2, c2, [&](int r, int c) { return points.CellText(r, c); });
     // The hidden column never leaves the window: the rows go out with their names instead.
     return CopyCells(r1, 0, r2, 3, [&](int r, int c) { return points.CellText(r, c); });
 }
 
 void TrimTrailingBreaks(std::string& text) {
-    while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
+    while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
 }
 
 BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string text, int row, int col,
@@ -153,7 +155,8 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
         }
     }
     if (!added.empty()) {
-        points.rows.insert(points.rows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        points.rows.insert(points.rows.end(), std::make_move_iterator(added.begin()),
+                           std::make_move_iterator(added.end()));
         points.Sort(sortMode);
     }
     return b;
@@ -193,7 +196,8 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
             const PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
             auto it = ends.find(p.name);
             if (it == ends.end()) continue;
-            for (const auto& [cr, base] : it->second) grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)]);
+            for (const auto& [cr, base] : it->second)
+                grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)]);
         }
     return b;
 }
@@ -213,7 +217,8 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
         for (int c = 0; c < 3; ++c) {
             cleaned[static_cast<std::size_t>(c)] = CleanCoordinate(fields[static_cast<std::size_t>(c) + 1]);
             p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned[static_cast<std::size_t>(c)], decimals);
-            p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(cleaned[static_cast<std::size_t>(c)]));
+            p.full[static_cast<std::size_t>(c)] =
+                CoordFullText(CoordValue(cleaned[static_cast<std::size_t>(c)]));
         }
         points.rows.push_back(std::move(p));
         lines.emplace_back(fields[0], cleaned);
@@ -265,21 +270,23 @@ bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector
         if (TrimBlanks(box).empty()) box = e;
         target[static_cast<std::size_t>(c)] = relative ? 0 : NumVal(box);
     }
-    const std::array<double, 3> by = {target[0] - reference[0], target[1] - reference[1], target[2] - reference[2]};
+    const std::array<double, 3> by = {target[0] - reference[0], target[1] - reference[1],
+                                      target[2] - reference[2]};
     grid.ShiftEnds(by[0], by[1], by[2]);
     const int d = grid.decimals();
     for (PointRow& p : points.rows)
         for (int c = 0; c < 3; ++c) {
-            const double v = CoordValue(p.full[static_cast<std::size_t>(c)].empty() ? p.shown[static_cast<std::size_t>(c)]
-                                                                                   : p.full[static_cast<std::size_t>(c)]) +
+            const double v = CoordValue(p.full[static_cast<std::size_t>(c)].empty()
+                                            ? p.shown[static_cast<std::size_t>(c)]
+                                            : p.full[static_cast<std::size_t>(c)]) +
                              by[static_cast<std::size_t>(c)];
             p.full[static_cast<std::size_t>(c)] = CoordFullText(v);
             p.shown[static_cast<std::size_t>(c)] = CoordDisplayText(v, d);
         }
     for (VariantRow& v : variants)
         for (int c = 0; c < 3; ++c)
-            v.shown[static_cast<std::size_t>(c)] =
-                CoordDisplayText(CoordValue(v.shown[static_cast<std::size_t>(c)]) + by[static_cast<std::size_t>(c)], d);
+            v.shown[static_cast<std::size_t>(c)] = CoordDisplayText(
+                CoordValue(v.shown[static_cast<std::size_t>(c)]) + by[static_cast<std::size_t>(c)], d);
     return true;
 }
 

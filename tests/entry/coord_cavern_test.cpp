@@ -68,8 +68,8 @@ TEST(CoordinateCommitCavern, TypedTreeComesBackFromSurvex) {
     // A tree: a vertical leg, a leg due north, one due west, one just west of north (which needs the
     // whole-turn fold with a westerly declination), and an up-and-down branch.
     const Typed points[] = {
-        {"A0", 1500.25, -730.5, 412.75}, {"A1", 1512.5, -722.125, 405},  {"A2", 1512.5, -722.125, 380.5},
-        {"A3", 1512.5, -700, 380.5},     {"A4", 1490, -700, 381},        {"B1", 1499.9, -650.25, 390.125},
+        {"A0", 1500.25, -730.5, 412.75}, {"A1", 1512.5, -722.125, 405}, {"A2", 1512.5, -722.125, 380.5},
+        {"A3", 1512.5, -700, 380.5},     {"A4", 1490, -700, 381},       {"B1", 1499.9, -650.25, 390.125},
         {"B2", 1530.333, -680.777, 420},
     };
     const std::pair<const char*, const char*> legs[] = {{"A0", "A1"}, {"A1", "A2"}, {"A2", "A3"},
@@ -116,21 +116,28 @@ TEST(CoordinateCommitCavern, TypedTreeComesBackFromSurvex) {
         for (int k = 1; k <= obj.shotcount(); ++k) {
             const Shot& s = obj.shot(k);
             const double incl = text::NumericValue(s.shotinclination);
-            out << s.shotfrom << ' ' << s.shotto << ' ' << Fixed(text::NumericValue(s.shotlength) * kScale) << ' '
-                << (std::abs(incl) == 90 ? std::string("-") : s.shotazimuth) << ' '
-                << (incl == 90 ? std::string("up") : incl == -90 ? std::string("down") : s.shotinclination) << "\n";
+            out << s.shotfrom << ' ' << s.shotto << ' ' << Fixed(text::NumericValue(s.shotlength) * kScale)
+                << ' ' << (std::abs(incl) == 90 ? std::string("-") : s.shotazimuth) << ' '
+                << (incl == 90    ? std::string("up")
+                    : incl == -90 ? std::string("down")
+                                  : s.shotinclination)
+                << "\n";
         }
     }
-    const int cavern = RunProgram({"cavern", "--output=" + (dir / "t.3d").string(), (dir / "t.svx").string()}, dir / "c.log");
+    const int cavern = RunProgram({"cavern", "--output=" + (dir / "t.3d").string(), (dir / "t.svx").string()},
+                                  dir / "c.log");
     ASSERT_EQ(cavern, 0) << "cavern failed or is missing (package survex)";
-    ASSERT_EQ(RunProgram({"survexport", "--pos", (dir / "t.3d").string(), (dir / "t.pos").string()}, dir / "s.log"), 0)
+    ASSERT_EQ(
+        RunProgram({"survexport", "--pos", (dir / "t.3d").string(), (dir / "t.pos").string()}, dir / "s.log"),
+        0)
         << "survexport failed or is missing (package survex-aven)";
     std::ifstream in(dir / "t.pos");
     std::string line;
     int found = 0;
     while (std::getline(in, line)) {
         const auto open = line.find('('), close = line.find(')');
-        if (open == std::string::npos || close == std::string::npos || line.find("Easting") != std::string::npos)
+        if (open == std::string::npos || close == std::string::npos ||
+            line.find("Easting") != std::string::npos)
             continue;
         std::string name = line.substr(close + 1);
         name.erase(0, name.find_first_not_of(' '));

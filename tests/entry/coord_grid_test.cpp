@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coord_table_source.h"
 #include "core/compute/compute.h"
 #include "core/compute/coordinate_grid.h"
 #include "core/model/survey.h"
@@ -11,7 +12,6 @@
 #include "entry/coord_edit.h"
 #include "entry/coord_fields.h"
 #include "entry/coord_grid.h"
-#include "coord_table_source.h"
 #include "platform/settings_store.h"
 
 namespace vl::entry {
@@ -180,11 +180,14 @@ TEST(PointOrder, GenericAndText) {
         int mode;
         bool less;
     } cases[] = {
-        {"9", "10", kSortGeneric, true}, {"10", "9", kSortText, true},  {"A10", "A9", kSortGeneric, true},
-        {"A10", "A9", kSortText, true},  {"10a", "A10", kSortGeneric, true}, {"10a", "9", kSortGeneric, false},
-        {"a2", "A1", kSortText, false},  {"A1", "a2", kSortText, true}, {"a2", "b", kSortText, true},
+        {"9", "10", kSortGeneric, true},    {"10", "9", kSortText, true},
+        {"A10", "A9", kSortGeneric, true},  {"A10", "A9", kSortText, true},
+        {"10a", "A10", kSortGeneric, true}, {"10a", "9", kSortGeneric, false},
+        {"a2", "A1", kSortText, false},     {"A1", "a2", kSortText, true},
+        {"a2", "b", kSortText, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(PointNameLess(c.a, c.b, c.mode), c.less) << c.a << " " << c.b << " " << c.mode;
+    for (const auto& c : cases)
+        EXPECT_EQ(PointNameLess(c.a, c.b, c.mode), c.less) << c.a << " " << c.b << " " << c.mode;
     PointGrid g;
     for (const char* n : {"b", "a2", "A1"}) g.rows.push_back({n, {}, {}, ""});
     g.Sort(kSortText);
@@ -203,7 +206,7 @@ TEST(ConnectionGrid, PristineRowsAndCellsHandBackTheirStoredValues) {
     ASSERT_NE(grid.StoredSwitchRecord(2), nullptr);
     EXPECT_EQ(*grid.StoredSwitchRecord(2), o.shot(2).shotswitches);
     grid.SetEnd(1, 0, grid.End(1, 0)); // the same text is no edit
-    grid.ShiftEnds(10, 20, 30);       // nor is a shift of every end
+    grid.ShiftEnds(10, 20, 30);        // nor is a shift of every end
     EXPECT_NE(grid.PristineGeometry(1), nullptr);
     EXPECT_EQ(grid.End(1, 0), "10");
     grid.SetEnd(1, 3, "5");
@@ -247,9 +250,14 @@ TEST(CoordinateEdit, NameCheckLeavingCellsAndResolutions) {
         const char* out;
         bool beep;
     } leave[] = {
-        {kCFrom, "  *A1 ", "", "A1", true}, {kCFrom, "**A1", "", "*A1", true}, {kCTo, "*", "A1", "*A1", true},
-        {kCTo, "*", "  ", "", true},        {kCTo, "*B", "A1", "*B", false},  {kCLeft1, "1,5", "", "1.5", false},
-        {kCLeft1, "abc", "", "abc", false}, {kCNote, " a, b ", "", " a, b ", false},
+        {kCFrom, "  *A1 ", "", "A1", true},
+        {kCFrom, "**A1", "", "*A1", true},
+        {kCTo, "*", "A1", "*A1", true},
+        {kCTo, "*", "  ", "", true},
+        {kCTo, "*B", "A1", "*B", false},
+        {kCLeft1, "1,5", "", "1.5", false},
+        {kCLeft1, "abc", "", "abc", false},
+        {kCNote, " a, b ", "", " a, b ", false},
         {kCSwitches, "nevidno; ", "", "nevidno;", false},
     };
     for (const auto& c : leave) {
@@ -261,7 +269,8 @@ TEST(CoordinateEdit, NameCheckLeavingCellsAndResolutions) {
     // A, A, B: three ends, two variants.
     ConnectionGrid g;
     g.SetRowCount(3);
-    const char* ends[3][6] = {{"1.0001", "2", "3", "0", "0", "0"}, {"0", "0", "0", "1.0002", "2", "3"},
+    const char* ends[3][6] = {{"1.0001", "2", "3", "0", "0", "0"},
+                              {"0", "0", "0", "1.0002", "2", "3"},
                               {"4", "5", "6", "0", "0", "0"}};
     for (int r = 1; r <= 3; ++r) {
         g.SetText(r, kCFrom, r == 2 ? "Z" : "P");

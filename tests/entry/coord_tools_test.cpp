@@ -13,7 +13,8 @@ struct Grids {
     Grids() {
         grid.SetRowCount(2);
         const char* names[2][2] = {{"A", "B"}, {"B", "C"}};
-        const char* ends[2][6] = {{"100", "200", "50", "110", "195", "52"}, {"110", "195", "52", "120", "190", "54.5"}};
+        const char* ends[2][6] = {{"100", "200", "50", "110", "195", "52"},
+                                  {"110", "195", "52", "120", "190", "54.5"}};
         for (int r = 1; r <= 2; ++r) {
             grid.SetText(r, kCFrom, names[r - 1][0]);
             grid.SetText(r, kCTo, names[r - 1][1]);

@@ -18,8 +18,8 @@
 
 namespace vl {
 
-QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top, double width,
-                       double height, Qt::Alignment alignment) {
+QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top,
+                       double width, double height, Qt::Alignment alignment) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setObjectName(QLatin1String(name));
     l->setAlignment(alignment | Qt::AlignVCenter);
@@ -27,8 +27,8 @@ QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, doub
     return l;
 }
 
-QLineEdit* MakeTwipsBox(QWidget* parent, const char* name, double left, double top, double width, double height,
-                        QObject* filter) {
+QLineEdit* MakeTwipsBox(QWidget* parent, const char* name, double left, double top, double width,
+                        double height, QObject* filter) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     PlaceTwips(e, left, top, width, height);
@@ -65,8 +65,8 @@ QToolBar* MakeEntryToolbar(QWidget* parent, std::initializer_list<ToolbarButton>
     return bar;
 }
 
-QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left, double top,
-                          double width, double height, QObject* filter) {
+QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left,
+                          double top, double width, double height, QObject* filter) {
     auto* v = new QTableView(parent);
     v->setObjectName(QLatin1String(name));
     v->setModel(model);
@@ -91,7 +91,8 @@ std::pair<int, int> SelectionCorner(const QTableView* grid) {
     const QModelIndex cur = grid->currentIndex();
     for (const QItemSelectionRange& r : grid->selectionModel()->selection())
         if (r.contains(cur))
-            return {(r.top() == cur.row() ? r.bottom() : r.top()) + 1, r.left() == cur.column() ? r.right() : r.left()};
+            return {(r.top() == cur.row() ? r.bottom() : r.top()) + 1,
+                    r.left() == cur.column() ? r.right() : r.left()};
     return {cur.isValid() ? cur.row() + 1 : 1, cur.isValid() ? cur.column() : 1};
 }
 

@@ -27,10 +27,10 @@ struct EntryWindowState;
 class VnosHost;
 
 // A label and a text box placed at twips rectangles; the box's events go to `filter`.
-QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top, double width,
-                       double height, Qt::Alignment alignment = Qt::AlignLeft);
-QLineEdit* MakeTwipsBox(QWidget* parent, const char* name, double left, double top, double width, double height,
-                        QObject* filter);
+QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top,
+                       double width, double height, Qt::Alignment alignment = Qt::AlignLeft);
+QLineEdit* MakeTwipsBox(QWidget* parent, const char* name, double left, double top, double width,
+                        double height, QObject* filter);
 // A menu item with its control name and shortcut.
 QAction* AddMenuItem(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {});
 
@@ -48,8 +48,8 @@ QToolBar* MakeEntryToolbar(QWidget* parent, std::initializer_list<ToolbarButton>
 // A grid view as the entry windows use it: no editor of its own (typing goes through the edit box),
 // contiguous cell selection, fixed row height, no row header, one row per wheel step; `filter` sees
 // its events and those of its viewport. Placed at a twips rectangle.
-QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left, double top,
-                          double width, double height, QObject* filter);
+QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left,
+                          double top, double width, double height, QObject* filter);
 
 // The moving corner of a grid's selection (the corner opposite the current cell): {row from 1,
 // column}; the current cell when nothing is selected.

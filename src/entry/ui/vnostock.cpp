@@ -25,10 +25,10 @@
 #include "entry/coord_edit.h"
 #include "entry/coord_tools.h"
 #include "entry/numbering.h"
-#include "entry/ui/entry_keys.h"
-#include "entry/ui/entry_window.h"
 #include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
+#include "entry/ui/entry_keys.h"
+#include "entry/ui/entry_window.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "mainwindow/requests.h"
@@ -148,7 +148,9 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         l->setWordWrap(p.h > 300);
         return l;
     };
-    auto box = [&](const char* name, const Place& p) { return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this); };
+    auto box = [&](const char* name, const Place& p) {
+        return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this);
+    };
     auto grid = [&](const char* name, CoordTableModel* m, const Place& p) {
         QTableView* v = MakeEntryGrid(central_, name, m, p.l, p.t, p.w, p.h, this);
         m->setParent(v);
@@ -205,7 +207,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     model->rows = [this] { return connections.RowCount(); };
     model->cell = [this](int r, int c) { return connections.CellText(r, c); };
     model->heading = [this](int c) {
-        return c >= 0 && c < kCoordColumns ? connections.map.Headings()[static_cast<std::size_t>(c)] : std::string();
+        return c >= 0 && c < kCoordColumns ? connections.map.Headings()[static_cast<std::size_t>(c)]
+                                           : std::string();
     };
     model->rightAligned = [this](int c) {
         const int k = connections.map.FieldOfColumn(c);
@@ -264,10 +267,12 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         if (loading_ || !variantsShown_) return;
         const QModelIndex cur = tabela2->currentIndex();
         const auto sel = tabela2->selectionModel()->selection();
-        if (cur.isValid() && !sel.isEmpty() && (sel.first().top() != cur.row() || sel.first().bottom() != cur.row())) {
+        if (cur.isValid() && !sel.isEmpty() &&
+            (sel.first().top() != cur.row() || sel.first().bottom() != cur.row())) {
             loading_ = true;
-            tabela2->selectionModel()->select(QItemSelection(model2->index(cur.row(), 1), model2->index(cur.row(), 3)),
-                                              QItemSelectionModel::ClearAndSelect);
+            tabela2->selectionModel()->select(
+                QItemSelection(model2->index(cur.row(), 1), model2->index(cur.row(), 3)),
+                QItemSelectionModel::ClearAndSelect);
             loading_ = false;
         }
     });
@@ -298,7 +303,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnuobjekt->setObjectName(QStringLiteral("mnuobjekt"));
     mnutloriscall = item(mnuobjekt, "mnutloriscall", "Tloris", nullptr, QKeySequence(Qt::Key_F1));
     mnuprofilcall = item(mnuobjekt, "mnuprofilcall", "Profil", nullptr, QKeySequence(Qt::Key_F2));
-    mnuiprofilcall = item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
+    mnuiprofilcall =
+        item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
     connect(mnutloriscall, &QAction::triggered, this, [this] { ShowNamed("tloris"); });
     connect(mnuprofilcall, &QAction::triggered, this, [this] { ShowNamed("profil"); });
     connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
@@ -306,14 +312,18 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
     mnuobjekt->addSeparator();
     zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnostock::zakljucivnos_Click);
-    mnushrani = item(mnuobjekt, "mnushrani", "Shrani", &Vnostock::mnushrani_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnushrani = item(mnuobjekt, "mnushrani", "Shrani", &Vnostock::mnushrani_Click,
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
 
     mnuuredi = bar->addMenu(QStringLiteral("Uredi"));
     mnuuredi->setObjectName(QStringLiteral("mnuuredi"));
-    mnucopy = item(mnuuredi, "mnucopy", "Kopiraj", &Vnostock::mnucopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnupaste = item(mnuuredi, "mnupaste", "Prilepi", &Vnostock::mnupaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnucopy =
+        item(mnuuredi, "mnucopy", "Kopiraj", &Vnostock::mnucopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnupaste =
+        item(mnuuredi, "mnupaste", "Prilepi", &Vnostock::mnupaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
     mnuuredi->addSeparator();
-    mnunajdi = item(mnuuredi, "mnunajdi", "Najdi", &Vnostock::mnunajdi_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnunajdi =
+        item(mnuuredi, "mnunajdi", "Najdi", &Vnostock::mnunajdi_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuuredi->addSeparator()->setObjectName(QStringLiteral("crta72"));
     mnudodaj = item(mnuuredi, "mnudodaj", "Vstavi vrstico", &Vnostock::mnudodaj_Click);
     mnuodstrani = item(mnuuredi, "mnuodstrani", "Odstrani vrstice", &Vnostock::mnuodstrani_Click);
@@ -356,7 +366,9 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) {
         a->setCheckable(true);
         connect(a, &QAction::triggered, this, [this, a] {
-            PuppetToggled(a, a == mnutloris ? mnutlorisTag() : a == mnuprofil ? mnuprofilTag() : mnuiprofilTag());
+            PuppetToggled(a, a == mnutloris   ? mnutlorisTag()
+                             : a == mnuprofil ? mnuprofilTag()
+                                              : mnuiprofilTag());
         });
     }
     mnuzaokrozi = item(mnuorodja, "mnuzaokrozi", "", nullptr);
@@ -436,8 +448,10 @@ void Vnostock::Form_Load() {
     pointsortmode = kSortGeneric;
     // The toolbar keeps its design width of 258 screen pixels, or what its buttons need in this
     // style, up to the text of the edit box's label.
-    const int roomForToolbar = Twips(kLabel1.l + kLabel1.w) - Label1->fontMetrics().horizontalAdvance(Label1->text()) - 6;
-    Toolbar1->setGeometry(0, TwipsY(kToolbar.t), std::clamp(Toolbar1->sizeHint().width(), 258, std::max(258, roomForToolbar)),
+    const int roomForToolbar =
+        Twips(kLabel1.l + kLabel1.w) - Label1->fontMetrics().horizontalAdvance(Label1->text()) - 6;
+    Toolbar1->setGeometry(0, TwipsY(kToolbar.t),
+                          std::clamp(Toolbar1->sizeHint().width(), 258, std::max(258, roomForToolbar)),
                           TwipsY(kToolbar.h));
     ws_.coordEntry.open = true;
     ws_.coordEntry.puppetPlan.clear();
@@ -470,12 +484,13 @@ void Vnostock::Form_Load() {
     }
     Slider->setMaximum(std::max(80, static_cast<int>(PixelsToTwips(width())) - 120));
     Slider->setValue(SettingInt(st, "tstolpci", "slider-value", 3855));
-    for (int g = 1; g <= kCoordGroups; ++g) mnusklop[g]->setChecked(CoordGroupShown(g, connections.map, widths));
+    for (int g = 1; g <= kCoordGroups; ++g)
+        mnusklop[g]->setChecked(CoordGroupShown(g, connections.map, widths));
 
     if (ws_.letters.plain())
-        ApplyPlainLettersToForm(this, {"Label12", "mnustevilo", "mnusort", "mnugenericno", "mnusklop(1)", "mnurazdaljatock",
-                                       "mnuavto", "mnudpovp", "mnudutez", "mnudvpis", "mnuhelp", "Toolbar1#7",
-                                       "Toolbar1#9", "Toolbar1#13"});
+        ApplyPlainLettersToForm(this, {"Label12", "mnustevilo", "mnusort", "mnugenericno", "mnusklop(1)",
+                                       "mnurazdaljatock", "mnuavto", "mnudpovp", "mnudutez", "mnudvpis",
+                                       "mnuhelp", "Toolbar1#7", "Toolbar1#9", "Toolbar1#13"});
 
     // Windows this program does not have yet, and the commands still to come, stay visible but disabled.
     mnuprint->setEnabled(false);
@@ -538,7 +553,8 @@ void Vnostock::Form_Resize() {
         tabela3->setGeometry(Twips(kTabela3.l), TwipsY(kTabela.t), Twips(w2), TwipsY(1225));
         const double top2 = kTabela.t + 1325;
         const double bottom = kTabela.t + gridH;
-        tabela2->setGeometry(Twips(kTabela2.l), TwipsY(top2), Twips(w2), TwipsY(std::max(0.0, bottom - top2)));
+        tabela2->setGeometry(Twips(kTabela2.l), TwipsY(top2), Twips(w2),
+                             TwipsY(std::max(0.0, bottom - top2)));
         const QModelIndex cur = tabela2->currentIndex();
         if (cur.isValid()) tabela2->verticalScrollBar()->setValue(cur.row());
     }
@@ -558,10 +574,12 @@ void Vnostock::SaveSettings() {
     st->Set("tstolpci", "kljuc-wdth", text::IntText(twips(tabela->columnWidth(0), widthsTwips_[0])));
     for (int k = 1; k <= kCoordFields; ++k) {
         const int c = red[k];
-        st->Set("tstolpci", CoordKeyStem(k) + "-wdth", text::IntText(twips(tabela->columnWidth(c), widthsTwips_[c])));
+        st->Set("tstolpci", CoordKeyStem(k) + "-wdth",
+                text::IntText(twips(tabela->columnWidth(c), widthsTwips_[c])));
     }
     for (int c = 0; c <= 3; ++c)
-        st->Set("tstolpci", "co" + text::IntText(c) + "-wdth", text::IntText(twips(tabela2->columnWidth(c), kShownWidth)));
+        st->Set("tstolpci", "co" + text::IntText(c) + "-wdth",
+                text::IntText(twips(tabela2->columnWidth(c), kShownWidth)));
     st->Set("tstolpci", "slider-value", text::IntText(Slider->value()));
     st->Set("decimalke", "vnostock", mnuzaokroziTag);
     for (int g = 1; g <= kCoordGroups; ++g)
@@ -572,7 +590,8 @@ void Vnostock::SaveSettings() {
 
 bool Vnostock::Form_Unload() {
     if (zakljucivnosTag == "!") {
-        ShowMessage(ws_, kTitle, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?", kOkCancel | kIconExclamation);
+        ShowMessage(ws_, kTitle, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?",
+                    kOkCancel | kIconExclamation);
         if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerOk) return false;
     }
     try {
@@ -621,7 +640,8 @@ void Vnostock::MouseWheel(int& Rotation) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnostock::Form_Activate() {
-    HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag, [this](const std::string& view) { return ShowNamed(view); });
+    HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
+                   [this](const std::string& view) { return ShowNamed(view); });
     const bool puppetsIdle = mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty();
     if (puppetsIdle) {
         if (!mnushraniTag().empty()) {
@@ -682,7 +702,8 @@ void Vnostock::LoadCurrentObject() {
         fixy->setText(Q(obj.fixy));
         fixz->setText(Q(obj.fixz));
     }
-    if (points.RowCount() > 0) tabela2->selectionModel()->setCurrentIndex(model2->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    if (points.RowCount() > 0)
+        tabela2->selectionModel()->setCurrentIndex(model2->index(0, 1), QItemSelectionModel::ClearAndSelect);
     SetCurrentCell(1, 1);
     loading_ = false;
     ShowRowSwitches();
@@ -769,8 +790,9 @@ std::pair<int, int> Vnostock::Corner(const QTableView* v) const {
 void Vnostock::SelectAllPoints() {
     if (points.RowCount() == 0) return;
     SetPointCell(1, 1);
-    tabela2->selectionModel()->select(QItemSelection(model2->index(0, 1), model2->index(points.RowCount() - 1, 4)),
-                                      QItemSelectionModel::ClearAndSelect);
+    tabela2->selectionModel()->select(
+        QItemSelection(model2->index(0, 1), model2->index(points.RowCount() - 1, 4)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 void Vnostock::SetCurrentCell(int row, int col) {
@@ -795,14 +817,16 @@ void Vnostock::SetPointCell(int row, int col) {
     if (points.RowCount() == 0) return;
     row = std::clamp(row, 1, points.RowCount());
     col = std::clamp(col, 1, 3);
-    tabela2->selectionModel()->setCurrentIndex(model2->index(row - 1, col), QItemSelectionModel::ClearAndSelect);
+    tabela2->selectionModel()->setCurrentIndex(model2->index(row - 1, col),
+                                               QItemSelectionModel::ClearAndSelect);
 }
 
 void Vnostock::SetVariantCell(int row, int col) {
     if (variants.empty()) return;
     row = std::clamp(row, 1, static_cast<int>(variants.size()));
     col = std::clamp(col, 1, 3);
-    tabela3->selectionModel()->setCurrentIndex(model3->index(row - 1, col), QItemSelectionModel::ClearAndSelect);
+    tabela3->selectionModel()->setCurrentIndex(model3->index(row - 1, col),
+                                               QItemSelectionModel::ClearAndSelect);
 }
 
 // ---- editing -----------------------------------------------------------------------------------
@@ -847,7 +871,8 @@ void Vnostock::WriteGridCell(QTableView* grid, int r, int c, const std::string& 
         tabela2Tag = "+";
         model2->CellsChanged(r, c, r, c);
     } else if (grid == tabela3) {
-        if (r < 1 || r > static_cast<int>(variants.size()) || c < 1 || c > 3 || model3->cell(r, c) == text) return;
+        if (r < 1 || r > static_cast<int>(variants.size()) || c < 1 || c > 3 || model3->cell(r, c) == text)
+            return;
         variants[static_cast<std::size_t>(r - 1)].shown[static_cast<std::size_t>(c - 1)] = text;
         tabela3Tag = "+";
         model3->CellsChanged(r, c, r, c);
@@ -934,8 +959,9 @@ void Vnostock::AddPoint(const std::string& name, const std::string& end) {
     });
     // The current cell keeps its numbers; it does not follow the rows that moved.
     if (points.RowCount() > 0)
-        tabela2->selectionModel()->setCurrentIndex(model2->index(std::min(r2, points.RowCount()) - 1, std::max(c2, 1)),
-                                                   QItemSelectionModel::ClearAndSelect);
+        tabela2->selectionModel()->setCurrentIndex(
+            model2->index(std::min(r2, points.RowCount()) - 1, std::max(c2, 1)),
+            QItemSelectionModel::ClearAndSelect);
     tabela2Tag = saved;
     loading_ = false;
 }
@@ -967,7 +993,10 @@ void Vnostock::tabela_LostFocus(QWidget* newFocus) {
 void Vnostock::tabela2_GotFocus() {
     crta72Tag = "tabela2";
     if (points.RowCount() == 0) {
-        model2->Reset([&] { points.rows.emplace_back(); points.Touch(); });
+        model2->Reset([&] {
+            points.rows.emplace_back();
+            points.Touch();
+        });
         SetPointCell(1, 1);
     }
     SetPisi(points.CellText(Row2(), Col2()));
@@ -1053,8 +1082,8 @@ void Vnostock::pisi_Validate() {
 
 void Vnostock::ListVariants() {
     const int r = Row2();
-    const bool point = points.RowCount() > 0 && r >= 1 && r <= points.RowCount() &&
-                       !points.CellText(r, Col2()).empty();
+    const bool point =
+        points.RowCount() > 0 && r >= 1 && r <= points.RowCount() && !points.CellText(r, Col2()).empty();
     model3->Reset([&] {
         variants.clear();
         if (!point) return;
@@ -1065,7 +1094,8 @@ void Vnostock::ListVariants() {
         if (const auto first = FirstOccurrence(connections, p.name)) {
             for (int c = 0; c < 3; ++c) {
                 const std::string& e = connections.End(first->first, first->second + c);
-                p.full[static_cast<std::size_t>(c)] = e.empty() ? std::string() : CoordFullText(CoordValue(e));
+                p.full[static_cast<std::size_t>(c)] =
+                    e.empty() ? std::string() : CoordFullText(CoordValue(e));
                 p.shown[static_cast<std::size_t>(c)] =
                     e.empty() ? std::string() : CoordDisplayText(CoordValue(e), connections.decimals());
             }
@@ -1220,7 +1250,8 @@ bool Vnostock::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     ClearPuppetTags();
     QWidget* a = ActiveControl();
     if (a == tabela) return ConnectionsKey(key, modifiers);
-    if (a == tabela2 || a == tabela3) return PointsOrVariantsKey(a == tabela2 ? tabela2 : tabela3, key, modifiers);
+    if (a == tabela2 || a == tabela3)
+        return PointsOrVariantsKey(a == tabela2 ? tabela2 : tabela3, key, modifiers);
     return false;
 }
 
@@ -1516,9 +1547,9 @@ void Vnostock::EnterKey() {
 }
 
 void Vnostock::tabela3_DblClick() {
-    ShowMessage(ws_, kTitle, "To" + ws_.letters.letterch + "ka ima ve" + ws_.letters.letterch +
-                                 " razli" + ws_.letters.letterch + "nih vrednosti. Jih " + ws_.letters.letterzh +
-                                 "elite poenotiti?",
+    ShowMessage(ws_, kTitle,
+                "To" + ws_.letters.letterch + "ka ima ve" + ws_.letters.letterch + " razli" +
+                    ws_.letters.letterch + "nih vrednosti. Jih " + ws_.letters.letterzh + "elite poenotiti?",
                 kYesNo);
     if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerYes) return;
     const auto typed = ParseTypedCoordinates(AskTypedCoordinates());
@@ -1570,7 +1601,8 @@ void Vnostock::PuppetToggled(QAction* item, std::string& tag) {
 }
 
 void Vnostock::PuppetCommitCheck() {
-    if (PuppetsWantCommit(ws_.coordEntry, mnutloris->isChecked(), mnuprofil->isChecked(), mnuiprofil->isChecked()))
+    if (PuppetsWantCommit(ws_.coordEntry, mnutloris->isChecked(), mnuprofil->isChecked(),
+                          mnuiprofil->isChecked()))
         zakljucivnos_Click();
 }
 
@@ -1727,15 +1759,16 @@ void Vnostock::mnunajdi_Click() {
     mnunajdiTag = answer;
     const auto [rs, cs] = Corner(grid);
     const bool connectionsGrid = grid == tabela;
-    const auto [r, c] =
-        FindInCells(answer, RowOf(grid), ColOf(grid), rs, cs, connectionsGrid ? connections.RowCount() : points.RowCount(),
-                    connectionsGrid ? kCoordFields : 4,
-                    [&](int row, int col) { return GridCell(grid, row, col); });
+    const auto [r, c] = FindInCells(answer, RowOf(grid), ColOf(grid), rs, cs,
+                                    connectionsGrid ? connections.RowCount() : points.RowCount(),
+                                    connectionsGrid ? kCoordFields : 4,
+                                    [&](int row, int col) { return GridCell(grid, row, col); });
     if (r == 0) return;
     if (connectionsGrid)
         SetCurrentCell(r, c);
     else
-        tabela2->selectionModel()->setCurrentIndex(model2->index(r - 1, c), QItemSelectionModel::ClearAndSelect);
+        tabela2->selectionModel()->setCurrentIndex(model2->index(r - 1, c),
+                                                   QItemSelectionModel::ClearAndSelect);
     grid->verticalScrollBar()->setValue(r - 1);
 }
 
@@ -1743,9 +1776,7 @@ void Vnostock::mnupredpona_Click() {
     const std::string prefix = TrimBlanks(AskInput(ws_, "Predpona", "Vpiši predpono:", ""));
     if (prefix.empty()) return;
     zakljucivnosTag = "!";
-    model2->Reset([&] {
-        model3->Reset([&] { AddNamePrefix(connections, points, variants, prefix); });
-    });
+    model2->Reset([&] { model3->Reset([&] { AddNamePrefix(connections, points, variants, prefix); }); });
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
     if (QTableView* g = qobject_cast<QTableView*>(ActiveControl())) SetPisi(GridCell(g, RowOf(g), ColOf(g)));
 }

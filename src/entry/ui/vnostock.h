@@ -43,7 +43,8 @@ class CoordTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     enum Kind { kConnections, kPoints, kVariants };
-    CoordTableModel(Kind kind, int columns, QObject* parent) : QAbstractTableModel(parent), kind_(kind), columns_(columns) {}
+    CoordTableModel(Kind kind, int columns, QObject* parent)
+        : QAbstractTableModel(parent), kind_(kind), columns_(columns) {}
     std::function<int()> rows;
     std::function<std::string(int r, int c)> cell;
     std::function<std::string(int c)> heading;
@@ -87,8 +88,12 @@ class Vnostock : public QMainWindow,
     // The text a cell commits: its own text once written, else the value the shot held when loaded.
     std::string Cell(int row, int column) const override;
     std::string CoordinateCell(int row, int column) const override { return connections.End(row, column); }
-    const StoredGeometry* PristineGeometry(int row) const override { return connections.PristineGeometry(row); }
-    const std::string* StoredSwitchRecord(int row) const override { return connections.StoredSwitchRecord(row); }
+    const StoredGeometry* PristineGeometry(int row) const override {
+        return connections.PristineGeometry(row);
+    }
+    const std::string* StoredSwitchRecord(int row) const override {
+        return connections.StoredSwitchRecord(row);
+    }
 
     // ---- window state ----
     std::string Tag;             // "main" (load), "psetup", "+" (commit request, kept in ws.mail)
@@ -104,8 +109,8 @@ class Vnostock : public QMainWindow,
     std::string& mnushraniTag(); // save request ("+") / served ("-"), kept in ws.mail
 
     // Grid data.
-    entry::ConnectionGrid connections; // `tabela` and `tabelax`
-    entry::PointGrid points;           // `tabela2`
+    entry::ConnectionGrid connections;       // `tabela` and `tabelax`
+    entry::PointGrid points;                 // `tabela2`
     std::vector<entry::VariantRow> variants; // `tabela3`
     std::array<int, entry::kCoordColumns>& red = connections.map.red;
     std::array<std::string, entry::kCoordColumns>& redime = connections.map.redime;
@@ -154,7 +159,8 @@ class Vnostock : public QMainWindow,
     // Menus.
     QMenu *mnuobjekt = nullptr, *mnuuredi = nullptr, *mnup = nullptr, *mnuorodja = nullptr, *mnud = nullptr,
           *mnuinfo = nullptr, *mnusort = nullptr;
-    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr, *mnuprint = nullptr;
+    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr,
+            *mnuprint = nullptr;
     QAction *zakljucivnos = nullptr, *mnushrani = nullptr;
     QAction *mnucopy = nullptr, *mnupaste = nullptr, *mnunajdi = nullptr, *mnudodaj = nullptr,
             *mnuodstrani = nullptr, *mnustevilo = nullptr, *mnupredpona = nullptr;
@@ -281,8 +287,8 @@ class Vnostock : public QMainWindow,
     void FillFromAbove(int r);
     bool InsertRowCommand(); // false when nothing was inserted
     void RemoveRowsCommand(int colAfter);
-    void AppendRowAtEnd();   // Ctrl with an add key
-    void DropLastRow();      // Ctrl with a drop key
+    void AppendRowAtEnd(); // Ctrl with an add key
+    void DropLastRow();    // Ctrl with a drop key
     void EnterKey();
     void AvtoToggled();
     void SetRowCommandsEnabled(bool on);

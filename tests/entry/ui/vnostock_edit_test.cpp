@@ -170,7 +170,8 @@ void VnostockEditTest::misclosureVariantsMeanAndChosenVariant() {
         const Shot& s = env.ws.store.current().shot(r34);
         double d2 = 0;
         for (int c = 0; c < 3; ++c) {
-            const double d = CoordValue(v->connections.End(r34, 3 + c)) - CoordValue(v->connections.End(r34, c));
+            const double d =
+                CoordValue(v->connections.End(r34, 3 + c)) - CoordValue(v->connections.End(r34, c));
             d2 += d * d;
         }
         QVERIFY(std::abs(text::NumericValue(s.shotlength) - std::sqrt(d2)) < 1e-9);
@@ -262,9 +263,12 @@ void VnostockEditTest::rowKeysAndAutoNumbering() {
         const char* above;
         const char* from;
         const char* to;
-    } cases[] = {{"007", "7", "8"}, {"A5", "A5", "A6"}, {"AZ", "AZ", ""},
-                   // the last letter of the code page, and one whose successor the code page leaves undefined
-                   {"A\xCB\x99", "A\xCB\x99", ""}, {"A\xE2\x82\xAC", "A\xE2\x82\xAC", ""}};
+    } cases[] = {{"007", "7", "8"},
+                 {"A5", "A5", "A6"},
+                 {"AZ", "AZ", ""},
+                 // the last letter of the code page, and one whose successor the code page leaves undefined
+                 {"A\xCB\x99", "A\xCB\x99", ""},
+                 {"A\xE2\x82\xAC", "A\xE2\x82\xAC", ""}};
     for (const auto& c : cases) {
         const int n = v->connections.RowCount();
         v->connections.SetText(n, kCTo, c.above);
@@ -328,8 +332,8 @@ void VnostockEditTest::rowCountAnswers() {
         std::optional<std::string> answer;
         int rows;
         bool limit;
-    } cases[] = {{"65026", 65025, true}, {"12.9", 12, false}, {"-3", 1, false}, {"abc", 1, false},
-                 {std::nullopt, 1, false}, {"  30 ", 30, false}};
+    } cases[] = {{"65026", 65025, true}, {"12.9", 12, false},      {"-3", 1, false},
+                 {"abc", 1, false},      {std::nullopt, 1, false}, {"  30 ", 30, false}};
     for (const auto& c : cases) {
         const std::size_t shown = env.prompter.shown.size();
         env.prompter.inputs.push_back(c.answer);

@@ -38,15 +38,17 @@ class VnostockTest : public QObject {
 
 namespace {
 std::array<std::string, 16> Fields(const Shot& s) {
-    return {s.shotfrom, s.shotto, s.shotlength, s.shotazimuth, s.shotinclination, s.left1, s.right1, s.up1,
-            s.down1,    s.left2,  s.right2,     s.up2,         s.down2,           s.shotnote, s.shotswitches,
-            ""};
+    return {s.shotfrom,        s.shotto,   s.shotlength,   s.shotazimuth,
+            s.shotinclination, s.left1,    s.right1,       s.up1,
+            s.down1,           s.left2,    s.right2,       s.up2,
+            s.down2,           s.shotnote, s.shotswitches, ""};
 }
 
 // The station's absolute position as the computed object holds it.
 std::array<double, 3> Station(Workspace& ws, const std::string& name) {
     const SurveyObject& o = ws.store.current();
-    const double x0 = text::NumericValue(o.fixx), y0 = text::NumericValue(o.fixy), z0 = text::NumericValue(o.fixz);
+    const double x0 = text::NumericValue(o.fixx), y0 = text::NumericValue(o.fixy),
+                 z0 = text::NumericValue(o.fixz);
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& s = o.shot(k);
         if (o.shotstatus[static_cast<std::size_t>(k - 1)] == '0') continue;
@@ -116,7 +118,8 @@ void VnostockTest::openAndConfirmChangesNoStoredField() {
         SurveyObject& obj = env.ws.store.object(o);
         const int n = obj.shotcount();
         obj.SetShotCount(n + 3);
-        auto add = [&](int k, const char* from, const char* to, const char* len, const char* az, const char* incl) {
+        auto add = [&](int k, const char* from, const char* to, const char* len, const char* az,
+                       const char* incl) {
             obj.shot(k) = Shot{};
             obj.shot(k).shotfrom = from;
             obj.shot(k).shotto = to;
@@ -139,9 +142,9 @@ void VnostockTest::openAndConfirmChangesNoStoredField() {
     Vnostock* v = env.OpenCoordinates();
     const int beeps = env.prompter.beeps;
     v->zakljucivnos_Click();
-    QVERIFY(env.ws.mail.vnostock.empty()); // served by the main window
+    QVERIFY(env.ws.mail.vnostock.empty());          // served by the main window
     QVERIFY(env.ws.mail.vnostockMnushrani.empty()); // "-" taken by the window shown again
-    QVERIFY(env.prompter.beeps > beeps); // not saved: the commit ends with a beep
+    QVERIFY(env.prompter.beeps > beeps);            // not saved: the commit ends with a beep
     const SurveyObject& after = env.ws.store.object(o);
     QCOMPARE(after.shotcount(), before.shotcount());
     for (int k = 1; k <= before.shotcount(); ++k) {
@@ -361,7 +364,8 @@ void VnostockTest::plainLetters() {
     QCOMPARE(v->mnustevilo->text(), QStringLiteral("Stevilo vrstic"));
     QCOMPARE(v->mnusort->title(), QStringLiteral("Sortiranje tock"));
     QCOMPARE(v->Label12->text(), QStringLiteral("Fiksna tocka"));
-    QCOMPARE(v->ToolbarButton(QStringLiteral("grazdalja"))->toolTip(), QStringLiteral("Razdalja med tockami"));
+    QCOMPARE(v->ToolbarButton(QStringLiteral("grazdalja"))->toolTip(),
+             QStringLiteral("Razdalja med tockami"));
     QCOMPARE(v->model2->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tocka"));
     // The grid headers keep their letters.
     QCOMPARE(v->model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Tarča"));

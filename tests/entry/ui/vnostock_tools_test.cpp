@@ -31,7 +31,8 @@ namespace {
 // and hands the focus back.
 class StandInView : public QWidget, public ActivatedWindow {
   public:
-    StandInView(Workspace& ws, const char* name, std::string EntryWindowState::*mark, std::vector<std::string>& log)
+    StandInView(Workspace& ws, const char* name, std::string EntryWindowState::*mark,
+                std::vector<std::string>& log)
         : ws_(ws), mark_(mark), log_(log) {
         setObjectName(QLatin1String(name));
     }
@@ -197,7 +198,8 @@ void VnostockToolsTest::relativeCoordinatesAndFixedStationBoxes() {
     QCOMPARE(obj.fixx, std::string("1000.5"));
     const Shot& s = obj.shot(4);
     QCOMPARE(s.shotlength, std::string("7.85")); // pristine: the stored text
-    QVERIFY(std::abs(s.endx2 - s.endx1 - (CoordValue(v->connections.End(4, 3)) - CoordValue(v->connections.End(4, 0)))) < 1e-9);
+    QVERIFY(std::abs(s.endx2 - s.endx1 -
+                     (CoordValue(v->connections.End(4, 3)) - CoordValue(v->connections.End(4, 0)))) < 1e-9);
     // Closing after a box edit asks.
     v->fixt->setFocus();
     Type(v->fixt, QStringLiteral("x"));
