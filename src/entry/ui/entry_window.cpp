@@ -13,8 +13,10 @@
 #include "entry/cell_rules.h"
 #include "entry/ui/vnos.h"
 #include "mainwindow/requests.h"
+#include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
+#include "services/messages.h"
 
 namespace vl {
 
@@ -131,6 +133,21 @@ bool PuppetsWantCommit(EntryWindowState& state, bool plan, bool profile, bool ex
     if (profile && state.puppetProfile.empty()) state.puppetProfile = "+";
     if (plan && state.puppetPlan.empty()) state.puppetPlan = "+";
     return state.puppetExtended == "+" || state.puppetProfile == "+" || state.puppetPlan == "+";
+}
+
+bool MayCloseEntryWindow(Workspace& ws, const std::string& title, const std::string& unsavedMark) {
+    if (unsavedMark != "!") return true;
+    ShowMessage(ws, title, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?", kOkCancel | kIconExclamation);
+    return !ws.lastanswer.isText && ws.lastanswer.code == kAnswerOk;
+}
+
+void ForgetEntryWindow(EntryWindowState& state) {
+    state.open = false;
+    state.klabel.clear();
+    state.ime = 0;
+    state.puppetPlan.clear();
+    state.puppetProfile.clear();
+    state.puppetExtended.clear();
 }
 
 void TypeIntoEditBox(QLineEdit* pisi, std::string& pisiTag, const QString& text,

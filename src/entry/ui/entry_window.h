@@ -24,6 +24,7 @@ class QWidget;
 namespace vl {
 
 struct EntryWindowState;
+struct Workspace;
 class VnosHost;
 
 // A label and a text box placed at twips rectangles; the box's events go to `filter`.
@@ -68,6 +69,12 @@ void HandOffPuppets(EntryWindowState& state, std::string& extendedProfileTag,
 // The live-view commit rule: every checked view whose mark is idle gets "+"; true when any mark is
 // "+" afterwards (the window then commits).
 bool PuppetsWantCommit(EntryWindowState& state, bool plan, bool profile, bool extended);
+
+// Closing with uncommitted edits ("!") asks "Spremembe niso shranjene. Vseeno zaprem?" under `title`;
+// true when the window may close.
+bool MayCloseEntryWindow(Workspace& ws, const std::string& title, const std::string& unsavedMark);
+// The window has closed: its open flag, its object and its live-view marks are cleared.
+void ForgetEntryWindow(EntryWindowState& state);
 
 // Typing into a grid: characters outside the input set (and not a double quote) are ignored; the first
 // accepted character after a cell was entered ("nova") replaces the edit box's text. `writeBack`

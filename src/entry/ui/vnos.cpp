@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -152,7 +152,9 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     auto label = [&](const char* name, const char* text, const Place& p, Qt::Alignment a = Qt::AlignLeft) {
         return MakeTwipsLabel(central_, name, text, p.l, p.t, p.w, p.h, a);
     };
-    auto box = [&](const char* name, const Place& p) { return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this); };
+    auto box = [&](const char* name, const Place& p) {
+        return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this);
+    };
 
     // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
     Toolbar1 = MakeEntryToolbar(central_,
@@ -448,22 +450,13 @@ void Vnos::SaveSettings() {
 }
 
 bool Vnos::Form_Unload() {
-    if (zakljucivnosTag == "!") {
-        ShowMessage(ws_, kTitle, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?",
-                    kOkCancel | kIconExclamation);
-        if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerOk) return false;
-    }
+    if (!MayCloseEntryWindow(ws_, kTitle, zakljucivnosTag)) return false;
     try {
         SaveSettings();
     } catch (...) {
         // A settings store that refuses a write ends the storing; the window closes all the same.
     }
-    ws_.shotEntry.open = false;
-    ws_.shotEntry.klabel.clear();
-    ws_.shotEntry.ime = 0;
-    ws_.shotEntry.puppetPlan.clear();
-    ws_.shotEntry.puppetProfile.clear();
-    ws_.shotEntry.puppetExtended.clear();
+    ForgetEntryWindow(ws_.shotEntry);
     if (navezava_) navezava_->close();
     return true;
 }
@@ -486,7 +479,8 @@ void Vnos::changeEvent(QEvent* event) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnos::Form_Activate() {
-    HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag, [this](const std::string& view) { return ShowNamed(view); });
+    HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
+                   [this](const std::string& view) { return ShowNamed(view); });
     if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
@@ -991,7 +985,8 @@ void Vnos::mnuiprofil_Click() {
 }
 
 void Vnos::PuppetCommitCheck() {
-    if (PuppetsWantCommit(ws_.shotEntry, mnutloris->isChecked(), mnuprofil->isChecked(), mnuiprofil->isChecked()))
+    if (PuppetsWantCommit(ws_.shotEntry, mnutloris->isChecked(), mnuprofil->isChecked(),
+                          mnuiprofil->isChecked()))
         zakljucivnos_Click();
 }
 

@@ -589,22 +589,13 @@ void Vnostock::SaveSettings() {
 }
 
 bool Vnostock::Form_Unload() {
-    if (zakljucivnosTag == "!") {
-        ShowMessage(ws_, kTitle, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?",
-                    kOkCancel | kIconExclamation);
-        if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerOk) return false;
-    }
+    if (!MayCloseEntryWindow(ws_, kTitle, zakljucivnosTag)) return false;
     try {
         SaveSettings();
     } catch (...) {
         // A settings store that refuses a write ends the storing; the window closes all the same.
     }
-    ws_.coordEntry.open = false;
-    ws_.coordEntry.klabel.clear();
-    ws_.coordEntry.ime = 0;
-    ws_.coordEntry.puppetPlan.clear();
-    ws_.coordEntry.puppetProfile.clear();
-    ws_.coordEntry.puppetExtended.clear();
+    ForgetEntryWindow(ws_.coordEntry);
     if (navezava_) navezava_->close();
     return true;
 }

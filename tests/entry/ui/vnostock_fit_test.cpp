@@ -5,6 +5,7 @@
 
 #include "core/files/file_io.h"
 #include "core/files/project_format.h"
+#include "grid_fit.h"
 #include "services/ui/app_font.h"
 #include "support/large_survey.h"
 #include "support/text_fit.h"
@@ -12,49 +13,6 @@
 
 using namespace vl;
 using namespace vl::test;
-
-namespace {
-QStringList CutHeaderTexts(QTableView* grid) {
-    QStringList cut;
-    QHeaderView* h = grid->horizontalHeader();
-    const QFontMetrics fm(h->font());
-    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        if (h->isSectionHidden(c) || h->sectionSize(c) <= Twips(30)) continue;
-        const QString t = grid->model()->headerData(c, Qt::Horizontal).toString();
-        const int need = fm.horizontalAdvance(t) + margin;
-        if (need > h->sectionSize(c))
-            cut << QStringLiteral("%1 column %2 '%3' needs %4 px, has %5 px")
-                       .arg(grid->objectName())
-                       .arg(c)
-                       .arg(t)
-                       .arg(need)
-                       .arg(h->sectionSize(c));
-    }
-    return cut;
-}
-
-// Cells of the first rows whose text is wider than the column.
-QStringList CutCells(QTableView* grid, int rows) {
-    QStringList cut;
-    const QFontMetrics fm(grid->font());
-    for (int r = 0; r < std::min(rows, grid->model()->rowCount()); ++r)
-        for (int c = 0; c < grid->model()->columnCount(); ++c) {
-            if (grid->columnWidth(c) <= Twips(30)) continue;
-            const QString t = grid->model()->index(r, c).data().toString();
-            const int need = fm.horizontalAdvance(t) + 6;
-            if (need > grid->columnWidth(c))
-                cut << QStringLiteral("%1 cell %2,%3 '%4' needs %5 px, has %6 px")
-                           .arg(grid->objectName())
-                           .arg(r + 1)
-                           .arg(c)
-                           .arg(t)
-                           .arg(need)
-                           .arg(grid->columnWidth(c));
-        }
-    return cut;
-}
-} // namespace
 
 class VnostockFitTest : public QObject {
     Q_OBJECT
