@@ -237,14 +237,14 @@ TEST(PlanRenderer, MisclosureLinkDrawnInItsColourAndStyleUnlessSwitchedOff) {
     auto links = [&] {
         RecordingCanvas rec;
         DrawPlanView(ws, v, sc, rec);
-        std::vector<const CanvasOp*> out;
+        std::vector<CanvasOp> out;
         for (const CanvasOp* op : rec.OfKind(CanvasOp::Kind::Line))
-            if (op->pen.colour == Rgb{255, 0, 0}) out.push_back(op);
+            if (op->pen.colour == Rgb{255, 0, 0}) out.push_back(*op);
         return out;
     };
     const auto drawn = links();
     ASSERT_EQ(drawn.size(), 1u); // once, from the shot with the higher index
-    EXPECT_EQ(drawn[0]->pen.style, LineStyle::Dot);
+    EXPECT_EQ(drawn[0].pen.style, LineStyle::Dot);
     v.checks.diskrepance = false;
     EXPECT_TRUE(links().empty());
 }
