@@ -24,19 +24,6 @@ bool ReadNumber(std::string_view s, double& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-// A temporary folder that goes with its contents.
-struct TempFolder {
-    fs::path dir;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vl_survex_XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-};
-
 // Writes the survey into `dir` and processes it into survey.3d.
 bool RunCavern(const fs::path& dir, const std::string& svx, std::string& error) {
     if (dir.empty()) {
@@ -56,8 +43,8 @@ bool RunCavern(const fs::path& dir, const std::string& svx, std::string& error) 
 
 std::vector<SurvexLeg> SurvexProjectedLegs(const std::string& svx, double bearing, double tilt, double scale,
                                            std::string& error) {
-    TempFolder tmp;
-    const fs::path& dir = tmp.dir;
+    TempDir tmp;
+    const fs::path& dir = tmp.path;
     if (!RunCavern(dir, svx, error)) return {};
     auto degrees = [](double v) {
         char buf[32];
@@ -98,8 +85,8 @@ std::vector<SurvexLeg> SurvexProjectedLegs(const std::string& svx, double bearin
 }
 
 std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error) {
-    TempFolder tmp;
-    const fs::path& dir = tmp.dir;
+    TempDir tmp;
+    const fs::path& dir = tmp.path;
     if (!RunCavern(dir, svx, error)) return {};
     if (Run({"survexport", "--pos", (dir / "survey.3d").string(), (dir / "survey.pos").string()},
               dir / "survexport.log") != 0) {
