@@ -7,6 +7,7 @@
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
+#include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
 
 namespace vl {
@@ -123,6 +124,8 @@ struct Workspace {
     bool overlayShown = false;         // gis
     bool gridShown = false;            // mreza
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
+
+    layers::LayerState layers; // surface grid and point overlay
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
 
