@@ -9,6 +9,7 @@
 
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
+#include "layers/ui/mreza.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
+    window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }
