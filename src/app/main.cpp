@@ -14,6 +14,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/startup.h"
+#include "services/ui/app_font.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Votlinarji"));
     QApplication::setApplicationName(QStringLiteral("Votlinarji"));
+    vl::SetApplicationFont();
     // Qt's own dialogs (files, printer) speak Slovenian like the rest of the program.
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Slovenian), QStringLiteral("qt"), QStringLiteral("_"),

@@ -176,10 +176,6 @@ Main::Main(Workspace& ws, QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     central = new QWidget(this);
     central->setObjectName(QStringLiteral("central"));
-    // The twips layout is sized for a small dialog font.
-    QFont small = central->font();
-    small.setPointSizeF(8);
-    central->setFont(small);
     setCentralWidget(central);
     ws_.hooks = this;
     dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_);

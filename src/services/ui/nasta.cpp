@@ -82,9 +82,10 @@ Nasta::Nasta(Workspace& ws, QWidget* mainWindow, QWidget* parent)
     Frame3->setObjectName(QStringLiteral("Frame3"));
     PlaceTwips(Frame3, 240, 1680, 4945, 1095);
     Label7 = Caption(Frame3, "Label7", "Stevilo decimalnih mest za zaokrozevanje stevil (0 - 10):");
-    PlaceTwips(Label7, 120, 300, 4000, 285);
+    // The caption with diacritics needs nearly the frame's width; the box for two digits is narrow.
+    PlaceTwips(Label7, 120, 300, 4200, 285);
     decim = Box(Frame3, "decim", "3");
-    PlaceTwips(decim, 4150, 270, 600, 300);
+    PlaceTwips(decim, 4320, 270, 510, 300);
     Label4 = Caption(Frame3, "Label4", "(primer:   0.123456789)");
     PlaceTwips(Label4, 120, 660, 4600, 285);
 

@@ -1,0 +1,68 @@
+// Project files from outside: the text reader (versions "3.0" and "2.0" and the UTF-8 variant),
+// the old fixed-record reader and the bare-line-feed repair each take any bytes. A file that a
+// reader accepts goes on as an open does: computation and room list, then the writer, and the
+// written text must read back with the same shot count.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/compute/compute.h"
+#include "core/compute/room_list.h"
+#include "core/files/project_format.h"
+#include "core/workspace.h"
+
+namespace {
+
+using namespace vl;
+
+[[noreturn]] void Fail(const char* what) {
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+}
+
+// Computes and writes an accepted object, then reads the written text back.
+void OpenComputeAndWrite(SurveyObject&& read) {
+    Workspace ws;
+    ws.store.EnsureShotFits(read.shotcount());
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+    ws.store.object(1) = std::move(read);
+    ws.store.currentobject = 1;
+    ComputeObject(ws);
+    CompileRoomList(ws);
+
+    SurveyObject& o = ws.store.object(1);
+    const std::string written = files::WriteProjectText(o);
+    SurveyObject back;
+    files::ProjectReadInfo info = files::ReadProjectText(written, back);
+    if (!info.ok) Fail("the written project text does not read back");
+    if (back.shotcount() != o.shotcount()) Fail("the written project text reads back with another shot count");
+}
+
+void ReadText(std::string_view bytes) {
+    SurveyObject read;
+    if (files::ReadProjectText(bytes, read).ok) OpenComputeAndWrite(std::move(read));
+}
+
+void ReadOld(std::string_view bytes) {
+    SurveyObject read;
+    if (files::ReadOldProjectFile(bytes, kInitialShotCapacity, read).ok) OpenComputeAndWrite(std::move(read));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // Both readers see every input (the form detection only picks which one an open uses).
+    (void)files::DetectProjectFileKind(bytes);
+    ReadText(bytes);
+    ReadOld(bytes);
+    // The repaired copy of the file is what the user opens next.
+    if (bytes.find('\n') != std::string_view::npos) ReadText(files::RepairLineEnds(bytes));
+    return 0;
+}
