@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "layers/point_table.h"
 #include "layers/surface_grid.h"
 
 namespace vl::layers {
@@ -16,6 +17,11 @@ struct LayerState {
     std::shared_ptr<const GridSnapshot> gridSnapshot;
     // "zapri": an import unloads the grid window without its question.
     bool gridClosingByImport = false;
+
+    // The point overlay of the window `gis` while it is loaded (Workspace::overlayOpen).
+    PointTable overlay;
+    // The coordinate calculator `calc` is loaded (its open flag).
+    bool calcOpen = false;
 
     // The hand-off: a fresh snapshot of the grid for the drawings.
     void PublishGrid() { gridSnapshot = grid.MakeSnapshot(); }

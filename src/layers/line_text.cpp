@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/codepage.h"
 #include "core/text/strings.h"
 
 namespace vl::layers {
@@ -46,6 +47,35 @@ std::vector<std::string_view> BlankFields(std::string_view line) {
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
     return fields;
+}
+
+namespace {
+
+// Valid UTF-8 with at least one sequence beyond ASCII.
+bool IsUtf8BeyondAscii(std::string_view s) {
+    bool high = false;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        if (n == 0 || (n == 3 && b >= 0xF0) || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        high = true;
+        i += n;
+    }
+    return high;
+}
+
+} // namespace
+
+std::string OutsideTextToUtf8(std::string_view bytes, bool utf8) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (utf8 || IsUtf8BeyondAscii(bytes)) return std::string(bytes);
+    return text::Cp1250ToUtf8(bytes);
 }
 
 } // namespace vl::layers

@@ -21,4 +21,9 @@ std::string NormalisedBox(std::string_view s);
 // Fields of a line split at runs of blanks and tabs (none at the ends).
 std::vector<std::string_view> BlankFields(std::string_view line);
 
+// Text of an outside file as UTF-8: a UTF-8 byte-order mark is dropped and the text taken as UTF-8;
+// so is text that is valid UTF-8 with letters beyond ASCII, or any text when `utf8` says so (a
+// Shapefile's .cpg); anything else is Windows-1250, the program's code page.
+std::string OutsideTextToUtf8(std::string_view bytes, bool utf8 = false);
+
 } // namespace vl::layers
