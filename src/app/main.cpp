@@ -9,6 +9,8 @@
 
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
+#include "layers/ui/calc.h"
+#include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
+    window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
+    window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

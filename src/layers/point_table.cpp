@@ -21,6 +21,32 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// Sort key of a cell: letter case ignored, and the Slovenian letters with diacritics right after their
+// base letter (c, č, ć, d, đ ... s, š ... z, ž), as a reader of the table expects.
+std::string SortKey(const std::string& s) {
+    static const std::pair<const char*, const char*> kLetters[] = {
+        {"č", "c\x7f"}, {"Č", "c\x7f"}, {"ć", "c\x7f\x7f"}, {"Ć", "c\x7f\x7f"}, {"đ", "d\x7f"},
+        {"Đ", "d\x7f"}, {"š", "s\x7f"}, {"Š", "s\x7f"},      {"ž", "z\x7f"},      {"Ž", "z\x7f"}};
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        bool mapped = false;
+        for (const auto& [from, to] : kLetters) {
+            const std::size_t n = std::char_traits<char>::length(from);
+            if (s.compare(i, n, from) == 0) {
+                out += to;
+                i += n;
+                mapped = true;
+                break;
+            }
+        }
+        if (mapped) continue;
+        const char ch = s[i++];
+        out += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+    }
+    return out;
+}
+
 // Start values of a minimum and a maximum.
 constexpr double kStartMin = 2000000000, kStartMax = -2000000000;
 
@@ -252,9 +278,12 @@ void PointTable::SortByColumn(int col) {
     col = std::clamp(col, 0, kOverlayColumns - 1);
     if (sortMemory != col) {
         sortMemory = col;
-        std::stable_sort(rows.begin(), rows.end(), [col](const OverlayRow& a, const OverlayRow& b) {
-            return Lower(a[static_cast<std::size_t>(col)]) < Lower(b[static_cast<std::size_t>(col)]);
-        });
+        std::vector<std::pair<std::string, OverlayRow>> keyed;
+        keyed.reserve(rows.size());
+        for (OverlayRow& r : rows) keyed.emplace_back(SortKey(r[static_cast<std::size_t>(col)]), std::move(r));
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i) rows[i] = std::move(keyed[i].second);
         return;
     }
     // Sorting back restores the order the rows had: by their keys as numbers.
