@@ -24,6 +24,12 @@ W* Place(W* w, const char* name, double l, double t, double wd, double h) {
     return w;
 }
 
+// A result field shows the start of its number (the whole degrees and the first decimals).
+void Show(QLineEdit* e, const std::string& v) {
+    e->setText(Q(v));
+    e->setCursorPosition(0);
+}
+
 double Lenient(const QLineEdit* e) {
     return text::NumericValue(S(e->text()));
 }
@@ -78,7 +84,8 @@ Calc::Calc(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MS
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    setFixedSize(Twips(5685) - 8, TwipsY(4890) - 30);
+    // The design's outer size less a thin frame; the client keeps room for "Zapri" below its last row.
+    setFixedSize(Twips(5600), TwipsY(4700));
     Form_Load();
 }
 
@@ -97,18 +104,18 @@ void Calc::Command3_Click() {
 
 void Calc::ShowSplit(double v, QLineEdit* d, QLineEdit* m, QLineEdit* s) {
     const layers::DegreesMinutesSeconds dms = layers::SplitDegrees(v);
-    d->setText(Q(text::PlainNumber(dms.degrees)));
-    m->setText(Q(text::PlainNumber(dms.minutes)));
-    s->setText(Q(text::PlainNumber(dms.seconds)));
+    Show(d, text::PlainNumber(dms.degrees));
+    Show(m, text::PlainNumber(dms.minutes));
+    Show(s, text::PlainNumber(dms.seconds));
 }
 
 void Calc::Command1_Click() {
     const layers::GkOffsets off = layers::ReadGkOffsets(S(offy->text()), S(offx->text()));
     // A conversion that fails shows 0, as the calculator always has.
     const layers::Wgs84 w = layers::GkToWgs(Lenient(cordy), Lenient(cordx), Check1->isChecked(), off).value_or(layers::Wgs84{});
-    long0->setText(Q(text::PlainNumber(w.lon)));
+    Show(long0, text::PlainNumber(w.lon));
     ShowSplit(w.lon, longa, longb, longc);
-    lat0->setText(Q(text::PlainNumber(w.lat)));
+    Show(lat0, text::PlainNumber(w.lat));
     ShowSplit(w.lat, lata, latb, latc);
 }
 
@@ -117,8 +124,8 @@ void Calc::ToGk(double longitude, double latitude) {
     const bool five = Check1->isChecked();
     const auto g = layers::WgsToGk(longitude, latitude, five, off);
     const double zone = five ? 0 : -5000000;
-    cordy->setText(Q(text::PlainNumber(g ? g->y : zone)));
-    cordx->setText(Q(text::PlainNumber(g ? g->x : zone)));
+    Show(cordy, text::PlainNumber(g ? g->y : zone));
+    Show(cordx, text::PlainNumber(g ? g->x : zone));
 }
 
 void Calc::Command2_Click() {
@@ -132,14 +139,14 @@ void Calc::Command2_Click() {
 void Calc::Command4_Click() {
     const double lon = layers::JoinDegrees(S(longa->text()), S(longb->text()), S(longc->text()));
     const double lat = layers::JoinDegrees(S(lata->text()), S(latb->text()), S(latc->text()));
-    long0->setText(Q(text::PlainNumber(lon)));
-    lat0->setText(Q(text::PlainNumber(lat)));
+    Show(long0, text::PlainNumber(lon));
+    Show(lat0, text::PlainNumber(lat));
     ToGk(lon, lat);
 }
 
 void Calc::togk(const std::string& longitude, const std::string& latitude, bool leadingFive) {
-    long0->setText(Q(longitude));
-    lat0->setText(Q(latitude));
+    Show(long0, longitude);
+    Show(lat0, latitude);
     Check1->setChecked(leadingFive);
     Command2_Click();
 }

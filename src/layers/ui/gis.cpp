@@ -158,7 +158,9 @@ Gis::Gis(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
     tabela->setSelectionMode(QAbstractItemView::ContiguousSelection);
     tabela->verticalHeader()->setFixedWidth(Twips(400));
     tabela->verticalHeader()->setDefaultSectionSize(TwipsY(240));
-    tabela->horizontalHeader()->setDefaultSectionSize(Twips(850));
+    // 850 twips as designed, or wider where this font needs it for a full Gauss-Krüger coordinate.
+    tabela->horizontalHeader()->setDefaultSectionSize(
+        std::max(Twips(850), tabela->fontMetrics().horizontalAdvance(QStringLiteral("-5463190.125")) + 8));
     tabela->installEventFilter(this);
     tabela->viewport()->installEventFilter(this);
     connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
