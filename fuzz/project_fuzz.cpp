@@ -1,7 +1,8 @@
 // Project files from outside: the text reader (versions "3.0" and "2.0" and the UTF-8 variant),
 // the old fixed-record reader and the bare-line-feed repair each take any bytes. A file that a
-// reader accepts goes on as an open does: computation and room list, then the writer, and the
-// written text must read back with the same shot count.
+// reader accepts goes on as an open does: computation and room list, then the writer; the written
+// text must read back with the same shot count and, once tidied, be written again byte for byte,
+// and the merged file of the object must read back too.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,18 @@ void OpenComputeAndWrite(SurveyObject&& read) {
     files::ProjectReadInfo info = files::ReadProjectText(written, back);
     if (!info.ok) Fail("the written project text does not read back");
     if (back.shotcount() != o.shotcount()) Fail("the written project text reads back with another shot count");
+    // The reader tidies number cells (blanks, decimal commas) once; from then on opening a saved file
+    // and saving it again changes nothing.
+    const std::string second = files::WriteProjectText(back);
+    SurveyObject third;
+    if (!files::ReadProjectText(second, third).ok) Fail("a file saved twice does not read back");
+    if (files::WriteProjectText(third) != second) Fail("a saved file changes when it is opened and saved again");
+
+    // The merged file of the checked object reads back as well.
+    o.drawobject = true;
+    const std::string merged = files::WriteMergedProjectText(ws.store, "ZLITK");
+    SurveyObject mergedBack;
+    if (!merged.empty() && !files::ReadProjectText(merged, mergedBack).ok) Fail("the merged file does not read back");
 }
 
 void ReadText(std::string_view bytes) {

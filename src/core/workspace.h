@@ -7,6 +7,7 @@
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
+#include "exchange/exchange_state.h"
 #include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
 
@@ -128,6 +129,7 @@ struct Workspace {
     layers::LayerState layers; // surface grid and point overlay
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
+    exchange::ExchangeState exchange; // survey-format imports and exports
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

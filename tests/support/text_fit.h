@@ -51,7 +51,8 @@ inline int ButtonTextRoom(QAbstractButton* b) {
     return room;
 }
 
-// One line per control whose text does not fit: "name: 'text' needs N px, has M px".
+// One line per control whose text does not fit: "name: 'text' needs N px, has M px"; a tool bar
+// too narrow for its buttons (its extension button shows) is reported too.
 inline QStringList CutTexts(QWidget* window) {
     QStringList cut;
     auto report = [&cut](QWidget* w, const QString& text, int need, int room) {
@@ -60,6 +61,10 @@ inline QStringList CutTexts(QWidget* window) {
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window)) continue;
+        if (w->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+            cut << QStringLiteral("%1: buttons hidden behind the extension button").arg(w->parentWidget()->objectName());
+            continue;
+        }
         const QFontMetrics fm(w->font());
         if (auto* l = qobject_cast<QLabel*>(w)) {
             const QString t = l->text();

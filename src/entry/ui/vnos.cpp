@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "core/model/switches.h"
@@ -162,7 +164,10 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
 
     Toolbar1 = new QToolBar(central_);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setIconSize(QSize(16, 16));
+    // Small pictures and no gaps, as in the main window, so that every button fits the designed width.
+    Toolbar1->setIconSize(QSize(14, 14));
+    Toolbar1->setContentsMargins(0, 0, 0, 0);
+    Toolbar1->layout()->setSpacing(0);
     Line1 = new QFrame(central_);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -377,7 +382,11 @@ void Vnos::Form_Load() {
     ws_.shotEntry.puppetPlan.clear();
     ws_.shotEntry.puppetProfile.clear();
     ws_.shotEntry.puppetExtended.clear();
-    Toolbar1->setGeometry(Twips(kToolbar.l), TwipsY(kToolbar.t), 281, TwipsY(kToolbar.h));
+    // 281 screen pixels wide whatever the resolution, unless the style's buttons need more to show all
+    // of them (it ends before the "Vnos:" caption in any case).
+    Toolbar1->setGeometry(Twips(kToolbar.l), TwipsY(kToolbar.t),
+                          std::min(std::max(281, Toolbar1->sizeHint().width()), Twips(kLabel1.l - 30)),
+                          TwipsY(kToolbar.h));
     mnuzaokroziTag = st ? st->Get("decimalke", "vnos", "3") : "3";
     RefreshHeadings();
     const auto widths = LoadColumnWidths(st, grid.map);

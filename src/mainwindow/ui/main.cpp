@@ -98,8 +98,7 @@ const std::map<std::string, std::string> kItemWindow = {
     {"mnurazdaljatock", "dalja"}, {"mnuravnine", "enacbe"}, {"mnudis", "dis"},
     {"mnucalc", "calc"},          {"objcorr", "korekcija"}, {"crta321", "barve"},
     {"mnukontrole", "kontrole"},  {"proghelp", "help"},     {"infoprog", "predstavitev"},
-    {"objvnos", "vnos"},          {"mnutocke", "vnostock"}, {"objexp", "izvozi"},
-    {"objimp", "uvoz"},
+    {"objvnos", "vnos"},          {"mnutocke", "vnostock"},
 };
 
 struct ToolbarButton {
@@ -222,8 +221,15 @@ void Main::BuildMenus() {
     on(item(objekt, "objsavetoone", "Shrani vse v enega"), &Main::objsavetoone_Click);
     on(item(objekt, "mnuzlivanje", "Zlij objekte"), &Main::mnuzlivanje_Click);
     objekt->addSeparator();
-    opener(item(objekt, "objimp", "Uvozi objekt"), "uvoz");
-    opener(item(objekt, "objexp", "Izvozi objekt"), "izvozi");
+    mnuim_ = objekt->addMenu(QStringLiteral("Uvozi objekt"));
+    mnuim_->setObjectName(QStringLiteral("mnuim"));
+    mnuim_->menuAction()->setObjectName(QStringLiteral("mnuim"));
+    items_["mnuim"] = mnuim_->menuAction();
+    objexp_ = objekt->addMenu(QStringLiteral("Izvozi objekt"));
+    objexp_->setObjectName(QStringLiteral("objexp"));
+    objexp_->menuAction()->setObjectName(QStringLiteral("objexp"));
+    items_["objexp"] = objexp_->menuAction();
+    BuildExchangeMenus();
     objekt->addSeparator();
     on(item(objekt, "mnuobvse", "Obkljukaj vse"), &Main::mnuobvse_Click);
     on(item(objekt, "mnuobnic", "Ne obkljukaj nič"), &Main::mnuobnic_Click);
