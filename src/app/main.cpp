@@ -9,6 +9,7 @@
 
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
+#include "layers/exchange_seams.h"
 #include "layers/ui/calc.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
+    vl::layers::ConnectExchangeSeams(ws);
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
