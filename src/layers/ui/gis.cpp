@@ -205,6 +205,7 @@ Gis::Gis(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
     UpDown1 = Named(new QSpinBox(this), QStringLiteral("UpDown1"));
     UpDown1->setRange(1, 30);
     UpDown1->setValue(3);
+    if (auto* e = UpDown1->findChild<QLineEdit*>()) e->hide(); // arrows beside Text1, which shows the number
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int v) {
         table().diameter = v;
         Text1->setText(QString::number(v));

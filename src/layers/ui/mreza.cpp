@@ -166,6 +166,10 @@ Mreza::Mreza(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
         s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         return s;
     };
+    // The row and column up-downs are arrows beside their count boxes: their own number stays hidden.
+    auto arrowsOnly = [](QSpinBox* s) {
+        if (auto* e = s->findChild<QLineEdit*>()) e->hide();
+    };
     Label1 = label("Label1", "Vrstice:");
     Label2 = label("Label2", "Stolpci:");
     Label3 = label("Label3", "");
@@ -177,6 +181,8 @@ Mreza::Mreza(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
     stolpci = box("stolpci");
     UpDown1 = spin(this, "UpDown1", 2, 255, 10);
     UpDown2 = spin(this, "UpDown2", 2, 255, 10);
+    arrowsOnly(UpDown1);
+    arrowsOnly(UpDown2);
     x1 = box("x1");
     x2 = box("x2");
     y1 = box("y1");
@@ -388,10 +394,12 @@ void Mreza::Form_Resize() {
     at(x2, 3360 + dW / 3, 4475 + b, 1335, 285);
     at(y2, 2640 + dW / 3, 4880 + b, 1335, 285);
     // The cell-size captions take two lines in this font: they grow upwards into the free space.
-    at(Label3, 120, 5260 + b, 1000, 500);
-    at(dimx, 1220, 5400 + b, 1100 + dW / 3, 285);
-    at(Label4, 2520 + dW / 3, 5260 + b, 1000, 500);
-    at(dimy, 3620 + dW / 3, 5400 + b, 1100 + dW / 3, 285);
+    at(Label3, 120, 5260 + b, 960, 500);
+    // The cell sizes carry 12 decimals ("111.111111111111"): their boxes take the room up to the next
+    // control, a little more than the design's 1100 twips.
+    at(dimx, 1100, 5400 + b, 1360 + dW / 3, 285);
+    at(Label4, 2480 + dW / 3, 5260 + b, 920, 500);
+    at(dimy, 3420 + dW / 3, 5400 + b, 1340 + dW / 3, 285);
     at(Frame1, 4800 + 2 * dW / 3, 4580 + b, 1695, 1215);
     at(barvabox, 5040 + 2 * dW / 3, 4100 + b, 1020, 500);
     at(Frame2, 6960 + dW, 3950 + b, 1455, 1215);
