@@ -233,45 +233,14 @@ void PointTable::NormaliseCell(int r, int c) {
 }
 
 std::string PointTable::CopyText(const OverlayBlock& b) const {
-    std::string out;
-    for (int r = b.top(); r <= b.bottom(); ++r) {
-        for (int c = b.left(); c <= b.right(); ++c) {
-            if (c > b.left()) out += '\t';
-            out += cell(r, c);
-        }
-        out += "\r\n";
-    }
-    return out;
+    return CopyBlockText(b, [this](int r, int c) -> const std::string& { return cell(r, c); });
 }
 
 OverlayBlock PointTable::Paste(const OverlayBlock& current, std::string t) {
-    OverlayBlock b{current.row, current.col, current.row, current.col};
-    if (rows.empty()) return b;
-    // Any line end (CR LF, CR or the Linux clipboard's lone LF) starts the next row.
-    t = OneLineEnd(t);
-    while (!t.empty() && (t.back() == '\t' || t.back() == '\r')) t.pop_back();
-    bool rowsStarted = false;
-    for (char ch : t) {
-        if (ch == '\t' && !rowsStarted && b.colSel < kLabelColumn) ++b.colSel;
-        if (ch == '\r' && b.rowSel < rowCount()) {
-            ++b.rowSel;
-            rowsStarted = true;
-        }
-    }
-    const std::vector<std::string> lines = text::SplitText(t, "\r");
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int r = b.row + static_cast<int>(i);
-        if (r > b.rowSel) break;
-        const std::vector<std::string> fields = text::SplitText(lines[i], "\t");
-        for (std::size_t j = 0; j < fields.size(); ++j) {
-            const int c = b.col + static_cast<int>(j);
-            if (c > b.colSel) break;
-            std::string v = fields[j];
-            std::replace(v.begin(), v.end(), ',', '.');
-            cell(r, c) = std::move(v);
-        }
-    }
-    return b;
+    if (rows.empty()) return current;
+    // Paste reaches up to the label column, never into the key column.
+    return PasteBlockText(current, std::move(t), rowCount(), kLabelColumn,
+                          [this](int r, int c, std::string v) { cell(r, c) = std::move(v); });
 }
 
 void PointTable::SortByColumn(int col) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "layers/cell_block.h"
+
 namespace vl::layers {
 
 inline constexpr int kOverlayColumns = 9;
@@ -37,14 +39,8 @@ struct OverlayExtents {
     double geoYmin = 0, geoYmax = 0; // height
 };
 
-// A selection of cells, corners in any order (rows from 1, columns 0..8).
-struct OverlayBlock {
-    int row = 1, col = 1, rowSel = 1, colSel = 1;
-    int top() const { return row < rowSel ? row : rowSel; }
-    int bottom() const { return row < rowSel ? rowSel : row; }
-    int left() const { return col < colSel ? col : colSel; }
-    int right() const { return col < colSel ? colSel : col; }
-};
+// A selection of cells (rows from 1, columns 1..8).
+using OverlayBlock = CellBlock;
 
 class PointTable {
 public:

@@ -204,43 +204,12 @@ void GridStore::LeaveCell(int r, int c) {
 }
 
 std::string GridStore::CopyText(const CellBlock& b) const {
-    std::string out;
-    for (int r = b.top(); r <= b.bottom(); ++r) {
-        for (int c = b.left(); c <= b.right(); ++c) {
-            if (c > b.left()) out += '\t';
-            out += cell(r, c);
-        }
-        out += "\r\n";
-    }
-    return out;
+    return CopyBlockText(b, [this](int r, int c) -> const std::string& { return cell(r, c); });
 }
 
 CellBlock GridStore::Paste(const CellBlock& current, std::string t) {
-    CellBlock b{current.row, current.col, current.row, current.col};
-    // Any line end (CR LF, CR or a lone LF from other programs) ends a row.
-    t = OneLineEnd(t);
-    while (!t.empty() && (t.back() == '\t' || t.back() == '\r')) t.pop_back();
-    bool firstLine = true;
-    for (char ch : t) {
-        if (ch == '\t' && firstLine && b.colSel < cols_) ++b.colSel;
-        if (ch == '\r') {
-            firstLine = false;
-            if (b.rowSel < rows_) ++b.rowSel;
-        }
-    }
-    std::replace(t.begin(), t.end(), ',', '.');
-    const std::vector<std::string> lines = text::SplitText(t, "\r");
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int r = b.row + static_cast<int>(i);
-        if (r > b.rowSel) break;
-        const std::vector<std::string> fields = text::SplitText(lines[i], "\t");
-        for (std::size_t j = 0; j < fields.size(); ++j) {
-            const int c = b.col + static_cast<int>(j);
-            if (c > b.colSel) break;
-            setCell(r, c, fields[j]);
-        }
-    }
-    return b;
+    return PasteBlockText(current, std::move(t), rows_, cols_,
+                          [this](int r, int c, std::string v) { setCell(r, c, std::move(v)); });
 }
 
 void GridStore::Mirror() {

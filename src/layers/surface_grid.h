@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "layers/cell_block.h"
+
 namespace vl::layers {
 
 // Height of an empty node in the snapshot's height array.
@@ -62,15 +64,6 @@ struct GridSnapshot {
 
 // Which extent box a rule starts from.
 enum class ExtentBox { x1, x2, dimx, y1, y2, dimy };
-
-// A selection of data cells, corners in any order (Row/Col and RowSel/ColSel of the table).
-struct CellBlock {
-    int row = 1, col = 1, rowSel = 1, colSel = 1;
-    int top() const { return row < rowSel ? row : rowSel; }
-    int bottom() const { return row < rowSel ? rowSel : row; }
-    int left() const { return col < colSel ? col : colSel; }
-    int right() const { return col < colSel ? colSel : col; }
-};
 
 class GridStore {
 public:

@@ -55,17 +55,6 @@ QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, i
     return Q(t.header[static_cast<std::size_t>(section + 1)]);
 }
 
-void PointTableModel::Reset(const std::function<void()>& change) {
-    beginResetModel();
-    change();
-    endResetModel();
-}
-
-void PointTableModel::CellsChanged(int r1, int c1, int r2, int c2) {
-    if (t.rowCount() == 0) return;
-    emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
-}
-
 // ---- window --------------------------------------------------------------------------------------
 
 namespace {
@@ -84,36 +73,12 @@ W* Named(W* w, const QString& name) {
     return w;
 }
 
-QString ColourStyle(std::uint32_t c) {
-    return QStringLiteral("background-color: rgb(%1,%2,%3); border: 1px solid gray;")
-        .arg(c & 0xFF)
-        .arg((c >> 8) & 0xFF)
-        .arg((c >> 16) & 0xFF);
-}
-
 } // namespace
 
-Gis::Gis(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) {
-    setObjectName(QStringLiteral("gis"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Votlinarji - Prosojnica"));
-    chooseColour = [this](std::uint32_t c) -> std::optional<std::uint32_t> {
-        const QColor q = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
-        if (!q.isValid()) return std::nullopt;
-        return static_cast<std::uint32_t>(q.red()) | (static_cast<std::uint32_t>(q.green()) << 8) |
-               (static_cast<std::uint32_t>(q.blue()) << 16);
-    };
-
+Gis::Gis(Workspace& ws, QWidget* parent) : LayerWindow("gis", QStringLiteral("Votlinarji - Prosojnica"), parent), ws_(ws) {
     menu = Named(new QMenuBar(this), QStringLiteral("menu"));
     auto item = [this](QMenu* m, const char* name, const char* text, std::function<void()> h, QKeySequence key = {}) {
-        QAction* a = m->addAction(QString::fromUtf8(text));
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        connect(a, &QAction::triggered, this, std::move(h));
-        return a;
+        return MenuItem(m, name, text, std::move(h), key);
     };
     mnudato = Named(menu->addMenu(QStringLiteral("Datoteka")), QStringLiteral("mnudato"));
     mnuopen = item(mnudato, "mnuopen", "Odpri", [this] { mnuopen_Click(); });
@@ -163,6 +128,7 @@ Gis::Gis(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
         std::max(Twips(850), tabela->fontMetrics().horizontalAdvance(QStringLiteral("-5463190.125")) + 8));
     tabela->installEventFilter(this);
     tabela->viewport()->installEventFilter(this);
+    table_ = tabela;
     connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 if (before.isValid()) LeaveCell(before.row() + 1, before.column() + 1);
@@ -256,9 +222,7 @@ Gis::Gis(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) 
     Form_Load();
 }
 
-Gis::~Gis() {
-    if (HookedWheelWindow() == this) UnhookMouseWheel();
-}
+Gis::~Gis() = default;
 
 PointTable& Gis::table() {
     return ws_.layers.overlay;
@@ -309,16 +273,6 @@ void Gis::Form_Deactivate() {
     ws_.viewReload = "+++";
 }
 
-void Gis::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (!closing_) Form_Deactivate();
-}
-
-void Gis::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
-}
-
 void Gis::Command1_Click() {
     hide();
 }
@@ -332,21 +286,6 @@ bool Gis::Form_Unload() {
         return false;
     ws_.overlayOpen = false;
     return true;
-}
-
-void Gis::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void Gis::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Form_Resize();
 }
 
 void Gis::Form_Resize() {
@@ -513,16 +452,7 @@ int Gis::Col() const {
 }
 
 OverlayBlock Gis::Selection() const {
-    OverlayBlock b;
-    b.row = b.rowSel = Row();
-    b.col = b.colSel = Col();
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& range : tabela->selectionModel()->selection()) {
-        if (!range.contains(cur)) continue;
-        b.rowSel = range.top() + 1 == b.row ? range.bottom() + 1 : range.top() + 1;
-        b.colSel = range.left() + 1 == b.col ? range.right() + 1 : range.left() + 1;
-    }
-    return b;
+    return SelectionOf(tabela);
 }
 
 void Gis::SetCurrentCell(int row, int col) {
@@ -632,15 +562,6 @@ void Gis::Form_KeyPress(const QString& ch) {
     pisi->setText(pisi->text() + ch);
     edited_ = true;
     WriteEditLine();
-}
-
-void Gis::MouseWheel(int& Rotation) {
-    if (focusWidget() != tabela) return;
-    QScrollBar* bar = tabela->verticalScrollBar();
-    if (Rotation > 0 && bar->value() > bar->minimum())
-        bar->setValue(bar->value() - 1);
-    else if (Rotation < 0 && bar->value() < bar->maximum())
-        bar->setValue(bar->value() + 1);
 }
 
 void Gis::tabela_DblClick() {
@@ -801,10 +722,7 @@ void Gis::mnupaste_Click() {
     if (!ws_.clipboard || Row() == 0) return;
     const OverlayBlock cur{Row(), Col(), Row(), Col()};
     const OverlayBlock b = table().Paste(cur, ws_.clipboard->Text());
-    model->CellsChanged(b.top(), b.left(), b.bottom(), b.right());
-    tabela->selectionModel()->select(QItemSelection(model->index(b.top() - 1, b.left() - 1),
-                                                    model->index(b.bottom() - 1, b.right() - 1)),
-                                     QItemSelectionModel::ClearAndSelect);
+    ShowPastedBlock(b);
     ShowCurrentCell();
 }
 

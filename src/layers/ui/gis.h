@@ -5,7 +5,6 @@
 // the window rebuilds the extents and labels (unless a prompt of its own took the focus) and marks the
 // drawing windows for redrawing.
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -14,8 +13,7 @@
 #include <string>
 
 #include "layers/point_table.h"
-#include "platform/qt/wheel_hook.h"
-#include "platform/qt/window_host.h"
+#include "layers/ui/layer_window.h"
 
 class QAction;
 class QCheckBox;
@@ -36,35 +34,30 @@ namespace vl {
 struct Workspace;
 
 // Model columns 0..7 are table columns 1..8 (name .. label); the key column is the row header.
-class PointTableModel : public QAbstractTableModel {
+class PointTableModel : public LayerTableModel {
     Q_OBJECT
   public:
     explicit PointTableModel(layers::PointTable& table, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), t(table) {}
+        : LayerTableModel(parent), t(table) {}
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : t.rowCount(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 8; }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void Reset(const std::function<void()>& change);
-    void CellsChanged(int r1, int c1, int r2, int c2); // table rows and columns
     layers::PointTable& t;
 };
 
-class Gis : public QWidget, public ActivatedWindow, public WheelAware {
+class Gis : public LayerWindow {
     Q_OBJECT
   public:
     explicit Gis(Workspace& ws, QWidget* parent = nullptr);
     ~Gis() override;
 
-    // The colour dialog; tests replace it.
-    std::function<std::optional<std::uint32_t>(std::uint32_t)> chooseColour;
-
     // ---- handlers ----
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
-    bool Form_Unload();
-    void Form_Resize();
+    bool Form_Unload() override;
+    void Form_Resize() override;
     void Command1_Click();
     void Command2_Click();
     void mnuopen_Click();
@@ -90,7 +83,6 @@ class Gis : public QWidget, public ActivatedWindow, public WheelAware {
     void tabela_DblClick();
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void Form_KeyPress(const QString& ch);
-    void MouseWheel(int& Rotation) override;
 
     // Current cell as table row (1..) and table column (1..8); 0 when the table has no row.
     int Row() const;
@@ -137,10 +129,6 @@ class Gis : public QWidget, public ActivatedWindow, public WheelAware {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     layers::PointTable& table();
@@ -156,7 +144,6 @@ class Gis : public QWidget, public ActivatedWindow, public WheelAware {
     Workspace& ws_;
     std::array<int, 7> savedWidths_{}; // twips; 0 = empty
     bool edited_ = false;              // the current cell was typed into since it was entered
-    bool closing_ = false;
     bool syncing_ = false;
 };
 

@@ -52,28 +52,11 @@ QVariant GridTableModel::headerData(int section, Qt::Orientation, int role) cons
     return QString::number(section + 1);
 }
 
-void GridTableModel::Reset(const std::function<void()>& change) {
-    beginResetModel();
-    change();
-    endResetModel();
-}
-
-void GridTableModel::CellsChanged(int r1, int c1, int r2, int c2) {
-    emit dataChanged(index(r1 - 1, c1 - 1), index(r2 - 1, c2 - 1));
-}
-
 // ---- window --------------------------------------------------------------------------------------
 
 namespace {
 
 const PlainLetterList kPlainLetters = {"caption", "mnupristej", "mnupomnozi", "mnusirina", "Label3", "Label4"};
-
-QString ColourStyle(std::uint32_t c) {
-    return QStringLiteral("background-color: rgb(%1,%2,%3); border: 1px solid gray;")
-        .arg(c & 0xFF)
-        .arg((c >> 8) & 0xFF)
-        .arg((c >> 16) & 0xFF);
-}
 
 template <class W>
 W* Named(W* w, const char* name) {
@@ -83,28 +66,11 @@ W* Named(W* w, const char* name) {
 
 } // namespace
 
-Mreza::Mreza(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) {
-    setObjectName(QStringLiteral("mreza"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Votlinarji - Mreža površja"));
-    chooseColour = [this](std::uint32_t c) -> std::optional<std::uint32_t> {
-        const QColor q = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
-        if (!q.isValid()) return std::nullopt;
-        return static_cast<std::uint32_t>(q.red()) | (static_cast<std::uint32_t>(q.green()) << 8) |
-               (static_cast<std::uint32_t>(q.blue()) << 16);
-    };
-
+Mreza::Mreza(Workspace& ws, QWidget* parent)
+    : LayerWindow("mreza", QStringLiteral("Votlinarji - Mreža površja"), parent), ws_(ws) {
     menu = Named(new QMenuBar(this), "menu");
-    auto item = [this](QMenu* m, const char* name, const char* text, void (Mreza::*h)(),
-                       QKeySequence key = {}) {
-        QAction* a = m->addAction(QString::fromUtf8(text));
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        connect(a, &QAction::triggered, this, [this, h] { (this->*h)(); });
-        return a;
+    auto item = [this](QMenu* m, const char* name, const char* text, void (Mreza::*h)(), QKeySequence key = {}) {
+        return MenuItem(m, name, text, [this, h] { (this->*h)(); }, key);
     };
     mnudat = Named(menu->addMenu(QStringLiteral("Datoteka")), "mnudat");
     mnuopen = item(mnudat, "mnuopen", "Odpri", &Mreza::mnuopen_Click);
@@ -139,6 +105,7 @@ Mreza::Mreza(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
     tabela->verticalHeader()->setFixedWidth(Twips(500));
     tabela->installEventFilter(this);
     tabela->viewport()->installEventFilter(this);
+    table_ = tabela;
     connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
                 if (before.isValid()) LeaveCell(before);
@@ -261,9 +228,7 @@ Mreza::Mreza(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(
     Form_Load();
 }
 
-Mreza::~Mreza() {
-    if (HookedWheelWindow() == this) UnhookMouseWheel();
-}
+Mreza::~Mreza() = default;
 
 GridStore& Mreza::grid() {
     return ws_.layers.grid;
@@ -318,17 +283,6 @@ void Mreza::Form_Deactivate() {
     HandOff();
 }
 
-void Mreza::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // "OK" hides the window: the drawings take the grid even where no other window becomes active.
-    if (!closing_) Form_Deactivate();
-}
-
-void Mreza::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
-}
-
 void Mreza::Command1_Click() {
     grid().FillDefaultExtent();
     ShowBoxes();
@@ -349,22 +303,7 @@ bool Mreza::Form_Unload() {
     return true;
 }
 
-void Mreza::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
 // ---- layout ---------------------------------------------------------------------------------------
-
-void Mreza::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    Form_Resize();
-}
 
 void Mreza::Form_Resize() {
     const double W = PixelsToTwips(width()), H = PixelsToTwips(height());
@@ -556,16 +495,7 @@ void Mreza::SetCurrentCell(int row, int col) {
 }
 
 CellBlock Mreza::Selection() const {
-    const QModelIndex cur = tabela->currentIndex();
-    CellBlock b;
-    b.row = b.rowSel = cur.isValid() ? cur.row() + 1 : 1;
-    b.col = b.colSel = cur.isValid() ? cur.column() + 1 : 1;
-    for (const QItemSelectionRange& range : tabela->selectionModel()->selection()) {
-        if (!range.contains(cur)) continue;
-        b.rowSel = range.top() + 1 == b.row ? range.bottom() + 1 : range.top() + 1;
-        b.colSel = range.left() + 1 == b.col ? range.right() + 1 : range.left() + 1;
-    }
-    return b;
+    return SelectionOf(tabela);
 }
 
 void Mreza::EnterCell() {
@@ -656,15 +586,6 @@ void Mreza::Form_KeyPress(const QString& ch) {
     }
     pisi->setText(pisi->text() + ch);
     WriteEditLine();
-}
-
-void Mreza::MouseWheel(int& Rotation) {
-    if (focusWidget() != tabela) return;
-    QScrollBar* bar = tabela->verticalScrollBar();
-    if (Rotation > 0 && bar->value() > bar->minimum())
-        bar->setValue(bar->value() - 1);
-    else if (Rotation < 0 && bar->value() < bar->maximum())
-        bar->setValue(bar->value() + 1);
 }
 
 bool Mreza::eventFilter(QObject* watched, QEvent* event) {
@@ -786,10 +707,7 @@ void Mreza::mnupaste_Click() {
         }
     if (f != tabela) return;
     const CellBlock b = grid().Paste(cur, t);
-    model->CellsChanged(b.top(), b.left(), b.bottom(), b.right());
-    tabela->selectionModel()->select(QItemSelection(model->index(b.top() - 1, b.left() - 1),
-                                                    model->index(b.bottom() - 1, b.right() - 1)),
-                                     QItemSelectionModel::ClearAndSelect);
+    ShowPastedBlock(b);
     EditLineFromCell();
 }
 

@@ -5,7 +5,6 @@
 // shows and edits it. Leaving the window publishes a snapshot for the drawings (ws.layers.gridSnapshot)
 // and marks the drawing windows for redrawing.
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -14,8 +13,7 @@
 #include <string>
 
 #include "layers/surface_grid.h"
-#include "platform/qt/wheel_hook.h"
-#include "platform/qt/window_host.h"
+#include "layers/ui/layer_window.h"
 
 class QAction;
 class QCheckBox;
@@ -37,35 +35,30 @@ struct Workspace;
 
 // The table model over the grid store: model row/column i is data row/column i + 1; the headers
 // show the numbers.
-class GridTableModel : public QAbstractTableModel {
+class GridTableModel : public LayerTableModel {
     Q_OBJECT
   public:
     explicit GridTableModel(layers::GridStore& grid, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), g(grid) {}
+        : LayerTableModel(parent), g(grid) {}
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : g.rows(); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : g.cols(); }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void Reset(const std::function<void()>& change);
-    void CellsChanged(int r1, int c1, int r2, int c2);
     layers::GridStore& g;
 };
 
-class Mreza : public QWidget, public ActivatedWindow, public WheelAware {
+class Mreza : public LayerWindow {
     Q_OBJECT
   public:
     explicit Mreza(Workspace& ws, QWidget* parent = nullptr);
     ~Mreza() override;
 
-    // The colour dialog; tests replace it. Returns the chosen packed RGB colour, nullopt on Cancel.
-    std::function<std::optional<std::uint32_t>(std::uint32_t)> chooseColour;
-
     // ---- handlers ----
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
-    bool Form_Unload(); // false: the unload is cancelled
-    void Form_Resize();
+    bool Form_Unload() override; // false: the unload is cancelled
+    void Form_Resize() override;
     void Command1_Click();
     void Command2_Click();
     void mnuopen_Click();
@@ -88,7 +81,6 @@ class Mreza : public QWidget, public ActivatedWindow, public WheelAware {
     // Key handling of the grid (key preview): true when the key is used up.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void Form_KeyPress(const QString& ch);
-    void MouseWheel(int& Rotation) override;
 
     // The current cell (1-based) and the selection corner opposite it.
     layers::CellBlock Selection() const;
@@ -126,10 +118,6 @@ class Mreza : public QWidget, public ActivatedWindow, public WheelAware {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     layers::GridStore& grid();
@@ -147,7 +135,6 @@ class Mreza : public QWidget, public ActivatedWindow, public WheelAware {
 
     Workspace& ws_;
     double dragstop_ = -1; // -1 empty; i + 0.1 pressed; i dragging
-    bool closing_ = false;
     bool handedOff_ = false;
     int saveFilter_ = 1;
 };
