@@ -7,9 +7,12 @@
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
+#include "graphics/graphic_settings.h"
+#include "correction/correction_selection.h"
 #include "exchange/exchange_state.h"
 #include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
+#include "views/output/page_setup.h"
 
 namespace vl {
 
@@ -73,17 +76,11 @@ struct EntryWindowState {
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
 };
 
-// Graphic settings that the computation reads; the graphic-settings window writes them.
-struct WallSettings {
-    std::string wallmode = "klasika"; // "klasika" or "normale"
-    int crossSection = 1;             // 1 rectangle, 2 rhomboid
-};
-
 struct Workspace {
     SurveyStore store;
     text::Letters letters;
     ProgramSettings settings;
-    WallSettings walls;
+    GraphicSettings graphics; // colours, sizes, modes, ramps, passage model, colouring windows
 
     // View reload flags (profile, plan, extended profile) and tool reload flags (distance tool,
     // plane tool, correction point dialog, link dialog): '+' asks for a rebuild on next activation.
@@ -126,9 +123,11 @@ struct Workspace {
     bool gridShown = false;            // mreza
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
 
-    layers::LayerState layers; // surface grid and point overlay
+    PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
+    CorrectionSelection correction; // what the correction window hands to the correction engine
+    layers::LayerState layers;        // surface grid and point overlay
     exchange::ExchangeState exchange; // survey-format imports and exports
 
     // Platform services; set by main() or by a test.

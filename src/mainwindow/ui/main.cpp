@@ -25,6 +25,8 @@
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "graphics/graphic_settings.h"
+#include "correction/correction_engine.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -177,7 +179,8 @@ Main::Main(Workspace& ws, QWidget* parent)
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
     ws_.hooks = this;
-    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_);
+    correctionEngine_ = std::make_unique<ProgramCorrectionEngine>();
+    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_, correctionEngine_.get());
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
@@ -815,6 +818,9 @@ void Main::SetLoadedState(bool loaded) {
 
 void Main::RefreshStatistics(bool invalidate) {
     if (ws_.batchClosing()) return;
+    // The plan title follows the current object while "Uporabi ime trenutno izbranega objekta" is on.
+    if (FollowObjectTitle(ws_))
+        if (QWidget* barve = Window("barve")) QMetaObject::invokeMethod(barve, "ShowTitle");
     if (invalidate) cache_.Invalidate();
     SyncRows();
     const int n = ws_.store.objectcount();
@@ -898,6 +904,10 @@ void Main::ApplyRestoreOrPlainLetters() {
         ApplyPlainLettersToForm(this, kMainPlainLetters);
     else
         RestoreFormTexts(this, kMainRestore);
+    // Windows that stay loaded (the graphic settings and the colouring windows) rewrite their own texts.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->metaObject()->indexOfMethod("ApplyLetters()") >= 0)
+            QMetaObject::invokeMethod(w, "ApplyLetters");
 }
 
 void Main::ApplyConfirmedSettings() {

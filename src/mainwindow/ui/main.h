@@ -185,6 +185,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     Workspace& ws_;
     std::unique_ptr<ProgramSurveyRoutines> routines_;
     std::unique_ptr<Dispatcher> dispatcher_;
+    std::unique_ptr<CorrectionEngine> correctionEngine_;
     StatisticsCache cache_;
     QPointer<Nasta> nasta_;
     std::map<std::string, QAction*> items_;
