@@ -59,6 +59,7 @@ class MrezaTest : public QObject {
     void keysAddAndRemoveRows();
     void failedReadKeepsGridAndSaysWhy();
     void handOffPublishesSnapshotAndCloseAsks();
+    void colourStopsClickAndDrag();
 };
 
 void MrezaTest::loadsWithDefaults() {
@@ -225,6 +226,41 @@ void MrezaTest::handOffPublishesSnapshotAndCloseAsks() {
     QCOMPARE(e.prompter.shown.size(), std::size_t{0});
     QVERIFY(!e.ws.gridOpen);
     QVERIFY(!e.ws.layers.gridSnapshot);
+}
+
+void MrezaTest::colourStopsClickAndDrag() {
+    Env e;
+    int asked = 0;
+    e.w->chooseColour = [&asked](std::uint32_t) -> std::optional<std::uint32_t> {
+        ++asked;
+        return 0x123456;
+    };
+    e.w->Option1_Click(1); // "Po globini": the stops show
+    QVERIFY(e.w->barvabox1[0]->isVisible());
+    QVERIFY(!e.w->barvabox1[2]->isVisible());
+    // A click on a stop opens the colour dialog for it.
+    QTest::mouseClick(e.w->barvabox1[1], Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(e.ws.layers.grid.options.stops[1], 0x123456u);
+    // Dragging stop 0 onto stop 1 swaps their colours.
+    const std::uint32_t first = e.ws.layers.grid.options.stops[0];
+    QTest::mousePress(e.w->barvabox1[0], Qt::LeftButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), e.w->barvabox1[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e.w->barvabox1[0], &move);
+    const QPoint over = e.w->barvabox1[1]->geometry().center();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), e.w->mapToGlobal(QPointF(over)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(e.w->barvabox1[0], &release);
+    QCOMPARE(asked, 1);
+    QCOMPARE(e.ws.layers.grid.options.stops[0], 0x123456u);
+    QCOMPARE(e.ws.layers.grid.options.stops[1], first);
+    // Three stops: the hand-off carries three.
+    e.w->UpDown3->setValue(3);
+    QVERIFY(e.w->barvabox1[2]->isVisible());
+    e.w->Form_Deactivate();
+    QCOMPARE(e.ws.layers.gridSnapshot->gridstoplast, 2);
+    QCOMPARE(e.ws.layers.gridSnapshot->gridstopred[0], 0x56);
 }
 
 QTEST_MAIN(MrezaTest)
