@@ -86,6 +86,13 @@ int main(int argc, char** argv) {
     window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
     window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
     vl::layers::ConnectExchangeSeams(ws);
+    // An On Station import's grid goes into the grid window, which is shown (and loaded when needed).
+    ws.exchange.loadSurfaceGrid = [&ws, &window](const vl::exchange::SurfaceGrid& imported) {
+        if (!window.ShowWindow("mreza")) return;
+        bool cut = false;
+        const vl::layers::GridStore g = vl::layers::GridFromExchange(imported, ws.layers.grid, &cut);
+        if (auto* m = dynamic_cast<vl::Mreza*>(window.Window("mreza"))) m->LoadImportedGrid(g, cut);
+    };
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });

@@ -485,6 +485,13 @@ void Mreza::RefreshAll() {
     SetCurrentCell(std::min(r + 1, grid().rows()), std::min(c + 1, grid().cols()));
 }
 
+void Mreza::LoadImportedGrid(const GridStore& imported, bool cut) {
+    model->Reset([&] { grid().ReplaceGrid(imported); });
+    RefreshAll();
+    EditLineFromCell();
+    if (cut) ShowMessage(ws_, "Datoteka", layers::GridSizeMessage(grid().maxtablesize()), kOkOnly);
+}
+
 void Mreza::SetCurrentCell(int row, int col) {
     const QModelIndex i = model->index(row - 1, col - 1);
     if (tabela->currentIndex() == i) {

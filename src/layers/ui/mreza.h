@@ -87,6 +87,8 @@ class Mreza : public LayerWindow {
     void SetCurrentCell(int row, int col);
     // The grid changed under the view: the model, the counts and the boxes follow.
     void RefreshAll();
+    // An imported grid (On Station) replaces the window's grid; the size message when it was cut.
+    void LoadImportedGrid(const layers::GridStore& grid, bool cut);
 
     // ---- controls ----
     QMenuBar* menu = nullptr;

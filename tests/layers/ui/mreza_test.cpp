@@ -10,6 +10,7 @@
 
 #include "core/files/file_io.h"
 #include "core/workspace.h"
+#include "layers/exchange_seams.h"
 #include "layers/ui/mreza.h"
 #include "platform/clipboard.h"
 #include "platform/qt/window_host.h"
@@ -60,6 +61,7 @@ class MrezaTest : public QObject {
     void failedReadKeepsGridAndSaysWhy();
     void handOffPublishesSnapshotAndCloseAsks();
     void colourStopsClickAndDrag();
+    void importedGridReplacesTheWindowsGrid();
 };
 
 void MrezaTest::loadsWithDefaults() {
@@ -261,6 +263,26 @@ void MrezaTest::colourStopsClickAndDrag() {
     e.w->Form_Deactivate();
     QCOMPARE(e.ws.layers.gridSnapshot->gridstoplast, 2);
     QCOMPARE(e.ws.layers.gridSnapshot->gridstopred[0], 0x56);
+}
+
+void MrezaTest::importedGridReplacesTheWindowsGrid() {
+    Env e;
+    exchange::SurfaceGrid in;
+    in.west = "100";
+    in.east = "120";
+    in.north = "210";
+    in.south = "200";
+    in.cellSize = "10";
+    in.rows = 2;
+    in.cols = 3;
+    in.cells = {"1", "2", "3", "4", "", "6"};
+    bool cut = false;
+    e.w->LoadImportedGrid(layers::GridFromExchange(in, e.ws.layers.grid, &cut), cut);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("2"));
+    QCOMPARE(e.w->stolpci->text(), QStringLiteral("3"));
+    QCOMPARE(e.w->x2->text(), QStringLiteral("120"));
+    QCOMPARE(e.Row(2), std::string("4||6"));
+    QCOMPARE(e.prompter.shown.size(), std::size_t{0});
 }
 
 QTEST_MAIN(MrezaTest)
