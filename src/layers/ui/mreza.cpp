@@ -348,7 +348,8 @@ void Mreza::Form_Resize() {
     const QRect bb = barvabox->geometry();
     for (QPushButton* s : barvabox1) s->move(s->x(), bb.top());
     UpDown3->setGeometry(bb.left(), bb.top() + TwipsY(260), Twips(500), TwipsY(285));
-    Slider->setGeometry(bb.right() + 1, bb.top() - TwipsY(65), Twips(300), TwipsY(1100));
+    // As tall as the colour box and its margin: longer, it would cover the colouring options below.
+    Slider->setGeometry(bb.right() + 1, bb.top() - TwipsY(65), Twips(300), TwipsY(600));
 }
 
 // ---- options and colours -------------------------------------------------------------------------
