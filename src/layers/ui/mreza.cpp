@@ -398,7 +398,6 @@ void Mreza::EditColourStop(int stop) {
 }
 
 bool Mreza::StopPress(int stop, QEvent* event) {
-    auto* me = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         dragstop_ = stop + 0.1;
@@ -410,6 +409,7 @@ bool Mreza::StopPress(int stop, QEvent* event) {
         }
         return true;
     case QEvent::MouseButtonRelease: {
+        const auto* me = static_cast<QMouseEvent*>(event);
         unsetCursor();
         if (dragstop_ < 0) return true;
         const int from = static_cast<int>(std::floor(dragstop_));
