@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/text/number.h"
+#include "graphics/colour.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
 
@@ -357,10 +358,10 @@ std::shared_ptr<const GridSnapshot> GridStore::MakeSnapshot() const {
     const int n = std::clamp(options.stopCount, 2, 6);
     s->gridstoplast = n - 1;
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t c = options.stops[static_cast<std::size_t>(i)];
-        s->gridstopred.push_back(static_cast<int>(c & 0xFF));
-        s->gridstopgreen.push_back(static_cast<int>((c >> 8) & 0xFF));
-        s->gridstopblue.push_back(static_cast<int>((c >> 16) & 0xFF));
+        const ColourChannels c = SplitColour(options.stops[static_cast<std::size_t>(i)]);
+        s->gridstopred.push_back(c.red);
+        s->gridstopgreen.push_back(c.green);
+        s->gridstopblue.push_back(c.blue);
     }
     for (int i = 0; i < n; ++i) {
         const bool last = i == n - 1;

@@ -2,11 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
+
+#include "graphics/ui/qt_colour.h"
 
 namespace vl {
 
@@ -26,10 +27,7 @@ LayerWindow::LayerWindow(const char* name, const QString& caption, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     chooseColour = [this](std::uint32_t c) -> std::optional<std::uint32_t> {
-        const QColor q = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
-        if (!q.isValid()) return std::nullopt;
-        return static_cast<std::uint32_t>(q.red()) | (static_cast<std::uint32_t>(q.green()) << 8) |
-               (static_cast<std::uint32_t>(q.blue()) << 16);
+        return static_cast<std::uint32_t>(FromQColor(ChooseColourWithDialog(this, ToQColor(static_cast<Colour>(c)))));
     };
 }
 
@@ -38,10 +36,8 @@ LayerWindow::~LayerWindow() {
 }
 
 QString LayerWindow::ColourStyle(std::uint32_t c) {
-    return QStringLiteral("background-color: rgb(%1,%2,%3); border: 1px solid gray;")
-        .arg(c & 0xFF)
-        .arg((c >> 8) & 0xFF)
-        .arg((c >> 16) & 0xFF);
+    return QStringLiteral("background-color: %1; border: 1px solid gray;")
+        .arg(ToQColor(static_cast<Colour>(c)).name());
 }
 
 layers::CellBlock LayerWindow::SelectionOf(const QTableView* table) {
