@@ -102,4 +102,55 @@ std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, do
     return out;
 }
 
+std::map<std::string, SurvexPosition> SurvexExtendedPositions(const std::string& svx, const std::string& espec,
+                                                              double scale, std::string& error) {
+    std::string pattern = (fs::temp_directory_path() / "vl_extend_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = "no temporary folder";
+        return {};
+    }
+    const fs::path dir = pattern;
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{dir};
+    std::ofstream(dir / "survey.svx") << svx;
+    std::ofstream(dir / "survey.espec") << espec;
+    if (Spawn({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
+              dir / "cavern.log") != 0) {
+        error = "cavern failed or is missing (it is required): " + Slurp(dir / "cavern.log");
+        return {};
+    }
+    if (Spawn({"extend", "--specfile=" + (dir / "survey.espec").string(), (dir / "survey.3d").string(),
+               (dir / "extended.3d").string()},
+              dir / "extend.log") != 0) {
+        error = "extend failed or is missing (it is required): " + Slurp(dir / "extend.log");
+        return {};
+    }
+    if (Spawn({"dump3d", "--legs", (dir / "extended.3d").string()}, dir / "dump.txt") != 0) {
+        error = "dump3d failed or is missing (it is required): " + Slurp(dir / "dump.txt");
+        return {};
+    }
+    std::map<std::string, SurvexPosition> out;
+    std::ifstream in(dir / "dump.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        // "NODE 14.70 0.00 -1.71 [s.e] UNDERGROUND"
+        if (line.rfind("NODE ", 0) != 0) continue;
+        const std::size_t open = line.find('['), close = line.find(']');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream nums(line.substr(5, open - 5));
+        std::string a, b, c;
+        nums >> a >> b >> c;
+        SurvexPosition p;
+        if (!ReadNumber(a, p.east) || !ReadNumber(b, p.north) || !ReadNumber(c, p.up)) continue;
+        out[line.substr(open + 1, close - open - 1)] = {p.east / scale, p.north / scale, p.up / scale};
+    }
+    if (out.empty()) error = "dump3d listed no stations: " + Slurp(dir / "extend.log");
+    return out;
+}
+
 } // namespace vl::testing
