@@ -19,6 +19,8 @@ int RoundWidth(double w) {
     return static_cast<int>(std::nearbyint(w));
 }
 
+} // namespace
+
 void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour) {
     Pen pen;
     pen.colour = colour;
@@ -31,7 +33,6 @@ void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour)
     c.SetFill({});
 }
 
-// Station point: an ellipse on a two-pixel box with the point's size as pen width, then its label.
 void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
                  const std::string& label, Rgb labelColour, double labelSize) {
     Pen pen;
@@ -46,8 +47,6 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
     c.SetFont(f);
     c.Text({x, y}, label);
 }
-
-} // namespace
 
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     PlanFrame f;

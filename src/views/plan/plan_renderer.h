@@ -4,6 +4,8 @@
 // canvas always (screen twips, whole pixels), and a page canvas while printing (paper millimetres
 // through the page mapping, unrounded).
 
+#include <string>
+
 #include "views/output/canvas.h"
 #include "views/plan/plan_view.h"
 
@@ -22,6 +24,13 @@ PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
 
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);
+
+// A rectangle filled in one colour, without outline (backgrounds, page preview, margin boxes).
+void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour);
+// Station point on the window: an ellipse on a two-pixel box with the point's size as pen width,
+// then its label with its top-left corner at the station.
+void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
+                 const std::string& label, Rgb labelColour, double labelSize);
 
 // Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
 // onto the page as well: the page canvas takes the same screen twips and maps them to paper through
