@@ -1,0 +1,206 @@
+#include "views/extended/ui/iprofil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+
+#include "core/workspace.h"
+#include "graphics/graphic_settings.h"
+#include "platform/prompter.h"
+#include "views/output/page_mapping.h"
+
+namespace vl {
+
+// The drawing area: shows the window's picture.
+class ExtendedSurface : public QWidget {
+  public:
+    explicit ExtendedSurface(Iprofil& owner) : QWidget(&owner), owner_(owner) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, owner_.picture_);
+    }
+
+  private:
+    Iprofil& owner_;
+};
+
+Iprofil::Iprofil(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
+    setObjectName(QStringLiteral("iprofil"));
+    setWindowTitle(QStringLiteral("Votlinarji - Iztegnjeni profil"));
+    surface_ = new ExtendedSurface(*this);
+    surface_->setObjectName(QStringLiteral("slika"));
+    setCentralWidget(surface_);
+    ime = new QLabel(surface_);
+    ime->setObjectName(QStringLiteral("ime"));
+    ime->move(1, 1);
+    ime->hide();
+    // The extended profile's own defaults for the display menus.
+    view.checks.stene = false;
+    view.checks.kompas = false;
+    BuildMenus();
+    resize(900, 650);
+    Form_Load();
+}
+
+QAction* Iprofil::Item(const std::string& name) const {
+    auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void Iprofil::BuildMenus() {
+    QMenu* datoteka = menuBar()->addMenu(QStringLiteral("Datoteka"));
+    auto* print = new QAction(QStringLiteral("Natisni"), this);
+    print->setObjectName(QStringLiteral("mnuprint"));
+    datoteka->addAction(print);
+    items_["mnuprint"] = print;
+    connect(print, &QAction::triggered, this, &Iprofil::mnuprint_Click);
+
+    QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
+    auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
+        auto* a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setChecked(view.checks.*flag);
+        pogled->addAction(a);
+        items_[name] = a;
+        connect(a, &QAction::toggled, this, [this, flag](bool on) {
+            view.checks.*flag = on;
+            DrawExtendedProfile();
+        });
+    };
+    check("mnuizbor", "Označi izbrano vizuro", &PlanChecks::izbor);
+    check("mnufix", "Fiksne točke", &PlanChecks::fix);
+    check("mnutocke", "Točke", &PlanChecks::tocke);
+    check("mnutekst", "Oznake točk", &PlanChecks::tekst);
+    check("mnuvizure", "Poligon", &PlanChecks::vizure);
+    check("mnustene", "Prostori", &PlanChecks::stene);
+    check("mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
+    check("mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
+    check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
+    check("mnustikala", "Upoštevaj stikala", &PlanChecks::stikala);
+}
+
+void Iprofil::SyncViewSize() {
+    const QSize s = surface_->size();
+    view.tppx = view.tppy = PixelsToTwips(1);
+    view.width = s.width() * view.tppx;
+    view.height = s.height() * view.tppy;
+}
+
+void Iprofil::Form_Load() { extended::LoadExtendedProfile(ws_, model); }
+
+void Iprofil::Form_Activate() {
+    // Closing only hides the window: showing it again loads it afresh.
+    if (unloaded_) {
+        unloaded_ = false;
+        Form_Load();
+    }
+    SyncViewSize();
+    const int cur = ws_.store.currentobject;
+    extended::ActivationInput in;
+    in.widthTwips = PixelsToTwips(width());
+    in.heightTwips = PixelsToTwips(height());
+    in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
+    const extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
+    if (texts_.Size() > 200000) texts_.Clear();
+    if (r.redraw) DrawExtendedProfile();
+}
+
+void Iprofil::Form_Deactivate() {
+    if (!unloaded_) extended::DeactivateExtendedProfile(ws_, model, false);
+}
+
+void Iprofil::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    extended::UnloadExtendedProfile(ws_, model);
+}
+
+void Iprofil::DrawExtendedProfile() {
+    SyncViewSize();
+    const QSize s = surface_->size();
+    if (s.isEmpty()) return;
+    if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
+    {
+        QPainter p(&picture_);
+        PageFrame f;
+        f.tppx = view.tppx;
+        f.tppy = view.tppy;
+        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
+        extended::DrawExtendedProfile(ws_, model, view, canvas);
+    }
+    surface_->update();
+}
+
+bool Iprofil::PrintPage(QPrinter& printer) {
+    SyncViewSize();
+    PageFrame f;
+    f.halfw = view.width / 2;
+    f.halfh = view.height / 2;
+    f.zoom = model.zoom;
+    f.scale = model.drawingscale;
+    f.unitfactor = ws_.settings.unitfactor;
+    f.pagehalfw = PageHalfOnScreen(ws_.pageSetup.WidthMm(), f.zoom, f.scale, f.unitfactor);
+    f.pagehalfh = PageHalfOnScreen(ws_.pageSetup.HeightMm(), f.zoom, f.scale, f.unitfactor);
+    f.tppx = view.tppx;
+    f.tppy = view.tppy;
+    f.printerDpi = printer.resolution();
+    QPainter p;
+    bool ok = model.zoom > 0 && p.begin(&printer);
+    if (ok) {
+        {
+            QPainter wp(&picture_);
+            PageFrame wf;
+            wf.tppx = view.tppx;
+            wf.tppy = view.tppy;
+            QPainterCanvas window(wp, PageMapping(wf, PageUnit::ScreenPixels), &texts_);
+            QPainterCanvas page(p, PageMapping(f, PageUnit::PrinterPixels));
+            extended::DrawExtendedProfile(ws_, model, view, window, &page);
+        }
+        ok = p.end();
+    }
+    if (!ok) {
+        if (p.isActive()) p.end();
+        printer.abort();
+        if (ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
+    }
+    surface_->update();
+    return ok;
+}
+
+void Iprofil::mnuprint_Click() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageSize(QPageSize(ws_.pageSetup.a3 ? QPageSize::A3 : QPageSize::A4));
+    printer.setPageOrientation(ws_.pageSetup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintPage(printer);
+}
+
+void Iprofil::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
+}
+
+void Iprofil::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!picture_.isNull()) DrawExtendedProfile();
+}
+
+void Iprofil::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace vl
