@@ -272,7 +272,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         for (const Segment& l : links) c.Line(l.a, l.b);
                     }
                 }
-                // The fixed-point dot (window only) and the object's name above the fixed station.
+                // The fixed-point dot (window only) and the object's name above the fixed station: on the
+                // window at the end `fixshot` names, on paper at every end that bears the fixed station's name.
                 if (fixFrom || fixTo) {
                     const CanvasPoint at = fixFrom ? A : B;
                     if (checks.fix && !t->page) {
@@ -282,13 +283,21 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         c.Ellipse(at, gs.fixsize * tppx / 2, gs.fixsize * tppy / 2);
                         c.SetFill({});
                     }
-                    if (checks.imeobj) {
-                        Font font;
-                        font.size = gs.labelsizes[0];
-                        font.colour = PaintColour(gs, gs.labelcolors[0]);
+                }
+                if (checks.imeobj) {
+                    Font font;
+                    font.size = gs.labelsizes[0];
+                    font.colour = PaintColour(gs, gs.labelcolors[0]);
+                    auto name = [&](CanvasPoint at) {
                         c.SetFont(font);
                         const double up = t->page ? 6 * font.size * 25.4 / 600 / t->mmPerTwip : 200;
                         c.Text({at.x, at.y - up}, obj.objectname);
+                    };
+                    if (t->page) {
+                        if (!obj.fixt.empty() && s.shotfrom == obj.fixt) name(A);
+                        if (!obj.fixt.empty() && s.shotto == obj.fixt) name(B);
+                    } else if (fixFrom || fixTo) {
+                        name(fixFrom ? A : B);
                     }
                 }
             }
