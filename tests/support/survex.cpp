@@ -52,29 +52,39 @@ bool ReadNumber(std::string_view s, double& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-} // namespace
+// A temporary folder that goes with its contents when the run ends.
+struct RunFolder {
+    fs::path dir;
+    ~RunFolder() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+};
 
-std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error) {
+// Makes the run folder and processes `svx` there with cavern into survey.3d; false with the reason.
+bool RunCavern(RunFolder& run, const std::string& svx, std::string& error) {
     std::string pattern = (fs::temp_directory_path() / "vl_survex_XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         error = "no temporary folder";
-        return {};
+        return false;
     }
-    const fs::path dir = pattern;
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } cleanup{dir};
-
+    run.dir = pattern;
+    const fs::path& dir = run.dir;
     std::ofstream(dir / "survey.svx") << svx;
     if (Spawn({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
               dir / "cavern.log") != 0) {
         error = "cavern failed or is missing (it is required): " + Slurp(dir / "cavern.log");
-        return {};
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error) {
+    RunFolder run;
+    if (!RunCavern(run, svx, error)) return {};
+    const fs::path& dir = run.dir;
     if (Spawn({"survexport", "--pos", (dir / "survey.3d").string(), (dir / "survey.pos").string()},
               dir / "survexport.log") != 0) {
         error = "survexport failed or is missing (it is required): " + Slurp(dir / "survexport.log");
@@ -104,26 +114,10 @@ std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, do
 
 std::map<std::string, SurvexPosition> SurvexExtendedPositions(const std::string& svx, const std::string& espec,
                                                               double scale, std::string& error) {
-    std::string pattern = (fs::temp_directory_path() / "vl_extend_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        error = "no temporary folder";
-        return {};
-    }
-    const fs::path dir = pattern;
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } cleanup{dir};
-    std::ofstream(dir / "survey.svx") << svx;
+    RunFolder run;
+    if (!RunCavern(run, svx, error)) return {};
+    const fs::path& dir = run.dir;
     std::ofstream(dir / "survey.espec") << espec;
-    if (Spawn({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
-              dir / "cavern.log") != 0) {
-        error = "cavern failed or is missing (it is required): " + Slurp(dir / "cavern.log");
-        return {};
-    }
     if (Spawn({"extend", "--specfile=" + (dir / "survey.espec").string(), (dir / "survey.3d").string(),
                (dir / "extended.3d").string()},
               dir / "extend.log") != 0) {

@@ -240,19 +240,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         DrawStation(c, p.x, p.y, tppx, tppy, PaintColour(gs, pc), size, label, PaintColour(gs, lc), ls);
                         return;
                     }
-                    // On paper a round dot of 5 x size printer pixels at 600 dpi.
-                    const double r = size * 25.4 / 240 / t->mmPerTwip;
-                    const Rgb rgb = PaintColour(gs, pc);
-                    c.SetPen({rgb, 0, LineStyle::None});
-                    c.SetFill({true, rgb});
-                    c.Ellipse(p, r, r);
-                    c.SetFill({});
-                    if (label.empty()) return;
-                    Font f;
-                    f.size = ls;
-                    f.colour = PaintColour(gs, lc);
-                    c.SetFont(f);
-                    c.Text(p, label);
+                    DrawPageStation(c, p, t->mmPerTwip, PaintColour(gs, pc), size, label, PaintColour(gs, lc), ls);
                 };
                 const unsigned f = s.drawflags;
                 if (sw.drawpoints) {

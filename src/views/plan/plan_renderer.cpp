@@ -48,6 +48,26 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
     c.Text({x, y}, label);
 }
 
+void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
+                     const std::string& label, Rgb labelColour, double labelSize) {
+    // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
+    const double r = mmPerTwip > 0 ? size * 25.4 / 240 / mmPerTwip : 0;
+    Pen pen;
+    pen.colour = pointColour;
+    pen.width = 0;
+    pen.style = LineStyle::None;
+    c.SetPen(pen);
+    c.SetFill({true, pointColour});
+    c.Ellipse(p, r, r);
+    c.SetFill({});
+    if (label.empty()) return;
+    Font f;
+    f.size = labelSize;
+    f.colour = labelColour;
+    c.SetFont(f);
+    c.Text(p, label);
+}
+
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     PlanFrame f;
     f.halfw = view.width / 2;
@@ -145,23 +165,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
         t.c.Line(a, b);
     }
     auto station = [&](CanvasPoint p, Colour colour, double size, const std::string& label, Colour lc, double ls) {
-        // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
-        const double r = size * 25.4 / 240 / k;
-        const Rgb rgb = PaintColour(gs, colour);
-        Pen pen;
-        pen.colour = rgb;
-        pen.width = 0;
-        pen.style = LineStyle::None;
-        t.c.SetPen(pen);
-        t.c.SetFill({true, rgb});
-        t.c.Ellipse(p, r, r);
-        t.c.SetFill({});
-        if (label.empty()) return;
-        Font f;
-        f.size = ls;
-        f.colour = PaintColour(gs, lc);
-        t.c.SetFont(f);
-        t.c.Text(p, label);
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls);
     };
     if (x.sw.drawpoints) {
         if (FromStationShown(x, s.drawflags))

@@ -32,6 +32,11 @@ void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour)
 void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
                  const std::string& label, Rgb labelColour, double labelSize);
 
+// Station point on the page (canvas units: screen twips, `mmPerTwip` paper millimetres per twip): a
+// filled round dot of 5 x size printer pixels at 600 dpi, then its label at the station.
+void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
+                     const std::string& label, Rgb labelColour, double labelSize);
+
 // Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
 // onto the page as well: the page canvas takes the same screen twips and maps them to paper through
 // the page mapping (views/output/page_mapping.h), unrounded. Recomputes the distance range when a

@@ -14,30 +14,14 @@
 #include "graphics/graphic_settings.h"
 #include "platform/prompter.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/picture_surface.h"
 
 namespace vl {
-
-// The drawing area: shows the window's picture.
-class ExtendedSurface : public QWidget {
-  public:
-    explicit ExtendedSurface(Iprofil& owner) : QWidget(&owner), owner_(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, owner_.picture_);
-    }
-
-  private:
-    Iprofil& owner_;
-};
 
 Iprofil::Iprofil(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
     setObjectName(QStringLiteral("iprofil"));
     setWindowTitle(QStringLiteral("Votlinarji - Iztegnjeni profil"));
-    surface_ = new ExtendedSurface(*this);
+    surface_ = new PictureSurface(picture_, this);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
     ime = new QLabel(surface_);

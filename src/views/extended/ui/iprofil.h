@@ -49,7 +49,6 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    friend class ExtendedSurface;
     void BuildMenus();
     void SyncViewSize();
     void mnuprint_Click();

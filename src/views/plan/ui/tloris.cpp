@@ -11,32 +11,16 @@
 #include "graphics/graphic_settings.h"
 #include "graphics/previews.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/picture_surface.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
 
 namespace vl {
 
-// The drawing area: shows the window's picture.
-class PlanSurface : public QWidget {
-  public:
-    explicit PlanSurface(Tloris& owner) : QWidget(&owner), owner_(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, owner_.picture_);
-    }
-
-  private:
-    Tloris& owner_;
-};
-
 Tloris::Tloris(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
     setObjectName(QStringLiteral("tloris"));
     setWindowTitle(QStringLiteral("Tloris"));
-    surface_ = new PlanSurface(*this);
+    surface_ = new PictureSurface(picture_, this);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
     ime = new QLabel(surface_);
