@@ -145,12 +145,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const double mm = k > 0 ? 1 / k : 0;
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
-    FurnitureTarget onPage;
-    onPage.page = true;
-    onPage.penPerMm = 1440 / (25.4 * tppx);
-    onPage.toCanvas = [&](CanvasPoint p) {
-        return CanvasPoint{p.x * mm + v.width / 2 - pagehalfw, p.y * mm + v.height / 2 - pagehalfh};
-    };
+    const FurnitureTarget onPage = PageFurniture({v.width / 2 - pagehalfw, v.height / 2 - pagehalfh}, mm, tppx);
     const Rgb infra = PaintColour(gs, gs.infracolor);
     if (checks.ravnilo) {
         DrawRuler(window, onWindow, 0, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,

@@ -307,6 +307,16 @@ struct Furniture {
 
 } // namespace
 
+FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx) {
+    FurnitureTarget t;
+    t.page = true;
+    t.penPerMm = 1440 / (25.4 * tppx);
+    t.toCanvas = [corner, twipsPerMm](CanvasPoint p) {
+        return CanvasPoint{p.x * twipsPerMm + corner.x, p.y * twipsPerMm + corner.y};
+    };
+    return t;
+}
+
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength, double zoom,
                double scale, double unitfactor, const std::string& unitname, Rgb colour) {
     const Furniture f{c, t, colour};

@@ -82,6 +82,9 @@ struct FurnitureTarget {
     double penPerMm = 0; // pen units (screen pixels) per millimetre on the page
     double tppx = 15;    // window twips per pixel
 };
+// The page's target: millimetres from the page's top-left corner, which lies at `corner` (screen
+// twips), `twipsPerMm` twips to the paper millimetre; `tppx` the window's twips per pixel.
+FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx);
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int segments, double rulerlength,
                double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour);
 void DrawCompass(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, Rgb colour);

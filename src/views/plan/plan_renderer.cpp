@@ -219,12 +219,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
-    FurnitureTarget onPage;
-    onPage.page = true;
-    onPage.penPerMm = 1440 / (25.4 * tppx);
-    onPage.toCanvas = [&](CanvasPoint p) {
-        return CanvasPoint{p.x * mm + frame.halfw - frame.pagehalfw, p.y * mm + frame.halfh - frame.pagehalfh};
-    };
+    const FurnitureTarget onPage = PageFurniture({frame.halfw - frame.pagehalfw, frame.halfh - frame.pagehalfh}, mm, tppx);
     double screentop = 0, papertop = 5;
     if (checks.ime) {
         screentop = view.titleheight + 50; // the title label's room

@@ -11,6 +11,7 @@
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"
 #include "views/output/recording_canvas.h"
+#include "views/plan/plan_style.h"
 
 namespace vl::extended {
 namespace {
@@ -174,6 +175,32 @@ TEST(ExtendedDrawing, RulerOnWindowAndPage) {
     RecordingCanvas none;
     DrawExtendedProfile(ws, m, v, window, &none);
     EXPECT_TRUE(none.ops().empty());
+}
+
+// "oddaljenost" in the extended profile: the north of the ends, growing northwards, stations by
+// their own north.
+TEST(ExtendedDrawing, DistanceColouringGrowsNorthwards) {
+    Workspace ws;
+    FillObject(ws, 1, {{"a", "b", "100", "0"}});
+    ws.graphics.shotcolormode = ColouringMode::Oddaljenost;
+    ws.graphics.pointcolormode = ColouringMode::Oddaljenost;
+    for (int i = 0; i <= 30; ++i) ws.graphics.shotcolors[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i <= 30; ++i) ws.graphics.pointcolors[static_cast<std::size_t>(i)] = 100 + i;
+    PlanViewState pv;
+    PlanScene sc;
+    sc.distmin = -1;
+    sc.distmax = 101;
+    sc.northward = true;
+    const PlanStyleSwitches sw = DecidePlanStyleSwitches(ws.graphics, pv);
+    ShotPlace place;
+    place.obj = 1;
+    place.shot = 1;
+    place.sy1 = 0;
+    place.sy2 = 100;
+    const ShotStyle st = StyleShot(ws, pv, sc, sw, place);
+    EXPECT_EQ(st.legcolour, 15);
+    EXPECT_EQ(st.frompointcolour, 101);
+    EXPECT_EQ(st.topointcolour, 130);
 }
 
 } // namespace

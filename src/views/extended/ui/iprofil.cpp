@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
+#include "views/plan/ui/view_checks.h"
 
 namespace vl {
 
@@ -51,16 +52,8 @@ void Iprofil::BuildMenus() {
 
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        a->setChecked(view.checks.*flag);
-        pogled->addAction(a);
-        items_[name] = a;
-        connect(a, &QAction::toggled, this, [this, flag](bool on) {
-            view.checks.*flag = on;
-            DrawExtendedProfile();
-        });
+        AddViewCheck(pogled, this, view.checks, items_, name, caption, flag,
+                     [this](bool PlanChecks::*) { DrawExtendedProfile(); });
     };
     check("mnuizbor", "Označi izbrano vizuro", &PlanChecks::izbor);
     check("mnufix", "Fiksne točke", &PlanChecks::fix);
@@ -75,10 +68,11 @@ void Iprofil::BuildMenus() {
 }
 
 void Iprofil::SyncViewSize() {
-    const QSize s = surface_->size();
-    view.tppx = view.tppy = PixelsToTwips(1);
-    view.width = s.width() * view.tppx;
-    view.height = s.height() * view.tppy;
+    const TwipsSize t = SizeInTwips(surface_);
+    view.tppx = t.tppx;
+    view.tppy = t.tppy;
+    view.width = t.width;
+    view.height = t.height;
 }
 
 void Iprofil::Form_Load() { extended::LoadExtendedProfile(ws_, model); }

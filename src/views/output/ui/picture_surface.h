@@ -6,7 +6,21 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/qt/window_host.h"
+
 namespace vl {
+
+// The size of a drawing area in twips, and the twips per pixel it was measured with.
+struct TwipsSize {
+    double tppx = 15, tppy = 15, width = 0, height = 0;
+};
+inline TwipsSize SizeInTwips(const QWidget* w) {
+    TwipsSize t;
+    t.tppx = t.tppy = PixelsToTwips(1);
+    t.width = w->width() * t.tppx;
+    t.height = w->height() * t.tppy;
+    return t;
+}
 
 class PictureSurface : public QWidget {
   public:

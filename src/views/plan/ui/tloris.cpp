@@ -12,6 +12,7 @@
 #include "graphics/previews.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
+#include "views/plan/ui/view_checks.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
 
@@ -41,15 +42,8 @@ QAction* Tloris::Item(const std::string& name) const {
 void Tloris::BuildMenus() {
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        a->setChecked(view.checks.*flag);
-        pogled->addAction(a);
-        items_[name] = a;
-        connect(a, &QAction::toggled, this, [this, flag](bool on) {
-            view.checks.*flag = on;
-            if (flag == &PlanChecks::ime) SetTitle();
+        AddViewCheck(pogled, this, view.checks, items_, name, caption, flag, [this](bool PlanChecks::*f) {
+            if (f == &PlanChecks::ime) SetTitle();
             DrawPlanView();
         });
     };
@@ -68,10 +62,11 @@ void Tloris::BuildMenus() {
 }
 
 void Tloris::SyncViewSize() {
-    const QSize s = surface_->size();
-    view.tppx = view.tppy = PixelsToTwips(1);
-    view.width = s.width() * view.tppx;
-    view.height = s.height() * view.tppy;
+    const TwipsSize t = SizeInTwips(surface_);
+    view.tppx = t.tppx;
+    view.tppy = t.tppy;
+    view.width = t.width;
+    view.height = t.height;
 }
 
 // The title label: the graphic settings' title text and font (or the current object's name), with
