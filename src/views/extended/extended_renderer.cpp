@@ -147,11 +147,18 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     onWindow.tppx = tppx;
     const FurnitureTarget onPage = PageFurniture({v.width / 2 - pagehalfw, v.height / 2 - pagehalfh}, mm, tppx);
     const Rgb infra = PaintColour(gs, gs.infracolor);
+    // "Naslov načrta" leaves room for the title label above the ruler; the page gets the title's room.
+    double screentop = 0, papertop = 5;
+    if (checks.ime) {
+        screentop = v.titleheight + 50;
+        const double size = gs.titlefont.size;
+        papertop += PageTitleRoom(size);
+    }
     if (checks.ravnilo) {
-        DrawRuler(window, onWindow, 0, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
+        DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
                   ws.settings.unitname, infra);
         if (page)
-            DrawRuler(*page, onPage, 5, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
+            DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
                       ws.settings.unitname, infra);
     }
 
@@ -286,6 +293,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             }
         }
     }
+    if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);
 }
 
 } // namespace vl::extended

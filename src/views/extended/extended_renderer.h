@@ -24,6 +24,7 @@ struct ExtendedView {
     double tppx = 15, tppy = 15;  // screen twips per pixel
     PlanChecks checks;            // the window's display menus (the same items as the plan's)
     bool moving = false;          // a drag is under way (legs only while "Hitro premikanje" is checked)
+    double titleheight = 300;     // height of the title label ("Naslov načrta"), twips
 };
 
 // Whether the up and down walls of a passage end stand strictly vertical (true) or along the

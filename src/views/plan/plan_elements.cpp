@@ -307,6 +307,10 @@ struct Furniture {
 
 } // namespace
 
+double PageTitleRoom(double size) {
+    return 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+}
+
 FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx) {
     FurnitureTarget t;
     t.page = true;

@@ -82,6 +82,8 @@ struct FurnitureTarget {
     double penPerMm = 0; // pen units (screen pixels) per millimetre on the page
     double tppx = 15;    // window twips per pixel
 };
+// Millimetres the printed title of font size `size` takes at the top of the page, above the ruler.
+double PageTitleRoom(double size);
 // The page's target: millimetres from the page's top-left corner, which lies at `corner` (screen
 // twips), `twipsPerMm` twips to the paper millimetre; `tppx` the window's twips per pixel.
 FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx);

@@ -68,6 +68,35 @@ void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour
     c.Text(p, label);
 }
 
+void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
+                           ViewKind kind) {
+    const GraphicSettings& gs = ws.graphics;
+    const SurveyStore& store = ws.store;
+    const PageSetup& setup = ws.pageSetup;
+    // White masks over the page outside the drawing area, then the title on paper.
+    const double W = setup.WidthMm(), H = setup.HeightMm();
+    auto mask = [&](double x1, double y1, double x2, double y2) {
+        const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
+        FillRect(page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
+    };
+    if (setup.top > 0) mask(0, 0, W, setup.top);
+    if (setup.left > 0) mask(0, 0, setup.left, H);
+    if (setup.bottom < H) mask(0, setup.bottom, W, H);
+    if (setup.right < W) mask(setup.right, 0, W, H);
+    if (!title) return;
+    Font f;
+    f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
+    f.size = gs.titlefont.size;
+    f.bold = gs.titlefont.bold;
+    f.italic = gs.titlefont.italic;
+    f.underline = gs.titlefont.underline;
+    f.colour = PaintColour(gs, gs.titlefont.colour);
+    page.SetFont(f);
+    const int cur = store.currentobject;
+    const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
+    page.Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, kind));
+}
+
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     PlanFrame f;
     f.halfw = view.width / 2;
@@ -225,7 +254,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         screentop = view.titleheight + 50; // the title label's room
         if (page) {
             const double size = gs.titlefont.size;
-            papertop += 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+            papertop += PageTitleRoom(size);
         }
     }
     const Rgb infra = PaintColour(gs, gs.infracolor);
@@ -365,31 +394,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         window.Line({pageLeft, pageTop}, {pageLeft, pbm});
         window.Line({pageLeft, pbm}, {pr, pbm});
     }
-    if (page) {
-        // White masks over the page outside the drawing area, then the title on paper.
-        const double W = setup.WidthMm(), H = setup.HeightMm();
-        auto mask = [&](double x1, double y1, double x2, double y2) {
-            const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
-            FillRect(*page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
-        };
-        if (setup.top > 0) mask(0, 0, W, setup.top);
-        if (setup.left > 0) mask(0, 0, setup.left, H);
-        if (setup.bottom < H) mask(0, setup.bottom, W, H);
-        if (setup.right < W) mask(setup.right, 0, W, H);
-        if (checks.ime) {
-            Font f;
-            f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
-            f.size = gs.titlefont.size;
-            f.bold = gs.titlefont.bold;
-            f.italic = gs.titlefont.italic;
-            f.underline = gs.titlefont.underline;
-            f.colour = PaintColour(gs, gs.titlefont.colour);
-            page->SetFont(f);
-            const int cur = store.currentobject;
-            const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
-            page->Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, ViewKind::Plan));
-        }
-    }
+    if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::Plan);
 }
 
 } // namespace vl

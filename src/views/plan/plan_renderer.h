@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "graphics/graphic_settings.h"
 #include "views/output/canvas.h"
+#include "views/plan/plan_elements.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
@@ -36,6 +38,11 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
 // filled round dot of 5 x size printer pixels at 600 dpi, then its label at the station.
 void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
                      const std::string& label, Rgb labelColour, double labelSize);
+
+// The end of a printed page: white masks over the page outside the page setup's drawing area, then,
+// when `title` is on, the drawing's title at 5 mm, 5 mm. `onPage` maps page millimetres.
+void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
+                           ViewKind kind);
 
 // Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
 // onto the page as well: the page canvas takes the same screen twips and maps them to paper through

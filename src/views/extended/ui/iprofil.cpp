@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
+#include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
 
 namespace vl {
@@ -53,7 +54,10 @@ void Iprofil::BuildMenus() {
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
         AddViewCheck(pogled, this, view.checks, items_, name, caption, flag,
-                     [this](bool PlanChecks::*) { DrawExtendedProfile(); });
+                     [this](bool PlanChecks::*f) {
+                         if (f == &PlanChecks::ime) SetTitle();
+                         DrawExtendedProfile();
+                     });
     };
     check("mnuizbor", "Označi izbrano vizuro", &PlanChecks::izbor);
     check("mnufix", "Fiksne točke", &PlanChecks::fix);
@@ -63,6 +67,7 @@ void Iprofil::BuildMenus() {
     check("mnustene", "Prostori", &PlanChecks::stene);
     check("mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
     check("mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
+    check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
     check("mnustikala", "Upoštevaj stikala", &PlanChecks::stikala);
 }
@@ -73,6 +78,10 @@ void Iprofil::SyncViewSize() {
     view.tppy = t.tppy;
     view.width = t.width;
     view.height = t.height;
+}
+
+void Iprofil::SetTitle() {
+    view.titleheight = ShowDrawingTitle(ime, ws_, ViewKind::ExtendedProfile, view.checks.ime);
 }
 
 void Iprofil::Form_Load() { extended::LoadExtendedProfile(ws_, model); }
@@ -89,6 +98,7 @@ void Iprofil::Form_Activate() {
     in.widthTwips = PixelsToTwips(width());
     in.heightTwips = PixelsToTwips(height());
     in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
+    SetTitle();
     const extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
     if (texts_.Size() > 200000) texts_.Clear();
     if (r.redraw) DrawExtendedProfile();

@@ -51,6 +51,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
   private:
     void BuildMenus();
     void SyncViewSize();
+    void SetTitle();
     void mnuprint_Click();
 
     Workspace& ws_;

@@ -12,6 +12,7 @@
 #include "graphics/previews.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
+#include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
@@ -69,26 +70,7 @@ void Tloris::SyncViewSize() {
     view.height = t.height;
 }
 
-// The title label: the graphic settings' title text and font (or the current object's name), with
-// the kind of view appended when so chosen.
-void Tloris::SetTitle() {
-    const GraphicSettings& gs = ws_.graphics;
-    const int cur = ws_.store.currentobject;
-    const std::string name = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectname : "";
-    QFont f(QString::fromStdString(gs.titlefont.name.empty() ? kWindowFontName : gs.titlefont.name));
-    f.setPointSizeF(gs.titlefont.size > 0 ? gs.titlefont.size : kWindowFontSize);
-    f.setBold(gs.titlefont.bold);
-    f.setItalic(gs.titlefont.italic);
-    f.setUnderline(gs.titlefont.underline);
-    ime->setFont(f);
-    QPalette pal = ime->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(CanvasRgb(gs.titlefont.colour, gs.system)));
-    ime->setPalette(pal);
-    ime->setText(QString::fromStdString(DrawingTitle(gs, name, ViewKind::Plan)));
-    ime->adjustSize();
-    ime->setVisible(view.checks.ime);
-    view.titleheight = PixelsToTwips(ime->height());
-}
+void Tloris::SetTitle() { view.titleheight = ShowDrawingTitle(ime, ws_, ViewKind::Plan, view.checks.ime); }
 
 void Tloris::Form_Activate() {
     SyncViewSize();

@@ -154,6 +154,21 @@ class IprofilTest : public QObject {
         }
         QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
     }
+
+    void aPrintThatCannotBeDrawnIsAbortedAndReported() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        w.model.zoom = 0; // nothing can be placed on paper
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("none.pdf"));
+        QVERIFY(!w.PrintPage(printer));
+        QCOMPARE(e.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(e.prompter.shown[0].text), QStringLiteral("Tiskanje ni uspelo."));
+    }
 };
 
 QTEST_MAIN(IprofilTest)
