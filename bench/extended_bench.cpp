@@ -55,6 +55,17 @@ void Unfold(benchmark::State& state, int loops, bool moves) {
     int gaps = 0;
     for (const auto& ties : m.object(1).ties)
         for (const auto& e : ties) gaps += e.status1 == 'b' ? 1 : 0;
+    // Shots that the moves carry away from where the walk put them.
+    vl::extended::ExtendedModel plain = m;
+    const std::string measures = ws.store.object(1).ukrep;
+    ws.store.object(1).ukrep.clear();
+    plain.reloadMoves = true;
+    vl::extended::UnfoldExtendedProfile(ws, plain, false);
+    ws.store.object(1).ukrep = measures;
+    int moved = 0;
+    for (std::size_t k = 1; k < m.object(1).unfold.size(); ++k)
+        moved += m.object(1).unfold[k].p1 == plain.object(1).unfold[k].p1 ? 0 : 1;
+    state.counters["moved_shots"] = moved;
     for (auto _ : state) {
         m.reloadMoves = true; // rebuild the moves every time, as after a change of the selected object
         vl::extended::UnfoldExtendedProfile(ws, m, false);
