@@ -146,6 +146,10 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
     const FurnitureTarget onPage = PageFurniture({v.width / 2 - pagehalfw, v.height / 2 - pagehalfh}, mm, tppx);
+    // Page preview: the page of the page setup at the drawing scale, centred on the window.
+    const bool preview = checks.podrocje && k > 0;
+    const CanvasPoint pageCorner{v.width / 2 - pagehalfw, v.height / 2 - pagehalfh};
+    if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, false);
     const Rgb infra = PaintColour(gs, gs.infracolor);
     // "Naslov načrta" leaves room for the title label above the ruler; the page gets the title's room.
     double screentop = 0, papertop = 5;
@@ -293,6 +297,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             }
         }
     }
+    if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, true);
     if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);
 }
 

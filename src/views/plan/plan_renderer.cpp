@@ -68,6 +68,31 @@ void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour
     c.Text(p, label);
 }
 
+void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner, double mm, bool edges) {
+    const double pageLeft = corner.x, pageTop = corner.y;
+    const double pr = pageLeft + setup.WidthMm() * mm, pbm = pageTop + setup.HeightMm() * mm;
+    const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
+    const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
+    if (!edges) {
+        FillRect(window, pageLeft, pageTop, pr, pbm, {0, 255, 255});
+        FillRect(window, l, t, r, btm, {255, 255, 255});
+        return;
+    }
+    // The drawing area's inner edges and the page outline, inverted.
+    Pen inv;
+    inv.width = 1;
+    inv.invert = true;
+    window.SetPen(inv);
+    if (setup.top > 0) window.Line({l, t}, {r, t});
+    if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
+    if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
+    if (setup.left > 0) window.Line({l, t}, {l, btm});
+    window.Line({pageLeft, pageTop}, {pr, pageTop});
+    window.Line({pr, pageTop}, {pr, pbm});
+    window.Line({pageLeft, pageTop}, {pageLeft, pbm});
+    window.Line({pageLeft, pbm}, {pr, pbm});
+}
+
 void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
                            ViewKind kind) {
     const GraphicSettings& gs = ws.graphics;
@@ -238,12 +263,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const bool preview = checks.podrocje && view.zoom > 0 && k > 0;
     const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
     const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
-    if (preview) {
-        FillRect(window, pageLeft, pageTop, frame.halfw + frame.pagehalfw, frame.halfh + frame.pagehalfh,
-                 {0, 255, 255});
-        FillRect(window, pageLeft + setup.left * mm, pageTop + setup.top * mm, pageLeft + setup.right * mm,
-                 pageTop + setup.bottom * mm, {255, 255, 255});
-    }
+    if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
@@ -376,24 +396,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
-    if (preview) {
-        // The drawing area's inner edges and the page outline, inverted.
-        Pen inv;
-        inv.width = 1;
-        inv.invert = true;
-        window.SetPen(inv);
-        const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
-        const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
-        if (setup.top > 0) window.Line({l, t}, {r, t});
-        if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
-        if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
-        if (setup.left > 0) window.Line({l, t}, {l, btm});
-        const double pr = frame.halfw + frame.pagehalfw, pbm = frame.halfh + frame.pagehalfh;
-        window.Line({pageLeft, pageTop}, {pr, pageTop});
-        window.Line({pr, pageTop}, {pr, pbm});
-        window.Line({pageLeft, pageTop}, {pageLeft, pbm});
-        window.Line({pageLeft, pbm}, {pr, pbm});
-    }
+    if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
     if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::Plan);
 }
 

@@ -14,6 +14,7 @@
 namespace vl {
 
 struct Workspace;
+struct PageSetup;
 
 struct PlanFrame {
     double halfw = 0, halfh = 0;         // view centre on screen, twips
@@ -38,6 +39,11 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
 // filled round dot of 5 x size printer pixels at 600 dpi, then its label at the station.
 void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
                      const std::string& label, Rgb labelColour, double labelSize);
+
+// Page preview on the window: the page whose top-left corner lies at `corner` (screen twips, `mm`
+// twips to the paper millimetre), drawn before the survey as a cyan page with the white drawing area
+// of the page setup, or after it (`edges`) as the inverted outline of the page and the drawing area.
+void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner, double mm, bool edges);
 
 // The end of a printed page: white masks over the page outside the page setup's drawing area, then,
 // when `title` is on, the drawing's title at 5 mm, 5 mm. `onPage` maps page millimetres.

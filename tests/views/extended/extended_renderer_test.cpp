@@ -170,6 +170,19 @@ TEST(ExtendedDrawing, RulerOnWindowAndPage) {
     for (CanvasPoint q : p->points) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
     // 10 m at 1:500 is 20 mm on paper.
     EXPECT_NEAR((hi - lo) * PaperMmPerTwip(m.zoom, m.drawingscale, 1), 20, 1e-9);
+    // Page preview: the page in cyan, centred on the window, the page's width at the drawing scale.
+    v.checks.podrocje = true;
+    RecordingCanvas preview;
+    DrawExtendedProfile(ws, m, v, preview);
+    const CanvasOp* cyan = nullptr;
+    for (const CanvasOp* op : preview.OfKind(CanvasOp::Kind::Polygon))
+        if (op->fill.solid && op->fill.colour == Rgb{0, 255, 255}) cyan = op;
+    ASSERT_NE(cyan, nullptr);
+    lo = 1e300, hi = -1e300;
+    for (CanvasPoint q : cyan->points) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+    EXPECT_NEAR((hi - lo) * PaperMmPerTwip(m.zoom, m.drawingscale, 1), ws.pageSetup.WidthMm(), 1e-9);
+    EXPECT_NEAR((hi + lo) / 2, v.width / 2, 1e-9);
+    v.checks.podrocje = false;
     // Zoom 0: nothing goes to the page.
     m.zoom = 0;
     RecordingCanvas none;

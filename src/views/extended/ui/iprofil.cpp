@@ -44,10 +44,12 @@ QAction* Iprofil::Item(const std::string& name) const {
 }
 
 void Iprofil::BuildMenus() {
-    QMenu* datoteka = menuBar()->addMenu(QStringLiteral("Datoteka"));
+    QMenu* okno = menuBar()->addMenu(QStringLiteral("Okno"));
+    AddViewCheck(okno, this, view.checks, items_, "mnupodrocje", "Predogled strani", &PlanChecks::podrocje,
+                 [this](bool PlanChecks::*) { DrawExtendedProfile(); });
     auto* print = new QAction(QStringLiteral("Natisni"), this);
     print->setObjectName(QStringLiteral("mnuprint"));
-    datoteka->addAction(print);
+    okno->addAction(print);
     items_["mnuprint"] = print;
     connect(print, &QAction::triggered, this, &Iprofil::mnuprint_Click);
 
@@ -115,6 +117,9 @@ void Iprofil::Form_Unload() {
 }
 
 void Iprofil::DrawExtendedProfile() {
+    // A request word beginning with "+" (changed misclosure moves) unfolds the selected object again.
+    if (model.unfoldReady && !ws_.extendedProfileTag.empty() && ws_.extendedProfileTag[0] == '+')
+        extended::UnfoldExtendedProfile(ws_, model, false);
     SyncViewSize();
     const QSize s = surface_->size();
     if (s.isEmpty()) return;

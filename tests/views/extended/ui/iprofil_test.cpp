@@ -68,6 +68,16 @@ class IprofilTest : public QObject {
         }
         QVERIFY(legs > 5);
 
+        // Changed misclosure moves: the activation leaves "+", and the next drawing unfolds the selected
+        // object again with its moves rebuilt.
+        e.ws.extendedProfileTag = "nalozidiskrepanco";
+        w.Form_Activate();
+        QCOMPARE(QString::fromStdString(e.ws.extendedProfileTag), QStringLiteral("+"));
+        QVERIFY(w.model.reloadMoves);
+        w.DrawExtendedProfile();
+        QVERIFY(e.ws.extendedProfileTag.empty());
+        QVERIFY(!w.model.reloadMoves);
+
         // A flip command's result reaches the switch records when the window loses the focus.
         const double before = w.model.object(1).preklop[1];
         w.model.object(1).preklop[1] = before == 90 ? 270 : 90;
