@@ -25,6 +25,7 @@
 #include "services/startup.h"
 #include "services/ui/app_font.h"
 #include "views/plan/ui/tloris.h"
+#include "views/extended/ui/iprofil.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
     window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
+    window.RegisterWindow("iprofil", [&ws](vl::Main&) -> QWidget* { return new vl::Iprofil(ws); });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);
