@@ -124,6 +124,10 @@ struct PlanScene {
     double seqmin = 0, seqmax = 0;
     double depthmin = 0, depthmax = 0;
     double distmin = 0, distmax = 0;
+    // "oddaljenost" as the extended profile reads it: the value of an element is its north coordinate
+    // (ShotPlace::sy1/sy2 hold the north of the ends), stations take their own, and the index grows
+    // northwards (30 minus the plan's index).
+    bool northward = false;
     // "oddaljenost" gives the nearest records the ramp's first entry (the profile's depth range):
     // entry 30 - Int((distmax - d) / (distmax - distmin) x 30) instead of Int(...).
     bool nearestFirst = false;

@@ -43,7 +43,6 @@ class Tloris : public QMainWindow, public ActivatedWindow {
 
     // The profile window (views/profile/ui/profil.h) is this window with its own activation and
     // repaint; the members below are shared with it.
-    friend class PlanSurface;
     void BuildMenus();
     void SyncViewSize();
     void SetTitle();
