@@ -12,6 +12,7 @@
 #include "correction/correction_selection.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
+#include "entry/table_layout.h"
 
 namespace vl {
 
@@ -127,6 +128,7 @@ struct Workspace {
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine
     exchange::ExchangeState exchange; // survey-format imports and exports
+    entry::TableLayoutRequests tableLayout; // layout requests of the two entry grids
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;
