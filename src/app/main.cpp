@@ -14,6 +14,7 @@
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "graphics/ui/qt_colour.h"
+#include "help/ui/reference_windows.h"
 #include "entry/ui/vnostock.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnostock = dynamic_cast<vl::Vnostock*>(w)) vnostock->Tag = "main";
         });
+    for (const char* name : {"help", "kontrole", "predstavitev"})
+        window.RegisterWindow(name, [&ws, name](vl::Main&) { return vl::FindOrCreateReferenceWindow(ws, name); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }
