@@ -36,6 +36,10 @@ Kontrole::Kontrole(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window)
     tabela->verticalHeader()->hide();
     tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabela->setWordWrap(true);
+    tabela->setTextElideMode(Qt::ElideNone); // a long action wraps; the tool tip shows it whole too
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(8.25);
+    tabela->setFont(font);
     tabela->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabela->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tabela->setStyleSheet(QStringLiteral("QTableWidget { background: palette(button); }"));
