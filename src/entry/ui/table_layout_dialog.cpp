@@ -169,4 +169,38 @@ void TableLayoutDialog::Command1_Click() {
     if (showEntryWindow) showEntryWindow();
 }
 
+void TableLayoutDialog::Open(QPointer<TableLayoutDialog>& dialog, Workspace& ws, TableKind kind,
+                             QWidget* entryWindow, const std::vector<bool>& groups) {
+    if (!dialog) {
+        dialog = new TableLayoutDialog(ws, kind);
+        dialog->showEntryWindow = [entryWindow] { WindowHost::show(entryWindow); };
+    }
+    dialog->SetGroups(groups);
+    dialog->show();
+    dialog->raise();
+}
+
+LayoutDraft TableLayoutDialog::Requested(const QPointer<TableLayoutDialog>& dialog, Workspace& ws, TableKind kind,
+                                         const int* red, const std::vector<bool>& groups) {
+    LayoutDraft d;
+    if (dialog && dialog->confirmed) {
+        d = dialog->Draft();
+    } else {
+        d.kind = kind;
+        d.positions.assign(red, red + LayoutFieldCount(kind) + 1);
+        d.groups = groups;
+    }
+    if (ws.settingsStore) d.captions = StoredLayoutCaptions(ws.settingsStore, kind);
+    return d;
+}
+
+void TableLayoutDialog::EndRequest(QPointer<TableLayoutDialog>& dialog, Workspace& ws, TableKind kind) {
+    ws.tableLayout.Of(kind).clear();
+    if (dialog) {
+        dialog->hide();
+        dialog->deleteLater();
+        dialog = nullptr;
+    }
+}
+
 } // namespace vl

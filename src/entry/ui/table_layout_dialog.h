@@ -4,6 +4,7 @@
 // dialog edits a draft in its controls; "OK" stores it, leaves "+" in both request tags and shows
 // its entry window, whose next activation applies the layout and destroys the dialog.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -46,6 +47,19 @@ class TableLayoutDialog : public QWidget {
     void Command2_Click();
     // The entry window's group ticks copied in before it shows the dialog.
     void SetGroups(const std::vector<bool>& groups);
+
+    // What an entry window does with its dialog (held in `dialog`, created on first use):
+    // opening it from "Tabela po meri" with the window's group ticks copied in;
+    static void Open(QPointer<TableLayoutDialog>& dialog, Workspace& ws, entry::TableKind kind, QWidget* entryWindow,
+                     const std::vector<bool>& groups);
+    // the layout a waiting request asks for: the dialog's own confirmed one, or, for a request from
+    // the other grid's dialog, this grid's order (`red`, 1..N) and groups; captions always as stored,
+    // where "OK" of either dialog left the newest;
+    static entry::LayoutDraft Requested(const QPointer<TableLayoutDialog>& dialog, Workspace& ws,
+                                        entry::TableKind kind, const int* red, const std::vector<bool>& groups);
+    // ending the request once applied: the tag cleared and the dialog gone (after its own "OK"
+    // handler has returned, which may be what is running now).
+    static void EndRequest(QPointer<TableLayoutDialog>& dialog, Workspace& ws, entry::TableKind kind);
 
   private:
     void Show(const entry::LayoutDraft& d);

@@ -1315,38 +1315,20 @@ namespace vl {
 
 // ---- custom table layout ------------------------------------------------------------------------
 
-TableLayoutDialog* Vnos::vnosredDialog() {
-    if (!vnosred) {
-        vnosred = new TableLayoutDialog(ws_, TableKind::kShots);
-        vnosred->showEntryWindow = [this] { WindowHost::show(this); };
-    }
-    return vnosred;
+std::vector<bool> Vnos::GroupTicks() const {
+    std::vector<bool> groups(kGroupCount + 1, true);
+    for (int g = 1; g <= kGroupCount; ++g) groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
+    return groups;
 }
 
 void Vnos::mnured_Click() {
-    TableLayoutDialog* d = vnosredDialog();
-    std::vector<bool> groups(kGroupCount + 1, true);
-    for (int g = 1; g <= kGroupCount; ++g) groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
-    d->SetGroups(groups);
-    d->show();
-    d->raise();
+    TableLayoutDialog::Open(vnosred, ws_, TableKind::kShots, this, GroupTicks());
 }
 
 void Vnos::ApplyShotTableLayout() {
     // The cell being edited is settled under the map it was typed into.
     if (Row() >= 1 && Col() >= 1) tabela_LeaveCell(Row(), Col());
-    LayoutDraft d;
-    if (vnosred && vnosred->confirmed) {
-        d = vnosred->Draft();
-    } else {
-        // A request from the coordinate grid's dialog: its captions, this grid's own order and groups.
-        d.kind = TableKind::kShots;
-        d.positions.assign(red.begin(), red.end());
-        d.groups.assign(kGroupCount + 1, true);
-        for (int g = 1; g <= kGroupCount; ++g) d.groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
-    }
-    // The store holds the newest captions of both dialogs (each "OK" wrote them there).
-    if (ws_.settingsStore) d.captions = StoredLayoutCaptions(ws_.settingsStore, TableKind::kShots);
+    const LayoutDraft d = TableLayoutDialog::Requested(vnosred, ws_, TableKind::kShots, red.data(), GroupTicks());
     auto widths = CurrentWidthsTwips();
     ApplyLayoutToMap(d, red.data(), redime.data(), widths.data());
     grid.map.Rebuild();
@@ -1354,13 +1336,7 @@ void Vnos::ApplyShotTableLayout() {
     model->CellsChanged(1, 0, grid.RowCount(), kGridColumns - 1);
     ApplyColumnWidths(widths);
     for (int g = 1; g <= kGroupCount; ++g) mnusklop[g]->setChecked(d.groups[static_cast<std::size_t>(g)]);
-    ws_.tableLayout.vnosred.clear();
-    // The dialog may be running its own "OK" right now: it goes once that handler has returned.
-    if (vnosred) {
-        vnosred->hide();
-        vnosred->deleteLater();
-        vnosred = nullptr;
-    }
+    TableLayoutDialog::EndRequest(vnosred, ws_, TableKind::kShots);
     ShowRowSwitches();
     SetPisiFromCell();
     pisiTag = "nova";

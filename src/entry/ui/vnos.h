@@ -205,7 +205,6 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void mnusklop_Click(int g);
     void mnured_Click(); // "Tabela po meri"
     // The layout dialog, created on first use; destroyed when its layout has been applied.
-    TableLayoutDialog* vnosredDialog();
     QPointer<TableLayoutDialog> vnosred;
     void klabel_Click();
     void Toolbar1_ButtonClick(const QString& key);
@@ -241,6 +240,7 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void RefreshHeadings();
     void SaveSettings();
     std::array<int, entry::kGridColumns> CurrentWidthsTwips() const;
+    std::vector<bool> GroupTicks() const; // 1..6 as the "Pogled" menu ticks them
     void ApplyShotTableLayout();
     bool InsertRowCommand(); // false at the limit
     void RemoveRowsCommand();

@@ -1862,38 +1862,20 @@ namespace vl {
 
 // ---- custom table layout ------------------------------------------------------------------------
 
-TableLayoutDialog* Vnostock::vnostockredDialog() {
-    if (!vnostockred) {
-        vnostockred = new TableLayoutDialog(ws_, TableKind::kCoordinates);
-        vnostockred->showEntryWindow = [this] { WindowHost::show(this); };
-    }
-    return vnostockred;
+std::vector<bool> Vnostock::GroupTicks() const {
+    std::vector<bool> groups(kCoordGroups + 1, true);
+    for (int g = 1; g <= kCoordGroups; ++g) groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
+    return groups;
 }
 
 void Vnostock::mnured_Click() {
-    TableLayoutDialog* d = vnostockredDialog();
-    std::vector<bool> groups(kCoordGroups + 1, true);
-    for (int g = 1; g <= kCoordGroups; ++g) groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
-    d->SetGroups(groups);
-    d->show();
-    d->raise();
+    TableLayoutDialog::Open(vnostockred, ws_, TableKind::kCoordinates, this, GroupTicks());
 }
 
 void Vnostock::ApplyCoordTableLayout() {
     // The cell being edited is settled under the map it was typed into.
     if (Row() >= 1 && Col() >= 1) tabela_LeaveCell(Row(), Col());
-    LayoutDraft d;
-    if (vnostockred && vnostockred->confirmed) {
-        d = vnostockred->Draft();
-    } else {
-        // A request from the shot grid's dialog: its captions, this grid's own order and groups.
-        d.kind = TableKind::kCoordinates;
-        d.positions.assign(red.begin(), red.end());
-        d.groups.assign(kCoordGroups + 1, true);
-        for (int g = 1; g <= kCoordGroups; ++g) d.groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
-    }
-    // The store holds the newest captions of both dialogs (each "OK" wrote them there).
-    if (ws_.settingsStore) d.captions = StoredLayoutCaptions(ws_.settingsStore, TableKind::kCoordinates);
+    const LayoutDraft d = TableLayoutDialog::Requested(vnostockred, ws_, TableKind::kCoordinates, red.data(), GroupTicks());
     auto widths = CurrentWidthsTwips();
     ApplyLayoutToMap(d, red.data(), redime.data(), widths.data());
     connections.map.Rebuild();
@@ -1901,13 +1883,7 @@ void Vnostock::ApplyCoordTableLayout() {
     model->CellsChanged(1, 0, connections.RowCount(), kCoordColumns - 1);
     ApplyColumnWidths(widths);
     for (int g = 1; g <= kCoordGroups; ++g) mnusklop[g]->setChecked(d.groups[static_cast<std::size_t>(g)]);
-    ws_.tableLayout.vnostockred.clear();
-    // The dialog may be running its own "OK" right now: it goes once that handler has returned.
-    if (vnostockred) {
-        vnostockred->hide();
-        vnostockred->deleteLater();
-        vnostockred = nullptr;
-    }
+    TableLayoutDialog::EndRequest(vnostockred, ws_, TableKind::kCoordinates);
     ShowRowSwitches();
     SetPisi(connections.CellText(Row(), Col()));
     pisiTag = "nova";

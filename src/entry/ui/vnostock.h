@@ -243,7 +243,6 @@ class Vnostock : public QMainWindow,
     void mnusklop_Click(int g);
     void mnured_Click(); // "Tabela po meri"
     // The layout dialog, created on first use; destroyed when its layout has been applied.
-    TableLayoutDialog* vnostockredDialog();
     QPointer<TableLayoutDialog> vnostockred;
     void Toolbar1_ButtonClick(const QString& key);
     void mnunavezi_Click();
@@ -279,6 +278,7 @@ class Vnostock : public QMainWindow,
     void ApplyColumnWidths(const std::array<int, entry::kCoordColumns>& widths);
     void SaveSettings();
     std::array<int, entry::kCoordColumns> CurrentWidthsTwips() const;
+    std::vector<bool> GroupTicks() const; // 1..5 as the "Pogled" menu ticks them
     void ApplyCoordTableLayout();
     bool ShowNamed(const std::string& name);
     bool HasNamed(const std::string& name);

@@ -1,7 +1,6 @@
 #include "help/ui/help.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,17 +18,10 @@ namespace vl {
 namespace {
 // The outer frame the layout formulas count in (border and caption), in twips.
 constexpr double kFrameW = 120, kFrameH = 405;
-
-std::string ReadResource(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll().toStdString();
-}
 } // namespace
 
 help::HelpCatalogue LoadHelpCatalogue() {
-    InitHelpResources();
-    return help::HelpCatalogue::Parse(ReadResource(QStringLiteral(":/help/topics.txt")));
+    return help::HelpCatalogue::Parse(ReadHelpResource(QStringLiteral(":/help/topics.txt")));
 }
 
 std::string Help::Greeting() {
@@ -141,10 +133,7 @@ void Help::Text2_Change() {
 }
 
 void Help::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    if (key != Qt::Key_C || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
-        return;
-    if (focusWidget() != okno || !ws_.clipboard) return;
-    ws_.clipboard->SetText(S(okno->textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))));
+    CopySelectionOnCtrlC(okno, focusWidget(), key, modifiers, ws_.clipboard);
 }
 
 bool Help::eventFilter(QObject* watched, QEvent* event) {

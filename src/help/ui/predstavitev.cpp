@@ -1,7 +1,6 @@
 #include "help/ui/predstavitev.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,10 +21,7 @@ constexpr double kFrameW = 90, kFrameH = 375; // outer frame the layout formulas
 
 // A resource text with its LF line ends as CR LF; a last line break of the file is not part of it.
 std::string ResourceText(const QString& path) {
-    InitHelpResources();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    std::string raw = f.readAll().toStdString();
+    std::string raw = ReadHelpResource(path);
     if (!raw.empty() && raw.back() == '\n') raw.pop_back();
     std::string out;
     out.reserve(raw.size() + raw.size() / 20);
@@ -168,10 +164,7 @@ void Predstavitev::Form_Load() {
 }
 
 void Predstavitev::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    if (key != Qt::Key_C || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
-        return;
-    if (focusWidget() != text || !ws_.clipboard) return;
-    ws_.clipboard->SetText(S(text->textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"))));
+    CopySelectionOnCtrlC(text, focusWidget(), key, modifiers, ws_.clipboard);
 }
 
 bool Predstavitev::eventFilter(QObject* watched, QEvent* event) {
