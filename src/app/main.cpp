@@ -14,6 +14,7 @@
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "graphics/ui/qt_colour.h"
+#include "help/ui/reference_windows.h"
 #include "entry/ui/vnostock.h"
 #include "layers/exchange_seams.h"
 #include "layers/ui/calc.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
+    for (const char* name : {"help", "kontrole", "predstavitev"})
+        window.RegisterWindow(name, [&ws, name](vl::Main&) { return vl::FindOrCreateReferenceWindow(ws, name); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }
