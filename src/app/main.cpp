@@ -6,14 +6,22 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <memory>
 
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
+#include "graphics/ui/barve.h"
+#include "graphics/ui/obj.h"
+#include "graphics/ui/opomb.h"
+#include "graphics/ui/qt_colour.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/startup.h"
 #include "services/ui/app_font.h"
+#include "views/plan/ui/tloris.h"
+#include "tools/ui/dalja.h"
+#include "tools/ui/enacbe.h"
 
 namespace {
 
@@ -62,6 +70,17 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
+    window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
+    // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
+    vl::ReadSystemColours(ws.graphics.system);
+    auto barve = std::make_unique<vl::Barve>(ws);
+    auto opomb = std::make_unique<vl::Opomb>(ws);
+    auto obj = std::make_unique<vl::Obj>(ws);
+    window.RegisterWindow("barve", [w = barve.get()](vl::Main&) -> QWidget* { return w; });
+    window.RegisterWindow("opomb", [w = opomb.get()](vl::Main&) -> QWidget* { return w; });
+    window.RegisterWindow("obj", [w = obj.get()](vl::Main&) -> QWidget* { return w; });
+    window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
+    window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -7,7 +7,11 @@
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
+#include "exchange/exchange_state.h"
+#include "graphics/graphic_settings.h"
+#include "correction/correction_selection.h"
 #include "mainwindow/mailboxes.h"
+#include "views/output/page_setup.h"
 
 namespace vl {
 
@@ -71,17 +75,11 @@ struct EntryWindowState {
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
 };
 
-// Graphic settings that the computation reads; the graphic-settings window writes them.
-struct WallSettings {
-    std::string wallmode = "klasika"; // "klasika" or "normale"
-    int crossSection = 1;             // 1 rectangle, 2 rhomboid
-};
-
 struct Workspace {
     SurveyStore store;
     text::Letters letters;
     ProgramSettings settings;
-    WallSettings walls;
+    GraphicSettings graphics; // colours, sizes, modes, ramps, passage model, colouring windows
 
     // View reload flags (profile, plan, extended profile) and tool reload flags (distance tool,
     // plane tool, correction point dialog, link dialog): '+' asks for a rebuild on next activation.
@@ -124,7 +122,11 @@ struct Workspace {
     bool gridShown = false;            // mreza
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
 
+    PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
+
     Mailboxes mail; // requests left for the main window's activation handler, with their data
+    CorrectionSelection correction; // what the correction window hands to the correction engine
+    exchange::ExchangeState exchange; // survey-format imports and exports
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

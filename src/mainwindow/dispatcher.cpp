@@ -344,6 +344,7 @@ void Dispatcher::CloseCorrectionWindow() {
     ws_.correctionWindowTag = req::kXxx;
     host_.UnloadCorrectionWindow();
     ws_.mail.korekcija = CorrectionWindowState{};
+    ws_.correction = CorrectionSelection{};
     ws_.correctionWindowTag.clear();
     ws_.correctionOpen = false;
 }
@@ -415,6 +416,7 @@ void Dispatcher::objcorr_Click() {
     WriteGeometryBackup(backups.corr, ws_.store.object(c));
     // The correction window is loaded afresh on the current object.
     ws_.mail.korekcija = CorrectionWindowState{};
+    ws_.correction = CorrectionSelection{};
     ws_.correctionWindowTag = req::kStart;
     ws_.correctionOpen = true;
     ws_.mail.korekcija.okvir = ws_.store.object(c).objectid;
@@ -440,6 +442,7 @@ void Dispatcher::ServeCorrectionRequest() {
 
 void Dispatcher::ServeCorrectionOperation(const std::string& word) {
     CorrectionWindowState& kor = ws_.mail.korekcija;
+    const std::string previousTbok = kor.tbok;
     kor.tbok = req::kPlus;
     const int o = kor.okvir.empty() ? 0 : ws_.store.FindObjectById(kor.okvir);
     if (o == 0) {
@@ -450,16 +453,49 @@ void Dispatcher::ServeCorrectionOperation(const std::string& word) {
                                          " med odprtimi objekti.",
                                      kOkOnly | kIconExclamation);
     } else {
-        ws_.store.currentobject = o;
-        WriteGeometryBackup(ws_.mail.backups.undo, ws_.store.object(o));
-        kor.tbundoImage = kImageUndoOn;
-        kor.tbredoImage = kImageRedoOff;
-        if (engine_) engine_->ApplyCorrection(ws_, word);
-        ws_.correctionWindowTag = req::kOk;
+        ServeOperationOn(o, word, previousTbok);
     }
     kor.looppaths.assign(1, std::string());
-    kor.chainpaths.assign(1, std::string());
+    ws_.correction.chainpaths.clear();
+    ws_.correction.chainOrder.clear();
     host_.Show(RequestWindow::kKorekcija);
+}
+
+void Dispatcher::ServeOperationOn(int o, const std::string& word, const std::string& previousTbok) {
+    CorrectionWindowState& kor = ws_.mail.korekcija;
+    CorrectionBackups& backups = ws_.mail.backups;
+    // What a refused or failed operation puts back: the undo backup of the last served operation
+    // stays reachable, and the window's state says whether anything has been applied.
+    GeometryBackup previousUndo = std::move(backups.undo);
+    const int previousUndoImage = kor.tbundoImage, previousRedoImage = kor.tbredoImage;
+    auto putBack = [&] {
+        backups.undo = std::move(previousUndo);
+        kor.tbundoImage = previousUndoImage;
+        kor.tbredoImage = previousRedoImage;
+        kor.tbok = previousTbok;
+        ws_.correctionWindowTag = kor.tbok == req::kPlus ? std::string(req::kOk) : std::string();
+    };
+
+    ws_.store.currentobject = o;
+    WriteGeometryBackup(backups.undo, ws_.store.object(o));
+    kor.tbundoImage = kImageUndoOn;
+    kor.tbredoImage = kImageRedoOff;
+    bool applied = false;
+    try {
+        applied = engine_ && engine_->ApplyCorrection(ws_, word);
+    } catch (...) {
+        // A half-corrected object is never left behind: it goes back to the state just before.
+        if (IsObject(o) && RestoreGeometryBackup(backups.undo, ws_.store.object(o)))
+            routines_.ComputePassageWallPoints(ws_, o);
+        putBack();
+        ReportFailure();
+        return;
+    }
+    if (!applied) {
+        putBack();
+        return;
+    }
+    ws_.correctionWindowTag = req::kOk;
 }
 
 void Dispatcher::ServeUndoRedo(bool undo) {

@@ -80,11 +80,13 @@ class SurveyRoutines {
 };
 
 // The loop-correction engine: runs the operation `operation` (a word of req::kCorrectionOperations)
-// on the current object.
+// on the current object. Returns false when it changed nothing (the correction was refused with a
+// message, or the word is none of its operations); may throw on a fault, after which the dispatcher
+// restores the object from the backup it took just before.
 class CorrectionEngine {
   public:
     virtual ~CorrectionEngine() = default;
-    virtual void ApplyCorrection(Workspace& ws, const std::string& operation) = 0;
+    virtual bool ApplyCorrection(Workspace& ws, const std::string& operation) = 0;
 };
 
 class Dispatcher {
@@ -116,6 +118,7 @@ class Dispatcher {
     void ServeMisclosureDialogReturn();
     void ServeCorrectionRequest();
     void ServeCorrectionOperation(const std::string& word);
+    void ServeOperationOn(int object, const std::string& word, const std::string& previousTbok);
     void ServeUndoRedo(bool undo);
     void ServeCorrectionMeasures();
     void ServeExport();

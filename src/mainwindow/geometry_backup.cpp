@@ -9,19 +9,32 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     const int n = object.shotcount();
     backup.vizure = text::IntText(n);
     backup.objectid = object.objectid;
+    backup.ukrep = object.ukrep;
+    backup.glomin = object.glomin;
+    backup.glomax = object.glomax;
+    backup.fixshot = object.fixshot;
+    backup.drawobject = object.drawobject;
+    backup.drawable = object.drawable;
     backup.records.clear();
     backup.records.reserve(static_cast<std::size_t>(n));
+    backup.shotties.clear();
+    backup.shotties.reserve(static_cast<std::size_t>(n));
+    backup.drawflags.clear();
+    backup.drawflags.reserve(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) {
         const Shot& s = object.shot(k);
         backup.records.push_back({s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2, s.shotlength,
                                   s.shotazimuth, s.shotinclination});
+        backup.shotties.push_back(s.shotties);
+        backup.drawflags.push_back(s.drawflags);
     }
 }
 
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
     return backup.exists() && backup.objectid == object.objectid &&
            backup.ShotCountText() == text::IntText(object.shotcount()) &&
-           backup.records.size() == static_cast<std::size_t>(object.shotcount());
+           backup.records.size() == static_cast<std::size_t>(object.shotcount()) &&
+           backup.shotties.size() == backup.records.size() && backup.drawflags.size() == backup.records.size();
 }
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
@@ -38,7 +51,15 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         s.shotlength = g.shotlength;
         s.shotazimuth = g.shotazimuth;
         s.shotinclination = g.shotinclination;
+        s.shotties = backup.shotties[static_cast<std::size_t>(k - 1)];
+        s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
     }
+    object.ukrep = backup.ukrep;
+    object.glomin = backup.glomin;
+    object.glomax = backup.glomax;
+    object.fixshot = backup.fixshot;
+    object.drawobject = backup.drawobject;
+    object.drawable = backup.drawable;
     return true;
 }
 

@@ -4,14 +4,20 @@
 // sections of the same names (a missing section reads its shot count as "0"; an emptied one as ""),
 // but live in memory: coordinates keep their full double precision, and every backup records the
 // identification code of the object it was taken from so that it is restored only into that object.
+// The object's measures string is kept with the geometry: the coordinates were computed with it, and
+// discarding a correction brings back the misclosure moves made during it too. So are the computed
+// values that go with the coordinates (tie statuses, draw flags, height range): after a restore the
+// drawings show the misclosures that the restored coordinates have, not those of the undone state.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/model/survey.h"
+
 namespace vl {
 
-struct SurveyObject;
 
 // One shot's geometry: the two ends' coordinates and the three measured texts as held.
 struct ShotGeometry {
@@ -25,6 +31,13 @@ struct GeometryBackup {
     std::optional<std::string> vizure;
     std::string objectid;              // the object the backup belongs to
     std::vector<ShotGeometry> records; // shots 1..n in records[0..n-1]
+    std::string ukrep;                 // the object's measures string
+    // Computed values that belong to the coordinates.
+    std::vector<std::vector<TieEntry>> shotties; // per shot, like records
+    std::vector<std::uint8_t> drawflags;         // per shot, like records
+    double glomin = 0, glomax = 0;
+    int fixshot = 0;
+    bool drawobject = false, drawable = false;
 
     bool exists() const { return vizure.has_value(); }
     // The key "vizure" read with the default "0".
@@ -52,8 +65,9 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object);
 // text exactly; only then may it be restored.
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
 
-// Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot.
-// Nothing else of the object changes. Does nothing and returns false unless BackupMatches.
+// Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot,
+// with the measures string and the computed values that go with them. Stations, passage dimensions,
+// notes, switches and statuses do not change. Does nothing and returns false unless BackupMatches.
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
 
 } // namespace vl

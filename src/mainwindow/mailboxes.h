@@ -47,7 +47,6 @@ struct CorrectionWindowState {
     int tbredoImage = 20; // 18 redo available, 20 not
     std::string tbok;     // "+" once a correction step has been applied
     std::vector<std::string> looppaths = {""};
-    std::vector<std::string> chainpaths = {""};
 };
 inline constexpr int kImageUndoOn = 17, kImageUndoOff = 19, kImageRedoOn = 18, kImageRedoOff = 20;
 

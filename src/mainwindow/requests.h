@@ -31,10 +31,22 @@ inline constexpr std::string_view kRedo = "redo";
 inline constexpr std::string_view kUkrep = "ukrep"; // misclosure move confirmed from the correction window
 
 // Correction operations run by the correction engine.
+inline constexpr std::string_view kObjektsmeri = "objektsmeri";     // turn every azimuth
+inline constexpr std::string_view kObjektdolzine = "objektdolzine"; // scale every length
+inline constexpr std::string_view kObjektrazteg = "objektrazteg";   // stretch vertically
+inline constexpr std::string_view kPovpreci = "povpreci";           // points onto their mean
+inline constexpr std::string_view kTockeksidru = "tockeksidru";     // points onto the target
+inline constexpr std::string_view kNovakoordinata = "novakoordinata";
+inline constexpr std::string_view kZankaenakomerno = "zankaenakomerno"; // close a loop: even shares
+inline constexpr std::string_view kZankadolzine = "zankadolzine";       // by shot length
+inline constexpr std::string_view kZankakoti = "zankakoti";             // mainly by the angles
+inline constexpr std::string_view kPoligonenakomerno = "poligonenakomerno"; // bend a section: even
+inline constexpr std::string_view kPoligondolzine = "poligondolzine";       // by shot length
+inline constexpr std::string_view kPoligonkoti = "poligonkoti";             // mainly by the angles
 inline constexpr std::array<std::string_view, 12> kCorrectionOperations = {
-    "objektsmeri", "objektdolzine",     "objektrazteg",    "povpreci",
-    "tockeksidru", "novakoordinata",    "zankaenakomerno", "zankadolzine",
-    "zankakoti",   "poligonenakomerno", "poligondolzine",  "poligonkoti",
+    kObjektsmeri,    kObjektdolzine,  kObjektrazteg,      kPovpreci,
+    kTockeksidru,    kNovakoordinata, kZankaenakomerno,   kZankadolzine,
+    kZankakoti,      kPoligonenakomerno, kPoligondolzine, kPoligonkoti,
 };
 
 // Misclosure-move dialog `dis`: words in the Tag of the main window's menu item `mnudis`.

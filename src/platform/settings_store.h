@@ -18,6 +18,8 @@ public:
     // Deletes a whole section; a section that does not exist is skipped.
     virtual void DeleteSection(const std::string& section) = 0;
     virtual bool HasSection(const std::string& section) const = 0;
+    // Writes what is pending to the store's medium; false when it could not be written.
+    virtual bool Flush() { return true; }
 };
 
 class MemorySettingsStore : public SettingsStore {

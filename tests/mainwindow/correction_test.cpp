@@ -176,8 +176,12 @@ TEST(CorrectionSteps, MisclosureMoveKeepsTheBackups) {
     EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
     EXPECT_EQ(s.Images(), images);
     EXPECT_FALSE(s.ws.mail.dis.loaded);
+    // Undo brings back the object as it was before the operation, its measures string included: the
+    // restored coordinates were computed with that string.
     s.Post("undo");
     EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.ws.store.object(2).ukrep, "");
+    s.Post("redo");
     EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
 }
 

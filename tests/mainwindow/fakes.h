@@ -157,7 +157,7 @@ class FakeRoutines : public SurveyRoutines {
 class FakeEngine : public CorrectionEngine {
   public:
     explicit FakeEngine(Log& log) : log_(log) {}
-    void ApplyCorrection(Workspace& ws, const std::string& operation) override {
+    bool ApplyCorrection(Workspace& ws, const std::string& operation) override {
         log_.push_back("apply:" + operation + ":" + std::to_string(ws.store.currentobject));
         SurveyObject& o = ws.store.current();
         ++applied;
@@ -170,6 +170,7 @@ class FakeEngine : public CorrectionEngine {
             s.shotazimuth = "az" + std::to_string(applied);
             s.shotinclination = "-" + std::to_string(applied);
         }
+        return true;
     }
     int applied = 0;
 

@@ -73,7 +73,7 @@ Section BuildSection(const Vec3& p, double L, double R, double U, double D, cons
     return s;
 }
 
-void ComputeShot(Shot& shot, double declination, const WallSettings& settings, bool obeySwitches) {
+void ComputeShot(Shot& shot, double declination, const GraphicSettings& settings, bool obeySwitches) {
     Shape shape = Shape::None;
     UpMode mode = UpMode::None;
     if (obeySwitches && SwitchValue(shot.shotswitches, kSwMarker) == 1) {
@@ -114,8 +114,8 @@ void ComputeShot(Shot& shot, double declination, const WallSettings& settings, b
     else
         shot.drawflags &= static_cast<std::uint8_t>(~kPassageFlag);
 
-    const bool rhombic = shape == Shape::Rhombic || (shape == Shape::None && settings.crossSection == 2);
-    const bool strict = mode == UpMode::Strict || (mode == UpMode::None && settings.wallmode == "klasika");
+    const bool rhombic = shape == Shape::Rhombic || (shape == Shape::None && !settings.modelrectangular);
+    const bool strict = mode == UpMode::Strict || (mode == UpMode::None && settings.wallmode == WallMode::Klasika);
 
     const double sinT = std::sin(theta), cosT = std::cos(theta);
     const Vec3 left{-cosT, 0, sinT};
@@ -145,7 +145,7 @@ void ComputeObjectWalls(Workspace& ws, int k, bool obeySwitches) {
     if (k < 1 || k > ws.store.objectcount()) return;
     SurveyObject& obj = ws.store.object(k);
     const int n = obj.shotcount();
-    for (int i = 1; i <= n; ++i) ComputeShot(obj.shot(i), obj.declination, ws.walls, obeySwitches);
+    for (int i = 1; i <= n; ++i) ComputeShot(obj.shot(i), obj.declination, ws.graphics, obeySwitches);
 }
 
 } // namespace

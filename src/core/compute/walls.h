@@ -12,7 +12,7 @@ struct Workspace;
 // Computes the wall points (wallax1 .. walldz2) and bit 128 of drawflags for every shot of each
 // object named in `objects`: one character per object, the character's code being the object's index
 // (1..255). Indexes that name no loaded object are skipped. The wall mode and cross-section shape come
-// from ws.walls; shot switch records (positions 1, 20, 21) override them per shot.
+// from ws.graphics; shot switch records (positions 1, 20, 21) override them per shot.
 void ComputePassageWallPoints(Workspace& ws, const std::string& objects);
 
 // The same for a list of object indexes.

@@ -25,6 +25,9 @@
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "graphics/graphic_settings.h"
+#include "correction/correction_engine.h"
+#include "exchange/ui/dxf_shapefile_web_menu.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -98,8 +101,7 @@ const std::map<std::string, std::string> kItemWindow = {
     {"mnurazdaljatock", "dalja"}, {"mnuravnine", "enacbe"}, {"mnudis", "dis"},
     {"mnucalc", "calc"},          {"objcorr", "korekcija"}, {"crta321", "barve"},
     {"mnukontrole", "kontrole"},  {"proghelp", "help"},     {"infoprog", "predstavitev"},
-    {"objvnos", "vnos"},          {"mnutocke", "vnostock"}, {"objexp", "izvozi"},
-    {"objimp", "uvoz"},
+    {"objvnos", "vnos"},          {"mnutocke", "vnostock"},
 };
 
 struct ToolbarButton {
@@ -178,7 +180,8 @@ Main::Main(Workspace& ws, QWidget* parent)
     central->setObjectName(QStringLiteral("central"));
     setCentralWidget(central);
     ws_.hooks = this;
-    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_);
+    correctionEngine_ = std::make_unique<ProgramCorrectionEngine>();
+    dispatcher_ = std::make_unique<Dispatcher>(ws_, *this, *routines_, correctionEngine_.get());
     choosePrinter = [this](QPrinter& printer) {
         QPrintDialog dialog(&printer, this);
         return dialog.exec() == QDialog::Accepted;
@@ -222,8 +225,16 @@ void Main::BuildMenus() {
     on(item(objekt, "objsavetoone", "Shrani vse v enega"), &Main::objsavetoone_Click);
     on(item(objekt, "mnuzlivanje", "Zlij objekte"), &Main::mnuzlivanje_Click);
     objekt->addSeparator();
-    opener(item(objekt, "objimp", "Uvozi objekt"), "uvoz");
-    opener(item(objekt, "objexp", "Izvozi objekt"), "izvozi");
+    mnuim_ = objekt->addMenu(QStringLiteral("Uvozi objekt"));
+    mnuim_->setObjectName(QStringLiteral("mnuim"));
+    mnuim_->menuAction()->setObjectName(QStringLiteral("mnuim"));
+    items_["mnuim"] = mnuim_->menuAction();
+    objexp_ = objekt->addMenu(QStringLiteral("Izvozi objekt"));
+    objexp_->setObjectName(QStringLiteral("objexp"));
+    objexp_->menuAction()->setObjectName(QStringLiteral("objexp"));
+    items_["objexp"] = objexp_->menuAction();
+    BuildExchangeMenus();
+    AddCadAndWebExports(*this, ws_);
     objekt->addSeparator();
     on(item(objekt, "mnuobvse", "Obkljukaj vse"), &Main::mnuobvse_Click);
     on(item(objekt, "mnuobnic", "Ne obkljukaj nič"), &Main::mnuobnic_Click);
@@ -809,6 +820,9 @@ void Main::SetLoadedState(bool loaded) {
 
 void Main::RefreshStatistics(bool invalidate) {
     if (ws_.batchClosing()) return;
+    // The plan title follows the current object while "Uporabi ime trenutno izbranega objekta" is on.
+    if (FollowObjectTitle(ws_))
+        if (QWidget* barve = Window("barve")) QMetaObject::invokeMethod(barve, "ShowTitle");
     if (invalidate) cache_.Invalidate();
     SyncRows();
     const int n = ws_.store.objectcount();
@@ -892,6 +906,10 @@ void Main::ApplyRestoreOrPlainLetters() {
         ApplyPlainLettersToForm(this, kMainPlainLetters);
     else
         RestoreFormTexts(this, kMainRestore);
+    // Windows that stay loaded (the graphic settings and the colouring windows) rewrite their own texts.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->metaObject()->indexOfMethod("ApplyLetters()") >= 0)
+            QMetaObject::invokeMethod(w, "ApplyLetters");
 }
 
 void Main::ApplyConfirmedSettings() {

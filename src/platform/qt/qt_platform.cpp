@@ -119,6 +119,11 @@ bool QtSettingsStore::HasSection(const std::string& section) const {
     return settings_->childGroups().contains(Q(section));
 }
 
+bool QtSettingsStore::Flush() {
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
 QString ToQtFilter(const std::string& filter, int* count) {
     QStringList parts = Q(filter).split(QLatin1Char('|'));
     QStringList entries;

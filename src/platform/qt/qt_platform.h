@@ -52,6 +52,7 @@ class QtSettingsStore : public SettingsStore {
     void Set(const std::string& section, const std::string& key, const std::string& value) override;
     void DeleteSection(const std::string& section) override;
     bool HasSection(const std::string& section) const override;
+    bool Flush() override;
 
   private:
     std::unique_ptr<QSettings> settings_;

@@ -4,28 +4,20 @@
 // A Survex .3d file keeps positions in whole centimetres. To compare at a tenth of a millimetre the
 // surveys are handed to Survex a hundred times larger (lengths and fixed coordinates times 100).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "compute_fixture.h"
-
-extern char** environ;
+#include "support/survex.h"
 
 namespace vl {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ComputeFixture;
 using testing::ShotRow;
 
@@ -106,92 +98,23 @@ Survey RandomTree(int shots, unsigned seed) {
     return s;
 }
 
-// Runs a program with an argument vector (no shell); its output goes to `log`. Returns the exit code,
-// or -1 when it could not be started.
-int Run(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct Position {
-    double east, north, up;
-};
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "vl_cavern_XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using Position = testing::SurvexPosition;
 
 // Station positions computed by cavern, in the survey's own scale.
 std::map<std::string, Position> CavernPositions(const Survey& s) {
-    TempDir dir;
-    EXPECT_FALSE(dir.path.empty());
-    fs::path svx = dir.path / "survey.svx";
-    {
-        std::ofstream out(svx);
-        out << "*case preserve\n";
-        out << "*fix " << s.fixName << ' ' << Fixed(s.fixEast * kScale) << ' ' << Fixed(s.fixNorth * kScale)
-            << ' ' << Fixed(s.fixUp * kScale) << "\n";
-        out << "*declination " << Fixed(s.declination) << " degrees\n";
-        out << "*data normal from to tape compass clino\n";
-        for (const auto& r : s.shots)
-            out << r.from << ' ' << r.to << ' ' << Fixed(ParseDouble(r.length) * kScale) << ' ' << r.azimuth
-                << ' ' << r.inclination << "\n";
-    }
-    fs::path threeD = dir.path / "survey.3d";
-    fs::path pos = dir.path / "survey.pos";
-    int rc = Run({"cavern", "--output=" + threeD.string(), svx.string()}, dir.path / "cavern.log");
-    EXPECT_EQ(rc, 0) << "cavern failed or is missing (it is required): " << ReadAll(dir.path / "cavern.log");
-    if (rc != 0) return {};
-    rc = Run({"survexport", "--pos", threeD.string(), pos.string()}, dir.path / "survexport.log");
-    EXPECT_EQ(rc, 0) << "survexport failed: " << ReadAll(dir.path / "survexport.log");
-
-    std::map<std::string, Position> out;
-    std::ifstream in(pos);
-    std::string line;
-    while (std::getline(in, line)) {
-        // "(  101.74,   209.85,   300.00 ) name"
-        std::size_t open = line.find('('), close = line.find(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::string_view nums(line.data() + open + 1, close - open - 1);
-        std::size_t c1 = nums.find(','), c2 = nums.find(',', c1 + 1);
-        if (c1 == std::string_view::npos || c2 == std::string_view::npos) continue;
-        std::string_view e = nums.substr(0, c1), n = nums.substr(c1 + 1, c2 - c1 - 1),
-                         u = nums.substr(c2 + 1);
-        while (!u.empty() && u.back() == ' ') u.remove_suffix(1);
-        if (e.find("Easting") != std::string_view::npos) continue;
-        std::string name = line.substr(close + 1);
-        name.erase(0, name.find_first_not_of(' '));
-        out[name] = {ParseDouble(e) / kScale, ParseDouble(n) / kScale, ParseDouble(u) / kScale};
-    }
-    return out;
+    std::ostringstream out;
+    out << "*case preserve\n";
+    out << "*fix " << s.fixName << ' ' << Fixed(s.fixEast * kScale) << ' ' << Fixed(s.fixNorth * kScale) << ' '
+        << Fixed(s.fixUp * kScale) << "\n";
+    out << "*declination " << Fixed(s.declination) << " degrees\n";
+    out << "*data normal from to tape compass clino\n";
+    for (const auto& r : s.shots)
+        out << r.from << ' ' << r.to << ' ' << Fixed(ParseDouble(r.length) * kScale) << ' ' << r.azimuth << ' '
+            << r.inclination << "\n";
+    std::string error;
+    auto positions = testing::SurvexPositions(out.str(), kScale, error);
+    EXPECT_FALSE(positions.empty()) << error;
+    return positions;
 }
 
 // Our station positions: coordinates relative to the fixed station plus its coordinates.

@@ -112,9 +112,9 @@ TEST_F(WallsTest, StrictRhombicAndRectangularFollowTheComponentFormulas) {
     const P3 p1{10, -2, 7}, p2{12.5, 1, 9};
     const double L = 1.25, R = 2.5, U = 0.75, D = 3;
     const Dims dims{"1.25", "2.5", ".75", "3", "", "", "", ""};
-    ws.walls.wallmode = "klasika";
+    ws.graphics.wallmode = WallMode::Klasika;
     for (int crossSection : {1, 2}) {
-        ws.walls.crossSection = crossSection;
+        ws.graphics.modelrectangular = crossSection == 1;
         Shot& s = S(AddShot("33", "27", dims, p1, p2, decl));
         Compute(ws.store.objectcount());
         for (int end = 1; end <= 2; ++end) {
@@ -139,8 +139,8 @@ TEST_F(WallsTest, StrictRhombicAndRectangularFollowTheComponentFormulas) {
 TEST_F(WallsTest, NormalsTiltTheUpDirectionWithTheShot) {
     const double t = 200 * kPi / 180, f = -35 * kPi / 180;
     const double L = 1, R = 2, U = 3, D = 4;
-    ws.walls.wallmode = "normale";
-    ws.walls.crossSection = 1;
+    ws.graphics.wallmode = WallMode::Normale;
+    ws.graphics.modelrectangular = true;
     Shot& s = S(AddShot("200", "-35", {"1", "2", "3", "4", "", "", "", ""}, {1, 1, 1}, {2, 2, 2}));
     Compute(1);
     const double ux = -std::sin(f) * std::sin(t), uy = std::cos(f), uz = -std::sin(f) * std::cos(t);
@@ -157,8 +157,8 @@ TEST_F(WallsTest, NormalsTiltTheUpDirectionWithTheShot) {
 TEST_F(WallsTest, ToEndFallsBackOnlyForEmptyTexts) {
     // left2 -2 with left1 3: 0, not 3; up2 empty with up1 1.5: 1.5; right2 "x": present, 0;
     // down1 negative: 0 at the from-end, and down2 empty takes that 0.
-    ws.walls.wallmode = "klasika";
-    ws.walls.crossSection = 2;
+    ws.graphics.wallmode = WallMode::Klasika;
+    ws.graphics.modelrectangular = false;
     Shot& s = S(AddShot("0", "0", {"3", "2", "1.5", "-1", "-2", "x", "", ""}, {0, 0, 0}, {0, 0, 10}));
     Compute(1);
     // Heading north: left is west (-X), right is east (+X).
@@ -173,7 +173,7 @@ TEST_F(WallsTest, ToEndFallsBackOnlyForEmptyTexts) {
 }
 
 TEST_F(WallsTest, OnlyToEndDimensionsLeaveTheFromSectionOnTheStation) {
-    ws.walls.crossSection = 1;
+    ws.graphics.modelrectangular = true;
     Shot& s = S(AddShot("90", "0", {"", "", "", "", "1", "1", "1", "1"}, {0, 0, 0}, {5, 0, 0}));
     s.drawflags = 0;
     Compute(1);
@@ -185,7 +185,7 @@ TEST_F(WallsTest, OnlyToEndDimensionsLeaveTheFromSectionOnTheStation) {
 }
 
 TEST_F(WallsTest, LeftPointsWestForNorthAndNorthForEast) {
-    ws.walls.crossSection = 2;
+    ws.graphics.modelrectangular = false;
     const int knorth = AddShot("0", "0", {"1", "", "", "", "", "", "", ""});
     const int keast = AddShot("90", "0", {"1", "", "", "", "", "", "", ""});
     Shot& north = S(knorth);
@@ -201,16 +201,16 @@ TEST_F(WallsTest, HorizontalShotIsTheSameInBothModes) {
     const int kb = AddShot("123", "0", d, {1, 2, 3}, {4, 5, 6});
     Shot& a = S(ka);
     Shot& b = S(kb);
-    ws.walls.wallmode = "klasika";
+    ws.graphics.wallmode = WallMode::Klasika;
     Compute(1);
-    ws.walls.wallmode = "normale";
+    ws.graphics.wallmode = WallMode::Normale;
     Compute(2);
     for (auto f : {A1, B1, C1, D1, A2, B2, C2, D2}) ExpectNear(f(a), f(b), "vertex", 0);
 }
 
 TEST_F(WallsTest, VerticalShotWithNormals) {
-    ws.walls.crossSection = 2;
-    ws.walls.wallmode = "normale";
+    ws.graphics.modelrectangular = false;
+    ws.graphics.wallmode = WallMode::Normale;
     const int kupward = AddShot("0", "90", {"", "", "2", "3", "", "", "", ""});
     const int kdownward = AddShot("0", "-90", {"", "", "2", "3", "", "", "", ""});
     Shot& upward = S(kupward);
@@ -222,7 +222,7 @@ TEST_F(WallsTest, VerticalShotWithNormals) {
     ExpectNear(C1(downward), {0, 0, 2}, "ceiling down", 1e-12);
     ExpectNear(D1(downward), {0, 0, -3}, "floor down", 1e-12);
     // Strict: the section stays in the vertical plane across the heading.
-    ws.walls.wallmode = "klasika";
+    ws.graphics.wallmode = WallMode::Klasika;
     ComputeAllPassageWallPoints(ws);
     ExpectNear(C1(upward), {0, 2, 0}, "strict ceiling");
     ExpectNear(D1(upward), {0, -3, 0}, "strict floor");
@@ -230,7 +230,7 @@ TEST_F(WallsTest, VerticalShotWithNormals) {
 
 TEST_F(WallsTest, DeclinationAddsToTheAzimuth) {
     const Dims d{"1", "2", "3", "4", "", "", "", ""};
-    ws.walls.wallmode = "normale";
+    ws.graphics.wallmode = WallMode::Normale;
     const int ka = AddShot("10", "20", d, {0, 0, 0}, {1, 1, 1}, 5);
     const int kb = AddShot("15", "20", d, {0, 0, 0}, {1, 1, 1}, 0);
     Shot& a = S(ka);
@@ -245,22 +245,22 @@ TEST_F(WallsTest, ShotSwitchesOverrideTheSettings) {
     auto isRhombic = [](const Shot& s) { return std::abs(s.wallcx1) < 1e-12; };
     auto isStrict = [](const Shot& s) { return std::abs(s.wallcz1) < 1e-12; };
     struct Case {
-        int marker, section, upDown, crossSection;
-        std::string wallmode;
+        int marker, section, upDown, crossSection; // crossSection 1 "Pravokotni", 2 "Romboidni"
+        WallMode wallmode;
         bool rhombic, strict;
     } cases[] = {
-        {1, 1, 255, 2, "klasika", false, true},  // switch: rectangular over "Romboidni"
-        {1, 2, 255, 1, "klasika", true, true},   // switch: rhombic over "Pravokotni"
-        {1, 255, 2, 1, "klasika", false, false}, // switch: normals over "klasika"
-        {1, 255, 1, 1, "normale", false, true},  // switch: strict over "normale"
-        {255, 2, 2, 1, "klasika", false, true},  // no marker: settings decide
-        {2, 2, 2, 1, "klasika", false, true},    // marker other than 1: settings decide
-        {255, 1, 1, 2, "Klasika", true, false},  // capital K is not "klasika"
-        {255, 255, 255, 2, "", true, false},     // empty mode means normals
+        {1, 1, 255, 2, WallMode::Klasika, false, true},  // switch: rectangular over "Romboidni"
+        {1, 2, 255, 1, WallMode::Klasika, true, true},   // switch: rhombic over "Pravokotni"
+        {1, 255, 2, 1, WallMode::Klasika, false, false}, // switch: normals over "klasika"
+        {1, 255, 1, 1, WallMode::Normale, false, true},  // switch: strict over "normale"
+        {255, 2, 2, 1, WallMode::Klasika, false, true},  // no marker: settings decide
+        {2, 2, 2, 1, WallMode::Klasika, false, true},    // marker other than 1: settings decide
+        {255, 1, 1, 2, WallMode::Normale, true, false},  // no marker: rhomboid and normals
+        {255, 255, 255, 2, WallMode::Normale, true, false}, // nothing set: the settings
     };
     for (const Case& c : cases) {
-        ws.walls.crossSection = c.crossSection;
-        ws.walls.wallmode = c.wallmode;
+        ws.graphics.modelrectangular = c.crossSection == 1;
+        ws.graphics.wallmode = c.wallmode;
         // Heading north, inclination 30: normals tilt the ceiling point off the vertical.
         Shot& s = S(AddShot("0", "30", d));
         SetSwitch(s, 1, c.marker);
@@ -273,7 +273,7 @@ TEST_F(WallsTest, ShotSwitchesOverrideTheSettings) {
 }
 
 TEST_F(WallsTest, ShortSwitchRecordReadsAsUnset) {
-    ws.walls.crossSection = 2;
+    ws.graphics.modelrectangular = false;
     Shot& s = S(AddShot("0", "0", {"1", "1", "1", "1", "", "", "", ""}));
     s.shotswitches = std::string(1, '\x01'); // marker only, positions 20 and 21 missing
     Compute(1);
@@ -281,8 +281,8 @@ TEST_F(WallsTest, ShortSwitchRecordReadsAsUnset) {
 }
 
 TEST_F(WallsTest, ZeroLengthShotBuildsBothSectionsAroundOnePoint) {
-    ws.walls.crossSection = 2;
-    ws.walls.wallmode = "klasika";
+    ws.graphics.modelrectangular = false;
+    ws.graphics.wallmode = WallMode::Klasika;
     Shot& s = S(AddShot("0", "0", {"1", "", "", "", "2", "", "", ""}, {3, 3, 3}, {3, 3, 3}));
     Compute(1);
     ExpectNear(A1(s), {2, 3, 3}, "a1");

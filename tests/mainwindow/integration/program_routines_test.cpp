@@ -46,13 +46,14 @@ class Host : public RequestHost {
 // Moves every station east by one metre, as a correction would.
 class ShiftEast : public CorrectionEngine {
   public:
-    void ApplyCorrection(Workspace& ws, const std::string&) override {
+    bool ApplyCorrection(Workspace& ws, const std::string&) override {
         SurveyObject& o = ws.store.current();
         for (int k = 1; k <= o.shotcount(); ++k) {
             o.shot(k).endx1 += 1;
             o.shot(k).endx2 += 1;
             o.shot(k).shotlength = "11";
         }
+        return true;
     }
 };
 

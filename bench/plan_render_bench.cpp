@@ -1,0 +1,84 @@
+// One repaint of the plan of 65,025 shots into an offscreen 1600 x 1000 picture through the QPainter
+// canvas: legs, stations and labels; without labels; with passage walls and joins, without and with
+// labels; and the fast drawing of a moving view.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "plan_bench_survey.h"
+#include "views/output/page_mapping.h"
+#include "views/output/ui/qpainter_canvas.h"
+#include "views/plan/plan_renderer.h"
+
+namespace {
+
+struct Scene {
+    vl::Workspace ws;
+    vl::PlanViewState view;
+    vl::PlanScene scene;
+    vl::TextLayoutCache texts;
+    Scene() {
+        bench::BuildPlanSurvey(ws, 1, vl::kMaxShots);
+        view.tppx = view.tppy = 15;
+        view.width = 1600 * 15;
+        view.height = 1000 * 15;
+        vl::ActivatePlan(ws, view, scene);
+    }
+};
+
+Scene& Shared() {
+    static Scene s;
+    return s;
+}
+
+void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
+    Scene& s = Shared();
+    vl::PlanViewState view = s.view;
+    setup(view);
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    vl::PageFrame f;
+    for (auto _ : state) {
+        QPainter p(&img);
+        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
+        vl::DrawPlanView(s.ws, view, s.scene, canvas);
+    }
+}
+
+void BM_PlanRepaint_Full(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState&) {});
+}
+void BM_PlanRepaint_NoLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) { v.checks.tekst = false; });
+}
+void BM_PlanRepaint_WallsNoLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) {
+        v.checks.stene = true;
+        v.checks.tekst = false;
+    });
+}
+void BM_PlanRepaint_WallsAndLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) { v.checks.stene = true; });
+}
+void BM_PlanRepaint_FastDraw(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) { v.moving = 1; });
+}
+
+} // namespace
+
+BENCHMARK(BM_PlanRepaint_Full)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_NoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_FastDraw)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

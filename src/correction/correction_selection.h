@@ -1,0 +1,62 @@
+#pragma once
+// What the correction window hands to the correction engine: the shots and points the user marked,
+// the percentage, the whole-object values, the loop to close and the chains along which a section is
+// bent. The window fills these; the engine only reads them. Shot numbers are plain ints with their
+// direction, so every shot of a 65,025-shot object can be named.
+
+#include <string>
+#include <vector>
+
+namespace vl {
+
+// One step of a walk through the survey network: the shot it passes and in which direction.
+struct WalkStep {
+    int shot = 0;        // 1..shotcount of the object under correction
+    bool forward = true; // from the shot's from-station to its to-station ("+"); else "-"
+    bool operator==(const WalkStep&) const = default;
+};
+
+// How a walk of the chain list ends.
+enum class ChainEnd {
+    kTarget,     // "zzz": at the target point
+    kStationary, // "sss": at a stationary point
+    kDeadEnd,    // "xxx": at a dead end; never bent
+};
+
+// One walk of the chain list (`chainpaths`): it starts at the point to be moved.
+struct Chain {
+    std::vector<WalkStep> steps;
+    ChainEnd end = ChainEnd::kDeadEnd;
+    bool operator==(const Chain&) const = default;
+};
+
+struct CorrectionSelection {
+    // Masks, one character per shot (shot k at index k - 1; a missing character counts as unmarked).
+    std::string izbrane;   // '1': the shot may be adjusted
+    std::string izbraneto; // mark of the from-end: 'i' selected point, 's' stationary point, '0' none
+    std::string izbraneta; // the same for the to-end
+
+    // Points as object index and signed shot end (+k from-end of shot k, -k its to-end).
+    int repq = 0, repw = 0;     // point to be moved (start of an open loop); repq 0: none
+    int glavaq = 0, glavaw = 0; // target point (end of an open loop); glavaq 0: none
+
+    // Menu tags read as numbers: the percentage (`mnuprocent`, 0..100) and the values of the
+    // whole-object corrections (`ko1` angle in degrees, `ko2` length factor, `ko3` vertical factor).
+    std::string mnuprocent = "100";
+    std::string ko1, ko2, ko3;
+
+    // The loop to close (`mnuzanke`): the adjustable shots of one path around it, in walking order
+    // from the point to be moved to the target point.
+    std::vector<WalkStep> loopSteps;
+    // The chain list (`chainpaths`), indexed 0..U, and the order in which the section deformation
+    // takes its chains (`mnupoll`: indexes into chainpaths).
+    std::vector<Chain> chainpaths;
+    std::vector<int> chainOrder;
+
+    // Whether shot k carries the mark `mark` in `mask`.
+    static bool Marked(const std::string& mask, int k, char mark) {
+        return k >= 1 && static_cast<std::size_t>(k) <= mask.size() && mask[static_cast<std::size_t>(k - 1)] == mark;
+    }
+};
+
+} // namespace vl

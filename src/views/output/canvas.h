@@ -1,0 +1,84 @@
+#pragma once
+// The one drawing surface of the views. A view's scene builder draws its styled primitives onto a
+// Canvas; the targets (screen, printer and bitmap through QPainter, the PDF and SVG writers, the
+// recording canvas of the tests) implement it. Coordinates are in the caller's canvas units (the
+// views use screen twips); each target maps them to its device with a DeviceTransform
+// (views/output/page_mapping.h), so one draw loop serves every target.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl {
+
+// A colour as a target paints it (theme references already resolved; graphics/colour.h holds the
+// packed form and its split).
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct CanvasPoint {
+    double x = 0, y = 0;
+    bool operator==(const CanvasPoint&) const = default;
+};
+
+// Line styles by their drawing-style numbers: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
+// 5 no line, 6 solid inside the frame (drawn as solid).
+enum class LineStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5, Inside = 6 };
+// Style number to line style; numbers outside 0..6 draw solid.
+LineStyle LineStyleFromCode(int code);
+
+struct Pen {
+    Rgb colour;
+    double width = 1;   // device pixels of the screen; a target scales it by its pen scale; 0 = thinnest
+    LineStyle style = LineStyle::Solid;
+    bool invert = false; // lines invert what lies under them (the page frame's edges)
+    bool operator==(const Pen&) const = default;
+};
+
+struct Fill {
+    bool solid = false; // false: shapes are outlined only
+    Rgb colour;
+    bool crossHatch = false; // with solid false: a diagonal cross-hatch in the colour
+    bool operator==(const Fill&) const = default;
+};
+
+struct Font {
+    std::string name = "Arial";
+    double size = 8.25; // points
+    bool bold = false, italic = false, underline = false;
+    Rgb colour;
+    bool operator==(const Font&) const = default;
+};
+
+// A picture handed to a canvas: 0xAARRGGBB pixels, row by row from the top.
+struct RasterImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+
+class Canvas {
+  public:
+    virtual ~Canvas() = default;
+
+    // Drawing state; it stays set until changed, like a device context's pen, brush and font.
+    virtual void SetPen(const Pen& pen) = 0;
+    virtual void SetFill(const Fill& fill) = 0;
+    virtual void SetFont(const Font& font) = 0;
+
+    virtual void Line(CanvasPoint a, CanvasPoint b) = 0;
+    virtual void Polyline(std::span<const CanvasPoint> points) = 0;
+    // Closed polygon, outlined with the pen and filled with the fill by the even-odd rule.
+    virtual void Polygon(std::span<const CanvasPoint> points) = 0;
+    // Ellipse with its centre and radii in canvas units, outlined and filled like a polygon.
+    virtual void Ellipse(CanvasPoint centre, double rx, double ry) = 0;
+    // Text in the current font with the top-left corner of its first character cell at `topLeft`.
+    virtual void Text(CanvasPoint topLeft, std::string_view utf8) = 0;
+    // A picture stretched over the rectangle from `topLeft` to `bottomRight`.
+    virtual void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) = 0;
+};
+
+} // namespace vl

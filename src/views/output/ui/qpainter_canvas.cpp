@@ -1,0 +1,234 @@
+#include "views/output/ui/qpainter_canvas.h"
+
+#include <QFont>
+#include <algorithm>
+#include <cmath>
+#include <QImage>
+
+namespace vl {
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+Qt::PenStyle ToQtPenStyle(LineStyle style) {
+    switch (style) {
+    case LineStyle::Dash:
+        return Qt::DashLine;
+    case LineStyle::Dot:
+        return Qt::DotLine;
+    case LineStyle::DashDot:
+        return Qt::DashDotLine;
+    case LineStyle::DashDotDot:
+        return Qt::DashDotDotLine;
+    case LineStyle::None:
+        return Qt::NoPen;
+    case LineStyle::Solid:
+    case LineStyle::Inside:
+        break;
+    }
+    return Qt::SolidLine;
+}
+
+const QStaticText& TextLayoutCache::Get(const QFont& font, const QString& fontKey, const QString& text) {
+    auto& texts = byFont_[fontKey];
+    auto it = texts.find(text);
+    if (it != texts.end()) return it->second;
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font);
+    return texts.emplace(text, std::move(st)).first->second;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
+    : painter_(painter), t_(transform), texts_(texts) {
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+QPainterCanvas::~QPainterCanvas() {
+    Flush();
+}
+
+void QPainterCanvas::Flush() {
+    if (lines_.empty()) return;
+    ApplyPenForLines();
+    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
+}
+
+const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
+    for (const Stamp& s : stamps_)
+        if (s.colour == colour.rgb() && s.diameter == diameter) return s.image;
+    QImage img(diameter, diameter, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QRectF(0, 0, diameter, diameter));
+    }
+    if (stamps_.size() > 64) stamps_.clear();
+    stamps_.push_back({colour.rgb(), diameter, img});
+    return stamps_.back().image;
+}
+
+QPointF QPainterCanvas::Map(CanvasPoint p) const {
+    const CanvasPoint d = t_.Apply(p);
+    return {d.x, d.y};
+}
+
+void QPainterCanvas::SetPen(const Pen& pen) {
+    if (pen == pen_) return;
+    Flush();
+    pen_ = pen;
+    qtStateValid_ = false;
+}
+
+void QPainterCanvas::SetFill(const Fill& fill) {
+    if (fill == fill_) return;
+    Flush();
+    fill_ = fill;
+    qtStateValid_ = false;
+}
+
+void QPainterCanvas::SetFont(const Font& font) {
+    if (fontValid_ && font == font_) return;
+    ApplyFont(font);
+}
+
+void QPainterCanvas::ApplyFont(const Font& font) {
+    font_ = font;
+    QFont f(QString::fromStdString(font.name));
+    f.setPointSizeF(font.size > 0 ? font.size : 1);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    Flush();
+    painter_.setFont(f);
+    metrics_ = QFontMetricsF(f, painter_.device());
+    qfont_ = f;
+    fontKey_ = f.key();
+    fontValid_ = true;
+}
+
+void QPainterCanvas::ApplyPenForLines() {
+    if (qtStateValid_) return;
+    QPen p(ToQColor(pen_.colour));
+    const double w = pen_.width * t_.penScale;
+    // A width of one screen pixel or less is the thinnest line the device draws.
+    if (pen_.width <= 1 && t_.penScale <= 1) {
+        p.setWidth(0);
+        p.setCosmetic(true);
+    } else {
+        p.setWidthF(w > 0 ? w : 0);
+    }
+    p.setStyle(ToQtPenStyle(pen_.style));
+    p.setCapStyle(Qt::RoundCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(p);
+    if (fill_.solid)
+        painter_.setBrush(QBrush(ToQColor(fill_.colour)));
+    else if (fill_.crossHatch)
+        painter_.setBrush(QBrush(ToQColor(fill_.colour), Qt::DiagCrossPattern));
+    else
+        painter_.setBrush(Qt::NoBrush);
+    painter_.setCompositionMode(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
+                                    ? QPainter::RasterOp_NotDestination
+                                    : QPainter::CompositionMode_SourceOver);
+    qtStateValid_ = true;
+}
+
+void QPainterCanvas::ApplyPenAndBrushForShapes() {
+    ApplyPenForLines();
+}
+
+const QPolygonF& QPainterCanvas::MapAll(std::span<const CanvasPoint> points) {
+    scratch_.resize(static_cast<qsizetype>(points.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) scratch_[static_cast<qsizetype>(i)] = Map(points[i]);
+    return scratch_;
+}
+
+void QPainterCanvas::Line(CanvasPoint a, CanvasPoint b) {
+    lines_.emplace_back(Map(a), Map(b));
+}
+
+void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
+    if (points.empty()) return;
+    Flush();
+    ApplyPenForLines();
+    painter_.drawPolyline(MapAll(points));
+}
+
+void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
+    if (points.empty()) return;
+    // An outline in a thin solid pen is its edges: they join the batch of lines.
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && pen_.width <= 1 &&
+        t_.penScale <= 1) {
+        QPointF prev = Map(points.back());
+        for (const CanvasPoint& p : points) {
+            const QPointF q = Map(p);
+            lines_.emplace_back(prev, q);
+            prev = q;
+        }
+        return;
+    }
+    Flush();
+    ApplyPenAndBrushForShapes();
+    painter_.drawPolygon(MapAll(points), Qt::OddEvenFill);
+}
+
+void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
+    Flush();
+    const double drx = rx * t_.sx, dry = ry * t_.sy;
+    const double w = pen_.width * t_.penScale;
+    // A small circle whose pen fills it (a station mark) is stamped on pictures: a disc of the
+    // circle's outer diameter.
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry && drx <= 4 &&
+        w >= 2 * drx - 1 && painter_.device() && painter_.device()->devType() == QInternal::Image &&
+        painter_.transform().isIdentity()) {
+        const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));
+        if (d >= 1) {
+            const QPointF c = Map(centre);
+            painter_.drawImage(QPointF(std::floor(c.x() - d / 2.0 + 0.5), std::floor(c.y() - d / 2.0 + 0.5)),
+                               StampFor(ToQColor(pen_.colour), d));
+            return;
+        }
+    }
+    ApplyPenAndBrushForShapes();
+    painter_.drawEllipse(Map(centre), rx * t_.sx, ry * t_.sy);
+}
+
+void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
+    Flush();
+    if (!fontValid_) ApplyFont(font_);
+    // Text keeps its own colour and ignores the pen's style and raster mode.
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setPen(ToQColor(font_.colour));
+    qtStateValid_ = false;
+    const QPointF p = Map(topLeft);
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
+    if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
+        painter_.device()->devType() == QInternal::Image) {
+        painter_.drawStaticText(p, texts_->Get(qfont_, fontKey_, text));
+        return;
+    }
+    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()), text);
+}
+
+void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {
+    Flush();
+    if (image.width <= 0 || image.height <= 0 ||
+        image.argb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        return;
+    QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
+               image.width * 4, QImage::Format_ARGB32);
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawImage(QRectF(Map(topLeft), Map(bottomRight)), img);
+    painter_.restore();
+}
+
+} // namespace vl

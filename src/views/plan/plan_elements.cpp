@@ -1,0 +1,398 @@
+#include "views/plan/plan_elements.h"
+
+#include <cmath>
+
+#include "core/model/survey.h"
+#include "core/text/number.h"
+#include "graphics/graphic_settings.h"
+#include "views/plan/draw_order.h"
+#include "views/plan/plan_style.h"
+
+namespace vl {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+double Azimuth(const Shot& s) {
+    return text::NumericValue(s.shotazimuth);
+}
+
+// Wall points of a shot end: a, b, c, d (east X, north Z).
+struct EndWalls {
+    double ax, az, bx, bz, cx, cz, dx, dz;
+};
+EndWalls Walls(const Shot& s, int end) {
+    if (end == 1) return {s.wallax1, s.wallaz1, s.wallbx1, s.wallbz1, s.wallcx1, s.wallcz1, s.walldx1, s.walldz1};
+    return {s.wallax2, s.wallaz2, s.wallbx2, s.wallbz2, s.wallcx2, s.wallcz2, s.walldx2, s.walldz2};
+}
+
+// p1 + 0.7 (p0 - p1), in whole pixels on the window.
+CanvasPoint PullBack(const PlanMapper& m, CanvasPoint p1, CanvasPoint p0) {
+    const CanvasPoint p{p1.x + 0.7 * (p0.x - p1.x), p1.y + 0.7 * (p0.y - p1.y)};
+    return m.Snap(p);
+}
+
+} // namespace
+
+CanvasPoint PlanMapper::Snap(CanvasPoint p) const {
+    if (!snap) return p;
+    const double tx = tppx > 0 ? tppx : 1, ty = tppy > 0 ? tppy : 1;
+    return {std::nearbyint(p.x / tx) * tx, std::nearbyint(p.y / ty) * ty};
+}
+
+CanvasPoint PlanMapper::Map(int obj, double x, double z) const {
+    const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;
+    const double v = scene->centrez - (z + OffsetOf(scene->offsets.z, obj));
+    return Snap(proj.ToTwips(u, v));
+}
+
+void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour) {
+    Pen pen;
+    pen.width = 1;
+    pen.style = LineStyleFromCode(gs.modellinestyle);
+    if (gs.modelfilled == 1) {
+        pen.colour = PaintColour(gs, gs.modeloutline == 1 ? gs.modeloutlinecolor : modelcolour);
+        c.SetFill({true, PaintColour(gs, modelcolour)});
+    } else {
+        pen.colour = PaintColour(gs, modelcolour);
+        c.SetFill({});
+    }
+    c.SetPen(pen);
+}
+
+PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const PlanScene& sc,
+                            std::vector<PassageJoin>& joins) {
+    const Shot& s = o.shot(shot);
+    const double ox = OffsetOf(sc.offsets.x, obj), oz = OffsetOf(sc.offsets.z, obj);
+    auto P = [&](double x, double z) { return PlanPoint{x + ox - sc.centrex, sc.centrez - (z + oz)}; };
+    const EndWalls w1 = Walls(s, 1), w2 = Walls(s, 2);
+    PassageInput in;
+    in.a1 = P(w1.ax, w1.az), in.b1 = P(w1.bx, w1.bz), in.c1 = P(w1.cx, w1.cz), in.d1 = P(w1.dx, w1.dz);
+    in.a2 = P(w2.ax, w2.az), in.b2 = P(w2.bx, w2.bz), in.c2 = P(w2.cx, w2.cz), in.d2 = P(w2.dx, w2.dz);
+    in.s2 = P(s.endx2, s.endz2);
+    in.falling = text::NumericValue(s.shotinclination) < 0;
+    in.joinFirst = static_cast<int>(joins.size());
+    const double az = Azimuth(s);
+    for (const TieEntry& t : s.shotties) {
+        if (t.thisEnd != '2' || t.status2 != '+') continue;
+        const int k = t.other;
+        if (k < 1 || k > o.shotcount()) continue; // a stale tie list
+        const Shot& ks = o.shot(k);
+        PassageJoin j;
+        if (t.otherEnd == '1') {
+            j.d = Azimuth(ks) - az;
+            const EndWalls kw = Walls(ks, 1);
+            j.left = P(kw.ax, kw.az), j.right = P(kw.bx, kw.bz), j.altRight = P(kw.cx, kw.cz);
+        } else if (t.otherEnd == '2' && k > shot) {
+            j.d = Azimuth(ks) - az + 180;
+            if (Azimuth(ks) > 180) j.d -= 360;
+            const EndWalls kw = Walls(ks, 2);
+            j.left = P(kw.bx, kw.bz), j.right = P(kw.ax, kw.az), j.altRight = P(kw.dx, kw.dz);
+        } else {
+            continue;
+        }
+        if (j.d > 180) j.d -= 360;
+        if (j.d < -180) j.d += 360;
+        joins.push_back(j);
+    }
+    in.joinCount = static_cast<int>(joins.size()) - in.joinFirst;
+    return in;
+}
+
+PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
+                            const ShotStyle& st, const PlanMapper& m) {
+    std::vector<PassageJoin> joins;
+    const PassageInput in = PreparePassage(o, obj, shot, *m.scene, joins);
+    return BuildPassage(gs, in, joins, st, m);
+}
+
+PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
+                            const ShotStyle& st, const PlanMapper& m) {
+    PassageDrawing out;
+    const CanvasPoint A1 = m.Map(in.a1), B1 = m.Map(in.b1), C1 = m.Map(in.c1), D1 = m.Map(in.d1);
+    const CanvasPoint A2 = m.Map(in.a2), B2 = m.Map(in.b2), C2 = m.Map(in.c2), D2 = m.Map(in.d2);
+    const CanvasPoint S2 = m.Map(in.s2);
+
+    const bool strict = (gs.wallmode == WallMode::Klasika && st.updownoverride != 2) || st.updownoverride == 1;
+    const bool rectangular = (gs.modelrectangular && st.sectionoverride != 2) || st.sectionoverride == 1;
+    const bool falling = in.falling;
+
+    CanvasPoint pts[8];
+    int n = 4;
+    pts[0] = A2;
+    pts[1] = A1;
+    enum class Kind { Strict, Rect, Rhomb } kind;
+    if (strict) {
+        kind = Kind::Strict;
+        pts[2] = B1;
+        pts[3] = B2;
+    } else if (rectangular) {
+        kind = Kind::Rect;
+        pts[2] = C1;
+        pts[3] = C2;
+    } else {
+        kind = Kind::Rhomb;
+        n = 5;
+        pts[2] = falling ? D1 : C1;
+        pts[3] = B1;
+        pts[4] = B2;
+        if (A1 == B1) pts[2] = A1;
+    }
+
+    if (gs.modeljoin == 1) {
+        const CanvasPoint P0 = pts[0], PL = pts[n - 1];
+        for (int ji = 0; ji < in.joinCount; ++ji) {
+            const PassageJoin& j = joins[static_cast<std::size_t>(in.joinFirst + ji)];
+            const double d = j.d;
+            const CanvasPoint L = m.Map(j.left), R = m.Map(j.right);
+            out.joined = true;
+            CanvasPoint J1, J2;
+            bool pullFirst = false, pullLast = false;
+            if (d > 90) {
+                J1 = L;
+                J2 = S2;
+            } else if (d < -90) {
+                J1 = S2;
+                J2 = R;
+            } else if (d > 60) {
+                J1 = L;
+                J2 = S2;
+                pullFirst = true;
+            } else if (d < -60) {
+                J1 = S2;
+                J2 = gs.modelrectangular ? m.Map(j.altRight) : R;
+                pullLast = true;
+            } else {
+                J1 = L;
+                J2 = R;
+                pullFirst = pullLast = true;
+            }
+            if (pullFirst) pts[0] = PullBack(m, pts[1], P0);
+            if (pullLast) pts[n - 1] = PullBack(m, pts[n - 2], PL);
+            std::vector<CanvasPoint> poly(pts, pts + n);
+            poly.push_back(J2);
+            poly.push_back(S2);
+            poly.push_back(J1);
+            out.polygons.push_back(std::move(poly));
+        }
+    }
+    if (kind == Kind::Rhomb && falling) {
+        pts[5] = C2;
+        n = 6;
+    }
+    if (!out.joined) out.polygons.emplace_back(pts, pts + n);
+
+    // End section.
+    if (kind == Kind::Rect) {
+        if (falling)
+            out.polygons.push_back({D1, A1, C1, B1});
+        else if (!out.joined)
+            out.polygons.push_back({A2, D2, B2, C2});
+    } else if (kind == Kind::Rhomb) {
+        if (falling)
+            out.polygons.push_back({C1, A1, A1 == B1 ? A1 : D1, B1});
+        else if (!out.joined)
+            out.polygons.push_back({A2, D2, B2, C2});
+    }
+    return out;
+}
+
+std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
+                                     const PlanMapper& m) {
+    std::vector<Segment> out;
+    for (const TieEntry& t : o.shot(shot).shotties) {
+        if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > o.shotcount()) continue;
+        if ((t.thisEnd != '1' && t.thisEnd != '2') || (t.otherEnd != '1' && t.otherEnd != '2')) continue;
+        const Shot& k = o.shot(t.other);
+        const CanvasPoint start = t.thisEnd == '1' ? from : to;
+        const CanvasPoint end = t.otherEnd == '1' ? m.Map(obj, k.endx1, k.endz1) : m.Map(obj, k.endx2, k.endz2);
+        out.push_back({start, end});
+    }
+    return out;
+}
+
+HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj, int k, const PlanScene& sc,
+                      const PlanMapper& m) {
+    HallDrawing out;
+    const std::vector<HallPart> halls = ReadHalls(o.roomrecord);
+    const HallPart* hall = nullptr;
+    for (const HallPart& h : halls)
+        if (h.part == k) hall = &h;
+    if (!hall) return out;
+    double heights = 0, positions = 0;
+    int last = 0;
+    PlanMapper raw = m;
+    raw.snap = false;
+    for (const HallStation& st : hall->stations) {
+        last = st.shot;
+        if (st.shot < 1 || st.shot > o.shotcount()) continue;
+        const Shot& sh = o.shot(st.shot);
+        const CanvasPoint q = raw.Map(obj, st.fromEnd ? sh.endx1 : sh.endx2, st.fromEnd ? sh.endz1 : sh.endz2);
+        out.points.push_back(m.Snap(q));
+        heights += st.fromEnd ? sh.endy1 : sh.endy2;
+        positions += q.y;
+    }
+    const int n = static_cast<int>(out.points.size());
+    if (n < 3) {
+        out.points.clear();
+        return out;
+    }
+    out.points.push_back(out.points.front());
+    int index = 0;
+    switch (gs.modelcolormode) {
+    case ColouringMode::Globina:
+        index = ClampRampIndex(sc.depthmax == sc.depthmin
+                                   ? 0
+                                   : 30 * (sc.depthmax - (heights / n + OffsetOf(sc.offsets.y, obj))) /
+                                         (sc.depthmax - sc.depthmin));
+        break;
+    case ColouringMode::Oddaljenost:
+        index = ClampRampIndex(sc.distmax == sc.distmin ? 0
+                                                        : 30 * (sc.distmax - positions / n) / (sc.distmax - sc.distmin));
+        break;
+    case ColouringMode::Zaporedje:
+        index = ClampRampIndex(o.shotcount() > 0 ? 30.0 * last / o.shotcount() : 0);
+        break;
+    case ColouringMode::Normal:
+    case ColouringMode::Naklon:
+        break;
+    }
+    out.colour = gs.modelcolors[static_cast<std::size_t>(index)];
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ruler and compass
+
+namespace {
+
+struct Furniture {
+    Canvas& c;
+    const FurnitureTarget& t;
+    Rgb colour;
+    CanvasPoint P(double x, double y) const { return t.toCanvas ? t.toCanvas({x, y}) : CanvasPoint{x, y}; }
+    void Width(double w) const {
+        Pen pen;
+        pen.colour = colour;
+        // Page pen widths are printer pixels of a 600-dpi printer.
+        pen.width = t.page ? w * 25.4 / 600 * t.penPerMm : w;
+        c.SetPen(pen);
+    }
+    void Line(double x1, double y1, double x2, double y2) const { c.Line(P(x1, y1), P(x2, y2)); }
+    void Box(double x1, double y1, double x2, double y2) const {
+        c.SetFill({true, colour});
+        const CanvasPoint r[] = {P(x1, y1), P(x2, y1), P(x2, y2), P(x1, y2)};
+        c.Polygon(r);
+        c.SetFill({});
+    }
+    void Text(double x, double y, const std::string& s) const {
+        Font f;
+        f.colour = colour;
+        c.SetFont(f);
+        c.Text(P(x, y), s);
+    }
+    void Circle(double cx, double cy, double r, bool filled) const {
+        const CanvasPoint ctr = P(cx, cy), edge = P(cx + r, cy + r);
+        if (filled) c.SetFill({true, colour});
+        c.Ellipse(ctr, std::fabs(edge.x - ctr.x), std::fabs(edge.y - ctr.y));
+        if (filled) c.SetFill({});
+    }
+};
+
+} // namespace
+
+void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength, double zoom,
+               double scale, double unitfactor, const std::string& unitname, Rgb colour) {
+    const Furniture f{c, t, colour};
+    if (n > 30) n = 30;
+    std::string label = text::PlainNumber(rulerlength) + " " + unitname;
+    if (!t.page) {
+        const double T = top, w = zoom * rulerlength;
+        f.Width(1);
+        if (type == 1)
+            f.Box(0, T + 120, w, T + 150);
+        else
+            f.Line(0, T + 120, w, T + 120);
+        f.Text(w, T + 10, label);
+        f.Width(1);
+        if (type != 1) f.Line(0, T + 165, w, T + 165);
+        f.Line(0, T + 105, 0, T + 180);
+        f.Line(w, T + 105, w, T + 180);
+        for (int i = 1; i <= n; ++i) {
+            if (type == 1 && i < n) f.Line(w * i / n, T + 105, w * i / n, T + 135);
+            if (type != 1 && i % 2 == 1) f.Box(w * (i - 1) / n, T + 120, w * i / n, T + 165);
+        }
+        return;
+    }
+    const double P = top;
+    const double l = scale > 0 ? rulerlength * 1000 * unitfactor / scale : 0;
+    label += "   (merilo = 1:" + text::PlainNumber(scale) + ")";
+    f.Width(2);
+    f.Line(5, P + 4, 5, P + 6);
+    f.Line(5 + l, P + 4, 5 + l, P + 6);
+    f.Width(1);
+    if (type == 1) {
+        f.Box(5, P + 4.75, 5 + l, P + 5.25);
+    } else {
+        f.Line(5, P + 5, 5 + l, P + 5);
+        f.Line(5, P + 6, 5 + l, P + 6);
+    }
+    f.Text(4, P, label);
+    f.Width(1);
+    for (int i = 1; i <= n; ++i) {
+        if (type == 1 && i < n) f.Line(5 + l * i / n, P + 4, 5 + l * i / n, P + 5);
+        if (type != 1 && i % 2 == 1) f.Box(5 + l * (i - 1) / n, P + 5, 5 + l * i / n, P + 6);
+    }
+}
+
+void DrawCompass(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, Rgb colour) {
+    const Furniture f{c, t, colour};
+    const double cx = t.page ? 15 : 500, cy = t.page ? top + 10 : top + 550;
+    const double R = t.page ? 10 : 500, rho = t.page ? 6 : 300;
+    auto polar = [&](double deg, double r) {
+        const double a = deg * kPi / 180;
+        return CanvasPoint{cx + r * std::sin(a), cy - r * std::cos(a)};
+    };
+    const double r = obrat;
+    const CanvasPoint tip = polar(r, R);
+    f.Width(1);
+    f.Circle(cx, cy, R, false);
+    auto line = [&](CanvasPoint a, CanvasPoint b) { f.Line(a.x, a.y, b.x, b.y); };
+    if (type == 1) {
+        line({cx, cy}, tip);
+        // A round dot at the tip: 3 pixels on the window, about 1 mm on the page.
+        const double d = t.page ? 1.0 : 0;
+        if (t.page) {
+            f.Width(0);
+            f.Circle(tip.x, tip.y, d / 2, true);
+        } else {
+            Pen pen;
+            pen.colour = colour;
+            pen.width = 0;
+            c.SetPen(pen);
+            c.SetFill({true, colour});
+            c.Ellipse(f.P(tip.x, tip.y), 1.5 * t.tppx, 1.5 * t.tppx);
+            c.SetFill({});
+        }
+    } else if (type == 2) {
+        line(polar(r + 180, R), tip);
+        line(polar(r + 30, rho), tip);
+        line(polar(r - 30, rho), tip);
+    } else if (type == 3) {
+        c.SetFill({true, colour});
+        const CanvasPoint solid[] = {f.P(tip.x, tip.y), f.P(polar(r + 180, rho).x, polar(r + 180, rho).y),
+                                     f.P(polar(r + 210, R).x, polar(r + 210, R).y), f.P(tip.x, tip.y)};
+        c.Polygon(solid);
+        c.SetFill({});
+        const CanvasPoint open[] = {f.P(tip.x, tip.y), f.P(polar(r + 180, rho).x, polar(r + 180, rho).y),
+                                    f.P(polar(r + 150, R).x, polar(r + 150, R).y), f.P(tip.x, tip.y)};
+        c.Polygon(open);
+    }
+    if (!t.page && (type == 1 || type == 2)) {
+        const std::string label = text::SpacedNumber(obrat);
+        f.Text(500 - 40.0 * static_cast<double>(label.size()), top + 650, label);
+    }
+}
+
+} // namespace vl

@@ -1,0 +1,84 @@
+#pragma once
+// Builders of the plan's elements, in screen twips: the passage polygon of a shot with its joins
+// and end section, the misclosure links of a shot, the hall polygon, the ruler and the compass.
+// Every target (window, printer page, and the PDF and SVG writers) draws what they yield; where a
+// target differs (whole pixels on the window, paper millimetres for the page furniture) it is a
+// parameter here, not a second copy.
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "graphics/colour.h"
+#include "views/output/canvas.h"
+#include "views/plan/plan_view.h"
+
+namespace vl {
+
+struct Workspace;
+struct GraphicSettings;
+struct SurveyObject;
+struct ShotStyle;
+
+// Maps points of an object's own frame (east X, north Z) to screen twips, optionally snapped to
+// whole pixels (halves to even) as the window draws them.
+struct PlanMapper {
+    const PlanScene* scene = nullptr;
+    PlanProjection proj;
+    bool snap = false;
+    double tppx = 15, tppy = 15;
+    CanvasPoint Map(int obj, double x, double z) const;
+    CanvasPoint Map(PlanPoint p) const { return Snap(proj.ToTwips(p.u, p.v)); }
+    CanvasPoint Snap(CanvasPoint p) const;
+};
+
+// Passage of one shot: polygons in painting order (join polygons or the plain outline, then the end
+// section).
+struct PassageDrawing {
+    std::vector<std::vector<CanvasPoint>> polygons;
+    bool joined = false;
+};
+// The passage inputs of a shot, its joins appended to `joins`. A tie entry joins when it is at this
+// shot's to-end with coinciding ends ("+") and the other shot continues from there, or meets it
+// with its own to-end and has the higher index; a stale index beyond the shot count is skipped.
+PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const PlanScene& scene,
+                            std::vector<PassageJoin>& joins);
+PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
+                            const ShotStyle& style, const PlanMapper& m);
+// Both steps, for one shot.
+PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
+                            const ShotStyle& style, const PlanMapper& m);
+// Pen and fill of the passage polygons.
+void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour);
+
+// Misclosure links of a shot: from this shot's end to the other shot's end, for every tie entry
+// with a misclosure status whose other shot has a lower index (so each link is drawn once).
+struct Segment {
+    CanvasPoint a, b;
+};
+std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
+                                     const PlanMapper& m);
+
+// Hall k (its place in the object's room record) as a closed polygon (first point repeated) and its
+// colour by the passage-model colouring mode; empty when the hall has fewer than 3 usable points.
+struct HallDrawing {
+    std::vector<CanvasPoint> points;
+    Colour colour = 0;
+};
+HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj, int k, const PlanScene& scene,
+                      const PlanMapper& m);
+
+// Ruler and compass. On the window the geometry is in twips from the window's top-left corner; on
+// the page in millimetres from the page's corner, handed to the canvas through `toCanvas`.
+struct FurnitureTarget {
+    bool page = false;
+    std::function<CanvasPoint(CanvasPoint)> toCanvas; // identity on the window
+    double penPerMm = 0; // pen units (screen pixels) per millimetre on the page
+    double tppx = 15;    // window twips per pixel
+};
+void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int segments, double rulerlength,
+               double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour);
+void DrawCompass(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, Rgb colour);
+
+} // namespace vl

@@ -1,0 +1,397 @@
+#include "views/plan/plan_renderer.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/workspace.h"
+#include "graphics/graphic_settings.h"
+#include "views/output/page_mapping.h"
+#include "views/plan/plan_elements.h"
+#include "views/plan/plan_style.h"
+
+namespace vl {
+
+namespace {
+
+constexpr double kClip = 200000;
+
+int RoundWidth(double w) {
+    return static_cast<int>(std::nearbyint(w));
+}
+
+void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour) {
+    Pen pen;
+    pen.colour = colour;
+    pen.width = 0;
+    pen.style = LineStyle::None;
+    c.SetPen(pen);
+    c.SetFill({true, colour});
+    const CanvasPoint r[] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+    c.Polygon(r);
+    c.SetFill({});
+}
+
+// Station point: an ellipse on a two-pixel box with the point's size as pen width, then its label.
+void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
+                 const std::string& label, Rgb labelColour, double labelSize) {
+    Pen pen;
+    pen.colour = pointColour;
+    pen.width = RoundWidth(size);
+    c.SetPen(pen);
+    c.Ellipse({x + tppx, y + tppy}, tppx, tppy);
+    if (label.empty()) return;
+    Font f;
+    f.size = labelSize;
+    f.colour = labelColour;
+    c.SetFont(f);
+    c.Text({x, y}, label);
+}
+
+} // namespace
+
+PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
+    PlanFrame f;
+    f.halfw = view.width / 2;
+    f.halfh = view.height / 2;
+    if (view.checks.podrocje && view.zoom > 0) {
+        const double uf = ws.settings.unitfactor;
+        f.pagehalfw = PageHalfOnScreen(ws.pageSetup.WidthMm(), view.zoom, view.scale, uf);
+        f.pagehalfh = PageHalfOnScreen(ws.pageSetup.HeightMm(), view.zoom, view.scale, uf);
+    }
+    return f;
+}
+
+bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view) {
+    const GraphicSettings& gs = ws.graphics;
+    const PlanChecks& c = view.checks;
+    const auto D = ColouringMode::Oddaljenost;
+    const bool fast = view.moving != 0 && c.hitro;
+    if (fast && gs.shotcolormode != D) return false;
+    return gs.shotcolormode == D || gs.shotwidthmode == D ||
+           ((c.pritikline || c.stene) && gs.modelcolormode == D) ||
+           (c.tocke && (gs.pointsizemode == D || gs.pointcolormode == D)) ||
+           (c.tekst && (gs.labelsizemode == D || gs.labelcolormode == D));
+}
+
+namespace {
+
+// How one target draws a shot: the window in whole pixels with pen widths in pixels, the page
+// unrounded with the printer's dot and width rules.
+struct ShotTarget {
+    Canvas& c;
+    bool page = false;
+    PlanMapper mapper;
+    double mmPerTwip = 0; // page only
+    double tppx = 15, tppy = 15;
+};
+
+struct ShotContext {
+    const Workspace& ws;
+    const PlanViewState& view;
+    const PlanScene& scene;
+    const PlanStyleSwitches& sw;
+    bool plaincolouring;
+};
+
+bool FromStationShown(const ShotContext& x, unsigned f) {
+    return ((f & 4) || !x.plaincolouring) && ((f & 16) || x.view.checks.pointfilter == 0);
+}
+bool ToStationShown(const ShotContext& x, unsigned f) {
+    return ((f & 8) || !x.plaincolouring) && ((f & 32) || x.view.checks.pointfilter == 0) &&
+           (!(f & 64) || x.view.checks.pointfilter != 2);
+}
+
+void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const ShotStyle& st) {
+    const GraphicSettings& gs = x.ws.graphics;
+    if (!x.sw.drawrooms || it.passage < 0) return;
+    const PassageDrawing pd =
+        BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
+    SetPassagePen(t.c, gs, st.modelcolour);
+    for (const auto& poly : pd.polygons) t.c.Polygon(poly);
+    t.c.SetFill({});
+}
+
+void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b) {
+    if (!x.view.checks.diskrepance || !it.misclosure) return;
+    const int obj = it.record.obj, shot = it.record.index;
+    const SurveyObject& o = x.ws.store.object(obj);
+    const std::vector<Segment> links = MisclosureLinks(o, obj, shot, a, b, t.mapper);
+    if (links.empty()) return;
+    const GraphicSettings& gs = x.ws.graphics;
+    Pen pen;
+    pen.colour = PaintColour(gs, gs.misclosurecolor);
+    pen.width = 1;
+    pen.style = LineStyleFromCode(gs.misclosurestyle);
+    t.c.SetPen(pen);
+    for (const Segment& s : links) t.c.Line(s.a, s.b);
+}
+
+// The printed shot: passage, leg, station dots and labels, object name, misclosure links.
+void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b,
+                    const ShotStyle& st) {
+    const int obj = it.record.obj, shot = it.record.index;
+    const SurveyObject& o = x.ws.store.object(obj);
+    const GraphicSettings& gs = x.ws.graphics;
+    const Shot& s = o.shot(shot);
+    const double k = t.mmPerTwip;
+    DrawPassage(t, x, it, st);
+    // Pen widths: printer pixels of a 600-dpi printer; the canvas takes screen pixels.
+    const double printerPixel = 2.4 / t.tppx;
+    if (x.sw.drawlegs) {
+        Pen pen;
+        pen.colour = PaintColour(gs, st.legcolour);
+        pen.width = st.legwidth * printerPixel;
+        pen.style = LineStyleFromCode(st.legstyle);
+        t.c.SetPen(pen);
+        t.c.Line(a, b);
+    }
+    auto station = [&](CanvasPoint p, Colour colour, double size, const std::string& label, Colour lc, double ls) {
+        // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
+        const double r = size * 25.4 / 240 / k;
+        const Rgb rgb = PaintColour(gs, colour);
+        Pen pen;
+        pen.colour = rgb;
+        pen.width = 0;
+        pen.style = LineStyle::None;
+        t.c.SetPen(pen);
+        t.c.SetFill({true, rgb});
+        t.c.Ellipse(p, r, r);
+        t.c.SetFill({});
+        if (label.empty()) return;
+        Font f;
+        f.size = ls;
+        f.colour = PaintColour(gs, lc);
+        t.c.SetFont(f);
+        t.c.Text(p, label);
+    };
+    if (x.sw.drawpoints) {
+        if (FromStationShown(x, s.drawflags))
+            station(a, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
+        if (ToStationShown(x, s.drawflags))
+            station(b, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
+    }
+    if (x.view.checks.imeobj) {
+        Font f;
+        f.size = gs.labelsizes[0];
+        f.colour = PaintColour(gs, gs.labelcolors[0]);
+        // Six printer pixels (600 dpi) per point of the font size above the station.
+        const double up = 6 * f.size * 25.4 / 600 / k;
+        for (const auto& [name, p] : {std::pair{&s.shotfrom, a}, std::pair{&s.shotto, b}}) {
+            if (!o.fixt.empty() && *name == o.fixt) {
+                t.c.SetFont(f);
+                t.c.Text({p.x, p.y - up}, o.objectname);
+            }
+        }
+    }
+    DrawLinks(t, x, it, a, b);
+}
+
+} // namespace
+
+void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page) {
+    const GraphicSettings& gs = ws.graphics;
+    const SurveyStore& store = ws.store;
+    const PlanChecks& checks = view.checks;
+    const PlanFrame frame = PlanFrameOf(ws, view);
+    const double tppx = view.tppx > 0 ? view.tppx : 1;
+    const double tppy = view.tppy > 0 ? view.tppy : 1;
+    const double uf = ws.settings.unitfactor;
+    const double k = PaperMmPerTwip(view.zoom, view.scale, uf); // paper mm per screen twip
+    if (!(k > 0)) page = nullptr;
+
+    FillRect(window, 0, 0, view.width, view.height, PaintColour(gs, gs.backgroundcolor));
+
+    // Page preview: the page in cyan, its drawing area in white.
+    const PageSetup& setup = ws.pageSetup;
+    const bool preview = checks.podrocje && view.zoom > 0 && k > 0;
+    const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
+    const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
+    if (preview) {
+        FillRect(window, pageLeft, pageTop, frame.halfw + frame.pagehalfw, frame.halfh + frame.pagehalfh,
+                 {0, 255, 255});
+        FillRect(window, pageLeft + setup.left * mm, pageTop + setup.top * mm, pageLeft + setup.right * mm,
+                 pageTop + setup.bottom * mm, {255, 255, 255});
+    }
+
+    // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
+    FurnitureTarget onWindow;
+    onWindow.tppx = tppx;
+    FurnitureTarget onPage;
+    onPage.page = true;
+    onPage.penPerMm = 1440 / (25.4 * tppx);
+    onPage.toCanvas = [&](CanvasPoint p) {
+        return CanvasPoint{p.x * mm + frame.halfw - frame.pagehalfw, p.y * mm + frame.halfh - frame.pagehalfh};
+    };
+    double screentop = 0, papertop = 5;
+    if (checks.ime) {
+        screentop = view.titleheight + 50; // the title label's room
+        if (page) {
+            const double size = gs.titlefont.size;
+            papertop += 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+        }
+    }
+    const Rgb infra = PaintColour(gs, gs.infracolor);
+    if (checks.ravnilo) {
+        DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
+                  view.scale, uf, ws.settings.unitname, infra);
+        if (page)
+            DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
+                      view.scale, uf, ws.settings.unitname, infra);
+        screentop += 300;
+        if (page) papertop += 10;
+    }
+    if (checks.kompas) {
+        DrawCompass(window, onWindow, screentop, gs.compasstype, view.obrat, infra);
+        if (page) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
+    }
+
+    const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
+    const bool fastdraw = checks.hitro && view.moving != 0;
+    const bool plaincolouring = !sw.notecolouring && !sw.objectcolouring;
+    if (PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
+    const PlanProjection proj(view, frame.halfw, frame.halfh);
+    const ShotContext ctx{ws, view, scene, sw, plaincolouring};
+    ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy};
+    std::optional<ShotTarget> paper;
+    if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy});
+
+    Pen legPen;
+    for (const PlanItem& it : scene.items) {
+        // A scene older than the data (an object closed since the last activation) skips what is gone.
+        if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;
+        if (!it.record.hall && (it.record.index < 1 || it.record.index > store.object(it.record.obj).shotcount()))
+            continue;
+        if (it.record.hall) {
+            if (!checks.pritikline || fastdraw) continue;
+            const SurveyObject& ho = store.object(it.record.obj);
+            auto drawHall = [&](ShotTarget& t) {
+                const HallDrawing h = BuildHall(gs, ho, it.record.obj, it.record.index, scene, t.mapper);
+                if (h.points.empty()) return;
+                const Rgb colour = PaintColour(gs, h.colour);
+                Pen pen;
+                pen.colour = colour;
+                pen.width = 1;
+                t.c.SetPen(pen);
+                Fill fill;
+                fill.colour = colour;
+                fill.solid = gs.modelfilledbox;
+                fill.crossHatch = !gs.modelfilledbox;
+                t.c.SetFill(fill);
+                t.c.Polygon(h.points);
+                t.c.SetFill({});
+            };
+            drawHall(win);
+            if (paper) drawHall(*paper);
+            continue;
+        }
+        const int obj = it.record.obj, shot = it.record.index;
+        const SurveyObject& o = store.object(obj);
+        const Shot& s = o.shot(shot);
+        if (!checks.radials && !s.shotto.empty() && s.shotto[0] == '*') continue;
+        const CanvasPoint a = proj.ToTwips(it.u1, it.v1);
+        const CanvasPoint b = proj.ToTwips(it.u2, it.v2);
+        if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
+            continue;
+        const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
+        const ShotPlace place{obj, shot, it.height1, it.height2, a.y, b.y};
+
+        if (fastdraw) {
+            legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
+            legPen.width = 1;
+            legPen.style = LineStyle::Solid;
+            window.SetPen(legPen);
+            window.Line(pa, pb);
+            continue;
+        }
+
+        ShotStyle st = StyleShot(ws, view, scene, sw, place);
+        DrawPassage(win, ctx, it, st);
+        if (sw.drawlegs) {
+            legPen.colour = PaintColour(gs, st.legcolour);
+            legPen.width = RoundWidth(st.legwidth);
+            legPen.style = LineStyleFromCode(st.legstyle);
+            window.SetPen(legPen);
+            window.Line(pa, pb);
+        }
+        if (sw.drawpoints) {
+            if (FromStationShown(ctx, s.drawflags))
+                DrawStation(window, pa.x, pa.y, tppx, tppy, PaintColour(gs, st.frompointcolour), st.frompointsize,
+                            st.fromlabel, PaintColour(gs, st.fromlabelcolour), st.fromlabelsize);
+            if (ToStationShown(ctx, s.drawflags))
+                DrawStation(window, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour), st.topointsize,
+                            st.tolabel, PaintColour(gs, st.tolabelcolour), st.tolabelsize);
+        }
+        DrawLinks(win, ctx, it, a, b);
+        // Fixed station and the object's name, at the end of the shot that carries the fixed station.
+        if (o.fixshot != 0 && (o.fixshot == shot || o.fixshot == -shot)) {
+            const bool fromEnd = o.fixshot == shot;
+            const CanvasPoint at = fromEnd ? a : b;
+            if (checks.fix) {
+                (fromEnd ? st.frompointcolour : st.topointcolour) = gs.fixcolor;
+                (fromEnd ? st.frompointsize : st.topointsize) = gs.fixsize;
+                const Rgb fc = PaintColour(gs, gs.fixcolor);
+                Pen pen;
+                pen.colour = fc;
+                pen.width = 0;
+                window.SetPen(pen);
+                window.SetFill({true, fc});
+                window.Ellipse(at, gs.fixsize / 2 * tppx, gs.fixsize / 2 * tppy);
+                window.SetFill({});
+            }
+            if (checks.imeobj) {
+                Font f;
+                f.size = gs.labelsizes[0];
+                f.colour = PaintColour(gs, gs.labelcolors[0]);
+                window.SetFont(f);
+                window.Text({at.x, at.y - 200}, o.objectname);
+            }
+        }
+        if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
+    }
+
+    if (preview) {
+        // The drawing area's inner edges and the page outline, inverted.
+        Pen inv;
+        inv.width = 1;
+        inv.invert = true;
+        window.SetPen(inv);
+        const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
+        const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
+        if (setup.top > 0) window.Line({l, t}, {r, t});
+        if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
+        if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
+        if (setup.left > 0) window.Line({l, t}, {l, btm});
+        const double pr = frame.halfw + frame.pagehalfw, pbm = frame.halfh + frame.pagehalfh;
+        window.Line({pageLeft, pageTop}, {pr, pageTop});
+        window.Line({pr, pageTop}, {pr, pbm});
+        window.Line({pageLeft, pageTop}, {pageLeft, pbm});
+        window.Line({pageLeft, pbm}, {pr, pbm});
+    }
+    if (page) {
+        // White masks over the page outside the drawing area, then the title on paper.
+        const double W = setup.WidthMm(), H = setup.HeightMm();
+        auto mask = [&](double x1, double y1, double x2, double y2) {
+            const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
+            FillRect(*page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
+        };
+        if (setup.top > 0) mask(0, 0, W, setup.top);
+        if (setup.left > 0) mask(0, 0, setup.left, H);
+        if (setup.bottom < H) mask(0, setup.bottom, W, H);
+        if (setup.right < W) mask(setup.right, 0, W, H);
+        if (checks.ime) {
+            Font f;
+            f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
+            f.size = gs.titlefont.size;
+            f.bold = gs.titlefont.bold;
+            f.italic = gs.titlefont.italic;
+            f.underline = gs.titlefont.underline;
+            f.colour = PaintColour(gs, gs.titlefont.colour);
+            page->SetFont(f);
+            const int cur = store.currentobject;
+            const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
+            page->Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, ViewKind::Plan));
+        }
+    }
+}
+
+} // namespace vl

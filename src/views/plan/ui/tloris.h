@@ -1,0 +1,55 @@
+#pragma once
+// The plan window ("Tloris", F1): shows the plan of the checked objects. Its activation rebuilds the
+// scene (views/plan/plan_view.h); its repaint draws the scene into a back-buffer picture through the
+// QPainter canvas (views/plan/plan_renderer.h), which the window shows until the next repaint.
+
+#include <QImage>
+#include <QMainWindow>
+#include <map>
+#include <string>
+
+#include "platform/qt/window_host.h"
+#include "views/output/ui/qpainter_canvas.h"
+#include "views/plan/plan_view.h"
+
+class QAction;
+class QLabel;
+
+namespace vl {
+
+struct Workspace;
+
+class Tloris : public QMainWindow, public ActivatedWindow {
+    Q_OBJECT
+  public:
+    explicit Tloris(Workspace& ws, QWidget* parent = nullptr);
+
+    void Form_Activate() override;
+    // Repaints the plan into the window's picture.
+    void DrawPlanView();
+
+    PlanViewState view;
+    PlanScene scene;
+    const QImage& picture() const { return picture_; }
+    QWidget* surface() const { return surface_; }
+    QAction* Item(const std::string& name) const;
+    QLabel* ime = nullptr; // the title at the top-left corner ("Naslov načrta")
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    friend class PlanSurface;
+    void BuildMenus();
+    void SyncViewSize();
+    void SetTitle();
+
+    Workspace& ws_;
+    QWidget* surface_ = nullptr;
+    QImage picture_;
+    TextLayoutCache texts_; // label layouts, kept while the scene stays
+    std::map<std::string, QAction*> items_;
+};
+
+} // namespace vl

@@ -1,0 +1,20 @@
+#pragma once
+// Station positions computed by Survex for outside checks: a survey written in Survex's .svx format
+// is processed by `cavern` and read back with `survexport --pos`. Both programs come from the packages
+// the setup script installs; a missing program is a failure, not a skip.
+
+#include <map>
+#include <string>
+
+namespace vl::testing {
+
+struct SurvexPosition {
+    double east = 0, north = 0, up = 0;
+};
+
+// Runs cavern on `svx` and returns every station's position divided by `scale` (Survex keeps
+// positions in whole centimetres: a survey written `scale` times larger is read back that much more
+// precisely). On failure returns an empty map and says why in `error`.
+std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error);
+
+} // namespace vl::testing
