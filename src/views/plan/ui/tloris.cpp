@@ -872,6 +872,7 @@ void Tloris::DrawPlanView() {
         }
         if (busy) QApplication::restoreOverrideCursor();
         surface_->update();
+        ++repaints;
     }
     AfterEditorFollow();
 }

@@ -84,7 +84,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     QLabel* Label1 = nullptr; // running length of the measured path
     QTimer* Timer1 = nullptr; // puppet link, 350 ms
     QTimer* Timer2 = nullptr; // deferred redraw after a resize, 100 ms
-    bool pathRepaintPending() const { return false; }
+    int repaints = 0; // pictures drawn since creation
 
   protected:
     void changeEvent(QEvent* event) override;
