@@ -435,9 +435,15 @@ void Tloris::BuildStatusBar() {
         auto* b = new QToolButton(bar);
         b->setObjectName(QString::fromLatin1(key));
         b->setText(QString::fromUtf8(text));
-        b->setMinimumWidth(Twips(widthTwips));
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(b);
+        if (widthTwips < 1000) {
+            b->setMinimumWidth(Twips(widthTwips));
+            bar->addWidget(b);
+        } else {
+            // The value panels share what the switches leave, equally, as wide as the window allows.
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            bar->addWidget(b, 1);
+        }
         panels_[key] = b;
         connect(b, &QToolButton::clicked, this, [this, k = std::string(key)] { StatusBar_PanelClick(k); });
         return b;
