@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "core/compute/measures.h"
 #include "core/files/file_io.h"
 #include "entry/ui/vnos_env.h"
 #include "views/common/view_navigation.h"
@@ -122,6 +123,18 @@ class TlorisNavTest : public QObject {
         env.prompter.inputs.push_back(std::string("0"));
         w->Item("setzoom")->trigger();
         QCOMPARE(w->view.zoom, 2.5);
+        // The coordinate panels: the offered default keeps the view; a text that is no number
+        // puts the window's centre at 0.
+        const double keepDx = w->view.dx;
+        env.prompter.inputs.push_back(std::nullopt); // cancelled
+        w->StatusBar_PanelClick("hori");
+        QCOMPARE(w->view.dx, keepDx);
+        env.prompter.inputs.push_back(ViewNumber(w->scene.centrex - w->view.dx, 3));
+        w->StatusBar_PanelClick("hori");
+        QVERIFY(std::abs(w->view.dx - keepDx) < 1e-3);
+        env.prompter.inputs.push_back(std::string("abc"));
+        w->StatusBar_PanelClick("trans");
+        QCOMPARE(w->view.dy, -w->scene.centrez);
         // A click without a move changes nothing and repaints nothing.
         const int repaints = w->repaints;
         w->view.tag.clear();
@@ -167,6 +180,20 @@ class TlorisNavTest : public QObject {
         QCOMPARE(w->view.dx, dx);
         QTest::keyClick(w->surface(), Qt::Key_Right, Qt::ControlModifier);
         QVERIFY(w->view.dx > dx);
+        // Space on a shot with a loop misclosure posts the new measures string to the main window.
+        int loopShot = 0;
+        const SurveyObject& obj = env.ws.store.object(1);
+        for (int k = 1; k <= obj.shotcount() && !loopShot; ++k)
+            for (const TieEntry& t : obj.shot(k).shotties)
+                if (t.status1 == 'b' && t.status2 == '-') loopShot = k;
+        QVERIFY(loopShot > 0);
+        w->view.obizbor = 1;
+        w->view.izbor = loopShot;
+        QTest::keyClick(w->surface(), Qt::Key_Space);
+        QCOMPARE(env.ws.mail.tloris.obizbor, 1);
+        // The main window's dispatcher has stored it as the object's measures string.
+        QVERIFY(env.ws.mail.tloris.request.empty());
+        QVERIFY(env.ws.store.object(1).ukrep.rfind("{" + ShotName(obj.shot(loopShot)) + "|", 0) == 0);
         // A selection left beyond the object's shots is no selection: keys do not crash on it.
         w->view.izbor = 100000;
         QTest::keyClick(w->surface(), Qt::Key_Space);
