@@ -35,6 +35,14 @@ double KeyZoom(double zoom, bool in) {
     return ZoomWithFloor(in ? zoom * 11 / 10 : zoom * 10 / 11, zoom);
 }
 
+double PagePreviewZoom(double width, double height, double wMm, double hMm, double unitfactor, double scale,
+                       double current) {
+    if (!(wMm > 0 && hMm > 0 && scale > 0)) return current;
+    const double zw = 1000 * unitfactor * (width / 1.5) / (wMm * scale);
+    const double zh = 1000 * unitfactor * (height / 1.5) / (hMm * scale);
+    return ZoomWithFloor(zw < zh ? zw : zh, current);
+}
+
 // ---- selection -------------------------------------------------------------------------------------
 
 namespace {

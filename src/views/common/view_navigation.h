@@ -28,6 +28,11 @@ double DragZoom(double zoom, double lasty, double y);
 // Ctrl+Alt keys: in × 11/10, out × 10/11.
 double KeyZoom(double zoom, bool in);
 
+// Page preview: the zoom at which a page of `wMm` × `hMm` at 1:`scale` spans two thirds of a
+// window of `width` × `height` twips in its tighter direction; `current` when nothing fits.
+double PagePreviewZoom(double width, double height, double wMm, double hMm, double unitfactor, double scale,
+                       double current);
+
 // ---- selection -------------------------------------------------------------------------------------
 
 // The one selection check, made before any shot index is used: object 1..objectcount and shot

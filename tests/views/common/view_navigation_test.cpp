@@ -41,6 +41,14 @@ TEST(ZoomFloor, EveryWayInStaysAtOrAboveTheFloor) {
     EXPECT_GE(z, kZoomFloor);
 }
 
+TEST(ZoomFloor, PagePreviewFitsTheTighterDirection) {
+    // A wide window fits the page to its height, a tall one to its width.
+    EXPECT_DOUBLE_EQ(PagePreviewZoom(12000, 9000, 210, 297, 1, 500, 7), 1000 * (9000 / 1.5) / (297 * 500));
+    EXPECT_DOUBLE_EQ(PagePreviewZoom(3000, 9000, 210, 297, 1, 500, 7), 1000 * (3000 / 1.5) / (210 * 500));
+    EXPECT_DOUBLE_EQ(PagePreviewZoom(3000, 9000, 210, 297, 1, 0, 7), 7);
+    EXPECT_DOUBLE_EQ(PagePreviewZoom(0, 0, 210, 297, 1, 500, 7), kZoomFloor);
+}
+
 // Objects: 1 checked "202", 2 unchecked "22", 3 checked "12".
 struct Three {
     Workspace ws;

@@ -762,14 +762,9 @@ void Tloris::mnupodrocje_Click() {
     view.checks.podrocje = true;
     a->setChecked(true);
     SyncViewSize();
-    const double uf = ws_.settings.unitfactor, n = view.scale;
-    const double w = ws_.pageSetup.WidthMm(), h = ws_.pageSetup.HeightMm();
-    if (w > 0 && h > 0 && n > 0) {
-        const double zw = 1000 * uf * (view.width / 1.5) / (w * n);
-        const double zh = 1000 * uf * (view.height / 1.5) / (h * n);
-        view.zoom = ZoomWithFloor(zw < zh ? zw : zh, view.zoom);
-        ShowZoom();
-    }
+    view.zoom = PagePreviewZoom(view.width, view.height, ws_.pageSetup.WidthMm(), ws_.pageSetup.HeightMm(),
+                                ws_.settings.unitfactor, view.scale, view.zoom);
+    ShowZoom();
     DrawPlanView();
 }
 
@@ -784,13 +779,7 @@ void Tloris::mnutezisce_Click() {
     }
     view.checks.tezisce = true;
     a->setChecked(true);
-    double x, y, z;
-    if (PlanCentroid(ws_, scene.offsets, x, y, z)) {
-        scene.centrex = x;
-        scene.centrey = y;
-        scene.centrez = z;
-        PlacePlanItems(ws_, scene);
-    }
+    CentreOnCentroid(ws_, scene);
     if (!quietcentroid) DrawPlanView();
 }
 
@@ -831,8 +820,9 @@ void Tloris::Form_Activate() {
     // Layers are not loadable yet: their display items stay disabled.
     const bool followsEditor = (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") ||
                                (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-");
+    const bool handBack = view.tag == "ok"; // a follower of the plan has redrawn: nothing to do
     bool redraw = ActivatePlan(ws_, view, scene);
-    if (followsEditor && view.tag != "ok") {
+    if (followsEditor && !handBack) {
         // The editor's current row becomes the selected shot of the object it edits.
         const EntryWindowState& e = ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-" ? ws_.shotEntry : ws_.coordEntry;
         view.izbor = e.row;
