@@ -124,6 +124,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host)
     surface_ = new PlanSurface(*this);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
+    surface_->setFocus(); // keys steer the plan from the start
     ime = new QLabel(surface_);
     ime->setObjectName(QStringLiteral("ime"));
     ime->move(Twips(15), TwipsY(15));
@@ -691,7 +692,7 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
             view.dx += (x - lastx_) / view.zoom;
             view.dy += (y - lasty_) / view.zoom;
         } else if (view.moving == 2) {
-            if (Item("mnulock")->isChecked()) view.obrat += std::trunc(lastx_ - x) / view.tppx;
+            if (Item("mnulock")->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
             if (view.obrat < 0) view.obrat += 360;
             else if (view.obrat > 360) view.obrat -= 360;
         } else if (view.moving == 4) {
