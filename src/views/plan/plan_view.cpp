@@ -123,6 +123,16 @@ bool PlanCentroid(const Workspace& ws, const PlacementOffsets& off, double& x, d
     return true;
 }
 
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene) {
+    double x, y, z;
+    if (!PlanCentroid(ws, scene.offsets, x, y, z)) return false;
+    scene.centrex = x;
+    scene.centrey = y;
+    scene.centrez = z;
+    PlacePlanItems(ws, scene);
+    return true;
+}
+
 void ComputeDistanceRange(const Workspace&, const PlanViewState& view, PlanScene& scene) {
     // The legs the draw order holds: the same shots the renderer colours by this range.
     const PlanProjection p(view, 0, view.height / 2);
@@ -250,15 +260,7 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
         scene.centrey = oldy;
         scene.centrez = oldz;
     }
-    if (view.checks.tezisce) {
-        double x, y, z;
-        if (PlanCentroid(ws, scene.offsets, x, y, z)) {
-            scene.centrex = x;
-            scene.centrey = y;
-            scene.centrez = z;
-        }
-    }
-    PlacePlanItems(ws, scene);
+    if (!view.checks.tezisce || !CentreOnCentroid(ws, scene)) PlacePlanItems(ws, scene);
 
     RepairPlanSelection(ws, view);
     FindNoteKeywordExtents(ws.graphics.notes, ws.store);
