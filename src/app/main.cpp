@@ -77,17 +77,23 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
-    window.RegisterWindow("tloris", [&ws](vl::Main& m) -> QWidget* {
+    // The plan and the extended profile show the program's other windows through the main window.
+    auto viewHost = [](vl::Main& m) {
         vl::TlorisHost host;
         host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
         host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
-        // "Urejanje vizur" of the plan runs the main window's command for the entry window.
+        // "Urejanje vizur" runs the main window's command for the entry window.
         host.openShotEntry = [&m] {
             if (auto* a = m.findChild<QAction*>(QStringLiteral("objvnos"))) a->trigger();
         };
-        return new vl::Tloris(ws, nullptr, std::move(host));
+        return host;
+    };
+    window.RegisterWindow("tloris", [&ws, viewHost](vl::Main& m) -> QWidget* {
+        return new vl::Tloris(ws, nullptr, viewHost(m));
     });
-    window.RegisterWindow("iprofil", [&ws](vl::Main&) -> QWidget* { return new vl::Iprofil(ws); });
+    window.RegisterWindow("iprofil", [&ws, viewHost](vl::Main& m) -> QWidget* {
+        return new vl::Iprofil(ws, nullptr, viewHost(m));
+    });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);

@@ -99,7 +99,7 @@ void StepShot(const SurveyStore& store, int& obizbor, int& izbor, bool forward) 
     } else {
         while (true) {
             --k;
-            if (k > 0) {
+            if (k > 0 && Checked(store, o)) {
                 if (StatusAt(store, o, k) != '0') {
                     found = true;
                     break;
