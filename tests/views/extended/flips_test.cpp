@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/flips.h"
+#include "views/extended/manual_move.h"
 
 namespace vl::extended {
 namespace {
@@ -242,6 +243,33 @@ TEST(ExtendedFlips, FlipsReachTheSwitchRecords) {
     ExtendedModel again;
     LoadExtendedProfile(e.ws, again);
     EXPECT_EQ(Flips(again, 1), (std::vector<double>{R, R, L, L, R}));
+}
+
+TEST(ExtendedManualMove, SpaceLaysTheShotOnTheNextJunctionAndBack) {
+    // A-C is one unit short of A-B + B-C: its end C misses B-C's (a misclosure).
+    Env e({{"A", "B", "10", "90"}, {"B", "C", "10", "90"}, {"A", "C", "19", "90"}}, {{2, 3}});
+    e.m.izbor = 3;
+    ASSERT_TRUE(HasApartTie(e.m, 1, 3));
+    ASSERT_FALSE(HasApartTie(e.m, 1, 1));
+    const std::string x = "\xC3\x97";
+    const UnfoldedShot before = e.m.object(1).unfold[3];
+    ASSERT_EQ(ExtendedManualMove(e.ws, e.m).kind, ExtendedMoveResult::Moved);
+    const UnfoldedShot& moved = e.m.object(1).unfold[3];
+    EXPECT_DOUBLE_EQ(moved.p2.x, e.m.object(1).unfold[2].p2.x); // now C lies on B-C's C
+    EXPECT_DOUBLE_EQ(moved.p2.x - moved.p1.x, before.p2.x - before.p1.x);
+    EXPECT_EQ(e.m.object(1).ukrep, "{A" + x + "C|B" + x + "C}");
+    // The marks follow: apart from A-B now, together with B-C, on both sides of each tie.
+    for (const TieEntry& t : e.m.object(1).ties[3]) EXPECT_EQ(t.status2, t.other == 1 ? '-' : '+');
+    for (const TieEntry& t : e.m.object(1).ties[1])
+        if (t.other == 3) EXPECT_EQ(t.status2, '-');
+    // The second press moves it back and removes the group again.
+    ASSERT_EQ(ExtendedManualMove(e.ws, e.m).kind, ExtendedMoveResult::Moved);
+    EXPECT_TRUE(e.m.object(1).unfold[3].p1 == before.p1 && e.m.object(1).unfold[3].p2 == before.p2);
+    EXPECT_EQ(e.m.object(1).ukrep, "");
+    // A name the measures string cannot carry is refused and nothing moves.
+    e.ws.store.object(1).shot(3).shotto = "C_1";
+    EXPECT_EQ(ExtendedManualMove(e.ws, e.m).kind, ExtendedMoveResult::Refused);
+    EXPECT_TRUE(e.m.object(1).unfold[3].p1 == before.p1 && e.m.object(1).unfold[3].p2 == before.p2);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "mainwindow/requests.h"
 #include "views/common/view_navigation.h"
 #include "views/extended/flips.h"
+#include "views/extended/manual_move.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
@@ -413,6 +414,18 @@ void Iprofil::Form_KeyDown(int key, int mask) {
             if (key == Qt::Key_Down) model.pany += step;
         }
         ++keystep;
+    } else if (key == Qt::Key_Space && marking && extended::HasApartTie(model, model.obizbor, model.izbor)) {
+        // The manual misclosure move: the main window merges the groups into the measures string,
+        // computes the object again and shows this window back.
+        const extended::ExtendedMoveResult r = extended::ExtendedManualMove(ws_, model);
+        if (r.kind == extended::ExtendedMoveResult::Refused) {
+            ShowMessage(ws_, "Nesklenjenosti", r.message, kOkOnly);
+        } else if (r.kind == extended::ExtendedMoveResult::Moved) {
+            ws_.mail.iprofilUkrep = model.object(model.obizbor).ukrep;
+            ws_.mail.iprofilObizbor = model.obizbor;
+            ws_.mail.iprofil = std::string(req::kRocniukrep);
+            ShowNamed("main");
+        }
     } else if (marking && arrow && (mask == 0 || mask == 1 || mask == 3) && (horizontal || mask != 0)) {
         // The arrows flip like the menu items (which redraw and take the undo record themselves).
         const int index = horizontal ? (mask == 0 ? 0 : mask == 1 ? 1 : 2) : (mask == 1 ? 4 : 5);

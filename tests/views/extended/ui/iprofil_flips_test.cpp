@@ -298,6 +298,31 @@ class IprofilFlipsTest : public QObject {
         QCOMPARE(w.PanelText(6), QStringLiteral("Pogled v smer: 0"));
     }
 
+    void spaceMovesTheMisclosureAndPostsTheGroups() {
+        vl::Workspace ws;
+        vl::ScriptedPrompter prompter;
+        ws.prompter = &prompter;
+        vl::testing::FillObject(ws, 1, {{"A", "B", "10", "90"}, {"B", "C", "10", "90"}, {"A", "C", "19", "90"}},
+                                {{2, 3}});
+        vl::Iprofil w(ws);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.model.obizbor = 1;
+        w.model.izbor = 1;
+        w.Item("mnuizbor")->setChecked(true);
+        Key(w, Qt::Key_Space); // A-B meets everything: nothing to move
+        QVERIFY(ws.mail.iprofil.empty());
+        w.model.izbor = 3;
+        w.Item("mnuizbor")->setChecked(false);
+        Key(w, Qt::Key_Space); // only while the selected shot is marked
+        QVERIFY(ws.mail.iprofil.empty());
+        w.Item("mnuizbor")->setChecked(true);
+        Key(w, Qt::Key_Space);
+        QCOMPARE(QString::fromStdString(ws.mail.iprofil), QStringLiteral("rocniukrep"));
+        QCOMPARE(ws.mail.iprofilObizbor, 1);
+        QCOMPARE(QString::fromStdString(ws.mail.iprofilUkrep), QString::fromUtf8("{A×C|B×C}"));
+    }
+
     void pathMeasuredInProfileCoordinates() {
         Env e;
         e.ws.settings.decimals = 0;
