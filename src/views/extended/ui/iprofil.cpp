@@ -31,74 +31,11 @@
 
 namespace vl {
 
-namespace {
-
-int KeyMask(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-// The drawing area hands its keys to the window; Tab steps the selected object and never moves the focus.
-class ExtendedSurface : public PictureSurface {
-  public:
-    ExtendedSurface(Iprofil& owner, const QImage& picture) : PictureSurface(picture, &owner), owner_(owner) {
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* e) override {
-        PictureSurface::paintEvent(e);
-        QPainter p(this);
-        owner_.PaintPath(p);
-    }
-    bool focusNextPrevChild(bool) override { return false; }
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-                owner_.Form_KeyDown(Qt::Key_Tab, KeyMask(k->modifiers()) | (k->key() == Qt::Key_Backtab ? 1 : 0));
-                return true;
-            }
-        }
-        return PictureSurface::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override { owner_.Form_KeyDown(e->key(), KeyMask(e->modifiers())); }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (!e->isAutoRepeat()) owner_.Form_KeyUp();
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        owner_.Form_MouseDown(Button(e->button()), Tx(e->position().x()), Ty(e->position().y()));
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        const Qt::MouseButtons b = e->buttons();
-        const int held = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-        owner_.Form_MouseMove(held, Tx(e->position().x()), Ty(e->position().y()));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        owner_.Form_MouseUp(Button(e->button()), Tx(e->position().x()), Ty(e->position().y()));
-    }
-    void mouseDoubleClickEvent(QMouseEvent*) override { owner_.Form_DblClick(); }
-    void wheelEvent(QWheelEvent* e) override {
-        owner_.MouseWheel(e->angleDelta().y());
-        e->accept();
-    }
-
-  private:
-    static int Button(Qt::MouseButton b) {
-        return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-    }
-    double Tx(double px) const { return px * owner_.view.tppx; }
-    double Ty(double px) const { return px * owner_.view.tppy; }
-    Iprofil& owner_;
-};
-
-} // namespace
-
 Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     : QMainWindow(parent), ws_(ws), host_(std::move(host)) {
     setObjectName(QStringLiteral("iprofil"));
     setWindowTitle(QStringLiteral("Votlinarji - Iztegnjeni profil"));
-    surface_ = new ExtendedSurface(*this, picture_);
+    surface_ = new ViewSurface<Iprofil>(*this, picture_);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
     ime = new QLabel(surface_);
@@ -117,6 +54,13 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
         statusBar()->addWidget(l, i == 4 ? 2 : 1);
         panels_.push_back(l);
     }
+    // The two toggle panels: fast move on (raised), path measuring off (inset, greyed).
+    SetPanel(1, "FM");
+    panels_[0]->setFrameShadow(QFrame::Raised);
+    panels_[0]->setToolTip(QStringLiteral("HITRO PREMIKANJE: vklopljeno"));
+    SetPanel(2, "-----");
+    panels_[1]->setEnabled(false);
+    panels_[1]->setToolTip(QStringLiteral("MERJENJE POTI: izklopljeno"));
     surface_->setFocus();
     resize(900, 650);
     Form_Load();
@@ -267,6 +211,63 @@ void Iprofil::BuildFlipMenus() {
     connect(undo, &QAction::triggered, this, &Iprofil::mnuundo_Click);
 
     QMenu* nast = menuBar()->addMenu(QStringLiteral("Nastavitve"));
+    // Typed view settings: a number above 0; the ruler and the direction read "," as the end of the
+    // number, the zoom as a decimal point. A refused answer changes nothing and still redraws.
+    auto typed = [this](const char* title, const char* prompt, double current, bool comma) {
+        text::NumberReadOptions opt;
+        opt.commaIsPoint = comma;
+        opt.skipInnerBlanks = false;
+        return text::NumericValue(AskInput(ws_, title, prompt, text::PlainNumber(current)), opt);
+    };
+    connect(add(nast, "setravnilo", QStringLiteral("Določi ravnilo")), &QAction::triggered, this, [this, typed] {
+        const double v = typed("Ravnilo", "Vpiši dolžino ravnila:", model.rulerlength, false);
+        if (v > 0) model.rulerlength = v;
+        DrawExtendedProfile();
+    });
+    connect(add(nast, "setzoom", QStringLiteral("Določi zoom")), &QAction::triggered, this, [this, typed] {
+        const double v = typed("Zoom", "Vpiši zoom:", model.zoom, true);
+        if (v > 0) model.zoom = ZoomWithFloor(v, model.zoom);
+        SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+        DrawExtendedProfile();
+    });
+    connect(add(nast, "setsmer", QStringLiteral("Določi smer")), &QAction::triggered, this, [this, typed] {
+        const double v = typed("Smer", "Vpiši smer:", model.obrat, false);
+        if (v > 0) model.obrat = v; // kept as typed
+        extended::MarkConnectedObjects(ws_, model);
+        DrawExtendedProfile();
+    });
+    QAction* hitro = add(nast, "mnuhitro", QStringLiteral("Hitro premikanje"));
+    hitro->setCheckable(true);
+    hitro->setChecked(view.checks.hitro);
+    connect(hitro, &QAction::toggled, this, [this](bool on) {
+        view.checks.hitro = on;
+        QLabel* panel = panels_[0];
+        panel->setEnabled(on);
+        panel->setFrameShadow(on ? QFrame::Raised : QFrame::Sunken);
+        panel->setToolTip(on ? QStringLiteral("HITRO PREMIKANJE: vklopljeno") : QStringLiteral("HITRO PREMIKANJE: izklopljeno"));
+    });
+    QMenu* sfilter = nast->addMenu(QStringLiteral("Filter za točke"));
+    const char* filters[] = {"Prikazuj vse točke", "Prikazuj samo križiščne in krajiščne točke",
+                             "Prikazuj samo križiščne točke"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "mnusfilter" + std::to_string(i);
+        QAction* a = add(sfilter, name.c_str(), QString::fromUtf8(filters[i]));
+        a->setCheckable(true);
+        a->setChecked(view.checks.pointfilter == i);
+        connect(a, &QAction::triggered, this, [this, i] {
+            view.checks.pointfilter = i; // exactly one item is checked
+            for (int j = 0; j < 3; ++j) Item("mnusfilter" + std::to_string(j))->setChecked(j == i);
+            DrawExtendedProfile();
+        });
+    }
+    QMenu* vfilter = nast->addMenu(QStringLiteral("Filter za vizure"));
+    QAction* rad = add(vfilter, "mnuvfilterrad", QStringLiteral("Prikazuj radialne vizure"));
+    rad->setCheckable(true);
+    rad->setChecked(view.checks.radials);
+    connect(rad, &QAction::toggled, this, [this](bool on) {
+        view.checks.radials = on;
+        DrawExtendedProfile();
+    });
     QMenu* rocica = nast->addMenu(QStringLiteral("Pozicioniranje nepovezanih objektov"));
     QAction* roc1 = add(rocica, "mnuroc1", QStringLiteral("Ročica med fiksnimi točkami"));
     QAction* roc2 = add(rocica, "mnuroc2", QStringLiteral("Kosinus ročice v smeri pogleda"));
@@ -612,7 +613,7 @@ void Iprofil::Form_MouseDown(int button, double x, double y) {
     lasty_ = downy_ = y;
 }
 
-void Iprofil::Form_MouseMove(int buttons, double x, double y) {
+void Iprofil::Form_MouseMove(int buttons, int, double x, double y) {
     SyncViewSize();
     if (Measuring() && (buttons == 2 || !path.empty())) {
         // The rubber band follows the pointer; a left drag still pans (the path moves with the picture).
@@ -645,6 +646,7 @@ void Iprofil::Form_MouseMove(int buttons, double x, double y) {
             model.zoom = DragZoom(model.zoom, lasty_, y);
             SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
         }
+        view.moving = true; // drawn fast while "Hitro premikanje" is on
         DrawExtendedProfile();
     } else if (model.zoom > 0) {
         const double height = model.pany - (y - view.height / 2) / model.zoom;
@@ -672,6 +674,7 @@ void Iprofil::Form_MouseUp(int button, double x, double y) {
     }
     if (mousemode == 0) return;
     mousemode = 0;
+    view.moving = false;
     // A click without a move redraws nothing.
     if (x != downx_ || y != downy_) DrawExtendedProfile();
 }

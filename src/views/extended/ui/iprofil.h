@@ -42,7 +42,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     // ones or'ed). A left drag pans, a right drag turns the view direction, a middle (or left and right)
     // drag zooms; a double click centres the selected object and resets the direction; the wheel zooms.
     void Form_MouseDown(int button, double x, double y);
-    void Form_MouseMove(int buttons, double x, double y);
+    void Form_MouseMove(int buttons, int mask, double x, double y);
     void Form_MouseUp(int button, double x, double y);
     void Form_DblClick();
     void MouseWheel(int rotation);

@@ -92,7 +92,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    friend class PlanSurface;
+    template <class> friend class ViewSurface;
     void BuildMenus();
     void BuildStatusBar();
     void SyncViewSize();

@@ -181,6 +181,25 @@ class IprofilFlipsTest : public QObject {
             QCOMPARE(w.model.izbor, s.izbor);
         }
         QCOMPARE(w.PanelText(3), QStringLiteral("Q - S"));
+        // Typed settings: a number above 0, else nothing changes.
+        e.prompter.inputs.push_back(std::string("25,5"));
+        w.Item("setzoom")->trigger();
+        QCOMPARE(w.model.zoom, 25.5);
+        e.prompter.inputs.push_back(std::string("0"));
+        w.Item("setzoom")->trigger();
+        QCOMPARE(w.model.zoom, 25.5);
+        e.prompter.inputs.push_back(std::string("20,5"));
+        w.Item("setravnilo")->trigger();
+        QCOMPARE(w.model.rulerlength, 20.0);
+        e.prompter.inputs.push_back(std::string("400"));
+        w.Item("setsmer")->trigger();
+        QCOMPARE(w.model.obrat, 400.0); // kept as typed
+        // Point filter: exactly one item checked.
+        w.Item("mnusfilter2")->trigger();
+        QCOMPARE(w.view.checks.pointfilter, 2);
+        QVERIFY(!w.Item("mnusfilter0")->isChecked() && w.Item("mnusfilter2")->isChecked());
+        w.Item("mnusfilter2")->trigger();
+        QVERIFY(w.Item("mnusfilter2")->isChecked());
         // Placement modes are exclusive.
         w.Item("mnuroc1")->trigger();
         QVERIFY(w.Item("mnuroc1")->isChecked() && !w.Item("mnuroc2")->isChecked());
@@ -259,7 +278,7 @@ class IprofilFlipsTest : public QObject {
         w.model.panx = w.model.pany = 0;
         // Left drag of 150 twips to the right: 1.5 units at zoom 100.
         w.Form_MouseDown(1, 3000, 3000);
-        w.Form_MouseMove(1, 3150, 3000);
+        w.Form_MouseMove(1, 0, 3150, 3000);
         w.Form_MouseUp(1, 3150, 3000);
         QCOMPARE(w.model.panx, 1.5);
         QCOMPARE(w.mousemode, 0);
@@ -267,23 +286,23 @@ class IprofilFlipsTest : public QObject {
         const double px = w.view.tppx;
         w.model.obrat = 5;
         w.Form_MouseDown(2, 3000, 3000);
-        w.Form_MouseMove(2, 3000 + 10 * px, 3000);
+        w.Form_MouseMove(2, 0, 3000 + 10 * px, 3000);
         QCOMPARE(w.model.obrat, 355.0);
-        w.Form_MouseMove(2, 3000, 3000);
+        w.Form_MouseMove(2, 0, 3000, 3000);
         QCOMPARE(w.model.obrat, 5.0);
         w.Form_MouseUp(2, 3000, 3000);
         // Left then also right: a zoom drag; 100 twips upward multiply by 1.1.
         w.Form_MouseDown(1, 3000, 3000);
-        w.Form_MouseMove(3, 3000, 2900);
+        w.Form_MouseMove(3, 0, 3000, 2900);
         QCOMPARE(w.model.zoom, 110.0);
         // More than 1000 twips down: held at the floor, never 0.
-        w.Form_MouseMove(3, 3000, 5000);
+        w.Form_MouseMove(3, 0, 3000, 5000);
         QVERIFY(w.model.zoom > 0 && w.model.zoom < 0.001);
         w.Form_MouseUp(1, 3000, 5000);
         // The height under the pointer.
         w.model.zoom = 100;
         w.model.pany = 0;
-        w.Form_MouseMove(0, 3000, w.view.height / 2 - 1250);
+        w.Form_MouseMove(0, 0, 3000, w.view.height / 2 - 1250);
         QVERIFY2(w.PanelText(3).startsWith(QStringLiteral("Z: 12.5")) && w.PanelText(3).endsWith(QStringLiteral(" m")),
                  qPrintable(w.PanelText(3)));
         // The wheel: one notch forward zooms by 1.12.
