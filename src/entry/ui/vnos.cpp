@@ -486,6 +486,9 @@ void Vnos::changeEvent(QEvent* event) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnos::Form_Activate() {
+    // The shot a following view selects.
+    const EntryWindowState& st = ws_.shotEntry;
+    if (st.puppetPlan == "+" || st.puppetProfile == "+" || st.puppetExtended == "+") ws_.shotEntry.row = Row();
     HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
     if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
