@@ -1,6 +1,7 @@
 // Votlinarji: start-up. Builds the one Workspace with the Qt services, runs the start-up sequence
 // and shows the main window; the file named on the command line (at most one path, a relative one
 // taken against the start-up folder) is opened by the main window's first activation.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -70,7 +71,16 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
-    window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
+    window.RegisterWindow("tloris", [&ws](vl::Main& m) -> QWidget* {
+        vl::TlorisHost host;
+        host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
+        host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
+        // "Urejanje vizur" of the plan runs the main window's command for the entry window.
+        host.openShotEntry = [&m] {
+            if (auto* a = m.findChild<QAction*>(QStringLiteral("objvnos"))) a->trigger();
+        };
+        return new vl::Tloris(ws, nullptr, std::move(host));
+    });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);

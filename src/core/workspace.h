@@ -72,6 +72,7 @@ struct EntryWindowState {
     std::string puppetExtended; // the same for its extended-profile puppet menu (`mnuiprofil`)
     std::string klabel;       // identification code of the object loaded in the window
     int ime = 0;              // index of the object row the window edits
+    int row = 0;              // grid row (shot) a following view selects while its puppet state is "-"
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
 };
 

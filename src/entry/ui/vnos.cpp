@@ -529,6 +529,7 @@ void Vnos::Form_Activate() {
     auto handOff = [this](std::string& tag, const char* view) {
         if (tag != "+") return;
         tag = "-";
+        ws_.shotEntry.row = Row(); // the shot a following view selects
         if (std::string(view) == "iprofil") ws_.extendedProfileTag = std::string(req::kNalozi);
         // Without such a window nothing can follow the editor: the cycle ends at once.
         if (!ShowNamed(view)) tag = "ok";

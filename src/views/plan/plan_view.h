@@ -57,6 +57,12 @@ struct PlanViewState {
     PlanChecks checks;
 };
 
+// A point in plan coordinates relative to the centre (u east, v south).
+struct PlanPoint {
+    double u = 0, v = 0;
+    bool operator==(const PlanPoint&) const = default;
+};
+
 // Rotation terms and the projection of centre-relative plan coordinates to screen twips.
 struct PlanProjection {
     double zoom = 100, dx = 0, dy = 0, halfw = 0, halfh = 0;
@@ -66,6 +72,11 @@ struct PlanProjection {
     CanvasPoint ToTwips(double u, double v) const {
         return {zoom * (dx + rot11 * u + rot12 * v) + halfw, zoom * (dy + rot21 * u + rot22 * v) + halfh};
     }
+    // The exact inverse: screen twips to centre-relative plan coordinates (zoom must be above 0).
+    PlanPoint ToPlan(double x, double y) const {
+        const double a = (x - halfw) / zoom - dx, b = (y - halfh) / zoom - dy;
+        return {rot11 * a + rot21 * b, rot12 * a + rot22 * b};
+    }
 };
 
 // An object's placement offset on one axis (0 for an index outside the table).
@@ -73,11 +84,6 @@ inline double OffsetOf(const std::vector<double>& axis, int obj) {
     return obj >= 0 && static_cast<std::size_t>(obj) < axis.size() ? axis[static_cast<std::size_t>(obj)] : 0;
 }
 
-// A point in plan coordinates relative to the centre (u east, v south).
-struct PlanPoint {
-    double u = 0, v = 0;
-    bool operator==(const PlanPoint&) const = default;
-};
 
 // What a shot's passage is built from, independent of the view and the styling: the wall points
 // a, b, c, d at both ends, the to-station, whether the shot falls, and its joins with the shots
