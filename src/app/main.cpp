@@ -21,6 +21,7 @@
 #include "services/startup.h"
 #include "services/ui/app_font.h"
 #include "views/plan/ui/tloris.h"
+#include "correction/ui/korekcija.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
 
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
     window.RegisterWindow("obj", [w = obj.get()](vl::Main&) -> QWidget* { return w; });
     window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
     window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
+    window.RegisterWindow("korekcija", [&ws](vl::Main& m) -> QWidget* {
+        auto* k = new vl::Korekcija(ws, [&m](const std::string& name) { return m.ShowWindow(name); });
+        k->closeWindow = [&m](const std::string& name) { m.UnloadWindow(name); };
+        return k;
+    });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

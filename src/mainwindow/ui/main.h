@@ -90,6 +90,12 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     const EntryGrid* ShotEntryGrid() override;
     void RunExporter(std::string_view kind) override;
     void UnloadExportDialog() override;
+    void ShowCorrectionWindowAfresh() override;
+    void UnloadCorrectionWindow() override;
+    void UnloadMisclosureDialog() override;
+    // Unloads a window created through the registry (hidden now, deleted once control returns to the
+    // event loop); the next ShowWindow creates it afresh.
+    void UnloadWindow(const std::string& name);
 
     // ---- handlers ----
     void Form_Load();
