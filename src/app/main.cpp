@@ -92,11 +92,7 @@ int main(int argc, char** argv) {
     window.RegisterWindow("obj", [w = obj.get()](vl::Main&) -> QWidget* { return w; });
     window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
     window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
-    window.RegisterWindow("korekcija", [&ws](vl::Main& m) -> QWidget* {
-        auto* k = new vl::Korekcija(ws, [&m](const std::string& name) { return m.ShowWindow(name); });
-        k->closeWindow = [&m](const std::string& name) { m.UnloadWindow(name); };
-        return k;
-    });
+    vl::RegisterCorrectionDialogs(ws, window);
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -381,7 +381,7 @@ void Dispatcher::ServeMisclosureDialogReturn() {
     Mailboxes& mail = ws_.mail;
     const std::string word = Take(mail.mnudis);
     if (word == req::kOdstranirocneukrepe) mail.dis.groups.clear();
-    if (RebuildMeasuresFromDialog(ws_)) routines_.ComputeObject(ws_);
+    RebuildMeasuresAndMark();
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozidiskrepanco;
     ws_.SetReloadFlags();
 
@@ -405,6 +405,17 @@ void Dispatcher::ServeMisclosureDialogReturn() {
         host_.Show(RequestWindow::kIprofil);
 }
 
+// The measures string rebuilt from the dialog and the object recomputed with it; a changed string is
+// a change of the survey that must reach the file, so the object is marked unsaved.
+void Dispatcher::RebuildMeasuresAndMark() {
+    const int c = ws_.store.currentobject;
+    const std::string before = IsObject(c) ? ws_.store.object(c).ukrep : std::string();
+    if (!RebuildMeasuresFromDialog(ws_)) return;
+    const bool changed = ws_.store.object(c).ukrep != before;
+    routines_.ComputeObject(ws_);
+    if (changed) MarkUnsaved(c);
+}
+
 // ---- Correction steps -----------------------------------------------------------------------------
 
 void Dispatcher::objcorr_Click() {
@@ -420,8 +431,10 @@ void Dispatcher::objcorr_Click() {
     ws_.correctionWindowTag = req::kStart;
     ws_.correctionOpen = true;
     ws_.mail.korekcija.okvir = ws_.store.object(c).objectid;
-    host_.ShowCorrectionWindowAfresh();
+    // Set before the window is shown, so that its first activation (which runs inside the show)
+    // serves it, as a window activated after this handler would.
     ws_.correctionTag = req::kNalozi;
+    host_.ShowCorrectionWindowAfresh();
 }
 
 void Dispatcher::ServeCorrectionRequest() {
@@ -532,10 +545,9 @@ void Dispatcher::ServeCorrectionMeasures() {
         mail.dis.groups.clear();
         mail.mnudis.clear();
     }
-    const bool rebuilt = RebuildMeasuresFromDialog(ws_);
+    RebuildMeasuresAndMark();
     host_.UnloadMisclosureDialog();
     mail.dis = MisclosureDialog{};
-    if (rebuilt) routines_.ComputeObject(ws_);
     ws_.correctionWindowTag = req::kOk;
     host_.Show(RequestWindow::kKorekcija);
     ws_.SetReloadFlags();

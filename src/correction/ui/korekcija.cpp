@@ -418,6 +418,8 @@ void Korekcija::Form_Activate() {
         QTimer::singleShot(0, this, [this] { ShowMain(); });
     }
     ServePickerReturn();
+    // The engine has read the new-coordinates dialog: it goes.
+    if (!ws_.correction.korek.loaded && closeWindow) closeWindow("korek");
 
     BuildCorrectionScene(ws_, scene);
     SetCorrectionViewCentre(ws_, scene, view);
@@ -736,6 +738,37 @@ void Korekcija::mnuizbor_Click(const std::string& name) {
 void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(const std::string&)>& showWindow) {
     viewRequest = std::string(req::kAjmokorekcijo);
     if (showWindow) showWindow("main");
+}
+
+} // namespace vl
+
+#include "correction/ui/dis.h"
+#include "correction/ui/korek.h"
+#include "correction/ui/kortocka.h"
+#include "mainwindow/ui/main.h"
+
+namespace vl {
+
+void RegisterCorrectionDialogs(Workspace& ws, Main& main) {
+    auto show = [&main](const std::string& name) { return main.ShowWindow(name); };
+    main.RegisterWindow("korekcija", [&ws, show](Main& m) -> QWidget* {
+        auto* k = new Korekcija(ws, show);
+        k->closeWindow = [&m](const std::string& name) { m.UnloadWindow(name); };
+        return k;
+    });
+    main.RegisterWindow("korek", [&ws, show](Main&) -> QWidget* { return new Korek(ws, show); });
+    main.RegisterWindow("kortocka", [&ws, show](Main&) -> QWidget* { return new Kortocka(ws, show); });
+    main.RegisterWindow("dis", [&ws, show](Main&) -> QWidget* {
+        // The correction window marks its opening in its own tag; any other caller is the window
+        // that was active when the dialog was asked for.
+        std::string caller;
+        if (ws.mail.korekcija.mnuukrep != req::kPlus) {
+            QWidget* active = QApplication::activeWindow();
+            caller = MisclosureDialogCaller(active ? S(active->objectName()) : std::string("main"));
+            if (caller.empty()) caller = std::string(req::kDisMain);
+        }
+        return new Dis(ws, caller, show);
+    });
 }
 
 } // namespace vl

@@ -124,3 +124,10 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
 void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(const std::string&)>& showWindow);
 
 } // namespace vl
+
+namespace vl {
+class Main;
+// Registers the correction window and its dialogs ("korekcija", "korek", "kortocka", "dis") with
+// the main window, which creates them on first use.
+void RegisterCorrectionDialogs(Workspace& ws, Main& main);
+} // namespace vl

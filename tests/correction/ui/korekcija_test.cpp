@@ -9,7 +9,18 @@
 #include "core/compute/compute.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "correction/shot_rewrite.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "core/files/project_commands.h"
+#include "correction/ui/dis.h"
+#include "correction/ui/korek.h"
 #include "correction/ui/korekcija.h"
+#include "correction/ui/kortocka.h"
 #include "mainwindow/requests.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
@@ -65,11 +76,7 @@ struct Fixture {
             host.has = [&mm](const std::string& n) { return n == "main" || mm.HasWindow(n); };
             return new Tloris(ws, nullptr, std::move(host));
         });
-        m.RegisterWindow("korekcija", [this](Main& mm) -> QWidget* {
-            auto* k = new Korekcija(ws, [&mm](const std::string& n) { return mm.ShowWindow(n); });
-            k->closeWindow = [&mm](const std::string& n) { mm.UnloadWindow(n); };
-            return k;
-        });
+        RegisterCorrectionDialogs(ws, m);
         WindowHost::show(main.get());
         AddLoop();
         m.RefreshObjectList();
@@ -143,6 +150,10 @@ class KorekcijaTest : public QObject {
     void wholeObjectCorrectionsUndoRedoAndKeep();
     void discardRestoresTheObjectExactly();
     void refusedAnswersPostNothing();
+    void newCoordinatesMoveTheStation();
+    void pointsOntoTheTargetAndOntoTheirMean();
+    void pickerMarksTheChosenStation();
+    void misclosureMoveIsRecomputedMarkedAndSaved();
 };
 
 void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
@@ -310,6 +321,180 @@ void KorekcijaTest::refusedAnswersPostNothing() {
     }
     QCOMPARE(QString::fromStdString(f.ws.correction.mnuprocent), QStringLiteral("75"));
     QCOMPARE(w->Panel(4), QStringLiteral("Korekcija: 75 %"));
+}
+
+namespace {
+
+Vec3 At(const SurveyObject& o, int w) {
+    const Shot& s = o.shot(std::abs(w));
+    return w > 0 ? Vec3{s.endx1, s.endy1, s.endz1} : Vec3{s.endx2, s.endy2, s.endz2};
+}
+
+bool Near(const Vec3& a, const Vec3& b, double tol) {
+    return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+}
+
+Korekcija* PlanView(Fixture& f) {
+    Korekcija* w = f.OpenFromPlan();
+    if (!w) return nullptr;
+    w->view.tilt = -90;
+    w->RedrawCorrectionView();
+    return w;
+}
+
+} // namespace
+
+void KorekcijaTest::newCoordinatesMoveTheStation() {
+    Fixture f;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    const Vec3 e = At(f.obj(), -5), d = At(f.obj(), 5);
+    w->Item("mnukordt")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text),
+             QStringLiteral("Nobena točka ni izbrana. Najprej izberite točko."));
+    f.Rectangle(*w, 5, false, true); // E
+    w->Item("mnukordt")->trigger();
+    auto* k = dynamic_cast<Korek*>(f.main->Window("korek"));
+    QVERIFY(k);
+    QCOMPARE(k->tocka->text(), QStringLiteral("E"));
+    QCOMPARE(k->stara[0]->text(), QString::fromStdString(text::PlainRoundedNumber(e.x, 3)));
+    QCOMPARE(k->stara[2]->text(), QString::fromStdString(text::PlainRoundedNumber(e.y, 3)));
+    QCOMPARE(k->axis[1]->text(), QStringLiteral("Y: "));
+    // One metre east by the shift box, the height typed with a comma.
+    k->po[0]->setText(QStringLiteral("1"));
+    k->po_LostFocus(0);
+    k->nova[2]->setText(QStringLiteral("-2,5"));
+    k->nova_LostFocus(2);
+    QCOMPARE(k->nova[2]->text(), QStringLiteral("-2.5"));
+    k->Command1_Click();
+    FlushDeletes();
+    QVERIFY(!f.main->Window("korek"));
+    const Vec3 moved = At(f.obj(), -5);
+    QVERIFY(std::fabs(moved.x - (text::NumericValue(text::PlainRoundedNumber(e.x, 3)) + 1)) < 1e-9);
+    QVERIFY(std::fabs(moved.y + 2.5) < 1e-9);
+    QVERIFY(Near(At(f.obj(), 5), d, 1e-9)); // D stays: the shot follows E
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+
+    // OK with every shift box empty posts nothing.
+    f.Rectangle(*w, 5, false, true);
+    w->Item("mnukordt")->trigger();
+    k = dynamic_cast<Korek*>(f.main->Window("korek"));
+    QVERIFY(k);
+    for (QLineEdit* b : k->po) b->clear();
+    k->Command1_Click();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Nobene spremembe ni vpisane."));
+}
+
+void KorekcijaTest::pointsOntoTheTargetAndOntoTheirMean() {
+    Fixture f;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    // Onto the mean of C and E, hand-computed.
+    f.Rectangle(*w, 3, true, true); // C
+    w->Item("mnudef0")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Izbrani morata biti vsaj 2 točki."));
+    QCOMPARE(f.ws.correction.izbraneta[1], 'i'); // completed through the coinciding end
+    const Vec3 c = At(f.obj(), 3), e = At(f.obj(), -5);
+    f.Rectangle(*w, 5, false, true); // E
+    w->Item("mnudef0")->trigger();
+    const Vec3 mean{(c.x + e.x) / 2, (c.y + e.y) / 2, (c.z + e.z) / 2};
+    QVERIFY(Near(At(f.obj(), 3), mean, 1e-9));
+    QVERIFY(Near(At(f.obj(), -2), mean, 1e-9));
+    QVERIFY(Near(At(f.obj(), -5), mean, 1e-9));
+
+    // Onto the target.
+    w->Button("tbraz")->trigger();
+    w->Item("mnudef00")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Tarčna točka ni izbrana!"));
+    const Vec3 b = At(f.obj(), -1);
+    w->Button("tbglava")->trigger();
+    f.Rectangle(*w, 1, false, true); // B: the to-end of A-B and, last in order, the from-end of B-C
+    QCOMPARE(f.ws.correction.glavaw, 2);
+    w->Item("mnudef00")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text),
+             QStringLiteral("Nobena točka, ki naj bi se jo premaknilo, ni izbrana!"));
+    w->Button("tbtocke")->trigger();
+    f.Rectangle(*w, 5, false, true); // E
+    w->Item("mnudef00")->trigger();
+    QVERIFY(Near(At(f.obj(), -5), b, 1e-9));
+    // After the correction the target became an ordinary selected point.
+    QCOMPARE(f.ws.correction.glavaq, 0);
+    QCOMPARE(f.ws.correction.izbraneto[1], 'i');
+}
+
+void KorekcijaTest::pickerMarksTheChosenStation() {
+    Fixture f;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    w->Item("mnuizborcilj")->trigger();
+    auto* p = dynamic_cast<Kortocka*>(f.main->Window("kortocka"));
+    QVERIFY(p);
+    QCOMPARE(p->label->text(), QStringLiteral("Tarčna točka"));
+    QCOMPARE(p->objekti1->count(), 1);
+    QVERIFY(p->tocke1->count() >= 5);
+    const auto found = p->tocke1->findItems(QStringLiteral("E"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    p->tocke1->setCurrentItem(found[0]);
+    QCOMPARE(p->cx->text(), QString::fromStdString(text::PlainRoundedNumber(f.obj().shot(5).endx2, 3)));
+    p->Command2_Click();
+    FlushDeletes();
+    QCOMPARE(f.ws.correction.glavaq, 1);
+    QCOMPARE(f.ws.correction.glavaw, -5);
+    QVERIFY(!f.main->Window("kortocka"));
+    // A picked point keeps the state of applied corrections: leaving still asks.
+    f.prompter.inputs.push_back(std::string("5"));
+    w->Item("ko1")->trigger();
+    w->Item("mnuizborstart")->trigger();
+    p = dynamic_cast<Kortocka*>(f.main->Window("kortocka"));
+    QVERIFY(p);
+    p->Command2_Click();
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+    QVERIFY(f.ws.correction.izbraneto.find('i') != std::string::npos ||
+            f.ws.correction.izbraneta.find('i') != std::string::npos);
+    f.prompter.answers.push_back(kAnswerNo);
+    w->close();
+    FlushDeletes();
+}
+
+void KorekcijaTest::misclosureMoveIsRecomputedMarkedAndSaved() {
+    Fixture f;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("zanka.kvx")).toStdString();
+    f.obj().objectpath = path;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    w->Item("mnuukrep")->trigger();
+    auto* d = dynamic_cast<Dis*>(f.main->Window("dis"));
+    QVERIFY(d);
+    QCOMPARE(QString::fromStdString(d->caller), QString());
+    QCOMPARE(d->rows->rowCount(), 1);
+    QCOMPARE(d->rows->item(0, 0)->text(), QStringLiteral("D"));
+    // A character the measures string cannot carry is refused.
+    d->rows->item(0, 1)->setText(QStringLiteral("B_1"));
+    QCOMPARE(d->rows->item(0, 1)->text(), QString());
+    QVERIFY(QString::fromStdString(f.prompter.shown.back().text).startsWith(QStringLiteral("Znaki")));
+    // The misclosure moves on to B.
+    d->rows->item(0, 1)->setText(QStringLiteral("B"));
+    d->rows->item(0, 2)->setCheckState(Qt::Unchecked);
+    // Another activation keeps the edit.
+    d->Form_Activate();
+    QCOMPARE(d->rows->item(0, 1)->text(), QStringLiteral("B"));
+    const Vec3 cBefore = At(f.obj(), -2);
+    d->Command2_Click();
+    QTRY_VERIFY(!f.main->Window("dis"));
+    QCOMPARE(QString::fromStdString(f.obj().ukrep).left(8), QStringLiteral("_D\\-\\B"));
+    QCOMPARE(f.obj().objectpath.substr(0, 1), std::string("*"));
+    QVERIFY(!Near(At(f.obj(), -2), cBefore, 1e-6)); // the stretch up to B was shifted
+    const std::string ukrep = f.obj().ukrep;
+
+    // Kept, saved and opened again: the move is still there.
+    f.prompter.answers.push_back(kAnswerYes);
+    w->close();
+    FlushDeletes();
+    QCOMPARE(ObjSave(f.ws), SaveOutcome::Saved);
+    ObjOpen(f.ws, path);
+    QCOMPARE(f.ws.store.objectcount(), 2);
+    QCOMPARE(QString::fromStdString(f.ws.store.object(2).ukrep), QString::fromStdString(ukrep));
 }
 
 QTEST_MAIN(KorekcijaTest)
