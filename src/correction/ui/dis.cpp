@@ -100,10 +100,11 @@ void Dis::Fill() {
     filling_ = true;
     rows->setRowCount(0);
     const std::vector<std::string> elements = o.ukrep.empty() ? std::vector<std::string>{""} : text::SplitText(o.ukrep, "_");
+    // Sized once, then filled: a row at a time would re-lay the table out for every row.
+    rows->setRowCount(static_cast<int>(elements.size()) - 1);
     for (std::size_t i = 1; i < elements.size(); ++i) {
         const std::vector<std::string> parts = text::SplitText(elements[i], "\\");
-        const int r = rows->rowCount();
-        rows->insertRow(r);
+        const int r = static_cast<int>(i) - 1;
         auto* station = new QTableWidgetItem(Q(parts[0]));
         station->setFlags(Qt::ItemIsEnabled);
         station->setTextAlignment(Qt::AlignCenter);
