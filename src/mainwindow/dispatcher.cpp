@@ -381,7 +381,9 @@ void Dispatcher::ServeMisclosureDialogReturn() {
     Mailboxes& mail = ws_.mail;
     const std::string word = Take(mail.mnudis);
     if (word == req::kOdstranirocneukrepe) mail.dis.groups.clear();
-    RebuildMeasuresAndMark();
+    bool changed = false;
+    if (RebuildMeasures(changed)) routines_.ComputeObject(ws_);
+    if (changed) MarkUnsaved(ws_.store.currentobject);
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozidiskrepanco;
     ws_.SetReloadFlags();
 
@@ -405,15 +407,15 @@ void Dispatcher::ServeMisclosureDialogReturn() {
         host_.Show(RequestWindow::kIprofil);
 }
 
-// The measures string rebuilt from the dialog and the object recomputed with it; a changed string is
-// a change of the survey that must reach the file, so the object is marked unsaved.
-void Dispatcher::RebuildMeasuresAndMark() {
+// The measures string rebuilt from the dialog; `changed` tells whether it differs from before. A
+// changed string is a change of the survey that must reach the file: the caller marks the object
+// unsaved once it has recomputed it.
+bool Dispatcher::RebuildMeasures(bool& changed) {
     const int c = ws_.store.currentobject;
     const std::string before = IsObject(c) ? ws_.store.object(c).ukrep : std::string();
-    if (!RebuildMeasuresFromDialog(ws_)) return;
-    const bool changed = ws_.store.object(c).ukrep != before;
-    routines_.ComputeObject(ws_);
-    if (changed) MarkUnsaved(c);
+    if (!RebuildMeasuresFromDialog(ws_)) return false;
+    changed = ws_.store.object(c).ukrep != before;
+    return true;
 }
 
 // ---- Correction steps -----------------------------------------------------------------------------
@@ -545,9 +547,12 @@ void Dispatcher::ServeCorrectionMeasures() {
         mail.dis.groups.clear();
         mail.mnudis.clear();
     }
-    RebuildMeasuresAndMark();
+    // Inside a correction the move is kept or discarded with the rest: keeping marks the object.
+    bool changed = false;
+    const bool rebuilt = RebuildMeasures(changed);
     host_.UnloadMisclosureDialog();
     mail.dis = MisclosureDialog{};
+    if (rebuilt) routines_.ComputeObject(ws_);
     ws_.correctionWindowTag = req::kOk;
     host_.Show(RequestWindow::kKorekcija);
     ws_.SetReloadFlags();

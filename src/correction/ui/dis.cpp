@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/text/letters.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
 #include "mainwindow/requests.h"
@@ -48,8 +49,9 @@ Dis::Dis(Workspace& ws, std::string callerWord, std::function<bool(const std::st
     imeobjekta->setObjectName(QStringLiteral("imeobjekta"));
     rows = new QTableWidget(0, 3, this);
     rows->setObjectName(QStringLiteral("rows"));
-    rows->setHorizontalHeaderLabels({QStringLiteral("Nesklenjenost s točke"), QStringLiteral("prestavi na točko"),
-                                     QStringLiteral("po zanki naprej ...")});
+    // The column heads of the rows, each on two lines so that the three fit the dialog's width.
+    rows->setHorizontalHeaderLabels({QStringLiteral("Nesklenjenost\ns točke"), QStringLiteral("prestavi\nna točko"),
+                                     QStringLiteral("po zanki\nnaprej ...")});
     rows->verticalHeader()->hide();
     rows->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(rows, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { TargetEdited(item); });
@@ -70,7 +72,11 @@ Dis::Dis(Workspace& ws, std::string callerWord, std::function<bool(const std::st
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     setMinimumSize(Twips(6135), TwipsY(4110) - 30);
     resize(Twips(6135), TwipsY(4110) - 30);
-    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, kPlainLetters);
+    if (ws_.letters.plain()) {
+        ApplyPlainLettersToForm(this, kPlainLetters);
+        for (int c = 0; c < rows->columnCount(); ++c)
+            rows->horizontalHeaderItem(c)->setText(Q(text::StripDiacritics(S(rows->horizontalHeaderItem(c)->text()))));
+    }
     ws_.mail.dis.loaded = true;
     Fill();
 }

@@ -483,7 +483,7 @@ void KorekcijaTest::misclosureMoveIsRecomputedMarkedAndSaved() {
     d->Command2_Click();
     QTRY_VERIFY(!f.main->Window("dis"));
     QCOMPARE(QString::fromStdString(f.obj().ukrep).left(8), QStringLiteral("_D\\-\\B"));
-    QCOMPARE(f.obj().objectpath.substr(0, 1), std::string("*"));
+    QVERIFY(!f.obj().unsaved()); // kept or discarded with the other corrections
     QVERIFY(!Near(At(f.obj(), -2), cBefore, 1e-6)); // the stretch up to B was shifted
     const std::string ukrep = f.obj().ukrep;
 
@@ -491,6 +491,7 @@ void KorekcijaTest::misclosureMoveIsRecomputedMarkedAndSaved() {
     f.prompter.answers.push_back(kAnswerYes);
     w->close();
     FlushDeletes();
+    QCOMPARE(f.obj().objectpath.substr(0, 1), std::string("*"));
     QCOMPARE(ObjSave(f.ws), SaveOutcome::Saved);
     ObjOpen(f.ws, path);
     QCOMPARE(f.ws.store.objectcount(), 2);
