@@ -29,6 +29,7 @@
 #include "views/plan/ui/tloris.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/profile/ui/profil.h"
+#include "correction/ui/korekcija.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
     for (const char* name : {"help", "kontrole", "predstavitev"})
         window.RegisterWindow(name, [&ws, name](vl::Main&) { return vl::FindOrCreateReferenceWindow(ws, name); });
+    vl::RegisterCorrectionDialogs(ws, window);
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }
