@@ -241,10 +241,10 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
 namespace {
 
 // The plain form of the significant digits `d` (no sign) with the leading digit's decimal exponent `e`.
-std::string FormatPlain(bool negative, std::string d, int e) {
+std::string FormatPlain(bool negative, std::string d, int e, bool exponentForm = true) {
     while (d.size() > 1 && d.back() == '0') d.pop_back();
     std::string out = negative ? "-" : "";
-    if (e <= -5 || e >= 15) {
+    if (exponentForm && (e <= -5 || e >= 15)) {
         // Exponent form: mantissa with one digit before the point, exponent with sign and at least
         // two digits ("1E-05", "1.5E+20", "1E+100").
         out += d[0];
@@ -281,6 +281,23 @@ std::string PlainNumber(double v) {
     int e = 0;
     Digits15(v, d, e);
     return FormatPlain(v < 0, std::move(d), e);
+}
+
+bool PdfNumber(double v, std::string& out) {
+    if (!std::isfinite(v)) {
+        out = "0";
+        return false;
+    }
+    // Below a ten-thousand-millionth of a point nothing can be seen on paper: written as 0.
+    if (std::fabs(v) < 1e-10) {
+        out = "0";
+        return true;
+    }
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    out = FormatPlain(v < 0, std::move(d), e, false);
+    return true;
 }
 
 std::string PlainRoundedNumber(double v, int decimals) {

@@ -83,6 +83,7 @@ struct ShotTarget {
     PlanMapper mapper;
     double mmPerTwip = 0; // page only
     double tppx = 15, tppy = 15;
+    PageRules rules;
 };
 
 struct ShotContext {
@@ -106,6 +107,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     if (!x.sw.drawrooms || it.passage < 0) return;
     const PassageDrawing pd =
         BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
+    t.c.BeginElement(CanvasElement::Passage);
     SetPassagePen(t.c, gs, st.modelcolour);
     for (const auto& poly : pd.polygons) t.c.Polygon(poly);
     t.c.SetFill({});
@@ -123,7 +125,10 @@ void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPo
     pen.width = 1;
     pen.style = LineStyleFromCode(gs.misclosurestyle);
     t.c.SetPen(pen);
-    for (const Segment& s : links) t.c.Line(s.a, s.b);
+    for (const Segment& s : links) {
+        t.c.BeginElement(CanvasElement::MisclosureLink);
+        t.c.Line(s.a, s.b);
+    }
 }
 
 // The printed shot: passage, leg, station dots and labels, object name, misclosure links.
@@ -138,6 +143,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     // Pen widths: printer pixels of a 600-dpi printer; the canvas takes screen pixels.
     const double printerPixel = 2.4 / t.tppx;
     if (x.sw.drawlegs) {
+        t.c.BeginElement(CanvasElement::Leg);
         Pen pen;
         pen.colour = PaintColour(gs, st.legcolour);
         pen.width = st.legwidth * printerPixel;
@@ -145,9 +151,10 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
         t.c.SetPen(pen);
         t.c.Line(a, b);
     }
-    auto station = [&](CanvasPoint p, Colour colour, double size, const std::string& label, Colour lc, double ls) {
-        // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
-        const double r = size * 25.4 / 240 / k;
+    auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
+                       Colour lc, double ls) {
+        t.c.BeginElement(e);
+        const double r = size * t.rules.dotRadiusMmPerSize / k;
         const Rgb rgb = PaintColour(gs, colour);
         Pen pen;
         pen.colour = rgb;
@@ -166,21 +173,21 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     };
     if (x.sw.drawpoints) {
         if (FromStationShown(x, s.drawflags))
-            station(a, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
+            station(CanvasElement::FromStation, a, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
         if (ToStationShown(x, s.drawflags))
-            station(b, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
+            station(CanvasElement::ToStation, b, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
     }
     if (x.view.checks.imeobj) {
         Font f;
         f.size = gs.labelsizes[0];
         f.colour = PaintColour(gs, gs.labelcolors[0]);
-        // Six printer pixels (600 dpi) per point of the font size above the station.
-        const double up = 6 * f.size * 25.4 / 600 / k;
-        for (const auto& [name, p] : {std::pair{&s.shotfrom, a}, std::pair{&s.shotto, b}}) {
-            if (!o.fixt.empty() && *name == o.fixt) {
-                t.c.SetFont(f);
-                t.c.Text({p.x, p.y - up}, o.objectname);
-            }
+        const double up = (t.rules.nameRiseMmPerPt * f.size - t.rules.nameDropMm) / k;
+        // Once per shot that starts or ends at the fixed station: at the from-end when it starts there.
+        if (!o.fixt.empty() && (s.shotfrom == o.fixt || s.shotto == o.fixt)) {
+            const CanvasPoint p = s.shotfrom == o.fixt ? a : b;
+            t.c.BeginElement(CanvasElement::ObjectName);
+            t.c.SetFont(f);
+            t.c.Text({p.x, p.y - up}, o.objectname);
         }
     }
     DrawLinks(t, x, it, a, b);
@@ -188,7 +195,17 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
 
 } // namespace
 
-void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page) {
+PageRules PdfPageRules() {
+    PageRules r;
+    r.furniture = false;
+    r.dotRadiusMmPerSize = 0.48 / kPdfPointsPerMm;
+    r.nameRiseMmPerPt = 0;
+    r.nameDropMm = 8 / kPdfPointsPerMm;
+    return r;
+}
+
+void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page,
+                  const PageRules& rules) {
     const GraphicSettings& gs = ws.graphics;
     const SurveyStore& store = ws.store;
     const PlanChecks& checks = view.checks;
@@ -234,7 +251,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (checks.ravnilo) {
         DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
                   view.scale, uf, ws.settings.unitname, infra);
-        if (page)
+        if (page && rules.furniture)
             DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
                       view.scale, uf, ws.settings.unitname, infra);
         screentop += 300;
@@ -242,7 +259,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     }
     if (checks.kompas) {
         DrawCompass(window, onWindow, screentop, gs.compasstype, view.obrat, infra);
-        if (page) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
+        if (page && rules.furniture) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
 
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
@@ -251,9 +268,9 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
     const PlanProjection proj(view, frame.halfw, frame.halfh);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring};
-    ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy};
+    ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
     std::optional<ShotTarget> paper;
-    if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy});
+    if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy, rules});
 
     Pen legPen;
     for (const PlanItem& it : scene.items) {
@@ -265,6 +282,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             if (!checks.pritikline || fastdraw) continue;
             const SurveyObject& ho = store.object(it.record.obj);
             auto drawHall = [&](ShotTarget& t) {
+                t.c.BeginElement(CanvasElement::Hall);
                 const HallDrawing h = BuildHall(gs, ho, it.record.obj, it.record.index, scene, t.mapper);
                 if (h.points.empty()) return;
                 const Rgb colour = PaintColour(gs, h.colour);
@@ -367,7 +385,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         window.Line({pageLeft, pageTop}, {pageLeft, pbm});
         window.Line({pageLeft, pbm}, {pr, pbm});
     }
-    if (page) {
+    if (page) page->BeginElement(CanvasElement::Other);
+    if (page && rules.furniture) {
         // White masks over the page outside the drawing area, then the title on paper.
         const double W = setup.WidthMm(), H = setup.HeightMm();
         auto mask = [&](double x1, double y1, double x2, double y2) {
