@@ -13,6 +13,7 @@
 #include "views/output/page_mapping.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
+#include "views/plan/ui/plan_exports.h"
 
 namespace vl {
 
@@ -44,6 +45,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
     ime->move(0, 0);
     ime->hide();
     BuildMenus();
+    ConnectPlanExports(*this, ws_);
     view.obizbor = ws_.store.currentobject;
     view.tppx = view.tppy = PixelsToTwips(1);
     resize(900, 650);
