@@ -50,6 +50,8 @@ double RoundHalfEven(double v, int decimals);
 // 1E-05 is written .00001 and 1E+16 as its digits; magnitudes below 1E-10 are written 0. False (and
 // "0") for a value that is not finite: the caller drops what it was writing.
 bool PdfNumber(double v, std::string& out);
+// The same, appended to `out`.
+bool AppendPdfNumber(std::string& out, double v);
 
 // Whole number as decimal text.
 std::string IntText(long long v);

@@ -51,13 +51,6 @@ std::string PdfStringText(std::string_view utf8) {
     return out;
 }
 
-bool AppendPdfNumber(std::string& out, double v) {
-    std::string s;
-    const bool ok = text::PdfNumber(v, s);
-    out += s;
-    return ok;
-}
-
 void AppendPdfLine(std::string& out, std::string_view line) {
     out += line;
     out += kEol;
@@ -94,7 +87,7 @@ void PdfCanvas::BeginElement(CanvasElement e) {
 }
 
 void PdfCanvas::Number(double v) {
-    if (!AppendPdfNumber(piece_, v)) pieceOk_ = false;
+    if (!text::AppendPdfNumber(piece_, v)) pieceOk_ = false;
 }
 
 void PdfCanvas::Point(CanvasPoint p, bool roundToTwips) {

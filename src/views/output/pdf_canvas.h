@@ -21,8 +21,6 @@ void AppendPdfColour(std::string& out, Rgb c, std::string_view op);
 // A text as a PDF string operand without its parentheses: UTF-8 to Windows-1250 (the page font's
 // encoding), "\" doubled, "(" and ")" escaped.
 std::string PdfStringText(std::string_view utf8);
-// Appends a number in the PDF form; false when it is not finite.
-bool AppendPdfNumber(std::string& out, double v);
 // Appends an operator line: the operands as they stand, one blank, the operator, CR LF.
 void AppendPdfLine(std::string& out, std::string_view line);
 

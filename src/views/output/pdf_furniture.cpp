@@ -23,7 +23,7 @@ struct Lines {
     // Operands in PDF number form, then the operator.
     void Op(std::initializer_list<double> operands, std::string_view op) {
         for (double v : operands) {
-            if (!AppendPdfNumber(out, v)) ok = false;
+            if (!text::AppendPdfNumber(out, v)) ok = false;
             out += ' ';
         }
         AppendPdfLine(out, op);

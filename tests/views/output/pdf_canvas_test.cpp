@@ -29,6 +29,15 @@ TEST(PdfVocabulary, NumbersNeverTakeTheExponentForm) {
         {1e-05, ".00001"}, {-2.5e-7, "-.00000025"}, {1e16, "10000000000000000"}, {0, "0"},
         {1e-12, "0"},      {2.8333333333333335, "2.83333333333333"}, {100.123456789, "100.123456789"}};
     for (const auto& [v, want] : cases) EXPECT_EQ(Pdf(v), want) << v;
+    // Where the plain form has no exponent, the PDF form is the plain form.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mant = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        const double v = (i % 2 ? -1 : 1) * mant * std::pow(10.0, static_cast<int>(seed % 19) - 4);
+        if (std::fabs(v) < 1e-4) continue;
+        ASSERT_EQ(Pdf(v), text::PlainNumber(v)) << v;
+    }
     std::string s;
     EXPECT_FALSE(text::PdfNumber(std::numeric_limits<double>::quiet_NaN(), s));
     EXPECT_FALSE(text::PdfNumber(std::numeric_limits<double>::infinity(), s));
