@@ -6,7 +6,7 @@
 #include "core/files/output_sink.h"
 #include "plan_bench_survey.h"
 #include "views/output/pdf_template.h"
-#include "views/plan/plan_pdf.h"
+#include "views/plan/plan_export.h"
 
 namespace {
 

@@ -113,7 +113,8 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     t.c.SetFill({});
 }
 
-void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b) {
+void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b,
+               double width = 1) {
     if (!x.view.checks.diskrepance || !it.misclosure) return;
     const int obj = it.record.obj, shot = it.record.index;
     const SurveyObject& o = x.ws.store.object(obj);
@@ -122,7 +123,7 @@ void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPo
     const GraphicSettings& gs = x.ws.graphics;
     Pen pen;
     pen.colour = PaintColour(gs, gs.misclosurecolor);
-    pen.width = 1;
+    pen.width = width;
     pen.style = LineStyleFromCode(gs.misclosurestyle);
     t.c.SetPen(pen);
     for (const Segment& s : links) {
@@ -182,15 +183,17 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
         f.size = gs.labelsizes[0];
         f.colour = PaintColour(gs, gs.labelcolors[0]);
         const double up = (t.rules.nameRiseMmPerPt * f.size - t.rules.nameDropMm) / k;
-        // Once per shot that starts or ends at the fixed station: at the from-end when it starts there.
-        if (!o.fixt.empty() && (s.shotfrom == o.fixt || s.shotto == o.fixt)) {
-            const CanvasPoint p = s.shotfrom == o.fixt ? a : b;
+        // At each end on the fixed station, or once per shot (at the from-end when it starts there).
+        bool written = false;
+        for (const auto& [name, p] : {std::pair{&s.shotfrom, a}, std::pair{&s.shotto, b}}) {
+            if (o.fixt.empty() || *name != o.fixt || (written && !t.rules.nameAtEachEnd)) continue;
             t.c.BeginElement(CanvasElement::ObjectName);
             t.c.SetFont(f);
             t.c.Text({p.x, p.y - up}, o.objectname);
+            written = true;
         }
     }
-    DrawLinks(t, x, it, a, b);
+    DrawLinks(t, x, it, a, b, t.rules.linkWidthFromLeg ? st.legwidth * printerPixel : 1);
 }
 
 } // namespace
@@ -201,6 +204,17 @@ PageRules PdfPageRules() {
     r.dotRadiusMmPerSize = 0.48 / kPdfPointsPerMm;
     r.nameRiseMmPerPt = 0;
     r.nameDropMm = 8 / kPdfPointsPerMm;
+    r.nameAtEachEnd = false;
+    return r;
+}
+
+PageRules SvgPageRules() {
+    PageRules r;
+    r.furniture = false;
+    r.dotRadiusMmPerSize = 1.0 / 3;
+    r.nameRiseMmPerPt = 0;
+    r.linkWidthFromLeg = true;
+    r.hallOnPixels = true;
     return r;
 }
 
@@ -299,7 +313,12 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                 t.c.SetFill({});
             };
             drawHall(win);
-            if (paper) drawHall(*paper);
+            if (paper) {
+                const PlanMapper pageMapper = paper->mapper;
+                if (rules.hallOnPixels) paper->mapper = win.mapper;
+                drawHall(*paper);
+                paper->mapper = pageMapper;
+            }
             continue;
         }
         const int obj = it.record.obj, shot = it.record.index;

@@ -32,9 +32,13 @@ struct PageRules {
     double dotRadiusMmPerSize = 25.4 / 240;  // dot radius per unit of point size, paper mm
     double nameRiseMmPerPt = 6 * 25.4 / 600; // object name above its station, per point of its size
     double nameDropMm = 0;                   // object name below its station, fixed
+    bool nameAtEachEnd = true;               // the name at each end on the fixed station (else once)
+    bool linkWidthFromLeg = false;           // misclosure links as wide as the shot's leg
+    bool hallOnPixels = false;               // hall corners on the window's whole pixels
 };
-// The PDF page's rules.
+// The PDF page's and the SVG page's rules.
 PageRules PdfPageRules();
+PageRules SvgPageRules();
 
 // Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
 // onto the page as well: the page canvas takes the same screen twips and maps them to paper through

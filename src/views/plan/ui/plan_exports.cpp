@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "views/plan/plan_pdf.h"
+#include "views/plan/plan_export.h"
 #include "views/plan/ui/tloris.h"
 
 namespace vl {
@@ -43,6 +43,12 @@ void ConnectPlanExports(Tloris& w, Workspace& ws) {
     QObject::connect(pdf, &QAction::triggered, &w, [&w, &ws] {
         ShowPage(w);
         ExportPlanPdf(ws, w.view, w.scene);
+    });
+    QAction* svg = ExportItem(w, "mnuexpsvg", "Scalable vector graphics (.SVG)");
+    svg->setEnabled(true);
+    QObject::connect(svg, &QAction::triggered, &w, [&w, &ws] {
+        ShowPage(w);
+        ExportPlanSvg(ws, w.view, w.scene);
     });
 }
 

@@ -18,7 +18,8 @@
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_template.h"
 #include "views/plan/plan_fixture.h"
-#include "views/plan/plan_pdf.h"
+#include "views/plan/plan_export.h"
+#include "views/output/recording_canvas.h"
 #include "views/plan/plan_renderer.h"
 
 namespace vl {
@@ -168,7 +169,7 @@ TEST(PlanPdf, RefusesZoomScaleOrUnitFactorOfZeroOrLess) {
         const std::size_t shown = s.prompter.shown.size();
         EXPECT_FALSE(ExportPlanPdf(s.ws, s.view, s.scene));
         ASSERT_EQ(s.prompter.shown.size(), shown + 1);
-        EXPECT_NE(s.prompter.shown.back().text.find("PDF"), std::string::npos);
+        EXPECT_NE(s.prompter.shown.back().text.find("merilo"), std::string::npos);
         EXPECT_EQ(s.prompter.beeps, beeps);
         EXPECT_TRUE(s.dialogs.titles.empty());
     }
@@ -240,6 +241,106 @@ TEST(PlanPdf, ShotElementsInTheirOrder) {
     EXPECT_NEAR(at["1"].second - at["Jama A"].second, 8, 1e-9);
     // 10 m at 1:500 is 20 mm = 56.68 points between the two labels.
     EXPECT_NEAR(at["2"].first - at["1"].first, 56.68, 1e-9);
+}
+
+fs::path WriteSvg(Sample& s, const std::string& name) {
+    const fs::path path = fs::path(::testing::TempDir()) / name;
+    files::StringSink sink;
+    const PlanExportOutcome o = WritePlanSvg(s.ws, s.view, s.scene, sink);
+    EXPECT_TRUE(o.written && o.complete && !o.refused);
+    std::ofstream(path, std::ios::binary) << sink.bytes();
+    return path;
+}
+
+TEST(PlanSvg, SampleIsWellFormedAndRendersWhereThePageMappingSays) {
+    Sample s;
+    s.view.checks.stene = true;
+    s.view.checks.ime = true;
+    s.view.checks.imeobj = true;
+    s.ws.graphics.modelfilled = 1;
+    s.ws.store.object(1).shot(3).shotto = "<&č>";
+    const fs::path svg = WriteSvg(s, "plan_sample.svg");
+    const auto lint = RunTool("xmllint --noout " + svg.string());
+    EXPECT_EQ(lint.status, 0) << lint.out;
+    EXPECT_EQ(lint.out, "");
+    const std::string doc = Slurp(svg);
+    EXPECT_NE(doc.find(">&lt;&amp;c&gt;</text>"), std::string::npos);
+    EXPECT_EQ(doc.rfind("</svg>\r\n"), doc.size() - 8);
+
+    // Rendered at 4 pixels per millimetre.
+    const fs::path png = svg.string() + ".png";
+    const auto render = RunTool("rsvg-convert -w 840 -h 1188 -b white -o " + png.string() + " " + svg.string());
+    ASSERT_EQ(render.status, 0) << render.out;
+    const auto pixel = [&](double xmm, double ymm) {
+        const auto r = RunTool("convert " + png.string() + " -format '%[pixel:p{" + std::to_string(int(xmm * 4)) + "," +
+                               std::to_string(int(ymm * 4)) + "}]' info:");
+        return r.out;
+    };
+    // Where the page mapping puts the sample's stations: a dot in the station colour; the middle of
+    // a leg between two stations: the leg's colour over the wall.
+    const PlanViewState view = [&] {
+        PlanViewState v = s.view;
+        v.checks.podrocje = true;
+        return v;
+    }();
+    const PlanFrame frame = PlanFrameOf(s.ws, view);
+    const double k = PaperMmPerTwip(view.zoom, view.scale, 1);
+    const PlanProjection proj(view, frame.halfw, frame.halfh);
+    const PlanItem* longest = nullptr;
+    double longestLen = 0;
+    for (const PlanItem& it : s.scene.items) {
+        if (it.record.hall || it.passage < 0) continue;
+        const CanvasPoint a = proj.ToTwips(it.u1, it.v1), b = proj.ToTwips(it.u2, it.v2);
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > longestLen) longestLen = len, longest = &it;
+    }
+    ASSERT_NE(longest, nullptr);
+    const CanvasPoint a = proj.ToTwips(longest->u1, longest->v1), b = proj.ToTwips(longest->u2, longest->v2);
+    auto mm = [&](CanvasPoint p) {
+        return std::pair{(p.x - frame.halfw + frame.pagehalfw) * k, (p.y - frame.halfh + frame.pagehalfh) * k};
+    };
+    const auto [bx, by] = mm(b);
+    EXPECT_NE(pixel(bx, by).find("srgb(0,255,0)"), std::string::npos) << pixel(bx, by); // green dot
+    const auto [ax, ay] = mm(a);
+    const std::string mid = pixel((ax + bx) / 2, (ay + by) / 2);
+    EXPECT_NE(mid.find("srgb(0,0,0)"), std::string::npos) << mid; // black leg
+    // A point of the wall next to the leg, a millimetre to its side: the walls' fill colour.
+    const std::smatch fill = [&] {
+        std::smatch m;
+        std::regex_search(doc, m, std::regex("fill:rgb\\((\\d+),(\\d+),(\\d+)\\)"));
+        return m;
+    }();
+    ASSERT_FALSE(fill.empty());
+    const double len = std::hypot(bx - ax, by - ay);
+    const double nx = -(by - ay) / len, ny = (bx - ax) / len;
+    const std::string wall = pixel((ax + bx) / 2 + nx * 0.5, (ay + by) / 2 + ny * 0.5) +
+                             pixel((ax + bx) / 2 - nx * 0.5, (ay + by) / 2 - ny * 0.5);
+    const std::string want = "srgb(" + fill[1].str() + "," + fill[2].str() + "," + fill[3].str() + ")";
+    EXPECT_NE(wall.find(want), std::string::npos) << wall << " " << want;
+}
+
+// The walls and joins of a fixture: as many polygons in the SVG's wall groups as the plan's
+// passage builder gives, one group per shot with walls.
+TEST(PlanSvg, WallPolygonsAreThePassageBuildersPolygons) {
+    Sample s;
+    s.view.checks.stene = true;
+    s.view.checks.tocke = false;
+    const fs::path svg = WriteSvg(s, "plan_walls.svg");
+    auto count = [&](const std::string& xpath) {
+        const auto r = RunTool("xmllint --xpath \"" + xpath + "\" " + svg.string());
+        return std::stoi(r.out);
+    };
+    RecordingCanvas page, window;
+    PlanViewState view = s.view;
+    view.checks.podrocje = true;
+    DrawPlanView(s.ws, view, s.scene, window, &page, SvgPageRules());
+    // Recorded polygons of the page: walls (no halls in the sample).
+    const std::size_t polygons = page.OfKind(CanvasOp::Kind::Polygon).size();
+    ASSERT_GT(polygons, 10u);
+    EXPECT_EQ(count("count(//*[local-name()='g']/*[local-name()='polygon'])"), static_cast<int>(polygons));
+    int walled = 0;
+    for (const PlanItem& it : s.scene.items) walled += !it.record.hall && it.passage >= 0;
+    EXPECT_EQ(count("count(//*[local-name()='g'][*[local-name()='polygon']])"), walled);
 }
 
 } // namespace

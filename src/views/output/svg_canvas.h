@@ -1,0 +1,67 @@
+#pragma once
+// The SVG target of the views: a Canvas that writes the view SVG's elements, one per line, each
+// line ending in CR LF, in page millimetres (origin at the sheet's top-left corner, y downwards).
+// Walls of a shot go into one group that sets their stroke and fill; legs and misclosure links are
+// lines, station dots circles, labels and names texts, halls filled polygons. Texts are written
+// with plain letters and escaped. An element with a number that is not finite is left out and the
+// canvas reports the page incomplete.
+
+#include <string>
+#include <string_view>
+
+#include "core/files/output_sink.h"
+#include "views/output/canvas.h"
+#include "views/output/page_mapping.h"
+
+namespace vl {
+
+// "rgb(R,G,B)".
+void AppendSvgColour(std::string& out, Rgb c);
+// A text for element content: plain letters, "&", "<" and ">" as entities.
+std::string SvgText(std::string_view utf8);
+
+class SvgCanvas : public Canvas {
+  public:
+    // `toMm`: canvas units to page millimetres (PageMapping with PageUnit::PaperMm); its pen scale
+    // turns pen widths into millimetres of stroke.
+    SvgCanvas(files::ByteSink& out, const DeviceTransform& toMm);
+    ~SvgCanvas() override;
+    SvgCanvas(const SvgCanvas&) = delete;
+    SvgCanvas& operator=(const SvgCanvas&) = delete;
+
+    void Flush();
+    bool complete() const { return complete_; }
+
+    void BeginElement(CanvasElement e) override;
+    void SetPen(const Pen& pen) override { pen_ = pen; }
+    void SetFill(const Fill& fill) override { fill_ = fill; }
+    void SetFont(const Font& font) override { font_ = font; }
+    void Line(CanvasPoint a, CanvasPoint b) override;
+    void Polyline(std::span<const CanvasPoint> points) override;
+    // In a passage: a wall polygon of the shot's walls group, corners at whole twips; otherwise a
+    // polygon filled in the fill colour.
+    void Polygon(std::span<const CanvasPoint> points) override;
+    void Ellipse(CanvasPoint centre, double rx, double ry) override;
+    // Text with its baseline starting at the point; the font size is taken as page millimetres.
+    void Text(CanvasPoint at, std::string_view utf8) override;
+    void Image(const RasterImage&, CanvasPoint, CanvasPoint) override {}
+
+  private:
+    void Commit();
+    void Number(double v);
+    void Point(CanvasPoint p, bool roundToTwips = false);
+    void Attr(std::string_view name, double v);
+
+    files::ChunkBuffer out_;
+    DeviceTransform map_;
+    CanvasElement element_ = CanvasElement::Other;
+    bool groupOpen_ = false;
+    std::string piece_;
+    bool pieceOk_ = true;
+    bool complete_ = true;
+    Pen pen_;
+    Fill fill_;
+    Font font_;
+};
+
+} // namespace vl
