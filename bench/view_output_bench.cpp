@@ -1,5 +1,5 @@
-// The plan's PDF page of 65,025 shots with walls, joins and labels written into a sink that only
-// counts the bytes; and the same for 16,000 shots, to see how the time grows with the shots.
+// The plan's PDF and SVG pages of 65,025 shots with walls, joins and labels written into a sink
+// that only counts the bytes; and the same for 16,000 shots, to see how the time grows with them.
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,8 @@ struct Scene {
     }
 };
 
-void PlanPdf(benchmark::State& state) {
+template <auto Write>
+void PlanPage(benchmark::State& state) {
     static Scene* scenes[2] = {};
     const int shots = static_cast<int>(state.range(0));
     Scene*& s = scenes[shots == vl::kMaxShots ? 1 : 0];
@@ -45,7 +46,7 @@ void PlanPdf(benchmark::State& state) {
     CountingSink sink;
     for (auto _ : state) {
         sink = CountingSink();
-        benchmark::DoNotOptimize(vl::WritePlanPdf(s->ws, s->view, s->scene, sink));
+        benchmark::DoNotOptimize(Write(s->ws, s->view, s->scene, sink));
     }
     state.counters["bytes"] = static_cast<double>(sink.count);
     state.counters["writes"] = static_cast<double>(sink.writes);
@@ -53,4 +54,12 @@ void PlanPdf(benchmark::State& state) {
 
 } // namespace
 
+void PlanPdf(benchmark::State& state) {
+    PlanPage<vl::WritePlanPdf>(state);
+}
+void PlanSvg(benchmark::State& state) {
+    PlanPage<vl::WritePlanSvg>(state);
+}
+
 BENCHMARK(PlanPdf)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanSvg)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);

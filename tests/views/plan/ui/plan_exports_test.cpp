@@ -1,5 +1,5 @@
-// "Portable document format (.PDF)" in the plan window: the page preview comes on and the file it
-// writes is a PDF that qpdf accepts, holding the plan's station labels.
+// "Portable document format (.PDF)" and "Scalable vector graphics (.SVG)" in the plan window: the
+// page preview comes on, the PDF passes qpdf and holds the plan's labels, the SVG passes xmllint.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -56,6 +56,17 @@ class PlanExportsTest : public QObject {
         QVERIFY2(text.waitForFinished(30000), "pdftotext (poppler-utils) must be installed");
         const QString out = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(out.contains("V1") && out.contains("D4") && out.contains("10 m"), qPrintable(out));
+
+        // The SVG item likewise; xmllint finds the document well-formed.
+        dialogs.results.push_back({{dir.filePath("plan.svg").toStdString()}, 1});
+        auto* svgItem = w.findChild<QAction*>("mnuexpsvg");
+        QVERIFY(svgItem && svgItem->isEnabled());
+        svgItem->trigger();
+        QCOMPARE(prompter.beeps, beeps + 2);
+        QProcess lint;
+        lint.start("xmllint", {"--noout", dir.filePath("plan.svg")});
+        QVERIFY2(lint.waitForFinished(30000), "xmllint (libxml2-utils) must be installed");
+        QCOMPARE(lint.exitCode(), 0);
     }
 };
 
