@@ -57,28 +57,10 @@ void AppendPdfLine(std::string& out, std::string_view line) {
 }
 
 PdfCanvas::PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls)
-    : out_(out), map_(toPoints), pageHeight_(pageHeight), walls_(walls) {
-    piece_.reserve(1024);
-}
+    : PieceCanvas(out, toPoints), pageHeight_(pageHeight), walls_(walls) {}
 
 PdfCanvas::~PdfCanvas() {
     Flush();
-}
-
-void PdfCanvas::Flush() {
-    Commit();
-    out_.Flush();
-}
-
-void PdfCanvas::Commit() {
-    if (pieceOk_) {
-        out_.text += piece_;
-        out_.Pass();
-    } else {
-        complete_ = false;
-    }
-    piece_.clear();
-    pieceOk_ = true;
 }
 
 void PdfCanvas::BeginElement(CanvasElement e) {

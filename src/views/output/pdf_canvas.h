@@ -10,9 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/files/output_sink.h"
-#include "views/output/canvas.h"
-#include "views/output/page_mapping.h"
+#include "views/output/piece_canvas.h"
 
 namespace vl {
 
@@ -33,7 +31,7 @@ struct PdfWallOptions {
     bool roundToTwips = true; // wall corners are placed at whole twips (halves to even) before mapping
 };
 
-class PdfCanvas : public Canvas {
+class PdfCanvas : public PieceCanvas {
   public:
     // `toPoints`: canvas units to points from the page's top-left corner, y downwards (PageMapping
     // with PageUnit::PdfPoints); `pageHeight` in points.
@@ -43,14 +41,9 @@ class PdfCanvas : public Canvas {
     PdfCanvas& operator=(const PdfCanvas&) = delete;
 
     // Hands on the element in progress and everything buffered.
-    void Flush();
-    // False once an element has been left out.
-    bool complete() const { return complete_; }
+    void Flush() { FlushAll(); }
 
     void BeginElement(CanvasElement e) override;
-    void SetPen(const Pen& pen) override { pen_ = pen; }
-    void SetFill(const Fill& fill) override { fill_ = fill; }
-    void SetFont(const Font& font) override { font_ = font; }
     void Line(CanvasPoint a, CanvasPoint b) override;
     void Polyline(std::span<const CanvasPoint> points) override;
     void Polygon(std::span<const CanvasPoint> points) override;
@@ -59,27 +52,14 @@ class PdfCanvas : public Canvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     // Text with its baseline starting at the point (the PDF text matrix), upright.
     void Text(CanvasPoint at, std::string_view utf8) override;
-    // Pictures have no PDF form here; nothing is written.
-    void Image(const RasterImage&, CanvasPoint, CanvasPoint) override {}
-
   private:
-    void Commit();
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Number(double v);
     void Path(std::span<const CanvasPoint> points, bool roundToTwips);
     void WallPolygon(std::span<const CanvasPoint> points);
 
-    files::ChunkBuffer out_;
-    DeviceTransform map_;
     double pageHeight_;
     PdfWallOptions walls_;
-    CanvasElement element_ = CanvasElement::Other;
-    std::string piece_; // the element in progress
-    bool pieceOk_ = true;
-    bool complete_ = true;
-    Pen pen_;
-    Fill fill_;
-    Font font_;
 };
 
 } // namespace vl

@@ -32,9 +32,7 @@ std::string SvgText(std::string_view utf8) {
     return exchange::EscapeXmlText(text::StripDiacritics(utf8));
 }
 
-SvgCanvas::SvgCanvas(files::ByteSink& out, const DeviceTransform& toMm) : out_(out), map_(toMm) {
-    piece_.reserve(1024);
-}
+SvgCanvas::SvgCanvas(files::ByteSink& out, const DeviceTransform& toMm) : PieceCanvas(out, toMm) {}
 
 SvgCanvas::~SvgCanvas() {
     Flush();
@@ -42,18 +40,7 @@ SvgCanvas::~SvgCanvas() {
 
 void SvgCanvas::Flush() {
     BeginElement(CanvasElement::Other);
-    out_.Flush();
-}
-
-void SvgCanvas::Commit() {
-    if (pieceOk_) {
-        out_.text += piece_;
-        out_.Pass();
-    } else {
-        complete_ = false;
-    }
-    piece_.clear();
-    pieceOk_ = true;
+    FlushAll();
 }
 
 void SvgCanvas::BeginElement(CanvasElement e) {

@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/files/output_sink.h"
-#include "views/output/canvas.h"
-#include "views/output/page_mapping.h"
+#include "views/output/piece_canvas.h"
 
 namespace vl {
 
@@ -20,7 +18,7 @@ void AppendSvgColour(std::string& out, Rgb c);
 // A text for element content: plain letters, "&", "<" and ">" as entities.
 std::string SvgText(std::string_view utf8);
 
-class SvgCanvas : public Canvas {
+class SvgCanvas : public PieceCanvas {
   public:
     // `toMm`: canvas units to page millimetres (PageMapping with PageUnit::PaperMm); its pen scale
     // turns pen widths into millimetres of stroke.
@@ -29,13 +27,10 @@ class SvgCanvas : public Canvas {
     SvgCanvas(const SvgCanvas&) = delete;
     SvgCanvas& operator=(const SvgCanvas&) = delete;
 
+    // Closes an open walls group and hands on everything buffered.
     void Flush();
-    bool complete() const { return complete_; }
 
     void BeginElement(CanvasElement e) override;
-    void SetPen(const Pen& pen) override { pen_ = pen; }
-    void SetFill(const Fill& fill) override { fill_ = fill; }
-    void SetFont(const Font& font) override { font_ = font; }
     void Line(CanvasPoint a, CanvasPoint b) override;
     void Polyline(std::span<const CanvasPoint> points) override;
     // In a passage: a wall polygon of the shot's walls group, corners at whole twips; otherwise a
@@ -44,24 +39,13 @@ class SvgCanvas : public Canvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     // Text with its baseline starting at the point; the font size is taken as page millimetres.
     void Text(CanvasPoint at, std::string_view utf8) override;
-    void Image(const RasterImage&, CanvasPoint, CanvasPoint) override {}
 
   private:
-    void Commit();
     void Number(double v);
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Attr(std::string_view name, double v);
 
-    files::ChunkBuffer out_;
-    DeviceTransform map_;
-    CanvasElement element_ = CanvasElement::Other;
     bool groupOpen_ = false;
-    std::string piece_;
-    bool pieceOk_ = true;
-    bool complete_ = true;
-    Pen pen_;
-    Fill fill_;
-    Font font_;
 };
 
 } // namespace vl

@@ -25,10 +25,11 @@ bool Refused(const Workspace& ws, const PlanViewState& view) {
     return !(view.zoom > 0) || !(view.scale > 0) || !(ws.settings.unitfactor > 0);
 }
 
-// The view as exported: the page preview on.
+// The view as exported: the page preview on, the whole drawing (not the fast form of a drag).
 PlanViewState PageView(const PlanViewState& shown) {
     PlanViewState view = shown;
     view.checks.podrocje = true;
+    view.moving = 0;
     return view;
 }
 
@@ -91,14 +92,23 @@ bool RunExport(Workspace& ws, PlanViewState& view, PlanScene& scene, const std::
 
 } // namespace
 
-PlanExportOutcome WritePlanPdf(const Workspace& ws, const PlanViewState& shown, PlanScene& scene,
-                               files::ByteSink& out) {
+namespace {
+
+// Each writer gets the view as exported and fills in the outcome.
+using PageWriter = void (*)(const Workspace&, const PlanViewState&, PlanScene&, files::ByteSink&, PlanExportOutcome&);
+
+PlanExportOutcome WritePage(const Workspace& ws, const PlanViewState& shown, PlanScene& scene, files::ByteSink& out,
+                            PageWriter write) {
     PlanExportOutcome result;
-    if (Refused(ws, shown)) {
+    if (Refused(ws, shown))
         result.refused = true;
-        return result;
-    }
-    const PlanViewState view = PageView(shown);
+    else
+        write(ws, PageView(shown), scene, out, result);
+    return result;
+}
+
+void PdfPage(const Workspace& ws, const PlanViewState& view, PlanScene& scene, files::ByteSink& out,
+             PlanExportOutcome& result) {
     const GraphicSettings& gs = ws.graphics;
     const PageSetup& setup = ws.pageSetup;
     const PdfPageSize page = PdfPageFor(setup.a3, setup.landscape);
@@ -144,17 +154,10 @@ PlanExportOutcome WritePlanPdf(const Workspace& ws, const PlanViewState& shown, 
         if (!canvas.complete()) result.complete = false;
     }
     result.written = doc.Finish();
-    return result;
 }
 
-PlanExportOutcome WritePlanSvg(const Workspace& ws, const PlanViewState& shown, PlanScene& scene,
-                               files::ByteSink& out) {
-    PlanExportOutcome result;
-    if (Refused(ws, shown)) {
-        result.refused = true;
-        return result;
-    }
-    const PlanViewState view = PageView(shown);
+void SvgPage(const Workspace& ws, const PlanViewState& view, PlanScene& scene, files::ByteSink& out,
+             PlanExportOutcome& result) {
     const GraphicSettings& gs = ws.graphics;
     const PageSetup& setup = ws.pageSetup;
     const double mmPerTwip = PaperMmPerTwip(view.zoom, view.scale, ws.settings.unitfactor);
@@ -186,7 +189,18 @@ PlanExportOutcome WritePlanSvg(const Workspace& ws, const PlanViewState& shown, 
     }
     out.Write(kSvgTail);
     result.written = out.ok();
-    return result;
+}
+
+} // namespace
+
+PlanExportOutcome WritePlanPdf(const Workspace& ws, const PlanViewState& view, PlanScene& scene,
+                               files::ByteSink& out) {
+    return WritePage(ws, view, scene, out, PdfPage);
+}
+
+PlanExportOutcome WritePlanSvg(const Workspace& ws, const PlanViewState& view, PlanScene& scene,
+                               files::ByteSink& out) {
+    return WritePage(ws, view, scene, out, SvgPage);
 }
 
 bool ExportPlanPdf(Workspace& ws, PlanViewState& view, PlanScene& scene) {
