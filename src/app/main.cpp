@@ -14,12 +14,18 @@
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "graphics/ui/qt_colour.h"
+#include "entry/ui/vnostock.h"
+#include "layers/exchange_seams.h"
+#include "layers/ui/calc.h"
+#include "layers/ui/gis.h"
+#include "layers/ui/mreza.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/startup.h"
 #include "services/ui/app_font.h"
 #include "views/plan/ui/tloris.h"
+#include "views/extended/ui/iprofil.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
 
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
     window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
+    window.RegisterWindow("iprofil", [&ws](vl::Main&) -> QWidget* { return new vl::Iprofil(ws); });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);
@@ -81,6 +88,22 @@ int main(int argc, char** argv) {
     window.RegisterWindow("obj", [w = obj.get()](vl::Main&) -> QWidget* { return w; });
     window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
     window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
+    window.RegisterEntryWindow(
+        "vnostock", [&ws, &entryHost](vl::Main&) -> QWidget* { return new vl::Vnostock(ws, &entryHost); },
+        [](QWidget* w) {
+            if (auto* vnostock = dynamic_cast<vl::Vnostock*>(w)) vnostock->Tag = "main";
+        });
+    vl::layers::ConnectExchangeSeams(ws);
+    // An On Station import's grid goes into the grid window, which is shown (and loaded when needed).
+    ws.exchange.loadSurfaceGrid = [&ws, &window](const vl::exchange::SurfaceGrid& imported) {
+        if (!window.ShowWindow("mreza")) return;
+        bool cut = false;
+        const vl::layers::GridStore g = vl::layers::GridFromExchange(imported, ws.layers.grid, &cut);
+        if (auto* m = dynamic_cast<vl::Mreza*>(window.Window("mreza"))) m->LoadImportedGrid(g, cut);
+    };
+    window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
+    window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
+    window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

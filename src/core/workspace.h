@@ -10,6 +10,7 @@
 #include "exchange/exchange_state.h"
 #include "graphics/graphic_settings.h"
 #include "correction/correction_selection.h"
+#include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
 
@@ -126,6 +127,7 @@ struct Workspace {
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine
+    layers::LayerState layers;        // surface grid and point overlay
     exchange::ExchangeState exchange; // survey-format imports and exports
 
     // Platform services; set by main() or by a test.

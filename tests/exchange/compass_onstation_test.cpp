@@ -12,14 +12,14 @@
 #include "exchange/compass.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/onstation.h"
-#include "exchange/run_tool.h"
+#include "support/outside_tools.h"
 
 namespace vl::exchange {
 namespace {
 
 using vl::testing::ExchangeBench;
 using vl::testing::PeerData;
-using vl::testing::RunTool;
+using vl::testing::RunCapture;
 
 struct Pos {
     double e, n, h;
@@ -165,7 +165,9 @@ TEST(Compass, EveryPeerFileImportsWithoutCrashing) {
         b.Choose(e.path().string());
         ObjImCompass(b.ws);
         // Either objects or one clear message; never a half-made import.
-        if (b.ws.store.objectcount() == 0) EXPECT_FALSE(b.prompter.shown.empty()) << e.path();
+        if (b.ws.store.objectcount() == 0) {
+            EXPECT_FALSE(b.prompter.shown.empty()) << e.path();
+        }
     }
     EXPECT_GE(files, 10);
 }
@@ -231,7 +233,9 @@ TEST(Compass, CavernReadsOurExport) {
     ObjExCompass(b.ws, options);
     const std::string dat = b.Path("net.dat");
     ASSERT_TRUE(std::filesystem::exists(dat));
-    auto run = RunTool("cd '" + b.dir.string() + "' && cavern -q net.dat && survexport --pos net.3d net.pos");
+    auto run = RunCapture({"cavern", "-q", "--output=" + b.Path("net.3d"), dat});
+    ASSERT_EQ(run.status, 0) << run.out;
+    run = RunCapture({"survexport", "--pos", b.Path("net.3d"), b.Path("net.pos")});
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string pos = b.Read(b.Path("net.pos"));
     const std::map<std::string, Pos> theirs = ReadPos(pos);

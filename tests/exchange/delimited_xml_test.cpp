@@ -5,7 +5,7 @@
 #include "exchange/bench_fixture.h"
 #include "exchange/delimited.h"
 #include "exchange/exchange_commands.h"
-#include "exchange/run_tool.h"
+#include "support/outside_tools.h"
 #include "exchange/xml_export.h"
 
 namespace vl::exchange {
@@ -201,9 +201,9 @@ TEST(Xml, DocumentHoldsEveryValidShotAndPassesXmllint) {
     ObjExXml(b.ws);
     const std::string path = b.Path("x.xml");
     EXPECT_EQ(b.Read(path), xml);
-    auto lint = vl::testing::RunTool("xmllint --noout '" + path + "'");
+    auto lint = vl::testing::RunCapture({"xmllint", "--noout", path});
     EXPECT_EQ(lint.status, 0) << lint.out;
-    auto count = vl::testing::RunTool("xmllint --xpath 'count(//shot)' '" + path + "'");
+    auto count = vl::testing::RunCapture({"xmllint", "--xpath", "count(//shot)", path});
     EXPECT_EQ(count.out.substr(0, 1), "2");
 }
 

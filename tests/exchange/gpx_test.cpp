@@ -7,13 +7,13 @@
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/gpx.h"
-#include "exchange/run_tool.h"
+#include "support/outside_tools.h"
 
 namespace vl::exchange {
 namespace {
 
 using vl::testing::ExchangeBench;
-using vl::testing::RunTool;
+using vl::testing::RunCapture;
 
 double N(const std::string& s) { return text::NumericValue(s); }
 
@@ -42,7 +42,7 @@ TEST(Gpx, TrackWrittenByGdal) {
                                     "\"properties\":{\"name\":\"t\"},\"geometry\":{\"type\":\"LineString\","
                                     "\"coordinates\":[[14.5,46.05,300.5],[14.501,46.05,310],[14.501,46.051,305]]}}]}");
     const std::string gpx = b.Path("gdal.gpx");
-    const auto run = RunTool("ogr2ogr -f GPX '" + gpx + "' '" + src + "' -lco FORCE_GPX_TRACK=YES");
+    const auto run = RunCapture({"ogr2ogr", "-f", "GPX", gpx, src, "-lco", "FORCE_GPX_TRACK=YES"});
     ASSERT_EQ(run.status, 0) << run.out;
     const ImportResult r = ReadGpx(b.Read(gpx), nullptr);
     ASSERT_EQ(r.surveys.size(), 1u);
@@ -56,7 +56,7 @@ TEST(Gpx, TrackWrittenByGpsBabelThroughTheImportCommand) {
                                              "46.051,14.501,305,2020/01/02,10:00:09\n");
     const std::string gpx = b.Path("babel.gpx");
     const auto run =
-        RunTool("gpsbabel -i unicsv -f '" + csv + "' -x transform,trk=wpt,del -o gpx -F '" + gpx + "'");
+        RunCapture({"gpsbabel", "-i", "unicsv", "-f", csv, "-x", "transform,trk=wpt,del", "-o", "gpx", "-F", gpx});
     ASSERT_EQ(run.status, 0) << run.out;
     CheckThreePoints(ReadGpx(b.Read(gpx), nullptr).surveys.at(0));
 

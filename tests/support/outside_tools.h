@@ -59,4 +59,20 @@ inline int Run(const std::vector<std::string>& args, const fs::path& log) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// What a checker printed (standard output and error together) and its exit code (-1: not started).
+struct ToolRun {
+    std::string out;
+    int status = -1;
+};
+
+// Runs a program by its argument vector (no shell) and captures what it prints.
+inline ToolRun RunCapture(const std::vector<std::string>& args) {
+    TempDir dir;
+    ToolRun r;
+    const fs::path log = dir.path / "out.log";
+    r.status = Run(args, log);
+    r.out = ReadAll(log);
+    return r;
+}
+
 } // namespace vl::testing

@@ -1,8 +1,7 @@
 #include "support/survex.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/outside_tools.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -13,37 +12,12 @@
 #include <string_view>
 #include <vector>
 
-extern char** environ;
-
 namespace vl::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs a program with an argument vector (no shell), its output into `log`; the exit code, or -1.
-int Spawn(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool ReadNumber(std::string_view s, double& v) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -52,32 +26,42 @@ bool ReadNumber(std::string_view s, double& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-} // namespace
+// A temporary folder that goes with its contents when the run ends.
+struct RunFolder {
+    fs::path dir;
+    ~RunFolder() {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+};
 
-std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error) {
+// Makes the run folder and processes `svx` there with cavern into survey.3d; false with the reason.
+bool RunCavern(RunFolder& run, const std::string& svx, std::string& error) {
     std::string pattern = (fs::temp_directory_path() / "vl_survex_XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         error = "no temporary folder";
-        return {};
+        return false;
     }
-    const fs::path dir = pattern;
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
-    } cleanup{dir};
-
+    run.dir = pattern;
+    const fs::path& dir = run.dir;
     std::ofstream(dir / "survey.svx") << svx;
-    if (Spawn({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
+    if (Run({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
               dir / "cavern.log") != 0) {
-        error = "cavern failed or is missing (it is required): " + Slurp(dir / "cavern.log");
-        return {};
+        error = "cavern failed or is missing (it is required): " + ReadAll(dir / "cavern.log");
+        return false;
     }
-    if (Spawn({"survexport", "--pos", (dir / "survey.3d").string(), (dir / "survey.pos").string()},
+    return true;
+}
+
+} // namespace
+
+std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error) {
+    RunFolder run;
+    if (!RunCavern(run, svx, error)) return {};
+    const fs::path& dir = run.dir;
+    if (Run({"survexport", "--pos", (dir / "survey.3d").string(), (dir / "survey.pos").string()},
               dir / "survexport.log") != 0) {
-        error = "survexport failed or is missing (it is required): " + Slurp(dir / "survexport.log");
+        error = "survexport failed or is missing (it is required): " + ReadAll(dir / "survexport.log");
         return {};
     }
     std::map<std::string, SurvexPosition> out;
@@ -99,6 +83,41 @@ std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, do
         out[name] = {p.east / scale, p.north / scale, p.up / scale};
     }
     if (out.empty()) error = "survexport wrote no positions";
+    return out;
+}
+
+std::map<std::string, SurvexPosition> SurvexExtendedPositions(const std::string& svx, const std::string& espec,
+                                                              double scale, std::string& error) {
+    RunFolder run;
+    if (!RunCavern(run, svx, error)) return {};
+    const fs::path& dir = run.dir;
+    std::ofstream(dir / "survey.espec") << espec;
+    if (Run({"extend", "--specfile=" + (dir / "survey.espec").string(), (dir / "survey.3d").string(),
+               (dir / "extended.3d").string()},
+              dir / "extend.log") != 0) {
+        error = "extend failed or is missing (it is required): " + ReadAll(dir / "extend.log");
+        return {};
+    }
+    if (Run({"dump3d", "--legs", (dir / "extended.3d").string()}, dir / "dump.txt") != 0) {
+        error = "dump3d failed or is missing (it is required): " + ReadAll(dir / "dump.txt");
+        return {};
+    }
+    std::map<std::string, SurvexPosition> out;
+    std::ifstream in(dir / "dump.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        // "NODE 14.70 0.00 -1.71 [s.e] UNDERGROUND"
+        if (line.rfind("NODE ", 0) != 0) continue;
+        const std::size_t open = line.find('['), close = line.find(']');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream nums(line.substr(5, open - 5));
+        std::string a, b, c;
+        nums >> a >> b >> c;
+        SurvexPosition p;
+        if (!ReadNumber(a, p.east) || !ReadNumber(b, p.north) || !ReadNumber(c, p.up)) continue;
+        out[line.substr(open + 1, close - open - 1)] = {p.east / scale, p.north / scale, p.up / scale};
+    }
+    if (out.empty()) error = "dump3d listed no stations: " + ReadAll(dir / "extend.log");
     return out;
 }
 

@@ -17,4 +17,10 @@ struct SurvexPosition {
 // precisely). On failure returns an empty map and says why in `error`.
 std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error);
 
+// Runs cavern on `svx`, then Survex's `extend` with the .espec text `espec`, and returns the station
+// positions of the extended elevation read back with `dump3d`: east is the unfolded distance, up the
+// height (north is 0), each divided by `scale`. On failure returns an empty map and says why.
+std::map<std::string, SurvexPosition> SurvexExtendedPositions(const std::string& svx, const std::string& espec,
+                                                              double scale, std::string& error);
+
 } // namespace vl::testing

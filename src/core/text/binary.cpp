@@ -70,4 +70,51 @@ float DecodeFloat32Bytes(std::string_view bytes, bool bigEndian) {
     return std::bit_cast<float>(static_cast<std::uint32_t>(Bits(bytes, 4, bigEndian)));
 }
 
+bool ByteReader::Take(std::size_t n, std::string_view& out) {
+    if (n > Remaining()) return false;
+    out = data_.substr(pos_, n);
+    pos_ += n;
+    return true;
+}
+
+bool ByteReader::Skip(std::size_t n) {
+    std::string_view ignored;
+    return Take(n, ignored);
+}
+
+bool ByteReader::ReadInt16(std::int16_t& v, bool bigEndian) {
+    std::string_view b;
+    if (!Take(2, b)) return false;
+    v = DecodeInt16Bytes(b, bigEndian);
+    return true;
+}
+
+bool ByteReader::ReadInt32(std::int32_t& v, bool bigEndian) {
+    std::string_view b;
+    if (!Take(4, b)) return false;
+    v = DecodeInt32Bytes(b, bigEndian);
+    return true;
+}
+
+bool ByteReader::ReadUInt32(std::uint32_t& v, bool bigEndian) {
+    std::string_view b;
+    if (!Take(4, b)) return false;
+    v = DecodeUInt32Bytes(b, bigEndian);
+    return true;
+}
+
+bool ByteReader::ReadFloat32(float& v, bool bigEndian) {
+    std::string_view b;
+    if (!Take(4, b)) return false;
+    v = DecodeFloat32Bytes(b, bigEndian);
+    return true;
+}
+
+bool ByteReader::ReadFloat64(double& v, bool bigEndian) {
+    std::string_view b;
+    if (!Take(8, b)) return false;
+    v = DecodeFloat64Bytes(b, bigEndian);
+    return true;
+}
+
 } // namespace vl::text

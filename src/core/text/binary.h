@@ -1,7 +1,8 @@
 #pragma once
 // Byte encoders and decoders of the binary files the program writes and reads (Shapefile, dBASE,
 // binary grids). The byte order is always explicit; numbers are IEEE 754 as the machine holds them.
-// Decoders read the first bytes of `bytes`; bytes missing at its end count as 0.
+// Decoders read the first bytes of `bytes`; bytes missing at its end count as 0. Readers of outside
+// files use ByteReader instead, which refuses a read that runs past the end of the data.
 
 #include <cstdint>
 #include <string>
@@ -27,5 +28,27 @@ double DecodeFloat64Bytes(std::string_view bytes, bool bigEndian = false);
 // The four bytes of an IEEE 754 binary32 number (Surfer 6 grids).
 std::string EncodeFloat32Bytes(float value, bool bigEndian = false);
 float DecodeFloat32Bytes(std::string_view bytes, bool bigEndian = false);
+
+// Checked reads from a byte buffer: every read names its size, and a read that would run past the
+// end fails (nothing is consumed), so a short or truncated file is told apart from one whose missing
+// bytes happen to be zero.
+class ByteReader {
+public:
+    explicit ByteReader(std::string_view data) : data_(data) {}
+    std::size_t Position() const { return pos_; }
+    std::size_t Remaining() const { return data_.size() - pos_; }
+    // The next `n` bytes; false when fewer remain.
+    bool Take(std::size_t n, std::string_view& out);
+    bool Skip(std::size_t n);
+    bool ReadInt16(std::int16_t& v, bool bigEndian = false);
+    bool ReadInt32(std::int32_t& v, bool bigEndian = false);
+    bool ReadUInt32(std::uint32_t& v, bool bigEndian = false);
+    bool ReadFloat32(float& v, bool bigEndian = false);
+    bool ReadFloat64(double& v, bool bigEndian = false);
+
+private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
 
 } // namespace vl::text

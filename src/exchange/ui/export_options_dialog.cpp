@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 
 #include "core/text/letters.h"
@@ -114,8 +115,12 @@ Izvozi::Izvozi(Workspace& ws, QWidget* parent)
 
     Label2 = label("Label2", u("V izvozno datoteko zapakiraj:"));
     const char* scope[3] = {"Samo izbrani objekt", "Vse obkljukane objekte", "Vse naložene objekte"};
+    // The scope and the Shapefile type are separate choices on one parent: each gets its own group, so
+    // choosing one never clears the other.
+    auto* scopeGroup = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         Option1[i] = new QRadioButton(this);
+        scopeGroup->addButton(Option1[i]);
         Option1[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         controls_.push_back(Option1[i]);
         Label1[i] = label(QStringLiteral("Label1(%1)").arg(i).toLatin1().constData(), u(scope[i]));
@@ -182,6 +187,9 @@ Izvozi::Izvozi(Workspace& ws, QWidget* parent)
     Option3[0]->setObjectName(QStringLiteral("Option3(0)"));
     Option3[1] = new QRadioButton(this);
     Option3[1]->setObjectName(QStringLiteral("Option3(1)"));
+    auto* typeGroup = new QButtonGroup(this);
+    typeGroup->addButton(Option3[0]);
+    typeGroup->addButton(Option3[1]);
     Option3[0]->setChecked(true);
     controls_.push_back(Option3[0]);
     controls_.push_back(Option3[1]);

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "core/compute/coordinate_grid.h"
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
@@ -1024,6 +1025,16 @@ void Main::FocusObjectName() {
 const EntryGrid* Main::ShotEntryGrid() {
     if (!ws_.shotEntry.open) return nullptr;
     return dynamic_cast<const EntryGrid*>(Window("vnos"));
+}
+
+const EntryGrid* Main::CoordinateEntryHeader() {
+    if (!ws_.coordEntry.open) return nullptr;
+    return dynamic_cast<const EntryGrid*>(Window("vnostock"));
+}
+
+const CoordinateGridSource* Main::CoordinateEntryGrid() {
+    if (!ws_.coordEntry.open) return nullptr;
+    return dynamic_cast<const CoordinateGridSource*>(Window("vnostock"));
 }
 
 // ---------------------------------------------------------------------------------------------

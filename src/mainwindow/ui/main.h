@@ -90,6 +90,8 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     const EntryGrid* ShotEntryGrid() override;
     void RunExporter(std::string_view kind) override;
     void UnloadExportDialog() override;
+    const EntryGrid* CoordinateEntryHeader() override;
+    const CoordinateGridSource* CoordinateEntryGrid() override;
 
     // ---- handlers ----
     void Form_Load();

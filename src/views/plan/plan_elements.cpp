@@ -200,14 +200,19 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
 
 std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
                                      const PlanMapper& m) {
+    return MisclosureLinks(o.shot(shot).shotties, shot, o.shotcount(), from, to, [&](int other, char end) {
+        const Shot& k = o.shot(other);
+        return end == '1' ? m.Map(obj, k.endx1, k.endz1) : m.Map(obj, k.endx2, k.endz2);
+    });
+}
+
+std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
+                                     CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd) {
     std::vector<Segment> out;
-    for (const TieEntry& t : o.shot(shot).shotties) {
-        if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > o.shotcount()) continue;
+    for (const TieEntry& t : ties) {
+        if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > shotcount) continue;
         if ((t.thisEnd != '1' && t.thisEnd != '2') || (t.otherEnd != '1' && t.otherEnd != '2')) continue;
-        const Shot& k = o.shot(t.other);
-        const CanvasPoint start = t.thisEnd == '1' ? from : to;
-        const CanvasPoint end = t.otherEnd == '1' ? m.Map(obj, k.endx1, k.endz1) : m.Map(obj, k.endx2, k.endz2);
-        out.push_back({start, end});
+        out.push_back({t.thisEnd == '1' ? from : to, otherEnd(t.other, t.otherEnd)});
     }
     return out;
 }
@@ -301,6 +306,20 @@ struct Furniture {
 };
 
 } // namespace
+
+double PageTitleRoom(double size) {
+    return 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+}
+
+FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx) {
+    FurnitureTarget t;
+    t.page = true;
+    t.penPerMm = 1440 / (25.4 * tppx);
+    t.toCanvas = [corner, twipsPerMm](CanvasPoint p) {
+        return CanvasPoint{p.x * twipsPerMm + corner.x, p.y * twipsPerMm + corner.y};
+    };
+    return t;
+}
 
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength, double zoom,
                double scale, double unitfactor, const std::string& unitname, Rgb colour) {

@@ -19,6 +19,8 @@ int RoundWidth(double w) {
     return static_cast<int>(std::nearbyint(w));
 }
 
+} // namespace
+
 void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour) {
     Pen pen;
     pen.colour = colour;
@@ -31,7 +33,6 @@ void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour)
     c.SetFill({});
 }
 
-// Station point: an ellipse on a two-pixel box with the point's size as pen width, then its label.
 void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
                  const std::string& label, Rgb labelColour, double labelSize) {
     Pen pen;
@@ -47,7 +48,78 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
     c.Text({x, y}, label);
 }
 
-} // namespace
+void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
+                     const std::string& label, Rgb labelColour, double labelSize, double radiusMmPerSize) {
+    const double r = mmPerTwip > 0 ? size * radiusMmPerSize / mmPerTwip : 0;
+    Pen pen;
+    pen.colour = pointColour;
+    pen.width = 0;
+    pen.style = LineStyle::None;
+    c.SetPen(pen);
+    c.SetFill({true, pointColour});
+    c.Ellipse(p, r, r);
+    c.SetFill({});
+    if (label.empty()) return;
+    Font f;
+    f.size = labelSize;
+    f.colour = labelColour;
+    c.SetFont(f);
+    c.Text(p, label);
+}
+
+void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner, double mm, bool edges) {
+    const double pageLeft = corner.x, pageTop = corner.y;
+    const double pr = pageLeft + setup.WidthMm() * mm, pbm = pageTop + setup.HeightMm() * mm;
+    const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
+    const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
+    if (!edges) {
+        FillRect(window, pageLeft, pageTop, pr, pbm, {0, 255, 255});
+        FillRect(window, l, t, r, btm, {255, 255, 255});
+        return;
+    }
+    // The drawing area's inner edges and the page outline, inverted.
+    Pen inv;
+    inv.width = 1;
+    inv.invert = true;
+    window.SetPen(inv);
+    if (setup.top > 0) window.Line({l, t}, {r, t});
+    if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
+    if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
+    if (setup.left > 0) window.Line({l, t}, {l, btm});
+    window.Line({pageLeft, pageTop}, {pr, pageTop});
+    window.Line({pr, pageTop}, {pr, pbm});
+    window.Line({pageLeft, pageTop}, {pageLeft, pbm});
+    window.Line({pageLeft, pbm}, {pr, pbm});
+}
+
+void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
+                           ViewKind kind) {
+    const GraphicSettings& gs = ws.graphics;
+    const SurveyStore& store = ws.store;
+    const PageSetup& setup = ws.pageSetup;
+    // White masks over the page outside the drawing area, then the title on paper.
+    const double W = setup.WidthMm(), H = setup.HeightMm();
+    auto mask = [&](double x1, double y1, double x2, double y2) {
+        const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
+        FillRect(page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
+    };
+    if (setup.top > 0) mask(0, 0, W, setup.top);
+    if (setup.left > 0) mask(0, 0, setup.left, H);
+    if (setup.bottom < H) mask(0, setup.bottom, W, H);
+    if (setup.right < W) mask(setup.right, 0, W, H);
+    if (!title) return;
+    Font f;
+    f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
+    f.size = gs.titlefont.size;
+    f.bold = gs.titlefont.bold;
+    f.italic = gs.titlefont.italic;
+    f.underline = gs.titlefont.underline;
+    f.colour = PaintColour(gs, gs.titlefont.colour);
+    page.SetFont(f);
+    const int cur = store.currentobject;
+    const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
+    page.Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, kind));
+}
 
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     PlanFrame f;
@@ -155,22 +227,8 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
                        Colour lc, double ls) {
         t.c.BeginElement(e);
-        const double r = size * t.rules.dotRadiusMmPerSize / k;
-        const Rgb rgb = PaintColour(gs, colour);
-        Pen pen;
-        pen.colour = rgb;
-        pen.width = 0;
-        pen.style = LineStyle::None;
-        t.c.SetPen(pen);
-        t.c.SetFill({true, rgb});
-        t.c.Ellipse(p, r, r);
-        t.c.SetFill({});
-        if (label.empty()) return;
-        Font f;
-        f.size = ls;
-        f.colour = PaintColour(gs, lc);
-        t.c.SetFont(f);
-        t.c.Text(p, label);
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls,
+                        t.rules.dotRadiusMmPerSize);
     };
     if (x.sw.drawpoints) {
         if (FromStationShown(x, s.drawflags))
@@ -237,28 +295,18 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const bool preview = checks.podrocje && view.zoom > 0 && k > 0;
     const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
     const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
-    if (preview) {
-        FillRect(window, pageLeft, pageTop, frame.halfw + frame.pagehalfw, frame.halfh + frame.pagehalfh,
-                 {0, 255, 255});
-        FillRect(window, pageLeft + setup.left * mm, pageTop + setup.top * mm, pageLeft + setup.right * mm,
-                 pageTop + setup.bottom * mm, {255, 255, 255});
-    }
+    if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
-    FurnitureTarget onPage;
-    onPage.page = true;
-    onPage.penPerMm = 1440 / (25.4 * tppx);
-    onPage.toCanvas = [&](CanvasPoint p) {
-        return CanvasPoint{p.x * mm + frame.halfw - frame.pagehalfw, p.y * mm + frame.halfh - frame.pagehalfh};
-    };
+    const FurnitureTarget onPage = PageFurniture({frame.halfw - frame.pagehalfw, frame.halfh - frame.pagehalfh}, mm, tppx);
     double screentop = 0, papertop = 5;
     if (checks.ime) {
         screentop = view.titleheight + 50; // the title label's room
         if (page) {
             const double size = gs.titlefont.size;
-            papertop += 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+            papertop += PageTitleRoom(size);
         }
     }
     const Rgb infra = PaintColour(gs, gs.infracolor);
@@ -386,50 +434,9 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
-    if (preview) {
-        // The drawing area's inner edges and the page outline, inverted.
-        Pen inv;
-        inv.width = 1;
-        inv.invert = true;
-        window.SetPen(inv);
-        const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
-        const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
-        if (setup.top > 0) window.Line({l, t}, {r, t});
-        if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
-        if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
-        if (setup.left > 0) window.Line({l, t}, {l, btm});
-        const double pr = frame.halfw + frame.pagehalfw, pbm = frame.halfh + frame.pagehalfh;
-        window.Line({pageLeft, pageTop}, {pr, pageTop});
-        window.Line({pr, pageTop}, {pr, pbm});
-        window.Line({pageLeft, pageTop}, {pageLeft, pbm});
-        window.Line({pageLeft, pbm}, {pr, pbm});
-    }
+    if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
-    if (page && rules.furniture) {
-        // White masks over the page outside the drawing area, then the title on paper.
-        const double W = setup.WidthMm(), H = setup.HeightMm();
-        auto mask = [&](double x1, double y1, double x2, double y2) {
-            const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
-            FillRect(*page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
-        };
-        if (setup.top > 0) mask(0, 0, W, setup.top);
-        if (setup.left > 0) mask(0, 0, setup.left, H);
-        if (setup.bottom < H) mask(0, setup.bottom, W, H);
-        if (setup.right < W) mask(setup.right, 0, W, H);
-        if (checks.ime) {
-            Font f;
-            f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
-            f.size = gs.titlefont.size;
-            f.bold = gs.titlefont.bold;
-            f.italic = gs.titlefont.italic;
-            f.underline = gs.titlefont.underline;
-            f.colour = PaintColour(gs, gs.titlefont.colour);
-            page->SetFont(f);
-            const int cur = store.currentobject;
-            const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
-            page->Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, ViewKind::Plan));
-        }
-    }
+    if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::Plan);
 }
 
 } // namespace vl

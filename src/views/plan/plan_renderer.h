@@ -4,12 +4,17 @@
 // canvas always (screen twips, whole pixels), and a page canvas while printing (paper millimetres
 // through the page mapping, unrounded).
 
+#include <string>
+
+#include "graphics/graphic_settings.h"
 #include "views/output/canvas.h"
+#include "views/plan/plan_elements.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
 
 struct Workspace;
+struct PageSetup;
 
 struct PlanFrame {
     double halfw = 0, halfh = 0;         // view centre on screen, twips
@@ -22,6 +27,30 @@ PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
 
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);
+
+// A rectangle filled in one colour, without outline (backgrounds, page preview, margin boxes).
+void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour);
+// Station point on the window: an ellipse on a two-pixel box with the point's size as pen width,
+// then its label with its top-left corner at the station.
+void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
+                 const std::string& label, Rgb labelColour, double labelSize);
+
+// Station point on the page (canvas units: screen twips, `mmPerTwip` paper millimetres per twip): a
+// filled round dot of radius size x `radiusMmPerSize` millimetres (by default 5 x size printer pixels
+// at 600 dpi across), then its label at the station.
+void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
+                     const std::string& label, Rgb labelColour, double labelSize,
+                     double radiusMmPerSize = 25.4 / 240);
+
+// Page preview on the window: the page whose top-left corner lies at `corner` (screen twips, `mm`
+// twips to the paper millimetre), drawn before the survey as a cyan page with the white drawing area
+// of the page setup, or after it (`edges`) as the inverted outline of the page and the drawing area.
+void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner, double mm, bool edges);
+
+// The end of a printed page: white masks over the page outside the page setup's drawing area, then,
+// when `title` is on, the drawing's title at 5 mm, 5 mm. `onPage` maps page millimetres.
+void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
+                           ViewKind kind);
 
 // Where the page targets differ. The printer draws the furniture on the page itself and sizes dots
 // and names for a 600-dpi printer; the PDF export writes its furniture before the drawing, makes a

@@ -109,6 +109,10 @@ struct PlanScene {
     double seqmin = 0, seqmax = 0;
     double depthmin = 0, depthmax = 0;
     double distmin = 0, distmax = 0;
+    // "oddaljenost" as the extended profile reads it: the value of an element is its north coordinate
+    // (ShotPlace::sy1/sy2 hold the north of the ends), stations take their own, and the index grows
+    // northwards (30 minus the plan's index).
+    bool northward = false;
     std::vector<PlanItem> items; // draw order with geometry
     std::vector<PassageInput> passages;
     std::vector<PassageJoin> joins;

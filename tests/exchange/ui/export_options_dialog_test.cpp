@@ -167,6 +167,24 @@ class ExportOptionsDialogTest : public QObject {
         QVERIFY(!f.ws.exchange.exportOptions.vrml.legs);
     }
 
+    // The scope and the Shapefile type are independent choices: picking 3-D keeps the scope, and
+    // picking a scope keeps 3-D.
+    void scopeAndTypeAreSeparateChoices() {
+        Fixture f;
+        f.ws.mail.izvozi = "shapefile";
+        Izvozi d(f.ws);
+        WindowHost::show(&d);
+        QTest::mouseClick(d.Label1[2], Qt::LeftButton);
+        d.Option3[1]->click();
+        QVERIFY(d.Option1[2]->isChecked());
+        QVERIFY(!d.Option3[0]->isChecked());
+        QTest::mouseClick(d.Label1[1], Qt::LeftButton);
+        QVERIFY(d.Option3[1]->isChecked());
+        d.Command1_Click();
+        QVERIFY(f.ws.exchange.exportOptions.shapefile.threeD);
+        QCOMPARE(f.ws.exchange.exportOptions.scope, ExportScope::CheckedObjects);
+    }
+
     // The whole request through the main window: the first run shows the dialog, OK hands the
     // options to the dispatcher's second run; "Prekliči" writes nothing.
     void requestThroughMainWindow() {

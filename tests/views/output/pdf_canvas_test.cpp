@@ -9,7 +9,7 @@
 
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
-#include "exchange/run_tool.h"
+#include "support/outside_tools.h"
 #include "views/output/pdf_canvas.h"
 #include "views/output/pdf_document.h"
 #include "views/output/pdf_furniture.h"
@@ -243,7 +243,7 @@ TEST(PdfDocument, EmptyPageAndStreamedContentPassQpdf) {
         EXPECT_EQ(pdf.substr(obj7 + 9, std::to_string(content.size()).size()), std::to_string(content.size()));
         const auto path = std::filesystem::path(::testing::TempDir()) / "pdf_document.pdf";
         std::ofstream(path, std::ios::binary) << pdf;
-        const auto check = testing::RunTool("qpdf --check " + path.string());
+        const auto check = testing::RunCapture({"qpdf", "--check", path.string()});
         EXPECT_EQ(check.status, 0) << check.out;
     }
 }

@@ -12,7 +12,7 @@
 #include "core/files/output_sink.h"
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
-#include "exchange/run_tool.h"
+#include "support/outside_tools.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "views/output/page_mapping.h"
@@ -25,7 +25,7 @@
 namespace vl {
 namespace {
 
-using testing::RunTool;
+using testing::RunCapture;
 namespace fs = std::filesystem;
 
 struct Sample {
@@ -87,14 +87,14 @@ TEST(PlanPdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
         PlanPdfOutcome o;
         const fs::path pdf = WritePdf(s, "plan_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf", &o);
         EXPECT_TRUE(o.complete && o.written && !o.refused);
-        const auto check = RunTool("qpdf --check " + pdf.string());
+        const auto check = RunCapture({"qpdf", "--check", pdf.string()});
         EXPECT_EQ(check.status, 0) << check.out;
         EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
         // poppler renders the page without a word on standard error
-        const auto ppm = RunTool("pdftoppm -r 40 -png " + pdf.string() + " " + pdf.string() + " 2>&1 >/dev/null");
+        const auto ppm = RunCapture({"pdftoppm", "-r", "40", "-png", pdf.string(), pdf.string()});
         EXPECT_EQ(ppm.status, 0);
         EXPECT_EQ(ppm.out, "") << ppm.out;
-        const std::string info = std::regex_replace(RunTool("pdfinfo -box " + pdf.string()).out, std::regex(" +"), " ");
+        const std::string info = std::regex_replace(RunCapture({"pdfinfo", "-box", pdf.string()}).out, std::regex(" +"), " ");
         EXPECT_NE(info.find(c.mediabox), std::string::npos) << info;
     }
 }
@@ -111,12 +111,12 @@ TEST(PlanPdf, TextsComeBackLiterallyAndLabelsSitOnTheirStations) {
     s.view.checks.ime = true;
     s.ws.graphics.titlefont.size = 14;
     const fs::path pdf = WritePdf(s, "plan_texts.pdf");
-    EXPECT_EQ(RunTool("qpdf --check " + pdf.string()).status, 0);
+    EXPECT_EQ(RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
 
     // One Windows-1250 byte per letter in the stream; a reader gives the letters back (pdftotext
     // drops the blanks between single letters of a font without widths).
     EXPECT_NE(Slurp(pdf).find("(\xE8 \xE6 \xF0 \x9A \x9E)Tj"), std::string::npos);
-    const auto txt = RunTool("pdftotext -enc UTF-8 " + pdf.string() + " -");
+    const auto txt = RunCapture({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
     EXPECT_NE(txt.out.find("čćđšž"), std::string::npos) << txt.out;
     EXPECT_NE(txt.out.find("A(1) \\x"), std::string::npos) << txt.out;
     EXPECT_NE(txt.out.find("10 m"), std::string::npos) << txt.out;
@@ -138,7 +138,7 @@ TEST(PlanPdf, TextsComeBackLiterallyAndLabelsSitOnTheirStations) {
         expected[sh.shotfrom] = {(a.x - frame.halfw + frame.pagehalfw) * k, (a.y - frame.halfh + frame.pagehalfh) * k};
         expected[sh.shotto] = {(b.x - frame.halfw + frame.pagehalfw) * k, (b.y - frame.halfh + frame.pagehalfh) * k};
     }
-    const auto bbox = RunTool("pdftotext -bbox " + pdf.string() + " -");
+    const auto bbox = RunCapture({"pdftotext", "-bbox", pdf.string(), "-"});
     const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>");
     int matched = 0;
     for (auto it = std::sregex_iterator(bbox.out.begin(), bbox.out.end(), word); it != std::sregex_iterator(); ++it) {
@@ -260,7 +260,7 @@ TEST(PlanSvg, SampleIsWellFormedAndRendersWhereThePageMappingSays) {
     s.ws.graphics.modelfilled = 1;
     s.ws.store.object(1).shot(3).shotto = "<&č>";
     const fs::path svg = WriteSvg(s, "plan_sample.svg");
-    const auto lint = RunTool("xmllint --noout " + svg.string());
+    const auto lint = RunCapture({"xmllint", "--noout", svg.string()});
     EXPECT_EQ(lint.status, 0) << lint.out;
     EXPECT_EQ(lint.out, "");
     const std::string doc = Slurp(svg);
@@ -269,11 +269,12 @@ TEST(PlanSvg, SampleIsWellFormedAndRendersWhereThePageMappingSays) {
 
     // Rendered at 4 pixels per millimetre.
     const fs::path png = svg.string() + ".png";
-    const auto render = RunTool("rsvg-convert -w 840 -h 1188 -b white -o " + png.string() + " " + svg.string());
+    const auto render = RunCapture({"rsvg-convert", "-w", "840", "-h", "1188", "-b", "white", "-o", png.string(), svg.string()});
     ASSERT_EQ(render.status, 0) << render.out;
     const auto pixel = [&](double xmm, double ymm) {
-        const auto r = RunTool("convert " + png.string() + " -format '%[pixel:p{" + std::to_string(int(xmm * 4)) + "," +
-                               std::to_string(int(ymm * 4)) + "}]' info:");
+        const auto r = RunCapture({"convert", png.string(), "-format",
+                                   "%[pixel:p{" + std::to_string(int(xmm * 4)) + "," + std::to_string(int(ymm * 4)) + "}]",
+                                   "info:"});
         return r.out;
     };
     // Where the page mapping puts the sample's stations: a dot in the station colour; the middle of
@@ -327,7 +328,7 @@ TEST(PlanSvg, WallPolygonsAreThePassageBuildersPolygons) {
     s.view.checks.tocke = false;
     const fs::path svg = WriteSvg(s, "plan_walls.svg");
     auto count = [&](const std::string& xpath) {
-        const auto r = RunTool("xmllint --xpath \"" + xpath + "\" " + svg.string());
+        const auto r = RunCapture({"xmllint", "--xpath", xpath, svg.string()});
         return std::stoi(r.out);
     };
     RecordingCanvas page, window;

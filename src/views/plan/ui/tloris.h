@@ -40,7 +40,6 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    friend class PlanSurface;
     void BuildMenus();
     void SyncViewSize();
     void SetTitle();

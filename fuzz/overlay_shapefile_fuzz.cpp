@@ -1,0 +1,22 @@
+// Point-overlay reader on any bytes: a point Shapefile and its dBASE table. The input is split at its
+// first "|||" into the .shp bytes and the .dbf bytes (no split: no dBASE table).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "layers/overlay_readers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace vl::layers;
+    const std::string_view in(reinterpret_cast<const char*>(data), size);
+    const std::size_t cut = in.find("|||");
+    const std::string_view shp = in.substr(0, cut);
+    std::optional<std::string_view> dbf;
+    if (cut != std::string_view::npos) dbf = in.substr(cut + 3);
+    const OverlayReadResult r = ReadOverlayShapefile(shp, dbf, std::nullopt, PointTable{}, 3, "E", "N", "H");
+    if (r.ok && r.table.rowCount() > kMaxOverlayRows) std::abort();
+    if (!r.ok && r.message.empty()) std::abort();
+    return 0;
+}

@@ -1,0 +1,468 @@
+#include "layers/grid_readers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "core/text/binary.h"
+#include "core/text/number.h"
+#include "core/text/strings.h"
+#include "layers/line_text.h"
+
+namespace vl::layers {
+
+using text::IsNumber;
+using text::PlainNumber;
+
+namespace {
+
+constexpr const char* kShortFile = "datoteka je krajša, kot pove njena glava.";
+constexpr const char* kBadHeader = "glava datoteke ni popolna ali ni v pričakovani obliki.";
+constexpr const char* kBadSize = "velikost mreže v datoteki ni veljavna.";
+
+// Surfer marks a node without a value by 1.70141E+38 (and a Surfer 7 file by its BlankValue).
+bool IsSurferBlank(double v) {
+    return !std::isfinite(v) || std::fabs(v) >= 1.7e38;
+}
+
+double Num(std::string_view s) {
+    return GridStore::Value(std::string(s));
+}
+
+std::string SurferCell(double v, int decimals) {
+    return IsSurferBlank(v) ? std::string() : RoundedText(v, decimals);
+}
+
+// A count from a header: a whole number from 1 up; false otherwise.
+bool ReadCount(std::string_view s, std::int64_t& n) {
+    if (!IsNumber(s)) return false;
+    const double v = Num(s);
+    if (!(v >= 1) || v > 1e12 || v != std::floor(v)) return false;
+    n = static_cast<std::int64_t>(v);
+    return true;
+}
+
+GridReadResult Fail(std::string why) {
+    GridReadResult r;
+    r.error = std::move(why);
+    return r;
+}
+
+// Sets both counts through the count change, as the spin controls would.
+void SetCounts(GridStore& g, int cols, int rows, int decimals) {
+    g.SetColumnCount(cols, decimals);
+    g.SetRowCount(rows, decimals);
+}
+
+// The file's rows are kept from the south: file row k (1 = southern) goes to data row m - k + 1
+// while k <= m; the northern rows beyond the maximum are dropped, and y1 moves south to match.
+int KeptRow(std::int64_t k, int m) {
+    return k <= m ? m - static_cast<int>(k) + 1 : 0;
+}
+
+// ---- ESRI ASCII grid ----
+GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int decimals) {
+    const std::vector<std::string_view> lines = SplitAnyLines(bytes);
+    std::int64_t ncols = 0, nrows = 0;
+    std::string xll, yll;
+    bool xCenter = false, yCenter = false;
+    double cellsize = 0, dx = 0, dy = 0;
+    bool haveCell = false, haveDx = false, haveDy = false, haveNodata = false;
+    double nodata = 0;
+    std::size_t i = 0;
+    for (; i < lines.size(); ++i) {
+        const std::vector<std::string_view> f = BlankFields(lines[i]);
+        if (f.empty()) continue;
+        std::string key(f[0]);
+        for (char& ch : key) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        if (IsNumber(key) || key[0] == '-' || key[0] == '.') break; // the first data line
+        if (f.size() < 2) return Fail(kBadHeader);
+        const std::string value = NormalisedBox(f[1]);
+        if (key == "ncols") {
+            if (!ReadCount(value, ncols)) return Fail(kBadSize);
+        } else if (key == "nrows") {
+            if (!ReadCount(value, nrows)) return Fail(kBadSize);
+        } else if (key == "xllcorner" || key == "xllcenter") {
+            xll = value;
+            xCenter = key == "xllcenter";
+        } else if (key == "yllcorner" || key == "yllcenter") {
+            yll = value;
+            yCenter = key == "yllcenter";
+        } else if (key == "cellsize") {
+            cellsize = Num(value);
+            haveCell = true;
+        } else if (key == "dx") {
+            dx = Num(value);
+            haveDx = true;
+        } else if (key == "dy") {
+            dy = Num(value);
+            haveDy = true;
+        } else if (key == "nodata_value") {
+            nodata = Num(value);
+            haveNodata = true;
+        } else {
+            return Fail(kBadHeader);
+        }
+    }
+    if (!haveDx) dx = cellsize;
+    if (!haveDy) dy = cellsize;
+    if (ncols == 0 || nrows == 0 || xll.empty() || yll.empty() || !((haveDx && haveDy) || haveCell))
+        return Fail(kBadHeader);
+    // Every value takes at least one byte and a separator.
+    std::size_t rest = 0;
+    for (std::size_t j = i; j < lines.size(); ++j) rest += lines[j].size() + 1;
+    if (ncols * nrows > static_cast<std::int64_t>(rest / 2 + 1)) return Fail(kShortFile);
+
+    GridReadResult res;
+    res.grid = current;
+    GridStore& g = res.grid;
+    const int max = g.maxtablesize();
+    const int n = static_cast<int>(std::min<std::int64_t>(ncols, max));
+    const int m = static_cast<int>(std::min<std::int64_t>(nrows, max));
+    res.cut = ncols > max || nrows > max;
+    SetCounts(g, n, m, decimals);
+    // The lower-left corner of the file is the corner of the outer cell: the first node lies half a
+    // cell inside it.
+    const double x1 = xCenter ? Num(xll) : Num(xll) + dx / 2;
+    const double y2 = yCenter ? Num(yll) : Num(yll) + dy / 2;
+    g.x1 = xCenter ? xll : PlainNumber(x1);
+    g.y2 = yCenter ? yll : PlainNumber(y2);
+    g.x2 = PlainNumber(x1 + (n - 1) * dx);
+    g.y1 = PlainNumber(y2 + (m - 1) * dy);
+
+    // Data: rows from the north; only the southern m rows and the western n columns are kept.
+    const std::int64_t skipRows = nrows - m;
+    std::int64_t index = 0;
+    const std::int64_t total = ncols * nrows;
+    for (std::size_t j = i; j < lines.size() && index < total; ++j) {
+        for (std::string_view t : BlankFields(lines[j])) {
+            if (index >= total) break;
+            const std::int64_t fileRow = index / ncols, c = index % ncols + 1;
+            ++index;
+            if (fileRow < skipRows || c > n) continue;
+            const int r = static_cast<int>(fileRow - skipRows) + 1;
+            const double v = Num(t);
+            g.setCell(r, static_cast<int>(c), haveNodata && v == nodata ? std::string() : RoundedText(v, decimals));
+        }
+    }
+    if (index < total) return Fail("v datoteki manjka " + text::IntText(total - index) + " vrednosti.");
+    res.ok = true;
+    return res;
+}
+
+// ---- Surfer text grid ----
+GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, int decimals) {
+    const std::vector<std::string_view> lines = SplitAnyLines(bytes);
+    if (lines.size() < 5) return Fail(kBadHeader);
+    std::vector<std::string_view> h[4];
+    for (int k = 0; k < 3; ++k) {
+        h[k] = BlankFields(lines[static_cast<std::size_t>(k) + 1]);
+        if (h[k].size() < 2) return Fail(kBadHeader);
+    }
+    std::int64_t nx = 0, ny = 0;
+    if (!ReadCount(h[0][0], nx) || !ReadCount(h[0][1], ny)) return Fail(kBadSize);
+    std::size_t rest = 0;
+    for (std::size_t j = 5; j < lines.size(); ++j) rest += lines[j].size() + 1;
+    if (nx * ny > static_cast<std::int64_t>(rest / 2 + 1)) return Fail(kShortFile);
+
+    GridReadResult res;
+    res.grid = current;
+    GridStore& g = res.grid;
+    const int max = g.maxtablesize();
+    const int n = static_cast<int>(std::min<std::int64_t>(nx, max));
+    const int m = static_cast<int>(std::min<std::int64_t>(ny, max));
+    res.cut = nx > max || ny > max;
+    SetCounts(g, n, m, decimals);
+    g.x1 = NormalisedBox(h[1][0]);
+    g.x2 = NormalisedBox(h[1][1]);
+    if (Num(g.x2) < Num(g.x1)) std::swap(g.x1, g.x2);
+    if (nx > n) g.x2 = RoundedText(Num(g.x1) + (Num(g.x2) - Num(g.x1)) * (n - 1) / (nx - 1), 10);
+    g.y2 = NormalisedBox(h[2][0]);
+    g.y1 = NormalisedBox(h[2][1]);
+    if (Num(g.y1) < Num(g.y2)) std::swap(g.y1, g.y2);
+    if (ny > m) g.y1 = RoundedText(Num(g.y2) + (Num(g.y1) - Num(g.y2)) * (m - 1) / (ny - 1), 10);
+
+    // Row mode: a row may run over several lines, each but its last ending in a blank.
+    GridStore rowMode = g;
+    std::size_t li = 5;
+    bool rowsOk = true;
+    for (std::int64_t k = 1; k <= ny && rowsOk; ++k) {
+        if (li >= lines.size()) {
+            rowsOk = false;
+            break;
+        }
+        std::string row(lines[li++]);
+        while (!row.empty() && row.back() == ' ' && li < lines.size()) row += lines[li++];
+        const std::vector<std::string_view> f = BlankFields(row);
+        const int r = KeptRow(k, m);
+        if (r == 0) continue;
+        for (std::size_t c = 1; c <= f.size() && c <= static_cast<std::size_t>(n); ++c)
+            rowMode.setCell(r, static_cast<int>(c), f[c - 1] == "00" ? std::string() : SurferCell(Num(f[c - 1]), decimals));
+    }
+    if (rowsOk) {
+        res.grid = std::move(rowMode);
+        res.ok = true;
+        return res;
+    }
+    // Stream mode: the values in file order, whatever the lines; texts go in as written.
+    std::int64_t index = 0;
+    const std::int64_t total = nx * ny;
+    for (std::size_t j = 5; j < lines.size() && index < total; ++j)
+        for (std::string_view t : BlankFields(lines[j])) {
+            if (index >= total) break;
+            const std::int64_t k = index / nx + 1, c = index % nx + 1;
+            ++index;
+            const int r = KeptRow(k, m);
+            if (r == 0 || c > n) continue;
+            g.setCell(r, static_cast<int>(c), IsSurferBlank(Num(t)) ? std::string() : std::string(t));
+        }
+    if (index < total) return Fail("v datoteki manjka " + text::IntText(total - index) + " vrednosti.");
+    res.ok = true;
+    return res;
+}
+
+// ---- Surfer 6 binary grid ----
+GridReadResult ReadSurfer6(std::string_view bytes, const GridStore& current, int decimals) {
+    text::ByteReader in(bytes);
+    std::int16_t nx = 0, ny = 0;
+    double xlo, xhi, ylo, yhi, zlo, zhi;
+    if (!in.Skip(4) || !in.ReadInt16(nx) || !in.ReadInt16(ny) || !in.ReadFloat64(xlo) || !in.ReadFloat64(xhi) ||
+        !in.ReadFloat64(ylo) || !in.ReadFloat64(yhi) || !in.ReadFloat64(zlo) || !in.ReadFloat64(zhi))
+        return Fail(kBadHeader);
+    if (nx < 1 || ny < 1) return Fail(kBadSize);
+    if (std::uint64_t{4} * static_cast<std::uint64_t>(nx) * static_cast<std::uint64_t>(ny) > in.Remaining())
+        return Fail(kShortFile);
+
+    GridReadResult res;
+    res.grid = current;
+    GridStore& g = res.grid;
+    const int max = g.maxtablesize();
+    const int n = std::min<int>(nx, max), m = std::min<int>(ny, max);
+    res.cut = nx > max || ny > max;
+    SetCounts(g, n, m, decimals);
+    g.x1 = RoundedText(xlo, decimals);
+    g.x2 = RoundedText(xhi, decimals);
+    if (Num(g.x2) < Num(g.x1)) std::swap(g.x1, g.x2);
+    if (nx > n) g.x2 = RoundedText(Num(g.x1) + (Num(g.x2) - Num(g.x1)) * (n - 1) / (nx - 1), 10);
+    g.y2 = RoundedText(ylo, decimals);
+    g.y1 = RoundedText(yhi, decimals);
+    if (Num(g.y1) < Num(g.y2)) std::swap(g.y1, g.y2);
+    if (ny > m) g.y1 = RoundedText(Num(g.y2) + (Num(g.y1) - Num(g.y2)) * (m - 1) / (ny - 1), 10);
+    for (int k = 1; k <= ny; ++k) {
+        const int r = KeptRow(k, m);
+        for (int c = 1; c <= nx; ++c) {
+            float v = 0;
+            if (!in.ReadFloat32(v)) return Fail(kShortFile);
+            if (r != 0 && c <= n) g.setCell(r, c, SurferCell(v, decimals));
+        }
+    }
+    res.ok = true;
+    return res;
+}
+
+// ---- Surfer 7 binary grid ----
+GridReadResult ReadSurfer7(std::string_view bytes, const GridStore& current, int decimals) {
+    text::ByteReader in(bytes);
+    // Walk the sections up to "GRID"; a length beyond the file ends the walk (no endless loop on a
+    // file without a GRID section).
+    for (;;) {
+        std::string_view tag;
+        std::uint32_t len = 0;
+        if (!in.Take(4, tag)) return Fail("v datoteki ni odseka GRID.");
+        if (tag == "GRID") break;
+        if (!in.ReadUInt32(len) || !in.Skip(len)) return Fail("v datoteki ni odseka GRID.");
+    }
+    std::uint32_t sectionLength = 0;
+    std::int32_t nRow = 0, nCol = 0;
+    double xLL, yLL, xSize, ySize, zMin, zMax, rotation, blank;
+    if (!in.ReadUInt32(sectionLength) || !in.ReadInt32(nRow) || !in.ReadInt32(nCol) || !in.ReadFloat64(xLL) ||
+        !in.ReadFloat64(yLL) || !in.ReadFloat64(xSize) || !in.ReadFloat64(ySize) || !in.ReadFloat64(zMin) ||
+        !in.ReadFloat64(zMax) || !in.ReadFloat64(rotation) || !in.ReadFloat64(blank) || !in.Skip(8))
+        return Fail(kBadHeader);
+    if (nRow < 1 || nCol < 1) return Fail(kBadSize);
+    if (std::uint64_t{8} * static_cast<std::uint64_t>(nRow) * static_cast<std::uint64_t>(nCol) > in.Remaining())
+        return Fail(kShortFile);
+
+    GridReadResult res;
+    res.grid = current;
+    GridStore& g = res.grid;
+    const int max = g.maxtablesize();
+    const int m = std::min<std::int32_t>(nRow, max), n = std::min<std::int32_t>(nCol, max);
+    res.cut = nRow > max || nCol > max;
+    g.SetRowCount(m, decimals);
+    g.SetColumnCount(n, decimals);
+    g.x1 = RoundedText(xLL, decimals);
+    g.y2 = RoundedText(yLL, decimals);
+    g.x2 = RoundedText(Num(g.x1) + xSize * (g.cols() - 1), decimals);
+    g.y1 = RoundedText(Num(g.y2) + ySize * (g.rows() - 1), decimals);
+    for (std::int32_t k = 1; k <= nRow; ++k) {
+        const int r = KeptRow(k, m);
+        for (std::int32_t c = 1; c <= nCol; ++c) {
+            double v = 0;
+            if (!in.ReadFloat64(v)) return Fail(kShortFile);
+            if (r != 0 && c <= n) g.setCell(r, c, v == blank ? std::string() : SurferCell(v, decimals));
+        }
+    }
+    res.ok = true;
+    return res;
+}
+
+// ---- XYZ list ----
+struct XyzPoint {
+    double x, y;
+    std::string_view z;
+};
+
+// The fields of an XYZ line: blanks, tabs and ";" separate; so does "," when the line has a decimal
+// point, or when it gives exactly three fields of whole numbers ("1,2,3" as GIS programs write them).
+bool XyzFields(std::string_view line, std::string& work, std::vector<std::string_view>& f) {
+    work.assign(line);
+    const bool point = work.find('.') != std::string::npos;
+    for (char& ch : work)
+        if (ch == ';' || (point && ch == ',')) ch = ' ';
+    f = BlankFields(work);
+    if (f.size() == 1 && std::count(work.begin(), work.end(), ',') == 2) f = [&] {
+        std::vector<std::string_view> parts;
+        std::string_view s = f[0];
+        for (std::size_t at; (at = s.find(',')) != std::string_view::npos; s.remove_prefix(at + 1))
+            parts.push_back(s.substr(0, at));
+        parts.push_back(s);
+        return parts;
+    }();
+    return f.size() == 3 && IsNumber(f[0]) && IsNumber(f[1]);
+}
+
+GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
+    std::vector<XyzPoint> points;
+    std::unordered_set<std::string> xs, ys;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    std::string work;
+    std::vector<std::string_view> f;
+    for (std::string_view line : SplitAnyLines(bytes)) {
+        if (!XyzFields(line, work, f)) continue; // a header ("X Y Z") or any other line is no point
+        const double x = Num(f[0]), y = Num(f[1]);
+        // The z text stays as the file writes it; it points into `bytes` at the same place.
+        const std::string_view z(line.data() + (f[2].data() - work.data()), f[2].size());
+        if (points.empty()) xmin = xmax = x, ymin = ymax = y;
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+        xs.emplace(f[0]);
+        ys.emplace(f[1]);
+        points.push_back({x, y, z});
+    }
+    if (points.empty()) return Fail("v datoteki ni nobene točke x y z.");
+
+    GridReadResult res;
+    res.grid = current;
+    GridStore& g = res.grid;
+    const int max = g.maxtablesize();
+    const int kx = static_cast<int>(std::min<std::size_t>(xs.size(), static_cast<std::size_t>(max)));
+    const int ky = static_cast<int>(std::min<std::size_t>(ys.size(), static_cast<std::size_t>(max)));
+    g.ResizeTable(ky, kx);
+    for (int r = 1; r <= ky; ++r)
+        for (int c = 1; c <= kx; ++c) g.setCell(r, c, {});
+    g.x1 = PlainNumber(xmin);
+    g.x2 = PlainNumber(xmax);
+    g.y1 = PlainNumber(ymax);
+    g.y2 = PlainNumber(ymin);
+    // The index of a point in the range, with a small tolerance so that 2.9999999 counts as 3.
+    auto slot = [](double v, double lo, double hi, int k) {
+        if (hi <= lo || k < 2) return 1;
+        const double i = std::floor((v - lo) * (k - 1) / (hi - lo) + 1e-9);
+        return std::clamp(static_cast<int>(i) + 1, 1, k);
+    };
+    for (const XyzPoint& p : points) {
+        const int c = slot(p.x, xmin, xmax, kx);
+        const int j = slot(p.y, ymin, ymax, ky);
+        g.setCell(ky + 1 - j, c, std::string(p.z));
+    }
+    res.ok = true;
+    return res;
+}
+
+// ---- Delimited table ----
+GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, int decimals) {
+    GridReadResult res;
+    res.grid = current;
+    GridStore& g = res.grid;
+    const int max = g.maxtablesize();
+    std::vector<std::vector<std::string>> rows;
+    std::size_t width = 0;
+    for (std::string_view line : SplitAnyLines(bytes)) {
+        if (static_cast<int>(rows.size()) >= max) {
+            res.cut = true;
+            continue;
+        }
+        const char* sep = line.find('\t') != std::string_view::npos   ? "\t"
+                          : line.find(';') != std::string_view::npos ? ";"
+                          : line.find(',') != std::string_view::npos ? ","
+                                                                     : " ";
+        std::vector<std::string> fields = text::SplitText(line, sep);
+        if (fields.size() > static_cast<std::size_t>(max)) fields.resize(static_cast<std::size_t>(max));
+        for (std::string& t : fields) t = t == "00" ? std::string() : RoundedText(Num(t), decimals);
+        width = std::max(width, fields.size());
+        rows.push_back(std::move(fields));
+    }
+    if (rows.empty()) return Fail("datoteka je prazna.");
+    const int m = static_cast<int>(rows.size()), n = static_cast<int>(width);
+    g.ResizeTable(std::max(m, 2), std::max(n, 2));
+    for (int r = 1; r <= g.rows(); ++r)
+        for (int c = 1; c <= g.cols(); ++c) {
+            const bool has = r <= m && static_cast<std::size_t>(c) <= rows[static_cast<std::size_t>(r - 1)].size();
+            g.setCell(r, c, has ? std::move(rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)])
+                                : std::string());
+        }
+    // The table's own index space.
+    g.x1 = "0";
+    g.x2 = text::IntText(n - 1);
+    g.y1 = text::IntText(m - 1);
+    g.y2 = "0";
+    g.dimx = "1";
+    g.dimy = "1";
+    res.ok = true;
+    return res;
+}
+
+} // namespace
+
+void FinishGridRead(GridStore& g) {
+    g.ResizeTable(std::max(g.rows(), 2), std::max(g.cols(), 2));
+    if (!g.x1.empty() && !g.x2.empty())
+        g.dimx = RoundedText(std::fabs(Num(g.x2) - Num(g.x1)) / (g.cols() - 1), 10);
+    if (!g.y1.empty() && !g.y2.empty())
+        g.dimy = RoundedText(std::fabs(Num(g.y1) - Num(g.y2)) / (g.rows() - 1), 10);
+}
+
+GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore& current, int decimals) {
+    GridReadResult res;
+    if (entry == kGridEntryXyz) {
+        res = ReadXyz(bytes, current);
+    } else if (entry == kGridEntryDelimited) {
+        res = ReadDelimited(bytes, current, decimals);
+    } else {
+        std::string key(bytes.substr(0, 4));
+        std::string lower = key;
+        for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+        if (lower == "ncol")
+            res = ReadEsri(bytes, current, decimals);
+        else if (key == "DSAA")
+            res = ReadSurferText(bytes, current, decimals);
+        else if (key == "DSBB")
+            res = ReadSurfer6(bytes, current, decimals);
+        else if (key == "DSRB")
+            res = ReadSurfer7(bytes, current, decimals);
+        else
+            res = Fail("datoteka ni mreža ESRI ASCII ali Surfer.");
+    }
+    if (res.ok) FinishGridRead(res.grid);
+    return res;
+}
+
+std::string GridSizeMessage(int max) {
+    const std::string n = text::IntText(max);
+    return "Mreža presega " + n + " x " + n + " polj! Uvožena bo le deloma";
+}
+
+} // namespace vl::layers

@@ -1,0 +1,81 @@
+#include "layers/line_text.h"
+
+#include <algorithm>
+
+#include "core/text/codepage.h"
+#include "core/text/strings.h"
+
+namespace vl::layers {
+
+std::vector<std::string_view> SplitAnyLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char ch = bytes[i];
+        if (ch != '\r' && ch != '\n') continue;
+        lines.push_back(bytes.substr(start, i - start));
+        if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    return lines;
+}
+
+std::string OneLineEnd(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue; // the LF follows as CR
+        out += s[i] == '\n' ? '\r' : s[i];
+    }
+    return out;
+}
+
+std::string NormalisedBox(std::string_view s) {
+    std::string out(text::TrimBlanks(s));
+    std::replace(out.begin(), out.end(), ',', '.');
+    return out;
+}
+
+std::vector<std::string_view> BlankFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+namespace {
+
+// Valid UTF-8 with at least one sequence beyond ASCII.
+bool IsUtf8BeyondAscii(std::string_view s) {
+    bool high = false;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+        if (n == 0 || (n == 3 && b >= 0xF0) || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        high = true;
+        i += n;
+    }
+    return high;
+}
+
+} // namespace
+
+std::string OutsideTextToUtf8(std::string_view bytes, bool utf8) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (utf8 || IsUtf8BeyondAscii(bytes)) return std::string(bytes);
+    return text::Cp1250ToUtf8(bytes);
+}
+
+} // namespace vl::layers

@@ -1,0 +1,181 @@
+#include "layers/overlay_readers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/text/binary.h"
+#include "core/text/number.h"
+#include "core/text/strings.h"
+#include "layers/line_text.h"
+#include "layers/surface_grid.h"
+
+namespace vl::layers {
+
+namespace {
+
+const char* kRowLimit = "Število vrstic je omejeno na 32767.";
+
+std::string Separator(const std::string& combo) {
+    if (combo == "[Tab]") return "\t";
+    if (combo == "[Space]" || text::TrimBlanks(combo).empty()) return " ";
+    return combo;
+}
+
+std::string Commas(std::string s) {
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+
+} // namespace
+
+OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& current, const std::string& kox,
+                                  const std::string& koy, const std::string& koz) {
+    OverlayReadResult res;
+    if (std::none_of(current.columns.begin(), current.columns.end(), [](bool b) { return b; })) {
+        res.message = "Nobena rubrika ni obkljukana!";
+        return res;
+    }
+    res.table = current;
+    PointTable& t = res.table;
+    t.rows.clear();
+    t.sortMemory = -1;
+    bool headerLine = current.titleLine;
+    if (!headerLine) t.SetStandardHeader(kox, koy, koz);
+    const std::string sep = Separator(current.separator);
+    const std::string utf8 = OutsideTextToUtf8(bytes);
+    for (std::string_view line : SplitAnyLines(utf8)) {
+        if (line.empty()) continue;
+        const std::vector<std::string> fields = text::SplitText(line, sep);
+        std::size_t k = 0;
+        if (headerLine) {
+            const char* letters[] = {"A", "B", "C"};
+            for (int b = 0; b < 7; ++b) {
+                if (!current.columns[static_cast<std::size_t>(b)] || k >= fields.size()) continue;
+                std::string title = Commas(fields[k++]);
+                if (b >= 4) title = std::string(letters[b - 4]) + " (" + title + ")";
+                t.header[static_cast<std::size_t>(b + 1)] = title;
+            }
+            headerLine = false;
+            continue;
+        }
+        if (t.rowCount() >= kMaxOverlayRows) {
+            res.message = kRowLimit;
+            break;
+        }
+        OverlayRow row{};
+        row[kKeyColumn] = text::IntText(t.rowCount() + 1);
+        for (int b = 0; b < 7; ++b) {
+            if (!current.columns[static_cast<std::size_t>(b)] || k >= fields.size()) continue;
+            row[static_cast<std::size_t>(b + 1)] = b == 0 ? fields[k] : Commas(fields[k]);
+            ++k;
+        }
+        t.rows.push_back(std::move(row));
+    }
+    res.ok = true;
+    return res;
+}
+
+namespace {
+
+constexpr const char* kNoPointLayer = "Izbrani shapefile ne vsebuje točkovnega sloja!";
+
+std::string Coordinate(double v, int decimals) {
+    return RoundedText(std::isfinite(v) ? v : 0, decimals);
+}
+
+// The dBASE table: field names and values of the records paired with the rows by position.
+void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
+    if (dbf.size() <= 10) return;
+    text::ByteReader in(dbf);
+    std::string_view head;
+    if (!in.Take(32, head)) return;
+    const std::size_t headerLength = text::DecodeUInt16Bytes(head.substr(8, 2), false);
+    const std::size_t recordLength = text::DecodeUInt16Bytes(head.substr(10, 2), false);
+    struct Field {
+        std::string name;
+        std::size_t length;
+    };
+    std::vector<Field> fields;
+    // Descriptors up to the header's end or the 0x0D terminator, whichever comes first.
+    for (std::size_t at = 32; at + 32 <= std::min(headerLength, dbf.size()); at += 32) {
+        if (static_cast<unsigned char>(dbf[at]) == 0x0D) break;
+        std::string_view raw = dbf.substr(at, 10);
+        raw = raw.substr(0, raw.find('\0'));
+        fields.push_back({std::string(text::TrimBlanks(OutsideTextToUtf8(raw, utf8))),
+                          static_cast<unsigned char>(dbf[at + 16])});
+    }
+    if (fields.empty() || recordLength == 0) return;
+    const std::size_t columns[] = {kNameColumn, kAttributeA, kAttributeA + 1, kAttributeA + 2};
+    for (std::size_t f = 0; f < fields.size() && f < 4; ++f) {
+        t.header[columns[f]] = fields[f].name;
+        t.columns[f == 0 ? 0 : 3 + f] = true;
+    }
+    int r = 1;
+    for (std::size_t start = headerLength; start + recordLength <= dbf.size() && r <= t.rowCount();
+         start += recordLength, ++r) {
+        const std::string_view record = dbf.substr(start, recordLength);
+        if (record[0] == '*') continue; // deleted: its row stays without name and attributes
+        std::size_t pos = 1;
+        for (std::size_t f = 0; f < fields.size() && f < 4 && pos < record.size(); ++f) {
+            const std::string_view value = record.substr(pos, fields[f].length);
+            pos += fields[f].length;
+            t.cell(r, static_cast<int>(columns[f])) = std::string(text::TrimBlanks(OutsideTextToUtf8(value, utf8)));
+        }
+    }
+}
+
+} // namespace
+
+OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
+                                       std::optional<std::string_view> cpg, const PointTable& current,
+                                       int decimals, const std::string& kox, const std::string& koy,
+                                       const std::string& koz) {
+    OverlayReadResult res;
+    text::ByteReader in(shp);
+    std::string_view header;
+    std::int32_t type = 0;
+    if (in.Take(100, header)) type = text::DecodeInt32Bytes(header.substr(32, 4), false);
+    if (type != 1 && type != 11) {
+        res.shapeType = 99;
+        res.message = kNoPointLayer;
+        return res;
+    }
+    res.shapeType = type;
+    res.table = current;
+    PointTable& t = res.table;
+    t.rows.clear();
+    t.sortMemory = -1;
+    t.SetStandardHeader(kox, koy, koz);
+    t.columns = {false, true, true, type == 11, false, false, false};
+    // Records are stepped by their own content length: writers differ in what a point with Z carries
+    // (with or without its measure).
+    for (;;) {
+        std::uint32_t words = 0;
+        std::string_view content;
+        if (!in.Skip(4) || !in.ReadUInt32(words, true) || !in.Take(std::size_t{2} * words, content)) break;
+        text::ByteReader rec(content);
+        std::int32_t recordType = 0;
+        double x = 0, y = 0, z = 0;
+        if (!rec.ReadInt32(recordType) || recordType != type || !rec.ReadFloat64(x) || !rec.ReadFloat64(y)) break;
+        if (type == 11 && !rec.ReadFloat64(z)) break;
+        if (t.rowCount() >= kMaxOverlayRows) {
+            res.message = kRowLimit;
+            break;
+        }
+        OverlayRow row{};
+        row[kKeyColumn] = text::IntText(t.rowCount() + 1);
+        row[kEastColumn] = Coordinate(x, decimals);
+        row[kNorthColumn] = Coordinate(y, decimals);
+        if (type == 11) row[kHeightColumn] = Coordinate(z, decimals);
+        t.rows.push_back(std::move(row));
+    }
+    if (dbf) {
+        std::string page = cpg ? std::string(*cpg) : std::string();
+        for (char& ch : page) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        ReadDbase(*dbf, page.find("UTF") != std::string::npos && page.find('8') != std::string::npos, t);
+    }
+    res.ok = true;
+    return res;
+}
+
+} // namespace vl::layers

@@ -1,0 +1,36 @@
+#pragma once
+// Opening a point overlay: a delimited text table whose columns the column boxes map onto the table,
+// or a point Shapefile (shape types 1 and 11) with its dBASE table. A read fills a copy of the table
+// and hands it back only when it succeeded; a refused file leaves the window's table as it was. At
+// most kMaxOverlayRows points are read.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "layers/point_table.h"
+
+namespace vl::layers {
+
+inline constexpr const char* kOverlayOpenFilter = "Any ASCII file (*.*)|*.*|Point-layer Shapefile (*.shp)|*.shp|";
+
+struct OverlayReadResult {
+    bool ok = false;
+    PointTable table;     // the table read (when ok)
+    std::string message;  // a notice to show (Slovenian), also with ok (the row limit)
+    int shapeType = 0;    // 0 text, 1 or 11 Shapefile, 99 no point layer
+};
+
+// Delimited text: `current` gives the column boxes, the separator and the title-line switch, and keeps
+// its settings in the result. The axis captions make the standard title row.
+OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& current, const std::string& kox,
+                                  const std::string& koy, const std::string& koz);
+
+// A point Shapefile's main file, its dBASE table (when there is one) and its .cpg (code page) file.
+// Coordinates go in rounded to `decimals`.
+OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
+                                       std::optional<std::string_view> cpg, const PointTable& current,
+                                       int decimals, const std::string& kox, const std::string& koy,
+                                       const std::string& koz);
+
+} // namespace vl::layers

@@ -1,0 +1,205 @@
+#include "layers/overlay_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "core/files/file_io.h"
+#include "core/text/binary.h"
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+#include "core/text/strings.h"
+#include "layers/line_text.h"
+
+namespace vl::layers {
+
+namespace {
+
+namespace fs = std::filesystem;
+using text::EncodeFloat64Bytes;
+using text::EncodeInt32Bytes;
+
+// The lenient number a coordinate cell reads as ("," taken as the decimal point, as typed).
+double CellNumber(const std::string& s) {
+    bool overflow = false;
+    const double v = text::NumericValue(NormalisedBox(s), {}, overflow);
+    return overflow ? 0 : v;
+}
+
+std::string Delimiter(const std::string& combo) {
+    if (combo == "[Tab]") return "\t";
+    // An empty delimiter would run the fields together; the reader takes it as one blank, so the
+    // writer does too and the file reopens.
+    if (combo == "[Space]" || combo.empty()) return " ";
+    return combo;
+}
+
+} // namespace
+
+OverlayFormat OverlayFormatOf(const std::string& path) {
+    if (path.size() <= 3) return OverlayFormat::kNothing;
+    const std::string end = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    if (end == ".shp") return OverlayFormat::kShapefile;
+    if (end == ".dxf") return OverlayFormat::kDxf;
+    return OverlayFormat::kText;
+}
+
+std::string WriteOverlayText(const PointTable& t) {
+    const std::string sep = Delimiter(t.separator);
+    std::string out;
+    for (int r = 1; r <= t.rowCount(); ++r) {
+        bool first = true;
+        for (int c = 1; c <= 7; ++c) {
+            if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
+            if (!first) out += sep;
+            first = false;
+            out += c == kNameColumn ? std::string(text::TrimBlanks(t.cell(r, c))) : t.cell(r, c);
+        }
+        out += "\r\n";
+    }
+    return text::Utf8ToCp1250(out);
+}
+
+std::string WriteOverlayDxf(const PointTable& t) {
+    std::string out;
+    auto item = [&out](const char* code, const std::string& value) {
+        out += code;
+        out += "\r\n" + value + "\r\n";
+    };
+    item("  0", "SECTION");
+    item("  2", "ENTITIES");
+    const std::string h = text::IntText(t.diameter);
+    for (int r = 1; r <= t.rowCount(); ++r) {
+        if (!t.isPoint(r)) continue;
+        const std::string x = text::PlainNumber(CellNumber(t.cell(r, kEastColumn)));
+        const std::string y = text::PlainNumber(CellNumber(t.cell(r, kNorthColumn)));
+        const std::string z = text::PlainNumber(CellNumber(t.cell(r, kHeightColumn)));
+        item("  0", "POINT");
+        item("  8", "0");
+        item(" 62", "3");
+        item(" 10", x);
+        item(" 20", y);
+        item(" 30", z);
+        if (!t.columns[0]) continue;
+        item("  0", "TEXT");
+        item("  8", "1");
+        item(" 62", "0");
+        item(" 10", x);
+        item(" 20", y);
+        item(" 30", z);
+        item(" 40", h);
+        item("  1", t.cell(r, kNameColumn));
+    }
+    item("  0", "ENDSEC");
+    item("  0", "EOF");
+    return text::Utf8ToCp1250(out);
+}
+
+ShapefileSet WriteOverlayShapefile(const PointTable& t) {
+    const bool z = t.columns[3];
+    const int type = z ? 11 : 1;
+    const int recordBytes = z ? 44 : 28;
+    const int contentWords = z ? 18 : 10;
+
+    // Fields: the name always, A..C when ticked and not empty everywhere; widths in bytes of the
+    // code page, at most 250. A name field needs at least one byte to be a valid table.
+    struct Field {
+        int column;
+        std::string title;
+        std::size_t width = 0;
+    };
+    std::vector<Field> fields{{kNameColumn, t.header[kNameColumn]}};
+    for (int k = 0; k < 3; ++k)
+        if (t.columns[static_cast<std::size_t>(4 + k)]) fields.push_back({kAttributeA + k, t.header[static_cast<std::size_t>(kAttributeA + k)]});
+    for (Field& f : fields)
+        for (int r = 1; r <= t.rowCount(); ++r)
+            f.width = std::max(f.width, text::Utf8ToCp1250(t.cell(r, f.column)).size());
+    for (Field& f : fields) f.width = std::min<std::size_t>(f.width, 250);
+    fields.erase(std::remove_if(fields.begin() + 1, fields.end(), [](const Field& f) { return f.width == 0; }),
+                 fields.end());
+    if (fields[0].width == 0) fields[0].width = 1;
+
+    std::vector<int> written;
+    double mn[3] = {2000000000, 2000000000, 2000000000}, mx[3] = {-2000000000, -2000000000, -2000000000};
+    for (int r = 1; r <= t.rowCount(); ++r) {
+        if (!t.isPoint(r)) continue;
+        written.push_back(r);
+        for (int k = 0; k < (z ? 3 : 2); ++k) {
+            const double v = CellNumber(t.cell(r, kEastColumn + k));
+            mn[k] = std::min(mn[k], v);
+            mx[k] = std::max(mx[k], v);
+        }
+    }
+    if (!z) mn[2] = mx[2] = 0;
+    const auto n = static_cast<std::int64_t>(written.size());
+
+    auto mainHeader = [&](std::int64_t words) {
+        std::string h = EncodeInt32Bytes(9994, true);
+        for (int i = 0; i < 5; ++i) h += EncodeInt32Bytes(0, true);
+        h += EncodeInt32Bytes(words, true) + EncodeInt32Bytes(1000, false) + EncodeInt32Bytes(type, false);
+        for (double v : {mn[0], mn[1], mx[0], mx[1], mn[2], mx[2], 0.0, 0.0}) h += EncodeFloat64Bytes(v);
+        return h;
+    };
+    ShapefileSet set;
+    set.shp = mainHeader((100 + recordBytes * n) / 2);
+    set.shx = mainHeader((100 + 8 * n) / 2);
+
+    std::size_t recordLength = 1;
+    for (const Field& f : fields) recordLength += f.width;
+    const std::size_t headerLength = 32 + 32 * fields.size() + 1;
+    set.dbf = std::string("\x03\x6F\x01\x01", 4) + EncodeInt32Bytes(n, false) +
+              text::EncodeUInt16Bytes(static_cast<std::uint32_t>(headerLength), false) +
+              text::EncodeUInt16Bytes(static_cast<std::uint32_t>(recordLength), false) + std::string(20, '\0');
+    for (const Field& f : fields) {
+        std::string title = text::Utf8ToCp1250(f.title) + std::string(10, ' ');
+        title.resize(10);
+        set.dbf += title + '\0' + 'C' + std::string(4, '\0') + static_cast<char>(f.width) + std::string(15, '\0');
+    }
+    set.dbf += '\x0D';
+
+    for (int r : written) {
+        const std::int64_t offsetWords = static_cast<std::int64_t>(set.shp.size() / 2);
+        set.shp += EncodeInt32Bytes(r, true) + EncodeInt32Bytes(contentWords, true) + EncodeInt32Bytes(type, false);
+        set.shp += EncodeFloat64Bytes(CellNumber(t.cell(r, kEastColumn)));
+        set.shp += EncodeFloat64Bytes(CellNumber(t.cell(r, kNorthColumn)));
+        if (z) set.shp += EncodeFloat64Bytes(CellNumber(t.cell(r, kHeightColumn))) + EncodeFloat64Bytes(0);
+        set.shx += EncodeInt32Bytes(offsetWords, true) + EncodeInt32Bytes(contentWords, true);
+        set.dbf += ' ';
+        for (const Field& f : fields) {
+            std::string v = text::Utf8ToCp1250(t.cell(r, f.column)) + std::string(f.width, ' ');
+            v.resize(f.width);
+            set.dbf += v;
+        }
+    }
+    set.dbf += '\x1A';
+    return set;
+}
+
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error) {
+    std::vector<std::string> staged;
+    auto discard = [&staged] {
+        std::error_code ec;
+        for (const std::string& s : staged) fs::remove(s, ec);
+    };
+    for (const auto& [path, bytes] : files) {
+        const fs::path target(path);
+        const fs::path stage = target.parent_path() / ("." + target.filename().string() + ".part");
+        if (!files::WriteFileAtomically(stage.string(), bytes, error)) {
+            discard();
+            return false;
+        }
+        staged.push_back(stage.string());
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        fs::rename(staged[i], files[i].first, ec);
+        if (ec) {
+            if (error) *error = ec.message();
+            discard();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace vl::layers

@@ -1,0 +1,38 @@
+#pragma once
+// Saving the point overlay ("Shrani kot"): delimited text, DXF points with their names, or a point
+// Shapefile set (.shp, .shx, .dbf). The format follows the name's last four characters (".shp", ".dxf",
+// anything else text). Texts go out in Windows-1250, the program's code page.
+
+#include <string>
+#include <vector>
+
+#include "layers/point_table.h"
+
+namespace vl::layers {
+
+inline constexpr const char* kOverlaySaveFilter =
+    "Any ASCII file (*.*)|*.*|AutoCAD file (*.dxf)|*.dxf|Shapefile (*.shp)|*.shp|";
+
+enum class OverlayFormat { kNothing, kText, kDxf, kShapefile };
+OverlayFormat OverlayFormatOf(const std::string& path);
+
+// Delimited text: every row, the ticked columns joined by the delimiter ("[Tab]" a tab, "[Space]" or
+// an empty delimiter one blank, anything else as typed), CR LF lines, no title line.
+std::string WriteOverlayText(const PointTable& t);
+
+// DXF: one ENTITIES section with a POINT (layer "0") for every overlay point and, with the name column
+// ticked, its name as TEXT (layer "1"). Coordinates are written as the numbers the cells read as.
+std::string WriteOverlayDxf(const PointTable& t);
+
+// The three files of a point Shapefile set; points with heights (type 11) when the height column is
+// ticked. Every overlay point is a record.
+struct ShapefileSet {
+    std::string shp, shx, dbf;
+};
+ShapefileSet WriteOverlayShapefile(const PointTable& t);
+
+// Writes several files so that either all of them are replaced or none: each goes to a temporary file
+// beside its target first, and only when all are complete are they renamed over their targets.
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error);
+
+} // namespace vl::layers

@@ -1,0 +1,134 @@
+#pragma once
+// The point overlay: a table of named points (name, east, north, height, attributes A, B, C) with the
+// symbol and label settings with which the plan and profile draw them, as the overlay window `gis`
+// edits it. Cells are texts as typed or read; every reader of the table converts a cell when it reads
+// it (lenient reading: the number at the start, blanks ignored, no number reads as 0).
+//
+// Columns: 0 key (the row's number), 1 name, 2 east, 3 north, 4 height, 5..7 attributes A..C, 8 the
+// label drawn beside the symbol (rebuilt when the user leaves the window). Data rows are counted from
+// 1 as the window shows them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "layers/cell_block.h"
+
+namespace vl::layers {
+
+inline constexpr int kOverlayColumns = 9;
+// The table's and the readers' bound on points.
+inline constexpr int kMaxOverlayRows = 32767;
+
+enum OverlayColumn : int {
+    kKeyColumn = 0,
+    kNameColumn = 1,
+    kEastColumn = 2,
+    kNorthColumn = 3,
+    kHeightColumn = 4,
+    kAttributeA = 5,
+    kLabelColumn = 8,
+};
+
+using OverlayRow = std::array<std::string, kOverlayColumns>;
+
+struct OverlayExtents {
+    double geoXmin = 0, geoXmax = 0; // east
+    double geoZmin = 0, geoZmax = 0; // north
+    double geoYmin = 0, geoYmax = 0; // height
+};
+
+// A selection of cells (rows from 1, columns 1..8).
+using OverlayBlock = CellBlock;
+
+class PointTable {
+public:
+    PointTable();
+
+    // ---- data ----
+    OverlayRow header;              // row 0: the column titles
+    std::vector<OverlayRow> rows;   // data rows 1..n are rows[0..n-1]
+
+    int rowCount() const { return static_cast<int>(rows.size()); }
+    std::string& cell(int r, int c) { return rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]; }
+    const std::string& cell(int r, int c) const {
+        return rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)];
+    }
+    // An overlay point: a row whose east and north cells are both filled. Only such rows are drawn,
+    // converted and labelled.
+    bool isPoint(int r) const { return !cell(r, kEastColumn).empty() && !cell(r, kNorthColumn).empty(); }
+
+    // ---- settings ----
+    int diameter = 3;                         // Text1/UpDown1, 1..30
+    std::uint32_t colour = 0xFF0000;          // barvabox, packed RGB (red lowest): blue
+    bool sizeVaries = false;                  // Checkp
+    bool colourVaries = false;                // Checkb
+    int sizeAttribute = -1;                   // Option1: 0..2 for A..C, -1 none
+    int colourAttribute = -1;                 // Option2
+    std::array<bool, 5> labelParts = {false, true, false, false, false}; // key, name, A, B, C
+    std::string labelFilter;                  // Text3
+    std::string separator = "[Tab]";          // Combo1
+    bool titleLine = false;                   // Check1
+    std::array<bool, 7> columns = {true, true, true, true, true, true, true}; // rubrika: columns 1..7
+
+    // ---- derived ----
+    OverlayExtents extents;
+    double mn1 = 0, mx1 = 1, mn2 = 0, mx2 = 1;
+
+    // The standard title row: "Ime", the axis captions, "A", "B", "C".
+    void SetStandardHeader(const std::string& kox, const std::string& koy, const std::string& koz);
+    // Row keys 1..n from row `from` on.
+    void Renumber(int from = 1);
+
+    // Extents of the east, north and height columns (empty cells skipped; an axis without any value
+    // gets 0 and 0).
+    void ComputeOverlayExtents();
+    // Smallest value and largest value + 1 of attribute column 5 + `attribute` over all rows.
+    void AttributeRange(int attribute, double& mn, double& mx) const;
+    void ComputeAttributeRanges();
+    // The label column from the label options; then the label filter.
+    void RebuildLabels();
+    void ApplyLabelFilter();
+
+    // Title line switch: the first row becomes the titles, or the titles the first row.
+    void TitleLineOn();
+    void TitleLineOff(const std::string& kox, const std::string& koy, const std::string& koz);
+
+    // Tools: add `answer`'s value to (or multiply) column `col` of every row, at full precision; false
+    // when the value is 0 (an empty, cancelled or non-numeric answer). Swap exchanges east and north.
+    bool AddToColumn(int col, const std::string& answer);
+    bool MultiplyColumn(int col, const std::string& answer);
+    void SwapEastNorth();
+
+    // Rows.
+    void AppendRow();
+    void InsertRow(int r);                // a new empty row at r; keys renumbered
+    void DropLastRow();                   // Ctrl+minus: the last row, or empties a single row
+    // Removes rows lo..hi at once, never the last remaining row (which is emptied instead when it is
+    // the only one). Returns the row the current cell goes back to.
+    int RemoveRows(int lo, int hi, int currentRow);
+    // "Število vrstic": the number of rows from an answer; false when it was above the limit (the caller
+    // shows "Število vrstic je omejeno na 32767."). An empty answer changes nothing.
+    bool SetRowCountFromAnswer(const std::string& answer);
+
+    // Leaving a cell that was edited: end blanks off, "," -> ".".
+    void NormaliseCell(int r, int c);
+
+    // Clipboard.
+    std::string CopyText(const OverlayBlock& block) const;
+    OverlayBlock Paste(const OverlayBlock& current, std::string text);
+
+    // Sort by column `col` (text, case ignored; stable); a second sort by the same column sorts back by
+    // the key column.
+    void SortByColumn(int col);
+    int sortMemory = -1;
+
+    // Batch conversion of the east and north columns of every overlay point: to WGS84 (`toWgs`, from
+    // Gauss-Krüger with or without the zone prefix) or to Gauss-Krüger (with or without it). Degrees
+    // are written with at least 8 decimals, metres rounded to `decimals`. Returns 0, or the first row
+    // that could not be converted (rows before it stay converted).
+    int ConvertCoordinates(bool toWgs, bool leadingFive, int decimals);
+};
+
+} // namespace vl::layers

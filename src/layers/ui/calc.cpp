@@ -1,0 +1,164 @@
+#include "layers/ui/calc.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "layers/coordinate_conversion.h"
+#include "layers/line_text.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/window_host.h"
+#include "services/messages.h"
+
+namespace vl {
+
+namespace {
+
+template <class W>
+W* Place(W* w, const char* name, double l, double t, double wd, double h) {
+    w->setObjectName(QString::fromLatin1(name));
+    PlaceTwips(w, l, t, wd, h);
+    return w;
+}
+
+// A result field shows the start of its number (the whole degrees and the first decimals).
+void Show(QLineEdit* e, const std::string& v) {
+    e->setText(Q(v));
+    e->setCursorPosition(0);
+}
+
+double Lenient(const QLineEdit* e) {
+    return text::NumericValue(S(e->text()));
+}
+
+} // namespace
+
+Calc::Calc(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ws_(ws) {
+    setObjectName(QStringLiteral("calc"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Koordinatni kalkulator"));
+    auto label = [this](const char* name, const char* text, double l, double t, double w, double h,
+                        bool right = false) {
+        auto* q = Place(new QLabel(QString::fromUtf8(text), this), name, l, t, w, h);
+        if (right) q->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        q->setWordWrap(true);
+        return q;
+    };
+    auto box = [this](const char* name, const char* text, double l, double t, double w) {
+        return Place(new QLineEdit(QString::fromUtf8(text), this), name, l, t, w, 285);
+    };
+    auto button = [this](const char* name, const char* text, double l, double t, double h) {
+        return Place(new QPushButton(QString::fromUtf8(text), this), name, l, t, 1000, h);
+    };
+    Label1 = label("Label1", "GKY", 360, 120, 855, 255);
+    cordy = box("cordy", "5463190", 360, 360, 1815);
+    Label2 = label("Label2", "GKX", 2400, 120, 855, 255);
+    cordx = box("cordx", "5103869", 2400, 360, 1815);
+    Command1 = button("Command1", "OK", 4440, 360, 500);
+    Label3 = label("Label3", "zamik GKY", 120, 780, 1095, 255, true);
+    offy = box("offy", "", 1320, 720, 855);
+    Label4 = label("Label4", "zamik GKX", 2280, 780, 975, 255, true);
+    offx = box("offx", "", 3360, 720, 855);
+    Check1 = Place(new QCheckBox(this), "Check1", 480, 1200, 255, 255);
+    Check1->setChecked(true);
+    Label9 = label("Label9", "Upoštevaj vodilne petice", 840, 1230, 2400, 255);
+    Label5 = label("Label5", "WGS - long (stopinje)", 360, 2000, 1815, 255);
+    long0 = box("long0", "", 360, 2280, 1815);
+    Label6 = label("Label6", "WGS - lat (stopinje)", 2400, 2000, 1815, 255);
+    lat0 = box("lat0", "", 2400, 2280, 1815);
+    Command2 = button("Command2", "OK", 4440, 2040, 500);
+    Label7 = label("Label7", "WGS - long (stop/min/s)", 360, 3110, 1815, 255);
+    longa = box("longa", "", 360, 3405, 600);
+    longb = box("longb", "", 960, 3405, 600);
+    longc = box("longc", "", 1560, 3405, 600);
+    Label8 = label("Label8", "WGS - lat (stop/min/s)", 2400, 3110, 1815, 255);
+    lata = box("lata", "", 2400, 3405, 600);
+    latb = box("latb", "", 3000, 3405, 600);
+    latc = box("latc", "", 3600, 3405, 600);
+    Command4 = button("Command4", "OK", 4440, 3240, 500);
+    Command3 = button("Command3", "Zapri", 2400, 4080, 495);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    // The design's outer size less a thin frame; the client keeps room for "Zapri" below its last row.
+    setFixedSize(Twips(5600), TwipsY(4700));
+    Form_Load();
+}
+
+Calc::~Calc() {
+    ws_.layers.calcOpen = false;
+}
+
+void Calc::Form_Load() {
+    ws_.layers.calcOpen = true;
+    if (ws_.letters.plain()) Label9->setText(QStringLiteral("Upostevaj vodilne petice"));
+}
+
+void Calc::Command3_Click() {
+    close();
+}
+
+void Calc::ShowSplit(double v, QLineEdit* d, QLineEdit* m, QLineEdit* s) {
+    const layers::DegreesMinutesSeconds dms = layers::SplitDegrees(v);
+    Show(d, text::PlainNumber(dms.degrees));
+    Show(m, text::PlainNumber(dms.minutes));
+    Show(s, text::PlainNumber(dms.seconds));
+}
+
+void Calc::Command1_Click() {
+    const layers::GkOffsets off = layers::ReadGkOffsets(S(offy->text()), S(offx->text()));
+    // A conversion that fails shows 0, as the calculator always has.
+    const layers::Wgs84 w = layers::GkToWgs(Lenient(cordy), Lenient(cordx), Check1->isChecked(), off).value_or(layers::Wgs84{});
+    Show(long0, text::PlainNumber(w.lon));
+    ShowSplit(w.lon, longa, longb, longc);
+    Show(lat0, text::PlainNumber(w.lat));
+    ShowSplit(w.lat, lata, latb, latc);
+}
+
+void Calc::ToGk(double longitude, double latitude) {
+    const layers::GkOffsets off = layers::ReadGkOffsets(S(offy->text()), S(offx->text()));
+    const bool five = Check1->isChecked();
+    const auto g = layers::WgsToGk(longitude, latitude, five, off);
+    const double zone = five ? 0 : -5000000;
+    Show(cordy, text::PlainNumber(g ? g->y : zone));
+    Show(cordx, text::PlainNumber(g ? g->x : zone));
+}
+
+void Calc::Command2_Click() {
+    const double lon = text::NumericValue(layers::NormalisedBox(S(long0->text())));
+    const double lat = text::NumericValue(layers::NormalisedBox(S(lat0->text())));
+    ShowSplit(lon, longa, longb, longc);
+    ShowSplit(lat, lata, latb, latc);
+    ToGk(lon, lat);
+}
+
+void Calc::Command4_Click() {
+    const double lon = layers::JoinDegrees(S(longa->text()), S(longb->text()), S(longc->text()));
+    const double lat = layers::JoinDegrees(S(lata->text()), S(latb->text()), S(latc->text()));
+    Show(long0, text::PlainNumber(lon));
+    Show(lat0, text::PlainNumber(lat));
+    ToGk(lon, lat);
+}
+
+void Calc::togk(const std::string& longitude, const std::string& latitude, bool leadingFive) {
+    Show(long0, longitude);
+    Show(lat0, latitude);
+    Check1->setChecked(leadingFive);
+    Command2_Click();
+}
+
+void Calc::sluga() {
+    const std::string request = Tag;
+    Tag.clear();
+    if (request != "gis:gk" && request != "gis:wgs") return;
+    const int failed = ws_.layers.overlay.ConvertCoordinates(request == "gis:gk", Check1->isChecked(),
+                                                             ws_.settings.decimals);
+    if (failed)
+        ShowMessage(ws_, "Koordinatni kalkulator", "Overflow v vrstici " + text::IntText(failed) + "!", 0);
+}
+
+} // namespace vl

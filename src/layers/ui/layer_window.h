@@ -1,0 +1,67 @@
+#pragma once
+// What the layer windows (the surface grid `mreza`, the point overlay `gis`) share: a store window
+// that runs its hand-off when the user leaves it or hides it with "OK", asks its own question before it
+// is closed, scrolls its table one row per wheel turn, and offers a colour dialog that tests replace.
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "layers/cell_block.h"
+#include "platform/qt/wheel_hook.h"
+#include "platform/qt/window_host.h"
+
+class QAction;
+class QMenu;
+class QTableView;
+
+namespace vl {
+
+// A table model over a layer store that the window changes directly: a whole change runs inside
+// Reset, a change of some cells is announced by CellsChanged (1-based rows and model columns).
+class LayerTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void Reset(const std::function<void()>& change);
+    void CellsChanged(int r1, int c1, int r2, int c2);
+};
+
+class LayerWindow : public QWidget, public ActivatedWindow, public WheelAware {
+    Q_OBJECT
+  public:
+    LayerWindow(const char* name, const QString& caption, QWidget* parent);
+    ~LayerWindow() override;
+
+    // The colour dialog (packed RGB, red in the lowest byte); nullopt on Cancel. Tests replace it.
+    std::function<std::optional<std::uint32_t>(std::uint32_t)> chooseColour;
+
+    // The window's closing question and clean-up; false keeps the window.
+    virtual bool Form_Unload() = 0;
+    // The layout of the controls for the window's size.
+    virtual void Form_Resize() = 0;
+    // One row up or down per call while the table has the focus.
+    void MouseWheel(int& Rotation) override;
+
+    // A button's face in a packed RGB colour.
+    static QString ColourStyle(std::uint32_t colour);
+    // The table's current cell (1-based) and the other end of its selection.
+    static layers::CellBlock SelectionOf(const QTableView* table);
+
+  protected:
+    QAction* MenuItem(QMenu* menu, const char* name, const char* text, std::function<void()> handler,
+                      QKeySequence key = {});
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // After a paste: the block's cells are shown anew and selected.
+    void ShowPastedBlock(const layers::CellBlock& block);
+
+    QTableView* table_ = nullptr; // the window's table (wheel, paste)
+    bool closing_ = false;
+};
+
+} // namespace vl

@@ -1,0 +1,295 @@
+// Grid file reading: the worked cases of each format, files written by GDAL checked against GDAL's
+// own reading of them, our Surfer output read back by GDAL, cuts, and refused files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/files/file_io.h"
+#include "core/text/binary.h"
+#include "core/text/number.h"
+#include "layers/grid_readers.h"
+#include "layers/grid_writer.h"
+#include "layers/line_text.h"
+#include "run_tool.h"
+
+using namespace vl;
+using namespace vl::layers;
+
+namespace {
+
+const std::string kData = std::string(VOTLINARJI_TEST_DATA) + "/layers/";
+
+std::string Row(const GridStore& g, int r) {
+    std::string s;
+    for (int c = 1; c <= g.cols(); ++c) s += (c > 1 ? "|" : "") + g.cell(r, c);
+    return s;
+}
+
+GridReadResult Read(const std::string& bytes, int entry = kGridEntrySurfer, int decimals = 3) {
+    return ReadGridBytes(bytes, entry, GridStore{}, decimals);
+}
+
+std::string Surfer6(std::int16_t nx, std::int16_t ny, double xlo, double xhi, double ylo, double yhi,
+                    const std::vector<float>& v) {
+    std::string b = "DSBB" + text::EncodeUInt16Bytes(static_cast<std::uint16_t>(nx), false) +
+                    text::EncodeUInt16Bytes(static_cast<std::uint16_t>(ny), false);
+    for (double d : {xlo, xhi, ylo, yhi, 0.0, 0.0}) b += text::EncodeFloat64Bytes(d);
+    for (float f : v) b += text::EncodeFloat32Bytes(f);
+    return b;
+}
+
+std::string Section(const std::string& tag, const std::string& content) {
+    return tag + text::EncodeInt32Bytes(static_cast<std::int64_t>(content.size()), false) + content;
+}
+
+std::string Surfer7(std::int32_t rows, std::int32_t cols, double xll, double yll, double xs, double ys,
+                    const std::vector<double>& v, const std::string& extra = {}) {
+    std::string grid = text::EncodeInt32Bytes(rows, false) + text::EncodeInt32Bytes(cols, false);
+    for (double d : {xll, yll, xs, ys, 0.0, 0.0, 0.0, 1.70141e38}) grid += text::EncodeFloat64Bytes(d);
+    std::string data;
+    for (double d : v) data += text::EncodeFloat64Bytes(d);
+    return Section("DSRB", text::EncodeInt32Bytes(1, false)) + extra + Section("GRID", grid) + Section("DATA", data);
+}
+
+} // namespace
+
+TEST(GridReaders, CheckedByteReadFailsShortReads) {
+    text::ByteReader in(std::string_view("\x01\x00\x00", 3));
+    std::int32_t v = 7;
+    EXPECT_FALSE(in.ReadInt32(v));
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(in.Remaining(), 3u);
+    std::int16_t s = 0;
+    EXPECT_TRUE(in.ReadInt16(s));
+    EXPECT_EQ(s, 1);
+    EXPECT_FALSE(in.Skip(2));
+    EXPECT_TRUE(in.Skip(1));
+}
+
+TEST(GridReaders, LinesEndAtAnyLineEnd) {
+    const auto lines = SplitAnyLines("a\r\nb\rc\nd");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "d");
+    EXPECT_EQ(SplitAnyLines("a\n\nb\n").size(), 3u);
+}
+
+TEST(GridReaders, EsriWorkedCaseAndTolerance) {
+    // Key case, blank runs, LF ends: what GIS programs write. The corner is the cell's outer corner.
+    const std::string f = "NCOLS  3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -999\n"
+                          "1 2 3\n 4  5 -999\n";
+    GridReadResult r = Read(f);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.grid.rows(), 2);
+    EXPECT_EQ(r.grid.cols(), 3);
+    EXPECT_EQ(Row(r.grid, 1), "1|2|3");
+    EXPECT_EQ(Row(r.grid, 2), "4|5|");
+    EXPECT_EQ(r.grid.x1, "105");
+    EXPECT_EQ(r.grid.x2, "125");
+    EXPECT_EQ(r.grid.y2, "205");
+    EXPECT_EQ(r.grid.y1, "215");
+    EXPECT_EQ(r.grid.dimx, "10");
+    EXPECT_FALSE(r.cut);
+
+    EXPECT_FALSE(Read("ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n4 5\n").ok);
+    EXPECT_FALSE(Read("ncols x\nnrows 2\n").ok);
+    EXPECT_FALSE(Read("ncols 3000000\nnrows 3000000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1\n").ok);
+    EXPECT_FALSE(Read("abcd").ok);
+}
+
+TEST(GridReaders, SurferTextRowAndStreamModes) {
+    GridReadResult r = Read("DSAA\r\n3 2\r\n0 20\r\n0 10\r\n1 6\r\n1 2 3\r\n4 5 6\r\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 2), "1|2|3");
+    EXPECT_EQ(Row(r.grid, 1), "4|5|6");
+    EXPECT_EQ(r.grid.x2, "20");
+    EXPECT_EQ(r.grid.y1, "10");
+    EXPECT_EQ(r.grid.dimx, "10");
+    EXPECT_EQ(r.grid.dimy, "10");
+
+    r = Read("DSAA\r\n3 2\r\n20 0\r\n0 10\r\n1 6\r\n1 2 \r\n3\r\n4 00 6\r\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Row(r.grid, 2), "1|2|3");
+    EXPECT_EQ(Row(r.grid, 1), "4||6");
+    EXPECT_EQ(r.grid.x1, "0"); // edges exchanged
+    EXPECT_EQ(r.grid.x2, "20");
+
+    r = Read("DSAA\r\n3 2\r\n0 20\r\n0 10\r\n1 6\r\n1 2.50 3 4 5 6\r\n");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Row(r.grid, 2), "1|2.50|3"); // stream mode keeps texts as written
+    EXPECT_EQ(Row(r.grid, 1), "4|5|6");
+
+    EXPECT_FALSE(Read("DSAA\r\n3 2\r\n0 20\r\n0 10\r\n1 6\r\n1 2 3 4\r\n").ok);
+}
+
+TEST(GridReaders, SurferTextCutKeepsWestAndSouth) {
+    std::string f = "DSAA\r\n300 257\r\n0 299\r\n0 256\r\n0 1\r\n";
+    for (int k = 1; k <= 257; ++k) {
+        for (int c = 1; c <= 300; ++c) f += (c > 1 ? " " : "") + text::IntText(k * 1000 + c);
+        f += "\r\n";
+    }
+    GridReadResult r = Read(f);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.cut);
+    EXPECT_EQ(r.grid.cols(), 255);
+    EXPECT_EQ(r.grid.rows(), 255);
+    EXPECT_EQ(r.grid.x2, "254");
+    EXPECT_EQ(r.grid.y2, "0");
+    EXPECT_EQ(r.grid.y1, "254");
+    EXPECT_EQ(r.grid.cell(255, 1), "1001"); // southern row at the bottom
+    EXPECT_EQ(r.grid.cell(1, 255), "255255");
+    EXPECT_EQ(GridSizeMessage(255), "Mreža presega 255 x 255 polj! Uvožena bo le deloma");
+}
+
+TEST(GridReaders, SurferBinaryGrids) {
+    GridReadResult r = Read(Surfer6(3, 2, 20, 0, 0, 10, {1, 2, 3, 4, 5, 1.70141e38f}));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 2), "1|2|3");
+    EXPECT_EQ(Row(r.grid, 1), "4|5|"); // Surfer's blank value is an empty node
+    EXPECT_EQ(r.grid.x1, "0");
+    EXPECT_EQ(r.grid.x2, "20");
+    EXPECT_EQ(r.grid.dimy, "10");
+    EXPECT_EQ(Read(Surfer6(3, 2, 0.12345, 20, 0, 10, {1, 2, 3, 4, 5, 6})).grid.x1, ".123");
+
+    const std::string s7 = Surfer7(2, 3, 100, 200, 10, 5, {1, 2, 3, 4, 5, 6},
+                                   Section("XTRA", "12345"));
+    r = Read(s7);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 2), "1|2|3");
+    EXPECT_EQ(Row(r.grid, 1), "4|5|6");
+    EXPECT_EQ(r.grid.x2, "120");
+    EXPECT_EQ(r.grid.y1, "205");
+
+    // Truncated files and impossible sizes are refused, the old grid stays.
+    GridStore old;
+    old.setCell(1, 1, "keep");
+    for (std::size_t cut : {std::size_t{10}, std::size_t{60}, s7.size() - 1}) {
+        GridReadResult bad = ReadGridBytes(s7.substr(0, cut), kGridEntrySurfer, old, 3);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_FALSE(bad.error.empty());
+    }
+    const std::string s6 = Surfer6(3, 2, 0, 20, 0, 10, {1, 2, 3, 4, 5, 6});
+    EXPECT_FALSE(Read(s6.substr(0, s6.size() - 2)).ok);
+    EXPECT_FALSE(Read(Surfer6(-3, 2, 0, 20, 0, 10, {})).ok);
+    // No GRID section, a zero-length section: the walk ends at the end of the file.
+    EXPECT_FALSE(Read(Section("DSRB", "") + Section("ABCD", "")).ok);
+    EXPECT_FALSE(Read("DSRB\xff\xff\xff\xff").ok);
+}
+
+TEST(GridReaders, XyzLists) {
+    GridReadResult r = Read("0 0 5\n10 0 6\n0 10 7\n10 10 8.50\n", kGridEntryXyz);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 1), "7|8.50");
+    EXPECT_EQ(Row(r.grid, 2), "5|6");
+    EXPECT_EQ(r.grid.x2, "10");
+    EXPECT_EQ(r.grid.y1, "10");
+    // A header is no point; nor is a line whose coordinates are no numbers.
+    r = Read("X Y Z\r\n0.0 0 5\r\n0.1 0 6\r\n0.2 0 7\r\n0.3 0 1\r\n0 .3 2\r\n", kGridEntryXyz);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.grid.cols(), 5); // 0.0 and 0 are two x texts, as texts count
+    EXPECT_EQ(r.grid.x1, "0");
+    // 0.3 * 4 / 0.3 is 3.9999999...: still the last column
+    EXPECT_EQ(r.grid.cell(r.grid.rows(), 5), "1");
+    EXPECT_FALSE(Read("X Y Z\n", kGridEntryXyz).ok);
+
+    std::string many;
+    for (int i = 0; i < 400; ++i) many += text::IntText(i) + " 0 1\n" + text::IntText(i) + " 1 2\n";
+    r = Read(many, kGridEntryXyz);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.grid.cols(), 255);
+    EXPECT_EQ(r.grid.x2, "399");
+    EXPECT_FALSE(r.cut);
+}
+
+TEST(GridReaders, DelimitedTables) {
+    GridReadResult r = Read("1;2;3\n4 5\n", kGridEntryDelimited);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(Row(r.grid, 1), "1|2|3");
+    EXPECT_EQ(Row(r.grid, 2), "4|5|");
+    EXPECT_EQ(r.grid.x1, "0");
+    EXPECT_EQ(r.grid.x2, "2");
+    EXPECT_EQ(r.grid.y1, "1");
+    EXPECT_EQ(r.grid.dimx, "1");
+    r = Read("1,5;2,5\r\n00;\r\n", kGridEntryDelimited);
+    EXPECT_EQ(Row(r.grid, 1), "1|2");
+    EXPECT_EQ(Row(r.grid, 2), "|0");
+    std::string tall;
+    for (int i = 0; i < 300; ++i) tall += "1 2\n";
+    r = Read(tall, kGridEntryDelimited);
+    EXPECT_EQ(r.grid.rows(), 255);
+    EXPECT_TRUE(r.cut);
+    EXPECT_FALSE(Read("", kGridEntryDelimited).ok);
+}
+
+// Each file GDAL writes from one source grid loads with the values GDAL reads from it, at the node
+// positions GDAL gives (cell centres: its corner extent shrunk by half a cell).
+TEST(GridReadersGdal, FilesWrittenByGdalMatchGdalsReading) {
+    struct Case {
+        const char* file;
+        int entry;
+        bool nodataEmpty; // GDAL's nodata value loads as an empty node
+    } cases[] = {{"esri_plain.asc", kGridEntrySurfer, false}, {"esri_nodata.asc", kGridEntrySurfer, true},
+                 {"esri_dxdy.asc", kGridEntrySurfer, true},  {"surfer_text.grd", kGridEntrySurfer, true},
+                 {"surfer6.grd", kGridEntrySurfer, true},    {"surfer7.grd", kGridEntrySurfer, true},
+                 {"grid.xyz", kGridEntryXyz, false},         {"grid_header_comma.xyz", kGridEntryXyz, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = files::ReadWholeFile(kData + c.file);
+        ASSERT_TRUE(bytes);
+        const GridReadResult r = Read(*bytes, c.entry, 6);
+        ASSERT_TRUE(r.ok) << r.error;
+        int status = -1;
+        const std::string gdal = RunTool("gdal_translate -q -of XYZ '" + kData + c.file + "' /vsistdout/", &status);
+        ASSERT_EQ(status, 0) << "gdal_translate (gdal-bin) is needed";
+        std::istringstream in(gdal);
+        std::string line;
+        int points = 0;
+        const auto snap = r.grid.MakeSnapshot();
+        while (std::getline(in, line)) {
+            const auto f = BlankFields(line);
+            ASSERT_EQ(f.size(), 3u);
+            const double x = text::NumericValue(f[0]), y = text::NumericValue(f[1]), z = text::NumericValue(f[2]);
+            const int col = points % r.grid.cols() + 1, row = points / r.grid.cols() + 1;
+            ++points;
+            EXPECT_NEAR(snap->nodeX(col), x, 1e-9);
+            EXPECT_NEAR(snap->nodeY(row), y, 1e-9);
+            const bool gdalNodata = z == -9999 || z >= 1.7e38;
+            if (gdalNodata && c.nodataEmpty)
+                EXPECT_EQ(r.grid.cell(row, col), "");
+            else
+                EXPECT_EQ(text::NumericValue(r.grid.cell(row, col)), z);
+        }
+        EXPECT_EQ(points, r.grid.rows() * r.grid.cols());
+    }
+}
+
+TEST(GridReadersGdal, OurSurferGridReadsBackInGdal) {
+    const GridStore src = Read(*files::ReadWholeFile(kData + "esri_plain.asc")).grid;
+    const std::string path = (std::filesystem::temp_directory_path() / "grid_roundtrip_test.grd").string();
+    ASSERT_TRUE(files::WriteFileAtomically(path, WriteGridText(src, 1)));
+    int status = -1;
+    const std::string gdal = RunTool("gdal_translate -q -of XYZ '" + path + "' /vsistdout/", &status);
+    ASSERT_EQ(status, 0);
+    std::istringstream in(gdal);
+    std::string line;
+    int i = 0;
+    const auto snap = src.MakeSnapshot();
+    while (std::getline(in, line)) {
+        const auto f = BlankFields(line);
+        const int col = i % src.cols() + 1, row = i / src.cols() + 1;
+        ++i;
+        EXPECT_NEAR(text::NumericValue(f[0]), snap->nodeX(col), 1e-9);
+        EXPECT_NEAR(text::NumericValue(f[1]), snap->nodeY(row), 1e-9);
+        EXPECT_EQ(text::NumericValue(f[2]), text::NumericValue(src.cell(row, col)));
+    }
+    EXPECT_EQ(i, 12);
+    // And our own reader gets the same grid back from each form.
+    for (int entry : {1, 2, 3, 4, 5, 6}) {
+        const GridReadResult back = Read(WriteGridText(src, entry), entry == 1 ? 1 : entry == 2 ? 2 : 3);
+        ASSERT_TRUE(back.ok) << entry;
+        for (int r = 1; r <= src.rows(); ++r) EXPECT_EQ(Row(back.grid, r), Row(src, r)) << entry;
+    }
+    std::filesystem::remove(path);
+}

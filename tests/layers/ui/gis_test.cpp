@@ -1,0 +1,241 @@
+// The point-overlay window and the coordinate calculator on the offscreen platform: open an overlay,
+// type into a cell, sort, paste with LF line ends, save as text and Shapefile and reopen; convert the
+// table; the calculator's buttons and its conversion for the GPX import.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/files/file_io.h"
+#include "core/text/codepage.h"
+#include "core/workspace.h"
+#include "layers/coordinate_conversion.h"
+#include "layers/ui/calc.h"
+#include "layers/ui/gis.h"
+#include "platform/clipboard.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+
+using namespace vl;
+using namespace vl::layers;
+
+namespace {
+
+struct Env {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    MemoryClipboard clipboard;
+    QTemporaryDir dir;
+    QPointer<Gis> w;
+    Env() {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.clipboard = &clipboard;
+        ws.settings.kox = "GK-Y: ";
+        w = new Gis(ws);
+        WindowHost::show(w);
+    }
+    ~Env() { delete w.data(); }
+    std::string Path(const char* name) const { return (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+    void Choose(const std::string& path) {
+        FileDialogResult r;
+        r.paths = {path};
+        dialogs.results.push_back(r);
+    }
+    PointTable& t() { return ws.layers.overlay; }
+    std::string Col(int c) {
+        std::string s;
+        for (int r = 1; r <= t().rowCount(); ++r) s += (r > 1 ? "|" : "") + t().cell(r, c);
+        return s;
+    }
+};
+
+} // namespace
+
+class GisTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void loadsWithDefaults();
+    void openEditSortPasteSaveReopen();
+    void shapefileSaveAndReopen();
+    void conversionMenusAndCalculator();
+};
+
+void GisTest::loadsWithDefaults() {
+    Env e;
+    QVERIFY(e.ws.overlayOpen);
+    QCOMPARE(e.t().rowCount(), 1);
+    QCOMPARE(e.t().cell(1, 0), std::string("1"));
+    QCOMPARE(e.w->Combo1->currentText(), QStringLiteral("[Tab]"));
+    QVERIFY(e.w->Check3->isChecked());
+    QVERIFY(!e.w->Check2->isChecked());
+    QCOMPARE(e.w->tabela->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("GK-Y: "));
+    QCOMPARE(e.w->tabela->columnWidth(7), 0); // the label column stays hidden
+    // Closing with no object loaded asks nothing.
+    e.w->Command2_Click();
+    QVERIFY(!e.ws.overlayOpen);
+    QCOMPARE(e.prompter.shown.size(), std::size_t{0});
+}
+
+void GisTest::openEditSortPasteSaveReopen() {
+    Env e;
+    const std::string src = e.Path("tocke.txt");
+    QVERIFY(files::WriteFileAtomically(src, text::Utf8ToCp1250("Jama, vhod\t463190\t103869\t512\t3\t\t\r\n"
+                                                              "Čuk\t463200,5\t103880\t520\t1\t\t\r\n"
+                                                              "Brezno\t463100\t103800\t480\t2\t\t\r\n")));
+    e.Choose(src);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - tocke.txt"));
+    QCOMPARE(e.Col(1), std::string("Jama, vhod|Čuk|Brezno"));
+    QCOMPARE(e.t().cell(2, 2), std::string("463200.5"));
+
+    // Browsing does not rewrite a name read from the file; typing does, and is normalised on leaving.
+    e.w->tabela->setFocus();
+    e.w->SetCurrentCell(1, 1);
+    e.w->SetCurrentCell(2, 1);
+    QCOMPARE(e.t().cell(1, 1), std::string("Jama, vhod"));
+    e.w->SetCurrentCell(3, 5);
+    QTest::keyClicks(e.w->tabela, "1,5");
+    QCOMPARE(e.t().cell(3, 5), std::string("1,5"));
+    QTest::keyClick(e.w->tabela, Qt::Key_Up);
+    QCOMPARE(e.t().cell(3, 5), std::string("1.5"));
+
+    // Sort by the name, then back.
+    e.w->SetCurrentCell(1, 1);
+    e.w->tabela_DblClick();
+    QCOMPARE(e.Col(1), std::string("Brezno|Čuk|Jama, vhod"));
+    e.w->tabela_DblClick();
+    QCOMPARE(e.Col(0), std::string("1|2|3"));
+
+    // Paste from a Linux program: LF line ends.
+    e.clipboard.SetText("7\n8\n9\n10\n");
+    e.w->SetCurrentCell(2, 7);
+    e.w->mnupaste_Click();
+    QCOMPARE(e.Col(7), std::string("|7|8"));
+    QCOMPARE(e.t().rowCount(), 3);
+
+    // Ctrl+plus appends a row; Enter on the last row appends one too.
+    QTest::keyClick(e.w->tabela, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(e.t().rowCount(), 4);
+    QCOMPARE(e.t().cell(4, 0), std::string("4"));
+    QTest::keyClick(e.w->tabela, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(e.t().rowCount(), 3);
+
+    // Save as text with ";" and reopen: the same table.
+    e.w->Combo1->setCurrentText(QStringLiteral(";"));
+    const std::string out = e.Path("izhod.csv");
+    e.Choose(out);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.beeps, 1);
+    const auto saved = files::ReadWholeFile(out);
+    QVERIFY(saved);
+    QCOMPARE(saved->substr(0, saved->find("\r\n")), std::string("Jama, vhod;463190;103869;512;3;;"));
+    const std::string before = e.Col(1) + e.Col(2) + e.Col(7);
+    e.Choose(out);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.Col(1) + e.Col(2) + e.Col(7), before);
+
+    // Labels and extents are rebuilt when the user leaves the window.
+    e.w->Form_Deactivate();
+    QCOMPARE(e.t().cell(1, kLabelColumn), std::string("Jama, vhod"));
+    QCOMPARE(e.t().extents.geoXmax, 463200.5);
+    QCOMPARE(e.ws.viewReload, std::string("+++"));
+}
+
+void GisTest::shapefileSaveAndReopen() {
+    Env e;
+    e.t().rows.clear();
+    for (const char* name : {"Čuk", "Vhod"}) {
+        OverlayRow r{};
+        r[1] = name;
+        r[2] = name[0] == 'V' ? "463200" : "463190.25";
+        r[3] = "103869";
+        r[4] = "500";
+        r[5] = "3";
+        e.t().rows.push_back(r);
+    }
+    e.t().Renumber();
+    e.w->RefreshAll();
+    const std::string shp = e.Path("tocke.shp");
+    e.Choose(shp);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.beeps, 2);
+    QVERIFY(files::RegularFileSize(e.Path("tocke.shx")));
+    QVERIFY(files::RegularFileSize(e.Path("tocke.dbf")));
+    e.t().rows.clear();
+    e.w->RefreshAll();
+    e.Choose(shp);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.t().rowCount(), 2);
+    QCOMPARE(e.Col(1), std::string("Čuk|Vhod"));
+    QCOMPARE(e.Col(2), std::string("463190.25|463200"));
+    QCOMPARE(e.Col(4), std::string("500|500"));
+    QVERIFY(e.w->rubrika[3]->isChecked());
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - tocke.dbf"));
+
+    // A Shapefile set without the easting ticked is refused and nothing is written.
+    e.w->rubrika[1]->setChecked(false);
+    const std::string other = e.Path("drugo.shp");
+    e.Choose(other);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.shown.back().text,
+             std::string("Za izvoz v format Shapefile morata biti izbrani rubriki za X in Y koordinato!"));
+    QVERIFY(!files::RegularFileSize(other));
+}
+
+void GisTest::conversionMenusAndCalculator() {
+    Env e;
+    e.t().cell(1, 1) = "vhod";
+    e.t().cell(1, 2) = "5463190";
+    e.t().cell(1, 3) = "5103869";
+    e.t().AppendRow(); // an empty row: no point at 0, 0
+    e.w->RefreshAll();
+    e.prompter.answers.push_back(kAnswerYes);
+    e.w->mnuwgs_Click();
+    QCOMPARE(e.prompter.shown.back().text, std::string("Ali podatki vsebujejo vodilno petico?"));
+    QCOMPARE(e.t().cell(1, 2).substr(0, 9), std::string("14.519299"));
+    QVERIFY(e.t().cell(1, 2).size() >= 11); // at least 8 decimals, whatever the program shows
+    QCOMPARE(e.t().cell(2, 2), std::string());
+    e.prompter.answers.push_back(kAnswerNo);
+    e.w->mnugk_Click();
+    QCOMPARE(e.t().cell(1, 2), std::string("463190"));
+    QCOMPARE(e.t().cell(1, 3), std::string("103869"));
+
+    Calc c(e.ws);
+    QVERIFY(e.ws.layers.calcOpen);
+    c.Command1_Click();
+    QVERIFY(c.long0->text().startsWith(QStringLiteral("14.519299")));
+    QCOMPARE(c.longa->text(), QStringLiteral("14"));
+    QCOMPARE(c.longb->text(), QStringLiteral("31"));
+    QVERIFY(c.longc->text().startsWith(QStringLiteral("9.4766")));
+    QVERIFY(c.lat0->text().startsWith(QStringLiteral("46.077984")));
+    QVERIFY(c.latc->text().startsWith(QStringLiteral("40.7427")));
+    c.Command2_Click();
+    QCOMPARE(c.cordy->text(), QStringLiteral("5463190"));
+    QCOMPARE(c.cordx->text(), QStringLiteral("5103869"));
+    c.Command4_Click();
+    QCOMPARE(c.cordy->text(), QStringLiteral("5463190"));
+
+    // The GPX import's conversion: a WGS84 track point, decimal comma allowed, without the prefix.
+    const QString lon = c.long0->text(), lat = c.lat0->text();
+    c.togk(S(QString(lon).replace('.', ',')), S(lat), false);
+    QVERIFY(!c.Check1->isChecked());
+    QCOMPARE(c.cordy->text(), QStringLiteral("463190"));
+    QCOMPARE(c.cordx->text(), QStringLiteral("103869"));
+    const auto gk = WgsTextToGk(S(lon), S(lat));
+    QVERIFY(gk);
+    QCOMPARE(gk->y, std::string("463190"));
+
+    c.cordy->setText(QStringLiteral("1e100"));
+    c.Command1_Click(); // overflow shows 0
+    QCOMPARE(c.long0->text(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(GisTest)
+#include "gis_test.moc"

@@ -1,0 +1,289 @@
+// The surface-grid window on the offscreen platform: open a file, type into a node, paste a block
+// with LF line ends, mirror, flip, negate, add, multiply, save and reopen; the hand-off and closing.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/files/file_io.h"
+#include "core/workspace.h"
+#include "layers/exchange_seams.h"
+#include "layers/ui/mreza.h"
+#include "platform/clipboard.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+
+using namespace vl;
+
+namespace {
+
+struct Env {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    MemoryClipboard clipboard;
+    QTemporaryDir dir;
+    QPointer<Mreza> w;
+    Env() {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.clipboard = &clipboard;
+        w = new Mreza(ws);
+        WindowHost::show(w);
+    }
+    ~Env() { delete w.data(); }
+    std::string Path(const char* name) const { return (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+    void Choose(const std::string& path, int filter) {
+        FileDialogResult r;
+        r.paths = {path};
+        r.filterIndex = filter;
+        dialogs.results.push_back(r);
+    }
+    std::string Cell(int r, int c) const { return ws.layers.grid.cell(r, c); }
+    std::string Row(int r) const {
+        std::string s;
+        for (int c = 1; c <= ws.layers.grid.cols(); ++c) s += (c > 1 ? "|" : "") + Cell(r, c);
+        return s;
+    }
+};
+
+} // namespace
+
+class MrezaTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void loadsWithDefaults();
+    void openEditPasteTransformSaveReopen();
+    void keysAddAndRemoveRows();
+    void failedReadKeepsGridAndSaysWhy();
+    void handOffPublishesSnapshotAndCloseAsks();
+    void colourStopsClickAndDrag();
+    void importedGridReplacesTheWindowsGrid();
+};
+
+void MrezaTest::loadsWithDefaults() {
+    Env e;
+    QVERIFY(e.ws.gridOpen);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("10"));
+    QCOMPARE(e.w->tabela->model()->rowCount(), 10);
+    QCOMPARE(e.w->tabela->model()->headerData(9, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("10"));
+    QCOMPARE(e.w->Label3->text(), QStringLiteral("Širina celice (m):"));
+    QVERIFY(e.w->x1->text().isEmpty());
+    e.w->Command1_Click();
+    QCOMPARE(e.w->x1->text(), QStringLiteral("1"));
+    QCOMPARE(e.w->x2->text(), QStringLiteral("10"));
+    QCOMPARE(e.w->y1->text(), QStringLiteral("10"));
+    QCOMPARE(e.w->y2->text(), QStringLiteral("1"));
+    QVERIFY(!e.w->isVisible());
+    QVERIFY(e.ws.gridOpen);
+    QVERIFY(e.ws.layers.gridSnapshot);
+}
+
+void MrezaTest::openEditPasteTransformSaveReopen() {
+    Env e;
+    const std::string src = e.Path("dolina.grd");
+    QVERIFY(files::WriteFileAtomically(src, "DSAA\r\n3 2\r\n0 20\r\n0 10\r\n1 6\r\n1 2 3\r\n4 5 6\r\n"));
+    e.Choose(src, 1);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - dolina.grd"));
+    QCOMPARE(e.prompter.beeps, 1);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("2"));
+    QCOMPARE(e.w->stolpci->text(), QStringLiteral("3"));
+    QCOMPARE(e.w->dimx->text(), QStringLiteral("10"));
+    QCOMPARE(e.Row(1), std::string("4|5|6"));
+
+    // Typing replaces the node's value; Backspace first extends it instead.
+    e.w->tabela->setFocus();
+    e.w->SetCurrentCell(1, 2);
+    QCOMPARE(e.w->pisi->text(), QStringLiteral("5"));
+    QTest::keyClicks(e.w->tabela, "12,5");
+    QCOMPARE(e.Cell(1, 2), std::string("12,5"));
+    QTest::keyClick(e.w->tabela, Qt::Key_Right); // leaving the cell makes the comma a point
+    QCOMPARE(e.Cell(1, 2), std::string("12.5"));
+    QCOMPARE(e.w->tabela->toolTip(), QStringLiteral("x = 20;  y = 10"));
+    QTest::keyClick(e.w->tabela, Qt::Key_Backspace);
+    QTest::keyClicks(e.w->tabela, "9x");
+    QCOMPARE(e.Cell(1, 3), std::string("9"));
+
+    // A block from a Linux program: LF line ends; the table does not grow.
+    e.clipboard.SetText("7\t8\n9\t10\n11\t12\n");
+    e.w->SetCurrentCell(1, 2);
+    e.w->mnupaste_Click();
+    QCOMPARE(e.Row(1), std::string("4|7|8"));
+    QCOMPARE(e.Row(2), std::string("1|9|10"));
+    QCOMPARE(e.w->tabela->model()->rowCount(), 2);
+
+    e.w->mnuzrcali_Click();
+    QCOMPARE(e.Row(1), std::string("8|7|4"));
+    e.w->mnuprekucni_Click();
+    QCOMPARE(e.Row(1), std::string("10|9|1"));
+    e.w->mnuobrni_Click();
+    QCOMPARE(e.Row(1), std::string("-10|-9|-1"));
+    e.prompter.inputs.push_back(std::string("1,5"));
+    e.w->mnupristej_Click();
+    QCOMPARE(e.Row(1), std::string("-8.5|-7.5|.5"));
+    e.prompter.inputs.push_back(std::string("2"));
+    e.w->mnupomnozi_Click();
+    QCOMPARE(e.Row(1), std::string("-17|-15|1"));
+    e.prompter.inputs.push_back(std::nullopt); // cancelled: nothing changes
+    e.w->mnupomnozi_Click();
+    QCOMPARE(e.Row(1), std::string("-17|-15|1"));
+
+    // Copy the whole grid, save as Surfer text, reopen it.
+    e.w->tabela->selectAll();
+    e.w->SetCurrentCell(1, 1);
+    e.w->tabela->selectionModel()->select(
+        QItemSelection(e.w->model->index(0, 0), e.w->model->index(1, 2)), QItemSelectionModel::ClearAndSelect);
+    e.w->tabela->setFocus();
+    e.w->mnucopy_Click();
+    QCOMPARE(e.clipboard.Text(), std::string("-17\t-15\t1\r\n-13\t-11\t-5\r\n"));
+    const std::string out = e.Path("out.grd");
+    e.Choose(out, 1);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.beeps, 2);
+    const std::string before = e.Row(1) + "/" + e.Row(2);
+    e.ws.layers.grid.setCell(1, 1, "0");
+    // Saving over the file asks first; Cancel leaves it.
+    e.Choose(out, 1);
+    e.prompter.answers.push_back(kAnswerCancel);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.shown.back().text, "Datoteka " + out + " že obstaja. Naj jo povozim?");
+    e.Choose(out, 1);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.Row(1) + "/" + e.Row(2), before);
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - out.grd"));
+}
+
+void MrezaTest::keysAddAndRemoveRows() {
+    Env e;
+    e.ws.layers.grid.y1 = "100";
+    e.ws.layers.grid.dimy = "5";
+    e.w->tabela->setFocus();
+    e.w->SetCurrentCell(10, 1);
+    QTest::keyClick(e.w->tabela, Qt::Key_Return);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("11"));
+    QCOMPARE(e.w->tabela->currentIndex().row(), 10);
+    QCOMPARE(e.w->y2->text(), QStringLiteral("50"));
+    QTest::keyClick(e.w->tabela, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("10"));
+    QTest::keyClick(e.w->tabela, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("11"));
+    e.w->SetCurrentCell(3, 1);
+    QTest::keyClicks(e.w->tabela, "7");
+    e.w->tabela->selectionModel()->select(QItemSelection(e.w->model->index(1, 0), e.w->model->index(4, 1)),
+                                          QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(e.w->tabela, Qt::Key_Delete);
+    QCOMPARE(e.Cell(3, 1), std::string());
+    QVERIFY(e.w->pisi->text().isEmpty());
+    e.w->SetCurrentCell(2, 1);
+    e.w->tabela->selectionModel()->select(QItemSelection(e.w->model->index(1, 0), e.w->model->index(4, 0)),
+                                          QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(e.w->tabela, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("7"));
+    // At the maximum Enter on the last row says so.
+    e.prompter.inputs.push_back(std::string("7"));
+    e.w->mnumax_Click();
+    QCOMPARE(e.w->mnumax->text(), QStringLiteral("Maksimalna velikost tabele: 7"));
+    e.w->SetCurrentCell(7, 1);
+    QTest::keyClick(e.w->tabela, Qt::Key_Return);
+    QCOMPARE(e.prompter.shown.back().text, std::string("Število vrstic je omejeno na 7."));
+    e.prompter.inputs.push_back(std::string("99999999"));
+    e.w->mnumax_Click();
+    QCOMPARE(e.prompter.shown.back().text, std::string("Ni mogoče alocirati toliko spomina!"));
+    // Count box: a number out of range is brought into it.
+    e.w->vrstice->setText(QStringLiteral("0"));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(e.w->vrstice, &out);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("2"));
+}
+
+void MrezaTest::failedReadKeepsGridAndSaysWhy() {
+    Env e;
+    e.ws.layers.grid.setCell(1, 1, "42");
+    const std::string bad = e.Path("kratka.grd");
+    QVERIFY(files::WriteFileAtomically(bad, std::string("DSRB\x04\x00\x00\x00\x01\x00\x00\x00GRID", 16)));
+    e.Choose(bad, 1);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.Cell(1, 1), std::string("42"));
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - Mreža površja"));
+    QCOMPARE(e.prompter.beeps, 0);
+    QVERIFY(e.prompter.shown.back().text.find("ni mogoče prebrati") != std::string::npos);
+}
+
+void MrezaTest::handOffPublishesSnapshotAndCloseAsks() {
+    Env e;
+    e.ws.layers.grid.setCell(1, 1, "5");
+    e.ws.viewReload = "---";
+    e.w->Form_Deactivate();
+    QCOMPARE(e.ws.viewReload, std::string("+++"));
+    QVERIFY(e.ws.layers.gridSnapshot);
+    QCOMPARE(e.ws.layers.gridSnapshot->height(1, 1), 5.0f);
+    QCOMPARE(e.ws.layers.gridSnapshot->gridstoplast, 1);
+    // With no object loaded the window closes without a question.
+    e.w->Command2_Click();
+    QVERIFY(e.w.isNull() || !e.w->isVisible());
+    QCOMPARE(e.prompter.shown.size(), std::size_t{0});
+    QVERIFY(!e.ws.gridOpen);
+    QVERIFY(!e.ws.layers.gridSnapshot);
+}
+
+void MrezaTest::colourStopsClickAndDrag() {
+    Env e;
+    int asked = 0;
+    e.w->chooseColour = [&asked](std::uint32_t) -> std::optional<std::uint32_t> {
+        ++asked;
+        return 0x123456;
+    };
+    e.w->Option1_Click(1); // "Po globini": the stops show
+    QVERIFY(e.w->barvabox1[0]->isVisible());
+    QVERIFY(!e.w->barvabox1[2]->isVisible());
+    // A click on a stop opens the colour dialog for it.
+    QTest::mouseClick(e.w->barvabox1[1], Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    QCOMPARE(e.ws.layers.grid.options.stops[1], 0x123456u);
+    // Dragging stop 0 onto stop 1 swaps their colours.
+    const std::uint32_t first = e.ws.layers.grid.options.stops[0];
+    QTest::mousePress(e.w->barvabox1[0], Qt::LeftButton);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), e.w->barvabox1[0]->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(e.w->barvabox1[0], &move);
+    const QPoint over = e.w->barvabox1[1]->geometry().center();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(0, 0), e.w->mapToGlobal(QPointF(over)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(e.w->barvabox1[0], &release);
+    QCOMPARE(asked, 1);
+    QCOMPARE(e.ws.layers.grid.options.stops[0], 0x123456u);
+    QCOMPARE(e.ws.layers.grid.options.stops[1], first);
+    // Three stops: the hand-off carries three.
+    e.w->UpDown3->setValue(3);
+    QVERIFY(e.w->barvabox1[2]->isVisible());
+    e.w->Form_Deactivate();
+    QCOMPARE(e.ws.layers.gridSnapshot->gridstoplast, 2);
+    QCOMPARE(e.ws.layers.gridSnapshot->gridstopred[0], 0x56);
+}
+
+void MrezaTest::importedGridReplacesTheWindowsGrid() {
+    Env e;
+    exchange::SurfaceGrid in;
+    in.west = "100";
+    in.east = "120";
+    in.north = "210";
+    in.south = "200";
+    in.cellSize = "10";
+    in.rows = 2;
+    in.cols = 3;
+    in.cells = {"1", "2", "3", "4", "", "6"};
+    bool cut = false;
+    e.w->LoadImportedGrid(layers::GridFromExchange(in, e.ws.layers.grid, &cut), cut);
+    QCOMPARE(e.w->vrstice->text(), QStringLiteral("2"));
+    QCOMPARE(e.w->stolpci->text(), QStringLiteral("3"));
+    QCOMPARE(e.w->x2->text(), QStringLiteral("120"));
+    QCOMPARE(e.Row(2), std::string("4||6"));
+    QCOMPARE(e.prompter.shown.size(), std::size_t{0});
+}
+
+QTEST_MAIN(MrezaTest)
+#include "mreza_test.moc"
