@@ -13,6 +13,7 @@
 #include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
+#include "entry/table_layout.h"
 
 namespace vl {
 
@@ -129,6 +130,7 @@ struct Workspace {
     CorrectionSelection correction; // what the correction window hands to the correction engine
     layers::LayerState layers;        // surface grid and point overlay
     exchange::ExchangeState exchange; // survey-format imports and exports
+    entry::TableLayoutRequests tableLayout; // layout requests of the two entry grids
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

@@ -46,7 +46,7 @@ bool RunCavern(RunFolder& run, const std::string& svx, std::string& error) {
     const fs::path& dir = run.dir;
     std::ofstream(dir / "survey.svx") << svx;
     if (Run({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
-              dir / "cavern.log") != 0) {
+            dir / "cavern.log") != 0) {
         error = "cavern failed or is missing (it is required): " + ReadAll(dir / "cavern.log");
         return false;
     }
@@ -54,6 +54,49 @@ bool RunCavern(RunFolder& run, const std::string& svx, std::string& error) {
 }
 
 } // namespace
+
+std::vector<SurvexLeg> SurvexProjectedLegs(const std::string& svx, double bearing, double tilt, double scale,
+                                           std::string& error) {
+    RunFolder run;
+    if (!RunCavern(run, svx, error)) return {};
+    const fs::path& dir = run.dir;
+    auto degrees = [](double v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    };
+    if (Run({"survexport", "--bearing=" + degrees(bearing), "--tilt=" + degrees(tilt), "--legs", "--dxf",
+             (dir / "survey.3d").string(), (dir / "legs.dxf").string()},
+            dir / "survexport.log") != 0) {
+        error = "survexport failed or is missing (it is required): " + ReadAll(dir / "survexport.log");
+        return {};
+    }
+    if (Run({"ogrinfo", "-q", "-al", (dir / "legs.dxf").string()}, dir / "ogrinfo.log") != 0) {
+        error = "ogrinfo failed or is missing (it is required): " + ReadAll(dir / "ogrinfo.log");
+        return {};
+    }
+    std::vector<SurvexLeg> legs;
+    std::ifstream in(dir / "ogrinfo.log");
+    std::string line;
+    while (std::getline(in, line)) {
+        // "  LINESTRING Z (0.0 3.54 3.54,10.0 3.54 3.54)"
+        const std::size_t open = line.find("LINESTRING"), p = line.find('('), q = line.find(')');
+        if (open == std::string::npos || p == std::string::npos || q == std::string::npos || q < p) continue;
+        std::vector<double> v;
+        std::string_view body(line.data() + p + 1, q - p - 1);
+        while (!body.empty()) {
+            const std::size_t cut = body.find_first_of(" ,");
+            double x = 0;
+            if (ReadNumber(body.substr(0, cut), x)) v.push_back(x);
+            if (cut == std::string_view::npos) break;
+            body.remove_prefix(cut + 1);
+        }
+        if (v.size() != 6) continue;
+        legs.push_back({v[0] / scale, v[1] / scale, v[3] / scale, v[4] / scale});
+    }
+    if (legs.empty()) error = "survexport drew no legs";
+    return legs;
+}
 
 std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, double scale, std::string& error) {
     RunFolder run;

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vl::testing {
 
@@ -22,5 +23,17 @@ std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, do
 // height (north is 0), each divided by `scale`. On failure returns an empty map and says why.
 std::map<std::string, SurvexPosition> SurvexExtendedPositions(const std::string& svx, const std::string& espec,
                                                               double scale, std::string& error);
+
+// A survey leg as Survex draws it in an elevation: its two ends in the drawing's plane (x to the
+// right, y upwards), in the survey's units.
+struct SurvexLeg {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Runs cavern on `svx`, exports the legs seen at `bearing` and `tilt` degrees with
+// `survexport --dxf` and reads them back with `ogrinfo` (gdal-bin), each coordinate divided by
+// `scale`. On failure returns nothing and says why in `error`.
+std::vector<SurvexLeg> SurvexProjectedLegs(const std::string& svx, double bearing, double tilt, double scale,
+                                           std::string& error);
 
 } // namespace vl::testing

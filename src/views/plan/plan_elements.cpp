@@ -47,6 +47,20 @@ CanvasPoint PlanMapper::Map(int obj, double x, double z) const {
     return Snap(proj.ToTwips(u, v));
 }
 
+CanvasPoint PlanMapper::Project(int obj, double x, double y, double z) const {
+    const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;
+    const double v = scene->centrez - (z + OffsetOf(scene->offsets.z, obj));
+    const double h = scene->centrey - (y + OffsetOf(scene->offsets.y, obj));
+    return proj.ToTwips(u, v, h);
+}
+
+double PlanMapper::Distance(int obj, double x, double y, double z) const {
+    const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;
+    const double v = scene->centrez - (z + OffsetOf(scene->offsets.z, obj));
+    const double h = scene->centrey - (y + OffsetOf(scene->offsets.y, obj));
+    return proj.Distance(u, v, h);
+}
+
 void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour) {
     Pen pen;
     pen.width = 1;
@@ -202,7 +216,7 @@ std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, C
                                      const PlanMapper& m) {
     return MisclosureLinks(o.shot(shot).shotties, shot, o.shotcount(), from, to, [&](int other, char end) {
         const Shot& k = o.shot(other);
-        return end == '1' ? m.Map(obj, k.endx1, k.endz1) : m.Map(obj, k.endx2, k.endz2);
+        return end == '1' ? m.Map(obj, k.endx1, k.endy1, k.endz1) : m.Map(obj, k.endx2, k.endy2, k.endz2);
     });
 }
 
@@ -227,16 +241,15 @@ HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj,
     if (!hall) return out;
     double heights = 0, positions = 0;
     int last = 0;
-    PlanMapper raw = m;
-    raw.snap = false;
     for (const HallStation& st : hall->stations) {
         last = st.shot;
         if (st.shot < 1 || st.shot > o.shotcount()) continue;
         const Shot& sh = o.shot(st.shot);
-        const CanvasPoint q = raw.Map(obj, st.fromEnd ? sh.endx1 : sh.endx2, st.fromEnd ? sh.endz1 : sh.endz2);
-        out.points.push_back(m.Snap(q));
-        heights += st.fromEnd ? sh.endy1 : sh.endy2;
-        positions += q.y;
+        const double x = st.fromEnd ? sh.endx1 : sh.endx2, y = st.fromEnd ? sh.endy1 : sh.endy2;
+        const double z = st.fromEnd ? sh.endz1 : sh.endz2;
+        out.points.push_back(m.Map(obj, x, y, z));
+        heights += y;
+        positions += m.Distance(obj, x, y, z);
     }
     const int n = static_cast<int>(out.points.size());
     if (n < 3) {
@@ -255,6 +268,7 @@ HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj,
     case ColouringMode::Oddaljenost:
         index = ClampRampIndex(sc.distmax == sc.distmin ? 0
                                                         : 30 * (sc.distmax - positions / n) / (sc.distmax - sc.distmin));
+        if (sc.nearestFirst) index = kSpekter - index;
         break;
     case ColouringMode::Zaporedje:
         index = ClampRampIndex(o.shotcount() > 0 ? 30.0 * last / o.shotcount() : 0);

@@ -30,6 +30,11 @@ struct PlanMapper {
     bool snap = false;
     double tppx = 15, tppy = 15;
     CanvasPoint Map(int obj, double x, double z) const;
+    // A point with its height (x east, y up, z north), for a projection that shows heights.
+    CanvasPoint Map(int obj, double x, double y, double z) const { return Snap(Project(obj, x, y, z)); }
+    // The unsnapped screen position and what "oddaljenost" measures of the point.
+    CanvasPoint Project(int obj, double x, double y, double z) const;
+    double Distance(int obj, double x, double y, double z) const;
     CanvasPoint Map(PlanPoint p) const { return Snap(proj.ToTwips(p.u, p.v)); }
     CanvasPoint Snap(CanvasPoint p) const;
 };

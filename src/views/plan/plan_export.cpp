@@ -149,7 +149,7 @@ void PdfPage(const Workspace& ws, const PlanViewState& view, PlanScene& scene, f
         walls.dashed = gs.modellinestyle != 0;
         PdfCanvas canvas(doc.content(), PageTransform(ws, view, PageUnit::PdfPoints), H, walls);
         NullCanvas window;
-        DrawPlanView(ws, view, scene, window, &canvas, PdfPageRules());
+        DrawPlanView(ws, view, scene, window, &canvas, nullptr, PdfPageRules());
         canvas.Flush();
         if (!canvas.complete()) result.complete = false;
     }
@@ -183,7 +183,7 @@ void SvgPage(const Workspace& ws, const PlanViewState& view, PlanScene& scene, f
         toMm.penScale = tppx / 4.8;
         SvgCanvas canvas(out, toMm);
         NullCanvas window;
-        DrawPlanView(ws, view, scene, window, &canvas, SvgPageRules());
+        DrawPlanView(ws, view, scene, window, &canvas, nullptr, SvgPageRules());
         canvas.Flush();
         if (!canvas.complete()) result.complete = false;
     }

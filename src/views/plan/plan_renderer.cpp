@@ -133,6 +133,22 @@ PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     return f;
 }
 
+PageFrame PrintPageFrame(const Workspace& ws, const PlanViewState& view, double printerDpi) {
+    const PlanFrame frame = PlanFrameOf(ws, view);
+    PageFrame f;
+    f.halfw = frame.halfw;
+    f.halfh = frame.halfh;
+    f.pagehalfw = frame.pagehalfw;
+    f.pagehalfh = frame.pagehalfh;
+    f.zoom = view.zoom;
+    f.scale = view.scale;
+    f.unitfactor = ws.settings.unitfactor;
+    f.tppx = view.tppx;
+    f.tppy = view.tppy;
+    f.printerDpi = printerDpi;
+    return f;
+}
+
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view) {
     const GraphicSettings& gs = ws.graphics;
     const PlanChecks& c = view.checks;
@@ -164,6 +180,7 @@ struct ShotContext {
     const PlanScene& scene;
     const PlanStyleSwitches& sw;
     bool plaincolouring;
+    const ViewVariant& variant;
 };
 
 bool FromStationShown(const ShotContext& x, unsigned f) {
@@ -176,7 +193,17 @@ bool ToStationShown(const ShotContext& x, unsigned f) {
 
 void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const ShotStyle& st) {
     const GraphicSettings& gs = x.ws.graphics;
-    if (!x.sw.drawrooms || it.passage < 0) return;
+    if (!x.sw.drawrooms) return;
+    if (x.variant.passage) {
+        const auto polygons = x.variant.passage(it, st, t.mapper);
+        if (polygons.empty()) return;
+        t.c.BeginElement(CanvasElement::Passage);
+        SetPassagePen(t.c, gs, st.modelcolour);
+        for (const auto& poly : polygons) t.c.Polygon(poly);
+        t.c.SetFill({});
+        return;
+    }
+    if (it.passage < 0) return;
     const PassageDrawing pd =
         BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
     t.c.BeginElement(CanvasElement::Passage);
@@ -277,7 +304,9 @@ PageRules SvgPageRules() {
 }
 
 void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page,
-                  const PageRules& rules) {
+                  const ViewVariant* variantOrNull, const PageRules& rules) {
+    static const ViewVariant kPlan;
+    const ViewVariant& variant = variantOrNull ? *variantOrNull : kPlan;
     const GraphicSettings& gs = ws.graphics;
     const SurveyStore& store = ws.store;
     const PlanChecks& checks = view.checks;
@@ -319,7 +348,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         screentop += 300;
         if (page) papertop += 10;
     }
-    if (checks.kompas) {
+    if (checks.kompas && variant.indicator) {
+        variant.indicator(window, onWindow, screentop);
+        if (page && rules.furniture) variant.indicator(*page, onPage, papertop);
+    } else if (checks.kompas) {
         DrawCompass(window, onWindow, screentop, gs.compasstype, view.obrat, infra);
         if (page && rules.furniture) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
@@ -327,9 +359,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
     const bool fastdraw = checks.hitro && view.moving != 0;
     const bool plaincolouring = !sw.notecolouring && !sw.objectcolouring;
-    if (PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
-    const PlanProjection proj(view, frame.halfw, frame.halfh);
-    const ShotContext ctx{ws, view, scene, sw, plaincolouring};
+    if (!variant.tilted && PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
+    PlanProjection proj(view, frame.halfw, frame.halfh);
+    if (variant.tilted) proj.Tilt(variant.tilt);
+    const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
     ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
     std::optional<ShotTarget> paper;
     if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy, rules});
@@ -373,16 +406,18 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         const SurveyObject& o = store.object(obj);
         const Shot& s = o.shot(shot);
         if (!checks.radials && !s.shotto.empty() && s.shotto[0] == '*') continue;
-        const CanvasPoint a = proj.ToTwips(it.u1, it.v1);
-        const CanvasPoint b = proj.ToTwips(it.u2, it.v2);
+        const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
+        const CanvasPoint a = proj.ToTwips(it.u1, it.v1, h1);
+        const CanvasPoint b = proj.ToTwips(it.u2, it.v2, h2);
         if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
             continue;
         const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
-        const ShotPlace place{obj, shot, it.height1, it.height2, a.y, b.y};
+        const ShotPlace place{obj, shot, it.height1, it.height2, proj.Distance(it.u1, it.v1, h1),
+                              proj.Distance(it.u2, it.v2, h2)};
 
         if (fastdraw) {
             legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
-            legPen.width = 1;
+            legPen.width = variant.tilted && variant.tilt > 0 ? 3 : 1;
             legPen.style = LineStyle::Solid;
             window.SetPen(legPen);
             window.Line(pa, pb);
@@ -436,7 +471,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
 
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
-    if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::Plan);
+    if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);
 }
 
 } // namespace vl

@@ -4,10 +4,13 @@
 // canvas always (screen twips, whole pixels), and a page canvas while printing (paper millimetres
 // through the page mapping, unrounded).
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/graphic_settings.h"
 #include "views/output/canvas.h"
+#include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_view.h"
 
@@ -15,6 +18,22 @@ namespace vl {
 
 struct Workspace;
 struct PageSetup;
+struct ShotStyle;
+
+// What another view changes in the plan's one draw loop (the profile, views/profile/): the tilted
+// projection, the shape of a shot's passage, the furniture in place of the compass and the view
+// named in the printed title. The records, styling, stations, labels, links, halls, fixed points,
+// targets, page preview and ruler stay the plan's.
+struct ViewVariant {
+    ViewKind kind = ViewKind::Plan;
+    bool tilted = false; // project with PlanProjection::Tilt(tilt); the scene's distance range is the caller's
+    double tilt = 0;     // degrees; fast drawing draws legs 3 pixels wide while it is above 0
+    // Polygons of a shot's passage in screen twips, through the target's mapper (null: the plan's).
+    std::function<std::vector<std::vector<CanvasPoint>>(const PlanItem&, const ShotStyle&, const PlanMapper&)>
+        passage;
+    // Drawn below the ruler in place of the compass (null: the compass).
+    std::function<void(Canvas&, const FurnitureTarget&, double top)> indicator;
+};
 
 struct PlanFrame {
     double halfw = 0, halfh = 0;         // view centre on screen, twips
@@ -24,6 +43,9 @@ struct PlanFrame {
 // The screen frame of a repaint: the window's centre and, with page preview on and zoom above 0,
 // the page of the page setup at 1:scale.
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
+
+// The page mapping's frame for printing this view on a printer of `printerDpi` dots per inch.
+PageFrame PrintPageFrame(const Workspace& ws, const PlanViewState& view, double printerDpi);
 
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);
@@ -74,6 +96,6 @@ PageRules SvgPageRules();
 // the page mapping (views/output/page_mapping.h), unrounded. Recomputes the distance range when a
 // shown element uses it. Nothing goes to the page when zoom is not positive.
 void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window,
-                  Canvas* page = nullptr, const PageRules& rules = {});
+                  Canvas* page = nullptr, const ViewVariant* variant = nullptr, const PageRules& rules = {});
 
 } // namespace vl

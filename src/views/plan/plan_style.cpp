@@ -31,7 +31,7 @@ int ShotIndex(ColouringMode mode, bool width, const PlanScene& sc, const SurveyO
     case ColouringMode::Oddaljenost: {
         const double m = (p.sy1 + p.sy2) / 2;
         const int i = ClampRampIndex(Ratio(sc.distmax - m, sc.distmax - sc.distmin) * 30);
-        return sc.northward ? 30 - i : i;
+        return sc.northward || sc.nearestFirst ? 30 - i : i;
     }
     case ColouringMode::Zaporedje:
         return ClampRampIndex(Ratio(p.shot, o.shotcount()) * 30);

@@ -334,7 +334,7 @@ TEST(PlanSvg, WallPolygonsAreThePassageBuildersPolygons) {
     RecordingCanvas page, window;
     PlanViewState view = s.view;
     view.checks.podrocje = true;
-    DrawPlanView(s.ws, view, s.scene, window, &page, SvgPageRules());
+    DrawPlanView(s.ws, view, s.scene, window, &page, nullptr, SvgPageRules());
     // Recorded polygons of the page: walls (no halls in the sample).
     const std::size_t polygons = page.OfKind(CanvasOp::Kind::Polygon).size();
     ASSERT_GT(polygons, 10u);

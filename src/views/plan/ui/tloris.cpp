@@ -72,7 +72,7 @@ void Tloris::SyncViewSize() {
     view.height = t.height;
 }
 
-void Tloris::SetTitle() { view.titleheight = ShowDrawingTitle(ime, ws_, ViewKind::Plan, view.checks.ime); }
+void Tloris::SetTitle() { view.titleheight = ShowDrawingTitle(ime, ws_, titleKind_, view.checks.ime); }
 
 void Tloris::Form_Activate() {
     SyncViewSize();
@@ -84,10 +84,15 @@ void Tloris::Form_Activate() {
 
 void Tloris::DrawPlanView() {
     SyncViewSize();
+    if (!scene.built) BuildPlanScene(ws_, view, scene);
+    PaintPicture([this](Canvas& canvas) { vl::DrawPlanView(ws_, view, scene, canvas); });
+}
+
+void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
+    SyncViewSize();
     const QSize s = surface_->size();
     if (s.isEmpty()) return;
     if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
-    if (!scene.built) BuildPlanScene(ws_, view, scene);
     const bool busy = !(view.checks.hitro && view.moving != 0);
     if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
     {
@@ -96,7 +101,7 @@ void Tloris::DrawPlanView() {
         f.tppx = view.tppx;
         f.tppy = view.tppy;
         QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
-        vl::DrawPlanView(ws_, view, scene, canvas);
+        paint(canvas);
     }
     if (busy) QApplication::restoreOverrideCursor();
     surface_->update();

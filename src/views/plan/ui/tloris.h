@@ -5,11 +5,13 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/qt/window_host.h"
 #include "views/output/ui/qpainter_canvas.h"
+#include "graphics/graphic_settings.h"
 #include "views/plan/plan_view.h"
 
 class QAction;
@@ -25,8 +27,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     explicit Tloris(Workspace& ws, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    // Repaints the plan into the window's picture.
-    void DrawPlanView();
+    // Repaints the plan into the window's picture (the profile window repaints its own view).
+    virtual void DrawPlanView();
 
     PlanViewState view;
     PlanScene scene;
@@ -39,11 +41,15 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+    // The profile window (views/profile/ui/profil.h) is this window with its own activation and
+    // repaint; the members below are shared with it.
     void BuildMenus();
     void SyncViewSize();
     void SetTitle();
+    // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
+    void PaintPicture(const std::function<void(Canvas&)>& paint);
 
+    ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;
     QWidget* surface_ = nullptr;
     QImage picture_;
