@@ -30,6 +30,7 @@
 #include "views/plan/ui/view_checks.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
+#include "views/plan/ui/plan_exports.h"
 
 namespace vl {
 
@@ -85,6 +86,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host)
 
     BuildMenus();
     BuildStatusBar();
+    ConnectPlanExports(*this, ws_);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(350);
