@@ -204,6 +204,7 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void mnusklop_Click(int g);
     void klabel_Click();
     void Toolbar1_ButtonClick(const QString& key);
+    void PrintTable(); // "Natisni tabelo"
     void Label16_Change();
 
     void ShowRowSwitches();

@@ -241,6 +241,7 @@ class Vnostock : public QMainWindow,
     void SortPointsGrid();
     void mnusklop_Click(int g);
     void Toolbar1_ButtonClick(const QString& key);
+    void PrintTable(); // "Natisni tabelo"
     void mnunavezi_Click();
     // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
     void SelectAllPoints();

@@ -11,6 +11,7 @@
 #include "graphics/graphic_settings.h"
 #include "graphics/previews.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/print_view.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
 
@@ -81,6 +82,46 @@ void Tloris::BuildMenus() {
     check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
     check("mnukompas", "Kompas", &PlanChecks::kompas);
+    AddDrawingPrintMenus(*this, {[] { ShowPageSetupWindow(); },
+                                 [this] {
+                                     if (AskDrawingScale(ws_, view.scale)) DrawPlanView();
+                                 },
+                                 [this] { PrintPlan(PrinterDialogChooser(this)); },
+                                 [this] {
+                                     ExportBitmap(ws_, surface_, {});
+                                     DrawPlanView();
+                                 }});
+}
+
+bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
+    DrawingPrintJob job;
+    job.showPagePreview = [this] {
+        if (!view.checks.podrocje) {
+            view.checks.podrocje = true;
+            if (QAction* a = Item("mnupodrocje")) a->setChecked(true);
+            SyncViewSize();
+            const double z = PageFitZoom(ws_.pageSetup, view.width, view.height, view.scale, ws_.settings.unitfactor);
+            if (z > 0) view.zoom = z;
+        }
+        DrawPlanView();
+    };
+    job.drawPage = [this](Canvas& page) {
+        NullCanvas none;
+        vl::DrawPlanView(ws_, view, scene, none, &page);
+        const PlanFrame frame = PlanFrameOf(ws_, view);
+        PageFrame f;
+        f.halfw = frame.halfw;
+        f.halfh = frame.halfh;
+        f.pagehalfw = frame.pagehalfw;
+        f.pagehalfh = frame.pagehalfh;
+        f.zoom = view.zoom;
+        f.scale = view.scale;
+        f.unitfactor = ws_.settings.unitfactor;
+        f.tppx = view.tppx;
+        f.tppy = view.tppy;
+        return f;
+    };
+    return PrintDrawing(ws_, choose, job);
 }
 
 void Tloris::SyncViewSize() {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QPrinter;
 
 namespace vl {
 
@@ -27,6 +29,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void Form_Activate() override;
     // Repaints the plan into the window's picture.
     void DrawPlanView();
+    // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives.
+    bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
 
     PlanViewState view;
     PlanScene scene;
