@@ -189,6 +189,21 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
 
 } // namespace
 
+PageFrame PlanPageFrameOf(const Workspace& ws, const PlanViewState& view) {
+    const PlanFrame frame = PlanFrameOf(ws, view);
+    PageFrame f;
+    f.halfw = frame.halfw;
+    f.halfh = frame.halfh;
+    f.pagehalfw = frame.pagehalfw;
+    f.pagehalfh = frame.pagehalfh;
+    f.zoom = view.zoom;
+    f.scale = view.scale;
+    f.unitfactor = ws.settings.unitfactor;
+    f.tppx = view.tppx;
+    f.tppy = view.tppy;
+    return f;
+}
+
 void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page) {
     const GraphicSettings& gs = ws.graphics;
     const SurveyStore& store = ws.store;

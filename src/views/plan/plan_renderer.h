@@ -5,6 +5,7 @@
 // through the page mapping, unrounded).
 
 #include "views/output/canvas.h"
+#include "views/output/page_mapping.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
@@ -19,6 +20,10 @@ struct PlanFrame {
 // The screen frame of a repaint: the window's centre and, with page preview on and zoom above 0,
 // the page of the page setup at 1:scale.
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
+
+// The page mapping's frame of the plan's page (printing): the screen frame with the view's zoom,
+// drawing scale, unit factor and twips per pixel.
+PageFrame PlanPageFrameOf(const Workspace& ws, const PlanViewState& view);
 
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);

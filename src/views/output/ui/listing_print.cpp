@@ -283,9 +283,9 @@ void Psetup::Command1_Click() {
 }
 
 void Psetup::closeEvent(QCloseEvent* event) {
-    // Closing the dialog is "Prekliči".
+    // The dialog is kept for the run with its options; closing it only hides it.
     event->ignore();
-    Command2_Click();
+    ReadOptions();
     hide();
 }
 

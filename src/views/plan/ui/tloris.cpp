@@ -108,18 +108,7 @@ bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
     job.drawPage = [this](Canvas& page) {
         NullCanvas none;
         vl::DrawPlanView(ws_, view, scene, none, &page);
-        const PlanFrame frame = PlanFrameOf(ws_, view);
-        PageFrame f;
-        f.halfw = frame.halfw;
-        f.halfh = frame.halfh;
-        f.pagehalfw = frame.pagehalfw;
-        f.pagehalfh = frame.pagehalfh;
-        f.zoom = view.zoom;
-        f.scale = view.scale;
-        f.unitfactor = ws_.settings.unitfactor;
-        f.tppx = view.tppx;
-        f.tppy = view.tppy;
-        return f;
+        return PlanPageFrameOf(ws_, view);
     };
     return PrintDrawing(ws_, choose, job);
 }
