@@ -41,6 +41,8 @@ class PagePreview : public QWidget {
         const QRectF area(paper.left() + s_.left * k, paper.top() + s_.top * k, (s_.right - s_.left) * k,
                           (s_.bottom - s_.top) * k);
         p.fillRect(area, palette().window());
+        p.setPen(palette().mid().color()); // the paper's edge, visible while the area is the whole page
+        p.drawRect(paper.adjusted(0, 0, -1, -1));
         if (s_.grid == PageSetup::GridMarks::Mesh) {
             p.setPen(palette().button().color().darker(115));
             for (double x = area.left() + 4; x < area.right() - 1; x += 4) p.drawLine(QPointF(x, area.top() + 1), QPointF(x, area.bottom() - 1));
