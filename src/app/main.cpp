@@ -14,6 +14,7 @@
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "graphics/ui/qt_colour.h"
+#include "help/ui/reference_windows.h"
 #include "entry/ui/vnostock.h"
 #include "layers/exchange_seams.h"
 #include "layers/ui/calc.h"
@@ -27,6 +28,8 @@
 #include "views/plan/ui/tloris.h"
 #include "views/output/ui/listing_print.h"
 #include "views/output/ui/robovi.h"
+#include "views/extended/ui/iprofil.h"
+#include "views/profile/ui/profil.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
 
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
     window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
+    window.RegisterWindow("iprofil", [&ws](vl::Main&) -> QWidget* { return new vl::Iprofil(ws); });
+    window.RegisterWindow("profil", [&ws](vl::Main&) -> QWidget* { return new vl::Profil(ws); });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
             ws, [&window](const std::string& name) { return window.Window(name); },
             [&window](const std::string& name) { return window.ShowWindow(name); });
     });
+    for (const char* name : {"help", "kontrole", "predstavitev"})
+        window.RegisterWindow(name, [&ws, name](vl::Main&) { return vl::FindOrCreateReferenceWindow(ws, name); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -67,4 +67,9 @@ inline constexpr std::array<std::string_view, 6> kExportKinds = {
     kExportCompass, kExportOnStation, kExportShapefile, kExportAutocad, kExportSvg, kExportVrml,
 };
 
+// Extended profile `iprofil`: words of its own Tag besides the general ones.
+inline constexpr std::string_view kFirstUnfold = "++";    // freshly loaded: centre on the first unfolding
+inline constexpr std::string_view kPrejeto = "prejeto";   // a follower took this window's view
+inline constexpr std::string_view kStartMark = "start";   // activation mark after a load: fit and draw
+
 } // namespace vl::req

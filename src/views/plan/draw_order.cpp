@@ -165,29 +165,41 @@ std::vector<HallPart> ReadHalls(std::string_view rec) {
 
 std::vector<DrawOrderInput> DrawOrderInputs(const SurveyStore& store, const PlacementOffsets& offsets,
                                             bool useSwitches) {
+    return DrawOrderInputs(store, useSwitches, [&offsets](int i, double, double y, double) {
+        const double offy = i <= offsets.objectcount() ? offsets.y[static_cast<std::size_t>(i)] : 0;
+        return offy + y;
+    });
+}
+
+bool HallLowestValue(const SurveyObject& o, int obj, const HallPart& hall, const PointValue& value, double& lowest) {
+    bool counted = false;
+    for (const HallStation& st : hall.stations) {
+        if (st.shot < 1 || st.shot > o.shotcount()) continue;
+        const Shot& s = o.shot(st.shot);
+        const double v = st.fromEnd ? value(obj, s.endx1, s.endy1, s.endz1) : value(obj, s.endx2, s.endy2, s.endz2);
+        lowest = counted ? std::min(lowest, v) : v;
+        counted = true;
+    }
+    return counted;
+}
+
+std::vector<DrawOrderInput> DrawOrderInputs(const SurveyStore& store, bool useSwitches, const PointValue& value) {
     std::vector<DrawOrderInput> in;
     for (int i = 1; i <= store.objectcount(); ++i) {
         const SurveyObject& o = store.object(i);
         if (!o.drawobject) continue;
-        const double offy = i <= offsets.objectcount() ? offsets.y[static_cast<std::size_t>(i)] : 0;
         const int count = o.shotcount();
         for (int k = 1; k <= count; ++k) {
             const char status =
                 static_cast<std::size_t>(k) <= o.shotstatus.size() ? o.shotstatus[static_cast<std::size_t>(k - 1)] : '0';
             if (status == '0' || (status == '1' && useSwitches)) continue;
             const Shot& s = o.shot(k);
-            in.push_back({{i, k, false}, offy + (s.endy1 + s.endy2) / 2});
+            in.push_back({{i, k, false},
+                          value(i, (s.endx1 + s.endx2) / 2, (s.endy1 + s.endy2) / 2, (s.endz1 + s.endz2) / 2)});
         }
         for (const HallPart& h : ReadHalls(o.roomrecord)) {
-            double lowest = 2000000000;
-            bool counted = false;
-            for (const HallStation& st : h.stations) {
-                if (st.shot < 1 || st.shot > count) continue;
-                const Shot& s = o.shot(st.shot);
-                lowest = std::min(lowest, st.fromEnd ? s.endy1 : s.endy2);
-                counted = true;
-            }
-            if (counted) in.push_back({{i, h.part, true}, offy + lowest});
+            double lowest = 0;
+            if (HallLowestValue(o, i, h, value, lowest)) in.push_back({{i, h.part, true}, lowest});
         }
     }
     return in;

@@ -5,12 +5,14 @@
 // in turn by halving gives (a record whose height is a whole number lands where the halving stops).
 // The order is computed in O(n log n) without performing the insertions.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
 namespace vl {
 
 class SurveyStore;
+struct SurveyObject;
 struct PlacementOffsets;
 
 struct DrawOrderRecord {
@@ -51,6 +53,15 @@ std::vector<DrawOrderRecord> OrderByInsertion(const std::vector<DrawOrderInput>&
 // existing shot (a hall without such a station is left out). Heights include the object's offset.
 std::vector<DrawOrderInput> DrawOrderInputs(const SurveyStore& store, const PlacementOffsets& offsets,
                                             bool useSwitches);
+// The same records with another ordering value: a shot at the value of its leg's midpoint, a hall at
+// the smallest value of its usable stations. `value` takes the object and a point of its own frame
+// (x east, y up, z north) and must be affine in the point (the heights of the plan, minus the
+// profile's depth).
+using PointValue = std::function<double(int obj, double x, double y, double z)>;
+std::vector<DrawOrderInput> DrawOrderInputs(const SurveyStore& store, bool useSwitches, const PointValue& value);
+// The smallest value of a hall's stations that name an existing shot of object `obj`; false when
+// there is none.
+bool HallLowestValue(const SurveyObject& o, int obj, const HallPart& hall, const PointValue& value, double& lowest);
 
 // Both steps.
 std::vector<DrawOrderRecord> BuildDrawOrder(const SurveyStore& store, const PlacementOffsets& offsets,

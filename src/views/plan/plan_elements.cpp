@@ -47,6 +47,20 @@ CanvasPoint PlanMapper::Map(int obj, double x, double z) const {
     return Snap(proj.ToTwips(u, v));
 }
 
+CanvasPoint PlanMapper::Project(int obj, double x, double y, double z) const {
+    const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;
+    const double v = scene->centrez - (z + OffsetOf(scene->offsets.z, obj));
+    const double h = scene->centrey - (y + OffsetOf(scene->offsets.y, obj));
+    return proj.ToTwips(u, v, h);
+}
+
+double PlanMapper::Distance(int obj, double x, double y, double z) const {
+    const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;
+    const double v = scene->centrez - (z + OffsetOf(scene->offsets.z, obj));
+    const double h = scene->centrey - (y + OffsetOf(scene->offsets.y, obj));
+    return proj.Distance(u, v, h);
+}
+
 void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour) {
     Pen pen;
     pen.width = 1;
@@ -200,14 +214,19 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
 
 std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
                                      const PlanMapper& m) {
+    return MisclosureLinks(o.shot(shot).shotties, shot, o.shotcount(), from, to, [&](int other, char end) {
+        const Shot& k = o.shot(other);
+        return end == '1' ? m.Map(obj, k.endx1, k.endy1, k.endz1) : m.Map(obj, k.endx2, k.endy2, k.endz2);
+    });
+}
+
+std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
+                                     CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd) {
     std::vector<Segment> out;
-    for (const TieEntry& t : o.shot(shot).shotties) {
-        if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > o.shotcount()) continue;
+    for (const TieEntry& t : ties) {
+        if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > shotcount) continue;
         if ((t.thisEnd != '1' && t.thisEnd != '2') || (t.otherEnd != '1' && t.otherEnd != '2')) continue;
-        const Shot& k = o.shot(t.other);
-        const CanvasPoint start = t.thisEnd == '1' ? from : to;
-        const CanvasPoint end = t.otherEnd == '1' ? m.Map(obj, k.endx1, k.endz1) : m.Map(obj, k.endx2, k.endz2);
-        out.push_back({start, end});
+        out.push_back({t.thisEnd == '1' ? from : to, otherEnd(t.other, t.otherEnd)});
     }
     return out;
 }
@@ -222,16 +241,15 @@ HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj,
     if (!hall) return out;
     double heights = 0, positions = 0;
     int last = 0;
-    PlanMapper raw = m;
-    raw.snap = false;
     for (const HallStation& st : hall->stations) {
         last = st.shot;
         if (st.shot < 1 || st.shot > o.shotcount()) continue;
         const Shot& sh = o.shot(st.shot);
-        const CanvasPoint q = raw.Map(obj, st.fromEnd ? sh.endx1 : sh.endx2, st.fromEnd ? sh.endz1 : sh.endz2);
-        out.points.push_back(m.Snap(q));
-        heights += st.fromEnd ? sh.endy1 : sh.endy2;
-        positions += q.y;
+        const double x = st.fromEnd ? sh.endx1 : sh.endx2, y = st.fromEnd ? sh.endy1 : sh.endy2;
+        const double z = st.fromEnd ? sh.endz1 : sh.endz2;
+        out.points.push_back(m.Map(obj, x, y, z));
+        heights += y;
+        positions += m.Distance(obj, x, y, z);
     }
     const int n = static_cast<int>(out.points.size());
     if (n < 3) {
@@ -250,6 +268,7 @@ HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj,
     case ColouringMode::Oddaljenost:
         index = ClampRampIndex(sc.distmax == sc.distmin ? 0
                                                         : 30 * (sc.distmax - positions / n) / (sc.distmax - sc.distmin));
+        if (sc.nearestFirst) index = kSpekter - index;
         break;
     case ColouringMode::Zaporedje:
         index = ClampRampIndex(o.shotcount() > 0 ? 30.0 * last / o.shotcount() : 0);
@@ -301,6 +320,20 @@ struct Furniture {
 };
 
 } // namespace
+
+double PageTitleRoom(double size) {
+    return 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+}
+
+FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx) {
+    FurnitureTarget t;
+    t.page = true;
+    t.penPerMm = 1440 / (25.4 * tppx);
+    t.toCanvas = [corner, twipsPerMm](CanvasPoint p) {
+        return CanvasPoint{p.x * twipsPerMm + corner.x, p.y * twipsPerMm + corner.y};
+    };
+    return t;
+}
 
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength, double zoom,
                double scale, double unitfactor, const std::string& unitname, Rgb colour) {

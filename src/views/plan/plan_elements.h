@@ -20,6 +20,7 @@ struct Workspace;
 struct GraphicSettings;
 struct SurveyObject;
 struct ShotStyle;
+struct TieEntry;
 
 // Maps points of an object's own frame (east X, north Z) to screen twips, optionally snapped to
 // whole pixels (halves to even) as the window draws them.
@@ -29,6 +30,11 @@ struct PlanMapper {
     bool snap = false;
     double tppx = 15, tppy = 15;
     CanvasPoint Map(int obj, double x, double z) const;
+    // A point with its height (x east, y up, z north), for a projection that shows heights.
+    CanvasPoint Map(int obj, double x, double y, double z) const { return Snap(Project(obj, x, y, z)); }
+    // The unsnapped screen position and what "oddaljenost" measures of the point.
+    CanvasPoint Project(int obj, double x, double y, double z) const;
+    double Distance(int obj, double x, double y, double z) const;
     CanvasPoint Map(PlanPoint p) const { return Snap(proj.ToTwips(p.u, p.v)); }
     CanvasPoint Snap(CanvasPoint p) const;
 };
@@ -59,6 +65,10 @@ struct Segment {
 };
 std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
                                      const PlanMapper& m);
+// The same rule for any tie list and any frame: `ties` is the shot's tie list (or a view's copy of
+// it) and `otherEnd(shot, end)` places an end ('1' or '2') of another shot of the object.
+std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
+                                     CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd);
 
 // Hall k (its place in the object's room record) as a closed polygon (first point repeated) and its
 // colour by the passage-model colouring mode; empty when the hall has fewer than 3 usable points.
@@ -77,6 +87,11 @@ struct FurnitureTarget {
     double penPerMm = 0; // pen units (screen pixels) per millimetre on the page
     double tppx = 15;    // window twips per pixel
 };
+// Millimetres the printed title of font size `size` takes at the top of the page, above the ruler.
+double PageTitleRoom(double size);
+// The page's target: millimetres from the page's top-left corner, which lies at `corner` (screen
+// twips), `twipsPerMm` twips to the paper millimetre; `tppx` the window's twips per pixel.
+FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx);
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int segments, double rulerlength,
                double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour);
 void DrawCompass(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, Rgb colour);

@@ -20,6 +20,8 @@ int RoundWidth(double w) {
     return static_cast<int>(std::nearbyint(w));
 }
 
+} // namespace
+
 void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour) {
     Pen pen;
     pen.colour = colour;
@@ -32,7 +34,6 @@ void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour)
     c.SetFill({});
 }
 
-// Station point: an ellipse on a two-pixel box with the point's size as pen width, then its label.
 void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
                  const std::string& label, Rgb labelColour, double labelSize) {
     Pen pen;
@@ -48,7 +49,79 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
     c.Text({x, y}, label);
 }
 
-} // namespace
+void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
+                     const std::string& label, Rgb labelColour, double labelSize) {
+    // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
+    const double r = mmPerTwip > 0 ? size * 25.4 / 240 / mmPerTwip : 0;
+    Pen pen;
+    pen.colour = pointColour;
+    pen.width = 0;
+    pen.style = LineStyle::None;
+    c.SetPen(pen);
+    c.SetFill({true, pointColour});
+    c.Ellipse(p, r, r);
+    c.SetFill({});
+    if (label.empty()) return;
+    Font f;
+    f.size = labelSize;
+    f.colour = labelColour;
+    c.SetFont(f);
+    c.Text(p, label);
+}
+
+void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner, double mm, bool edges) {
+    const double pageLeft = corner.x, pageTop = corner.y;
+    const double pr = pageLeft + setup.WidthMm() * mm, pbm = pageTop + setup.HeightMm() * mm;
+    const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
+    const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
+    if (!edges) {
+        FillRect(window, pageLeft, pageTop, pr, pbm, {0, 255, 255});
+        FillRect(window, l, t, r, btm, {255, 255, 255});
+        return;
+    }
+    // The drawing area's inner edges and the page outline, inverted.
+    Pen inv;
+    inv.width = 1;
+    inv.invert = true;
+    window.SetPen(inv);
+    if (setup.top > 0) window.Line({l, t}, {r, t});
+    if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
+    if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
+    if (setup.left > 0) window.Line({l, t}, {l, btm});
+    window.Line({pageLeft, pageTop}, {pr, pageTop});
+    window.Line({pr, pageTop}, {pr, pbm});
+    window.Line({pageLeft, pageTop}, {pageLeft, pbm});
+    window.Line({pageLeft, pbm}, {pr, pbm});
+}
+
+void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
+                           ViewKind kind) {
+    const GraphicSettings& gs = ws.graphics;
+    const SurveyStore& store = ws.store;
+    const PageSetup& setup = ws.pageSetup;
+    // White masks over the page outside the drawing area, then the title on paper.
+    const double W = setup.WidthMm(), H = setup.HeightMm();
+    auto mask = [&](double x1, double y1, double x2, double y2) {
+        const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
+        FillRect(page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
+    };
+    if (setup.top > 0) mask(0, 0, W, setup.top);
+    if (setup.left > 0) mask(0, 0, setup.left, H);
+    if (setup.bottom < H) mask(0, setup.bottom, W, H);
+    if (setup.right < W) mask(setup.right, 0, W, H);
+    if (!title) return;
+    Font f;
+    f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
+    f.size = gs.titlefont.size;
+    f.bold = gs.titlefont.bold;
+    f.italic = gs.titlefont.italic;
+    f.underline = gs.titlefont.underline;
+    f.colour = PaintColour(gs, gs.titlefont.colour);
+    page.SetFont(f);
+    const int cur = store.currentobject;
+    const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
+    page.Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, kind));
+}
 
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
     PlanFrame f;
@@ -59,6 +132,22 @@ PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view) {
         f.pagehalfw = PageHalfOnScreen(ws.pageSetup.WidthMm(), view.zoom, view.scale, uf);
         f.pagehalfh = PageHalfOnScreen(ws.pageSetup.HeightMm(), view.zoom, view.scale, uf);
     }
+    return f;
+}
+
+PageFrame PrintPageFrame(const Workspace& ws, const PlanViewState& view, double printerDpi) {
+    const PlanFrame frame = PlanFrameOf(ws, view);
+    PageFrame f;
+    f.halfw = frame.halfw;
+    f.halfh = frame.halfh;
+    f.pagehalfw = frame.pagehalfw;
+    f.pagehalfh = frame.pagehalfh;
+    f.zoom = view.zoom;
+    f.scale = view.scale;
+    f.unitfactor = ws.settings.unitfactor;
+    f.tppx = view.tppx;
+    f.tppy = view.tppy;
+    f.printerDpi = printerDpi;
     return f;
 }
 
@@ -92,6 +181,7 @@ struct ShotContext {
     const PlanScene& scene;
     const PlanStyleSwitches& sw;
     bool plaincolouring;
+    const ViewVariant& variant;
 };
 
 bool FromStationShown(const ShotContext& x, unsigned f) {
@@ -104,7 +194,16 @@ bool ToStationShown(const ShotContext& x, unsigned f) {
 
 void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const ShotStyle& st) {
     const GraphicSettings& gs = x.ws.graphics;
-    if (!x.sw.drawrooms || it.passage < 0) return;
+    if (!x.sw.drawrooms) return;
+    if (x.variant.passage) {
+        const auto polygons = x.variant.passage(it, st, t.mapper);
+        if (polygons.empty()) return;
+        SetPassagePen(t.c, gs, st.modelcolour);
+        for (const auto& poly : polygons) t.c.Polygon(poly);
+        t.c.SetFill({});
+        return;
+    }
+    if (it.passage < 0) return;
     const PassageDrawing pd =
         BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
     SetPassagePen(t.c, gs, st.modelcolour);
@@ -147,23 +246,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
         t.c.Line(a, b);
     }
     auto station = [&](CanvasPoint p, Colour colour, double size, const std::string& label, Colour lc, double ls) {
-        // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
-        const double r = size * 25.4 / 240 / k;
-        const Rgb rgb = PaintColour(gs, colour);
-        Pen pen;
-        pen.colour = rgb;
-        pen.width = 0;
-        pen.style = LineStyle::None;
-        t.c.SetPen(pen);
-        t.c.SetFill({true, rgb});
-        t.c.Ellipse(p, r, r);
-        t.c.SetFill({});
-        if (label.empty()) return;
-        Font f;
-        f.size = ls;
-        f.colour = PaintColour(gs, lc);
-        t.c.SetFont(f);
-        t.c.Text(p, label);
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls);
     };
     if (x.sw.drawpoints) {
         if (FromStationShown(x, s.drawflags))
@@ -189,22 +272,10 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
 
 } // namespace
 
-PageFrame PlanPageFrameOf(const Workspace& ws, const PlanViewState& view) {
-    const PlanFrame frame = PlanFrameOf(ws, view);
-    PageFrame f;
-    f.halfw = frame.halfw;
-    f.halfh = frame.halfh;
-    f.pagehalfw = frame.pagehalfw;
-    f.pagehalfh = frame.pagehalfh;
-    f.zoom = view.zoom;
-    f.scale = view.scale;
-    f.unitfactor = ws.settings.unitfactor;
-    f.tppx = view.tppx;
-    f.tppy = view.tppy;
-    return f;
-}
-
-void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page) {
+void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page,
+                  const ViewVariant* variantOrNull) {
+    static const ViewVariant kPlan;
+    const ViewVariant& variant = variantOrNull ? *variantOrNull : kPlan;
     const GraphicSettings& gs = ws.graphics;
     const SurveyStore& store = ws.store;
     const PlanChecks& checks = view.checks;
@@ -222,12 +293,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const bool preview = checks.podrocje && view.zoom > 0 && k > 0;
     const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
     const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
-    if (preview) {
-        FillRect(window, pageLeft, pageTop, frame.halfw + frame.pagehalfw, frame.halfh + frame.pagehalfh,
-                 {0, 255, 255});
-        FillRect(window, pageLeft + setup.left * mm, pageTop + setup.top * mm, pageLeft + setup.right * mm,
-                 pageTop + setup.bottom * mm, {255, 255, 255});
-    }
+    if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
     const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
                          frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
     if (preview && setup.grid == PageSetup::GridMarks::Mesh) {
@@ -238,18 +304,13 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
-    FurnitureTarget onPage;
-    onPage.page = true;
-    onPage.penPerMm = 1440 / (25.4 * tppx);
-    onPage.toCanvas = [&](CanvasPoint p) {
-        return CanvasPoint{p.x * mm + frame.halfw - frame.pagehalfw, p.y * mm + frame.halfh - frame.pagehalfh};
-    };
+    const FurnitureTarget onPage = PageFurniture({frame.halfw - frame.pagehalfw, frame.halfh - frame.pagehalfh}, mm, tppx);
     double screentop = 0, papertop = 5;
     if (checks.ime) {
         screentop = view.titleheight + 50; // the title label's room
         if (page) {
             const double size = gs.titlefont.size;
-            papertop += 25.0 / 70 * size + 4.5 + (size > 50 ? 1 : 0) + (size > 70 ? 1 : 0);
+            papertop += PageTitleRoom(size);
         }
     }
     const Rgb infra = PaintColour(gs, gs.infracolor);
@@ -262,7 +323,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         screentop += 300;
         if (page) papertop += 10;
     }
-    if (checks.kompas) {
+    if (checks.kompas && variant.indicator) {
+        variant.indicator(window, onWindow, screentop);
+        if (page) variant.indicator(*page, onPage, papertop);
+    } else if (checks.kompas) {
         DrawCompass(window, onWindow, screentop, gs.compasstype, view.obrat, infra);
         if (page) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
@@ -270,9 +334,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
     const bool fastdraw = checks.hitro && view.moving != 0;
     const bool plaincolouring = !sw.notecolouring && !sw.objectcolouring;
-    if (PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
-    const PlanProjection proj(view, frame.halfw, frame.halfh);
-    const ShotContext ctx{ws, view, scene, sw, plaincolouring};
+    if (!variant.tilted && PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
+    PlanProjection proj(view, frame.halfw, frame.halfh);
+    if (variant.tilted) proj.Tilt(variant.tilt);
+    const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
     ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy};
     std::optional<ShotTarget> paper;
     if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy});
@@ -310,16 +375,18 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         const SurveyObject& o = store.object(obj);
         const Shot& s = o.shot(shot);
         if (!checks.radials && !s.shotto.empty() && s.shotto[0] == '*') continue;
-        const CanvasPoint a = proj.ToTwips(it.u1, it.v1);
-        const CanvasPoint b = proj.ToTwips(it.u2, it.v2);
+        const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
+        const CanvasPoint a = proj.ToTwips(it.u1, it.v1, h1);
+        const CanvasPoint b = proj.ToTwips(it.u2, it.v2, h2);
         if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
             continue;
         const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
-        const ShotPlace place{obj, shot, it.height1, it.height2, a.y, b.y};
+        const ShotPlace place{obj, shot, it.height1, it.height2, proj.Distance(it.u1, it.v1, h1),
+                              proj.Distance(it.u2, it.v2, h2)};
 
         if (fastdraw) {
             legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
-            legPen.width = 1;
+            legPen.width = variant.tilted && variant.tilt > 0 ? 3 : 1;
             legPen.style = LineStyle::Solid;
             window.SetPen(legPen);
             window.Line(pa, pb);
@@ -376,49 +443,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         DrawGridSegments(window, crosses, kCrossColour);
         if (page) DrawGridSegments(*page, crosses, kCrossColour);
     }
-    if (preview) {
-        // The drawing area's inner edges and the page outline, inverted.
-        Pen inv;
-        inv.width = 1;
-        inv.invert = true;
-        window.SetPen(inv);
-        const double l = pageLeft + setup.left * mm, t = pageTop + setup.top * mm;
-        const double r = pageLeft + setup.right * mm, btm = pageTop + setup.bottom * mm;
-        if (setup.top > 0) window.Line({l, t}, {r, t});
-        if (setup.right < setup.WidthMm()) window.Line({r, t}, {r, btm});
-        if (setup.bottom < setup.HeightMm()) window.Line({l, btm}, {r, btm});
-        if (setup.left > 0) window.Line({l, t}, {l, btm});
-        const double pr = frame.halfw + frame.pagehalfw, pbm = frame.halfh + frame.pagehalfh;
-        window.Line({pageLeft, pageTop}, {pr, pageTop});
-        window.Line({pr, pageTop}, {pr, pbm});
-        window.Line({pageLeft, pageTop}, {pageLeft, pbm});
-        window.Line({pageLeft, pbm}, {pr, pbm});
-    }
-    if (page) {
-        // White masks over the page outside the drawing area, then the title on paper.
-        const double W = setup.WidthMm(), H = setup.HeightMm();
-        auto mask = [&](double x1, double y1, double x2, double y2) {
-            const CanvasPoint p1 = onPage.toCanvas({x1, y1}), p2 = onPage.toCanvas({x2, y2});
-            FillRect(*page, p1.x, p1.y, p2.x, p2.y, {255, 255, 255});
-        };
-        if (setup.top > 0) mask(0, 0, W, setup.top);
-        if (setup.left > 0) mask(0, 0, setup.left, H);
-        if (setup.bottom < H) mask(0, setup.bottom, W, H);
-        if (setup.right < W) mask(setup.right, 0, W, H);
-        if (checks.ime) {
-            Font f;
-            f.name = gs.titlefont.name.empty() ? "Arial" : gs.titlefont.name;
-            f.size = gs.titlefont.size;
-            f.bold = gs.titlefont.bold;
-            f.italic = gs.titlefont.italic;
-            f.underline = gs.titlefont.underline;
-            f.colour = PaintColour(gs, gs.titlefont.colour);
-            page->SetFont(f);
-            const int cur = store.currentobject;
-            const std::string name = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectname : "";
-            page->Text(onPage.toCanvas({5, 5}), DrawingTitle(gs, name, ViewKind::Plan));
-        }
-    }
+    if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
+    if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);
 }
 
 } // namespace vl

@@ -4,13 +4,36 @@
 // canvas always (screen twips, whole pixels), and a page canvas while printing (paper millimetres
 // through the page mapping, unrounded).
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/graphic_settings.h"
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
+#include "views/plan/plan_elements.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
 
 struct Workspace;
+struct PageSetup;
+struct ShotStyle;
+
+// What another view changes in the plan's one draw loop (the profile, views/profile/): the tilted
+// projection, the shape of a shot's passage, the furniture in place of the compass and the view
+// named in the printed title. The records, styling, stations, labels, links, halls, fixed points,
+// targets, page preview and ruler stay the plan's.
+struct ViewVariant {
+    ViewKind kind = ViewKind::Plan;
+    bool tilted = false; // project with PlanProjection::Tilt(tilt); the scene's distance range is the caller's
+    double tilt = 0;     // degrees; fast drawing draws legs 3 pixels wide while it is above 0
+    // Polygons of a shot's passage in screen twips, through the target's mapper (null: the plan's).
+    std::function<std::vector<std::vector<CanvasPoint>>(const PlanItem&, const ShotStyle&, const PlanMapper&)>
+        passage;
+    // Drawn below the ruler in place of the compass (null: the compass).
+    std::function<void(Canvas&, const FurnitureTarget&, double top)> indicator;
+};
 
 struct PlanFrame {
     double halfw = 0, halfh = 0;         // view centre on screen, twips
@@ -21,18 +44,39 @@ struct PlanFrame {
 // the page of the page setup at 1:scale.
 PlanFrame PlanFrameOf(const Workspace& ws, const PlanViewState& view);
 
-// The page mapping's frame of the plan's page (printing): the screen frame with the view's zoom,
-// drawing scale, unit factor and twips per pixel.
-PageFrame PlanPageFrameOf(const Workspace& ws, const PlanViewState& view);
+// The page mapping's frame for printing this view on a printer of `printerDpi` dots per inch.
+PageFrame PrintPageFrame(const Workspace& ws, const PlanViewState& view, double printerDpi);
 
 // Whether a shown element is coloured or sized by "oddaljenost" (the range then follows the view).
 bool PlanUsesDistance(const Workspace& ws, const PlanViewState& view);
+
+// A rectangle filled in one colour, without outline (backgrounds, page preview, margin boxes).
+void FillRect(Canvas& c, double x1, double y1, double x2, double y2, Rgb colour);
+// Station point on the window: an ellipse on a two-pixel box with the point's size as pen width,
+// then its label with its top-left corner at the station.
+void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb pointColour, double size,
+                 const std::string& label, Rgb labelColour, double labelSize);
+
+// Station point on the page (canvas units: screen twips, `mmPerTwip` paper millimetres per twip): a
+// filled round dot of 5 x size printer pixels at 600 dpi, then its label at the station.
+void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
+                     const std::string& label, Rgb labelColour, double labelSize);
+
+// Page preview on the window: the page whose top-left corner lies at `corner` (screen twips, `mm`
+// twips to the paper millimetre), drawn before the survey as a cyan page with the white drawing area
+// of the page setup, or after it (`edges`) as the inverted outline of the page and the drawing area.
+void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner, double mm, bool edges);
+
+// The end of a printed page: white masks over the page outside the page setup's drawing area, then,
+// when `title` is on, the drawing's title at 5 mm, 5 mm. `onPage` maps page millimetres.
+void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
+                           ViewKind kind);
 
 // Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
 // onto the page as well: the page canvas takes the same screen twips and maps them to paper through
 // the page mapping (views/output/page_mapping.h), unrounded. Recomputes the distance range when a
 // shown element uses it. Nothing goes to the page when zoom is not positive.
 void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window,
-                  Canvas* page = nullptr);
+                  Canvas* page = nullptr, const ViewVariant* variant = nullptr);
 
 } // namespace vl

@@ -30,7 +30,8 @@ int ShotIndex(ColouringMode mode, bool width, const PlanScene& sc, const SurveyO
     }
     case ColouringMode::Oddaljenost: {
         const double m = (p.sy1 + p.sy2) / 2;
-        return ClampRampIndex(Ratio(sc.distmax - m, sc.distmax - sc.distmin) * 30);
+        const int i = ClampRampIndex(Ratio(sc.distmax - m, sc.distmax - sc.distmin) * 30);
+        return sc.northward || sc.nearestFirst ? 30 - i : i;
     }
     case ColouringMode::Zaporedje:
         return ClampRampIndex(Ratio(p.shot, o.shotcount()) * 30);
@@ -54,6 +55,10 @@ int EndIndex(ColouringMode mode, int end, const PlanScene& sc, const SurveyObjec
         return ClampRampIndex(Ratio((sc.depthmax - y) * 30, sc.depthmax - sc.depthmin));
     }
     case ColouringMode::Oddaljenost:
+        if (sc.northward) {
+            const double n = end == 1 ? p.sy1 : p.sy2;
+            return 30 - ClampRampIndex(Ratio(sc.distmax - n, sc.distmax - sc.distmin) * 30);
+        }
         return ShotIndex(mode, false, sc, o, p);
     case ColouringMode::Zaporedje: {
         const double n = end == 1 ? s.fromindex : s.toindex;

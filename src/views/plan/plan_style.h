@@ -54,7 +54,7 @@ PlanStyleSwitches DecidePlanStyleSwitches(const GraphicSettings& gs, const PlanV
 struct ShotPlace {
     int obj = 0, shot = 0;
     double height1 = 0, height2 = 0; // absolute heights of the ends
-    double sy1 = 0, sy2 = 0;         // screen y of the ends, twips
+    double sy1 = 0, sy2 = 0;         // distance of the ends: screen y (plan), depth (profile)
 };
 
 ShotStyle StyleShot(const Workspace& ws, const PlanViewState& view, const PlanScene& scene,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "core/workspace.h"
 #include "views/plan/plan_elements.h"
@@ -29,7 +30,21 @@ PlanProjection::PlanProjection(const PlanViewState& v, double hw, double hh)
     rot22 = std::cos(a);
 }
 
-void PlacePlanItems(const Workspace& ws, PlanScene& scene) {
+void PlanProjection::Tilt(double tiltDegrees) {
+    const double t = tiltDegrees * kPi / 180;
+    const double ct = std::cos(t), st = std::sin(t);
+    const double ca = rot11, sa = rot12;
+    // q = ca v - sa u (the offset along the view in the level), h the height offset.
+    rot21 = st * sa;
+    rot22 = -st * ca;
+    rot23 = ct;
+    depth1 = ct * sa;
+    depth2 = -ct * ca;
+    depth3 = -st;
+    tilted = true;
+}
+
+void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages) {
     const SurveyStore& store = ws.store;
     scene.passages.clear();
     scene.joins.clear();
@@ -47,14 +62,14 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene) {
         it.height1 = s.endy1 + oy;
         it.height2 = s.endy2 + oy;
         for (const TieEntry& t : s.shotties) it.misclosure = it.misclosure || t.status2 == '-';
-        if (s.drawflags & 128) {
+        if (passages && (s.drawflags & 128)) {
             it.passage = static_cast<int>(scene.passages.size());
             scene.passages.push_back(PreparePassage(store.object(i), i, it.record.index, scene, scene.joins));
         }
     }
 }
 
-void BuildPlanScene(const Workspace& ws, const PlanViewState& view, PlanScene& scene) {
+void BuildSceneFrame(const Workspace& ws, PlanScene& scene) {
     const SurveyStore& store = ws.store;
     scene.offsets = ComputePlacementOffsets(store);
     const PlacementOffsets& off = scene.offsets;
@@ -91,7 +106,12 @@ void BuildPlanScene(const Workspace& ws, const PlanViewState& view, PlanScene& s
     }
     scene.depthmax += 1;
     scene.depthmin -= 1;
+}
 
+void BuildPlanScene(const Workspace& ws, const PlanViewState& view, PlanScene& scene) {
+    const SurveyStore& store = ws.store;
+    BuildSceneFrame(ws, scene);
+    const PlacementOffsets& off = scene.offsets;
     const std::vector<DrawOrderRecord> order = BuildDrawOrder(store, off, view.checks.stikala);
     scene.items.assign(order.size(), PlanItem{});
     for (std::size_t k = 0; k < order.size(); ++k) scene.items[k].record = order[k];
@@ -177,7 +197,7 @@ double RoundFitZoom(double z) {
     return z;
 }
 
-bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene) {
+bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp) {
     const SurveyStore& store = ws.store;
     const PlacementOffsets& off = scene.offsets;
     double umin = kBig, umax = -kBig, vmin = kBig, vmax = -kBig;
@@ -185,13 +205,13 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene) {
     for (int i = 1; i <= store.objectcount(); ++i) {
         const SurveyObject& o = store.object(i);
         if (!o.drawobject) continue;
-        const double ox = OffsetOf(off.x, i), oz = OffsetOf(off.z, i);
+        const double ox = OffsetOf(off.x, i), oy = OffsetOf(off.y, i), oz = OffsetOf(off.z, i);
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (StatusOf(o, k) != '2') continue;
             const Shot& s = o.shot(k);
-            for (const auto& [e, n] : {std::pair{s.endx1, s.endz1}, std::pair{s.endx2, s.endz2}}) {
+            for (const auto& [e, y, n] : {std::tuple{s.endx1, s.endy1, s.endz1}, std::tuple{s.endx2, s.endy2, s.endz2}}) {
                 const double u = e + ox - scene.centrex;
-                const double v = -(n + oz - scene.centrez);
+                const double v = heightUp ? scene.centrey - (y + oy) : -(n + oz - scene.centrez);
                 umin = std::min(umin, u);
                 umax = std::max(umax, u);
                 vmin = std::min(vmin, v);
@@ -221,15 +241,9 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene) {
     return true;
 }
 
-bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
-    if (view.tag == "ok") {
-        view.tag.clear();
-        return false;
-    }
+int ActivationViewMarker(const Workspace& ws, PlanViewState& view, PlanScene& scene, double oldx, double oldy,
+                         double oldz) {
     int keepview = 0;
-    const double oldx = scene.centrex, oldy = scene.centrey, oldz = scene.centrez;
-    BuildPlanScene(ws, view, scene);
-
     const SurveyStore& store = ws.store;
     bool anyChecked = false;
     for (int i = 1; i <= store.objectcount(); ++i) anyChecked = anyChecked || store.object(i).drawobject;
@@ -250,6 +264,28 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
         scene.centrey = oldy;
         scene.centrez = oldz;
     }
+    return keepview;
+}
+
+bool ActivationRedraws(Workspace& ws, PlanViewState& view, int keepview, std::size_t reloadIndex) {
+    const bool reload = ws.viewReload.size() > reloadIndex && ws.viewReload[reloadIndex] == '+';
+    if (view.mousepressed == 1 || keepview != 99 || reload || view.tag == "start") {
+        view.tag.clear();
+        if (ws.viewReload.size() > reloadIndex) ws.viewReload[reloadIndex] = '-';
+        if (view.mousepressed != 1) view.moving = 0;
+        return true;
+    }
+    return false;
+}
+
+int StartActivation(Workspace& ws, PlanViewState& view, PlanScene& scene, const std::function<void()>& build) {
+    if (view.tag == "ok") {
+        view.tag.clear();
+        return -1;
+    }
+    const double oldx = scene.centrex, oldy = scene.centrey, oldz = scene.centrez;
+    build();
+    const int keepview = ActivationViewMarker(ws, view, scene, oldx, oldy, oldz);
     if (view.checks.tezisce) {
         double x, y, z;
         if (PlanCentroid(ws, scene.offsets, x, y, z)) {
@@ -258,6 +294,12 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
             scene.centrez = z;
         }
     }
+    return keepview;
+}
+
+bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
+    const int keepview = StartActivation(ws, view, scene, [&] { BuildPlanScene(ws, view, scene); });
+    if (keepview < 0) return false;
     PlacePlanItems(ws, scene);
 
     RepairPlanSelection(ws, view);
@@ -265,15 +307,7 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
 
     ComputeDistanceRange(ws, view, scene);
     if (keepview == 0) FitPlanView(ws, view, scene);
-
-    const bool reload = ws.viewReload.size() > 1 && ws.viewReload[1] == '+';
-    if (view.mousepressed == 1 || keepview != 99 || reload || view.tag == "start") {
-        view.tag.clear();
-        if (ws.viewReload.size() > 1) ws.viewReload[1] = '-';
-        if (view.mousepressed != 1) view.moving = 0;
-        return true;
-    }
-    return false;
+    return ActivationRedraws(ws, view, keepview, 1);
 }
 
 } // namespace vl

@@ -4,6 +4,7 @@
 // (placement offsets, rotation centre, colouring ranges, draw order, view fit). Plain C++: the plan
 // window (views/plan/ui/tloris.h) owns one of each and the renderer (plan_renderer.h) reads them.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,14 +58,28 @@ struct PlanViewState {
     PlanChecks checks;
 };
 
-// Rotation terms and the projection of centre-relative plan coordinates to screen twips.
+// Rotation terms and the projection of centre-relative coordinates (u east, v south, h down: the
+// centre's height minus the point's) to screen twips. The plan ignores h; a tilted view (the
+// profile, Tilt) also moves screen y with h and measures "oddaljenost" as the depth along the view.
 struct PlanProjection {
     double zoom = 100, dx = 0, dy = 0, halfw = 0, halfh = 0;
     double rot11 = 1, rot12 = 0, rot21 = 0, rot22 = 1;
+    double rot23 = 0;                            // screen y per unit of h
+    bool tilted = false;                         // Distance is the depth (else screen y)
+    double depth1 = 0, depth2 = 0, depth3 = 0;   // depth per unit of u, v, h
     PlanProjection() = default;
     PlanProjection(const PlanViewState& v, double halfw, double halfh);
-    CanvasPoint ToTwips(double u, double v) const {
-        return {zoom * (dx + rot11 * u + rot12 * v) + halfw, zoom * (dy + rot21 * u + rot22 * v) + halfh};
+    // Turns the plan's rotation into the profile's view from the rotation's direction, tilted by
+    // `tiltDegrees` (positive looks up): with a = -obrat and t = tilt,
+    // sx = zoom (dx + cos a u + sin a v), sy = zoom (dy + cos t h - sin t (cos a v - sin a u)),
+    // depth = -(sin t h + cos t (cos a v - sin a u)).
+    void Tilt(double tiltDegrees);
+    CanvasPoint ToTwips(double u, double v, double h = 0) const {
+        return {zoom * (dx + rot11 * u + rot12 * v) + halfw, zoom * (dy + rot21 * u + rot22 * v + rot23 * h) + halfh};
+    }
+    // What colouring by "oddaljenost" measures of a point: its screen y (plan) or its depth (tilted).
+    double Distance(double u, double v, double h) const {
+        return tilted ? depth1 * u + depth2 * v + depth3 * h : ToTwips(u, v, h).y;
     }
 };
 
@@ -109,6 +124,13 @@ struct PlanScene {
     double seqmin = 0, seqmax = 0;
     double depthmin = 0, depthmax = 0;
     double distmin = 0, distmax = 0;
+    // "oddaljenost" as the extended profile reads it: the value of an element is its north coordinate
+    // (ShotPlace::sy1/sy2 hold the north of the ends), stations take their own, and the index grows
+    // northwards (30 minus the plan's index).
+    bool northward = false;
+    // "oddaljenost" gives the nearest records the ramp's first entry (the profile's depth range):
+    // entry 30 - Int((distmax - d) / (distmax - distmin) x 30) instead of Int(...).
+    bool nearestFirst = false;
     std::vector<PlanItem> items; // draw order with geometry
     std::vector<PassageInput> passages;
     std::vector<PassageJoin> joins;
@@ -118,8 +140,12 @@ struct PlanScene {
 // Ranges, centre and draw order of the checked objects (placement offsets included), with the
 // plan geometry of every record relative to the centre.
 void BuildPlanScene(const Workspace& ws, const PlanViewState& view, PlanScene& scene);
-// Centre-relative geometry of the records after the centre changed.
-void PlacePlanItems(const Workspace& ws, PlanScene& scene);
+// Placement offsets, colouring ranges and rotation centre of the checked objects (the scene's frame,
+// without records).
+void BuildSceneFrame(const Workspace& ws, PlanScene& scene);
+// Centre-relative geometry of the records after the centre changed; `passages` prepares the plan's
+// passage outlines too.
+void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages = true);
 // The centroid of both ends of every drawn (status '2') shot of the checked objects; false when
 // there is none.
 bool PlanCentroid(const Workspace& ws, const PlacementOffsets& offsets, double& x, double& y, double& z);
@@ -129,8 +155,22 @@ void ComputeDistanceRange(const Workspace& ws, const PlanViewState& view, PlanSc
 void RepairPlanSelection(const Workspace& ws, PlanViewState& view);
 // The zoom rounding of the view fit.
 double RoundFitZoom(double zoom);
-// Fits zoom and pan to the drawn shots (in the unrotated frame); false when there is none.
-bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene);
+// Fits zoom and pan to the drawn shots (in the unrotated frame: east across, and north or, with
+// `heightUp`, the height upwards); false when there is none.
+bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp = false);
+
+// The view marker of an activation after the scene frame was rebuilt: 0 fits the view, 99 keeps it
+// and redraws only when asked, anything else redraws. A change of the current object's code resets
+// the pan; with nothing checked after a layer fit the previous centre (old*) is put back.
+int ActivationViewMarker(const Workspace& ws, PlanViewState& view, PlanScene& scene, double oldx, double oldy,
+                         double oldz);
+// The start of an activation: on a puppet hand-back (tag "ok") the tag is cleared and -1 returned;
+// otherwise `build` rebuilds the scene's frame, the view marker is decided and, while "Rotacija
+// okoli težišča" is checked, the centroid of the drawn shots becomes the rotation centre.
+int StartActivation(Workspace& ws, PlanViewState& view, PlanScene& scene, const std::function<void()>& build);
+// The redraw decision that ends an activation; `reloadIndex` is the view's character of the view
+// reload flags, which a redraw sets to '-'.
+bool ActivationRedraws(Workspace& ws, PlanViewState& view, int marker, std::size_t reloadIndex);
 
 // The plan window's activation: rebuilds the scene and decides the view. Returns true when the
 // picture must be redrawn.

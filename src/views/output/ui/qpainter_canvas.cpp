@@ -125,7 +125,10 @@ void QPainterCanvas::ApplyPenForLines() {
         p.setWidthF(w > 0 ? w : 0);
     }
     p.setStyle(ToQtPenStyle(pen_.style));
-    p.setCapStyle(Qt::RoundCap);
+    // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and
+    // is drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel
+    // legs).
+    p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
     p.setJoinStyle(Qt::RoundJoin);
     painter_.setPen(p);
     if (fill_.solid)

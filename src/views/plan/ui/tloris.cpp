@@ -11,33 +11,19 @@
 #include "graphics/graphic_settings.h"
 #include "graphics/previews.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/picture_surface.h"
+#include "views/plan/ui/drawing_title.h"
+#include "views/plan/ui/view_checks.h"
 #include "views/output/ui/print_view.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
 
 namespace vl {
 
-// The drawing area: shows the window's picture.
-class PlanSurface : public QWidget {
-  public:
-    explicit PlanSurface(Tloris& owner) : QWidget(&owner), owner_(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, owner_.picture_);
-    }
-
-  private:
-    Tloris& owner_;
-};
-
 Tloris::Tloris(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
     setObjectName(QStringLiteral("tloris"));
     setWindowTitle(QStringLiteral("Tloris"));
-    surface_ = new PlanSurface(*this);
+    surface_ = new PictureSurface(picture_, this);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
     ime = new QLabel(surface_);
@@ -58,15 +44,8 @@ QAction* Tloris::Item(const std::string& name) const {
 void Tloris::BuildMenus() {
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setCheckable(true);
-        a->setChecked(view.checks.*flag);
-        pogled->addAction(a);
-        items_[name] = a;
-        connect(a, &QAction::toggled, this, [this, flag](bool on) {
-            view.checks.*flag = on;
-            if (flag == &PlanChecks::ime) SetTitle();
+        AddViewCheck(pogled, this, view.checks, items_, name, caption, flag, [this](bool PlanChecks::*f) {
+            if (f == &PlanChecks::ime) SetTitle();
             DrawPlanView();
         });
     };
@@ -94,6 +73,7 @@ void Tloris::BuildMenus() {
 }
 
 bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
+    if (objectName() != QLatin1String("tloris")) return false; // the plan's page only
     DrawingPrintJob job;
     job.showPagePreview = [this] {
         if (!view.checks.podrocje) {
@@ -108,38 +88,20 @@ bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
     job.drawPage = [this](Canvas& page) {
         NullCanvas none;
         vl::DrawPlanView(ws_, view, scene, none, &page);
-        return PlanPageFrameOf(ws_, view);
+        return PrintPageFrame(ws_, view, 600);
     };
     return PrintDrawing(ws_, choose, job);
 }
 
 void Tloris::SyncViewSize() {
-    const QSize s = surface_->size();
-    view.tppx = view.tppy = PixelsToTwips(1);
-    view.width = s.width() * view.tppx;
-    view.height = s.height() * view.tppy;
+    const TwipsSize t = SizeInTwips(surface_);
+    view.tppx = t.tppx;
+    view.tppy = t.tppy;
+    view.width = t.width;
+    view.height = t.height;
 }
 
-// The title label: the graphic settings' title text and font (or the current object's name), with
-// the kind of view appended when so chosen.
-void Tloris::SetTitle() {
-    const GraphicSettings& gs = ws_.graphics;
-    const int cur = ws_.store.currentobject;
-    const std::string name = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectname : "";
-    QFont f(QString::fromStdString(gs.titlefont.name.empty() ? kWindowFontName : gs.titlefont.name));
-    f.setPointSizeF(gs.titlefont.size > 0 ? gs.titlefont.size : kWindowFontSize);
-    f.setBold(gs.titlefont.bold);
-    f.setItalic(gs.titlefont.italic);
-    f.setUnderline(gs.titlefont.underline);
-    ime->setFont(f);
-    QPalette pal = ime->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(CanvasRgb(gs.titlefont.colour, gs.system)));
-    ime->setPalette(pal);
-    ime->setText(QString::fromStdString(DrawingTitle(gs, name, ViewKind::Plan)));
-    ime->adjustSize();
-    ime->setVisible(view.checks.ime);
-    view.titleheight = PixelsToTwips(ime->height());
-}
+void Tloris::SetTitle() { view.titleheight = ShowDrawingTitle(ime, ws_, titleKind_, view.checks.ime); }
 
 void Tloris::Form_Activate() {
     SyncViewSize();
@@ -151,10 +113,15 @@ void Tloris::Form_Activate() {
 
 void Tloris::DrawPlanView() {
     SyncViewSize();
+    if (!scene.built) BuildPlanScene(ws_, view, scene);
+    PaintPicture([this](Canvas& canvas) { vl::DrawPlanView(ws_, view, scene, canvas); });
+}
+
+void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
+    SyncViewSize();
     const QSize s = surface_->size();
     if (s.isEmpty()) return;
     if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
-    if (!scene.built) BuildPlanScene(ws_, view, scene);
     const bool busy = !(view.checks.hitro && view.moving != 0);
     if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
     {
@@ -163,7 +130,7 @@ void Tloris::DrawPlanView() {
         f.tppx = view.tppx;
         f.tppy = view.tppy;
         QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
-        vl::DrawPlanView(ws_, view, scene, canvas);
+        paint(canvas);
     }
     if (busy) QApplication::restoreOverrideCursor();
     surface_->update();

@@ -11,6 +11,7 @@
 
 #include "platform/qt/window_host.h"
 #include "views/output/ui/qpainter_canvas.h"
+#include "graphics/graphic_settings.h"
 #include "views/plan/plan_view.h"
 
 class QAction;
@@ -27,10 +28,11 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     explicit Tloris(Workspace& ws, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    // Repaints the plan into the window's picture.
-    void DrawPlanView();
+    // Repaints the plan into the window's picture (the profile window repaints its own view).
+    virtual void DrawPlanView();
     // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives.
-    bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
+    // A window built on this one prints its own view by overriding it; until then it prints nothing.
+    virtual bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
 
     PlanViewState view;
     PlanScene scene;
@@ -43,12 +45,15 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
-    friend class PlanSurface;
+    // The profile window (views/profile/ui/profil.h) is this window with its own activation and
+    // repaint; the members below are shared with it.
     void BuildMenus();
     void SyncViewSize();
     void SetTitle();
+    // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
+    void PaintPicture(const std::function<void(Canvas&)>& paint);
 
+    ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;
     QWidget* surface_ = nullptr;
     QImage picture_;

@@ -1,8 +1,6 @@
 // Printing the plan through QPrinter into a PDF file: the station labels land where the page
 // mapping puts them, and the ruler of 10 m at 1:500 measures 20 mm on paper.
 #include <QImage>
-#include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,27 +8,15 @@
 #include <cmath>
 #include <map>
 
-#include "core/files/project_commands.h"
-#include "core/workspace.h"
-#include "platform/scripted.h"
-#include "platform/settings_store.h"
-#include "views/output/page_mapping.h"
+#include "support/view_print.h"
 #include "views/output/recording_canvas.h"
-#include "views/output/ui/qpainter_canvas.h"
-#include "views/plan/plan_renderer.h"
 
 class PlanPrintTest : public QObject {
     Q_OBJECT
   private slots:
     void printedLabelsAndRuler() {
-        vl::Workspace ws;
-        vl::ScriptedPrompter prompter;
-        vl::ScriptedFileDialogs dialogs;
-        vl::MemorySettingsStore settings;
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+        vl::testing::SampleEnv env;
+        vl::Workspace& ws = env.ws;
         QCOMPARE(ws.store.objectcount(), 1);
 
         vl::PlanViewState view;
@@ -44,30 +30,11 @@ class PlanPrintTest : public QObject {
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("tloris.pdf");
-        vl::PlanFrame frame;
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageOrientation(QPageLayout::Portrait);
-            printer.setFullPage(true);
-            QPainter p(&printer);
-            frame = vl::PlanFrameOf(ws, view);
-            vl::PageFrame f;
-            f.halfw = frame.halfw;
-            f.halfh = frame.halfh;
-            f.pagehalfw = frame.pagehalfw;
-            f.pagehalfh = frame.pagehalfh;
-            f.zoom = view.zoom;
-            f.scale = view.scale;
-            f.unitfactor = ws.settings.unitfactor;
-            f.tppx = f.tppy = view.tppx;
-            f.printerDpi = printer.resolution();
-            vl::QPainterCanvas page(p, vl::PageMapping(f, vl::PageUnit::PrinterPixels));
+        vl::testing::PrintViewToPdf(pdf, ws, view, [&](vl::Canvas& page) {
             vl::RecordingCanvas window;
             vl::DrawPlanView(ws, view, scene, window, &page);
-        }
+        });
+        const vl::PlanFrame frame = vl::PlanFrameOf(ws, view);
 
         // Where each label should be: its station's screen position through the page mapping.
         const double k = vl::PaperMmPerTwip(view.zoom, view.scale, ws.settings.unitfactor);
@@ -110,23 +77,12 @@ class PlanPrintTest : public QObject {
         QVERIFY(rulerLabel);
 
         // The ruler bar: at 10 pixels per millimetre, the dark run across y = 10 mm from x = 5 mm.
-        QProcess ppm;
-        ppm.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, dir.filePath("page")});
-        QVERIFY(ppm.waitForFinished(30000));
-        QCOMPARE(ppm.exitCode(), 0);
-        const QImage img(dir.filePath("page.png"));
-        QVERIFY(!img.isNull());
-        const int row = 100;
-        int first = -1, last = -1;
-        for (int x = 0; x < 600; ++x) {
-            if (qGray(img.pixel(x, row)) < 128) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        QVERIFY(first >= 0);
-        QVERIFY2(std::fabs(first / 10.0 - 5) < 0.3, qPrintable(QString::number(first)));
-        QVERIFY2(std::fabs((last - first + 1) / 10.0 - 20) < 0.3, qPrintable(QString::number(last - first + 1)));
+        const QImage img = vl::testing::RenderPageAt10PerMm(pdf, dir.filePath("page"));
+        QVERIFY2(!img.isNull(), "pdftoppm (poppler-utils) must be installed");
+        double start = 0, length = 0;
+        QVERIFY(vl::testing::DarkRunMm(img, 10, 60, start, length));
+        QVERIFY2(std::fabs(start - 5) < 0.3, qPrintable(QString::number(start)));
+        QVERIFY2(std::fabs(length - 20) < 0.3, qPrintable(QString::number(length)));
     }
 };
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "core/files/project_commands.h"
+#include "support/view_print.h"
 #include "core/workspace.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
@@ -16,18 +16,7 @@
 
 namespace {
 
-struct SampleEnv {
-    vl::Workspace ws;
-    vl::ScriptedPrompter prompter;
-    vl::ScriptedFileDialogs dialogs;
-    vl::MemorySettingsStore settings;
-    SampleEnv() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-    }
-};
+using vl::testing::SampleEnv;
 
 // Whether a pixel of the colour lies within `r` pixels of (x, y).
 bool Near(const QImage& img, int x, int y, QColor c, int r = 1) {

@@ -1,0 +1,79 @@
+// One repaint of the extended profile of 65,025 shots into an offscreen 1600 x 1000 picture through
+// the QPainter canvas: the fast drawing of a moving view, a full repaint with passage walls, and
+// with walls and station labels.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "plan_bench_survey.h"
+#include "views/extended/extended_renderer.h"
+#include "views/output/page_mapping.h"
+#include "views/output/ui/qpainter_canvas.h"
+
+namespace {
+
+struct Scene {
+    vl::Workspace ws;
+    vl::extended::ExtendedModel model;
+    vl::extended::ExtendedView view;
+    vl::TextLayoutCache texts;
+    Scene() {
+        bench::BuildPlanSurvey(ws, 1, vl::kMaxShots);
+        ws.graphics.modelfilled = 1;
+        view.tppx = view.tppy = 15;
+        view.width = 1600 * 15;
+        view.height = 1000 * 15;
+        vl::extended::LoadExtendedProfile(ws, model);
+        vl::extended::ActivateExtendedProfile(ws, model, {view.width, view.height, ""});
+    }
+};
+
+Scene& Shared() {
+    static Scene s;
+    return s;
+}
+
+void Repaint(benchmark::State& state, void (*setup)(vl::extended::ExtendedView&)) {
+    Scene& s = Shared();
+    vl::extended::ExtendedView view = s.view;
+    setup(view);
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    vl::PageFrame f;
+    f.tppx = f.tppy = 15;
+    for (auto _ : state) {
+        QPainter p(&img);
+        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
+        vl::extended::DrawExtendedProfile(s.ws, s.model, view, canvas);
+    }
+}
+
+void BM_ExtendedRepaint_FastDraw(benchmark::State& state) {
+    Repaint(state, [](vl::extended::ExtendedView& v) { v.moving = true; });
+}
+void BM_ExtendedRepaint_Walls(benchmark::State& state) {
+    Repaint(state, [](vl::extended::ExtendedView& v) {
+        v.checks.stene = true;
+        v.checks.tekst = false;
+    });
+}
+void BM_ExtendedRepaint_WallsAndLabels(benchmark::State& state) {
+    Repaint(state, [](vl::extended::ExtendedView& v) { v.checks.stene = true; });
+}
+
+} // namespace
+
+BENCHMARK(BM_ExtendedRepaint_FastDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedRepaint_Walls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

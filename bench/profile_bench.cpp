@@ -1,0 +1,90 @@
+// The profile of 65,025 shots: sorting the draw order for a new rotation and tilt, and one repaint
+// into an offscreen 1600 x 1000 picture through the QPainter canvas: the fast drawing of a moving
+// view, a full repaint with passage walls (no labels), and with walls and labels.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "plan_bench_survey.h"
+#include "views/output/page_mapping.h"
+#include "views/output/ui/qpainter_canvas.h"
+#include "views/profile/profile_view.h"
+
+namespace {
+
+struct Scene {
+    vl::Workspace ws;
+    vl::PlanViewState view;
+    vl::PlanScene scene;
+    vl::TextLayoutCache texts;
+    double tilt = 25;
+    Scene() {
+        bench::BuildPlanSurvey(ws, 1, vl::kMaxShots);
+        view.tppx = view.tppy = 15;
+        view.width = 1600 * 15;
+        view.height = 1000 * 15;
+        view.obrat = 30;
+        vl::ActivateProfile(ws, view, tilt, scene);
+    }
+};
+
+Scene& Shared() {
+    static Scene s;
+    return s;
+}
+
+void BM_ProfileDrawOrder(benchmark::State& state) {
+    Scene& s = Shared();
+    vl::PlanViewState view = s.view;
+    for (auto _ : state) {
+        view.obrat = view.obrat + 7 > 360 ? 1 : view.obrat + 7;
+        vl::SortProfileDrawOrder(s.ws, view, s.tilt, s.scene);
+        benchmark::DoNotOptimize(s.scene.items.data());
+    }
+    state.counters["records"] = static_cast<double>(s.scene.items.size());
+}
+
+void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
+    Scene& s = Shared();
+    vl::PlanViewState view = s.view;
+    setup(view);
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    vl::PageFrame f;
+    for (auto _ : state) {
+        QPainter p(&img);
+        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
+        vl::DrawProfileView(s.ws, view, s.tilt, s.scene, canvas);
+    }
+}
+
+void BM_ProfileRepaint_FastDraw(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) { v.moving = 1; });
+}
+void BM_ProfileRepaint_WallsNoLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) {
+        v.checks.stene = true;
+        v.checks.tekst = false;
+    });
+}
+void BM_ProfileRepaint_WallsAndLabels(benchmark::State& state) {
+    Repaint(state, [](vl::PlanViewState& v) { v.checks.stene = true; });
+}
+
+} // namespace
+
+BENCHMARK(BM_ProfileDrawOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_FastDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,311 @@
+// The extended profile's load, activation, ranges and flip write-back.
+
+#include "views/extended/extended_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/compute/measures.h"
+#include "core/compute/placement.h"
+#include "core/model/switches.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "graphics/colouring.h"
+#include "mainwindow/requests.h"
+
+namespace vl::extended {
+namespace {
+
+const std::string& AxisField(const SurveyObject& o, int axis) { return axis == 0 ? o.fixx : axis == 1 ? o.fixy : o.fixz; }
+
+// The link chain of one axis: one pair (base, tied) per tied object and base with its code, joined
+// so that a base stands before what hangs from it. Every join empties one entry, so links that form
+// a cycle end too.
+std::vector<ChainLink> BuildLinkChain(const SurveyStore& st, int axis) {
+    const int n = st.objectcount();
+    std::vector<std::vector<ChainLink>> entries;
+    for (int t = 1; t <= n; ++t) {
+        const auto link = ParseLinkString(AxisField(st.object(t), axis));
+        if (!link) continue;
+        for (int b = 1; b <= n; ++b) {
+            if (st.object(b).objectid == link->objectid) entries.push_back({{b, t}});
+        }
+    }
+    for (std::size_t mi = 0; mi < entries.size(); ++mi) {
+        if (entries[mi].empty()) continue;
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t ni = mi + 1; ni < entries.size(); ++ni) {
+                auto& em = entries[mi];
+                auto& en = entries[ni];
+                if (en.empty()) continue;
+                if (en.back().tied == em.front().base) {
+                    en.insert(en.end(), em.begin(), em.end());
+                    em.swap(en);
+                } else if (em.back().tied == en.front().base) {
+                    em.insert(em.end(), en.begin(), en.end());
+                } else {
+                    continue;
+                }
+                en.clear();
+                joined = true;
+                break;
+            }
+        }
+    }
+    std::vector<ChainLink> chain;
+    for (const auto& e : entries) chain.insert(chain.end(), e.begin(), e.end());
+    return chain;
+}
+
+bool Checked(const Workspace& ws, int o) { return o >= 1 && o <= ws.store.objectcount() && ws.store.object(o).drawobject; }
+
+int FirstDrawnShot(const SurveyObject& o) {
+    const std::size_t p = o.shotstatus.find('2');
+    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+} // namespace
+
+double InitialFlip(const Shot& shot) {
+    const double az = text::NumericValue(shot.shotazimuth);
+    double flip = 0;
+    if (az >= 0 && az < 180) flip = kFlipRight;
+    else if (az >= 180 && az <= 360) flip = kFlipLeft;
+    const int code = SwitchValue(shot.shotswitches, kSwFlip);
+    if (code == 1) flip = kFlipLeft;
+    else if (code == 2) flip = kFlipRight;
+    return flip;
+}
+
+void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
+    const SurveyStore& st = ws.store;
+    ws.extendedProfileOpen = true;
+    m.rulerlength = 10;
+    m.zoom = 100;
+    ws.extendedProfileTag = std::string(req::kFirstUnfold);
+    m.activationmark = std::string(req::kStartMark);
+    m.drawingscale = 500;
+    m.obrat = 0;
+    m.obizbor = st.currentobject;
+
+    const int n = st.objectcount();
+    m.objects.assign(static_cast<std::size_t>(n) + 1, ObjectModel{});
+    m.object(0).preklop.assign(1, 0);
+    m.object(0).unfold.resize(1);
+    m.object(0).ties.resize(1);
+    for (int o = 1; o <= n; ++o) {
+        const SurveyObject& obj = st.object(o);
+        ObjectModel& om = m.object(o);
+        const std::size_t size = static_cast<std::size_t>(obj.shotcount()) + 1;
+        om.preklop.assign(size, 0);
+        om.unfold.assign(size, UnfoldedShot{});
+        om.ties.assign(size, {});
+        om.ukrep = std::string(ManualGroupsOf(obj.ukrep));
+        if (!obj.drawable) continue;
+        for (int k = 1; k <= obj.shotcount(); ++k) {
+            om.ties[k] = obj.shot(k).shotties;
+            for (TieEntry& e : om.ties[k]) {
+                if (e.status1 == 'a') e.status2 = '+';
+                else if (e.status1 == 'b') e.status2 = '-';
+            }
+            om.preklop[k] = InitialFlip(obj.shot(k));
+        }
+    }
+    m.reloadMoves = true;
+    m.unfoldReady = m.obizbor >= 1 && m.obizbor <= n && st.object(m.obizbor).stationuse.find('1') != std::string::npos;
+    for (int axis = 0; axis < 3; ++axis) m.linkchain[axis] = BuildLinkChain(st, axis);
+
+    // The fixed stations' 3-D positions, resolved through the links: the starting placement and the
+    // ends of every lever from now on.
+    const PlacementOffsets offsets = ComputePlacementOffsets(st);
+    for (int o = 1; o <= n; ++o) {
+        ObjectModel& om = m.object(o);
+        om.placex = om.fixpointx = offsets.x[o];
+        om.placey = om.fixpointy = offsets.y[o];
+        om.placez = om.fixpointz = offsets.z[o];
+    }
+    UnfoldExtendedProfile(ws, m, true);
+    MarkConnectedObjects(ws, m);
+}
+
+void ComputeExtendedProfileRanges(Workspace& ws, ExtendedModel& m) {
+    ExtendedRanges r;
+    const int count = std::min(ws.store.objectcount(), m.objectcount());
+    for (int o = 1; o <= count; ++o) {
+        const SurveyObject& obj = ws.store.object(o);
+        if (!obj.drawobject) continue;
+        const ObjectModel& om = m.object(o);
+        for (int k = 1; k <= obj.shotcount(); ++k) {
+            if (ShotStatus(obj, k) != '2') continue;
+            for (double v : {obj.shot(k).endz1, obj.shot(k).endz2}) {
+                r.northlow = std::min(r.northlow, om.placez + v);
+                r.northhigh = std::max(r.northhigh, om.placez + v);
+            }
+        }
+        r.heightlow = std::min(r.heightlow, om.placey + obj.glomin);
+        r.heighthigh = std::max(r.heighthigh, om.placey + obj.glomax);
+        r.stationlow = std::min<double>(r.stationlow, obj.tmin);
+        r.stationhigh = std::max<double>(r.stationhigh, obj.tmax);
+    }
+    r.northhigh += 1;
+    r.heighthigh += 1;
+    r.northlow -= 1;
+    r.heightlow -= 1;
+    m.ranges = r;
+    if (ws.extendedProfileTag != req::kPrejeto) FindNoteKeywordExtents(ws.graphics.notes, ws.store);
+}
+
+void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
+    m.flipsChanged = false;
+    // Only objects and shots that existed at the last load have a flip; short records are padded.
+    const int count = std::min(ws.store.objectcount(), m.objectcount());
+    for (int o = 1; o <= count; ++o) {
+        SurveyObject& obj = ws.store.object(o);
+        if (!obj.drawobject) continue;
+        const ObjectModel& om = m.object(o);
+        const int n = std::min(obj.shotcount(), om.shotcount());
+        bool changed = false;
+        for (int k = 1; k <= n; ++k) {
+            const double flip = om.preklop[k];
+            if (flip != kFlipLeft && flip != kFlipRight) continue;
+            std::string& rec = obj.shot(k).shotswitches;
+            const char code = static_cast<char>(flip == kFlipLeft ? 1 : 2);
+            if (rec.size() >= kSwFlip && rec[kSwFlip - 1] == code) continue;
+            rec = PadSwitchRecord(std::move(rec));
+            if (rec.size() < kSwFlip) rec.resize(kSwFlip, static_cast<char>(kSwitchUnset));
+            rec[kSwFlip - 1] = code;
+            changed = true;
+        }
+        // Flips are survey data: a changed record must reach the project file with the next save.
+        if (changed) obj.MarkUnsaved();
+    }
+}
+
+void FitExtendedZoom(const Workspace& ws, ExtendedModel& m, double widthTwips, double heightTwips) {
+    double xmin = 2000000000, hmin = 2000000000, xmax = -2000000000, hmax = -2000000000;
+    m.viewhasdata = false;
+    const int count = std::min(ws.store.objectcount(), m.objectcount());
+    for (int o = 1; o <= count; ++o) {
+        const SurveyObject& obj = ws.store.object(o);
+        if (!obj.drawobject) continue;
+        const ObjectModel& om = m.object(o);
+        const int n = std::min(obj.shotcount(), om.shotcount());
+        for (int k = 1; k <= n; ++k) {
+            if (ShotStatus(obj, k) != '2') continue;
+            m.viewhasdata = true;
+            for (const Point3& p : {om.unfold[k].p1, om.unfold[k].p2}) {
+                xmin = std::min(xmin, om.placex + p.x);
+                xmax = std::max(xmax, om.placex + p.x);
+                hmin = std::min(hmin, om.placey + p.y);
+                hmax = std::max(hmax, om.placey + p.y);
+            }
+        }
+    }
+    if (!m.viewhasdata) return;
+    m.panx = -(xmin + xmax) / 2;
+    m.pany = (hmin + hmax) / 2;
+    if (xmax - xmin <= 0.1) std::tie(xmin, xmax) = std::pair(xmax - 0.05, xmin + 0.05);
+    if (hmax - hmin <= 0.1) std::tie(hmin, hmax) = std::pair(hmax - 0.05, hmin + 0.05);
+    double zoom = widthTwips / (2 * (xmax - xmin + 0.1));
+    zoom = std::min(zoom, heightTwips / (2 * (hmax - hmin + 0.1)));
+    if (zoom > 0.1 && zoom < 1) zoom = std::floor(10 * zoom) / 10;
+    if (zoom > 1) zoom = std::floor(zoom);
+    if (zoom > 10) zoom = 10 * std::floor(zoom / 10);
+    if (zoom > 100) zoom = 50 * std::floor(zoom / 50);
+    m.zoom = zoom;
+}
+
+ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const ActivationInput& in) {
+    ActivationResult r;
+    std::string& tag = ws.extendedProfileTag;
+    const SurveyStore& st = ws.store;
+    bool toRedrawTest = false;
+    if (m.activationmark == req::kPlus) {
+        m.activationmark.clear();
+    } else if (tag == req::kOk) {
+        // A follower drew: nothing to do until the word is cleared.
+    } else if (tag == req::kRocniukrep) {
+        for (int o = 1; o <= std::min(st.objectcount(), m.objectcount()); ++o)
+            m.object(o).ukrep = std::string(ManualGroupsOf(st.object(o).ukrep));
+        tag.clear();
+        UnfoldExtendedProfile(ws, m, true);
+        toRedrawTest = true;
+    } else {
+        toRedrawTest = true;
+        if (st.objectcount() < 1 || m.objectcount() < st.objectcount()) LoadExtendedProfile(ws, m);
+        if (tag == req::kNalozi) {
+            const double panx = m.panx, pany = m.pany, zoom = m.zoom;
+            const std::string mark = m.activationmark;
+            tag.clear();
+            LoadExtendedProfile(ws, m);
+            m.panx = panx;
+            m.pany = pany;
+            m.zoom = zoom;
+            m.activationmark = mark;
+            r.reloaded = true;
+        }
+        if (st.objectcount() >= 1) {
+            if (m.obizbor > st.objectcount() || m.obizbor < 1) m.obizbor = 1;
+            const int cur = st.currentobject;
+            if (Checked(ws, cur) && cur != m.obizbor && cur <= m.objectcount()) {
+                m.obizbor = cur;
+                m.panx = -m.object(cur).placex;
+                m.pany = m.object(cur).placey;
+                if (const int k = FirstDrawnShot(st.object(cur))) m.izbor = k;
+            }
+            if (!Checked(ws, m.obizbor)) {
+                for (int o = 1; o <= st.objectcount(); ++o) {
+                    if (Checked(ws, o)) {
+                        m.obizbor = o;
+                        break;
+                    }
+                }
+            }
+            const SurveyObject& sel = st.object(m.obizbor);
+            if (m.izbor < 1 || m.izbor > static_cast<int>(sel.shotstatus.size())) m.izbor = 1;
+            if (ShotStatus(sel, m.izbor) != '2') {
+                if (const int k = FirstDrawnShot(sel)) m.izbor = k;
+            }
+            if (ShotStatus(sel, m.izbor) == '2') {
+                ComputeExtendedProfileRanges(ws, m);
+                if (m.activationmark == req::kStartMark) FitExtendedZoom(ws, m, in.widthTwips, in.heightTwips);
+                int checked = 0;
+                for (int o = 1; o <= st.objectcount(); ++o) checked += Checked(ws, o) ? 1 : 0;
+                r.panel6Enabled = checked >= 2;
+                r.panel4 = "Merilo 1: " + text::PlainNumber(m.drawingscale);
+                r.panel5 = "Zoom: " + text::PlainNumber(text::RoundHalfEven(m.zoom, ws.settings.decimals));
+                r.panel6 = r.panel6Enabled ? "Pogled v smer: " + text::PlainNumber(m.obrat) : "";
+                if (tag == req::kNalozidiskrepanco) {
+                    tag = std::string(req::kPlus);
+                    m.reloadMoves = true;
+                }
+            }
+        }
+    }
+    if (toRedrawTest) {
+        const bool viewFlag = ws.viewReload.size() >= 3 && ws.viewReload[2] == '+';
+        if (m.pressmarker == 1 || m.seencode != in.koda || viewFlag || r.reloaded ||
+            m.activationmark == req::kStartMark) {
+            r.redraw = true;
+            m.activationmark.clear();
+            if (ws.viewReload.size() >= 3) ws.viewReload[2] = '-';
+        }
+    }
+    m.seencode = in.koda;
+    return r;
+}
+
+void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m, bool puppetTimerRunning) {
+    m.pressmarker = 0;
+    if (m.flipsChanged && (ws.extendedProfileTag.empty() || !puppetTimerRunning)) WriteFlipsToSwitches(ws, m);
+}
+
+void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m) {
+    if (m.flipsChanged) WriteFlipsToSwitches(ws, m);
+    ws.extendedProfileOpen = false;
+    ws.extendedProfileTag.clear();
+    m.klic = 0;
+}
+
+} // namespace vl::extended

@@ -1,0 +1,153 @@
+#pragma once
+// The extended profile's model: every drawable object unrolled along its shots into a vertical plane
+// (running horizontal distance, height, side offset), each shot turned right or left by its flip.
+//
+// The model belongs to the extended-profile window and lives as long as it does; it holds only
+// per-object vectors (never tables sized by the largest object times the object count), so a store
+// at its limits costs memory in proportion to the shots that exist. The window calls
+//   LoadExtendedProfile      when it is loaded and whenever the survey data changed (reload);
+//   ActivateExtendedProfile  from its activation handler;
+//   DeactivateExtendedProfile / UnloadExtendedProfile  when it loses the focus or closes, which
+//                            write the flips back into the shots' switch records.
+// The request word of the window is `Workspace::extendedProfileTag`.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/model/survey.h"
+
+namespace vl {
+
+struct Workspace;
+
+namespace extended {
+
+// Flip angles: the shot runs to the right (90) or to the left (270) of the picture; 0 = no flip.
+inline constexpr double kFlipRight = 90;
+inline constexpr double kFlipLeft = 270;
+
+struct Point3 {
+    double x = 0, y = 0, z = 0; // running horizontal distance, height, side offset
+    bool operator==(const Point3&) const = default;
+};
+
+// Unfolded ends of one shot.
+struct UnfoldedShot {
+    Point3 p1, p2; // from-end, to-end
+    Point3& end(char code) { return code == '2' ? p2 : p1; }
+    const Point3& end(char code) const { return code == '2' ? p2 : p1; }
+};
+
+// What the window keeps of one object.
+struct ObjectModel {
+    std::vector<double> preklop;            // flip per shot 1..shotcount at load (index 0 unused)
+    std::vector<UnfoldedShot> unfold;       // unfolded ends per shot
+    std::vector<std::vector<TieEntry>> ties; // the window's copy of the tie lists (status2 = its mark)
+    std::string unfoldmeasures;             // "_move_move..." rebuilt from the measures string
+    std::string ukrep;                      // manual placement groups (element 0 of the measures string)
+    double placex = 0, placey = 0, placez = 0; // placement in the extended profile
+    // 3-D position of the fixed station (east, up, north), resolved through the links at load; the
+    // lever between unconnected objects is measured between these.
+    double fixpointx = 0, fixpointy = 0, fixpointz = 0;
+    int shotcount() const { return static_cast<int>(preklop.size()) - 1; }
+};
+
+// One pair of a link chain: `tied` hangs with its fixed station from a station of `base`.
+struct ChainLink {
+    int base = 0, tied = 0;
+};
+
+// Value ranges of the colouring modes (computed per activation for the checked objects).
+struct ExtendedRanges {
+    double stationlow = 65535, stationhigh = 0;
+    double heightlow = 2000000000, heighthigh = -2000000000;
+    double northlow = 2000000000, northhigh = -2000000000;
+};
+
+struct ExtendedModel {
+    std::vector<ObjectModel> objects = std::vector<ObjectModel>(1); // 0..objectcount at load
+    std::array<std::vector<ChainLink>, 3> linkchain; // east (fixx), height (fixy), north (fixz)
+    bool reloadMoves = false; // element 0 of `unfoldmeasures`: rebuild the moves on the next unfolding
+
+    // View state.
+    int obizbor = 0, izbor = 0;
+    double zoom = 100, obrat = 0, panx = 0, pany = 0;
+    double drawingscale = 500, rulerlength = 10;
+    bool leverCosine = true;     // mnuroc2 "Kosinus ročice v smeri pogleda" (else mnuroc1)
+    std::string activationmark;  // "start", "+" or ""
+    std::string seencode;        // code box at the previous activation
+    bool unfoldReady = false;    // the selected object has a station in use
+    bool viewhasdata = false;
+    int pressmarker = 0;
+    int klic = 0;
+
+    bool flipsChanged = false;   // mnuprlek "+": flips changed since the last write-back
+    std::string flipLimits;      // remembered flip-limits text (mnuos)
+
+    ExtendedRanges ranges;
+
+    int objectcount() const { return static_cast<int>(objects.size()) - 1; }
+    ObjectModel& object(int i) { return objects[static_cast<std::size_t>(i)]; }
+    const ObjectModel& object(int i) const { return objects[static_cast<std::size_t>(i)]; }
+};
+
+// The first flip of a shot: 90 for an azimuth in [0, 180), 270 in [180, 360], none (0) otherwise;
+// a flip stored in the switch record (position 3: 1 left, 2 right) wins.
+double InitialFlip(const Shot& shot);
+
+// Rebuilds the whole model from the survey data (the window's load): view defaults, flips, tie-list
+// copies, link chains, placements; then unfolds every drawable object and places the others.
+void LoadExtendedProfile(Workspace& ws, ExtendedModel& m);
+
+// Unfolds every drawable object (`all`) or only the selected one, applies the misclosure moves and
+// manual placement groups, puts each fixed station at its object's origin and places linked objects.
+void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all);
+
+// Marks again both entries of every tie of shot `s` of object `o`, each by its own pair of ends:
+// '+' where the two ends coincide exactly in the unfolded frame, '-' where they do not.
+void RemarkTies(const Workspace& ws, ExtendedModel& m, int o, int s);
+
+// Places the objects that no link joins to the selected one by their lever and the view direction;
+// objects linked to them follow.
+void MarkConnectedObjects(const Workspace& ws, ExtendedModel& m);
+
+// Height, north and station ranges of the checked objects, and the note extents of the value keywords
+// (unless the window drives a follower, request word "prejeto").
+void ComputeExtendedProfileRanges(Workspace& ws, ExtendedModel& m);
+
+// Writes every flip of the checked objects into position 3 of its switch record (270 -> 1, 90 -> 2);
+// an object whose records change is marked unsaved. Clears the flips-changed mark.
+void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m);
+
+// What the activation found for the window to show.
+struct ActivationResult {
+    bool redraw = false;
+    bool reloaded = false;
+    bool panel6Enabled = false;
+    std::string panel4, panel5, panel6;
+};
+
+struct ActivationInput {
+    double widthTwips = 0, heightTwips = 0; // the window's outer size, for the first zoom fit
+    std::string koda;                       // text of the main window's code box
+};
+
+// The activation handler's work: serves the request word, reloads when the data changed, settles
+// the selection, computes the ranges, fits the zoom on the first showing and says whether to redraw.
+ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const ActivationInput& in);
+
+// Zoom fit over the drawn shots of the checked objects (pans centred, zoom rounded).
+void FitExtendedZoom(const Workspace& ws, ExtendedModel& m, double widthTwips, double heightTwips);
+
+// Deactivation: writes the flips back when they changed, unless the window drives a follower
+// (request word pending and puppet timer running). Unload: writes them back when they changed and
+// clears the open flag and the request word.
+void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m, bool puppetTimerRunning);
+void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m);
+
+// Status character of shot k (1-based) of an object; '0' beyond the string.
+char ShotStatus(const SurveyObject& o, int k);
+
+} // namespace extended
+} // namespace vl

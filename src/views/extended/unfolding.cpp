@@ -1,0 +1,364 @@
+// Unfolding of the extended profile: the breadth-first walk along the ties, the misclosure moves, the
+// manual placement groups, the origin at the fixed station, the link chains and the lever placement
+// of unconnected objects. Everything here is linear in the shots of an object (hash maps for every
+// name look-up, vectors with a cursor for the queues).
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/compute/compute.h"
+#include "core/compute/measures.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "mainwindow/requests.h"
+#include "views/extended/extended_model.h"
+
+namespace vl::extended {
+namespace {
+
+constexpr double kRad = kComputePi / 180;
+
+double Num(const std::string& s) { return text::NumericValue(s); }
+
+// Step from one end of a shot to the other in the unfolded frame.
+Point3 WalkStep(const Shot& s, double flip, bool forward) {
+    const double len = Num(s.shotlength);
+    const double inc = (forward ? 1 : -1) * Num(s.shotinclination) * kRad;
+    const double turn = ((forward ? 90 : 270) - flip) * kRad;
+    return {len * std::cos(inc) * std::cos(turn), len * std::sin(inc), len * std::cos(inc) * std::sin(turn)};
+}
+
+Point3 Add(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+const std::string& EndName(const Shot& s, char end) { return end == '2' ? s.shotto : s.shotfrom; }
+
+// The breadth-first walk of one object from its start shot.
+void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    std::vector<char> reached(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> queue;
+    queue.reserve(static_cast<std::size_t>(n));
+    om.unfold[start].p1 = {};
+    om.unfold[start].p2 = WalkStep(obj.shot(start), om.preklop[start], true);
+    reached[start] = 1;
+    queue.push_back(start);
+    for (std::size_t cursor = 0; cursor < queue.size(); ++cursor) {
+        const int c = queue[cursor];
+        for (const TieEntry& e : obj.shot(c).shotties) {
+            const int s = e.other;
+            if (s < 1 || s > n || reached[s]) continue;
+            UnfoldedShot& us = om.unfold[s];
+            const Point3& at = om.unfold[c].end(e.thisEnd);
+            if (e.otherEnd == '2') {
+                us.p2 = at;
+                us.p1 = Add(us.p2, WalkStep(obj.shot(s), om.preklop[s], false));
+            } else {
+                us.p1 = at;
+                us.p2 = Add(us.p1, WalkStep(obj.shot(s), om.preklop[s], true));
+            }
+            reached[s] = 1;
+            queue.push_back(s);
+        }
+    }
+}
+
+// Rebuild of the object's misclosure moves from its measures string.
+void RebuildMoves(const SurveyObject& obj, ObjectModel& om) {
+    const std::vector<std::string> elements = SplitAt(obj.ukrep, '_');
+    std::unordered_map<std::string, std::size_t> last; // station -> last element naming it
+    for (std::size_t i = 1; i < elements.size(); ++i) last[ParseMisclosureEntry(elements[i]).station] = i;
+    om.unfoldmeasures.clear();
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    for (int k = 1; k <= n; ++k) {
+        if (ShotStatus(obj, k) == '0') continue;
+        for (const TieEntry& e : om.ties[k]) {
+            if (e.status1 != 'b') continue;
+            const std::string& name = EndName(obj.shot(k), e.thisEnd);
+            om.unfoldmeasures += '_';
+            const auto it = last.find(name);
+            om.unfoldmeasures += it != last.end() ? elements[it->second] : name + "\\\\";
+        }
+    }
+}
+
+bool SameEnds(const TieEntry& a, const TieEntry& b) { return a.thisEnd == b.otherEnd && a.otherEnd == b.thisEnd; }
+
+// The loop-misclosure moves of one object.
+void ApplyLoopMoves(const SurveyObject& obj, ObjectModel& om, const Workspace& ws, ExtendedModel& m, int o) {
+    if (om.unfoldmeasures.empty()) return;
+    const std::vector<std::string> elements = SplitAt(om.unfoldmeasures, '_');
+    std::unordered_map<std::string, MisclosureEntry> moves; // station -> first element naming it
+    for (std::size_t i = 1; i < elements.size(); ++i) {
+        MisclosureEntry me = ParseMisclosureEntry(elements[i]);
+        moves.try_emplace(me.station, std::move(me));
+    }
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    std::vector<int> stamp(static_cast<std::size_t>(n) + 1, 0); // reached in move `generation`
+    int generation = 0;
+    std::vector<int> flood;
+    std::vector<int> stack;
+    for (int k = 1; k <= n; ++k) {
+        for (std::size_t ei = 0; ei < om.ties[k].size(); ++ei) {
+            const TieEntry e = om.ties[k][ei];
+            if (e.status1 != 'b') continue;
+            const int mshot = e.other;
+            if (mshot < k || mshot > n) continue;
+            const auto it = moves.find(EndName(obj.shot(k), e.thisEnd));
+            if (it == moves.end() || it->second.fields < 3) continue;
+            const std::vector<std::string> tnames = SplitAt(it->second.targets, ',');
+            std::unordered_map<std::string_view, bool> targets;
+            for (const std::string& t : tnames) {
+                if (!t.empty()) targets.emplace(t, true);
+            }
+            if (targets.empty()) continue;
+            auto touches = [&](int s) {
+                const Shot& sh = obj.shot(s);
+                return targets.count(sh.shotfrom) > 0 || targets.count(sh.shotto) > 0;
+            };
+            const bool far = it->second.flag == "+";
+            ++generation;
+            stamp[k] = stamp[mshot] = generation;
+            const int startShot = far ? mshot : k;
+            flood.assign(1, startShot);
+            bool found = touches(startShot);
+            if (!found) {
+                stack.assign(1, startShot);
+                while (!stack.empty()) {
+                    const int c = stack.back();
+                    stack.pop_back();
+                    for (const TieEntry& t : om.ties[c]) {
+                        const int u = t.other;
+                        if (t.status2 != '+' || u < 1 || u > n || stamp[u] == generation) continue;
+                        stamp[u] = generation;
+                        flood.push_back(u);
+                        if (touches(u)) {
+                            found = true;
+                            continue; // never go on from a shot at a target
+                        }
+                        stack.push_back(u);
+                    }
+                }
+            }
+            if (!found) continue;
+            const Point3& pk = om.unfold[k].end(e.thisEnd);
+            const Point3& pm = om.unfold[mshot].end(e.otherEnd);
+            const Point3 gap = far ? Sub(pk, pm) : Sub(pm, pk);
+            for (int s : flood) {
+                om.unfold[s].p1 = Add(om.unfold[s].p1, gap);
+                om.unfold[s].p2 = Add(om.unfold[s].p2, gap);
+            }
+            for (int s : flood) RemarkTies(ws, m, o, s);
+        }
+    }
+}
+
+// The manual placement groups: each re-attaches its first shot to the second.
+void ApplyManualGroups(const SurveyObject& obj, ObjectModel& om) {
+    const auto groups = ParseManualGroups(om.ukrep);
+    if (groups.empty()) return;
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    std::unordered_map<std::string, std::vector<int>> byName;
+    std::vector<std::string> names(static_cast<std::size_t>(n) + 1);
+    for (int k = 1; k <= n; ++k) {
+        names[k] = ShotName(obj.shot(k));
+        byName[names[k]].push_back(k);
+    }
+    for (const auto& [a, b] : groups) {
+        const auto it = byName.find(a);
+        if (it == byName.end()) continue;
+        bool done = false;
+        for (int k : it->second) {
+            for (const TieEntry& e : om.ties[k]) {
+                if (e.other < 1 || e.other > n || names[e.other] != b) continue;
+                UnfoldedShot& sk = om.unfold[k];
+                const Point3 v = Sub(sk.p2, sk.p1);
+                const Point3& at = om.unfold[e.other].end(e.otherEnd);
+                if (e.thisEnd == '1') {
+                    sk.p1 = at;
+                    sk.p2 = Add(sk.p1, v);
+                } else {
+                    sk.p2 = at;
+                    sk.p1 = Sub(sk.p2, v);
+                }
+                done = true;
+                break;
+            }
+            if (done) break;
+        }
+    }
+}
+
+// Moves the object so that its fixed station lies at the origin.
+void ShiftToOrigin(const SurveyObject& obj, ObjectModel& om) {
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    Point3 origin;
+    for (int k = 1; k <= n; ++k) {
+        if (ShotStatus(obj, k) == '0') continue;
+        const Shot& s = obj.shot(k);
+        if (obj.fixt.empty() || s.shotfrom == obj.fixt) {
+            origin = om.unfold[k].p1;
+            break;
+        }
+        if (s.shotto == obj.fixt) {
+            origin = om.unfold[k].p2;
+            break;
+        }
+    }
+    for (int k = 1; k <= n; ++k) {
+        om.unfold[k].p1 = Sub(om.unfold[k].p1, origin);
+        om.unfold[k].p2 = Sub(om.unfold[k].p2, origin);
+    }
+}
+
+bool IsLinkField(const std::string& f) { return !f.empty() && f[0] == '@'; }
+
+const std::string& AxisField(const SurveyObject& o, int axis) { return axis == 0 ? o.fixx : axis == 1 ? o.fixy : o.fixz; }
+double& AxisPlace(ObjectModel& om, int axis) { return axis == 0 ? om.placex : axis == 1 ? om.placey : om.placez; }
+double AxisOf(const Point3& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// Every linked object put onto the unfolded position of its link station, chain by chain. A base
+// precedes what hangs from it, so a whole chain follows a moved base.
+void PlaceLinkedObjects(const Workspace& ws, ExtendedModel& m) {
+    const SurveyStore& st = ws.store;
+    const int count = std::min(st.objectcount(), m.objectcount());
+    // First shot end of each base object per station name (from-name wins on the same shot).
+    std::unordered_map<int, std::unordered_map<std::string, std::pair<int, char>>> ends;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const ChainLink& l : m.linkchain[axis]) {
+            if (l.base < 1 || l.base > count || l.tied < 1 || l.tied > count) continue;
+            const auto link = ParseLinkString(AxisField(st.object(l.tied), axis));
+            if (!link) continue;
+            auto [slot, fresh] = ends.try_emplace(l.base);
+            if (fresh) {
+                const SurveyObject& b = st.object(l.base);
+                const int n = std::min(b.shotcount(), m.object(l.base).shotcount());
+                for (int k = 1; k <= n; ++k) {
+                    slot->second.try_emplace(b.shot(k).shotfrom, k, '1');
+                    slot->second.try_emplace(b.shot(k).shotto, k, '2');
+                }
+            }
+            const auto hit = slot->second.find(link->station);
+            if (hit == slot->second.end()) continue;
+            const auto [k, end] = hit->second;
+            ObjectModel& base = m.object(l.base);
+            AxisPlace(m.object(l.tied), axis) = AxisPlace(base, axis) + AxisOf(base.unfold[k].end(end), axis);
+        }
+    }
+}
+
+} // namespace
+
+char ShotStatus(const SurveyObject& o, int k) {
+    return k >= 1 && static_cast<std::size_t>(k) <= o.shotstatus.size() ? o.shotstatus[k - 1] : '0';
+}
+
+void RemarkTies(const Workspace& ws, ExtendedModel& m, int o, int s) {
+    if (o < 1 || o > m.objectcount() || o > ws.store.objectcount()) return;
+    ObjectModel& om = m.object(o);
+    const int n = om.shotcount();
+    if (s < 1 || s > n) return;
+    for (TieEntry& e : om.ties[s]) {
+        const int u = e.other;
+        if (u < 1 || u > n) continue;
+        const bool same = om.unfold[s].end(e.thisEnd) == om.unfold[u].end(e.otherEnd);
+        e.status2 = same ? '+' : '-';
+        for (TieEntry& back : om.ties[u]) {
+            if (back.other == s && SameEnds(e, back)) {
+                back.status2 = e.status2;
+                break;
+            }
+        }
+    }
+}
+
+void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all) {
+    const int count = std::min(ws.store.objectcount(), m.objectcount());
+    for (int o = 1; o <= count; ++o) {
+        const SurveyObject& obj = ws.store.object(o);
+        if (!obj.drawable || !(all || o == m.obizbor)) continue;
+        ObjectModel& om = m.object(o);
+        const int n = std::min(obj.shotcount(), om.shotcount());
+        int start = 0;
+        for (int k = 1; k <= n && !start; ++k) {
+            if (ShotStatus(obj, k) == '2') start = k;
+        }
+        if (!start) continue;
+        Walk(obj, om, start);
+        if (m.reloadMoves) RebuildMoves(obj, om);
+        ApplyLoopMoves(obj, om, ws, m, o);
+        ApplyManualGroups(obj, om);
+        ShiftToOrigin(obj, om);
+    }
+    PlaceLinkedObjects(ws, m);
+    if (ws.extendedProfileTag == req::kFirstUnfold && m.obizbor >= 1 && m.obizbor <= m.objectcount()) {
+        m.panx = -m.object(m.obizbor).placex;
+        m.pany = m.object(m.obizbor).placey;
+    }
+    ws.extendedProfileTag.clear();
+    m.reloadMoves = false;
+}
+
+void MarkConnectedObjects(const Workspace& ws, ExtendedModel& m) {
+    const SurveyStore& st = ws.store;
+    const int count = std::min(st.objectcount(), m.objectcount());
+    const int sel = m.obizbor;
+    if (sel < 1 || sel > count) return;
+    // 1. The selected object's group of objects joined by links, in either direction.
+    std::vector<char> connected(static_cast<std::size_t>(count) + 1, 0);
+    std::vector<std::string> linkCode(static_cast<std::size_t>(count) + 1);
+    std::vector<char> hasLink(static_cast<std::size_t>(count) + 1, 0);
+    for (int j = 1; j <= count; ++j) {
+        if (const auto l = ParseLinkString(st.object(j).fixx)) {
+            linkCode[j] = l->objectid;
+            hasLink[j] = 1;
+        }
+    }
+    std::vector<int> queue{sel};
+    connected[sel] = 1;
+    for (std::size_t cursor = 0; cursor < queue.size(); ++cursor) {
+        const int c = queue[cursor];
+        for (int j = 1; j <= count; ++j) {
+            if (!connected[j] && hasLink[j] && linkCode[j] == st.object(c).objectid) {
+                connected[j] = 1;
+                queue.push_back(j);
+            }
+        }
+        if (!hasLink[c]) continue;
+        for (int j = 1; j <= count; ++j) {
+            if (!connected[j] && st.object(j).objectid == linkCode[c]) {
+                connected[j] = 1;
+                queue.push_back(j);
+            }
+        }
+    }
+    connected[sel] = 0;
+    // 2. The lever between the fixed stations' 3-D positions, turned by the view direction.
+    const double x0 = m.object(sel).placex;
+    const ObjectModel& me = m.object(sel);
+    std::vector<int> placed;
+    for (int j = 1; j <= count; ++j) {
+        const SurveyObject& oj = st.object(j);
+        if (connected[j] || IsLinkField(oj.fixx) || IsLinkField(oj.fixz)) continue;
+        ObjectModel& om = m.object(j);
+        const double dx = om.fixpointx - me.fixpointx, dz = om.fixpointz - me.fixpointz;
+        const double d = std::sqrt(dx * dx + dz * dz);
+        double c = d == 0 ? 0 : dx / d;
+        if (c == 1 || c == -1) c *= 0.99999999999;
+        double theta = std::acos(c) / kRad;
+        if (om.fixpointz < me.fixpointz) theta = 360 - theta;
+        const double phi = (theta + m.obrat) * kRad;
+        if (m.leverCosine) om.placex = x0 + d * std::cos(phi);
+        else om.placex = std::cos(phi) >= 0 ? x0 + d : x0 - d;
+        placed.push_back(j);
+    }
+    // 3. Linked objects follow; 4. the arrangement keeps the selected object where it was.
+    PlaceLinkedObjects(ws, m);
+    const double shift = x0 - m.object(sel).placex;
+    for (int j : placed) m.object(j).placex += shift;
+}
+
+} // namespace vl::extended

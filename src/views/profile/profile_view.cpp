@@ -1,0 +1,286 @@
+#include "views/profile/profile_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+#include "core/compute/placement.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "graphics/colouring.h"
+#include "graphics/graphic_settings.h"
+#include "views/plan/draw_order.h"
+#include "views/plan/plan_renderer.h"
+#include "views/plan/plan_style.h"
+
+namespace vl {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kNoDepth = 2000000000;
+
+// A number printed onto a drawing without being turned into text first: a blank in front of a
+// value that is not negative, and a blank behind.
+std::string PrintForm(double v) {
+    return text::SpacedNumber(v) + " ";
+}
+
+} // namespace
+
+double NormaliseRotation(double obrat) {
+    if (!std::isfinite(obrat)) return 0;
+    // As many single steps of 360 as bring it into range, taken at once: a value above 360 ends in
+    // (0, 360], one below 0 in [0, 360).
+    if (obrat > 360) obrat -= 360 * std::ceil(obrat / 360 - 1);
+    if (obrat < 0) obrat += 360 * std::ceil(-obrat / 360);
+    while (obrat > 360) obrat -= 360; // what rounding may leave
+    while (obrat < 0) obrat += 360;
+    return obrat;
+}
+
+PlanProjection ProfileProjection(const PlanViewState& view, double tilt, double halfw, double halfh) {
+    PlanProjection p(view, halfw, halfh);
+    p.Tilt(tilt);
+    return p;
+}
+
+double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double tilt, int obj, double x, double y,
+                    double z) {
+    PlanMapper m;
+    m.scene = &scene;
+    m.proj = ProfileProjection(view, tilt, 0, 0);
+    return m.Distance(obj, x, y, z);
+}
+
+void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene) {
+    const SurveyStore& store = ws.store;
+    PlanMapper m;
+    m.scene = &scene;
+    m.proj = ProfileProjection(view, tilt, 0, 0);
+    const PointValue nearness = [&m](int obj, double x, double y, double z) { return -m.Distance(obj, x, y, z); };
+
+    const std::size_t n = scene.items.size();
+    std::vector<double> depth(n, 0);
+    std::map<int, std::vector<HallPart>> halls; // read once per object and sort
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlanItem& it = scene.items[i];
+        if (!it.record.hall) {
+            const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
+            depth[i] = m.proj.Distance((it.u1 + it.u2) / 2, (it.v1 + it.v2) / 2, (h1 + h2) / 2);
+            continue;
+        }
+        depth[i] = -kNoDepth;
+        const int obj = it.record.obj;
+        if (obj < 1 || obj > store.objectcount()) continue;
+        const SurveyObject& o = store.object(obj);
+        auto found = halls.find(obj);
+        if (found == halls.end()) found = halls.emplace(obj, ReadHalls(o.roomrecord)).first;
+        for (const HallPart& h : found->second) {
+            double lowest = 0;
+            if (h.part == it.record.index && HallLowestValue(o, obj, h, nearness, lowest)) depth[i] = -lowest;
+        }
+    }
+
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    const auto& items = scene.items;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (depth[a] != depth[b]) return depth[a] > depth[b];
+        const DrawOrderRecord& ra = items[a].record;
+        const DrawOrderRecord& rb = items[b].record;
+        if (ra.obj != rb.obj) return ra.obj < rb.obj;
+        if (ra.hall != rb.hall) return !ra.hall;
+        return ra.index < rb.index;
+    });
+    std::vector<PlanItem> sorted;
+    sorted.reserve(n);
+    scene.distmin = kNoDepth;
+    scene.distmax = -kNoDepth;
+    for (const std::size_t k : order) {
+        sorted.push_back(items[k]);
+        scene.distmin = std::min(scene.distmin, depth[k]);
+        scene.distmax = std::max(scene.distmax, depth[k]);
+    }
+    scene.distmax += 1;
+    scene.items = std::move(sorted);
+    scene.nearestFirst = true;
+}
+
+void BuildProfileItems(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene) {
+    const std::vector<DrawOrderInput> records =
+        DrawOrderInputs(ws.store, view.checks.stikala, [](int, double, double, double) { return 0.0; });
+    scene.items.assign(records.size(), PlanItem{});
+    for (std::size_t k = 0; k < records.size(); ++k) scene.items[k].record = records[k].record;
+    PlacePlanItems(ws, scene, false);
+    SortProfileDrawOrder(ws, view, tilt, scene);
+    scene.built = true;
+}
+
+bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene& scene) {
+    const int marker = StartActivation(ws, view, scene, [&] { BuildSceneFrame(ws, scene); });
+    if (marker < 0) return false;
+    view.obrat = NormaliseRotation(view.obrat);
+    RepairPlanSelection(ws, view);
+    FindNoteKeywordExtents(ws.graphics.notes, ws.store);
+    BuildProfileItems(ws, view, tilt, scene);
+    if (marker == 0) FitPlanView(ws, view, scene, true);
+    return ActivationRedraws(ws, view, marker, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Passage walls
+
+std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj,
+                                                     int shot, const PlanMapper& m) {
+    std::vector<std::vector<CanvasPoint>> out;
+    const Shot& s = o.shot(shot);
+    if (!(s.drawflags & 128)) return out;
+    auto P = [&](double x, double y, double z) { return m.Map(obj, x, y, z); };
+    const CanvasPoint a1 = P(s.wallax1, s.wallay1, s.wallaz1), b1 = P(s.wallbx1, s.wallby1, s.wallbz1);
+    const CanvasPoint c1 = P(s.wallcx1, s.wallcy1, s.wallcz1), d1 = P(s.walldx1, s.walldy1, s.walldz1);
+    CanvasPoint a2 = P(s.wallax2, s.wallay2, s.wallaz2), b2 = P(s.wallbx2, s.wallby2, s.wallbz2);
+    CanvasPoint c2 = P(s.wallcx2, s.wallcy2, s.wallcz2), d2 = P(s.walldx2, s.walldy2, s.walldz2);
+
+    if (gs.modeljoin == 1) {
+        bool shortened = false;
+        const double az = text::NumericValue(s.shotazimuth);
+        for (const TieEntry& t : s.shotties) {
+            if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
+            if (t.other < 1 || t.other > o.shotcount()) continue; // a stale tie list
+            const Shot& k = o.shot(t.other);
+            double turn = text::NumericValue(k.shotazimuth) - az;
+            if (turn > 180) turn -= 360;
+            if (turn < -180) turn += 360;
+            if (!shortened) {
+                auto pull = [&](CanvasPoint p1, CanvasPoint p2) {
+                    return m.Snap({p1.x + 0.7 * (p2.x - p1.x), p1.y + 0.7 * (p2.y - p1.y)});
+                };
+                a2 = pull(a1, a2), b2 = pull(b1, b2), c2 = pull(c1, c2), d2 = pull(d1, d2);
+                shortened = true;
+            }
+            CanvasPoint na = P(k.wallax1, k.wallay1, k.wallaz1), nb = P(k.wallbx1, k.wallby1, k.wallbz1);
+            CanvasPoint nc = P(k.wallcx1, k.wallcy1, k.wallcz1), nd = P(k.walldx1, k.walldy1, k.walldz1);
+            if (std::fabs(turn) > 90) {
+                std::swap(na, nb);
+                std::swap(nc, nd);
+            }
+            out.push_back({b2, nb, nc, c2});
+            out.push_back({c2, nc, na, a2});
+            out.push_back({a2, na, nd, d2});
+            out.push_back({d2, nd, nb, b2});
+        }
+    }
+    out.push_back({b1, b2, c2, c1});
+    out.push_back({a1, a2, d2, d1});
+    out.push_back({c1, c2, a2, a1});
+    out.push_back({d1, d2, b2, b1});
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// View-orientation indicator
+
+void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, double tilt,
+                         Rgb colour) {
+    auto P = [&](CanvasPoint p) { return t.toCanvas ? t.toCanvas(p) : p; };
+    Font font;
+    font.colour = colour;
+    if (t.page) {
+        // The printed page carries the direction as seen from the viewer and the tilt, as text.
+        font.colour = {0, 0, 0};
+        c.SetFont(font);
+        c.Text(P({4, top}), "Smer pogleda: " + PrintForm(std::floor(360 - obrat)) + "\xC2\xB0");
+        c.Text(P({4, top + 5}), "Naklon pogleda: " + PrintForm(std::floor(tilt)) + "\xC2\xB0");
+        return;
+    }
+    const CanvasPoint D{500, top + 550}, T{1100, top + 550};
+    constexpr double R = 500;
+    // Direction d clockwise from straight up; tilt a counter-clockwise from the right.
+    auto dir = [&](double d, double r) {
+        const double x = d * kPi / 180;
+        return CanvasPoint{D.x + r * std::sin(x), D.y - r * std::cos(x)};
+    };
+    auto tiltPoint = [&](double a, double r) {
+        const double x = a * kPi / 180;
+        return CanvasPoint{T.x + r * std::cos(x), T.y - r * std::sin(x)};
+    };
+    Pen pen;
+    pen.colour = colour;
+    pen.width = 1;
+    c.SetPen(pen);
+    c.SetFill({});
+    c.Ellipse(D, R, R);
+    std::vector<CanvasPoint> half;
+    for (int k = 0; k <= 36; ++k) half.push_back(tiltPoint(-90 + 5.0 * k, R));
+    half.push_back(T);
+    half.push_back(half.front());
+    c.Polyline(half);
+
+    const CanvasPoint dtip = dir(obrat, R), ttip = tiltPoint(tilt, R);
+    if (type == 1) {
+        c.Line(D, dtip);
+        c.Line(T, ttip);
+        Pen dot = pen;
+        dot.width = 0;
+        c.SetPen(dot);
+        c.SetFill({true, colour});
+        c.Ellipse(dtip, 1.5 * t.tppx, 1.5 * t.tppx);
+        c.Ellipse(ttip, 1.5 * t.tppx, 1.5 * t.tppx);
+        c.SetFill({});
+        c.SetPen(pen);
+    } else if (type == 2) {
+        c.Line(dir(obrat + 180, R), dtip);
+        c.Line(dir(obrat + 30, 300), dtip);
+        c.Line(dir(obrat - 30, 300), dtip);
+        c.Line(T, ttip);
+        c.Line(tiltPoint(tilt + 15, 380), ttip);
+        c.Line(tiltPoint(tilt - 15, 380), ttip);
+    } else if (type == 3) {
+        const CanvasPoint tail = dir(obrat + 180, 300);
+        c.SetFill({true, colour});
+        const CanvasPoint solid[] = {dtip, tail, dir(obrat - 150, R), dtip};
+        c.Polygon(solid);
+        c.SetFill({});
+        const CanvasPoint open[] = {dtip, tail, dir(obrat + 150, R), dtip};
+        c.Polygon(open);
+        c.SetFill({true, colour});
+        const CanvasPoint tsolid[] = {ttip, T, tiltPoint(tilt + 90, 50), ttip};
+        c.Polygon(tsolid);
+        c.SetFill({});
+        const CanvasPoint topen[] = {ttip, T, tiltPoint(tilt - 90, 50), ttip};
+        c.Polygon(topen);
+        return; // type 3 writes no values
+    }
+    if (type == 1 || type == 2) {
+        c.SetFont(font);
+        const std::string o = PrintForm(obrat), k = PrintForm(tilt);
+        c.Text({500 - 40.0 * static_cast<double>(o.size()), top + 650}, o);
+        c.Text({1300 - 40.0 * static_cast<double>(k.size()), top + 650}, k);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Repaint
+
+void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene, Canvas& window,
+                     Canvas* page) {
+    const GraphicSettings& gs = ws.graphics;
+    const bool fastdrag = view.checks.hitro && view.moving != 0;
+    if (!fastdrag || gs.shotcolormode == ColouringMode::Oddaljenost) SortProfileDrawOrder(ws, view, tilt, scene);
+    ViewVariant v;
+    v.kind = ViewKind::Profile;
+    v.tilted = true;
+    v.tilt = tilt;
+    v.passage = [&ws](const PlanItem& it, const ShotStyle&, const PlanMapper& m) {
+        return ProfilePassage(ws.graphics, ws.store.object(it.record.obj), it.record.obj, it.record.index, m);
+    };
+    const Rgb infra = PaintColour(gs, gs.infracolor);
+    v.indicator = [&](Canvas& c, const FurnitureTarget& t, double top) {
+        DrawViewOrientation(c, t, top, gs.compasstype, view.obrat, tilt, infra);
+    };
+    DrawPlanView(ws, view, scene, window, page, &v);
+}
+
+} // namespace vl

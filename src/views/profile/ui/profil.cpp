@@ -1,0 +1,28 @@
+#include "views/profile/ui/profil.h"
+
+#include "core/workspace.h"
+#include "views/profile/profile_view.h"
+
+namespace vl {
+
+Profil::Profil(Workspace& ws, QWidget* parent) : Tloris(ws, parent) {
+    setObjectName(QStringLiteral("profil"));
+    setWindowTitle(QStringLiteral("Profil"));
+    titleKind_ = ViewKind::Profile;
+}
+
+void Profil::Form_Activate() {
+    SyncViewSize();
+    SetTitle();
+    const bool redraw = ActivateProfile(ws_, view, tilt, scene);
+    if (texts_.Size() > 200000) texts_.Clear();
+    if (redraw) DrawPlanView();
+}
+
+void Profil::DrawPlanView() {
+    SyncViewSize();
+    if (!scene.built) BuildSceneFrame(ws_, scene), BuildProfileItems(ws_, view, tilt, scene);
+    PaintPicture([this](Canvas& canvas) { vl::DrawProfileView(ws_, view, tilt, scene, canvas); });
+}
+
+} // namespace vl

@@ -1,0 +1,185 @@
+// The extended-profile window on the sample survey, offscreen: it loads and draws on its first
+// activation, writes the flips back when it loses the focus and when it closes, and prints to a PDF
+// file with the passages on the legs and a ruler of its true length.
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "core/files/project_commands.h"
+#include "core/model/switches.h"
+#include "core/workspace.h"
+#include "graphics/graphic_settings.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+#include "platform/settings_store.h"
+#include "views/extended/ui/iprofil.h"
+#include "views/output/page_mapping.h"
+
+namespace {
+
+struct SampleEnv {
+    vl::Workspace ws;
+    vl::ScriptedPrompter prompter;
+    vl::ScriptedFileDialogs dialogs;
+    vl::MemorySettingsStore settings;
+    SampleEnv() {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.settingsStore = &settings;
+        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+        ws.store.object(1).drawobject = true;
+    }
+};
+
+} // namespace
+
+class IprofilTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void drawsAndWritesFlipsBack() {
+        SampleEnv e;
+        QCOMPARE(e.ws.store.objectcount(), 1);
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(e.ws.extendedProfileOpen);
+        QVERIFY(w.model.viewhasdata);
+        QVERIFY(!w.picture().isNull());
+        // Every drawn leg's midpoint is painted (within a pixel) in something other than the background.
+        const QImage img = w.picture();
+        const QColor bg = img.pixelColor(img.width() - 2, img.height() - 2);
+        const vl::SurveyObject& o = e.ws.store.object(1);
+        int legs = 0;
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (vl::extended::ShotStatus(o, k) != '2') continue;
+            const auto a = vl::extended::ExtendedToScreen(w.model, w.view, 1, w.model.object(1).unfold[k].p1);
+            const auto b = vl::extended::ExtendedToScreen(w.model, w.view, 1, w.model.object(1).unfold[k].p2);
+            const int x = static_cast<int>(std::lround((a.x + b.x) / 2 / w.view.tppx));
+            const int y = static_cast<int>(std::lround((a.y + b.y) / 2 / w.view.tppy));
+            bool painted = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) painted |= img.pixelColor(x + dx, y + dy) != bg;
+            QVERIFY2(painted, qPrintable(QString("leg %1 at %2,%3").arg(k).arg(x).arg(y)));
+            ++legs;
+        }
+        QVERIFY(legs > 5);
+
+        // Changed misclosure moves: the activation leaves "+", and the next drawing unfolds the selected
+        // object again with its moves rebuilt.
+        e.ws.extendedProfileTag = "nalozidiskrepanco";
+        w.Form_Activate();
+        QCOMPARE(QString::fromStdString(e.ws.extendedProfileTag), QStringLiteral("+"));
+        QVERIFY(w.model.reloadMoves);
+        w.DrawExtendedProfile();
+        QVERIFY(e.ws.extendedProfileTag.empty());
+        QVERIFY(!w.model.reloadMoves);
+
+        // A flip command's result reaches the switch records when the window loses the focus.
+        const double before = w.model.object(1).preklop[1];
+        w.model.object(1).preklop[1] = before == 90 ? 270 : 90;
+        w.model.flipsChanged = true;
+        w.Form_Deactivate();
+        QCOMPARE(vl::SwitchValue(e.ws.store.object(1).shot(1).shotswitches, vl::kSwFlip), before == 90 ? 1 : 2);
+        QVERIFY(e.ws.store.object(1).unsaved());
+        QVERIFY(!w.model.flipsChanged);
+        // Closing writes pending flips too, and clears the open flag.
+        w.model.object(1).preklop[2] = 270;
+        w.model.flipsChanged = true;
+        w.close();
+        QCOMPARE(vl::SwitchValue(e.ws.store.object(1).shot(2).shotswitches, vl::kSwFlip), 1);
+        QVERIFY(!e.ws.extendedProfileOpen);
+        // Showing it again loads it afresh from the switch records.
+        vl::WindowHost::show(&w);
+        QCOMPARE(w.model.object(1).preklop[2], 270.0);
+        QVERIFY(e.ws.extendedProfileOpen);
+    }
+
+    void printsPassagesOnTheLegsAndATrueRuler() {
+        SampleEnv e;
+        e.ws.graphics.modelfilled = 1;
+        e.ws.graphics.modelcolors[0] = vl::RgbColour(0, 200, 0);
+        e.ws.graphics.rulertype = 1;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.view.checks.stene = true;
+        w.view.checks.tocke = false;
+        w.view.checks.imeobj = false;
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("iprofil.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setPageOrientation(QPageLayout::Portrait);
+            printer.setFullPage(true);
+            QVERIFY(w.PrintPage(printer));
+        }
+        QProcess ppm;
+        ppm.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, dir.filePath("page")});
+        QVERIFY2(ppm.waitForFinished(30000), "pdftoppm (poppler-utils) must be installed");
+        QCOMPARE(ppm.exitCode(), 0);
+        const QImage img(dir.filePath("page.png"));
+        QVERIFY(!img.isNull());
+
+        // Ruler: 10 m at 1:500 is 20 mm, from 5 mm, across y = 10 mm (10 pixels per millimetre).
+        int first = -1, last = -1;
+        for (int x = 0; x < 600; ++x) {
+            if (qGray(img.pixel(x, 100)) < 128) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        QVERIFY(first >= 0);
+        QVERIFY2(std::fabs(first / 10.0 - 5) < 0.3, qPrintable(QString::number(first)));
+        QVERIFY2(std::fabs((last - first + 1) / 10.0 - 20) < 0.3, qPrintable(QString::number(last - first + 1)));
+
+        // Passages: halfway up the wall above each leg's midpoint the page is the passage's green.
+        const double k = vl::PaperMmPerTwip(w.model.zoom, w.model.drawingscale, 1);
+        const double pagehalfw = vl::PageHalfOnScreen(e.ws.pageSetup.WidthMm(), w.model.zoom, w.model.drawingscale, 1);
+        const double pagehalfh = vl::PageHalfOnScreen(e.ws.pageSetup.HeightMm(), w.model.zoom, w.model.drawingscale, 1);
+        const vl::SurveyObject& o = e.ws.store.object(1);
+        int checked = 0;
+        for (int s = 1; s <= o.shotcount(); ++s) {
+            const vl::Shot& sh = o.shot(s);
+            const double up = std::atof(sh.up1.c_str()), up2 = sh.up2.empty() ? up : std::atof(sh.up2.c_str());
+            if (vl::extended::ShotStatus(o, s) != '2' || !(sh.drawflags & 128) || std::min(up, up2) < 1) continue;
+            const auto a = vl::extended::ExtendedToScreen(w.model, w.view, 1, w.model.object(1).unfold[s].p1);
+            const auto b = vl::extended::ExtendedToScreen(w.model, w.view, 1, w.model.object(1).unfold[s].p2);
+            const double mx = ((a.x + b.x) / 2 - w.view.width / 2 + pagehalfw) * k;
+            const double my = ((a.y + b.y) / 2 - w.view.height / 2 + pagehalfh) * k;
+            const double lift = std::min(up, up2) / 2 * w.model.zoom * k; // mm above the leg
+            const QColor c = img.pixelColor(static_cast<int>(std::lround(mx * 10)),
+                                            static_cast<int>(std::lround((my - lift) * 10)));
+            QVERIFY2(c.green() > 150 && c.red() < 100 && c.blue() < 100,
+                     qPrintable(QString("shot %1 at %2,%3 mm: %4").arg(s).arg(mx).arg(my - lift).arg(c.name())));
+            ++checked;
+        }
+        QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
+    }
+
+    void aPrintThatCannotBeDrawnIsAbortedAndReported() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        w.model.zoom = 0; // nothing can be placed on paper
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("none.pdf"));
+        QVERIFY(!w.PrintPage(printer));
+        QCOMPARE(e.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(e.prompter.shown[0].text), QStringLiteral("Tiskanje ni uspelo."));
+    }
+};
+
+QTEST_MAIN(IprofilTest)
+#include "iprofil_test.moc"

@@ -1,0 +1,103 @@
+// The profile window and the printed profile on the sample survey, offscreen: the window shows the
+// legs where the profile projection puts them, and a profile printed through QPrinter into a PDF
+// file carries the view-direction texts and a ruler of its true length at the scale.
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+#include "platform/qt/window_host.h"
+#include "support/view_print.h"
+#include "views/output/recording_canvas.h"
+#include "views/profile/profile_view.h"
+#include "views/profile/ui/profil.h"
+
+using vl::testing::SampleEnv;
+
+class ProfilTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void windowDrawsTheLegsWhereTheProjectionPutsThem() {
+        SampleEnv e;
+        QCOMPARE(e.ws.store.objectcount(), 1);
+        vl::Profil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.objectName(), QStringLiteral("profil"));
+        QVERIFY(w.scene.built);
+        QVERIFY(w.scene.nearestFirst);
+        QCOMPARE(e.ws.viewReload[0], '-');
+        const QImage img = w.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor background = img.pixelColor(img.width() - 2, img.height() - 2);
+        const vl::PlanProjection p = vl::ProfileProjection(w.view, w.tilt, w.view.width / 2, w.view.height / 2);
+        const double tpp = w.view.tppx;
+        int legs = 0, checked = 0;
+        for (const vl::PlanItem& it : w.scene.items) {
+            if (it.record.hall) continue;
+            const vl::CanvasPoint a = p.ToTwips(it.u1, it.v1, w.scene.centrey - it.height1);
+            const vl::CanvasPoint b = p.ToTwips(it.u2, it.v2, w.scene.centrey - it.height2);
+            if (std::hypot(a.x - b.x, a.y - b.y) < 20 * tpp) continue; // too short to find its middle
+            ++checked;
+            const int mx = static_cast<int>(std::lround((a.x + b.x) / 2 / tpp));
+            const int my = static_cast<int>(std::lround((a.y + b.y) / 2 / tpp));
+            bool painted = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    painted = painted || img.pixelColor(mx + dx, my + dy) != background;
+            if (painted) ++legs;
+        }
+        QVERIFY(checked >= 5);
+        QVERIFY2(legs >= checked - 1, qPrintable(QString("%1 of %2").arg(legs).arg(checked)));
+
+        // Turning the view re-sorts the records and repaints; the rotation is brought into range.
+        w.view.obrat = 450;
+        w.view.tag = "start";
+        w.Form_Activate();
+        QCOMPARE(w.view.obrat, 90.0);
+    }
+
+    void printedDirectionTextsAndRuler() {
+        SampleEnv e;
+        vl::PlanViewState view;
+        view.tppx = view.tppy = 15;
+        view.width = 12000;
+        view.height = 9000;
+        view.obrat = 30;
+        const double tilt = 20;
+        vl::PlanScene scene;
+        QVERIFY(vl::ActivateProfile(e.ws, view, tilt, scene));
+        view.checks.podrocje = true; // printing shows the page
+        view.checks.stene = true;
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("profil.pdf");
+        vl::testing::PrintViewToPdf(pdf, e.ws, view, [&](vl::Canvas& page) {
+            vl::RecordingCanvas window;
+            vl::DrawProfileView(e.ws, view, tilt, scene, window, &page);
+        });
+
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY2(text.waitForFinished(30000), "pdftotext (poppler-utils) must be installed");
+        QCOMPARE(text.exitCode(), 0);
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(page.contains(QRegularExpression(QString::fromUtf8("Smer pogleda:\\s+330\\s*°"))), qPrintable(page));
+        QVERIFY2(page.contains(QRegularExpression(QString::fromUtf8("Naklon pogleda:\\s+20\\s*°"))), qPrintable(page));
+        QVERIFY(page.contains(QRegularExpression("10 m\\s+\\(merilo = 1:\\s*500\\s*\\)")));
+
+        // The ruler bar: at 10 pixels per millimetre, the dark run across y = 10 mm from x = 5 mm
+        // is 10 m at 1:500, 20 mm.
+        const QImage img = vl::testing::RenderPageAt10PerMm(pdf, dir.filePath("page"));
+        QVERIFY2(!img.isNull(), "pdftoppm (poppler-utils) must be installed");
+        double start = 0, length = 0;
+        QVERIFY(vl::testing::DarkRunMm(img, 10, 60, start, length));
+        QVERIFY2(std::fabs(start - 5) < 0.3, qPrintable(QString::number(start)));
+        QVERIFY2(std::fabs(length - 20) < 0.3, qPrintable(QString::number(length)));
+    }
+};
+
+QTEST_MAIN(ProfilTest)
+#include "profil_test.moc"
