@@ -9,19 +9,18 @@
 #include <QtTest>
 
 #include "entry/ui/vnostock_env.h"
+#include "support/outside_tools.h"
 #include "views/output/ui/listing_print.h"
 
 namespace {
 
-QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
+// What pdftotext -layout reads from the file (poppler-utils).
+QString Text(const QString& pdf) {
+    return QString::fromStdString(vl::testing::RunCapture({"pdftotext", "-layout", pdf.toStdString(), "-"}).out);
 }
 
 int Pages(const QString& pdf) {
-    const QString info = Run("pdfinfo", {pdf});
+    const QString info = QString::fromStdString(vl::testing::RunCapture({"pdfinfo", pdf.toStdString()}).out);
     static const QRegularExpression re("Pages:\\s+(\\d+)");
     const auto m = re.match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
@@ -74,7 +73,7 @@ class ListingPrintTest : public QObject {
         // Print again with a sane width and read it back.
         d.psetup.Text1->setText("18");
         d.psetup.Command1_Click();
-        const QString text = Run("pdftotext", {"-layout", d.pdf, "-"});
+        const QString text = Text(d.pdf);
         const std::string name = env.ws.store.current().objectname;
         QVERIFY2(text.contains(QString::fromStdString(name)), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Fiksna točka: V0")), qPrintable(text));
@@ -110,7 +109,7 @@ class ListingPrintTest : public QObject {
         env.ws.listingPrint.tag = "vnos";
         d.psetup.Command1_Click();
         QVERIFY(Pages(d.pdf) >= 4);
-        const QString text = Run("pdftotext", {"-layout", d.pdf, "-"});
+        const QString text = Text(d.pdf);
         QVERIFY(text.contains(QStringLiteral("T400")));
         QCOMPARE(text.count(QString::fromStdString(vnos->redime[1])), 1); // headings once
     }
@@ -132,7 +131,7 @@ class ListingPrintTest : public QObject {
         QVERIFY(d.psetup.isVisible());
         d.cancel = false;
         d.psetup.Command1_Click();
-        const QString text = Run("pdftotext", {"-layout", d.pdf, "-"});
+        const QString text = Text(d.pdf);
         QVERIFY2(text.contains(QStringLiteral("Točka")), qPrintable(text));
         // Every point of the points grid that a connection touches has a line with its coordinates.
         const QString first = QString::fromStdString(v->points.rows.front().name);

@@ -21,28 +21,18 @@
 #include "views/output/ui/robovi.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/ui/tloris.h"
+#include "support/outside_tools.h"
+#include "support/view_print.h"
 
 namespace {
 
-QString Run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
+QString Run(const std::vector<std::string>& args) {
+    return QString::fromStdString(vl::testing::RunCapture(args).out);
 }
 
-struct SampleEnv {
-    vl::Workspace ws;
-    vl::ScriptedPrompter prompter;
-    vl::ScriptedFileDialogs dialogs;
-    vl::MemorySettingsStore settings;
+// The sample survey opened, with a folder for the files a test writes.
+struct SampleEnv : vl::testing::SampleEnv {
     QTemporaryDir dir;
-    SampleEnv() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-    }
 };
 
 std::function<bool(QPrinter&)> ToPdf(const QString& path) {
@@ -74,22 +64,17 @@ class PrintViewTest : public QObject {
         QVERIFY(w.PrintPlan(ToPdf(pdf)));
         QVERIFY(w.view.checks.podrocje); // the page preview was switched on and stays on
 
-        const QString info = Run("pdfinfo", {pdf});
+        const QString info = Run({"pdfinfo", pdf.toStdString()});
         QVERIFY2(info.contains(QRegularExpression("Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)")), qPrintable(info));
         QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\b")));
 
-        QVERIFY(Run("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, e.dir.filePath("page")}).isEmpty());
-        const QImage img(e.dir.filePath("page.png"));
+        const QImage img = vl::testing::RenderPageAt10PerMm(pdf, e.dir.filePath("page"));
+        QVERIFY(!img.isNull());
         QVERIFY(std::abs(img.width() - 2970) <= 2); // 10 pixels per millimetre, landscape
-        // The ruler: 10 m at 1:500 is 20 mm long, starting 5 mm from the left at y = 10 mm.
-        int first = -1, last = -1;
-        for (int x = 0; x < 600; ++x)
-            if (qGray(img.pixel(x, 100)) < 128) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        QVERIFY(first >= 0);
-        QVERIFY2(std::fabs((last - first + 1) / 10.0 - 20) < 0.3, qPrintable(QString::number(last - first + 1)));
+        // The ruler: 10 m at 1:500 is 20 mm long, at y = 10 mm.
+        double startMm = 0, lengthMm = 0;
+        QVERIFY(vl::testing::DarkRunMm(img, 10, 60, startMm, lengthMm));
+        QVERIFY2(std::fabs(lengthMm - 20) < 0.3, qPrintable(QString::number(lengthMm)));
 
         // The crosses: grey at every centre the builder gives, on the page's own millimetres.
         const vl::PlanFrame f = vl::PlanFrameOf(e.ws, w.view);
@@ -191,7 +176,7 @@ class PrintViewTest : public QObject {
         const std::string path = e.dir.filePath("plan").toStdString();
         e.dialogs.results.push_back({{path}, 1});
         QVERIFY(vl::ExportBitmap(e.ws, w.surface(), {}));
-        const QString id = Run("identify", {QString::fromStdString(path + ".bmp")});
+        const QString id = Run({"identify", path + ".bmp"});
         QVERIFY2(id.contains(QStringLiteral(" BMP")), qPrintable(id));
         QVERIFY2(id.contains(QStringLiteral("%1x%2").arg(w.surface()->width()).arg(w.surface()->height())), qPrintable(id));
         // An existing file is overwritten only when the user agrees.
