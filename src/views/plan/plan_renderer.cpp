@@ -5,6 +5,7 @@
 
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
+#include "views/output/grid_marks.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -325,6 +326,12 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
     const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
+    const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
+                         frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
+    if (preview && setup.grid == PageSetup::GridMarks::Mesh) {
+        DrawGridSegments(window, MeshSegments(setup, grid, false), kMeshColour);
+        if (page) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
+    }
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
@@ -469,6 +476,11 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
+    if (preview && setup.grid == PageSetup::GridMarks::Crosses) {
+        const std::vector<GridSegment> crosses = CrossSegments(setup, grid);
+        DrawGridSegments(window, crosses, kCrossColour);
+        if (page) DrawGridSegments(*page, crosses, kCrossColour);
+    }
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
     if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);
