@@ -43,19 +43,29 @@ std::shared_ptr<const vl::layers::GridSnapshot> Surface(int n) {
     return slot;
 }
 
+// A grid of n x n nodes in one drawing style, coloured by height and slope, fitted to the picture.
+struct Case {
+    std::shared_ptr<const vl::layers::GridSnapshot> grid;
+    vl::layers::GridDisplayOptions opt;
+    double zoom = 0;
+    vl::layers::GridProjection proj;
+    Case(int n, int form) : grid(Surface(n)) {
+        opt.form = form;
+        opt.colouring = 3;
+        opt.contrast = 4;
+        // The whole grid fits the picture's height.
+        zoom = 950.0 * 15 / (10.0 * (n - 1));
+        const double half = 5.0 * (n - 1);
+        proj = vl::layers::PlanGridProjection(zoom, 0, 0, 0, half, half, 800 * 15, 500 * 15);
+    }
+};
+
 void Draw(benchmark::State& state, int form) {
     const int n = static_cast<int>(state.range(0));
-    const auto grid = Surface(n);
-    vl::layers::GridDisplayOptions opt;
-    opt.form = form;
-    opt.colouring = 3;
-    opt.contrast = 4;
+    const Case k(n, form);
+    const auto& [grid, opt, zoom, proj] = k;
     QImage img(1600, 1000, QImage::Format_RGB32);
     vl::PageFrame f;
-    // The whole grid fits the picture's height.
-    const double zoom = 950.0 * 15 / (10.0 * (n - 1));
-    const double half = 5.0 * (n - 1);
-    const auto proj = vl::layers::PlanGridProjection(zoom, 0, 0, 0, half, half, 800 * 15, 500 * 15);
     for (auto _ : state) {
         QPainter p(&img);
         vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
@@ -82,13 +92,8 @@ class NullCanvas : public vl::Canvas {
 };
 
 void Build(benchmark::State& state, int form) {
-    const int n = static_cast<int>(state.range(0));
-    const auto grid = Surface(n);
-    vl::layers::GridDisplayOptions opt;
-    opt.form = form;
-    opt.colouring = 3;
-    const double zoom = 950.0 * 15 / (10.0 * (n - 1)), half = 5.0 * (n - 1);
-    const auto proj = vl::layers::PlanGridProjection(zoom, 0, 0, 0, half, half, 800 * 15, 500 * 15);
+    const Case k(static_cast<int>(state.range(0)), form);
+    const auto& [grid, opt, zoom, proj] = k;
     NullCanvas canvas;
     const vl::layers::GridOutput out[] = {{&canvas, vl::layers::GridTarget::Window, 15, 15}};
     for (auto _ : state) vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
