@@ -105,7 +105,11 @@ void FaceOn(const GridOutput& o, const GridColour& colour, bool edges, std::span
     const std::size_t n = std::min<std::size_t>(pts.size(), 5);
     for (std::size_t i = 0; i < n; ++i) placed[i] = Place(o, pts[i]);
     o.canvas->Polygon(std::span<const CanvasPoint>(placed, n));
-    o.canvas->SetFill({});
+}
+
+// After a faces pass every output is given back the outline-only fill.
+void EndFaces(std::span<const GridOutput> outputs) {
+    for (const GridOutput& o : outputs) o.canvas->SetFill({});
 }
 
 struct Setup {
@@ -205,6 +209,7 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
         }
         std::swap(left, right);
     }
+    EndFaces(outputs);
 }
 
 } // namespace
@@ -364,6 +369,7 @@ void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const Grou
             for (const GridOutput& o : outputs) LineOn(o, linePen(o, TargetColour(o, col)), a, b);
         }
     }
+    if (s.faces) EndFaces(outputs);
     if (found && highlight)
         for (const GridOutput& o : outputs) LineOn(o, linePen(o, Rgb{255, 255, 0}), selA, selB);
 }

@@ -193,8 +193,6 @@ TEST(GridPlan, FacesOrderColourEdgesAndHoles) {
     DrawGridPlan(g, opt, Plan(), 100, false, outs);
     EXPECT_EQ(w.OfKind(Kind::Polygon)[0]->pen.colour, (Rgb{100, 100, 100}));
     EXPECT_EQ(p.OfKind(Kind::Polygon)[0]->pen.colour, (Rgb{0, 0, 0}));
-    // The fill is handed back after each face.
-    EXPECT_FALSE(w.ops().empty());
     // An empty corner removes its face only.
     g.gridheight[static_cast<std::size_t>(1 * 4 + 1)] = kEmptyNode;
     w.Clear();
