@@ -131,16 +131,22 @@ Setup SetupOf(const GridDisplayOptions& opt) {
     return s;
 }
 
-void DrawOutline(const GridSnapshot& g, const GridProjection& proj, std::span<const GridOutput> outputs) {
+// The four sides of the extent through the corner nodes (an empty corner at the lowest height), on the
+// window only.
+void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width, std::span<const GridOutput> outputs) {
     const GridOutput* window = nullptr;
     for (const GridOutput& o : outputs)
         if (o.kind == GridTarget::Window && o.canvas) window = &o;
     if (!window) return;
-    const CanvasPoint p1 = proj(g.x1, g.y1, 0), p2 = proj(g.x2, g.y1, 0);
-    const CanvasPoint p3 = proj(g.x1, g.y2, 0), p4 = proj(g.x2, g.y2, 0);
+    auto corner = [&](int r, int c, double east, double north) {
+        const float h = g.height(r, c);
+        return proj(east, north, Empty(h) ? g.ranges.gggmin : h);
+    };
+    const CanvasPoint p1 = corner(1, 1, g.x1, g.y1), p2 = corner(1, g.cols, g.x2, g.y1);
+    const CanvasPoint p3 = corner(g.rows, 1, g.x1, g.y2), p4 = corner(g.rows, g.cols, g.x2, g.y2);
     Pen pen;
     pen.colour = kBlack;
-    pen.width = 1;
+    pen.width = width;
     const std::pair<CanvasPoint, CanvasPoint> sides[] = {{p1, p2}, {p2, p4}, {p3, p4}, {p3, p1}};
     for (const auto& [a, b] : sides)
         if (InGuard(a) && InGuard(b)) LineOn(*window, pen, a, b);
@@ -183,18 +189,29 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
     }
 }
 
-void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj, std::span<const GridOutput> outputs) {
+// Cells column by column, rows within a column, each way ascending or descending; each node is
+// projected once, the column two neighbouring pairs share being kept.
+struct FaceOrder {
+    bool colsDown = false, rowsDown = false;
+};
+
+void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj, std::span<const GridOutput> outputs,
+               FaceOrder order) {
     const double d = std::fabs(g.nodeX(2) - g.nodeX(1));
-    // Each node is projected once: the right column of one column pair is the left of the next.
-    std::vector<CanvasPoint> left(static_cast<std::size_t>(g.rows) + 1), right(left.size());
+    std::vector<CanvasPoint> shared(static_cast<std::size_t>(g.rows) + 1), fresh(shared.size());
     auto project = [&](std::vector<CanvasPoint>& col, int c) {
         const double x = g.nodeX(c);
         for (int r = 1; r <= g.rows; ++r) col[static_cast<std::size_t>(r)] = proj(x, g.nodeY(r), g.height(r, c));
     };
-    project(left, 1);
-    for (int c = 1; c < g.cols; ++c) {
-        project(right, c + 1);
-        for (int r = 1; r < g.rows; ++r) {
+    const int step = order.colsDown ? -1 : 1;
+    const int first = order.colsDown ? g.cols - 1 : 1;
+    project(shared, order.colsDown ? first + 1 : first);
+    for (int c = first; c >= 1 && c < g.cols; c += step) {
+        project(fresh, order.colsDown ? c : c + 1);
+        const std::vector<CanvasPoint>& left = order.colsDown ? fresh : shared;
+        const std::vector<CanvasPoint>& right = order.colsDown ? shared : fresh;
+        for (int k = 1; k < g.rows; ++k) {
+            const int r = order.rowsDown ? g.rows - k : k;
             const double h1 = g.height(r, c), h2 = g.height(r, c + 1), h3 = g.height(r + 1, c + 1),
                          h4 = g.height(r + 1, c);
             if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) || Empty(static_cast<float>(h3)) ||
@@ -207,9 +224,23 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
             if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
             for (const GridOutput& o : outputs) FaceOn(o, col, s.edges, pts, 0.1);
         }
-        std::swap(left, right);
+        std::swap(shared, fresh);
     }
     EndFaces(outputs);
+}
+
+void DrawGrid(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
+              bool fastOutline, double outlineWidth, FaceOrder order, std::span<const GridOutput> outputs) {
+    if (zoom == 0 || !Consistent(g)) return;
+    if (fastOutline) {
+        DrawOutline(g, proj, outlineWidth, outputs);
+        return;
+    }
+    // A single node row or column has no spacing: nothing to draw.
+    if (g.rows < 2 || g.cols < 2) return;
+    const Setup s = SetupOf(opt);
+    if (s.faces) DrawFaces(g, s, proj, outputs, order);
+    else DrawWireFrame(g, s, proj, outputs);
 }
 
 } // namespace
@@ -288,16 +319,15 @@ GridProjection ProfileGridProjection(double zoom, double obrat, double tilt, dou
 
 void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
                   bool fastOutline, std::span<const GridOutput> outputs) {
-    if (zoom == 0 || !Consistent(g)) return;
-    if (fastOutline) {
-        DrawOutline(g, proj, outputs);
-        return;
-    }
-    // A single node row or column has no spacing: nothing to draw.
-    if (g.rows < 2 || g.cols < 2) return;
-    const Setup s = SetupOf(opt);
-    if (s.faces) DrawFaces(g, s, proj, outputs);
-    else DrawWireFrame(g, s, proj, outputs);
+    DrawGrid(g, opt, proj, zoom, fastOutline, 1, {}, outputs);
+}
+
+void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
+                     double obrat, double tilt, bool fastOutline, std::span<const GridOutput> outputs) {
+    FaceOrder order;
+    order.colsDown = obrat > 180;
+    order.rowsDown = obrat > 90 && obrat <= 270;
+    DrawGrid(g, opt, proj, zoom, fastOutline, tilt > 0 ? 2 : 1, order, outputs);
 }
 
 bool GroundHeight(const GridSnapshot& g, double east, double north, double& height) {

@@ -79,6 +79,13 @@ GridProjection ProfileGridProjection(double zoom, double obrat, double tilt, dou
 void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
                   bool fastOutline, std::span<const GridOutput> outputs);
 
+// The profile's surface grid: as the plan's, with the profile's projection (heights enter it), the
+// outline through the corner nodes' heights (an empty corner at the lowest node height), two pixels
+// wide when the tilt is above 0, and the faces painted far side first: columns descending when
+// obrat > 180, rows descending when 90 < obrat <= 270 (obrat in degrees, 0..360).
+void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
+                     double obrat, double tilt, bool fastOutline, std::span<const GridOutput> outputs);
+
 // One shot of the extended profile as the ground line needs it: the screen x of its two ends and
 // their geographic east and north.
 struct GroundShotEnds {

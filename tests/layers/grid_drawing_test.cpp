@@ -232,6 +232,42 @@ TEST(GridPlan, FastOutlineZoomZeroAndBrokenSnapshots) {
     EXPECT_TRUE(w.ops().empty());
 }
 
+TEST(GridProfile, FaceOrderFollowsTheRotation) {
+    GridSnapshot g = Grid(3, 3, 0, 20, 20, 0, std::vector<double>(9, 100));
+    GridDisplayOptions opt;
+    opt.form = 1;
+    // Corner 1 of the first face painted (east, north), far side first.
+    struct Case {
+        double obrat, east, north;
+    } cases[] = {{0, 0, 20}, {90, 0, 20}, {180, 0, 10}, {270, 10, 10}, {360, 10, 20}, {300, 10, 20}, {135, 0, 10}};
+    for (const Case& k : cases) {
+        RecordingCanvas page;
+        const GridOutput out[] = {{&page, GridTarget::Printer, 15, 15}};
+        DrawGridProfile(g, opt, Plan(), 100, k.obrat, -30, false, out);
+        auto faces = page.OfKind(Kind::Polygon);
+        ASSERT_EQ(faces.size(), 4u) << k.obrat;
+        EXPECT_EQ(faces[0]->points[0], (CanvasPoint{6000 + 100 * k.east, 4500 - 100 * k.north})) << k.obrat;
+    }
+}
+
+TEST(GridProfile, OutlineThroughTheCornerHeights) {
+    GridSnapshot g = Grid(3, 3, 0, 20, 20, 0, {kEmptyNode, 100, 100, 100, 50, 100, 100, 100, 100});
+    g.ranges.gggmin = 50;
+    GridDisplayOptions opt;
+    const GridProjection level = ProfileGridProjection(100, 0, 0, 0, 0, 0, 0, 0, 6000, 4500);
+    RecordingCanvas w;
+    const GridOutput out[] = {{&w, GridTarget::Window, 1, 1}};
+    DrawGridProfile(g, opt, level, 100, 0, 10, true, out);
+    auto lines = w.OfKind(Kind::Line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]->pen.width, 2); // tilted up at the survey: two pixels
+    EXPECT_NEAR(lines[0]->points[0].y, 4500 - 100 * 50, 1e-6); // the empty corner at the lowest height
+    EXPECT_NEAR(lines[0]->points[1].y, 4500 - 100 * 100, 1e-6);
+    w.Clear();
+    DrawGridProfile(g, opt, level, 100, 0, 0, true, out);
+    EXPECT_EQ(w.OfKind(Kind::Line)[0]->pen.width, 1);
+}
+
 TEST(GroundLine, BilinearHeights) {
     // 3 x 3 nodes from (0, 0) to (20, 20); row 1 at north 0.
     GridSnapshot g = Grid(3, 3, 0, 20, 0, 20, {100, 110, 120, 100, 120, 140, 90, 90, 90});
