@@ -36,6 +36,21 @@ void DrawPlanGridLayer(const Workspace& ws, const PlanViewState& view, const Pla
     }
 }
 
+void DrawProfileGridLayer(const Workspace& ws, const PlanViewState& view, double tilt, const PlanScene& scene,
+                          double halfw, double halfh, Canvas& window, Canvas* page) {
+    const std::shared_ptr<const GridSnapshot> grid = ws.layers.gridSnapshot;
+    if (!grid || view.zoom == 0) return;
+    try {
+        const GridProjection proj = ProfileGridProjection(view.zoom, view.obrat, tilt, view.dx, view.dy, scene.centrex,
+                                                          scene.centrey, scene.centrez, halfw, halfh);
+        const bool fast = view.checks.hitro && view.moving != 0;
+        DrawGridProfile(*grid, ws.layers.grid.options, proj, view.zoom, view.obrat, tilt, fast,
+                        OutputsOf(window, page, view.tppx, view.tppy));
+    } catch (const std::exception&) {
+        // The grid layer ends here; the survey is still drawn.
+    }
+}
+
 void DrawExtendedGroundLayer(const Workspace& ws, const extended::ExtendedModel& m, const extended::ExtendedView& v,
                              Canvas& window, Canvas* page) {
     const std::shared_ptr<const GridSnapshot> grid = ws.layers.gridSnapshot;

@@ -24,6 +24,12 @@ namespace layers {
 void DrawPlanGridLayer(const Workspace& ws, const PlanViewState& view, const PlanScene& scene, double halfw,
                        double halfh, Canvas& window, Canvas* page);
 
+// The profile: as the plan, with the profile's tilted projection about the rotation centre (east
+// centrex, height centrey, north centrez of the scene), faces far side first. The profile's repaint
+// calls it after its view-orientation indicator while "Mreža površja" is checked.
+void DrawProfileGridLayer(const Workspace& ws, const PlanViewState& view, double tilt, const PlanScene& scene,
+                          double halfw, double halfh, Canvas& window, Canvas* page);
+
 // The extended profile: the ground line or ground faces along every drawn shot of the checked
 // objects, and the selected shot's ground in yellow while "Označi izbrano vizuro" is checked.
 void DrawExtendedGroundLayer(const Workspace& ws, const extended::ExtendedModel& m, const extended::ExtendedView& v,

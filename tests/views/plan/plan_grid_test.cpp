@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/workspace.h"
+#include "layers/grid_layers.h"
 #include "plan_fixture.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_renderer.h"
@@ -44,6 +45,22 @@ TEST(PlanGridLayer, DrawnUnderTheSurveyOnlyWhenChecked) {
     rec.Clear();
     DrawPlanView(ws, v, sc, rec);
     EXPECT_EQ(rec.OfKind(CanvasOp::Kind::Line).size(), plain);
+}
+
+TEST(PlanGridLayer, ProfileLayerLiftsTheNodesByTheirHeights) {
+    Workspace ws;
+    ws.layers.gridSnapshot = TwoByTwo(); // every node at 100
+    PlanViewState v = plantest::View();
+    v.zoom = 10;
+    PlanScene sc;
+    sc.centrey = 40;
+    RecordingCanvas rec;
+    layers::DrawProfileGridLayer(ws, v, 0, sc, 6000, 4500, rec, nullptr);
+    auto lines = rec.OfKind(CanvasOp::Kind::Line);
+    ASSERT_EQ(lines.size(), 4u);
+    // Level view: y = 4500 + 10 x (40 - 100), whole pixels of 15 twips.
+    EXPECT_EQ(lines[2]->points[0].y, 3900);
+    EXPECT_EQ(lines[2]->points[0].x, 5505); // east -50 at x = 6000 - 500
 }
 
 } // namespace
