@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "views/output/grid_marks.h"
+#include "layers/grid_layers.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -362,6 +363,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         DrawCompass(window, onWindow, screentop, gs.compasstype, view.obrat, infra);
         if (page && rules.furniture) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
+    // The surface grid lies under the point overlay and the survey.
+    if (checks.mre) layers::DrawPlanGridLayer(ws, view, scene, frame.halfw, frame.halfh, window, page);
 
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
     const bool fastdraw = checks.hitro && view.moving != 0;
