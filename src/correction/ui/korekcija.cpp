@@ -742,6 +742,8 @@ void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(co
 
 } // namespace vl
 
+#include <QPointer>
+
 #include "correction/ui/dis.h"
 #include "correction/ui/korek.h"
 #include "correction/ui/kortocka.h"
@@ -750,10 +752,14 @@ void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(co
 namespace vl {
 
 void RegisterCorrectionDialogs(Workspace& ws, Main& main) {
-    auto show = [&main](const std::string& name) { return main.ShowWindow(name); };
+    auto show = [mp = QPointer<Main>(&main)](const std::string& name) { return mp && mp->ShowWindow(name); };
     main.RegisterWindow("korekcija", [&ws, show](Main& m) -> QWidget* {
         auto* k = new Korekcija(ws, show);
-        k->closeWindow = [&m](const std::string& name) { m.UnloadWindow(name); };
+        // The correction window is a top-level window of its own and can outlive the main window
+        // (a late activation while the program shuts down): it then has nothing left to unload.
+        k->closeWindow = [main = QPointer<Main>(&m)](const std::string& name) {
+            if (main) main->UnloadWindow(name);
+        };
         return k;
     });
     main.RegisterWindow("korek", [&ws, show](Main&) -> QWidget* { return new Korek(ws, show); });

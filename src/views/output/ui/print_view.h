@@ -54,27 +54,14 @@ std::string BitmapFileName(const std::string& chosen);
 // shows them again. True when a file was written.
 bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool hide)>& hideFurniture);
 
-// The drawing windows' menu items for these commands, added to the window's "Okno" menu (made
-// when the window has none yet) and to its "Izvozi sliko" menu: "Nastavitev strani"
-// (`mnuprintrobovi`), "Merilo" (`mnuprintsetup`), "Natisni" (`mnuprint`) and "Raster bitmap
-// (.BMP)" (`mnuexpbmp`). Each item calls the given function.
 // Shows the page-setup window (loaded at start-up and kept) modeless.
 void ShowPageSetupWindow();
 
-// A canvas that draws nothing: the window's side of a repaint that only the page needs.
-class NullCanvas : public Canvas {
-  public:
-    void SetPen(const Pen&) override {}
-    void SetFill(const Fill&) override {}
-    void SetFont(const Font&) override {}
-    void Line(CanvasPoint, CanvasPoint) override {}
-    void Polyline(std::span<const CanvasPoint>) override {}
-    void Polygon(std::span<const CanvasPoint>) override {}
-    void Ellipse(CanvasPoint, double, double) override {}
-    void Text(CanvasPoint, std::string_view) override {}
-    void Image(const RasterImage&, CanvasPoint, CanvasPoint) override {}
-};
-
+// The drawing windows' menu items for these commands, added to the window's "Okno" menu (made
+// when the window has none yet) and to its "Izvozi sliko" menu: "Nastavitev strani"
+// (`mnuprintrobovi`), "Merilo" (`mnuprintsetup`), "Natisni" (`mnuprint`) and "Raster bitmap
+// (.BMP)" (`mnuexpbmp`). Each item calls the given function; an item the window already lists is
+// taken over in its place.
 struct DrawingPrintMenus {
     std::function<void()> pageSetup, scale, print, bitmap;
 };
