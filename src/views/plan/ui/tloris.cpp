@@ -23,7 +23,10 @@
 #include "graphics/previews.h"
 #include "mainwindow/requests.h"
 #include "platform/qt/qt_platform.h"
+#include "layers/ui/gis.h"
+#include "layers/ui/mreza.h"
 #include "services/messages.h"
+#include "views/common/path_crops.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
@@ -328,9 +331,10 @@ void Tloris::BuildMenus() {
             [this] { CopyPath(ws_, path); });
     connect(add(orodja, "mnurazdaljeshrani", "Shrani pot", false), &QAction::triggered, this,
             [this] { SavePath(ws_, path); });
-    // Cropping the surface grid and the point overlay waits for those layers.
-    add(orodja, "mnurazdaljemreza", "Obreži mrežo površja", false);
-    add(orodja, "mnurazdaljefilter", "Obreži prosojnico s točkami", false);
+    connect(add(orodja, "mnurazdaljemreza", "Obreži mrežo površja", false), &QAction::triggered, this,
+            [this] { mnurazdaljemreza_Click(); });
+    connect(add(orodja, "mnurazdaljefilter", "Obreži prosojnico s točkami", false), &QAction::triggered, this,
+            [this] { mnurazdaljefilter_Click(); });
     orodja->addSeparator();
     opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
     opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
@@ -514,6 +518,9 @@ void Tloris::mnurazdalje_Click() {
     const bool on = !Measuring();
     Item("mnurazdalje")->setChecked(on);
     for (const char* n : {"mnurazdaljezadnja", "mnurazdaljecopy", "mnurazdaljeshrani"}) Item(n)->setEnabled(on);
+    // The crops take the path as a plan polygon: a window built on this one with another projection
+    // keeps them off.
+    for (const char* n : {"mnurazdaljemreza", "mnurazdaljefilter"}) Item(n)->setEnabled(on && titleKind_ == ViewKind::Plan);
     SetSwitchPanel("razda", on);
     Item("mnulock")->setChecked(!on);
     SetSwitchPanel("vrtenje", !on);
@@ -524,6 +531,40 @@ void Tloris::mnurazdalje_Click() {
     lastx_ = lasty_ = 0;
     if (repaint) DrawPlanView();
     surface_->update();
+}
+
+void Tloris::mnurazdaljefilter_Click() {
+    if (!CropOverlayToPath(ws_, path)) return;
+    RefreshLayerWindows();
+    view.moving = 0;
+    DrawPlanView();
+}
+
+void Tloris::mnurazdaljemreza_Click() {
+    if (!CropGridToPath(ws_, path)) return;
+    RefreshLayerWindows();
+    view.moving = 0;
+    DrawPlanView();
+}
+
+void Tloris::RefreshLayerWindows() {
+    // An open layer window shows the table that was just cropped: its view must not keep rows that
+    // are gone.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* g = qobject_cast<Gis*>(w)) g->RefreshAll();
+        if (auto* m = qobject_cast<Mreza*>(w)) m->RefreshAll();
+    }
+}
+
+void Tloris::SyncLayerItems() {
+    // A loaded grid is switched on again at every activation; without one its item is disabled.
+    const bool grid = ws_.gridOpen || ws_.layers.gridSnapshot != nullptr;
+    QAction* mre = Item("mnumre");
+    mre->setEnabled(grid);
+    if (grid && !view.checks.mre) {
+        view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
+        mre->setChecked(true);
+    }
 }
 
 void Tloris::HideRunningLength() {
@@ -768,10 +809,10 @@ void Tloris::Form_Activate() {
     ws_.mail.tloris.open = true;
     SyncViewSize();
     SetTitle();
-    // Layers are not loadable yet: their display items stay disabled.
     const bool followsEditor = (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") ||
                                (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-");
     const bool handBack = view.tag == "ok"; // a follower of the plan has redrawn: nothing to do
+    if (!handBack) SyncLayerItems();
     bool redraw = ActivatePlan(ws_, view, scene);
     if (followsEditor && !handBack) {
         // The editor's current row becomes the selected shot of the object it edits.

@@ -67,6 +67,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void mnurazdalje_Click();
     void mnupodrocje_Click();
     void mnutezisce_Click();
+    void mnurazdaljefilter_Click(); // crops the point overlay to the measured path
+    void mnurazdaljemreza_Click();  // crops the surface grid to the measured path
 
     // The pointer's world position (east, north) for a point of the drawing area in twips.
     PathVertex WorldAt(double x, double y) const;
@@ -119,6 +121,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     bool HasNamed(const std::string& name) const;
     void PanByKey(int key);
     void AfterEditorFollow();
+    void RefreshLayerWindows();
+    void SyncLayerItems();
 
     ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;

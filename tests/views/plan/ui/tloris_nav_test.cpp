@@ -210,7 +210,7 @@ class TlorisNavTest : public QObject {
         QVERIFY(w->Item("mnurazdalje")->isChecked());
         QVERIFY(!w->Item("mnulock")->isChecked());
         QVERIFY(w->Item("mnurazdaljecopy")->isEnabled());
-        QVERIFY(!w->Item("mnurazdaljemreza")->isEnabled()); // the crops wait for their layers
+        QVERIFY(w->Item("mnurazdaljemreza")->isEnabled()); // the crops are path tools too
         const PathVertex a = w->WorldAt(1500, 1500), b = w->WorldAt(4500, 5500), c = w->WorldAt(6000, 1500);
         for (const auto& [x, y] : {std::pair{1500.0, 1500.0}, {4500.0, 5500.0}, {6000.0, 1500.0}}) {
             w->Form_MouseDown(2, x, y);
