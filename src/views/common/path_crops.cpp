@@ -13,7 +13,6 @@ namespace vl {
 
 namespace {
 
-constexpr const char* kMeasuringTitle = "Merjenje";
 constexpr const char* kTooFewVertices =
     "Pot mora imeti vsaj tri oglišča, da omeji območje. Dodajte oglišča z desnim miškinim gumbom.";
 

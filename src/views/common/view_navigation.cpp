@@ -276,8 +276,6 @@ double Distance(PathVertex a, PathVertex b) {
     return std::hypot(b.x - a.x, b.z - a.z);
 }
 
-constexpr const char* kMeasuringTitle = "Merjenje";
-
 // Messages go through ShowMessage, which shows them without diacritics in plain-letters mode.
 constexpr const char* kEmptyPathHint = "Pot začnete meriti s pritiskom na desni miškin gumb.";
 

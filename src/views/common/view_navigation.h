@@ -76,6 +76,9 @@ std::string ManualMoveRefusal(const std::string& self, const std::string& target
 // A path measured on the plan: vertices in world coordinates (east X, north Z, placement offsets
 // included) as doubles. Pans, zooms, rotations and resizes change only how it is drawn, never where
 // it lies or how long it is.
+// Title of the path tools' messages.
+inline constexpr const char* kMeasuringTitle = "Merjenje";
+
 struct PathVertex {
     double x = 0, z = 0;
 };
