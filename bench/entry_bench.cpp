@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_window.h"
 #include "core/workspace.h"
 #include "entry/ui/vnos.h"
 #include "mainwindow/dispatcher.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "entry_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
+using bench::App;
 
 // The commit's own work: the grid copied into the object; computing is measured apart.
 class CopyOnlyRoutines : public vl::ProgramSurveyRoutines {
@@ -43,16 +35,7 @@ class Host : public vl::RequestHost {
     const vl::EntryGrid* ShotEntryGrid() override { return vnos; }
 };
 
-class MainStandIn : public vl::VnosHost {
-  public:
-    vl::Dispatcher* dispatcher = nullptr;
-    bool ShowWindow(const std::string& name) override {
-        if (name != "main") return false;
-        dispatcher->Form_Activate();
-        return true;
-    }
-    bool HasWindow(const std::string& name) override { return name == "main"; }
-};
+using bench::MainStandIn;
 
 struct Env {
     vl::Workspace ws;

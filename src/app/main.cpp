@@ -15,6 +15,7 @@
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "graphics/ui/qt_colour.h"
+#include "entry/ui/vnostock.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
     window.RegisterWindow("obj", [w = obj.get()](vl::Main&) -> QWidget* { return w; });
     window.RegisterWindow("dalja", [&ws](vl::Main&) -> QWidget* { return new vl::Dalja(ws); });
     window.RegisterWindow("enacbe", [&ws](vl::Main&) -> QWidget* { return new vl::Enacbe(ws); });
+    window.RegisterEntryWindow(
+        "vnostock", [&ws, &entryHost](vl::Main&) -> QWidget* { return new vl::Vnostock(ws, &entryHost); },
+        [](QWidget* w) {
+            if (auto* vnostock = dynamic_cast<vl::Vnostock*>(w)) vnostock->Tag = "main";
+        });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
+#include "exchange/exchange_state.h"
 #include "graphics/graphic_settings.h"
 #include "correction/correction_selection.h"
 #include "mainwindow/mailboxes.h"
@@ -126,6 +127,7 @@ struct Workspace {
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine
+    exchange::ExchangeState exchange; // survey-format imports and exports
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

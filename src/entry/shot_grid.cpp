@@ -132,18 +132,22 @@ void ShotGrid::ClearBlock(int r1, int c1, int r2, int c2) {
         for (int c = std::max(c1, 1); c <= std::min(c2, kFieldCount); ++c) SetCell(r, c, {});
 }
 
-std::string ShotGrid::CopyBlock(int r1, int c1, int r2, int c2) const {
+std::string CopyCells(int r1, int c1, int r2, int c2, const CellReader& cell) {
     if (r1 > r2) std::swap(r1, r2);
     if (c1 > c2) std::swap(c1, c2);
     std::string out;
     for (int r = r1; r <= r2; ++r) {
         for (int c = c1; c <= c2; ++c) {
             if (c > c1) out += '\t';
-            out += CellText(r, c);
+            out += cell(r, c);
         }
         out += "\r\n";
     }
     return out;
+}
+
+std::string ShotGrid::CopyBlock(int r1, int c1, int r2, int c2) const {
+    return CopyCells(r1, c1, r2, c2, [this](int r, int c) { return CellText(r, c); });
 }
 
 std::pair<int, int> ShotGrid::Paste(const std::string& block, int r, int c) {
@@ -236,23 +240,29 @@ bool ContainsFolded(const std::string& haystack, const std::string& needleFolded
     return FoldCase(haystack).find(needleFolded) != std::string::npos;
 }
 
-std::pair<int, int> ShotGrid::Find(const std::string& needle, int r, int c, int rowSel, int colSel) const {
+std::pair<int, int> FindInCells(const std::string& needle, int r, int c, int rowSel, int colSel, int rows, int lastCol,
+                                const CellReader& cell) {
     const std::string folded = FoldCase(needle);
-    auto match = [&](int row, int col) { return ContainsFolded(CellText(row, col), folded); };
+    auto match = [&](int row, int col) { return ContainsFolded(cell(row, col), folded); };
     if (r == rowSel && c == colSel) {
-        for (int col = std::max(c + 1, 1); col <= kFieldCount; ++col)
+        for (int col = std::max(c + 1, 1); col <= lastCol; ++col)
             if (match(r, col)) return {r, col};
-        for (int row = std::max(r + 1, 1); row <= RowCount(); ++row)
-            for (int col = 1; col <= kFieldCount; ++col)
+        for (int row = std::max(r + 1, 1); row <= rows; ++row)
+            for (int col = 1; col <= lastCol; ++col)
                 if (match(row, col)) return {row, col};
         return {0, 0};
     }
-    int r1 = std::max(std::min(r, rowSel), 1), r2 = std::min(std::max(r, rowSel), RowCount());
-    int c1 = std::max(std::min(c, colSel), 1), c2 = std::min(std::max(c, colSel), kFieldCount);
+    int r1 = std::max(std::min(r, rowSel), 1), r2 = std::min(std::max(r, rowSel), rows);
+    int c1 = std::max(std::min(c, colSel), 1), c2 = std::min(std::max(c, colSel), lastCol);
     for (int row = r1; row <= r2; ++row)
         for (int col = c1; col <= c2; ++col)
             if (match(row, col)) return {row, col};
     return {0, 0};
+}
+
+std::pair<int, int> ShotGrid::Find(const std::string& needle, int r, int c, int rowSel, int colSel) const {
+    return FindInCells(needle, r, c, rowSel, colSel, RowCount(), kFieldCount,
+                       [this](int row, int col) { return CellText(row, col); });
 }
 
 } // namespace vl::entry

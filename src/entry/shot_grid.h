@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,14 @@ class ShotGrid {
     int decimals_ = 3;
     static const std::string kEmptyText;
 };
+
+// Helpers over any grid whose cells a function gives (rows 1.., columns as the grid numbers them).
+using CellReader = std::function<std::string(int row, int col)>;
+// Tab-separated cells of the block (corners in either order), CR LF after every row.
+std::string CopyCells(int r1, int c1, int r2, int c2, const CellReader& cell);
+// Find with the rules of ShotGrid::Find on a grid of `rows` rows whose columns 1..lastCol are searched.
+std::pair<int, int> FindInCells(const std::string& needle, int r, int c, int rowSel, int colSel, int rows, int lastCol,
+                                const CellReader& cell);
 
 // Case-insensitive containment on UTF-8 text (Latin letters with and without diacritics).
 bool ContainsFolded(const std::string& haystack, const std::string& needleFolded);

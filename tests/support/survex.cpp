@@ -1,8 +1,7 @@
 #include "support/survex.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/outside_tools.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -13,37 +12,10 @@
 #include <string_view>
 #include <vector>
 
-extern char** environ;
-
 namespace vl::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a program with an argument vector (no shell), its output into `log`; the exit code, or -1.
-int Spawn(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 bool ReadNumber(std::string_view s, double& v) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -70,14 +42,14 @@ std::map<std::string, SurvexPosition> SurvexPositions(const std::string& svx, do
     } cleanup{dir};
 
     std::ofstream(dir / "survey.svx") << svx;
-    if (Spawn({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
+    if (Run({"cavern", "--output=" + (dir / "survey.3d").string(), (dir / "survey.svx").string()},
               dir / "cavern.log") != 0) {
-        error = "cavern failed or is missing (it is required): " + Slurp(dir / "cavern.log");
+        error = "cavern failed or is missing (it is required): " + ReadAll(dir / "cavern.log");
         return {};
     }
-    if (Spawn({"survexport", "--pos", (dir / "survey.3d").string(), (dir / "survey.pos").string()},
+    if (Run({"survexport", "--pos", (dir / "survey.3d").string(), (dir / "survey.pos").string()},
               dir / "survexport.log") != 0) {
-        error = "survexport failed or is missing (it is required): " + Slurp(dir / "survexport.log");
+        error = "survexport failed or is missing (it is required): " + ReadAll(dir / "survexport.log");
         return {};
     }
     std::map<std::string, SurvexPosition> out;

@@ -60,7 +60,9 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         }
 
         const std::string switches = grid.Cell(i, grid.Column(F::kSwitches));
-        if (!switches.empty())
+        if (const std::string* stored = grid.StoredSwitchRecord(i))
+            obj.shot(i).shotswitches = *stored;
+        else if (!switches.empty())
             ParseSwitchText(ws, i, switches);
         else
             obj.shot(i).shotswitches = EmptySwitchRecord();
@@ -72,6 +74,13 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         s.endx2 = CoordinateValue(grid, i, 3);
         s.endz2 = CoordinateValue(grid, i, 4);
         s.endy2 = CoordinateValue(grid, i, 5);
+
+        if (const CoordinateGridSource::StoredGeometry* kept = grid.PristineGeometry(i)) {
+            s.shotlength = kept->length;
+            s.shotazimuth = kept->azimuth;
+            s.shotinclination = kept->inclination;
+            continue;
+        }
 
         const double dx = s.endx2 - s.endx1, dy = s.endy2 - s.endy1, dz = s.endz2 - s.endz1;
         s.shotlength = text::PlainNumber(std::sqrt(dx * dx + dy * dy + dz * dz));

@@ -42,6 +42,19 @@ class CoordinateGridSource {
     // east, north and height, columns 3, 4, 5 the to-station's; "." or "," is the decimal separator;
     // "" outside the grid.
     virtual std::string CoordinateCell(int row, int column) const = 0;
+
+    // The shot a row was loaded from, as far as the user has left it alone. Opening an object and
+    // confirming must change no data: a shot left out of the computation or not connected has no
+    // computed ends to derive its length and angles from, and a colour the switch text writes as a
+    // digit would be lost by re-encoding.
+    struct StoredGeometry {
+        std::string length, azimuth, inclination;
+    };
+    // The stored length, azimuth and inclination of the row's shot while its end coordinates have
+    // not been written; null when they must be derived from the ends.
+    virtual const StoredGeometry* PristineGeometry(int /*row*/) const { return nullptr; }
+    // The stored switch record while the row's switch cell is untouched; null otherwise.
+    virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }
 };
 
 // Commits the connections into the current object (ws.store.currentobject), which the caller has made

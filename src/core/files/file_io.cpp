@@ -1,5 +1,7 @@
 #include "core/files/file_io.h"
 
+#include "core/files/output_sink.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,72 +37,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     return bytes;
 }
 
-namespace {
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what;
-    return false;
-}
-} // namespace
-
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-    if (path.empty()) return Fail(error, "empty path");
-    fs::path target(path);
-    std::error_code ec;
-    // A link to a project file stays a link: the file it points to is replaced.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (fs::is_directory(target, ec)) return Fail(error, "target is a folder");
-    // A file the user marked read-only (no write bit for anyone) is not replaced: the rename below
-    // would otherwise get round the mark, also for root.
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & 0222) == 0)
-        return Fail(error, "file is read-only");
-
-    // The temporary name is unique and hidden; it lives in the target's folder so that the rename
-    // stays on one file system and is atomic.
-    std::random_device rd;
-    std::string tmpName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
-        tmpName =
-            (folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000u))).string();
-        fd = ::open(tmpName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return Fail(error, std::strerror(errno));
-    }
-    if (fd < 0) return Fail(error, "no temporary file");
-
-    // Keep the permissions of a file that is replaced.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmpName.c_str());
-            return Fail(error, why);
-        }
-        p += w;
-        left -= static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        std::string why = std::strerror(errno);
-        ::unlink(tmpName.c_str());
-        return Fail(error, why);
-    }
-    if (::rename(tmpName.c_str(), target.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        ::unlink(tmpName.c_str());
-        return Fail(error, why);
-    }
-    return true;
+    AtomicFileSink file(path);
+    file.Write(bytes);
+    if (file.Commit()) return true;
+    if (error) *error = file.error();
+    return false;
 }
 
 bool HasExtension(const std::string& path, std::string_view ext, bool ignoreCase) {

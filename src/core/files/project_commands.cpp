@@ -586,4 +586,7 @@ void AddRecentFile(Workspace& ws, const std::string& path) {
     if (ws.hooks) ws.hooks->RecentFilesChanged();
 }
 
+std::string ObjectLimitMessage(const Workspace& ws) { return LimitMessage(ws); }
+std::string CannotOpenMessage(const Workspace& ws, const std::string& path) { return CannotOpenText(ws, path); }
+
 } // namespace vl

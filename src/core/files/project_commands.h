@@ -59,6 +59,10 @@ std::string NewObjectId(Workspace& ws);
 // Puts `path` at the top of the recent-files list (settings section "spomin", keys "1".."8").
 void AddRecentFile(Workspace& ws, const std::string& path);
 
+// The texts of the object limit and of a file that cannot be opened (the imports show them too).
+std::string ObjectLimitMessage(const Workspace& ws);
+std::string CannotOpenMessage(const Workspace& ws, const std::string& path);
+
 // The eight places of the recent-files list, place 1 first; "" for an empty place.
 std::vector<std::string> RecentFiles(const SettingsStore& settings);
 

@@ -156,6 +156,29 @@ void Digits15(double v, std::string& digits, int& exponent) {
     if (neg) exponent = -exponent;
 }
 
+// Rounds the 15 significant digits `d` (leading digit's exponent `e`) half to even at `decimals`
+// places. False when no digit falls behind that place; otherwise `head` holds the kept digits as a
+// whole number (the value is head x 10^-decimals; 0 when everything rounds away).
+bool RoundDigits(const std::string& d, int e, int decimals, std::int64_t& head) {
+    const long long kept = static_cast<long long>(e) + 1 + decimals; // digits before the rounding place
+    if (kept >= static_cast<long long>(d.size())) return false;
+    head = 0;
+    if (kept < 0) return true;
+    const std::size_t k = static_cast<std::size_t>(kept);
+    for (std::size_t i = 0; i < k; ++i) head = head * 10 + (d[i] - '0');
+    const std::string_view rest = std::string_view(d).substr(k);
+    int cmp = 0; // rest compared with one half: -1 below, 0 equal, 1 above
+    if (rest[0] > '5') {
+        cmp = 1;
+    } else if (rest[0] < '5') {
+        cmp = -1;
+    } else {
+        cmp = rest.find_first_not_of('0', 1) == std::string_view::npos ? 0 : 1;
+    }
+    if (cmp > 0 || (cmp == 0 && head % 2 != 0)) ++head;
+    return true;
+}
+
 } // namespace
 
 // Most texts the computation reads are short plain numbers ("12.5", "-3", ".75"): those are read
@@ -215,15 +238,12 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
     return true;
 }
 
-std::string PlainNumber(double v) {
-    // Not a number cannot arise from the reader; it is written as 0 so that no file ever holds a
-    // text that the reader would take for something else.
-    if (!std::isfinite(v) || v == 0) return "0";
-    std::string d;
-    int e = 0;
-    Digits15(v, d, e);
+namespace {
+
+// The plain form of the significant digits `d` (no sign) with the leading digit's decimal exponent `e`.
+std::string FormatPlain(bool negative, std::string d, int e) {
     while (d.size() > 1 && d.back() == '0') d.pop_back();
-    std::string out = v < 0 ? "-" : "";
+    std::string out = negative ? "-" : "";
     if (e <= -5 || e >= 15) {
         // Exponent form: mantissa with one digit before the point, exponent with sign and at least
         // two digits ("1E-05", "1.5E+20", "1E+100").
@@ -251,6 +271,32 @@ std::string PlainNumber(double v) {
     return out;
 }
 
+} // namespace
+
+std::string PlainNumber(double v) {
+    // Not a number cannot arise from the reader; it is written as 0 so that no file ever holds a
+    // text that the reader would take for something else.
+    if (!std::isfinite(v) || v == 0) return "0";
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    return FormatPlain(v < 0, std::move(d), e);
+}
+
+std::string PlainRoundedNumber(double v, int decimals) {
+    if (!std::isfinite(v) || v == 0) return "0";
+    std::string d;
+    int e = 0;
+    Digits15(v, d, e);
+    // The digits RoundHalfEven keeps are the digits PlainNumber would find in its result.
+    std::int64_t head = 0;
+    if (!RoundDigits(d, e, decimals, head)) return FormatPlain(v < 0, std::move(d), e);
+    if (head == 0) return "0";
+    std::string digits = IntText(head);
+    const int exponent = static_cast<int>(digits.size()) - 1 - decimals;
+    return FormatPlain(v < 0, std::move(digits), exponent);
+}
+
 std::string SpacedNumber(double v) {
     std::string p = PlainNumber(v);
     return p[0] == '-' ? p : " " + p;
@@ -264,22 +310,8 @@ double RoundHalfEven(double v, int decimals) {
     std::string d;
     int e = 0;
     Digits15(v, d, e);
-    const long long kept = static_cast<long long>(e) + 1 + decimals; // digits before the rounding place
-    if (kept >= static_cast<long long>(d.size())) return v;          // nothing to cut
-    if (kept < 0) return 0;
-    const std::size_t k = static_cast<std::size_t>(kept);
     std::int64_t head = 0;
-    for (std::size_t i = 0; i < k; ++i) head = head * 10 + (d[i] - '0');
-    const std::string_view rest = std::string_view(d).substr(k);
-    int cmp = 0; // rest compared with one half: -1 below, 0 equal, 1 above
-    if (rest[0] > '5') {
-        cmp = 1;
-    } else if (rest[0] < '5') {
-        cmp = -1;
-    } else {
-        cmp = rest.find_first_not_of('0', 1) == std::string_view::npos ? 0 : 1;
-    }
-    if (cmp > 0 || (cmp == 0 && head % 2 != 0)) ++head;
+    if (!RoundDigits(d, e, decimals, head)) return v; // nothing to cut
     if (head == 0) return 0;
     // head x 10^-decimals, read back from its decimal text so that the result is the double nearest
     // to the rounded decimal value.

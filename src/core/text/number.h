@@ -31,6 +31,9 @@ bool IsNumber(std::string_view s, NumberReadOptions options = {});
 // (".5", "-.25"), exponent form for very small or large values ("1E-05", "1E+16"), "0" for zero.
 std::string PlainNumber(double v);
 
+// PlainNumber(RoundHalfEven(v, decimals)) in one step (the exporters write millions of these).
+std::string PlainRoundedNumber(double v, int decimals);
+
 // Spaced form: the plain form with a blank in front of a number that is not negative (" 5", "-5").
 std::string SpacedNumber(double v);
 

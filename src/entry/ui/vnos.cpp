@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -27,6 +27,8 @@
 #include "entry/shot_transforms.h"
 #include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
+#include "entry/ui/entry_keys.h"
+#include "entry/ui/entry_window.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "mainwindow/requests.h"
@@ -148,26 +150,30 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central_);
 
     auto label = [&](const char* name, const char* text, const Place& p, Qt::Alignment a = Qt::AlignLeft) {
-        auto* l = new QLabel(QString::fromUtf8(text), central_);
-        l->setObjectName(QLatin1String(name));
-        l->setAlignment(a | Qt::AlignVCenter);
-        PlaceTwips(l, p.l, p.t, p.w, p.h);
-        return l;
+        return MakeTwipsLabel(central_, name, text, p.l, p.t, p.w, p.h, a);
     };
     auto box = [&](const char* name, const Place& p) {
-        auto* e = new QLineEdit(central_);
-        e->setObjectName(QLatin1String(name));
-        PlaceTwips(e, p.l, p.t, p.w, p.h);
-        e->installEventFilter(this);
-        return e;
+        return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this);
     };
 
-    Toolbar1 = new QToolBar(central_);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    // Small pictures and no gaps, as in the main window, so that every button fits the designed width.
-    Toolbar1->setIconSize(QSize(14, 14));
-    Toolbar1->setContentsMargins(0, 0, 0, 0);
-    Toolbar1->layout()->setSpacing(0);
+    // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
+    Toolbar1 = MakeEntryToolbar(central_,
+                                {
+                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
+                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
+                                    {"s1", "", QStyle::SP_CustomBase},
+                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
+                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
+                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+                                    {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
+                                    {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
+                                    {"s3", "", QStyle::SP_CustomBase},
+                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
+                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
+                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
+                                },
+                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
     Line1 = new QFrame(central_);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
@@ -190,24 +196,9 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     Label16 = label("Label16", "Pritikline", kLabel16);
     komentar = box("komentar", kKomentar);
 
-    tabela = new QTableView(central_);
-    tabela->setObjectName(QStringLiteral("tabela"));
-    model = new ShotTableModel(grid, tabela);
-    tabela->setModel(model);
-    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tabela->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    tabela->setSelectionBehavior(QAbstractItemView::SelectItems);
-    tabela->setTabKeyNavigation(false);
-    tabela->verticalHeader()->hide();
-    tabela->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tabela->verticalHeader()->setDefaultSectionSize(TwipsY(255));
-    tabela->horizontalHeader()->setSectionsClickable(false);
-    tabela->horizontalHeader()->setMinimumSectionSize(1); // a hidden group keeps 30 twips
-    tabela->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    tabela->setWordWrap(false);
-    tabela->installEventFilter(this);
-    tabela->viewport()->installEventFilter(this);
-    PlaceTwips(tabela, kTabela.l, kTabela.t, kTabela.w, kTabela.h);
+    model = new ShotTableModel(grid, this);
+    tabela = MakeEntryGrid(central_, "tabela", model, kTabela.l, kTabela.t, kTabela.w, kTabela.h, this);
+    model->setParent(tabela);
     connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex& prev) {
                 if (loading_) return;
@@ -223,9 +214,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     QMenuBar* bar = menuBar();
     auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnos::*handler)(),
                     const QKeySequence& key = {}) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QLatin1String(name));
-        if (!key.isEmpty()) a->setShortcut(key);
+        QAction* a = AddMenuItem(m, name, caption, key);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
@@ -308,43 +297,16 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
     connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
 
-    // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
-    struct Button {
-        const char* key;
-        const char* tip;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
-        {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
-        {"s1", "", QStyle::SP_CustomBase},
-        {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
-        {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
-        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
-        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
-        {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
-        {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
-        {"s3", "", QStyle::SP_CustomBase},
-        {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
-        {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
-        {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
-    };
-    for (const Button& b : buttons) {
-        const QString key = QLatin1String(b.key);
-        if (b.icon == QStyle::SP_CustomBase) {
-            Toolbar1->addSeparator()->setObjectName(key);
-            continue;
-        }
-        QAction* a = Toolbar1->addAction(style()->standardIcon(b.icon), QString());
-        a->setObjectName(key);
-        a->setToolTip(QString::fromUtf8(b.tip));
-        if (key == QLatin1String("gauto")) a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    }
-
     Form_Load();
 }
 
 Vnos::~Vnos() {
+    // The grid's model reads this window's grid data: the view and model go while it still exists.
+    loading_ = true;
+    tabela->removeEventFilter(this);
+    tabela->viewport()->removeEventFilter(this);
+    delete tabela;
+    tabela = nullptr;
     if (navezava_) delete navezava_.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
@@ -462,7 +424,7 @@ void Vnos::Form_Resize() {
 
 void Vnos::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (central_) Form_Resize();
+    if (central_ && tabela) Form_Resize();
 }
 
 void Vnos::SaveSettings() {
@@ -488,22 +450,13 @@ void Vnos::SaveSettings() {
 }
 
 bool Vnos::Form_Unload() {
-    if (zakljucivnosTag == "!") {
-        ShowMessage(ws_, kTitle, "Spremembe niso shranjene.\r\n\r\nVseeno zaprem?",
-                    kOkCancel | kIconExclamation);
-        if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerOk) return false;
-    }
+    if (!MayCloseEntryWindow(ws_, kTitle, zakljucivnosTag)) return false;
     try {
         SaveSettings();
     } catch (...) {
         // A settings store that refuses a write ends the storing; the window closes all the same.
     }
-    ws_.shotEntry.open = false;
-    ws_.shotEntry.klabel.clear();
-    ws_.shotEntry.ime = 0;
-    ws_.shotEntry.puppetPlan.clear();
-    ws_.shotEntry.puppetProfile.clear();
-    ws_.shotEntry.puppetExtended.clear();
+    ForgetEntryWindow(ws_.shotEntry);
     if (navezava_) navezava_->close();
     return true;
 }
@@ -526,17 +479,9 @@ void Vnos::changeEvent(QEvent* event) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnos::Form_Activate() {
-    auto handOff = [this](std::string& tag, const char* view) {
-        if (tag != "+") return;
-        tag = "-";
-        ws_.shotEntry.row = Row(); // the shot a following view selects
-        if (std::string(view) == "iprofil") ws_.extendedProfileTag = std::string(req::kNalozi);
-        // Without such a window nothing can follow the editor: the cycle ends at once.
-        if (!ShowNamed(view)) tag = "ok";
-    };
-    handOff(mnutlorisTag(), "tloris");
-    handOff(mnuprofilTag(), "profil");
-    handOff(mnuiprofilTag(), "iprofil");
+    ws_.shotEntry.row = Row(); // the shot a following view selects
+    HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
+                   [this](const std::string& view) { return ShowNamed(view); });
     if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
@@ -634,16 +579,10 @@ int Vnos::Col() const {
 }
 
 int Vnos::RowSel() const {
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
-        if (r.contains(cur)) return (r.top() == cur.row() ? r.bottom() : r.top()) + 1;
-    return Row();
+    return SelectionCorner(tabela).first;
 }
 int Vnos::ColSel() const {
-    const QModelIndex cur = tabela->currentIndex();
-    for (const QItemSelectionRange& r : tabela->selectionModel()->selection())
-        if (r.contains(cur)) return r.left() == cur.column() ? r.right() : r.left();
-    return Col();
+    return SelectionCorner(tabela).second;
 }
 
 void Vnos::SetCurrentCell(int row, int col) {
@@ -767,16 +706,7 @@ void Vnos::pisi_Validate() {
 
 void Vnos::Form_KeyPress(const QString& text) {
     if (IsTextBox(ActiveControl())) return;
-    for (QChar ch : text) {
-        const char32_t c = ch.unicode();
-        if (!IsAcceptedChar(c) && c != U'"') continue;
-        if (pisiTag == "nova") {
-            pisi->clear();
-            pisiTag.clear();
-        }
-        pisi->setText(pisi->text() + ch);
-        WriteBackPisi();
-    }
+    TypeIntoEditBox(pisi, pisiTag, text, [this] { WriteBackPisi(); });
 }
 
 void Vnos::HeaderChange() {
@@ -800,6 +730,7 @@ void Vnos::HeaderLostFocus() {
 }
 
 bool Vnos::eventFilter(QObject* watched, QEvent* event) {
+    if (!tabela) return QMainWindow::eventFilter(watched, event); // being destroyed
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
         // The window's copy and paste serve the text boxes too, through the program's clipboard.
@@ -875,14 +806,10 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (IsTextBox(ActiveControl())) return false;
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrlAlone = mods == Qt::ControlModifier;
-    // The add keys are the main keyboard's "=/+" key and the keypad's plus; the drop keys the main
-    // keyboard's "/?" key and the keypad's minus. The keypad's divide key is neither: it must not
-    // remove a row.
-    const bool keypad = modifiers & Qt::KeypadModifier;
-    const bool addKey = key == Qt::Key_Plus || (key == Qt::Key_Equal && !keypad);
-    const bool dropKey =
-        ((key == Qt::Key_Slash || key == Qt::Key_Question) && !keypad) || (key == Qt::Key_Minus && keypad);
+    const bool ctrlAlone = CtrlAlone(modifiers);
+    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
+    const bool addKey = rowKey == GridRowKey::kAdd;
+    const bool dropKey = rowKey == GridRowKey::kDrop;
     if (ctrlAlone && addKey) {
         AppendRowAtEnd();
         WriteBackPisi();
@@ -1059,29 +986,19 @@ void Vnos::mnuiprofil_Click() {
 }
 
 void Vnos::PuppetCommitCheck() {
-    if (mnuiprofil->isChecked() && mnuiprofilTag().empty()) mnuiprofilTag() = "+";
-    if (mnuprofil->isChecked() && mnuprofilTag().empty()) mnuprofilTag() = "+";
-    if (mnutloris->isChecked() && mnutlorisTag().empty()) mnutlorisTag() = "+";
-    if (mnuiprofilTag() == "+" || mnuprofilTag() == "+" || mnutlorisTag() == "+") zakljucivnos_Click();
+    if (PuppetsWantCommit(ws_.shotEntry, mnutloris->isChecked(), mnuprofil->isChecked(),
+                          mnuiprofil->isChecked()))
+        zakljucivnos_Click();
 }
 
 // ---- other windows -----------------------------------------------------------------------------
 
 bool Vnos::ShowNamed(const std::string& name) {
-    if (host_) return host_->ShowWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName() == Q(name)) {
-            WindowHost::show(w);
-            return true;
-        }
-    return false;
+    return ShowNeighbour(host_, this, name);
 }
 
 bool Vnos::HasNamed(const std::string& name) {
-    if (host_) return host_->HasWindow(name);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName() == Q(name)) return true;
-    return false;
+    return HasNeighbour(host_, this, name);
 }
 
 void Vnos::Message(const std::string& text) {

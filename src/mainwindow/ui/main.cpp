@@ -22,11 +22,13 @@
 #include <QToolButton>
 #include <cmath>
 
+#include "core/compute/coordinate_grid.h"
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "graphics/graphic_settings.h"
 #include "correction/correction_engine.h"
+#include "exchange/ui/dxf_shapefile_web_menu.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -100,8 +102,7 @@ const std::map<std::string, std::string> kItemWindow = {
     {"mnurazdaljatock", "dalja"}, {"mnuravnine", "enacbe"}, {"mnudis", "dis"},
     {"mnucalc", "calc"},          {"objcorr", "korekcija"}, {"crta321", "barve"},
     {"mnukontrole", "kontrole"},  {"proghelp", "help"},     {"infoprog", "predstavitev"},
-    {"objvnos", "vnos"},          {"mnutocke", "vnostock"}, {"objexp", "izvozi"},
-    {"objimp", "uvoz"},
+    {"objvnos", "vnos"},          {"mnutocke", "vnostock"},
 };
 
 struct ToolbarButton {
@@ -225,8 +226,16 @@ void Main::BuildMenus() {
     on(item(objekt, "objsavetoone", "Shrani vse v enega"), &Main::objsavetoone_Click);
     on(item(objekt, "mnuzlivanje", "Zlij objekte"), &Main::mnuzlivanje_Click);
     objekt->addSeparator();
-    opener(item(objekt, "objimp", "Uvozi objekt"), "uvoz");
-    opener(item(objekt, "objexp", "Izvozi objekt"), "izvozi");
+    mnuim_ = objekt->addMenu(QStringLiteral("Uvozi objekt"));
+    mnuim_->setObjectName(QStringLiteral("mnuim"));
+    mnuim_->menuAction()->setObjectName(QStringLiteral("mnuim"));
+    items_["mnuim"] = mnuim_->menuAction();
+    objexp_ = objekt->addMenu(QStringLiteral("Izvozi objekt"));
+    objexp_->setObjectName(QStringLiteral("objexp"));
+    objexp_->menuAction()->setObjectName(QStringLiteral("objexp"));
+    items_["objexp"] = objexp_->menuAction();
+    BuildExchangeMenus();
+    AddCadAndWebExports(*this, ws_);
     objekt->addSeparator();
     on(item(objekt, "mnuobvse", "Obkljukaj vse"), &Main::mnuobvse_Click);
     on(item(objekt, "mnuobnic", "Ne obkljukaj nič"), &Main::mnuobnic_Click);
@@ -1016,6 +1025,16 @@ void Main::FocusObjectName() {
 const EntryGrid* Main::ShotEntryGrid() {
     if (!ws_.shotEntry.open) return nullptr;
     return dynamic_cast<const EntryGrid*>(Window("vnos"));
+}
+
+const EntryGrid* Main::CoordinateEntryHeader() {
+    if (!ws_.coordEntry.open) return nullptr;
+    return dynamic_cast<const EntryGrid*>(Window("vnostock"));
+}
+
+const CoordinateGridSource* Main::CoordinateEntryGrid() {
+    if (!ws_.coordEntry.open) return nullptr;
+    return dynamic_cast<const CoordinateGridSource*>(Window("vnostock"));
 }
 
 // ---------------------------------------------------------------------------------------------

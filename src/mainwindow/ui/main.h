@@ -15,6 +15,7 @@
 
 #include "core/compute/statistics.h"
 #include "core/workspace.h"
+#include "exchange/export_options.h"
 #include "mainwindow/dispatcher.h"
 #include "platform/qt/window_host.h"
 
@@ -33,6 +34,7 @@ class QToolButton;
 
 namespace vl {
 
+class Izvozi;
 class Nasta;
 class ProgramSurveyRoutines;
 
@@ -59,6 +61,18 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     // serves this one job: the system's default printer is never changed.
     std::function<bool(QPrinter&)> choosePrinter;
 
+    // ---- survey-format exchange: the submenus "Uvozi objekt" (`mnuim`) and "Izvozi objekt" (`objexp`) ----
+    // An import command.
+    QAction* AddImportItem(const char* name, const char* caption, std::function<void()> click);
+    // An export that writes in one call.
+    QAction* AddExportItem(const char* name, const char* caption, std::function<void()> click);
+    // An export that asks for its options first (the export request of `kind`, through the dialog
+    // `izvozi` and the dispatcher); `write` makes the second call with the options chosen at OK.
+    QAction* AddRequestExportItem(const char* name, const char* caption, exchange::ExportKind kind,
+                                  std::function<void(const exchange::ExportOptions&)> write);
+    // Tests answer the export-options dialog through this instead of its modal loop.
+    std::function<void(Izvozi&)> answerExportDialog;
+
     // ---- MainWindowHooks ----
     void UpdateStatistics() override;
     void SelectObjectRow() override;
@@ -74,6 +88,10 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void ShowObjectPath(const std::string& path) override;
     void FocusObjectName() override;
     const EntryGrid* ShotEntryGrid() override;
+    void RunExporter(std::string_view kind) override;
+    void UnloadExportDialog() override;
+    const EntryGrid* CoordinateEntryHeader() override;
+    const CoordinateGridSource* CoordinateEntryGrid() override;
 
     // ---- handlers ----
     void Form_Load();
@@ -149,6 +167,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
 
   private:
     void BuildMenus();
+    void BuildExchangeMenus(); // the items of "Uvozi objekt" and "Izvozi objekt"
     void BuildToolbar();
     void BuildPanel();
     void EnsureRows(int count);
@@ -172,6 +191,9 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     StatisticsCache cache_;
     QPointer<Nasta> nasta_;
     std::map<std::string, QAction*> items_;
+    QMenu* mnuim_ = nullptr;
+    QMenu* objexp_ = nullptr;
+    std::map<std::string, std::function<void()>, std::less<>> requestExports_; // by export kind word
     std::map<QString, QAction*> buttons_;
     std::map<QString, bool> buttonAvailable_;
     std::map<std::string, WindowFactory> factories_;

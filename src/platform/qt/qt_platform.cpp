@@ -14,6 +14,8 @@ namespace vl {
 int QtPrompter::MessageBox(const std::string& text, int buttons, const std::string& title) {
     QMessageBox box;
     box.setWindowTitle(title.empty() ? QStringLiteral("Votlinarji") : Q(title));
+    // Messages name stations, files and objects as the user typed them: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(Q(text));
     switch (buttons & 0x70) {
     case 16:

@@ -57,30 +57,26 @@ class TestRequestHost : public RequestHost {
     }
 };
 
-struct EntryEnv {
+// The program around an entry window: `Host` hands the dispatcher the window's grids.
+template <class Host>
+struct EntryEnvBase {
     Workspace ws;
     ScriptedPrompter prompter;
     ScriptedFileDialogs dialogs;
     MemorySettingsStore settings;
     MemoryClipboard clipboard;
     ProgramSurveyRoutines routines;
-    TestRequestHost host;
+    Host host;
     Dispatcher dispatcher{ws, host, routines};
     StandInMain main{dispatcher};
     QTemporaryDir dir;
 
-    EntryEnv() {
+    EntryEnvBase() {
         ws.prompter = &prompter;
         ws.fileDialogs = &dialogs;
         ws.settingsStore = &settings;
         ws.clipboard = &clipboard;
         main.resize(200, 100);
-    }
-    ~EntryEnv() {
-        if (host.vnos) {
-            host.vnos->zakljucivnosTag.clear();
-            delete host.vnos.data();
-        }
     }
 
     // Copies a survey file into the temporary folder and opens it; returns its object index.
@@ -94,18 +90,31 @@ struct EntryEnv {
     }
     static QString Sample() { return QStringLiteral(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx"); }
 
-    // What the main window's "Urejanje vizur" does: create the window, ask it to load, show it.
-    Vnos* OpenEntry() {
-        if (!host.vnos) host.vnos = new Vnos(ws);
+    // What the main window's entry commands do: create the window (once), ask it to load the
+    // current object, give it the object's code and caption, and show it.
+    template <class Window>
+    Window* OpenWindow(QPointer<Window>& window, EntryWindowState& state, const char* caption) {
+        if (!window) window = new Window(ws);
         const SurveyObject& o = ws.store.current();
-        host.vnos->Tag = "main";
-        ws.shotEntry.klabel = o.objectid;
-        host.vnos->setWindowTitle(
-            QStringLiteral("Votlinarji - Urejanje vizur (%1)").arg(QString::fromStdString(o.objectid)));
-        WindowHost::show(host.vnos);
-        (void)QTest::qWaitForWindowActive(host.vnos);
-        return host.vnos;
+        window->Tag = "main";
+        state.klabel = o.objectid;
+        window->setWindowTitle(QString::fromUtf8(caption) + QString::fromStdString(o.objectid) + QStringLiteral(")"));
+        WindowHost::show(window);
+        (void)QTest::qWaitForWindowActive(window);
+        return window;
     }
+    // Deletes the window without its closing question.
+    template <class Window>
+    static void Discard(QPointer<Window>& window) {
+        if (!window) return;
+        window->zakljucivnosTag.clear();
+        delete window.data();
+    }
+};
+
+struct EntryEnv : EntryEnvBase<TestRequestHost> {
+    ~EntryEnv() { Discard(host.vnos); }
+    Vnos* OpenEntry() { return OpenWindow(host.vnos, ws.shotEntry, "Votlinarji - Urejanje vizur ("); }
 };
 
 } // namespace vl::test

@@ -6,6 +6,7 @@
 #include "core/files/file_io.h"
 #include "core/files/project_format.h"
 #include "entry/ui/navezava.h"
+#include "grid_fit.h"
 #include "services/ui/app_font.h"
 #include "support/large_survey.h"
 #include "support/text_fit.h"
@@ -13,32 +14,6 @@
 
 using namespace vl;
 using namespace vl::test;
-
-namespace {
-
-// Header sections whose caption is wider than the section (hidden groups, narrowed to a sliver, are
-// left out).
-QStringList CutHeaderTexts(QTableView* grid) {
-    QStringList cut;
-    QHeaderView* h = grid->horizontalHeader();
-    const QFontMetrics fm(h->font());
-    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        if (h->isSectionHidden(c) || h->sectionSize(c) <= Twips(30)) continue;
-        const QString t = grid->model()->headerData(c, Qt::Horizontal).toString();
-        const int need = fm.horizontalAdvance(t) + margin;
-        if (need > h->sectionSize(c))
-            cut << QStringLiteral("column %1 '%2' needs %3 px, has %4 px").arg(c).arg(t).arg(need).arg(h->sectionSize(c));
-    }
-    QHeaderView* v = grid->verticalHeader();
-    if (v->isHidden()) return cut;
-    const QString last = grid->model()->headerData(grid->model()->rowCount() - 1, Qt::Vertical).toString();
-    const int need = QFontMetrics(v->font()).horizontalAdvance(last);
-    if (need > v->width()) cut << QStringLiteral("row header '%1' needs %2 px, has %3 px").arg(last).arg(need).arg(v->width());
-    return cut;
-}
-
-} // namespace
 
 class VnosFitTest : public QObject {
     Q_OBJECT

@@ -1,0 +1,188 @@
+// Coordinate-entry window at the largest object (65,025 connections, a long passage with a loop
+// every hundred shots): loading the object into the window's grids, "Potrdi" through the dispatcher
+// (the commit computes the object), and the look-ups the editing runs on every row. Runs on the
+// offscreen platform.
+#include <QApplication>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
+
+#include "bench_survey.h"
+#include "bench_window.h"
+#include "core/compute/compute.h"
+#include "core/compute/coordinate_grid.h"
+#include "core/workspace.h"
+#include "entry/coord_edit.h"
+#include "entry/ui/vnostock.h"
+#include "mainwindow/dispatcher.h"
+#include "mainwindow/survey_routines.h"
+#include "platform/clipboard.h"
+#include "platform/scripted.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+constexpr int kShots = 65025;
+
+using bench::App;
+
+class Host : public vl::RequestHost {
+  public:
+    vl::Vnostock* window = nullptr;
+    const vl::EntryGrid* CoordinateEntryHeader() override { return window; }
+    const vl::CoordinateGridSource* CoordinateEntryGrid() override { return window; }
+};
+
+using bench::MainStandIn;
+
+struct Env {
+    vl::Workspace ws;
+    vl::ScriptedPrompter prompter;
+    vl::MemorySettingsStore settings;
+    vl::MemoryClipboard clipboard;
+    vl::ProgramSurveyRoutines routines;
+    Host host;
+    vl::Dispatcher dispatcher{ws, host, routines};
+    MainStandIn mainHost;
+    vl::Vnostock* window = nullptr;
+
+    Env() {
+        App();
+        ws.prompter = &prompter;
+        ws.settingsStore = &settings;
+        ws.clipboard = &clipboard;
+        ws.store.SetShotCapacity(kShots + 100);
+        ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+        ws.store.currentobject = 1;
+        vl::SurveyObject& o = ws.store.object(1);
+        o.objectname = "Velika";
+        o.objectid = "ABCDE";
+        o.objectpath = "/tmp/velika.kvx";
+        o.fixx = "457000.25";
+        o.fixy = "1200";
+        o.fixz = "96000.5";
+        bench::FillPassage(o, kShots, "opomba");
+        // Every hundredth shot closes back to a station fifty shots earlier: the passage has loops,
+        // so points have several coordinate variants.
+        for (int k = 100; k <= kShots; k += 100) o.shot(k).shotto = "T" + std::to_string(k - 50);
+        vl::ComputeObject(ws);
+        mainHost.dispatcher = &dispatcher;
+        window = new vl::Vnostock(ws, &mainHost);
+        host.window = window;
+        ws.coordEntry.klabel = "ABCDE";
+    }
+    ~Env() {
+        window->zakljucivnosTag.clear();
+        delete window;
+    }
+    void Load() {
+        window->Tag = "main";
+        window->Form_Activate();
+    }
+};
+
+void BM_LoadIntoWindow(benchmark::State& state) {
+    Env env;
+    for (auto _ : state) {
+        env.Load();
+        benchmark::DoNotOptimize(env.window->points.RowCount());
+    }
+    state.counters["points"] = env.window->points.RowCount();
+}
+BENCHMARK(BM_LoadIntoWindow)->Unit(benchmark::kMillisecond);
+
+// Argument 1: every row's ends were edited, so every shot is derived from its coordinates.
+void BM_CommitFromWindow(benchmark::State& state) {
+    Env env;
+    env.Load();
+    if (state.range(0)) {
+        vl::entry::ConnectionGrid& g = env.window->connections;
+        for (int r = 1; r <= g.RowCount(); ++r)
+            g.SetEnd(r, 3, vl::entry::CoordFullText(vl::entry::CoordValue(g.End(r, 3)) + 0.001));
+    }
+    for (auto _ : state) {
+        env.window->zakljucivnos_Click();
+        benchmark::DoNotOptimize(env.ws.store.object(1).shotcount());
+    }
+}
+BENCHMARK(BM_CommitFromWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NameCheck(benchmark::State& state) {
+    Env env;
+    env.Load();
+    for (auto _ : state) {
+        env.window->points.Touch(); // the index is rebuilt as after a change of the points
+        benchmark::DoNotOptimize(vl::entry::FirstUnlistedName(env.window->connections, env.window->points));
+    }
+}
+BENCHMARK(BM_NameCheck)->Unit(benchmark::kMillisecond);
+
+void BM_ListVariants(benchmark::State& state) {
+    Env env;
+    env.Load();
+    for (auto _ : state) benchmark::DoNotOptimize(vl::entry::ListVariants(env.window->connections, "T32450"));
+}
+BENCHMARK(BM_ListVariants)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// "Odstrani vrstice" over every row but the first: one removal of 65,024 rows.
+void BM_RemoveRows(benchmark::State& state) {
+    Env env;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.Load();
+        env.window->show();
+        env.window->activateWindow();
+        env.window->tabela->setFocus();
+        QApplication::processEvents();
+        env.window->SetSelection(2, 1, kShots, 1);
+        state.ResumeTiming();
+        env.window->mnuodstrani_Click();
+        benchmark::DoNotOptimize(env.window->connections.RowCount());
+    }
+    state.counters["rows_left"] = env.window->connections.RowCount();
+}
+BENCHMARK(BM_RemoveRows)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Pasting 65,025 rows of names none of which is a point yet: every name becomes a point.
+void BM_PasteNewNames(benchmark::State& state) {
+    Env env;
+    std::string text;
+    for (int k = 1; k <= kShots; ++k) text += "N" + std::to_string(k) + "\tM" + std::to_string(k) + "\r\n";
+    env.clipboard.SetText(text);
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.Load();
+        env.window->show();
+        env.window->activateWindow();
+        env.window->tabela->setFocus();
+        QApplication::processEvents();
+        env.window->SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        env.window->mnupaste_Click();
+    }
+    state.counters["points"] = env.window->points.RowCount();
+}
+BENCHMARK(BM_PasteNewNames)->Unit(benchmark::kMillisecond);
+
+// Ticking and clearing "Prikazuj relativne koordinate": every coordinate of the window shifted.
+void BM_RelativeShift(benchmark::State& state) {
+    Env env;
+    env.Load();
+    bool relative = true;
+    for (auto _ : state) {
+        env.window->SetRelativeCoordinates(relative);
+        relative = !relative;
+    }
+}
+BENCHMARK(BM_RelativeShift)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "entry/coord_edit.h"
+
+#include <algorithm>
+
+#include "core/text/number.h"
+#include "core/text/strings.h"
+#include "entry/cell_rules.h"
+#include "entry/shot_fields.h"
+
+namespace vl::entry {
+
+namespace {
+// The value that typed coordinates use for "keep the present value".
+constexpr double kKeep = -999999999;
+} // namespace
+
+CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::string& from) {
+    CoordLeave out{text, false};
+    if (k == kCNote || k < 1 || k > kCoordFields) return out;
+    std::string t = text;
+    std::replace(t.begin(), t.end(), ',', '.');
+    t = TrimBlanks(t);
+    if (k == kCFrom && !t.empty() && t.front() == '*') {
+        t.erase(0, 1);
+        out.beep = true;
+    } else if (k == kCTo && t == "*") {
+        const std::string point = TrimBlanks(from);
+        t = point.empty() ? std::string() : "*" + from;
+        out.beep = true;
+    }
+    out.text = std::move(t);
+    return out;
+}
+
+int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values) {
+    int written = 0;
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int side = 0; side < 2; ++side) {
+            if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
+            for (int c = 0; c < 3; ++c)
+                if (values[static_cast<std::size_t>(c)])
+                    grid.SetEnd(r, side * 3 + c, *values[static_cast<std::size_t>(c)]);
+            ++written;
+        }
+    return written;
+}
+
+std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name) {
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (grid.Text(r, kCFrom) == name) return std::make_pair(r, 0);
+        if (grid.Text(r, kCTo) == name) return std::make_pair(r, 3);
+    }
+    return std::nullopt;
+}
+
+void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text) {
+    if (col < 1 || col > 3) return;
+    for (const std::string& piece : text::SplitText(ends, ";")) {
+        if (piece.empty()) continue;
+        const double v = NumVal(piece);
+        const int row = static_cast<int>(std::abs(v));
+        if (row < 1 || row > grid.RowCount()) continue;
+        grid.SetEnd(row, v > 0 ? col - 1 : col + 2, text);
+    }
+}
+
+PointValues PlainMean(const std::vector<VariantRow>& variants) {
+    PointValues out;
+    if (variants.empty()) return out;
+    for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        for (const VariantRow& v : variants) sum += CoordValue(v.shown[static_cast<std::size_t>(c)]);
+        out[static_cast<std::size_t>(c)] = CoordFullText(sum / static_cast<double>(variants.size()));
+    }
+    return out;
+}
+
+std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name) {
+    double sum[3] = {0, 0, 0};
+    int m = 0;
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int side = 0; side < 2; ++side) {
+            if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
+            for (int c = 0; c < 3; ++c) sum[c] += CoordValue(grid.End(r, side * 3 + c));
+            ++m;
+        }
+    if (m == 0) return std::nullopt;
+    PointValues out;
+    for (int c = 0; c < 3; ++c) out[static_cast<std::size_t>(c)] = CoordFullText(sum[c] / m);
+    return out;
+}
+
+std::optional<PointValues> ParseTypedCoordinates(const std::string& answer) {
+    std::string a = answer;
+    std::replace(a.begin(), a.end(), ',', '.');
+    const std::vector<std::string> parts = text::SplitText(a, "/");
+    if (parts.size() != 3) return std::nullopt;
+    PointValues out;
+    for (int c = 0; c < 3; ++c) {
+        const std::string part = TrimBlanks(parts[static_cast<std::size_t>(c)]);
+        if (part.empty()) continue;
+        const double v = NumVal(part);
+        if (v == kKeep) continue;
+        out[static_cast<std::size_t>(c)] = CoordFullText(v);
+    }
+    return out;
+}
+
+} // namespace vl::entry

@@ -1,0 +1,47 @@
+#pragma once
+// Editing rules of the coordinate-entry window that need no window: normalising a connection cell
+// when it is left, carrying a point's coordinates to the ends of its connections, and the ways of
+// resolving a point's coordinate variants.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "entry/coord_grid.h"
+
+namespace vl::entry {
+
+// A connection cell of field k after it has been left; `from` is the row's point (field 1).
+struct CoordLeave {
+    std::string text;
+    bool beep = false;
+};
+// "," becomes ".", blanks at both ends go; a point loses a leading "*"; a lone "*" target becomes
+// "*" + the point (empty without one). The note keeps its text as typed. Corrections beep.
+CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::string& from);
+
+// Three new coordinates of a point (east, north, height); an empty one keeps each end's own value.
+using PointValues = std::array<std::optional<std::string>, 3>;
+
+// Writes the values into every end where `name` occurs (exact comparison), from-end and to-end.
+// Returns the number of ends written.
+int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values);
+
+// The first end where `name` occurs: {row, first end column (0 or 3)}.
+std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name);
+
+// An edited variant cell (col 1..3) goes into the ends of its occurrence list (";+3;-12"), as typed.
+// Entries outside the grid are skipped.
+void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text);
+
+// The mean of the listed (rounded) variants, each counted once.
+PointValues PlainMean(const std::vector<VariantRow>& variants);
+// The mean over every end where `name` occurs, from the unrounded ends; nullopt when there is none.
+std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name);
+// "east/north/height" as typed ("," counts as "."): nullopt unless there are exactly three parts; an
+// empty part keeps the present value; a part that is no number gives 0.
+std::optional<PointValues> ParseTypedCoordinates(const std::string& answer);
+
+} // namespace vl::entry

@@ -1,0 +1,369 @@
+#include "entry/coord_grid.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/model/survey.h"
+#include "core/model/switches.h"
+#include "core/text/number.h"
+#include "entry/shot_fields.h"
+#include "entry/shot_grid.h"
+
+namespace vl::entry {
+
+const std::string ConnectionGrid::kEmptyText;
+
+namespace {
+std::string ZeroSafe(double v) {
+    return NumberTextZero(v == 0 ? 0.0 : v);
+}
+} // namespace
+
+std::string CoordDisplayText(double v, int decimals) {
+    return ZeroSafe(text::RoundHalfEven(v, std::clamp(decimals, 0, 10)));
+}
+
+std::string CoordFullText(double v) {
+    return ZeroSafe(v);
+}
+
+double CoordValue(const std::string& t) {
+    return NumValComma(t);
+}
+
+// ---- connections -------------------------------------------------------------------------------
+
+ConnectionGrid::ConnectionGrid() {
+    Clear();
+}
+
+void ConnectionGrid::Clear() {
+    stored_.assign(1, Stored{});
+    rows_.clear();
+    rows_.resize(1);
+}
+
+void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
+    decimals_ = std::clamp(decimals, 0, 10);
+    const int n = std::max(o.shotcount(), 0);
+    stored_.clear();
+    stored_.resize(static_cast<std::size_t>(n) + 1);
+    rows_.clear();
+    rows_.resize(static_cast<std::size_t>(std::max(n, 1)));
+    for (int s = 1; s <= n; ++s) {
+        const Shot& shot = o.shot(s);
+        Stored& st = stored_[static_cast<std::size_t>(s)];
+        Row& row = rows_[static_cast<std::size_t>(s - 1)];
+        row.source = s;
+        for (int k = kCFrom; k <= kCDown2; ++k) {
+            st.value[k] = RawShotField(shot, StoreFieldOf(ShotFieldOfCoord(k)));
+            row.text[k] =
+                IsCoordDimension(k) ? DisplayText(ShotFieldOfCoord(k), st.value[k], decimals_) : st.value[k];
+        }
+        st.value[kCNote] = shot.shotnote;
+        row.text[kCNote] = shot.shotnote;
+        st.value[kCSwitches] = shot.shotswitches;
+        row.text[kCSwitches] = DecodeSwitchRecord(shot.shotswitches);
+        st.geometry = {shot.shotlength, shot.shotazimuth, shot.shotinclination};
+        row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0),
+                    CoordFullText(shot.endy1 + y0), CoordFullText(shot.endx2 + x0),
+                    CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
+    }
+    if (n == 0) {
+        Row& row = rows_[0];
+        row.ends = {CoordFullText(x0), CoordFullText(z0), CoordFullText(y0),
+                    CoordFullText(x0), CoordFullText(z0), CoordFullText(y0)};
+    }
+}
+
+const ConnectionGrid::Row* ConnectionGrid::RowAt(int r) const {
+    if (r < 1 || r > RowCount()) return nullptr;
+    return &rows_[static_cast<std::size_t>(r - 1)];
+}
+
+const std::string& ConnectionGrid::Text(int r, int k) const {
+    const Row* row = RowAt(r);
+    if (!row || k < 1 || k > kCoordFields) return kEmptyText;
+    return row->text[k];
+}
+
+void ConnectionGrid::SetText(int r, int k, std::string text) {
+    if (r < 1 || r > RowCount() || k < 1 || k > kCoordFields) return;
+    Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    if (row.text[k] == text) return;
+    row.text[k] = std::move(text);
+    row.own = static_cast<std::uint16_t>(row.own | (1u << k));
+}
+
+bool ConnectionGrid::Pristine(int r, int k) const {
+    const Row* row = RowAt(r);
+    return row && k >= 1 && k <= kCoordFields && !(row->own & (1u << k));
+}
+
+std::string ConnectionGrid::CellText(int r, int col) const {
+    if (col == 0) return r >= 1 && r <= RowCount() ? text::IntText(r) : std::string();
+    return Text(r, map.FieldOfColumn(col));
+}
+
+void ConnectionGrid::SetCell(int r, int col, std::string text) {
+    if (const int k = map.FieldOfColumn(col)) SetText(r, k, std::move(text));
+}
+
+const std::string& ConnectionGrid::End(int r, int c) const {
+    const Row* row = RowAt(r);
+    if (!row || c < 0 || c > 5) return kEmptyText;
+    return row->ends[static_cast<std::size_t>(c)];
+}
+
+void ConnectionGrid::SetEnd(int r, int c, std::string text) {
+    if (r < 1 || r > RowCount() || c < 0 || c > 5) return;
+    Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    std::string& e = row.ends[static_cast<std::size_t>(c)];
+    if (e == text) return;
+    e = std::move(text);
+    row.endsOwn = true;
+}
+
+void ConnectionGrid::ShiftEnds(double east, double north, double height) {
+    const double by[3] = {east, north, height};
+    for (Row& row : rows_)
+        for (int c = 0; c < 6; ++c) {
+            std::string& e = row.ends[static_cast<std::size_t>(c)];
+            e = CoordFullText(CoordValue(e) + by[c % 3]);
+        }
+}
+
+const std::string& ConnectionGrid::CommitText(int r, int k) const {
+    const Row* row = RowAt(r);
+    if (!row || k < 1 || k > kCNote) return kEmptyText;
+    if ((row->own & (1u << k)) || row->source == 0) return row->text[k];
+    return stored_[static_cast<std::size_t>(row->source)].value[k];
+}
+
+const std::string* ConnectionGrid::StoredSwitchRecord(int r) const {
+    const Row* row = RowAt(r);
+    if (!row || row->source == 0 || (row->own & (1u << kCSwitches))) return nullptr;
+    const std::string& rec = stored_[static_cast<std::size_t>(row->source)].value[kCSwitches];
+    return rec.empty() ? nullptr : &rec;
+}
+
+const StoredGeometry* ConnectionGrid::PristineGeometry(int r) const {
+    const Row* row = RowAt(r);
+    // The names do not count: a renamed station (a prefix, a corrected spelling) leaves the shot's
+    // geometry as it was, and a name that takes another point's coordinates writes the ends.
+    if (!row || row->source == 0 || row->endsOwn) return nullptr;
+    return &stored_[static_cast<std::size_t>(row->source)].geometry;
+}
+
+void ConnectionGrid::InsertRows(int r, int count) {
+    if (count <= 0) return;
+    r = std::clamp(r, 1, RowCount() + 1);
+    rows_.insert(rows_.begin() + (r - 1), static_cast<std::size_t>(count), Row{});
+}
+
+void ConnectionGrid::RemoveRows(int r1, int r2) {
+    if (r1 > r2) std::swap(r1, r2);
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, RowCount());
+    if (r1 == 1 && r2 == RowCount()) r1 = 2; // row 1 stays
+    if (r1 > r2) return;
+    rows_.erase(rows_.begin() + (r1 - 1), rows_.begin() + r2);
+}
+
+void ConnectionGrid::SetRowCount(int n) {
+    n = std::max(n, 1);
+    if (n < RowCount())
+        rows_.erase(rows_.begin() + n, rows_.end());
+    else
+        rows_.resize(static_cast<std::size_t>(n));
+}
+
+void ConnectionGrid::ClearRow(int r) {
+    for (int k = 1; k <= kCoordFields; ++k) SetText(r, k, {});
+}
+
+void ConnectionGrid::ClearBlock(int r1, int c1, int r2, int c2) {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    for (int r = std::max(r1, 1); r <= std::min(r2, RowCount()); ++r)
+        for (int c = std::max(c1, 1); c <= std::min(c2, kCoordFields); ++c) SetCell(r, c, {});
+}
+
+// ---- points ------------------------------------------------------------------------------------
+
+std::string PointGrid::CellText(int r, int col) const {
+    if (r < 1 || r > RowCount()) return {};
+    const PointRow& p = rows[static_cast<std::size_t>(r - 1)];
+    if (col == 0) return p.name;
+    if (col >= 1 && col <= 3) return p.shown[static_cast<std::size_t>(col - 1)];
+    if (col == 4) return p.end;
+    return {};
+}
+
+void PointGrid::SetCoordinate(int r, int col, std::string text) {
+    if (r < 1 || r > RowCount() || col < 1 || col > 3) return;
+    PointRow& p = rows[static_cast<std::size_t>(r - 1)];
+    p.full[static_cast<std::size_t>(col - 1)] = text;
+    p.shown[static_cast<std::size_t>(col - 1)] = std::move(text);
+}
+
+int PointGrid::Find(const std::string& name) const {
+    if (!indexValid_) {
+        index_.clear();
+        index_.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) index_.emplace(rows[i].name, static_cast<int>(i) + 1);
+        indexValid_ = true;
+    }
+    auto it = index_.find(name);
+    return it == index_.end() ? 0 : it->second;
+}
+
+namespace {
+text::NumberReadOptions WholeNumber() {
+    text::NumberReadOptions o;
+    o.skipInnerBlanks = false;
+    return o;
+}
+
+struct SortKey {
+    bool numeric = false;
+    double value = 0;
+    std::string text; // folded in the text order
+};
+
+SortKey MakeKey(const std::string& name, int mode) {
+    SortKey k;
+    if (mode == kSortText) {
+        k.text = FoldCase(name);
+        return k;
+    }
+    k.numeric = !name.empty() && text::IsNumber(name, WholeNumber());
+    if (k.numeric) k.value = text::NumericValue(name, WholeNumber());
+    k.text = name;
+    return k;
+}
+
+// Numbers go before names; numbers by value, names character by character.
+bool KeyLess(const SortKey& a, const SortKey& b) {
+    if (a.numeric != b.numeric) return a.numeric;
+    if (a.numeric && a.value != b.value) return a.value < b.value;
+    return a.text < b.text;
+}
+} // namespace
+
+bool PointNameLess(const std::string& a, const std::string& b, int mode) {
+    return KeyLess(MakeKey(a, mode), MakeKey(b, mode));
+}
+
+void PointGrid::Sort(int mode) {
+    std::vector<SortKey> keys;
+    keys.reserve(rows.size());
+    for (const PointRow& p : rows) keys.push_back(MakeKey(p.name, mode));
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        if (KeyLess(keys[x], keys[y])) return true;
+        if (KeyLess(keys[y], keys[x])) return false;
+        return rows[x].shown < rows[y].shown;
+    });
+    std::vector<PointRow> sorted;
+    sorted.reserve(rows.size());
+    for (int i : order) sorted.push_back(std::move(rows[static_cast<std::size_t>(i)]));
+    rows = std::move(sorted);
+    Touch();
+}
+
+// ---- variants ----------------------------------------------------------------------------------
+
+namespace {
+struct TripleHash {
+    std::size_t operator()(const std::array<std::string, 3>& t) const {
+        std::hash<std::string> h;
+        return h(t[0]) ^ (h(t[1]) * 1000003u) ^ (h(t[2]) * 998244353u);
+    }
+};
+} // namespace
+
+std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::string& name,
+                                     const std::function<bool(int)>& included) {
+    std::vector<VariantRow> out;
+    if (name.empty()) return out;
+    std::unordered_map<std::array<std::string, 3>, std::size_t, TripleHash> seen;
+    const int d = grid.decimals();
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (included && !included(r)) continue;
+        for (int side = 0; side < 2; ++side) {
+            if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
+            std::array<std::string, 3> shown;
+            for (int c = 0; c < 3; ++c)
+                shown[static_cast<std::size_t>(c)] =
+                    CoordDisplayText(CoordValue(grid.End(r, side * 3 + c)), d);
+            const std::string end = (side == 0 ? ";+" : ";-") + text::IntText(r);
+            auto [it, fresh] = seen.emplace(shown, out.size());
+            if (!fresh) {
+                out[it->second].ends += end;
+                continue;
+            }
+            out.push_back({name + " (v." + text::IntText(r) + ")", std::move(shown), end});
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points) {
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        for (int k : {kCFrom, kCTo}) {
+            const std::string& name = grid.Text(r, k);
+            if (!name.empty() && points.Find(name) == 0) return name;
+        }
+    }
+    return std::nullopt;
+}
+
+// ---- load --------------------------------------------------------------------------------------
+
+void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, const CoordinateLoad& into) {
+    // A link string or an empty box reads as 0: the object is then shown relative to its own fixed
+    // station.
+    const double x0 = NumVal(o.fixx), y0 = NumVal(o.fixy), z0 = NumVal(o.fixz);
+    into.connections->Load(o, decimals, x0, y0, z0);
+    const int d = into.connections->decimals();
+
+    PointGrid& points = *into.points;
+    points.rows.clear();
+    const int n = o.shotcount();
+    const int L = static_cast<int>(o.shotstatus.size());
+    auto included = [&](int k) {
+        return k >= 1 && k <= n && k <= L && o.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
+    };
+    const int stations = static_cast<int>(o.stationuse.size());
+    if (stations > 0) {
+        std::vector<bool> listed(static_cast<std::size_t>(stations) + 1, false);
+        auto add = [&](int station, const std::string& name, double e, double nn, double h, char sign,
+                       int k) {
+            // A station number outside the occupancy string has no flag: it is not listed.
+            if (station < 1 || station > stations || listed[static_cast<std::size_t>(station)]) return;
+            listed[static_cast<std::size_t>(station)] = true;
+            PointRow p;
+            p.name = name;
+            p.full = {CoordFullText(e), CoordFullText(nn), CoordFullText(h)};
+            p.shown = {CoordDisplayText(e, d), CoordDisplayText(nn, d), CoordDisplayText(h, d)};
+            p.end = std::string(1, sign) + text::IntText(k);
+            points.rows.push_back(std::move(p));
+        };
+        for (int k = 1; k <= n; ++k) {
+            if (!included(k)) continue;
+            const Shot& s = o.shot(k);
+            add(s.fromindex, s.shotfrom, s.endx1 + x0, s.endz1 + z0, s.endy1 + y0, '+', k);
+            add(s.toindex, s.shotto, s.endx2 + x0, s.endz2 + z0, s.endy2 + y0, '-', k);
+        }
+        if (!points.rows.empty()) points.Sort(sortMode);
+    }
+    points.Touch();
+
+    into.variants->clear();
+    if (!points.rows.empty() && !points.rows[0].name.empty())
+        *into.variants = ListVariants(*into.connections, points.rows[0].name, included);
+}
+
+} // namespace vl::entry

@@ -1,0 +1,186 @@
+#pragma once
+// The coordinate-entry window's grids as data, without a window:
+//   - ConnectionGrid: the connections (`tabela`, row i is shot i, twelve fields through the column
+//     map) with, per row, the unrounded end coordinates of both stations (the hidden `tabelax`);
+//   - PointGrid: the points (`tabela2`): name, east, north, height and the signed connection end
+//     of its first occurrence;
+//   - the variants of one point (`tabela3`).
+//
+// Opening and confirming changes no data: every row remembers the shot it was loaded from, and a
+// cell or an end nobody has written since hands the stored value back to the commit. A point's
+// coordinate cell keeps an unrounded shadow beside the rounded text it shows, so that carrying a
+// point into its connections never rounds away precision.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/compute/coordinate_grid.h"
+#include "entry/coord_fields.h"
+
+namespace vl {
+struct SurveyObject;
+}
+
+namespace vl::entry {
+
+inline constexpr int kMaxConnectionRows = 65025;
+
+// The point orders of the points grid: generic (numbers by value, other names as text) and text
+// (letter case ignored). The values are those the window stores.
+enum PointSortMode : int { kSortGeneric = 1, kSortText = 5 };
+
+// Number texts of the window: shown values rounded to `decimals` (halves to even), full values
+// unrounded; both with "." and at most 15 significant digits ("0.5", "-2", "12.25").
+std::string CoordDisplayText(double v, int decimals);
+std::string CoordFullText(double v);
+// A coordinate or dimension text as typed: "," counts as ".", blanks before the number are skipped,
+// 0 when there is no number.
+double CoordValue(const std::string& text);
+
+// The stored geometry of a shot, handed back for a row that was not edited.
+using StoredGeometry = CoordinateGridSource::StoredGeometry;
+
+class ConnectionGrid {
+  public:
+    ConnectionGrid();
+
+    CoordColumnMap map = CoordColumnMap::Default();
+
+    // Replaces every row with the shots of `o` (one empty row when it has none): names and note as
+    // stored, dimensions rounded to `decimals`, switch records as switch text, and the computed ends
+    // of each shot with (x0, y0, z0) added (east, height, north of the fixed station).
+    void Load(const SurveyObject& o, int decimals, double x0, double y0, double z0);
+    void Clear();
+
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    int decimals() const { return decimals_; }
+
+    // Text of field k (1..12) of row r as the grid shows it; "" outside the grid.
+    const std::string& Text(int r, int k) const;
+    // Writes field k of row r; writing the text it already shows changes nothing.
+    void SetText(int r, int k, std::string text);
+    bool Pristine(int r, int k) const;
+    // Column access through the map; column 0 is the row number.
+    std::string CellText(int r, int col) const;
+    void SetCell(int r, int col, std::string text);
+
+    // End coordinate c (0..5: east, north, height of the point, then of the target) of row r.
+    const std::string& End(int r, int c) const;
+    // Writes an end; a text equal to the present one changes nothing.
+    void SetEnd(int r, int c, std::string text);
+    // Moves every end by the same amounts (east, north, height) without counting as an edit: the
+    // differences between the ends, and so each row's shot, stay as they were.
+    void ShiftEnds(double east, double north, double height);
+
+    // What the commit stores for field k (1..11) of row r: the cell's text once written, else the
+    // value the shot held when it was loaded.
+    const std::string& CommitText(int r, int k) const;
+    // The loaded switch record of row r while its switch cell is untouched and the record is not
+    // empty; null otherwise.
+    const std::string* StoredSwitchRecord(int r) const;
+    // The loaded length, azimuth and inclination of row r while its ends have not been written; null
+    // otherwise (also for a row that did not come from a shot).
+    const StoredGeometry* PristineGeometry(int r) const;
+
+    // Row shape; positions are clamped, the grid keeps at least one row.
+    void InsertRows(int r, int count = 1);
+    void RemoveRows(int r1, int r2);
+    void SetRowCount(int n);
+    void ClearRow(int r);
+    // Empties the cells of a block of grid columns (1..12); rows and columns in either order.
+    void ClearBlock(int r1, int c1, int r2, int c2);
+
+  private:
+    struct Stored {
+        std::array<std::string, kCoordColumns> value; // 1..11 as stored, 12 the switch record
+        StoredGeometry geometry;
+    };
+    struct Row {
+        int source = 0;        // shot the row was loaded from (index into stored_), 0 for a new row
+        std::uint16_t own = 0; // bit k: field k written since the load
+        bool endsOwn = false;  // an end written since the load
+        std::array<std::string, kCoordColumns> text;
+        std::array<std::string, 6> ends;
+    };
+    const Row* RowAt(int r) const;
+
+    std::vector<Stored> stored_; // [0] unused
+    std::vector<Row> rows_;
+    int decimals_ = 3;
+    static const std::string kEmptyText;
+};
+
+struct PointRow {
+    std::string name;
+    std::array<std::string, 3> shown; // east, north, height as shown (columns 1..3)
+    std::array<std::string, 3> full;  // the unrounded value behind each shown text
+    std::string end;                  // signed connection end of the first occurrence ("+3", "-12")
+};
+
+class PointGrid {
+  public:
+    std::vector<PointRow> rows; // grid row r is rows[r - 1]
+
+    PointGrid() = default;
+    // The name index points into the rows it was built from: a copy builds its own.
+    PointGrid(const PointGrid& other) : rows(other.rows) {}
+    PointGrid& operator=(const PointGrid& other) {
+        rows = other.rows;
+        Touch();
+        return *this;
+    }
+
+    int RowCount() const { return static_cast<int>(rows.size()); }
+    // Column 0 the name, 1..3 the coordinates shown, 4 the signed end; "" outside the grid.
+    std::string CellText(int r, int col) const;
+    // A typed coordinate (col 1..3): shown and unrounded value become the text.
+    void SetCoordinate(int r, int col, std::string text);
+    // The first row (1..) whose name equals `name` exactly, 0 when none. Uses an index that is
+    // rebuilt after the rows change (Touch()).
+    int Find(const std::string& name) const;
+    // Call after rows were added, removed, renamed or reordered (the index points into the rows).
+    void Touch() { indexValid_ = false; }
+    // Sorts rows in the given order (stable; the name is the key, coordinates break ties).
+    void Sort(int mode);
+
+  private:
+    mutable std::unordered_map<std::string_view, int> index_;
+    mutable bool indexValid_ = false;
+};
+
+// True when `a` goes before `b` in point order `mode`.
+bool PointNameLess(const std::string& a, const std::string& b, int mode);
+
+struct VariantRow {
+    std::string name;                 // "A4 (v.12)"
+    std::array<std::string, 3> shown; // east, north, height as shown
+    std::string ends;                 // ";+3;-12": every connection end of the variant, in row order
+};
+
+// The variants of point `name`: every end where the name occurs (from-end before to-end, rows in
+// order, rows for which `included` says false skipped), merged when their three shown texts agree.
+std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::string& name,
+                                     const std::function<bool(int)>& included = {});
+
+// The first point or target of the connections (rows in order, the point before the target) that
+// the points grid does not list; nullopt when all are listed. Exact comparison.
+std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points);
+
+// Everything a load puts into the window's grids.
+struct CoordinateLoad {
+    ConnectionGrid* connections = nullptr;
+    PointGrid* points = nullptr;
+    std::vector<VariantRow>* variants = nullptr;
+};
+// Loads object `o` into the grids: connections and ends, one point per station that an included
+// shot touches (status not "0"), sorted in `sortMode`, and the variants of the first point. The
+// fixed station's numeric coordinates (0 for a link string) are added to every coordinate.
+void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, const CoordinateLoad& into);
+
+} // namespace vl::entry

@@ -1,0 +1,1851 @@
+#include "entry/ui/vnostock.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <cmath>
+
+#include "core/model/switches.h"
+#include "core/text/letters.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "entry/cell_rules.h"
+#include "entry/coord_edit.h"
+#include "entry/coord_tools.h"
+#include "entry/numbering.h"
+#include "entry/switch_menu.h"
+#include "entry/switch_tokens.h"
+#include "entry/ui/entry_keys.h"
+#include "entry/ui/entry_window.h"
+#include "entry/ui/navezava.h"
+#include "entry/ui/switch_menus.h"
+#include "mainwindow/requests.h"
+#include "platform/clipboard.h"
+#include "platform/prompter.h"
+#include "platform/qt/plain_letters.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/settings_store.h"
+#include "services/messages.h"
+
+namespace vl {
+
+using namespace entry;
+
+namespace {
+const char* const kTitle = "Urejanje koordinat";
+
+struct Place {
+    double l, t, w, h;
+};
+constexpr Place kToolbar{0, 15, 3870, 420};
+constexpr Place kLabel1{3840, 135, 885, 225};
+constexpr Place kPisi{4800, 100, 4950, 285};
+constexpr Place kKlabel{105, 530, 1380, 225};
+constexpr Place kIme{105, 750, 1890, 285};
+constexpr Place kLabel12{2190, 525, 1065, 225};
+constexpr Place kFixt{2190, 750, 1110, 285};
+constexpr Place kLabel13{3480, 525, 1695, 225};
+constexpr Place kFixx{3480, 750, 1600, 285};
+constexpr Place kLabel14{5145, 525, 1425, 225};
+constexpr Place kFixz{5145, 750, 1600, 285};
+constexpr Place kLabel15{6810, 525, 1380, 225};
+constexpr Place kFixy{6810, 750, 1600, 285};
+constexpr Place kCheck1{8580, 700, 255, 255};
+constexpr Place kLabel2{8880, 525, 855, 615};
+constexpr Place kLabel16{105, 1200, 855, 225};
+constexpr Place kKomentar{960, 1170, 8850, 285};
+constexpr Place kSlider{80, 1530, 9855, 135};
+constexpr Place kTabela2{120, 1650, 3700, 2945};
+constexpr Place kTabela3{120, 4700, 3700, 1225};
+constexpr Place kTabela{3855, 1650, 5985, 4290};
+
+bool IsPopupReason(Qt::FocusReason r) {
+    return r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason;
+}
+
+// Reads " r; c;grid" back into its three pieces.
+bool ParseEditTarget(const std::string& tag, int& r, int& c, std::string& grid) {
+    const auto a = tag.find(';');
+    if (a == std::string::npos) return false;
+    const auto b = tag.find(';', a + 1);
+    if (b == std::string::npos) return false;
+    r = static_cast<int>(NumVal(tag.substr(0, a)));
+    c = static_cast<int>(NumVal(tag.substr(a + 1, b - a - 1)));
+    grid = tag.substr(b + 1);
+    return true;
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Model
+
+QVariant CoordTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int r = index.row() + 1, c = index.column();
+    if (role == Qt::DisplayRole) return Q(cell(r, c));
+    if (role == Qt::TextAlignmentRole) {
+        const bool right = rightAligned && rightAligned(c);
+        return int((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    if (role == Qt::BackgroundRole && c == 0) return QApplication::palette().button();
+    // The fixed column cannot be selected, but its names are read like any text.
+    if (role == Qt::ForegroundRole && c == 0) return QApplication::palette().buttonText();
+    return {};
+}
+
+QVariant CoordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) return Q(heading(section));
+    return section + 1;
+}
+
+Qt::ItemFlags CoordTableModel::flags(const QModelIndex& index) const {
+    // Column 0 is the grids' fixed column: neither selected nor edited.
+    if (!index.isValid() || index.column() == 0) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void CoordTableModel::CellsChanged(int r1, int c1, int r2, int c2) {
+    if (r1 > r2) std::swap(r1, r2);
+    if (c1 > c2) std::swap(c1, c2);
+    r1 = std::max(r1, 1);
+    r2 = std::min(r2, rows());
+    if (r1 > r2) return;
+    emit dataChanged(index(r1 - 1, std::max(c1, 0)), index(r2 - 1, std::min(c2, columns_ - 1)));
+}
+
+void CoordTableModel::Reset(const std::function<void()>& change) {
+    beginResetModel();
+    change();
+    endResetModel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
+    : QMainWindow(parent), ws_(ws), host_(host) {
+    setObjectName(QStringLiteral("vnostock"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Votlinarji - Urejanje koordinat"));
+    central_ = new QWidget(this);
+    setCentralWidget(central_);
+
+    auto label = [&](const char* name, const char* text, const Place& p, Qt::Alignment a = Qt::AlignLeft) {
+        QLabel* l = MakeTwipsLabel(central_, name, text, p.l, p.t, p.w, p.h, a);
+        l->setWordWrap(p.h > 300);
+        return l;
+    };
+    auto box = [&](const char* name, const Place& p) {
+        return MakeTwipsBox(central_, name, p.l, p.t, p.w, p.h, this);
+    };
+    auto grid = [&](const char* name, CoordTableModel* m, const Place& p) {
+        QTableView* v = MakeEntryGrid(central_, name, m, p.l, p.t, p.w, p.h, this);
+        m->setParent(v);
+        return v;
+    };
+
+    // Toolbar, keyed buttons in their order; the separators carry no action.
+    Toolbar1 = MakeEntryToolbar(central_,
+                                {
+                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
+                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
+                                    {"s1", "", QStyle::SP_CustomBase},
+                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
+                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
+                                    {"s2", "", QStyle::SP_CustomBase},
+                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+                                    {"gauto", "Avtomatsko številčenje točk", QStyle::SP_ArrowDown},
+                                    {"s3", "", QStyle::SP_CustomBase},
+                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
+                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
+                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
+                                },
+                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
+    Line1 = new QFrame(central_);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+    Label1 = label("Label1", "Vnos:", kLabel1, Qt::AlignRight);
+    pisi = box("pisi", kPisi);
+    klabel = label("klabel", "Ime objekta", kKlabel);
+    ime = box("ime", kIme);
+    Label12 = label("Label12", "Fiksna točka", kLabel12);
+    fixt = box("fixt", kFixt);
+    Label13 = label("Label13", "Horizontalnost (X)", kLabel13);
+    fixx = box("fixx", kFixx);
+    Label14 = label("Label14", "Transverzalnost (Y)", kLabel14);
+    fixz = box("fixz", kFixz);
+    Label15 = label("Label15", "Vertikalnost (Z)", kLabel15);
+    fixy = box("fixy", kFixy);
+    Check1 = new QCheckBox(central_);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    PlaceTwips(Check1, kCheck1.l, kCheck1.t, kCheck1.w, kCheck1.h);
+    Label2 = label("Label2", "Prikazuj relativne koordinate", kLabel2);
+    Label16 = label("Label16", "Pritikline", kLabel16);
+    komentar = box("komentar", kKomentar);
+    Slider = new QSlider(Qt::Horizontal, central_);
+    Slider->setObjectName(QStringLiteral("Slider"));
+    Slider->setMinimum(80);
+    PlaceTwips(Slider, kSlider.l, kSlider.t, kSlider.w, kSlider.h);
+    connect(Slider, &QSlider::valueChanged, this, [this] { Form_Resize(); });
+
+    model = new CoordTableModel(CoordTableModel::kConnections, kCoordColumns, this);
+    model->rows = [this] { return connections.RowCount(); };
+    model->cell = [this](int r, int c) { return connections.CellText(r, c); };
+    model->heading = [this](int c) {
+        return c >= 0 && c < kCoordColumns ? connections.map.Headings()[static_cast<std::size_t>(c)]
+                                           : std::string();
+    };
+    model->rightAligned = [this](int c) {
+        const int k = connections.map.FieldOfColumn(c);
+        return k == kCFrom || k == kCTo;
+    };
+    model2 = new CoordTableModel(CoordTableModel::kPoints, 5, this);
+    model2->rows = [this] { return points.RowCount(); };
+    model2->cell = [this](int r, int c) { return points.CellText(r, c); };
+    model2->heading = [this](int c) -> std::string {
+        switch (c) {
+        case 0:
+            return "To" + ws_.letters.letterch + "ka";
+        case 1:
+            return ws_.settings.kox;
+        case 2:
+            return ws_.settings.koy;
+        case 3:
+            return ws_.settings.koz;
+        default:
+            return {};
+        }
+    };
+    model2->rightAligned = [](int c) { return c == 0; };
+    model3 = new CoordTableModel(CoordTableModel::kVariants, 5, this);
+    model3->rows = [this] { return static_cast<int>(variants.size()); };
+    model3->cell = [this](int r, int c) -> std::string {
+        if (r < 1 || r > static_cast<int>(variants.size())) return {};
+        const VariantRow& v = variants[static_cast<std::size_t>(r - 1)];
+        if (c == 0) return v.name;
+        if (c >= 1 && c <= 3) return v.shown[static_cast<std::size_t>(c - 1)];
+        return c == 4 ? v.ends : std::string();
+    };
+    model3->heading = [this](int c) { return c == 0 ? std::string("Varianta") : model2->heading(c); };
+    model3->rightAligned = [](int c) { return c == 0; };
+
+    tabela2 = grid("tabela2", model2, kTabela2);
+    tabela3 = grid("tabela3", model3, kTabela3);
+    tabela3->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(255, 128, 128); }"));
+    tabela3->hide();
+    tabela = grid("tabela", model, kTabela);
+
+    connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex& prev) {
+                if (loading_) return;
+                if (prev.isValid()) tabela_LeaveCell(prev.row() + 1, prev.column());
+                if (cur.isValid()) tabela_EnterCell();
+            });
+    connect(tabela2->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex& prev) {
+                if (loading_) return;
+                if (prev.isValid()) tabela2_LeaveCell(prev.row() + 1, prev.column());
+                if (cur.isValid()) tabela2_EnterCell();
+            });
+    connect(tabela2->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // While variants are listed the selection stays on one point.
+        if (loading_ || !variantsShown_) return;
+        const QModelIndex cur = tabela2->currentIndex();
+        const auto sel = tabela2->selectionModel()->selection();
+        if (cur.isValid() && !sel.isEmpty() &&
+            (sel.first().top() != cur.row() || sel.first().bottom() != cur.row())) {
+            loading_ = true;
+            tabela2->selectionModel()->select(
+                QItemSelection(model2->index(cur.row(), 1), model2->index(cur.row(), 3)),
+                QItemSelectionModel::ClearAndSelect);
+            loading_ = false;
+        }
+    });
+    connect(tabela3->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex& prev) {
+                if (loading_) return;
+                if (prev.isValid()) tabela3_LeaveCell(prev.row() + 1, prev.column());
+                if (cur.isValid()) tabela3_EnterCell();
+            });
+
+    connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+    for (QLineEdit* b : {fixt, fixx, fixy, fixz})
+        connect(b, &QLineEdit::textEdited, this, [this] {
+            zakljucivnosTag = "!";
+            ClearPuppetTags();
+        });
+
+    // Menus.
+    QMenuBar* bar = menuBar();
+    auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnostock::*handler)(),
+                    const QKeySequence& key = {}) {
+        QAction* a = AddMenuItem(m, name, caption, key);
+        if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    mnuobjekt = bar->addMenu(QStringLiteral("Objekt"));
+    mnuobjekt->setObjectName(QStringLiteral("mnuobjekt"));
+    mnutloriscall = item(mnuobjekt, "mnutloriscall", "Tloris", nullptr, QKeySequence(Qt::Key_F1));
+    mnuprofilcall = item(mnuobjekt, "mnuprofilcall", "Profil", nullptr, QKeySequence(Qt::Key_F2));
+    mnuiprofilcall =
+        item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
+    connect(mnutloriscall, &QAction::triggered, this, [this] { ShowNamed("tloris"); });
+    connect(mnuprofilcall, &QAction::triggered, this, [this] { ShowNamed("profil"); });
+    connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
+    mnuobjekt->addSeparator();
+    mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
+    mnuobjekt->addSeparator();
+    zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnostock::zakljucivnos_Click);
+    mnushrani = item(mnuobjekt, "mnushrani", "Shrani", &Vnostock::mnushrani_Click,
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    mnuuredi = bar->addMenu(QStringLiteral("Uredi"));
+    mnuuredi->setObjectName(QStringLiteral("mnuuredi"));
+    mnucopy =
+        item(mnuuredi, "mnucopy", "Kopiraj", &Vnostock::mnucopy_Click, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnupaste =
+        item(mnuuredi, "mnupaste", "Prilepi", &Vnostock::mnupaste_Click, QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuuredi->addSeparator();
+    mnunajdi =
+        item(mnuuredi, "mnunajdi", "Najdi", &Vnostock::mnunajdi_Click, QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuuredi->addSeparator()->setObjectName(QStringLiteral("crta72"));
+    mnudodaj = item(mnuuredi, "mnudodaj", "Vstavi vrstico", &Vnostock::mnudodaj_Click);
+    mnuodstrani = item(mnuuredi, "mnuodstrani", "Odstrani vrstice", &Vnostock::mnuodstrani_Click);
+    mnustevilo = item(mnuuredi, "mnustevilo", "Število vrstic", &Vnostock::mnustevilo_Click);
+    mnuuredi->addSeparator();
+    mnupredpona = item(mnuuredi, "mnupredpona", "Dodaj predpono", &Vnostock::mnupredpona_Click);
+    mnusort = mnuuredi->addMenu(QStringLiteral("Sortiranje točk"));
+    mnusort->setObjectName(QStringLiteral("mnusort"));
+    mnugenericno = item(mnusort, "mnugenericno", "Generično", &Vnostock::mnusorttocke_generic_Click);
+    mnutekstovno = item(mnusort, "mnutekstovno", "Tekstovno", &Vnostock::mnusorttocke_string_Click);
+    mnugenericno->setCheckable(true);
+    mnutekstovno->setCheckable(true);
+    mnugenericno->setChecked(true);
+
+    mnup = bar->addMenu(QStringLiteral("Pogled"));
+    mnup->setObjectName(QStringLiteral("mnup"));
+    for (int g = 1; g <= kCoordGroups; ++g) {
+        QAction* a = mnup->addAction(Q(CoordGroupCaption(g)));
+        a->setObjectName(QStringLiteral("mnusklop(%1)").arg(g));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, g] { SklopToggled(g); });
+        mnusklop[static_cast<std::size_t>(g)] = a;
+    }
+    mnup->addSeparator();
+    mnured = item(mnup, "mnured", "Tabela po meri", nullptr);
+
+    mnuorodja = bar->addMenu(QStringLiteral("Orodja"));
+    mnuorodja->setObjectName(QStringLiteral("mnuorodja"));
+    mnurazdaljatock = item(mnuorodja, "mnurazdaljatock", "Razdalja med točkami", nullptr);
+    connect(mnurazdaljatock, &QAction::triggered, this, [this] { ShowNamed("dalja"); });
+    mnunavezi = item(mnuorodja, "mnunavezi", "Navezava na drug objekt", &Vnostock::mnunavezi_Click);
+    mnuorodja->addSeparator();
+    mnuavto = item(mnuorodja, "mnuavto", "Avtomatsko številčenje točk", nullptr);
+    mnuavto->setCheckable(true);
+    connect(mnuavto, &QAction::triggered, this, [this] { AvtoToggled(); });
+    mnuorodja->addSeparator();
+    mnutloris = item(mnuorodja, "mnutloris", "Tloris - marioneta", nullptr);
+    mnuprofil = item(mnuorodja, "mnuprofil", "Profil - marioneta", nullptr);
+    mnuiprofil = item(mnuorodja, "mnuiprofil", "Iztegnjeni profil - marioneta", nullptr);
+    for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) {
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] {
+            PuppetToggled(a, a == mnutloris   ? mnutlorisTag()
+                             : a == mnuprofil ? mnuprofilTag()
+                                              : mnuiprofilTag());
+        });
+    }
+    mnuzaokrozi = item(mnuorodja, "mnuzaokrozi", "", nullptr);
+    mnuzaokrozi->setVisible(false);
+
+    mnud = bar->addMenu(QStringLiteral("Nesklenjenost"));
+    mnud->setObjectName(QStringLiteral("mnud"));
+    mnudvarianta = mnud->addMenu(QStringLiteral("Izberi varianto"));
+    mnudvarianta->setObjectName(QStringLiteral("mnudvarianta"));
+    for (int k = 1; k <= 9; ++k) {
+        QAction* a = mnudvarianta->addAction(QString());
+        a->setObjectName(QStringLiteral("dvar(%1)").arg(k));
+        a->setVisible(k == 1);
+        connect(a, &QAction::triggered, this, [this, k] { dvar_Click(k); });
+        dvar[static_cast<std::size_t>(k)] = a;
+    }
+    mnudpovp = item(mnud, "mnudpovp", "Povpreči variante", &Vnostock::mnudpovp_Click);
+    mnudutez = item(mnud, "mnudutez", "Utežno povpreči variante", &Vnostock::mnudutez_Click);
+    mnudvpis = item(mnud, "mnudvpis", "Vpiši pravilne koordinate", &Vnostock::mnudvpis_Click);
+    mnud->menuAction()->setVisible(false);
+
+    stikala = new SwitchMenus(bar, QStringLiteral("streset"), QStringLiteral("mnuradialna"), this);
+    stikala->setToken = [this](const std::string& key, int value) { SetSwitchToken(key, value); };
+    stikala->onReset = [this] { streset_Click(); };
+
+    mnuinfo = bar->addMenu(QStringLiteral("Info"));
+    mnuinfo->setObjectName(QStringLiteral("mnuinfo"));
+    mnuhelp = item(mnuinfo, "mnuhelp", "Pomoč", nullptr);
+    mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
+    connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
+    connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
+
+    Form_Load();
+}
+
+Vnostock::~Vnostock() {
+    loading_ = true; // no cell or focus handling while the window is taken apart
+    // The grids and their models read this window's data: they go while it still exists, before the
+    // widget base class hides and destroys its children.
+    for (QTableView** v : {&tabela, &tabela2, &tabela3}) {
+        (*v)->removeEventFilter(this);
+        (*v)->viewport()->removeEventFilter(this);
+        delete *v;
+        *v = nullptr;
+    }
+    if (navezava_) delete navezava_.data();
+    if (HookedWheelWindow() == this) UnhookMouseWheel();
+}
+
+QMenu* Vnostock::mnus() const {
+    return stikala->mnus;
+}
+
+QAction* Vnostock::ToolbarButton(const QString& key) const {
+    for (QAction* a : Toolbar1->actions())
+        if (a->objectName() == key) return a;
+    return nullptr;
+}
+
+std::string& Vnostock::mnutlorisTag() {
+    return ws_.coordEntry.puppetPlan;
+}
+std::string& Vnostock::mnuprofilTag() {
+    return ws_.coordEntry.puppetProfile;
+}
+std::string& Vnostock::mnuiprofilTag() {
+    return ws_.coordEntry.puppetExtended;
+}
+std::string& Vnostock::mnushraniTag() {
+    return ws_.mail.vnostockMnushrani;
+}
+
+// ---- creation, layout, closing ------------------------------------------------------------------
+
+void Vnostock::Form_Load() {
+    SettingsStore* st = ws_.settingsStore;
+    pointsortmode = kSortGeneric;
+    // The toolbar keeps its design width of 258 screen pixels, or what its buttons need in this
+    // style, up to the text of the edit box's label.
+    const int roomForToolbar =
+        Twips(kLabel1.l + kLabel1.w) - Label1->fontMetrics().horizontalAdvance(Label1->text()) - 6;
+    Toolbar1->setGeometry(0, TwipsY(kToolbar.t),
+                          std::clamp(Toolbar1->sizeHint().width(), 258, std::max(258, roomForToolbar)),
+                          TwipsY(kToolbar.h));
+    ws_.coordEntry.open = true;
+    ws_.coordEntry.puppetPlan.clear();
+    ws_.coordEntry.puppetProfile.clear();
+    ws_.coordEntry.puppetExtended.clear();
+    mnuzaokroziTag = st ? st->Get("decimalke", "vnostock", "3") : "3";
+    connections.map = LoadCoordColumnMap(st);
+    RefreshHeadings();
+
+    widthTwips_ = std::max(1, SettingInt(st, "okno", "vnostock-wdth", 10005));
+    heightTwips_ = std::max(1, SettingInt(st, "okno", "vnostock-hght", 6705));
+    resize(Twips(widthTwips_), TwipsY(heightTwips_));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 2 - height() / 2);
+    }
+
+    // Column 4 of the points and variants grids (the connection ends) is never shown.
+    for (QTableView* v : {tabela2, tabela3}) {
+        v->setColumnWidth(4, 0);
+        v->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Fixed);
+    }
+    const auto widths = LoadCoordColumnWidths(st, connections.map);
+    ApplyColumnWidths(widths);
+    for (int c = 0; c <= 3; ++c) {
+        static const char* const keys[] = {"co0-wdth", "co1-wdth", "co2-wdth", "co3-wdth"};
+        const int w = std::max(SettingInt(st, "tstolpci", keys[c], kShownWidth), kHiddenWidth);
+        tabela2->setColumnWidth(c, Twips(w));
+        tabela3->setColumnWidth(c, Twips(w));
+    }
+    Slider->setMaximum(std::max(80, static_cast<int>(PixelsToTwips(width())) - 120));
+    Slider->setValue(SettingInt(st, "tstolpci", "slider-value", 3855));
+    for (int g = 1; g <= kCoordGroups; ++g)
+        mnusklop[g]->setChecked(CoordGroupShown(g, connections.map, widths));
+
+    if (ws_.letters.plain())
+        ApplyPlainLettersToForm(this, {"Label12", "mnustevilo", "mnusort", "mnugenericno", "mnusklop(1)",
+                                       "mnurazdaljatock", "mnuavto", "mnudpovp", "mnudutez", "mnudvpis",
+                                       "mnuhelp", "Toolbar1#7", "Toolbar1#9", "Toolbar1#13"});
+
+    // Windows this program does not have yet, and the commands still to come, stay visible but disabled.
+    mnuprint->setEnabled(false);
+    ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
+    mnured->setEnabled(false);
+    // The row commands serve the connections grid while it has the focus.
+    SetRowCommandsEnabled(false);
+    mnuhelp->setEnabled(HasNamed("help"));
+    ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
+    mnuabout->setEnabled(HasNamed("predstavitev"));
+    ToolbarButton(QStringLiteral("ginfo"))->setEnabled(mnuabout->isEnabled());
+    mnutloriscall->setEnabled(HasNamed("tloris"));
+    mnuprofilcall->setEnabled(HasNamed("profil"));
+    mnuiprofilcall->setEnabled(HasNamed("iprofil"));
+    mnurazdaljatock->setEnabled(HasNamed("dalja"));
+    ToolbarButton(QStringLiteral("grazdalja"))->setEnabled(mnurazdaljatock->isEnabled());
+    for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) a->setEnabled(true);
+    mnus()->setEnabled(false);
+    Form_Resize();
+}
+
+void Vnostock::RefreshHeadings() {
+    model->headerDataChanged(Qt::Horizontal, 0, kCoordColumns - 1);
+    model2->headerDataChanged(Qt::Horizontal, 0, 4);
+    model3->headerDataChanged(Qt::Horizontal, 0, 4);
+}
+
+void Vnostock::ApplyColumnWidths(const std::array<int, kCoordColumns>& widths) {
+    widthsTwips_ = widths;
+    for (int c = 0; c < kCoordColumns; ++c) tabela->setColumnWidth(c, Twips(widths[c]));
+}
+
+void Vnostock::Form_Resize() {
+    if (!central_ || !Slider || !tabela) return;
+    const double W = PixelsToTwips(width());
+    const double H = PixelsToTwips(central_->height());
+    const double S = Slider->value();
+    Line1->setGeometry(0, 0, std::max(1, Twips(W)), 2);
+    const double fixyRight = kFixy.l + kFixy.w;
+    if (fixyRight + 230 > W) {
+        pisi->resize(Twips(fixyRight - kPisi.l), pisi->height());
+        komentar->resize(Twips(fixyRight - kKomentar.l), komentar->height());
+    } else {
+        pisi->resize(Twips(W - kPisi.l - 230), pisi->height());
+        komentar->resize(Twips(W - kKomentar.l - 230), komentar->height());
+    }
+    {
+        const QSignalBlocker block(Slider);
+        Slider->resize(std::max(1, Twips(W - 200)), Slider->height());
+        Slider->setMaximum(std::max(80, static_cast<int>(W) - 120));
+    }
+    // Heights are those of the client area below the menu bar: the grids end a margin above its foot.
+    const double gridH = std::max(150.0, H - kTabela.t - 105);
+    tabela->setGeometry(Twips(S), TwipsY(kTabela.t), S + 185 <= W ? Twips(W - S - 185) : 0, TwipsY(gridH));
+    double w2 = S > 150 ? S - 150 : 0;
+    if (S - 120 > W && W >= 120) w2 = W - 130;
+    if (!variantsShown_) {
+        tabela2->setGeometry(Twips(kTabela2.l), TwipsY(kTabela.t), Twips(w2), TwipsY(gridH));
+    } else {
+        tabela3->setGeometry(Twips(kTabela3.l), TwipsY(kTabela.t), Twips(w2), TwipsY(1225));
+        const double top2 = kTabela.t + 1325;
+        const double bottom = kTabela.t + gridH;
+        tabela2->setGeometry(Twips(kTabela2.l), TwipsY(top2), Twips(w2),
+                             TwipsY(std::max(0.0, bottom - top2)));
+        const QModelIndex cur = tabela2->currentIndex();
+        if (cur.isValid()) tabela2->verticalScrollBar()->setValue(cur.row());
+    }
+}
+
+void Vnostock::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void Vnostock::SaveSettings() {
+    SettingsStore* st = ws_.settingsStore;
+    if (!st) return;
+    auto twips = [](int px, int known) {
+        return px == Twips(known) ? known : static_cast<int>(std::lround(PixelsToTwips(px)));
+    };
+    st->Set("tstolpci", "kljuc-wdth", text::IntText(twips(tabela->columnWidth(0), widthsTwips_[0])));
+    for (int k = 1; k <= kCoordFields; ++k) {
+        const int c = red[k];
+        st->Set("tstolpci", CoordKeyStem(k) + "-wdth",
+                text::IntText(twips(tabela->columnWidth(c), widthsTwips_[c])));
+    }
+    for (int c = 0; c <= 3; ++c)
+        st->Set("tstolpci", "co" + text::IntText(c) + "-wdth",
+                text::IntText(twips(tabela2->columnWidth(c), kShownWidth)));
+    st->Set("tstolpci", "slider-value", text::IntText(Slider->value()));
+    st->Set("decimalke", "vnostock", mnuzaokroziTag);
+    for (int g = 1; g <= kCoordGroups; ++g)
+        st->Set("tstolpci", "vidni-sklop" + text::IntText(g), mnusklop[g]->isChecked() ? "+" : "-");
+    st->Set("okno", "vnostock-wdth", text::IntText(twips(width(), widthTwips_)));
+    st->Set("okno", "vnostock-hght", text::IntText(twips(height(), heightTwips_)));
+}
+
+bool Vnostock::Form_Unload() {
+    if (!MayCloseEntryWindow(ws_, kTitle, zakljucivnosTag)) return false;
+    try {
+        SaveSettings();
+    } catch (...) {
+        // A settings store that refuses a write ends the storing; the window closes all the same.
+    }
+    ForgetEntryWindow(ws_.coordEntry);
+    if (navezava_) navezava_->close();
+    return true;
+}
+
+void Vnostock::closeEvent(QCloseEvent* event) {
+    if (closing_ || Form_Unload()) {
+        closing_ = true;
+        if (HookedWheelWindow() == this) UnhookMouseWheel();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Vnostock::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
+}
+
+void Vnostock::MouseWheel(int& Rotation) {
+    QWidget* a = ActiveControl();
+    QTableView* v = a == tabela ? tabela : a == tabela2 ? tabela2 : a == tabela3 ? tabela3 : nullptr;
+    if (!v || Rotation == 0) return;
+    QScrollBar* bar = v->verticalScrollBar();
+    const int top = bar->value() + 1;
+    const int rows = v->model()->rowCount();
+    if (Rotation > 0 && top > 1)
+        bar->setValue(top - 2);
+    else if (Rotation < 0 && top < rows)
+        bar->setValue(top);
+}
+
+// ---- activation and loading ---------------------------------------------------------------------
+
+void Vnostock::Form_Activate() {
+    ws_.coordEntry.row = Row(); // the shot a following view selects
+    HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
+                   [this](const std::string& view) { return ShowNamed(view); });
+    const bool puppetsIdle = mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty();
+    if (puppetsIdle) {
+        if (!mnushraniTag().empty()) {
+            mnushraniTag().clear();
+        } else {
+            if (Tag == "psetup") Tag.clear();
+            if (S(Label13->text()) != ws_.settings.kox || S(Label14->text()) != ws_.settings.koy ||
+                S(Label15->text()) != ws_.settings.koz || Tag == "main") {
+                Label13->setText(Q(ws_.settings.kox));
+                Label14->setText(Q(ws_.settings.koy));
+                Label15->setText(Q(ws_.settings.koz));
+                RefreshHeadings();
+                for (int c = 0; c <= 3; ++c) {
+                    tabela2->setColumnWidth(c, Twips(kShownWidth));
+                    tabela3->setColumnWidth(c, Twips(kShownWidth));
+                }
+                if (Tag == "main") LoadCurrentObject();
+            }
+        }
+    }
+    HookMouseWheel(this);
+}
+
+void Vnostock::Form_Deactivate() {
+    if (HookedWheelWindow() == this) UnhookMouseWheel();
+}
+
+void Vnostock::LoadCurrentObject() {
+    Tag.clear();
+    const int o = ws_.store.currentobject;
+    ws_.coordEntry.ime = o;
+    Check1->setChecked(false);
+    const bool exists = o >= 1 && o <= ws_.store.objectcount();
+    loading_ = true;
+    model->Reset([&] {
+        model2->Reset([&] {
+            model3->Reset([&] {
+                if (exists) {
+                    LoadCoordinateEditor(ws_.store.object(o), ws_.settings.decimals, pointsortmode,
+                                         {&connections, &points, &variants});
+                } else {
+                    connections.Clear();
+                    points.rows.clear();
+                    points.Touch();
+                    variants.clear();
+                }
+            });
+        });
+    });
+    ShowVariants(variants.size() >= 2);
+    FitCoordinateColumns();
+    if (exists) {
+        const SurveyObject& obj = ws_.store.object(o);
+        ime->setText(Q(obj.objectname));
+        komentar->setText(Q(obj.roomlist));
+        fixt->setText(Q(obj.fixt));
+        fixx->setText(Q(obj.fixx));
+        fixy->setText(Q(obj.fixy));
+        fixz->setText(Q(obj.fixz));
+    }
+    if (points.RowCount() > 0)
+        tabela2->selectionModel()->setCurrentIndex(model2->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    SetCurrentCell(1, 1);
+    loading_ = false;
+    ShowRowSwitches();
+    SetPisi(connections.CellText(1, 1));
+    pisiTag = "nova";
+    Form_Resize();
+}
+
+// The coordinate columns are as wide as the largest coordinate of the points needs, and never
+// narrower than their own width: Gauss-Krüger coordinates (seven whole digits and the decimals) are
+// read whole, while a small cave keeps the narrow columns.
+void Vnostock::FitCoordinateColumns() {
+    double largest = 0;
+    for (const PointRow& p : points.rows)
+        for (const std::string& t : p.shown) largest = std::max(largest, std::abs(CoordValue(t)));
+    const int digits = largest < 1 ? 1 : static_cast<int>(std::floor(std::log10(largest))) + 1;
+    const int d = connections.decimals();
+    const QString widest = QStringLiteral("-") + QString(digits, QLatin1Char('0')) +
+                           (d > 0 ? QStringLiteral(".") + QString(d, QLatin1Char('0')) : QString());
+    const int need = tabela2->fontMetrics().horizontalAdvance(widest) + 8;
+    for (int c = 1; c <= 3; ++c)
+        for (QTableView* v : {tabela2, tabela3})
+            if (v->columnWidth(c) < need) v->setColumnWidth(c, need);
+}
+
+void Vnostock::ShowVariants(bool shown) {
+    variantsShown_ = shown;
+    tabela3->setVisible(shown);
+    mnud->menuAction()->setVisible(shown);
+    Form_Resize();
+}
+
+// ---- commit source -----------------------------------------------------------------------------
+
+std::string Vnostock::HeaderField(EntryHeaderField field) const {
+    switch (field) {
+    case EntryHeaderField::kIme:
+        return S(ime->text());
+    case EntryHeaderField::kFixt:
+        return S(fixt->text());
+    case EntryHeaderField::kFixx:
+        return S(fixx->text());
+    case EntryHeaderField::kFixy:
+        return S(fixy->text());
+    case EntryHeaderField::kFixz:
+        return S(fixz->text());
+    case EntryHeaderField::kKomentar:
+        return S(komentar->text());
+    case EntryHeaderField::kDec:
+        return {};
+    }
+    return {};
+}
+
+std::string Vnostock::Cell(int row, int column) const {
+    const int k = connections.map.FieldOfColumn(column);
+    if (k == kCSwitches) return connections.Text(row, k);
+    if (k >= 1 && k <= kCNote) return connections.CommitText(row, k);
+    return {};
+}
+
+// ---- current cells -----------------------------------------------------------------------------
+
+int Vnostock::RowOf(const QTableView* v) const {
+    const QModelIndex i = v->currentIndex();
+    return i.isValid() ? i.row() + 1 : 1;
+}
+int Vnostock::ColOf(const QTableView* v) const {
+    const QModelIndex i = v->currentIndex();
+    return i.isValid() ? i.column() : 1;
+}
+
+int Vnostock::RowSel() const {
+    return SelectionCorner(tabela).first;
+}
+int Vnostock::ColSel() const {
+    return SelectionCorner(tabela).second;
+}
+
+std::pair<int, int> Vnostock::Corner(const QTableView* v) const {
+    return SelectionCorner(v);
+}
+
+void Vnostock::SelectAllPoints() {
+    if (points.RowCount() == 0) return;
+    SetPointCell(1, 1);
+    tabela2->selectionModel()->select(
+        QItemSelection(model2->index(0, 1), model2->index(points.RowCount() - 1, 4)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void Vnostock::SetCurrentCell(int row, int col) {
+    row = std::clamp(row, 1, connections.RowCount());
+    col = std::clamp(col, 1, kCoordFields);
+    const QModelIndex idx = model->index(row - 1, col);
+    if (tabela->currentIndex() == idx) {
+        tabela->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    tabela->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+}
+
+void Vnostock::SetSelection(int row, int col, int rowSel, int colSel) {
+    SetCurrentCell(row, col);
+    QItemSelection sel(model->index(std::min(row, rowSel) - 1, std::min(col, colSel)),
+                       model->index(std::max(row, rowSel) - 1, std::max(col, colSel)));
+    tabela->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+void Vnostock::SetPointCell(int row, int col) {
+    if (points.RowCount() == 0) return;
+    row = std::clamp(row, 1, points.RowCount());
+    col = std::clamp(col, 1, 3);
+    tabela2->selectionModel()->setCurrentIndex(model2->index(row - 1, col),
+                                               QItemSelectionModel::ClearAndSelect);
+}
+
+void Vnostock::SetVariantCell(int row, int col) {
+    if (variants.empty()) return;
+    row = std::clamp(row, 1, static_cast<int>(variants.size()));
+    col = std::clamp(col, 1, 3);
+    tabela3->selectionModel()->setCurrentIndex(model3->index(row - 1, col),
+                                               QItemSelectionModel::ClearAndSelect);
+}
+
+// ---- editing -----------------------------------------------------------------------------------
+
+bool Vnostock::IsTextBox(const QWidget* w) const {
+    return w && (w == ime || w == pisi || w == fixt || w == fixx || w == fixy || w == fixz || w == komentar);
+}
+
+QWidget* Vnostock::ActiveControl() const {
+    QWidget* f = focusWidget();
+    for (QTableView* v : {tabela, tabela2, tabela3})
+        if (f == v->viewport()) return v;
+    return f;
+}
+
+QTableView* Vnostock::GridNamed(const std::string& name) const {
+    if (name == "tabela") return tabela;
+    if (name == "tabela2") return tabela2;
+    if (name == "tabela3") return tabela3;
+    return nullptr;
+}
+
+std::string Vnostock::GridCell(const QTableView* grid, int r, int c) const {
+    if (grid == tabela) return connections.CellText(r, c);
+    if (grid == tabela2) return points.CellText(r, c);
+    if (grid == tabela3) return model3->cell(r, c);
+    return {};
+}
+
+// Writes a cell of one of the visible grids; a cell outside its grid is never written.
+void Vnostock::WriteGridCell(QTableView* grid, int r, int c, const std::string& text) {
+    if (grid == tabela) {
+        if (r < 1 || r > connections.RowCount() || c < 1 || c > kCoordFields) return;
+        if (connections.CellText(r, c) != text && r == Row() && c == Col()) cellWritten_ = true;
+        connections.SetCell(r, c, text);
+        model->CellsChanged(r, c, r, c);
+    } else if (grid == tabela2) {
+        // A write that changes nothing is no edit: it must not carry the point's values over the
+        // differing ends of a misclosure, nor replace a cell's unrounded value by its rounded text.
+        if (r < 1 || r > points.RowCount() || c < 1 || c > 3 || points.CellText(r, c) == text) return;
+        points.SetCoordinate(r, c, text);
+        tabela2Tag = "+";
+        model2->CellsChanged(r, c, r, c);
+    } else if (grid == tabela3) {
+        if (r < 1 || r > static_cast<int>(variants.size()) || c < 1 || c > 3 || model3->cell(r, c) == text)
+            return;
+        variants[static_cast<std::size_t>(r - 1)].shown[static_cast<std::size_t>(c - 1)] = text;
+        tabela3Tag = "+";
+        model3->CellsChanged(r, c, r, c);
+    }
+}
+
+void Vnostock::SetPisi(const std::string& text) {
+    pisi->setText(Q(text));
+}
+
+// The key path: the edit box's text goes into the current cell of the grid that has the focus.
+void Vnostock::WriteBackPisi() {
+    QWidget* a = ActiveControl();
+    const std::string text = S(pisi->text());
+    if (a == tabela)
+        WriteGridCell(tabela, Row(), Col(), text);
+    else if (a == tabela2)
+        WriteGridCell(tabela2, Row2(), Col2(), text);
+    else if (a == tabela3)
+        WriteGridCell(tabela3, Row3(), Col3(), text);
+}
+
+void Vnostock::ClearPuppetTags() {
+    mnuiprofilTag().clear();
+    mnuprofilTag().clear();
+    mnutlorisTag().clear();
+}
+
+void Vnostock::ShowRowSwitches() {
+    mnus()->setEnabled(Col() == red[kCSwitches] && ActiveControl() == tabela);
+    stikala->Apply(SwitchMenuStateFromText(connections.Text(Row(), kCSwitches)));
+}
+
+void Vnostock::Beep() {
+    if (ws_.prompter) ws_.prompter->Beep();
+}
+
+void Vnostock::tabela_EnterCell() {
+    mnus()->setEnabled(Col() == red[kCSwitches]);
+    stikala->Apply(SwitchMenuStateFromText(connections.Text(Row(), kCSwitches)));
+    SetPisi(connections.CellText(Row(), Col()));
+    pisiTag = "nova";
+    cellWritten_ = false;
+    PuppetCommitCheck();
+}
+
+void Vnostock::tabela_LeaveCell(int row, int col) {
+    const int k = connections.map.FieldOfColumn(col);
+    if (k == 0 || row < 1 || row > connections.RowCount()) return;
+    const std::string before = connections.Text(row, k);
+    const CoordLeave res = NormaliseConnectionCell(k, before, connections.Text(row, kCFrom));
+    if (res.text != before) {
+        connections.SetText(row, k, res.text);
+        model->CellsChanged(row, col, row, col);
+    }
+    if (res.beep) Beep();
+    const bool written = cellWritten_ || res.text != before;
+    cellWritten_ = false;
+    if ((k != kCFrom && k != kCTo) || res.text.empty()) return;
+    const int p = points.Find(res.text);
+    if (p != 0) {
+        // Only a name that was typed takes the point's coordinates: passing through the cell must
+        // not overwrite the row's own (unrounded, perhaps differing) ends.
+        if (!written) return;
+        const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
+        const int base = k == kCFrom ? 0 : 3;
+        for (int c = 0; c < 3; ++c) connections.SetEnd(row, base + c, pr.full[static_cast<std::size_t>(c)]);
+        return;
+    }
+    AddPoint(res.text, (k == kCFrom ? "+" : "-") + text::IntText(row));
+}
+
+void Vnostock::AddPoint(const std::string& name, const std::string& end) {
+    PointRow p;
+    p.name = name;
+    p.end = end;
+    const int r2 = Row2(), c2 = Col2();
+    loading_ = true;
+    const std::string saved = tabela2Tag;
+    tabela2Tag = "sort";
+    model2->Reset([&] {
+        points.rows.push_back(std::move(p));
+        SortPoints();
+    });
+    // The current cell keeps its numbers; it does not follow the rows that moved.
+    if (points.RowCount() > 0)
+        tabela2->selectionModel()->setCurrentIndex(
+            model2->index(std::min(r2, points.RowCount()) - 1, std::max(c2, 1)),
+            QItemSelectionModel::ClearAndSelect);
+    tabela2Tag = saved;
+    loading_ = false;
+}
+
+void Vnostock::SortPoints() {
+    points.Sort(pointsortmode);
+}
+
+void Vnostock::SetRowCommandsEnabled(bool on) {
+    for (QAction* a : {mnudodaj, mnuodstrani, mnustevilo}) a->setEnabled(on);
+    for (const char* key : {"ginsert", "gdelete"}) ToolbarButton(QLatin1String(key))->setEnabled(on);
+}
+
+void Vnostock::tabela_GotFocus() {
+    crta72Tag = "tabela";
+    SetRowCommandsEnabled(true);
+    if (Col() == red[kCSwitches]) mnus()->setEnabled(true);
+    SetPisi(connections.CellText(Row(), Col()));
+    pisiTag = "nova";
+}
+
+void Vnostock::tabela_LostFocus(QWidget* newFocus) {
+    if (newFocus != pisi) tabela_LeaveCell(Row(), Col());
+    SetRowCommandsEnabled(false);
+    mnus()->setEnabled(false);
+    Label1Tag = "tabela";
+}
+
+void Vnostock::tabela2_GotFocus() {
+    crta72Tag = "tabela2";
+    if (points.RowCount() == 0) {
+        model2->Reset([&] {
+            points.rows.emplace_back();
+            points.Touch();
+        });
+        SetPointCell(1, 1);
+    }
+    SetPisi(points.CellText(Row2(), Col2()));
+    pisiTag = "nova";
+}
+
+void Vnostock::tabela2_EnterCell() {
+    if (tabela2Tag == "sort") return;
+    ListVariants();
+    SetPisi(points.CellText(Row2(), Col2()));
+    pisiTag = "nova";
+    PuppetCommitCheck();
+    Form_Resize();
+}
+
+void Vnostock::tabela2_LeaveCell(int row, int col) {
+    if (tabela2Tag == "sort" || row < 1 || row > points.RowCount() || col < 1 || col > 3) return;
+    const std::string t = points.CellText(row, col);
+    if (!t.empty()) {
+        const std::string normal = CoordFullText(CoordValue(t));
+        if (normal != t) {
+            points.SetCoordinate(row, col, normal);
+            model2->CellsChanged(row, col, row, col);
+        }
+    }
+    if (tabela2Tag != "+") return;
+    tabela2Tag.clear();
+    // Every end of the point takes the row's values; cells the user did not type carry their
+    // unrounded values, not the rounded texts they show.
+    const PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
+    CopyPointToEnds(connections, p.name, {p.full[0], p.full[1], p.full[2]});
+}
+
+void Vnostock::tabela2_LostFocus(QWidget* newFocus) {
+    if (newFocus != pisi) tabela2_LeaveCell(Row2(), Col2());
+    for (const char* key : {"ginsert", "gdelete"}) ToolbarButton(QLatin1String(key))->setEnabled(false);
+    Label1Tag = "tabela2";
+}
+
+void Vnostock::tabela3_EnterCell() {
+    SetPisi(model3->cell(Row3(), Col3()));
+    pisiTag = "nova";
+    PuppetCommitCheck();
+}
+
+void Vnostock::tabela3_LeaveCell(int row, int col) {
+    if (tabela3Tag != "+") return;
+    tabela3Tag.clear();
+    if (row < 1 || row > static_cast<int>(variants.size()) || col < 1 || col > 3) return;
+    const VariantRow& v = variants[static_cast<std::size_t>(row - 1)];
+    WriteVariantCell(connections, v.ends, col, v.shown[static_cast<std::size_t>(col - 1)]);
+}
+
+void Vnostock::tabela3_LostFocus(QWidget* newFocus) {
+    if (newFocus != pisi) tabela3_LeaveCell(Row3(), Col3());
+    Label1Tag = "tabela3";
+}
+
+void Vnostock::pisi_GotFocus() {
+    if (QTableView* g = GridNamed(Label1Tag))
+        Label1Tag = " " + text::IntText(RowOf(g)) + "; " + text::IntText(ColOf(g)) + ";" + Label1Tag;
+}
+
+void Vnostock::pisi_Change() {
+    if (Label1Tag.empty() || ActiveControl() != pisi) return;
+    int r = 0, c = 0;
+    std::string g;
+    if (ParseEditTarget(Label1Tag, r, c, g))
+        if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, FilterAccepted(S(pisi->text())));
+}
+
+void Vnostock::pisi_Validate() {
+    if (!Label1Tag.empty()) {
+        int r = 0, c = 0;
+        std::string g;
+        if (ParseEditTarget(Label1Tag, r, c, g))
+            if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, FilterAccepted(S(pisi->text())));
+    }
+    Label1Tag.clear();
+}
+
+// ---- variants ----------------------------------------------------------------------------------
+
+void Vnostock::ListVariants() {
+    const int r = Row2();
+    const bool point =
+        points.RowCount() > 0 && r >= 1 && r <= points.RowCount() && !points.CellText(r, Col2()).empty();
+    model3->Reset([&] {
+        variants.clear();
+        if (!point) return;
+        PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
+        tabela3->setToolTip(Q("Variante to" + ws_.letters.letterch + "ke " + p.name));
+        variants = entry::ListVariants(connections, p.name);
+        // The point's row shows its first occurrence.
+        if (const auto first = FirstOccurrence(connections, p.name)) {
+            for (int c = 0; c < 3; ++c) {
+                const std::string& e = connections.End(first->first, first->second + c);
+                p.full[static_cast<std::size_t>(c)] =
+                    e.empty() ? std::string() : CoordFullText(CoordValue(e));
+                p.shown[static_cast<std::size_t>(c)] =
+                    e.empty() ? std::string() : CoordDisplayText(CoordValue(e), connections.decimals());
+            }
+            model2->CellsChanged(r, 1, r, 3);
+        }
+    });
+    const int n = static_cast<int>(variants.size());
+    ShowVariants(n >= 2);
+    if (n >= 2)
+        for (int k = 1; k <= 9; ++k) {
+            QAction* a = dvar[static_cast<std::size_t>(k)];
+            a->setVisible(k <= n);
+            if (k <= n) {
+                const VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
+                a->setText(Q(v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2]));
+            }
+        }
+}
+
+void Vnostock::SetPointEnds(const std::array<std::optional<std::string>, 3>& values) {
+    const int r = Row2();
+    if (r < 1 || r > points.RowCount()) return;
+    const std::string name = points.rows[static_cast<std::size_t>(r - 1)].name;
+    CopyPointToEnds(connections, name, values);
+    tabela2_EnterCell();
+}
+
+void Vnostock::dvar_Click(int k) {
+    if (k < 1 || k > static_cast<int>(variants.size())) return;
+    const VariantRow v = variants[static_cast<std::size_t>(k - 1)];
+    SetPointEnds({v.shown[0], v.shown[1], v.shown[2]});
+    zakljucivnosTag = "!";
+}
+
+void Vnostock::mnudpovp_Click() {
+    if (variants.empty()) return;
+    SetPointEnds(PlainMean(variants));
+    zakljucivnosTag = "!";
+}
+
+void Vnostock::mnudutez_Click() {
+    const int r = Row2();
+    if (r < 1 || r > points.RowCount()) return;
+    const auto mean = WeightedMean(connections, points.rows[static_cast<std::size_t>(r - 1)].name);
+    if (!mean) {
+        // The point no longer meets any connection: there is nothing to average.
+        Beep();
+        return;
+    }
+    SetPointEnds(*mean);
+    zakljucivnosTag = "!";
+}
+
+std::string Vnostock::AskTypedCoordinates() {
+    return AskInput(ws_, "Koordinate",
+                    "Vpiši nove koordinate v obliki '" + ws_.settings.kox + "/" + ws_.settings.koy + "/" +
+                        ws_.settings.koz + "':",
+                    "");
+}
+
+void Vnostock::mnudvpis_Click() {
+    const auto typed = ParseTypedCoordinates(AskTypedCoordinates());
+    if (!typed) {
+        Message("Nepravilen zapis.");
+        return;
+    }
+    SetPointEnds(*typed);
+    zakljucivnosTag = "!";
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
+    if (!tabela || !tabela2 || !tabela3) return QMainWindow::eventFilter(watched, event); // being destroyed
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The window's copy and paste serve the text boxes too, through the program's clipboard.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (IsTextBox(qobject_cast<QWidget*>(watched)) &&
+            (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)))
+            return true;
+        break;
+    }
+    case QEvent::KeyPress: {
+        const bool grid = watched == tabela || watched == tabela2 || watched == tabela3;
+        if (watched == tabela2 && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+            SelectAllPoints();
+            return true;
+        }
+        if (!grid && !IsTextBox(qobject_cast<QWidget*>(watched))) break;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
+        if (grid) {
+            const QString t = ke->text();
+            const bool printable = !t.isEmpty() && t.at(0).isPrint() &&
+                                   !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (printable) {
+                Form_KeyPress(t);
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == tabela)
+            tabela_GotFocus();
+        else if (watched == tabela2)
+            tabela2_GotFocus();
+        else if (watched == tabela3) {
+            SetPisi(model3->cell(Row3(), Col3()));
+            pisiTag = "nova";
+        } else if (watched == pisi)
+            pisi_GotFocus();
+        break;
+    case QEvent::FocusOut: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        if (IsPopupReason(fe->reason())) break;
+        QWidget* next = QApplication::focusWidget();
+        if (watched == tabela)
+            tabela_LostFocus(next);
+        else if (watched == tabela2)
+            tabela2_LostFocus(next);
+        else if (watched == tabela3)
+            tabela3_LostFocus(next);
+        else if (watched == pisi)
+            pisi_Validate();
+        else if (watched == fixt || watched == fixx || watched == fixy || watched == fixz) {
+            BoxValidate(static_cast<QLineEdit*>(watched));
+            PuppetCommitCheck();
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == tabela3->viewport()) {
+            tabela3_DblClick();
+            return true;
+        }
+        break;
+    case QEvent::Wheel:
+        // The wheel moves a grid one row per notch through MouseWheel, not by the view's own steps.
+        if (watched == tabela->viewport() || watched == tabela2->viewport() || watched == tabela3->viewport())
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool Vnostock::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    zakljucivnosTag = "!";
+    ClearPuppetTags();
+    QWidget* a = ActiveControl();
+    if (a == tabela) return ConnectionsKey(key, modifiers);
+    if (a == tabela2 || a == tabela3)
+        return PointsOrVariantsKey(a == tabela2 ? tabela2 : tabela3, key, modifiers);
+    return false;
+}
+
+void Vnostock::PisiBackspace() {
+    QString t = pisi->text();
+    t.chop(1);
+    SetPisi(S(t));
+    pisiTag.clear();
+}
+
+bool Vnostock::ConnectionsKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = CtrlAlone(modifiers);
+    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if (ctrl && rowKey == GridRowKey::kAdd) {
+        AppendRowAtEnd();
+        WriteBackPisi();
+        return true;
+    }
+    if (ctrl && rowKey == GridRowKey::kDrop) {
+        DropLastRow();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        EnterKey();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Delete && plain) {
+        connections.ClearBlock(Row(), Col(), RowSel(), ColSel());
+        model->CellsChanged(Row(), Col(), RowSel(), ColSel());
+        cellWritten_ = true;
+        SetPisi({});
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Backspace && !pisi->text().isEmpty()) {
+        PisiBackspace();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Insert && ctrl) {
+        InsertRowCommand();
+        WriteBackPisi();
+        return true;
+    }
+    if (key == Qt::Key_Delete && ctrl) {
+        const bool single = connections.RowCount() == 1;
+        RemoveRowsCommand(Col());
+        if (!single) WriteBackPisi();
+        return true;
+    }
+    WriteBackPisi();
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+bool Vnostock::PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifiers modifiers) {
+    const bool variantsGrid = grid == tabela3;
+    const int rows = variantsGrid ? static_cast<int>(variants.size()) : points.RowCount();
+    const int r = RowOf(grid);
+    const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && r < rows) {
+        if (variantsGrid)
+            SetVariantCell(r + 1, 1);
+        else
+            SetPointCell(r + 1, 1);
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->minimum());
+        SetPisi(GridCell(grid, r + 1, 1));
+        WriteGridCell(grid, RowOf(grid), ColOf(grid), S(pisi->text()));
+        return true;
+    }
+    if (variantsGrid && key == Qt::Key_Delete && plain) {
+        const QModelIndex cur = grid->currentIndex();
+        for (const QItemSelectionRange& range : grid->selectionModel()->selection())
+            if (range.contains(cur))
+                for (int i = range.top(); i <= range.bottom(); ++i)
+                    for (int c = std::max(range.left(), 1); c <= std::min(range.right(), 3); ++c)
+                        WriteGridCell(grid, i + 1, c, {});
+        SetPisi({});
+    } else if (key == Qt::Key_Backspace && !pisi->text().isEmpty()) {
+        PisiBackspace();
+    } else if (variantsGrid && key == Qt::Key_Delete && CtrlAlone(modifiers)) {
+        if (rows == 1) {
+            model3->Reset([&] { variants[0] = VariantRow{}; });
+            SetPisi(GridCell(grid, RowOf(grid), ColOf(grid)));
+            return true;
+        }
+    }
+    WriteGridCell(grid, RowOf(grid), ColOf(grid), S(pisi->text()));
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+// ---- row tools ---------------------------------------------------------------------------------
+
+bool Vnostock::autoNumbering() const {
+    return mnuavto->isChecked();
+}
+
+void Vnostock::LimitMessage() {
+    Message("Število vizur je omejeno na 65025.");
+}
+
+void Vnostock::InsertConnectionRows(int r, int count) {
+    loading_ = true;
+    model->beginInsertRows({}, r - 1, r + count - 2);
+    connections.InsertRows(r, count);
+    model->endInsertRows();
+    model->CellsChanged(r, 0, connections.RowCount(), 0);
+    loading_ = false;
+}
+
+void Vnostock::RemoveConnectionRows(int r1, int r2) {
+    loading_ = true;
+    model->beginRemoveRows({}, r1 - 1, r2 - 1);
+    connections.RemoveRows(r1, r2);
+    model->endRemoveRows();
+    model->CellsChanged(r1, 0, connections.RowCount(), 0);
+    loading_ = false;
+}
+
+// The variants list names connection rows: after the rows move it is listed afresh, so that a
+// variant edit never lands on another connection.
+void Vnostock::AfterConnectionRowsChanged() {
+    if (variantsShown_ || !variants.empty()) ListVariants();
+    ShowRowSwitches();
+}
+
+void Vnostock::FillFromAbove(int r) {
+    if (r < 2 || r > connections.RowCount()) return;
+    std::string from = connections.Text(r, kCFrom), to = connections.Text(r, kCTo);
+    if (!NumberFromAbove(connections.Text(r - 1, kCTo), from, to)) return;
+    connections.SetText(r, kCFrom, from);
+    connections.SetText(r, kCTo, to);
+    model->CellsChanged(r, 0, r, kCoordFields);
+}
+
+bool Vnostock::InsertRowCommand() {
+    if (ActiveControl() != tabela) return false;
+    if (connections.RowCount() >= kMaxConnectionRows) {
+        LimitMessage();
+        return false;
+    }
+    zakljucivnosTag = "!";
+    const int r = Row(), c = Col();
+    InsertConnectionRows(r, 1);
+    loading_ = true;
+    SetCurrentCell(r, c);
+    loading_ = false;
+    if (autoNumbering() && r > 1) {
+        const std::string f = connections.Text(r - 1, kCFrom), t = connections.Text(r - 1, kCTo);
+        if (!f.empty()) connections.SetText(r, kCFrom, NumberText(NumVal(f)));
+        if (!t.empty()) connections.SetText(r, kCTo, NumberText(NumVal(t) + 1));
+        model->CellsChanged(r, 0, r, kCoordFields);
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+    return true;
+}
+
+void Vnostock::RemoveRowsCommand(int colAfter) {
+    QWidget* a = ActiveControl();
+    if (a == tabela2) {
+        SetPisi(points.CellText(Row2(), Col2()));
+        return;
+    }
+    if (a != tabela) return;
+    if (connections.RowCount() > 1) {
+        zakljucivnosTag = "!";
+        const int R = Row();
+        const int top = std::min(R, RowSel()), bottom = std::max(R, RowSel());
+        // At least one row stays: with every row selected row 1 keeps its contents.
+        const int from = top == 1 && bottom >= connections.RowCount() ? 2 : top;
+        if (from <= bottom) RemoveConnectionRows(from, bottom);
+        loading_ = true;
+        SetCurrentCell(std::min(R, connections.RowCount()), colAfter);
+        loading_ = false;
+    } else {
+        for (int k = 1; k <= kCoordFields; ++k) connections.SetText(1, k, {});
+        model->CellsChanged(1, 0, 1, kCoordFields);
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+}
+
+void Vnostock::mnudodaj_Click() {
+    InsertRowCommand();
+}
+
+void Vnostock::mnuodstrani_Click() {
+    RemoveRowsCommand(1);
+}
+
+void Vnostock::mnustevilo_Click() {
+    const int before = connections.RowCount();
+    const std::string answer =
+        TrimBlanks(AskInput(ws_, "Število vizur", "Željeno število vizur:", text::IntText(before)));
+    double count = answer.empty() ? before : std::floor(NumVal(answer));
+    if (count > kMaxConnectionRows) {
+        LimitMessage();
+        count = kMaxConnectionRows;
+    }
+    if (count < 1) count = 1;
+    const int n = static_cast<int>(count);
+    zakljucivnosTag = "!";
+    const int R = Row(), C = Col();
+    loading_ = true;
+    model->Reset([&] { connections.SetRowCount(n); });
+    // The rows this count added get their numbers; existing rows keep their names.
+    if (autoNumbering())
+        for (int k = before + 1; k <= n; ++k) {
+            connections.SetText(k, kCFrom, text::IntText(k));
+            connections.SetText(k, kCTo, text::IntText(k + 1));
+        }
+    SetCurrentCell(std::min(R, n), C);
+    loading_ = false;
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+}
+
+void Vnostock::mnuavto_Click() {
+    mnuavto->setChecked(!mnuavto->isChecked());
+    AvtoToggled();
+}
+
+void Vnostock::AvtoToggled() {
+    if (QAction* b = ToolbarButton(QStringLiteral("gauto"))) b->setChecked(mnuavto->isChecked());
+    if (!mnuavto->isChecked()) return;
+    FillFromAbove(Row());
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::AppendRowAtEnd() {
+    if (connections.RowCount() >= kMaxConnectionRows) {
+        LimitMessage();
+        return;
+    }
+    const int n0 = connections.RowCount();
+    InsertConnectionRows(n0 + 1, 1);
+    const int n = connections.RowCount();
+    if (autoNumbering()) {
+        const std::string t = connections.Text(n - 1, kCTo);
+        if (!t.empty()) {
+            std::string from, to;
+            if (IsDigitsOnly(t)) {
+                const double v = NumVal(t);
+                from = NumberText(v);
+                to = NumberText(v + 1);
+            } else {
+                NumberFromAbove(t, from, to);
+            }
+            connections.SetText(n, kCFrom, from);
+            connections.SetText(n, kCTo, to);
+            model->CellsChanged(n, 0, n, kCoordFields);
+        }
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::DropLastRow() {
+    const int n = connections.RowCount();
+    if (n > 1) {
+        const int r0 = Row();
+        RemoveConnectionRows(n, n);
+        loading_ = true;
+        SetCurrentCell(std::min(r0, n - 1), 1);
+        loading_ = false;
+        tabela_EnterCell();
+    } else {
+        for (int k = 1; k <= kCoordFields; ++k) connections.SetText(1, k, {});
+        model->CellsChanged(1, 0, 1, kCoordFields);
+    }
+    SetPisi(connections.CellText(Row(), Col()));
+    AfterConnectionRowsChanged();
+}
+
+void Vnostock::EnterKey() {
+    const int r = Row();
+    if (r < connections.RowCount()) {
+        SetCurrentCell(r + 1, 1);
+    } else {
+        if (connections.RowCount() >= kMaxConnectionRows) {
+            LimitMessage();
+            return;
+        }
+        InsertConnectionRows(r + 1, 1);
+        SetCurrentCell(r + 1, 1);
+        AfterConnectionRowsChanged();
+    }
+    tabela->scrollTo(model->index(Row() - 1, 1));
+    tabela->horizontalScrollBar()->setValue(tabela->horizontalScrollBar()->minimum());
+    if (autoNumbering()) FillFromAbove(Row());
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::tabela3_DblClick() {
+    ShowMessage(ws_, kTitle,
+                "To" + ws_.letters.letterch + "ka ima ve" + ws_.letters.letterch + " razli" +
+                    ws_.letters.letterch + "nih vrednosti. Jih " + ws_.letters.letterzh + "elite poenotiti?",
+                kYesNo);
+    if (ws_.lastanswer.isText || ws_.lastanswer.code != kAnswerYes) return;
+    const auto typed = ParseTypedCoordinates(AskTypedCoordinates());
+    if (!typed) {
+        Message("Nepravilen zapis!");
+        return;
+    }
+    SetPointEnds(*typed);
+}
+
+void Vnostock::Form_KeyPress(const QString& text) {
+    if (IsTextBox(ActiveControl())) return;
+    TypeIntoEditBox(pisi, pisiTag, text, [this] { WriteBackPisi(); });
+}
+
+// ---- commit and live views ---------------------------------------------------------------------
+
+void Vnostock::zakljucivnos_Click() {
+    if (tabela2Tag == "+") tabela2_LeaveCell(Row2(), Col2());
+    if (const auto missing = FirstUnlistedName(connections, points)) {
+        // The mark stays: the edits have not been handed over, and closing must still ask.
+        Message("To" + ws_.letters.letterch + "ka " + *missing + " nima definiranih koordinat!");
+        return;
+    }
+    zakljucivnosTag.clear();
+    for (int r = 1; r <= connections.RowCount(); ++r)
+        for (int k : {kCFrom, kCTo}) {
+            const std::string& t = connections.Text(r, k);
+            if (!t.empty() && (t.front() == ' ' || t.back() == ' ')) connections.SetText(r, k, TrimBlanks(t));
+        }
+    model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+    for (QLineEdit* b : {fixy, fixx, fixz}) {
+        QString t = b->text();
+        if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+    ws_.mail.vnostock = std::string(req::kPlus);
+    ShowNamed("main");
+}
+
+void Vnostock::mnushrani_Click() {
+    mnushraniTag() = std::string(req::kPlus);
+    zakljucivnos_Click();
+}
+
+void Vnostock::PuppetToggled(QAction* item, std::string& tag) {
+    if (!item->isChecked()) return;
+    tag = "+";
+    zakljucivnos_Click();
+}
+
+void Vnostock::PuppetCommitCheck() {
+    if (PuppetsWantCommit(ws_.coordEntry, mnutloris->isChecked(), mnuprofil->isChecked(),
+                          mnuiprofil->isChecked()))
+        zakljucivnos_Click();
+}
+
+void Vnostock::SklopToggled(int g) {
+    const int w = mnusklop[g]->isChecked() ? 1000 : kHiddenWidth;
+    for (int k : CoordGroupFields(g))
+        if (k) {
+            widthsTwips_[red[k]] = w;
+            tabela->setColumnWidth(red[k], Twips(w));
+        }
+}
+
+// ---- other windows -----------------------------------------------------------------------------
+
+bool Vnostock::ShowNamed(const std::string& name) {
+    return ShowNeighbour(host_, this, name);
+}
+
+bool Vnostock::HasNamed(const std::string& name) {
+    return HasNeighbour(host_, this, name);
+}
+
+void Vnostock::Message(const std::string& text) {
+    ShowMessage(ws_, kTitle, text, kOkOnly);
+}
+
+// ---- switches ----------------------------------------------------------------------------------
+
+void Vnostock::SetSwitchToken(const std::string& key, int value) {
+    zakljucivnosTag = "!";
+    ClearPuppetTags();
+    const int r1 = std::min(Row(), RowSel()), r2 = std::max(Row(), RowSel());
+    for (int r = r1; r <= r2; ++r)
+        connections.SetText(r, kCSwitches, SetSwitchTokenText(connections.Text(r, kCSwitches), key, value));
+    model->CellsChanged(r1, 1, r2, kCoordFields);
+    SetPisi(connections.CellText(Row(), Col()));
+}
+
+void Vnostock::streset_Click() {
+    // Like every other switch edit the reset is an edit that the commit must hand over.
+    zakljucivnosTag = "!";
+    ClearPuppetTags();
+    const int n = connections.RowCount();
+    for (int r = 1; r <= n; ++r)
+        connections.SetText(r, kCSwitches, ResetSwitchText(connections.Text(r, kCSwitches)));
+    model->CellsChanged(1, 1, n, kCoordFields);
+    tabela_EnterCell();
+}
+
+// ---- clipboard ---------------------------------------------------------------------------------
+
+void Vnostock::mnucopy_Click() {
+    if (!ws_.clipboard) return;
+    ws_.clipboard->SetText({});
+    QWidget* a = ActiveControl();
+    if (IsTextBox(a)) {
+        ws_.clipboard->SetText(S(static_cast<QLineEdit*>(a)->selectedText()));
+    } else if (a == tabela) {
+        ws_.clipboard->SetText(CopyConnectionBlock(connections, Row(), Col(), RowSel(), ColSel()));
+    } else if (a == tabela2) {
+        const auto [rs, cs] = Corner(tabela2);
+        ws_.clipboard->SetText(CopyPointBlock(points, Row2(), Col2(), rs, cs));
+    }
+}
+
+void Vnostock::mnupaste_Click() {
+    zakljucivnosTag = "!";
+    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    loading_ = true;
+    SetSelection(Row(), Col(), Row(), Col());
+    loading_ = false;
+    TrimTrailingBreaks(text);
+    QWidget* a = ActiveControl();
+    if (IsTextBox(a)) {
+        auto* box = static_cast<QLineEdit*>(a);
+        // A box holds one line, and the project file has no room for a line break in it.
+        std::string line;
+        for (char c : text)
+            if (c != '\r' && c != '\n') line += c;
+        box->insert(Q(line));
+        if (box == pisi) pisi_Change();
+        return;
+    }
+    if (a == tabela) {
+        const int r = Row(), c = Col();
+        BlockRect b;
+        model2->Reset([&] {
+            const std::string saved = tabela2Tag;
+            tabela2Tag = "sort";
+            b = PasteConnections(connections, points, text, r, c, pointsortmode);
+            tabela2Tag = saved;
+        });
+        model->CellsChanged(b.r1, b.c1, b.r2, b.c2);
+        loading_ = true;
+        SetSelection(r, c, b.r2, b.c2);
+        loading_ = false;
+        SetPisi(connections.CellText(Row(), Col()));
+        return;
+    }
+    if (a != tabela2) return;
+    const auto [rs, cs] = Corner(tabela2);
+    if (WholePointGrid(points, Row2(), rs, cs) && PointLines(text)) {
+        ShowMessage(ws_, kTitle, "Želite na novo inicializirati tabelo točk?", kYesNo);
+        if (!ws_.lastanswer.isText && ws_.lastanswer.code == kAnswerYes) {
+            loading_ = true;
+            model2->Reset([&] { ReinitialisePoints(connections, points, text, connections.decimals()); });
+            FitCoordinateColumns();
+            if (points.RowCount() > 0) SetPointCell(1, 1);
+            loading_ = false;
+            SetPisi(points.CellText(Row2(), Col2()));
+            return;
+        }
+    }
+    const BlockRect b = PastePoints(connections, points, text, Row2(), Col2(), rs, cs);
+    model2->CellsChanged(b.r1, b.c1, b.r2, b.c2);
+    SetPisi(points.CellText(Row2(), Col2()));
+}
+
+// ---- relative coordinates and the fixed-station boxes ------------------------------------------
+
+void Vnostock::SetRelativeCoordinates(bool relative) {
+    FixedBoxes boxes{S(fixt->text()), {S(fixx->text()), S(fixz->text()), S(fixy->text())}};
+    loading_ = true;
+    model2->Reset([&] {
+        model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative); });
+    });
+    loading_ = false;
+    FitCoordinateColumns();
+    QLineEdit* order[3] = {fixx, fixz, fixy};
+    for (int c = 0; c < 3; ++c)
+        if (order[c]->text() != Q(boxes.coords[static_cast<std::size_t>(c)]))
+            order[c]->setText(Q(boxes.coords[static_cast<std::size_t>(c)]));
+    if (points.RowCount() > 0) SetPointCell(Row2(), Col2());
+}
+
+void Vnostock::Check1_Click() {
+    SetRelativeCoordinates(Check1->isChecked());
+}
+
+void Vnostock::BoxValidate(QLineEdit* box) {
+    const std::string t = S(box->text());
+    const std::string v = box == fixt ? TrimBlanks(t) : ValidateCoordinate(t);
+    if (v != t) box->setText(Q(v));
+    SetRelativeCoordinates(Check1->isChecked());
+}
+
+// ---- find, prefix, sorting ---------------------------------------------------------------------
+
+void Vnostock::mnunajdi_Click() {
+    QTableView* grid = crta72Tag == "tabela" ? tabela : crta72Tag == "tabela2" ? tabela2 : nullptr;
+    if (!grid) return;
+    const std::string answer = AskInput(ws_, "Najdi", "Najdi:", mnunajdiTag);
+    if (answer.empty()) return;
+    mnunajdiTag = answer;
+    const auto [rs, cs] = Corner(grid);
+    const bool connectionsGrid = grid == tabela;
+    const auto [r, c] = FindInCells(answer, RowOf(grid), ColOf(grid), rs, cs,
+                                    connectionsGrid ? connections.RowCount() : points.RowCount(),
+                                    connectionsGrid ? kCoordFields : 4,
+                                    [&](int row, int col) { return GridCell(grid, row, col); });
+    if (r == 0) return;
+    if (connectionsGrid)
+        SetCurrentCell(r, c);
+    else
+        tabela2->selectionModel()->setCurrentIndex(model2->index(r - 1, c),
+                                                   QItemSelectionModel::ClearAndSelect);
+    grid->verticalScrollBar()->setValue(r - 1);
+}
+
+void Vnostock::mnupredpona_Click() {
+    const std::string prefix = TrimBlanks(AskInput(ws_, "Predpona", "Vpiši predpono:", ""));
+    if (prefix.empty()) return;
+    zakljucivnosTag = "!";
+    model2->Reset([&] { model3->Reset([&] { AddNamePrefix(connections, points, variants, prefix); }); });
+    model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+    if (QTableView* g = qobject_cast<QTableView*>(ActiveControl())) SetPisi(GridCell(g, RowOf(g), ColOf(g)));
+}
+
+void Vnostock::SortPointsGrid() {
+    const std::string saved = tabela2Tag;
+    tabela2Tag = "sort";
+    loading_ = true;
+    model2->Reset([&] { points.Sort(pointsortmode); });
+    if (points.RowCount() > 0) SetPointCell(1, 1);
+    loading_ = false;
+    tabela2Tag = saved;
+}
+
+void Vnostock::mnusorttocke_generic_Click() {
+    pointsortmode = kSortGeneric;
+    mnugenericno->setChecked(true);
+    mnutekstovno->setChecked(false);
+    SortPointsGrid();
+}
+
+void Vnostock::mnusorttocke_string_Click() {
+    pointsortmode = kSortText;
+    mnugenericno->setChecked(false);
+    mnutekstovno->setChecked(true);
+    SortPointsGrid();
+}
+
+void Vnostock::mnusklop_Click(int g) {
+    if (g < 1 || g > kCoordGroups) return;
+    mnusklop[g]->setChecked(!mnusklop[g]->isChecked());
+    SklopToggled(g);
+}
+
+// ---- toolbar and other windows -----------------------------------------------------------------
+
+void Vnostock::Toolbar1_ButtonClick(const QString& key) {
+    if (key == QLatin1String("gok")) {
+        zakljucivnos_Click();
+    } else if (key == QLatin1String("gsave")) {
+        mnushrani_Click();
+    } else if (key == QLatin1String("ginsert") || key == QLatin1String("gdelete")) {
+        // The row buttons serve the connections grid only; they mark the window edited even when
+        // the insertion is refused at the limit or the only row is just emptied.
+        if (ActiveControl() != tabela) return;
+        zakljucivnosTag = "!";
+        if (key == QLatin1String("ginsert"))
+            InsertRowCommand();
+        else
+            RemoveRowsCommand(Col());
+    } else if (key == QLatin1String("grazdalja")) {
+        ShowNamed("dalja");
+    } else if (key == QLatin1String("gnavezi")) {
+        mnunavezi_Click();
+    } else if (key == QLatin1String("gauto")) {
+        mnuavto_Click();
+    } else if (key == QLatin1String("ginfo")) {
+        ShowNamed("predstavitev");
+    } else if (key == QLatin1String("ghelp")) {
+        ShowNamed("help");
+    }
+}
+
+void Vnostock::mnunavezi_Click() {
+    zakljucivnosTag = "!";
+    if (navezava_) {
+        navezava_->close();
+        delete navezava_.data();
+    }
+    auto* dlg = new Navezava(ws_, this);
+    dlg->Tag = "vnostock";
+    dlg->editedId = [this] { return ws_.coordEntry.klabel; };
+    dlg->writeLink = [this](const std::string& link) {
+        for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
+    };
+    navezava_ = dlg;
+    WindowHost::show(dlg);
+}
+
+} // namespace vl

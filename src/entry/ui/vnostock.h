@@ -1,0 +1,312 @@
+#pragma once
+// The coordinate-entry window `vnostock` ("Votlinarji - Urejanje kartezijskih koordinat (CODE)"):
+// one object as points with coordinates (`tabela2`) and connections between them (`tabela`), with
+// the coordinate variants of the current point (`tabela3`) and the hidden end coordinates of every
+// connection (`tabelax`, held by the connections grid). Edits stay in the window until "Potrdi"
+// hands them to the main window's dispatcher (mailbox ws.mail.vnostock), which turns every
+// connection into the shot of the same number and computes the object.
+//
+// Opening: the opener creates the window, writes "main" into `Tag`, the object's code into
+// ws.coordEntry.klabel and the caption, and shows it with WindowHost::show.
+
+#include <QAbstractTableModel>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/compute/coordinate_grid.h"
+#include "entry/coord_grid.h"
+#include "entry/ui/vnos.h"
+#include "mainwindow/entry_grid.h"
+#include "platform/qt/wheel_hook.h"
+#include "platform/qt/window_host.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSlider;
+class QTableView;
+class QToolBar;
+class QFrame;
+
+namespace vl {
+
+struct Workspace;
+class SwitchMenus;
+
+// One model for the three visible grids: grid rows 1..N are model rows 0..N-1.
+class CoordTableModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    enum Kind { kConnections, kPoints, kVariants };
+    CoordTableModel(Kind kind, int columns, QObject* parent)
+        : QAbstractTableModel(parent), kind_(kind), columns_(columns) {}
+    std::function<int()> rows;
+    std::function<std::string(int r, int c)> cell;
+    std::function<std::string(int c)> heading;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void CellsChanged(int r1, int c1, int r2, int c2);
+    void Reset(const std::function<void()>& change);
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveRows;
+    std::function<bool(int col)> rightAligned;
+
+  private:
+    Kind kind_;
+    int columns_;
+};
+
+class Vnostock : public QMainWindow,
+                 public ActivatedWindow,
+                 public WheelAware,
+                 public EntryGrid,
+                 public CoordinateGridSource {
+    Q_OBJECT
+  public:
+    explicit Vnostock(Workspace& ws, VnosHost* host = nullptr, QWidget* parent = nullptr);
+    ~Vnostock() override;
+
+    // ---- EntryGrid (header boxes read by the main window's commit) ----
+    std::string HeaderField(EntryHeaderField field) const override;
+    int DataRowCount() const override { return connections.RowCount(); }
+    std::string Field(int, int) const override { return {}; }
+    // ---- CoordinateGridSource (connections and ends read by the coordinate-grid copy) ----
+    int Rows() const override { return connections.RowCount() + 1; }
+    int Column(int field) const override { return connections.map.ColumnOfField(field); }
+    // The text a cell commits: its own text once written, else the value the shot held when loaded.
+    std::string Cell(int row, int column) const override;
+    std::string CoordinateCell(int row, int column) const override { return connections.End(row, column); }
+    const StoredGeometry* PristineGeometry(int row) const override {
+        return connections.PristineGeometry(row);
+    }
+    const std::string* StoredSwitchRecord(int row) const override {
+        return connections.StoredSwitchRecord(row);
+    }
+
+    // ---- window state ----
+    std::string Tag;             // "main" (load), "psetup", "+" (commit request, kept in ws.mail)
+    std::string zakljucivnosTag; // "!" while edits are not committed
+    std::string mnuzaokroziTag;  // decimals of the printed listing
+    std::string pisiTag;         // "nova": the edit box holds the text of the cell just entered
+    std::string Label1Tag;       // edit target: "", a grid name, or " r; c;grid"
+    std::string crta72Tag;       // grid that had the focus last ("tabela" / "tabela2")
+    std::string tabela2Tag;      // "+" edited point cell, "sort" while sorting
+    std::string tabela3Tag;      // "+" edited variant cell
+    std::string mnunajdiTag;     // last search text
+    int pointsortmode = entry::kSortGeneric;
+    std::string& mnushraniTag(); // save request ("+") / served ("-"), kept in ws.mail
+
+    // Grid data.
+    entry::ConnectionGrid connections;       // `tabela` and `tabelax`
+    entry::PointGrid points;                 // `tabela2`
+    std::vector<entry::VariantRow> variants; // `tabela3`
+    std::array<int, entry::kCoordColumns>& red = connections.map.red;
+    std::array<std::string, entry::kCoordColumns>& redime = connections.map.redime;
+
+    // Current cells in grid coordinates (rows 1..).
+    int Row() const { return RowOf(tabela); }
+    int Col() const { return ColOf(tabela); }
+    int RowSel() const;
+    int ColSel() const;
+    int Row2() const { return RowOf(tabela2); }
+    int Col2() const { return ColOf(tabela2); }
+    int Row3() const { return RowOf(tabela3); }
+    int Col3() const { return ColOf(tabela3); }
+    void SetCurrentCell(int row, int col);
+    void SetSelection(int row, int col, int rowSel, int colSel);
+    void SetPointCell(int row, int col);
+    void SetVariantCell(int row, int col);
+
+    // ---- controls ----
+    QToolBar* Toolbar1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* pisi = nullptr;
+    QLabel* klabel = nullptr;
+    QLineEdit* ime = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* fixt = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* fixx = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* fixz = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* fixy = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLineEdit* komentar = nullptr;
+    QSlider* Slider = nullptr;
+    QTableView* tabela = nullptr;
+    QTableView* tabela2 = nullptr;
+    QTableView* tabela3 = nullptr;
+    CoordTableModel* model = nullptr;
+    CoordTableModel* model2 = nullptr;
+    CoordTableModel* model3 = nullptr;
+
+    // Menus.
+    QMenu *mnuobjekt = nullptr, *mnuuredi = nullptr, *mnup = nullptr, *mnuorodja = nullptr, *mnud = nullptr,
+          *mnuinfo = nullptr, *mnusort = nullptr;
+    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr,
+            *mnuprint = nullptr;
+    QAction *zakljucivnos = nullptr, *mnushrani = nullptr;
+    QAction *mnucopy = nullptr, *mnupaste = nullptr, *mnunajdi = nullptr, *mnudodaj = nullptr,
+            *mnuodstrani = nullptr, *mnustevilo = nullptr, *mnupredpona = nullptr;
+    QAction *mnugenericno = nullptr, *mnutekstovno = nullptr;
+    std::array<QAction*, entry::kCoordGroups + 1> mnusklop{}; // 1..5
+    QAction* mnured = nullptr;
+    QAction *mnurazdaljatock = nullptr, *mnunavezi = nullptr, *mnuavto = nullptr;
+    QAction *mnutloris = nullptr, *mnuprofil = nullptr, *mnuiprofil = nullptr, *mnuzaokrozi = nullptr;
+    QMenu* mnudvarianta = nullptr;
+    std::array<QAction*, 10> dvar{}; // 1..9
+    QAction *mnudpovp = nullptr, *mnudutez = nullptr, *mnudvpis = nullptr;
+    QAction *mnuhelp = nullptr, *mnuabout = nullptr;
+    SwitchMenus* stikala = nullptr; // "Stikala" (`mnus`)
+    QMenu* mnus() const;
+    QAction* ToolbarButton(const QString& key) const;
+    bool variantsShown() const { return variantsShown_; }
+
+    std::string& mnutlorisTag();
+    std::string& mnuprofilTag();
+    std::string& mnuiprofilTag();
+
+    // ---- handlers ----
+    void Form_Load();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Resize();
+    bool Form_Unload(); // false when the closing is refused
+    void MouseWheel(int& Rotation) override;
+    void LoadCurrentObject();
+
+    void tabela_EnterCell();
+    void tabela_LeaveCell(int row, int col);
+    void tabela_GotFocus();
+    void tabela_LostFocus(QWidget* newFocus);
+    void tabela2_EnterCell();
+    void tabela2_LeaveCell(int row, int col);
+    void tabela2_GotFocus();
+    void tabela2_LostFocus(QWidget* newFocus);
+    void tabela3_EnterCell();
+    void tabela3_LeaveCell(int row, int col);
+    void tabela3_LostFocus(QWidget* newFocus);
+    void pisi_GotFocus();
+    void pisi_Change();
+    void pisi_Validate();
+    // KeyDown sees every key of the window first; true when the key is used up.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void Form_KeyPress(const QString& text);
+
+    void zakljucivnos_Click(); // "Potrdi"
+    void mnushrani_Click();    // "Shrani"
+    void PuppetCommitCheck();
+
+    void ListVariants(); // the variants of the points grid's current point
+    void dvar_Click(int k);
+    void mnudpovp_Click();
+    void mnudutez_Click();
+    void mnudvpis_Click();
+
+    void SetSwitchToken(const std::string& key, int value);
+    void streset_Click();
+
+    void mnudodaj_Click();    // "Vstavi vrstico"
+    void mnuodstrani_Click(); // "Odstrani vrstice"
+    void mnustevilo_Click();  // "Število vrstic"
+    void mnuavto_Click();     // "Avtomatsko številčenje točk"
+    void tabela3_DblClick();
+    bool autoNumbering() const;
+
+    void mnucopy_Click();
+    void mnupaste_Click();
+    void Check1_Click();
+    void SetRelativeCoordinates(bool relative);
+    void BoxValidate(QLineEdit* box); // a fixed-station box left
+    void mnunajdi_Click();
+    void mnupredpona_Click();
+    void mnusorttocke_generic_Click();
+    void mnusorttocke_string_Click();
+    void SortPointsGrid();
+    void mnusklop_Click(int g);
+    void Toolbar1_ButtonClick(const QString& key);
+    void mnunavezi_Click();
+    // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
+    void SelectAllPoints();
+    // Moving corner of a grid's selection: {row, column}.
+    std::pair<int, int> Corner(const QTableView* v) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    int RowOf(const QTableView* v) const;
+    int ColOf(const QTableView* v) const;
+    bool IsTextBox(const QWidget* w) const;
+    QWidget* ActiveControl() const;
+    QTableView* GridNamed(const std::string& name) const;
+    std::string GridCell(const QTableView* grid, int r, int c) const;
+    void WriteGridCell(QTableView* grid, int r, int c, const std::string& text);
+    void SetPisi(const std::string& text);
+    void WriteBackPisi();
+    void ClearPuppetTags();
+    void ShowRowSwitches();
+    void AddPoint(const std::string& name, const std::string& end);
+    void SortPoints();
+    void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
+    void ShowVariants(bool shown);
+    void FitCoordinateColumns();
+    void RefreshHeadings();
+    void ApplyColumnWidths(const std::array<int, entry::kCoordColumns>& widths);
+    void SaveSettings();
+    bool ShowNamed(const std::string& name);
+    bool HasNamed(const std::string& name);
+    void Message(const std::string& text);
+    void Beep();
+    bool ConnectionsKey(int key, Qt::KeyboardModifiers modifiers);
+    bool PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
+    void PisiBackspace();
+    void LimitMessage();
+    void InsertConnectionRows(int r, int count);
+    void RemoveConnectionRows(int r1, int r2);
+    void AfterConnectionRowsChanged();
+    void FillFromAbove(int r);
+    bool InsertRowCommand(); // false when nothing was inserted
+    void RemoveRowsCommand(int colAfter);
+    void AppendRowAtEnd(); // Ctrl with an add key
+    void DropLastRow();    // Ctrl with a drop key
+    void EnterKey();
+    void AvtoToggled();
+    void SetRowCommandsEnabled(bool on);
+    std::string AskTypedCoordinates();
+
+    Workspace& ws_;
+    VnosHost* host_;
+    QWidget* central_ = nullptr;
+    bool loading_ = false; // no cell events while the grids are filled or reordered
+    bool closing_ = false;
+    bool variantsShown_ = false;
+    bool cellWritten_ = false; // the connections grid's current cell was written since it was entered
+    std::array<int, entry::kCoordColumns> widthsTwips_{};
+    int widthTwips_ = 0, heightTwips_ = 0;
+    void PuppetToggled(QAction* item, std::string& tag);
+    void SklopToggled(int g);
+    QPointer<QWidget> navezava_;
+    friend class CoordTableModel;
+};
+
+} // namespace vl

@@ -1,0 +1,209 @@
+#include "exchange/delimited.h"
+
+#include <array>
+
+#include "core/model/survey.h"
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+#include "core/text/strings.h"
+#include "exchange/import_text.h"
+
+namespace vl::exchange {
+
+namespace {
+
+constexpr std::array<const char*, 14> kColumns = {"T1", "T2",  "d",  "azm", "fi",  "lf",  "rg",
+                                                  "up", "dw",  "lf2", "rg2", "up2", "dw2", "info"};
+constexpr const char* kCrLf = "\r\n";
+
+// The character the writer puts in place of the separator inside a field.
+char Replacement(char separator) {
+    switch (separator) {
+    case '\t': return ' ';
+    case ' ': return '_';
+    case ';': return ':';
+    default: return '.';
+    }
+}
+
+std::string ReplaceChar(std::string s, char from, char to) {
+    return ReplaceAll(std::move(s), std::string_view(&from, 1), std::string_view(&to, 1));
+}
+
+// Field of a column name: 1..13 as RawShotField numbers them, 14 the note; 0 for a column that is
+// read and dropped.
+int ColumnField(const std::string& name) {
+    static const std::array<std::pair<const char*, int>, 20> kNames = {{
+        {"t1", 1},  {"t2", 2},   {"d", 3},    {"l", 3},     {"azm", 4},  {"a", 4},   {"fi", 5},
+        {"f", 5},   {"inc", 5},  {"i", 5},    {"lf", 8},    {"rg", 9},   {"up", 6},  {"dw", 7},
+        {"lf2", 12}, {"rg2", 13}, {"up2", 10}, {"dw2", 11}, {"info", 14}, {"note", 14},
+    }};
+    for (const auto& [n, f] : kNames)
+        if (name == n) return f;
+    return 0;
+}
+
+std::string& ShotField(Shot& s, int field) { return field == 14 ? s.shotnote : RawShotField(s, field); }
+const std::string& ShotField(const Shot& s, int field) { return field == 14 ? s.shotnote : RawShotField(s, field); }
+
+// The writer's column order: T1 T2 d azm fi lf rg up dw lf2 rg2 up2 dw2 info.
+constexpr std::array<int, 14> kWriteOrder = {1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 10, 11, 14};
+
+bool HeaderKey(const std::string& lower, const char* key) { return lower.rfind(key, 0) == 0; }
+
+} // namespace
+
+char DelimitedWriteSeparator(int entry) {
+    switch (entry) {
+    case 2: return ' ';
+    case 3: return ',';
+    case 4: return ';';
+    default: return '\t';
+    }
+}
+
+const char* DelimitedExtension(int entry) { return entry >= 3 ? ".csv" : ".txt"; }
+
+std::string WriteDelimited(const SurveyObject& o, char separator) {
+    std::string out;
+    auto line = [&out](const std::string& s) {
+        out += text::Utf8ToCp1250(s);
+        out += kCrLf;
+    };
+    if (!o.objectname.empty()) line("@name=" + o.objectname);
+    if (!o.fixt.empty()) line("@fix=" + o.fixt);
+    if (!o.fixx.empty()) line("@x=" + o.fixx);
+    if (!o.fixz.empty()) line("@y=" + o.fixz);
+    if (!o.fixy.empty()) line("@z=" + o.fixy);
+    if (o.declination != 0) line("@dcl=" + text::PlainNumber(o.declination));
+    if (!o.objectcomment.empty())
+        for (const std::string& piece : text::SplitText(o.objectcomment, kCrLf)) line("//" + piece);
+    std::string header;
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        if (i) header += separator;
+        header += kColumns[i];
+    }
+    line(header);
+    const char replacement = Replacement(separator);
+    out.reserve(out.size() + static_cast<std::size_t>(o.shotcount()) * 64);
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& s = o.shot(k);
+        std::string row;
+        for (std::size_t i = 0; i < kWriteOrder.size(); ++i) {
+            const int field = kWriteOrder[i];
+            std::string value = ShotField(s, field);
+            // Numbers are written trimmed: a value stored with a blank in front would otherwise turn
+            // into "_12.5" with the blank separator and read back as 0.
+            if (field >= 3 && field <= 13) value = ReplaceChar(std::string(text::TrimBlanks(value)), ',', '.');
+            if (i) row += separator;
+            row += ReplaceChar(std::move(value), separator, replacement);
+        }
+        line(row);
+    }
+    return out;
+}
+
+ImportResult ReadDelimited(std::string_view bytes, int entry) {
+    ImportResult result;
+    ImportedSurvey& s = result.surveys.emplace_back();
+    const ImportLines file = ReadImportLines(bytes);
+    char separator = entry == 4 ? ',' : entry == 5 ? ';' : entry == 2 || entry == 3 ? ' ' : '\t';
+    const bool mergeBlanks = entry == 2;
+    std::vector<int> columns;
+    for (const char* c : kColumns) columns.push_back(ColumnField(LowerAscii(c)));
+    bool headerMode = true;
+    int commentLines = 0;
+    for (const std::string& raw : file.lines) {
+        std::string line = file.Decode(raw);
+        if (text::TrimBlanks(line).empty()) continue;
+        if (headerMode) {
+            const std::string lower = LowerAscii(line);
+            auto value = [&line](std::size_t keyLength) {
+                return std::string(text::TrimBlanks(std::string_view(line).substr(keyLength)));
+            };
+            if (HeaderKey(lower, "@name=")) {
+                s.name = value(6);
+                continue;
+            }
+            if (HeaderKey(lower, "@fix=")) {
+                s.fixt = value(5);
+                continue;
+            }
+            if (HeaderKey(lower, "@x=")) {
+                s.fixx = value(3);
+                continue;
+            }
+            if (HeaderKey(lower, "@y=")) {
+                s.fixz = value(3);
+                continue;
+            }
+            if (HeaderKey(lower, "@z=")) {
+                s.fixy = value(3);
+                continue;
+            }
+            if (HeaderKey(lower, "@dcl=")) {
+                text::NumberReadOptions o;
+                o.commaIsPoint = true;
+                s.declination = text::NumericValue(std::string_view(line).substr(5), o);
+                continue;
+            }
+            if (line.rfind("//", 0) == 0) {
+                // Every comment line after the first starts on a line of its own.
+                if (commentLines++ > 0) s.comment += kCrLf;
+                s.comment += text::TrimBlanks(std::string_view(line).substr(2));
+                continue;
+            }
+            if (HeaderKey(lower, "t1") || HeaderKey(lower, "t2")) {
+                bool found = false;
+                for (char candidate : {'\t', ' ', ';', ','}) {
+                    const auto names = text::SplitText(lower, std::string_view(&candidate, 1));
+                    if (names.size() < 5) continue;
+                    auto has = [&names](std::initializer_list<const char*> wanted) {
+                        for (std::size_t i = 0; i < 5; ++i)
+                            for (const char* w : wanted)
+                                if (names[i] == w) return true;
+                        return false;
+                    };
+                    if (has({"t1"}) && has({"t2"}) && has({"d", "l"}) && has({"azm", "a"}) &&
+                        has({"fi", "f", "inc", "i"})) {
+                        separator = candidate;
+                        columns.clear();
+                        for (const std::string& n : names) columns.push_back(ColumnField(n));
+                        found = true;
+                        break;
+                    }
+                }
+                if (found) continue;
+            }
+        }
+        // A data line.
+        if (mergeBlanks) {
+            std::string merged;
+            merged.reserve(line.size());
+            for (std::size_t i = 0; i < line.size(); ++i)
+                if (!(line[i] == ' ' && i > 0 && line[i - 1] == ' ')) merged += line[i];
+            line = std::move(merged);
+        }
+        if (s.shots.size() >= static_cast<std::size_t>(kMaxShots) + 1) {
+            result.failure = ImportFailure::TooLarge;
+            return result;
+        }
+        Shot& shot = s.shots.emplace_back();
+        const auto fields = text::SplitText(line, std::string_view(&separator, 1));
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i < columns.size()) {
+                const int field = columns[i];
+                if (field == 0) continue;
+                ShotField(shot, field) =
+                    field == 1 || field == 2 || field == 14 ? fields[i] : ReplaceChar(fields[i], ',', '.');
+            } else if (!shot.shotnote.empty()) {
+                shot.shotnote += separator == '\t' ? ' ' : separator;
+                shot.shotnote += fields[i];
+            }
+        }
+        headerMode = false;
+    }
+    return result;
+}
+
+} // namespace vl::exchange

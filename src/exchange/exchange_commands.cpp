@@ -1,0 +1,126 @@
+#include "exchange/exchange_commands.h"
+
+#include "core/workspace.h"
+#include "exchange/compass.h"
+#include "exchange/delimited.h"
+#include "exchange/onstation.h"
+#include "exchange/export_file.h"
+#include "exchange/gpx.h"
+#include "exchange/import_frame.h"
+#include "exchange/survey_text_readers.h"
+#include "exchange/xml_export.h"
+#include "platform/prompter.h"
+
+namespace vl::exchange {
+
+namespace {
+
+SurveyObject* CurrentObject(Workspace& ws) {
+    const int c = ws.store.currentobject;
+    if (c < 1 || c > ws.store.objectcount()) return nullptr;
+    return &ws.store.object(c);
+}
+
+// The rows a survey-format export writes: "Vse naložene objekte" means those with a usable shot.
+std::vector<int> SurveyExportRows(const Workspace& ws, const ExportOptions& options) {
+    std::vector<int> rows = ObjectsInScope(ws.store, options.scope);
+    if (options.scope == ExportScope::AllObjects)
+        std::erase_if(rows, [&ws](int i) { return !ws.store.object(i).drawable; });
+    return rows;
+}
+
+} // namespace
+
+void ObjImAny(Workspace& ws) { RunSingleImport(ws, kDelimitedOpenFilter, ReadDelimited); }
+
+void ObjImPocketTopo(Workspace& ws) {
+    RunSingleImport(ws, kPocketTopoFilter, [](std::string_view bytes, int) { return ReadPocketTopo(bytes); });
+}
+
+void ObjImJama(Workspace& ws) {
+    RunSingleImport(ws, kJamaFilter, [](std::string_view bytes, int) { return ReadJama(bytes); });
+}
+
+void ObjImGpx(Workspace& ws) {
+    RunSingleImport(ws, kGpxFilter, [&ws](std::string_view bytes, int) {
+        // The conversion is offered only when the coordinate calculator provides it.
+        const GaussKrugerConversion& convert = ws.exchange.toGaussKruger;
+        const bool useIt = convert && ws.prompter &&
+                           ws.prompter->MessageBox("Pretvorim WGS84 koordinate v metre?", kYesNo) == kAnswerYes;
+        return ReadGpx(bytes, useIt ? &convert : nullptr);
+    });
+}
+
+void ObjExCsv(Workspace& ws) {
+    const SurveyObject* o = CurrentObject(ws);
+    if (!o) return;
+    const auto target = AskExportTarget(ws, kDelimitedSaveFilter, [](const std::string& path, int entry) {
+        const std::string ext = DelimitedExtension(entry);
+        return WithExtension(path, ext, {ext});
+    });
+    if (!target) return;
+    WriteExportFile(ws, target->path, WriteDelimited(*o, DelimitedWriteSeparator(target->filterIndex)));
+}
+
+void ObjExXml(Workspace& ws) {
+    const SurveyObject* o = CurrentObject(ws);
+    if (!o) return;
+    const auto target = AskExportTarget(ws, kXmlSaveFilter, [](const std::string& path, int) {
+        return WithExtension(path, ".xml", {".xml"});
+    });
+    if (!target) return;
+    WriteExportFile(ws, target->path, WriteXml(*o));
+}
+
+void ObjImCompass(Workspace& ws) {
+    RunMultiImport(ws, kCompassFilter, UnitQuestion::Compass,
+                   [](std::string_view bytes, double factor, bool) { return ReadCompass(bytes, factor); });
+}
+
+void ObjImOnStat(Workspace& ws) {
+    std::optional<SurfaceGrid> grid;
+    RunMultiImport(
+        ws, kOnStationFilter, UnitQuestion::OnStation,
+        [&ws, &grid](std::string_view bytes, double factor, bool adapt) {
+            OnStationFile file = ReadOnStation(bytes, factor, adapt, ws.settings.unitfactor);
+            grid = std::move(file.grid);
+            return std::move(file.result);
+        },
+        [&grid](Workspace& w) {
+            // Only a real grid goes to the surface-grid window, and only after the whole file read well.
+            if (!grid) return;
+            w.exchange.importedGrid = std::move(grid);
+            if (w.exchange.loadSurfaceGrid) w.exchange.loadSurfaceGrid(*w.exchange.importedGrid);
+        });
+}
+
+void ObjExCompass(Workspace& ws, const ExportOptions& options) {
+    const std::vector<int> rows = SurveyExportRows(ws, options);
+    const auto target = AskExportTarget(ws, kCompassFilter, [](const std::string& path, int) {
+        return WithExtension(path, ".dat", {".DAT", ".dat"});
+    });
+    if (!target) return;
+    WriteExportFile(ws, target->path,
+                    WriteCompass(ws.store, rows, FileNameWithoutExtension(target->path),
+                                 options.CompassLengthFactor(ws.settings.unitfactor)));
+}
+
+void ObjExOnStat(Workspace& ws, const ExportOptions& options) {
+    const std::vector<int> rows = SurveyExportRows(ws, options);
+    const auto target = AskExportTarget(ws, kOnStationFilter, [](const std::string& path, int) {
+        return WithExtension(path, ".cdi", {".CDI", ".cdi"});
+    });
+    if (!target) return;
+    std::optional<SurfaceGrid> grid;
+    if (ws.exchange.currentSurfaceGrid) grid = ws.exchange.currentSurfaceGrid();
+    if (grid && ws.prompter &&
+        ws.prompter->MessageBox("Ali naj bo zapakirana tudi mre" + ws.letters.letterzh + "a povr" +
+                                    ws.letters.lettersh + "ja?",
+                                kYesNo) != kAnswerYes)
+        grid.reset();
+    WriteExportFile(ws, target->path,
+                    WriteOnStation(ws.store, rows, FileNameWithoutExtension(target->path),
+                                   options.OnStationLengthFactor(ws.settings.unitfactor), grid ? &*grid : nullptr));
+}
+
+} // namespace vl::exchange

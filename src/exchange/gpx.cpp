@@ -1,0 +1,202 @@
+#include "exchange/gpx.h"
+
+#include <cmath>
+
+#include "core/compute/compute.h"
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+#include "exchange/import_text.h"
+
+namespace vl::exchange {
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string TrimSpace(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// Removes every occurrence of `word` (letter case ignored) and of each character of `chars`.
+std::string Remove(std::string_view s, std::string_view word, std::string_view chars) {
+    const std::string lower = LowerAscii(s);
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        if (!word.empty() && lower.compare(i, word.size(), word) == 0) {
+            i += word.size();
+            continue;
+        }
+        if (chars.find(s[i]) == std::string_view::npos) out += s[i];
+        ++i;
+    }
+    return out;
+}
+
+bool Contains(const std::string& lower, std::string_view word) { return lower.find(word) != std::string::npos; }
+bool Begins(const std::string& lower, std::string_view word) { return lower.compare(0, word.size(), word) == 0; }
+
+struct Point {
+    double e = 0, n = 0, h = 0;
+};
+
+std::string Degrees(double radians) { return text::PlainNumber(radians * 180 / kComputePi); }
+
+void ComputeShot(Shot& shot, const Point& a, const Point& b) {
+    const double dE = b.e - a.e, dH = b.h - a.h, dN = b.n - a.n;
+    shot.shotlength = text::PlainNumber(std::sqrt(dE * dE + dH * dH + dN * dN));
+    const double h = std::sqrt(dE * dE + dN * dN);
+    if (h != 0)
+        shot.shotinclination = Degrees(std::atan(dH / h));
+    else
+        shot.shotinclination = dH < 0 ? "-90" : "90";
+    double az;
+    if (dE != 0) {
+        const double t = std::atan(dN / dE) * 180 / kComputePi;
+        az = dE > 0 ? 90 - t : 270 - t;
+    } else {
+        az = dN < 0 ? 180 : 0;
+    }
+    shot.shotazimuth = text::PlainNumber(az);
+}
+
+} // namespace
+
+ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* convert) {
+    ImportResult result;
+    ImportedSurvey& s = result.surveys.emplace_back();
+    if (const std::size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    const std::string text = IsValidUtf8(bytes) ? std::string(bytes) : text::Cp1250ToUtf8(bytes);
+
+    enum class Section { None, Trkseg, Metadata } section = Section::None;
+    std::vector<Point> points;
+    bool segmentStart = false;
+    bool haveName = false, haveDesc = false;
+    const std::string kNoSwitches(23, '\xFF');
+
+    std::size_t pos = text.find('<');
+    while (pos != std::string::npos) {
+        const std::size_t next = text.find('<', pos + 1);
+        const std::string_view piece =
+            std::string_view(text).substr(pos + 1, (next == std::string::npos ? text.size() : next) - pos - 1);
+        pos = next;
+        const std::string lower = LowerAscii(piece);
+        if (Contains(lower, "trkpt") && !Contains(lower, "/trkpt")) {
+            // A track point: attributes separated by blanks, tabs or line breaks.
+            std::string lon, lat, ele = "0", time;
+            bool haveLon = false, haveLat = false;
+            std::size_t i = 0;
+            bool firstPart = true;
+            while (i < piece.size()) {
+                while (i < piece.size() && IsSpace(piece[i])) ++i;
+                std::size_t j = i;
+                while (j < piece.size() && !IsSpace(piece[j])) ++j;
+                if (j == i) break;
+                const std::string_view part = piece.substr(i, j - i);
+                i = j;
+                if (firstPart) {
+                    firstPart = false;
+                    continue;
+                }
+                const std::string lp = LowerAscii(part);
+                // A self-closing tag leaves its "/" after the last value.
+                auto value = [&part](std::string_view key, std::string_view extra) {
+                    std::string v = Remove(part, key, std::string("='\">") + std::string(extra));
+                    if (!v.empty() && v.back() == '/') v.pop_back();
+                    return v;
+                };
+                if (Begins(lp, "lon")) {
+                    lon = value("lon", "");
+                    haveLon = true;
+                } else if (Begins(lp, "lat")) {
+                    lat = value("lat", "");
+                    haveLat = true;
+                } else if (Begins(lp, "ele")) {
+                    ele = value("ele", "nm");
+                } else if (Begins(lp, "time")) {
+                    time = value("time", "");
+                }
+            }
+            if (!haveLon || !haveLat || lon.empty() || lat.empty()) continue;
+            std::string east = lon, north = lat;
+            if (convert && *convert) {
+                std::string e, n;
+                if ((*convert)(lon, lat, e, n)) {
+                    east = e;
+                    north = n;
+                }
+            }
+            Point p{text::NumericValue(east), text::NumericValue(north), text::NumericValue(ele)};
+            if (points.empty()) {
+                s.fixt = "1";
+                s.fixx = east;
+                s.fixz = north;
+                s.fixy = ele;
+            } else {
+                if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge};
+                const int k = static_cast<int>(s.shots.size()) + 1;
+                Shot& shot = s.shots.emplace_back();
+                shot.shotfrom = text::IntText(k);
+                shot.shotto = text::IntText(k + 1);
+                shot.shotnote = time;
+                shot.shotswitches = kNoSwitches;
+                if (segmentStart) {
+                    shot.shotswitches[0] = '\x01';
+                    shot.shotswitches[1] = '\x01';
+                    segmentStart = false;
+                }
+            }
+            points.push_back(p);
+            continue;
+        }
+        if (Begins(lower, "/trkseg")) {
+            section = Section::None;
+            continue;
+        }
+        if (Begins(lower, "trkseg")) {
+            section = Section::Trkseg;
+            if (!s.shots.empty()) segmentStart = true;
+            continue;
+        }
+        if (section == Section::Trkseg) {
+            if (Contains(lower, "ele") && !Contains(lower, "/ele")) {
+                const std::string value = TrimSpace(Remove(piece, "ele", "></"));
+                if (!points.empty()) points.back().h = text::NumericValue(value);
+                if (s.shots.empty()) {
+                    if (!points.empty()) s.fixy = value;
+                }
+            } else if (Contains(lower, "time") && !Contains(lower, "/time")) {
+                const std::string value = TrimSpace(Remove(piece, "time", "></"));
+                if (!s.shots.empty()) s.shots.back().shotnote = value;
+            }
+            continue;
+        }
+        if (Begins(lower, "/metadata")) {
+            section = Section::None;
+        } else if (Begins(lower, "metadata")) {
+            section = Section::Metadata;
+        } else if (section == Section::Metadata) {
+            if (Contains(lower, "name") && !Contains(lower, "/name") && !haveName) {
+                std::string v = TrimSpace(Remove(piece, "name", "></"));
+                if (!v.empty()) {
+                    s.name = v;
+                    haveName = true;
+                }
+            } else if (Contains(lower, "desc") && !Contains(lower, "/desc") && !haveDesc) {
+                std::string v = TrimSpace(Remove(piece, "desc", "></"));
+                if (!v.empty()) {
+                    s.comment = v;
+                    haveDesc = true;
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < s.shots.size(); ++k) ComputeShot(s.shots[k], points[k], points[k + 1]);
+    return result;
+}
+
+} // namespace vl::exchange

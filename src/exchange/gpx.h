@@ -1,0 +1,19 @@
+#pragma once
+// GPX track import: every track point becomes a station ("1", "2", ...) reached by one shot from the
+// point before it, with length, azimuth and inclination derived from the two points. Tracks and
+// segments continue one chain; the shot that joins a segment to the one before it is hidden.
+
+#include <string_view>
+
+#include "exchange/exchange_state.h"
+#include "exchange/import_frame.h"
+
+namespace vl::exchange {
+
+inline constexpr const char* kGpxFilter =
+    "GPS Exchange Format (GPX; XML;)|*.gpx;*.xml;|GPX (*.gpx)|*.gpx|XML (*.xml)|*.xml";
+
+// `convert` null: east and north are the longitude and latitude texts as they stand.
+ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* convert);
+
+} // namespace vl::exchange

@@ -1,0 +1,35 @@
+#pragma once
+// Text rules of the files other programs write: lines end in LF, CR LF or CR; the character of code
+// 26 ends the file; the text is UTF-8 when it carries a byte-order mark or is valid UTF-8 through
+// and through, Windows-1250 otherwise.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl::exchange {
+
+// True when the bytes are valid UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+// The lines of an outside file as bytes, and how to turn them into the program's text (UTF-8).
+struct ImportLines {
+    std::vector<std::string> lines; // the byte-order mark removed; no line ends
+    bool utf8 = false;
+    std::string Decode(std::string_view raw) const;
+};
+
+// Splits the bytes at LF, CR LF and CR; a last line without an end counts; nothing after a
+// character of code 26 is read. An empty input gives no lines.
+ImportLines ReadImportLines(std::string_view bytes);
+
+// A line trimmed of blanks, its blank runs collapsed, split at the blanks (only code 32 separates).
+std::vector<std::string> BlankFields(std::string_view line);
+
+// `s` with every `from` replaced by `to`, left to right, without scanning what was inserted.
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
+
+// Lower-case ASCII copy.
+std::string LowerAscii(std::string_view s);
+
+} // namespace vl::exchange

@@ -1,0 +1,434 @@
+#include "exchange/onstation.h"
+
+#include <cmath>
+
+#include "core/model/survey.h"
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+#include "core/text/strings.h"
+#include "exchange/compass.h"
+#include "exchange/import_text.h"
+
+namespace vl::exchange {
+
+namespace {
+
+std::string Station(const std::string& name) { return ReplaceAll(name, " ", "_"); }
+
+std::string Plain(const std::string& stored, double factor = 1) {
+    return text::PlainNumber(text::NumericValue(stored) * factor);
+}
+
+// An angle as stored; an empty one is written as 0 so that the fields after it keep their places.
+std::string Angle(const std::string& stored) {
+    const std::string_view t = text::TrimBlanks(stored);
+    return t.empty() ? std::string("0") : ReplaceAll(std::string(t), " ", "");
+}
+
+std::string Dimension(const std::string& stored, double factor) {
+    return text::TrimBlanks(stored).empty() ? std::string("NAN") : Plain(stored, factor);
+}
+
+void EditorSettings(const std::function<void(const std::string&)>& line) {
+    line("ProprietaryStart=On Station Editor Settings");
+    line("Begin=ColorSchemes");
+    const char* names[] = {"Color Scheme 1", "Color Scheme 2", "Color Scheme 3", "Color Scheme 4",
+                           "Color Scheme 5", "Color Scheme 6", "Color Scheme 7", "Color Scheme 8",
+                           "Depth Coloring", "Age Coloring",   "Blunder"};
+    for (int i = 0; i < 11; ++i) {
+        const bool first = i == 0, blunder = i == 10;
+        line(std::string("Name=") + names[i]);
+        line("SurfaceColor=128 128 128");
+        line("SurfaceSurveys=1");
+        line("ShowClosureErrors=1");
+        line(blunder ? "ShowClosedLoops=1" : "ShowClosedLoops=0");
+        line("ShowFixedPoints=1");
+        line("ShowStationNames=1");
+        line("Perspective=0");
+        line("ViewType=0");
+        line(first ? "PassageType=5" : "PassageType=0");
+        line("OpaquePassages=0");
+        line("DepthFog=0");
+        line("Lights=1");
+        line(first ? "NoLightRotate=0" : "NoLightRotate=1");
+        line(first ? "NoSolidRotate=0" : "NoSolidRotate=1");
+    }
+    line("End=ColorSchemes");
+    line("NumBookmarks=0");
+    for (const char* l : {"Begin=DepthColors", "NumberOfDepthColors=5", "StartingDepth=0.00", "DepthIncrements=22.00",
+                          "Color=255 255 255", "Color=255 0 0", "Color=0 255 0", "Color=0 0 255", "Color=192 192 192",
+                          "End=DepthColors", "Begin=AgeColors", "NumberOfAgeColors=10"})
+        line(l);
+    const char* colors[] = {"255 255 255", "255 0 0", "0 255 0",   "0 0 255",     "192 192 192",
+                            "128 0 0",     "0 128 0", "0 0 128",   "128 128 128", "255 255 0"};
+    for (int i = 0; i < 10; ++i) {
+        line("Date=" + std::to_string(1984 + 2 * i) + "/1/1");
+        line(std::string("Color=") + colors[i]);
+    }
+    line("End=AgeColors");
+    line("ProprietaryEnd=On Station Editor Settings");
+}
+
+} // namespace
+
+std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName,
+                           double factor, const SurfaceGrid* grid) {
+    std::string out;
+    auto line = [&out](const std::string& s) {
+        out += text::Utf8ToCp1250(s);
+        out += "\r\n";
+    };
+    line("FileVersion=2.0");
+    line("Program=On Station 3.0a");
+    line("Begin=Folder");
+    line("FolderName=" + folderName);
+    for (int i : objects) {
+        const SurveyObject& o = store.object(i);
+        line("Begin=Survey");
+        line("SurveyName=" + o.objectname);
+        line("SurveyDate=2000/1/1");
+        line("SurveyDescription=" + ReplaceAll(ReplaceAll(o.objectcomment, ";", ":"), "\r\n", "\\\\"));
+        line("Declination=" + text::PlainNumber(o.declination));
+        for (const char* l :
+             {"DataOrder=TAIUDLR", "LengthUnits=M", "AzimuthUnits=D", "InclinationUnits=D", "DepthUnits=M",
+              "FrontCompass=", "BackCompass=", "FrontCompassCorrection=0.00", "BackCompassCorrection=0.00",
+              "FrontCompassStandardError=2.00", "BackCompassStandardError=2.00", "FrontClino=", "BackClino=",
+              "FrontClinoCorrection=0.00", "BackClinoCorrection=0.00", "FrontClinoStandardError=2.00",
+              "BackClinoStandardError=2.00", "Tape=", "TapeCorrection=0.00", "TapeStandardError=0.05",
+              "DepthGauge=", "DepthCorrection=0.00", "DepthStandardError=0.50"})
+            line(l);
+        for (int p = 1; p <= 6; ++p) {
+            line("Person" + std::to_string(p) + "=");
+            line("Duty" + std::to_string(p) + "=");
+        }
+        line("Begin=Shots");
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (!ShotWritten(o, k)) continue;
+            const Shot& s = o.shot(k);
+            line("Shot=" + Station(s.shotfrom) + " " + Station(s.shotto) + " " + Plain(s.shotlength, factor) + " " +
+                 Angle(s.shotazimuth) + " " + Angle(s.shotinclination) + " NAN NAN ()");
+        }
+        line("End=Shots");
+        line("Begin=Comments");
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (!ShotWritten(o, k)) continue;
+            const Shot& s = o.shot(k);
+            line("Comment=" + Station(s.shotfrom) + ",:" + ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " "));
+        }
+        line("End=Comments");
+        line("Begin=Walls");
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (!ShotWritten(o, k)) continue;
+            const Shot& s = o.shot(k);
+            line("Wall=" + Station(s.shotfrom) + " " + Angle(s.shotazimuth) + " " + Angle(s.shotinclination) + " " +
+                 Dimension(s.up1, factor) + " " + Dimension(s.down1, factor) + " " + Dimension(s.left1, factor) +
+                 " " + Dimension(s.right1, factor));
+        }
+        line("End=Walls");
+        line("ProprietaryStart=On Station Color Schemes");
+        for (int c = 1; c <= 11; ++c) line("Scheme" + std::to_string(c) + "=255 255 255");
+        line("ProprietaryEnd=On Station Color Schemes");
+        line("ProprietaryStart=On Station GridEditorSizes");
+        line("Widths=600 600 450 450 450 450 450 450 450 150 150 150 5250");
+        line("ProprietaryEnd=On Station GridEditorSizes");
+        line("End=Survey");
+    }
+    line("End=Folder");
+    line("Begin=Constrained Stations");
+    for (int i : objects) {
+        const SurveyObject& o = store.object(i);
+        // A fixed station given as a link has no coordinates of its own; one without any coordinate
+        // (the computation's choice of a first station) holds no position either and would pin the
+        // object at 0 0 0 when read back.
+        auto link = [](const std::string& v) { return !v.empty() && v[0] == '@'; };
+        auto none = [](const std::string& v) { return text::TrimBlanks(v).empty(); };
+        if (o.fixt.empty() || link(o.fixx) || link(o.fixy) || link(o.fixz) ||
+            (none(o.fixx) && none(o.fixy) && none(o.fixz)))
+            continue;
+        line("StationName=" + o.fixt);
+        line("ConstraintComment=");
+        line("StationLocation=" + Plain(o.fixx) + " " + Plain(o.fixz) + " " + Plain(o.fixy));
+    }
+    line("End=Constrained Stations");
+    line("Begin=SurfaceData");
+    // A grid needs two node columns for its square size; anything less is written as the placeholder.
+    if (grid && grid->cols >= 2 && grid->rows >= 1) {
+        line("SurfaceSouthCorner=" + grid->south);
+        line("SurfaceWestCorner=" + grid->west);
+        line("SurfaceGridSquareSize=" +
+             text::PlainNumber((text::NumericValue(grid->east) - text::NumericValue(grid->west)) / (grid->cols - 1)));
+        line("SurfaceGridEntriesNS=" + std::to_string(grid->rows));
+        line("SurfaceGridEntriesEW=" + std::to_string(grid->cols));
+        line("Declination=0.00");
+        line("Begin=SurfaceHeights");
+        for (int r = 0; r < grid->rows; ++r) {
+            std::string row = "SurfaceHeights=";
+            for (int c = 0; c < grid->cols; ++c) {
+                if (c) row += ' ';
+                const std::string& cell = grid->at(r, c);
+                row += text::TrimBlanks(cell).empty() ? std::string("NAN") : std::string(text::TrimBlanks(cell));
+            }
+            line(row);
+        }
+    } else {
+        for (const char* l : {"SurfaceSouthCorner=-500.00", "SurfaceWestCorner=-500.00", "SurfaceGridSquareSize=100.00",
+                              "SurfaceGridEntriesNS=11", "SurfaceGridEntriesEW=11", "Declination=0.00",
+                              "Begin=SurfaceHeights"})
+            line(l);
+        for (int r = 0; r < 11; ++r) line("SurfaceHeights=NAN NAN NAN NAN NAN NAN NAN NAN NAN NAN NAN");
+    }
+    line("End=SurfaceHeights");
+    line("End=SurfaceData");
+    EditorSettings(line);
+    return out;
+}
+
+OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool adapt, double unitfactor) {
+    OnStationFile out;
+    ImportResult& result = out.result;
+    const ImportLines file = ReadImportLines(bytes);
+    const std::size_t count = file.lines.size();
+    std::size_t n = 0;
+    auto fail = [&out]() {
+        out.result = {{}, ImportFailure::NotStandard};
+        out.grid.reset();
+        return out;
+    };
+    struct Line {
+        std::string text, lower, key, value;
+        bool hasEquals = false;
+    };
+    auto next = [&](Line& l) {
+        if (n >= count) return false;
+        l.text = file.Decode(file.lines[n++]);
+        l.lower = LowerAscii(l.text);
+        const std::size_t eq = l.text.find('=');
+        l.hasEquals = eq != std::string::npos;
+        if (l.hasEquals) {
+            l.key = LowerAscii(text::TrimBlanks(std::string_view(l.text).substr(0, eq)));
+            const std::size_t eq2 = l.text.find('=', eq + 1);
+            l.value = l.text.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
+        } else {
+            l.key.clear();
+            l.value.clear();
+        }
+        return true;
+    };
+    auto has = [](const Line& l, std::string_view word) { return l.lower.find(word) != std::string::npos; };
+    auto key = [](const Line& l, std::string_view word) {
+        return l.hasEquals && l.key.find(word) != std::string::npos;
+    };
+    const double unit = unitfactor > 0 ? unitfactor : 1.0;
+    const double feetFactor = adapt ? 0.3048 / unit : 1.0;
+    bool haveSurveyFactor = false;
+    double surveyfactor = 1;
+    Line l;
+
+    // A: up to the first survey or the end of the folder.
+    bool startSurvey = false;
+    std::string pending;
+    bool surface = false;
+    for (;;) { // one pass per folder
+    bool folderEnded = false;
+    while (!folderEnded) {
+        if (!startSurvey) {
+            bool found = false;
+            while (next(l)) {
+                if (has(l, "begin=survey")) {
+                    found = true;
+                    break;
+                }
+                if (has(l, "end=folder")) {
+                    folderEnded = true;
+                    break;
+                }
+            }
+            if (folderEnded) break;
+            if (!found) return fail();
+        }
+        startSurvey = false;
+        // B: the survey's header.
+        ImportedSurvey& s = result.surveys.emplace_back();
+        bool shotsBegin = false;
+        while (next(l)) {
+            if (key(l, "surveyname")) s.name = std::string(text::TrimBlanks(l.value));
+            else if (key(l, "surveydescription")) s.comment = std::string(text::TrimBlanks(l.value));
+            else if (key(l, "lengthunits")) {
+                surveyfactor = l.value == "M" ? lengthfactor : feetFactor;
+                haveSurveyFactor = true;
+            } else if (key(l, "declination")) {
+                std::string v = l.value;
+                for (char& c : v)
+                    if (c == ',') c = '.';
+                s.declination = text::NumericValue(v);
+            }
+            if (has(l, "begin=shots")) {
+                shotsBegin = true;
+                break;
+            }
+        }
+        if (!shotsBegin) return fail();
+        // C: shots.
+        bool shotsEnd = false;
+        while (next(l)) {
+            if (has(l, "end=shots")) {
+                shotsEnd = true;
+                break;
+            }
+            if (!key(l, "shot")) continue;
+            if (static_cast<int>(s.shots.size()) >= kMaxShots) {
+                out.result = {{}, ImportFailure::TooLarge};
+                return out;
+            }
+            Shot& shot = s.shots.emplace_back();
+            const auto f = BlankFields(l.value);
+            if (f.size() < 5) continue;
+            if (!haveSurveyFactor) return fail(); // the first survey must name its length unit
+            shot.shotfrom = f[0];
+            shot.shotto = f[1];
+            shot.shotlength = text::PlainNumber(text::NumericValue(f[2]) * surveyfactor);
+            shot.shotazimuth = f[3];
+            shot.shotinclination = f[4];
+        }
+        if (!shotsEnd) return fail();
+        // The last shot leaving a station, found through a map instead of a backward scan.
+        std::unordered_map<std::string, int> lastFrom;
+        for (std::size_t k = 0; k < s.shots.size(); ++k) lastFrom[s.shots[k].shotfrom] = static_cast<int>(k);
+        // D: comments.
+        bool commentsEnd = false;
+        while (next(l)) {
+            if (has(l, "end=comments")) {
+                commentsEnd = true;
+                break;
+            }
+            if (!key(l, "comment")) continue;
+            const std::size_t sep = l.value.find(",:");
+            const std::string station(text::TrimBlanks(std::string_view(l.value).substr(0, sep)));
+            const auto it = lastFrom.find(station);
+            if (it == lastFrom.end()) continue;
+            if (sep == std::string::npos) return fail();
+            s.shots[static_cast<std::size_t>(it->second)].shotnote = l.value.substr(sep + 2);
+        }
+        if (!commentsEnd) return fail();
+        // E: walls, matched on station, azimuth and inclination.
+        std::unordered_map<std::string, int> lastWall;
+        auto wallKey = [](const std::string& a, const std::string& b, const std::string& c) {
+            return a + '\x1F' + b + '\x1F' + c;
+        };
+        for (std::size_t k = 0; k < s.shots.size(); ++k)
+            lastWall[wallKey(s.shots[k].shotfrom, s.shots[k].shotazimuth, s.shots[k].shotinclination)] =
+                static_cast<int>(k);
+        bool wallsEnd = false;
+        while (next(l)) {
+            if (has(l, "end=walls")) {
+                wallsEnd = true;
+                break;
+            }
+            if (!key(l, "wall")) continue;
+            const auto f = BlankFields(l.value);
+            if (f.size() < 3) {
+                if (!s.shots.empty()) return fail();
+                continue;
+            }
+            const auto it = lastWall.find(wallKey(f[0], f[1], f[2]));
+            if (it == lastWall.end()) continue;
+            if (f.size() < 7) return fail();
+            Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
+            auto dim = [&](const std::string& v) {
+                return v == "NAN" ? std::string() : text::PlainNumber(text::NumericValue(v) * surveyfactor);
+            };
+            shot.up1 = dim(f[3]);
+            shot.down1 = dim(f[4]);
+            shot.left1 = dim(f[5]);
+            shot.right1 = dim(f[6]);
+        }
+        if (!wallsEnd) return fail();
+        // F: end of the survey.
+        bool surveyEnd = false;
+        while (next(l))
+            if (has(l, "end=survey")) {
+                surveyEnd = true;
+                break;
+            }
+        if (!surveyEnd) return fail();
+    }
+    // G: fixed stations, up to the surface data.
+    pending.clear();
+    while (next(l)) {
+        if (l.hasEquals && LowerAscii(text::TrimBlanks(l.text)).find("begin=folder") != std::string::npos) {
+            // A further folder: its first line starts a survey at once.
+            startSurvey = true;
+            break;
+        }
+        if (key(l, "stationname")) {
+            pending = std::string(text::TrimBlanks(l.value));
+        } else if (key(l, "stationlocation") && !pending.empty()) {
+            const auto pieces = text::SplitText(l.value, " ");
+            if (pieces.size() >= 3)
+                for (ImportedSurvey& s : result.surveys)
+                    for (const Shot& shot : s.shots)
+                        if (shot.shotfrom == pending || shot.shotto == pending) {
+                            s.fixt = pending;
+                            s.fixx = pieces[0];
+                            s.fixz = pieces[1];
+                            s.fixy = pieces[2];
+                            break;
+                        }
+        }
+        if (has(l, "begin=surfacedata")) {
+            surface = true;
+            break;
+        }
+    }
+    if (!startSurvey) break;
+    }
+    if (!surface) return fail();
+    // H: surface data, to "End=SurfaceHeights" or the end of the file.
+    SurfaceGrid grid;
+    double size = 0;
+    int row = 0;
+    bool found = false;
+    auto comma = [](std::string v) {
+        for (char& c : v)
+            if (c == ',') c = '.';
+        return v;
+    };
+    while (next(l)) {
+        if (text::TrimBlanks(l.text) == "End=SurfaceHeights") break;
+        if (!l.hasEquals) continue;
+        if (key(l, "surfacesouthcorner")) grid.south = comma(std::string(text::TrimBlanks(l.value)));
+        else if (key(l, "surfacewestcorner")) grid.west = comma(std::string(text::TrimBlanks(l.value)));
+        else if (key(l, "surfacegridsquaresize")) size = text::NumericValue(comma(std::string(text::TrimBlanks(l.value))));
+        else if (key(l, "surfacegridentriesns") || key(l, "surfacegridentriesew")) {
+            const double v = std::floor(text::NumericValue(l.value));
+            if (!(v >= 0) || v > kMaxGridSide) return fail();
+            const int nodes = static_cast<int>(v);
+            const bool ns = key(l, "surfacegridentriesns");
+            if (ns) {
+                grid.rows = nodes;
+                grid.north = text::PlainNumber(text::NumericValue(grid.south) + (nodes - 1) * size);
+            } else {
+                grid.cols = nodes;
+                grid.east = text::PlainNumber(text::NumericValue(grid.west) + (nodes - 1) * size);
+            }
+            if (static_cast<long long>(grid.rows) * grid.cols > kMaxGridNodes) return fail();
+            grid.cellSize = text::PlainNumber(size);
+            grid.cells.assign(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols), {});
+            row = 0;
+        } else if (key(l, "surfaceheights") && row < grid.rows) {
+            const auto nodes = text::SplitText(l.value, " ");
+            for (std::size_t j = 0; j < nodes.size() && static_cast<int>(j) < grid.cols; ++j) {
+                const std::string v = comma(nodes[j]);
+                if (!text::IsNumber(v)) continue; // "NAN" and other words: no height
+                const double h = text::NumericValue(v);
+                if (h != 0) found = true;
+                grid.at(row, static_cast<int>(j)) = text::SpacedNumber(h);
+            }
+            ++row;
+        }
+    }
+    if (found) out.grid = std::move(grid);
+    return out;
+}
+
+} // namespace vl::exchange

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "coord_table_source.h"
+#include "core/compute/compute.h"
+#include "core/compute/coordinate_grid.h"
+#include "core/model/survey.h"
+#include "core/model/switches.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "entry/coord_edit.h"
+#include "entry/coord_fields.h"
+#include "entry/coord_grid.h"
+#include "platform/settings_store.h"
+
+namespace vl::entry {
+namespace {
+
+TEST(CoordColumnMap, OnlyAPermutationOfTwelvePositionsIsTaken) {
+    const struct {
+        const char* what;
+        std::array<const char*, 12> positions;
+        bool taken;
+    } cases[] = {
+        {"reversed", {"12", "11", "10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}, true},
+        {"two swapped", {"2", "1", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, true},
+        {"sum 78, one column twice", {"1", "1", "4", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, false},
+        {"sum 78 with 0 and 13", {"0", "13", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, false},
+        {"a fraction", {"1.5", "1.5", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, false},
+        {"no number", {"x", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySettingsStore st;
+        for (int k = 1; k <= 12; ++k) st.Set("tstolpci", CoordKeyStem(k) + "-poz", c.positions[k - 1]);
+        st.Set("tstolpci", "tocka-ime", "Od");
+        bool dflt = false;
+        const CoordColumnMap m = LoadCoordColumnMap(&st, &dflt);
+        EXPECT_EQ(dflt, !c.taken);
+        for (int k = 1; k <= 12; ++k)
+            EXPECT_EQ(m.red[k], c.taken ? static_cast<int>(text::NumericValue(c.positions[k - 1])) : k);
+        // Every column shows exactly one field.
+        std::array<int, 13> seen{};
+        for (int col = 1; col <= 12; ++col) ++seen[m.FieldOfColumn(col)];
+        for (int k = 1; k <= 12; ++k) EXPECT_EQ(seen[k], 1);
+        EXPECT_EQ(m.redime[kCFrom], "Od");
+        EXPECT_EQ(m.Headings()[m.red[kCFrom]], "Od");
+    }
+    MemorySettingsStore empty;
+    const CoordColumnMap m = LoadCoordColumnMap(&empty);
+    EXPECT_EQ(m.Headings()[0], "Vizura");
+    EXPECT_EQ(m.Headings()[7], "Levo'");
+    EXPECT_EQ(m.Headings()[12], "Stikala");
+    const auto widths = LoadCoordColumnWidths(&empty, m);
+    for (int g = 1; g <= kCoordGroups; ++g) EXPECT_TRUE(CoordGroupShown(g, m, widths));
+    empty.Set("tstolpci", "opombe-wdth", "30");
+    EXPECT_FALSE(CoordGroupShown(4, m, LoadCoordColumnWidths(&empty, m)));
+}
+
+// A computed object: A0 fixed at east 40.5, height 30, north 12; A0-A1, A1-A2, A2-A1 (a loop that
+// closes within rounding), a left-out shot, and a shot hidden by its switches.
+SurveyObject Computed() {
+    SurveyObject o;
+    o.fixt = "A0";
+    o.fixx = "40.5";
+    o.fixy = "30";
+    o.fixz = "12";
+    o.SetShotCount(5);
+    auto set = [&](int k, const char* from, const char* to, int fi, int ti, std::array<double, 6> e) {
+        Shot& s = o.shot(k);
+        s.shotfrom = from;
+        s.shotto = to;
+        s.fromindex = fi;
+        s.toindex = ti;
+        s.endx1 = e[0], s.endy1 = e[1], s.endz1 = e[2], s.endx2 = e[3], s.endy2 = e[4], s.endz2 = e[5];
+        s.shotlength = "1";
+        s.shotazimuth = "2";
+        s.shotinclination = "3";
+    };
+    set(1, "A0", "A1", 1, 2, {0, 0, 0, 1.2341, 2, 3});
+    set(2, "A1", "A2", 2, 3, {1.2344, 2, 3, 5, 6, 7});
+    set(3, "A2", "A1", 3, 2, {5, 6, 7, 1.5, 2, 3});
+    set(4, "B1", "B2", 4, 5, {9, 9, 9, 8, 8, 8});
+    set(5, "A2", "C1", 3, 6, {5, 6, 7, 10, 11, 12});
+    o.shotstatus = "22201";
+    o.stationuse = "111111";
+    o.shot(1).left1 = "1.23456";
+    o.shot(1).right1 = "2.500";
+    o.shot(1).up1 = "";
+    o.shot(1).down1 = "x";
+    std::string rec = EmptySwitchRecord();
+    rec[0] = 1;
+    rec[1] = 1;
+    rec[3] = 13;
+    rec[7] = 0;
+    o.shot(2).shotswitches = rec;
+    rec = EmptySwitchRecord();
+    rec[2] = 2;
+    o.shot(3).shotswitches = rec;
+    o.shot(4).shotswitches = std::string(20, '\x01');
+    return o;
+}
+
+TEST(CoordinateLoad, FillsConnectionsEndsPointsAndVariants) {
+    const SurveyObject o = Computed();
+    ConnectionGrid grid;
+    PointGrid points;
+    std::vector<VariantRow> variants;
+    LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
+    ASSERT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.Text(1, kCLeft1), "1.235");
+    EXPECT_EQ(grid.Text(1, kCRight1), "2.5");
+    EXPECT_EQ(grid.Text(1, kCUp1), "");
+    EXPECT_EQ(grid.Text(1, kCDown1), "0");
+    EXPECT_EQ(grid.CommitText(1, kCLeft1), "1.23456"); // untouched: the stored text goes back
+    EXPECT_EQ(grid.Text(2, kCSwitches), "nevidno; barvavizure=vijolicna; velikosttocke1=0; ");
+    EXPECT_EQ(grid.Text(3, kCSwitches), "preklop=desno; ");
+    EXPECT_EQ(grid.Text(4, kCSwitches), "");
+    // Ends: east, north, height with the fixed station added, unrounded.
+    EXPECT_EQ(grid.End(1, 0), "40.5");
+    EXPECT_EQ(grid.End(1, 1), "12");
+    EXPECT_EQ(grid.End(1, 2), "30");
+    EXPECT_EQ(grid.End(1, 3), "41.7341");
+    EXPECT_EQ(grid.End(1, 4), "15");
+    EXPECT_EQ(grid.End(1, 5), "32");
+    // Stations of included shots only (B1, B2 are left out), each at its first occurrence, sorted.
+    ASSERT_EQ(points.RowCount(), 4);
+    EXPECT_EQ(points.CellText(1, 0), "A0");
+    EXPECT_EQ(points.CellText(1, 1), "40.5");
+    EXPECT_EQ(points.CellText(1, 2), "12");
+    EXPECT_EQ(points.CellText(1, 3), "30");
+    EXPECT_EQ(points.CellText(1, 4), "+1");
+    EXPECT_EQ(points.CellText(2, 0), "A1");
+    EXPECT_EQ(points.CellText(2, 1), "41.734");
+    EXPECT_EQ(points.rows[1].full[0], "41.7341");
+    EXPECT_EQ(points.CellText(2, 4), "-1");
+    EXPECT_EQ(points.CellText(4, 0), "C1"); // from a shot hidden by its switches
+    EXPECT_EQ(points.Find("A2"), 3);
+    EXPECT_EQ(points.Find("B1"), 0);
+    // The first point has one variant.
+    ASSERT_EQ(variants.size(), 1u);
+    // A1: 1.2341 and 1.2344 round to one variant, 1.5 is another.
+    const auto a1 = ListVariants(grid, "A1");
+    ASSERT_EQ(a1.size(), 2u);
+    EXPECT_EQ(a1[0].name, "A1 (v.1)");
+    EXPECT_EQ(a1[0].ends, ";-1;+2");
+    EXPECT_EQ(a1[1].name, "A1 (v.3)");
+    EXPECT_EQ(a1[1].shown[0], "42");
+    EXPECT_EQ(a1[1].ends, ";-3");
+}
+
+TEST(CoordinateLoad, LinkedOrEmptyObjects) {
+    SurveyObject o = Computed();
+    o.fixx = o.fixy = o.fixz = "@/ABCDE/X1";
+    ConnectionGrid grid;
+    PointGrid points;
+    std::vector<VariantRow> variants;
+    LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
+    EXPECT_EQ(points.CellText(1, 1), "0"); // relative to its own fixed station
+    SurveyObject empty;
+    empty.fixx = "7";
+    LoadCoordinateEditor(empty, 3, kSortGeneric, {&grid, &points, &variants});
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.End(1, 0), "7");
+    EXPECT_EQ(grid.End(1, 3), "7");
+    EXPECT_EQ(points.RowCount(), 0);
+    EXPECT_EQ(grid.PristineGeometry(1), nullptr);
+    // Station numbers outside the occupancy string are not listed (and read nothing past it).
+    o = Computed();
+    o.stationuse = "11";
+    LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
+    EXPECT_EQ(points.RowCount(), 2);
+}
+
+TEST(PointOrder, GenericAndText) {
+    const struct {
+        const char* a;
+        const char* b;
+        int mode;
+        bool less;
+    } cases[] = {
+        {"9", "10", kSortGeneric, true},    {"10", "9", kSortText, true},
+        {"A10", "A9", kSortGeneric, true},  {"A10", "A9", kSortText, true},
+        {"10a", "A10", kSortGeneric, true}, {"10a", "9", kSortGeneric, false},
+        {"a2", "A1", kSortText, false},     {"A1", "a2", kSortText, true},
+        {"a2", "b", kSortText, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PointNameLess(c.a, c.b, c.mode), c.less) << c.a << " " << c.b << " " << c.mode;
+    PointGrid g;
+    for (const char* n : {"b", "a2", "A1"}) g.rows.push_back({n, {}, {}, ""});
+    g.Sort(kSortText);
+    EXPECT_EQ(g.CellText(1, 0), "A1");
+    EXPECT_EQ(g.CellText(2, 0), "a2");
+    EXPECT_EQ(g.CellText(3, 0), "b");
+    EXPECT_EQ(g.Find("a2"), 2);
+}
+
+TEST(ConnectionGrid, PristineRowsAndCellsHandBackTheirStoredValues) {
+    const SurveyObject o = Computed();
+    ConnectionGrid grid;
+    grid.Load(o, 3, 0, 0, 0);
+    ASSERT_NE(grid.PristineGeometry(1), nullptr);
+    EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "2");
+    ASSERT_NE(grid.StoredSwitchRecord(2), nullptr);
+    EXPECT_EQ(*grid.StoredSwitchRecord(2), o.shot(2).shotswitches);
+    grid.SetEnd(1, 0, grid.End(1, 0)); // the same text is no edit
+    grid.ShiftEnds(10, 20, 30);        // nor is a shift of every end
+    EXPECT_NE(grid.PristineGeometry(1), nullptr);
+    EXPECT_EQ(grid.End(1, 0), "10");
+    grid.SetEnd(1, 3, "5");
+    EXPECT_EQ(grid.PristineGeometry(1), nullptr);
+    grid.SetText(2, kCTo, "A3"); // a renamed station keeps the shot as it was
+    EXPECT_NE(grid.PristineGeometry(2), nullptr);
+    grid.SetEnd(2, 0, "1");
+    EXPECT_EQ(grid.PristineGeometry(2), nullptr);
+    grid.SetText(3, kCNote, "opomba");
+    EXPECT_NE(grid.PristineGeometry(3), nullptr);
+    grid.SetText(2, kCSwitches, "nevidno; ");
+    EXPECT_EQ(grid.StoredSwitchRecord(2), nullptr);
+    // Rows move with their shots.
+    grid.InsertRows(1);
+    EXPECT_EQ(grid.PristineGeometry(1), nullptr);
+    EXPECT_NE(grid.PristineGeometry(4), nullptr);
+    EXPECT_EQ(grid.CommitText(2, kCLeft1), "1.23456");
+    grid.RemoveRows(1, 6); // every row: row 1 stays
+    EXPECT_EQ(grid.RowCount(), 1);
+    EXPECT_EQ(grid.Text(1, kCFrom), "");
+}
+
+TEST(CoordinateEdit, NameCheckLeavingCellsAndResolutions) {
+    ConnectionGrid grid;
+    grid.SetRowCount(3);
+    grid.SetText(1, kCFrom, "A");
+    grid.SetText(1, kCTo, "B");
+    grid.SetText(3, kCTo, "C");
+    PointGrid points;
+    points.rows.push_back({"A", {}, {}, ""});
+    points.rows.push_back({"B", {}, {}, ""});
+    EXPECT_EQ(FirstUnlistedName(grid, points), std::optional<std::string>("C"));
+    points.rows.push_back({"C", {}, {}, ""});
+    points.Touch();
+    EXPECT_EQ(FirstUnlistedName(grid, points), std::nullopt);
+
+    const struct {
+        int k;
+        const char* in;
+        const char* from;
+        const char* out;
+        bool beep;
+    } leave[] = {
+        {kCFrom, "  *A1 ", "", "A1", true},
+        {kCFrom, "**A1", "", "*A1", true},
+        {kCTo, "*", "A1", "*A1", true},
+        {kCTo, "*", "  ", "", true},
+        {kCTo, "*B", "A1", "*B", false},
+        {kCLeft1, "1,5", "", "1.5", false},
+        {kCLeft1, "abc", "", "abc", false},
+        {kCNote, " a, b ", "", " a, b ", false},
+        {kCSwitches, "nevidno; ", "", "nevidno;", false},
+    };
+    for (const auto& c : leave) {
+        const CoordLeave r = NormaliseConnectionCell(c.k, c.in, c.from);
+        EXPECT_EQ(r.text, c.out) << c.in;
+        EXPECT_EQ(r.beep, c.beep) << c.in;
+    }
+
+    // A, A, B: three ends, two variants.
+    ConnectionGrid g;
+    g.SetRowCount(3);
+    const char* ends[3][6] = {{"1.0001", "2", "3", "0", "0", "0"},
+                              {"0", "0", "0", "1.0002", "2", "3"},
+                              {"4", "5", "6", "0", "0", "0"}};
+    for (int r = 1; r <= 3; ++r) {
+        g.SetText(r, kCFrom, r == 2 ? "Z" : "P");
+        g.SetText(r, kCTo, r == 2 ? "P" : "Z");
+        for (int c = 0; c < 6; ++c) g.SetEnd(r, c, ends[r - 1][c]);
+    }
+    const auto variants = ListVariants(g, "P");
+    ASSERT_EQ(variants.size(), 2u);
+    EXPECT_EQ(variants[0].ends, ";+1;-2");
+    const PointValues plain = PlainMean(variants);
+    EXPECT_EQ(*plain[0], "2.5"); // (1 + 4) / 2 from the listed values
+    const auto weighted = WeightedMean(g, "P");
+    ASSERT_TRUE(weighted);
+    EXPECT_NEAR(CoordValue(*(*weighted)[0]), (1.0001 + 1.0002 + 4) / 3, 1e-12);
+    EXPECT_FALSE(WeightedMean(g, "nobody"));
+    const auto typed = ParseTypedCoordinates("1,5//3");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(*(*typed)[0], "1.5");
+    EXPECT_FALSE((*typed)[1]);
+    EXPECT_EQ(*(*typed)[2], "3");
+    EXPECT_FALSE(ParseTypedCoordinates("1/2"));
+    EXPECT_FALSE(ParseTypedCoordinates(""));
+    EXPECT_FALSE((*ParseTypedCoordinates("-999999999/x/2"))[0]);
+    EXPECT_EQ(*(*ParseTypedCoordinates("-999999999/x/2"))[1], "0");
+    EXPECT_EQ(CopyPointToEnds(g, "P", *typed), 3);
+    EXPECT_EQ(g.End(2, 3), "1.5");
+    EXPECT_EQ(g.End(2, 4), "2");
+    EXPECT_EQ(g.End(3, 2), "3");
+    // A variant edit goes to the ends of its list only; entries past the grid are skipped.
+    WriteVariantCell(g, ";+1;-2;+9", 2, "7");
+    EXPECT_EQ(g.End(1, 1), "7");
+    EXPECT_EQ(g.End(2, 4), "7");
+    EXPECT_EQ(g.End(3, 1), "5");
+}
+
+TEST(ApplyCoordinateGrid, KeepsUntouchedRowsAndDerivesEditedOnes) {
+    Workspace ws;
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve2D");
+    ws.store.currentobject = 1;
+    SurveyObject& obj = ws.store.object(1);
+    obj.SetShotCount(2);
+    obj.fixt = "A";
+    obj.shot(1) = Shot{};
+    obj.shot(1).shotfrom = "A";
+    obj.shot(1).shotto = "B";
+    obj.shot(1).shotlength = "10.123456789";
+    obj.shot(1).shotazimuth = "33.3";
+    obj.shot(1).shotinclination = "-5";
+    std::string rec = EmptySwitchRecord();
+    rec[0] = 1;
+    rec[3] = 5;
+    obj.shot(1).shotswitches = rec;
+    obj.shot(2) = Shot{};
+    obj.shot(2).shotfrom = "B";
+    obj.shot(2).shotto = "C";
+    obj.shot(2).shotlength = "1";
+    obj.shot(2).shotazimuth = "0";
+    obj.shot(2).shotinclination = "0";
+    ComputeObject(ws);
+    ConnectionGrid grid;
+    grid.Load(ws.store.object(1), 3, 0, 0, 0);
+    // C moves to 3 m east of B, 4 m up.
+    grid.SetEnd(2, 3, CoordFullText(CoordValue(grid.End(2, 0)) + 3));
+    grid.SetEnd(2, 4, grid.End(2, 1));
+    grid.SetEnd(2, 5, CoordFullText(CoordValue(grid.End(2, 2)) + 4));
+    TableSource src(grid);
+    ApplyCoordinateGrid(ws, src);
+    const SurveyObject& after = ws.store.object(1);
+    EXPECT_EQ(after.shot(1).shotlength, "10.123456789");
+    EXPECT_EQ(after.shot(1).shotazimuth, "33.3");
+    EXPECT_EQ(after.shot(1).shotswitches, rec);
+    EXPECT_NEAR(text::NumericValue(after.shot(2).shotlength), 5, 1e-12);
+    EXPECT_NEAR(text::NumericValue(after.shot(2).shotazimuth), 90, 1e-9);
+    EXPECT_NEAR(text::NumericValue(after.shot(2).shotinclination), std::atan2(4, 3) * 180 / M_PI, 1e-9);
+}
+
+} // namespace
+} // namespace vl::entry

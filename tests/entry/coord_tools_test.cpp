@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "entry/coord_tools.h"
+
+namespace vl::entry {
+namespace {
+
+// A, B, C connected A-B, B-C; points A, B, C with coordinates.
+struct Grids {
+    ConnectionGrid grid;
+    PointGrid points;
+    std::vector<VariantRow> variants;
+    Grids() {
+        grid.SetRowCount(2);
+        const char* names[2][2] = {{"A", "B"}, {"B", "C"}};
+        const char* ends[2][6] = {{"100", "200", "50", "110", "195", "52"},
+                                  {"110", "195", "52", "120", "190", "54.5"}};
+        for (int r = 1; r <= 2; ++r) {
+            grid.SetText(r, kCFrom, names[r - 1][0]);
+            grid.SetText(r, kCTo, names[r - 1][1]);
+            for (int c = 0; c < 6; ++c) grid.SetEnd(r, c, ends[r - 1][c]);
+        }
+        points.rows = {{"A", {"100", "200", "50"}, {"100", "200", "50"}, "+1"},
+                       {"B", {"110", "195", "52"}, {"110", "195", "52"}, "-1"},
+                       {"C", {"120", "190", "54.5"}, {"120", "190", "54.5"}, "-2"}};
+        points.Touch();
+    }
+};
+
+TEST(CoordinateTools, CopyBlocksHaveTabsAndCrLfAndNoHeader) {
+    Grids g;
+    EXPECT_EQ(CopyConnectionBlock(g.grid, 2, 2, 1, 1), "A\tB\r\nB\tC\r\n");
+    EXPECT_EQ(CopyPointBlock(g.points, 1, 1, 2, 2), "100\t200\r\n110\t195\r\n");
+    // Whole rows reach the hidden column: name, east, north, height.
+    EXPECT_EQ(CopyPointBlock(g.points, 1, 1, 1, 4), "A\t100\t200\t50\r\n");
+}
+
+TEST(CoordinateTools, PasteIntoConnectionsWithAnyLineEnds) {
+    for (const char* text : {"X\tA\r\nY\tB\r\n", "X\tA\nY\tB", "X\tA\rY\tB\r"}) {
+        SCOPED_TRACE(text);
+        Grids g;
+        g.grid.SetRowCount(4);
+        const BlockRect b = PasteConnections(g.grid, g.points, text, 2, 1, kSortGeneric);
+        EXPECT_EQ(b.r1, 2);
+        EXPECT_EQ(b.r2, 3);
+        EXPECT_EQ(b.c2, 2);
+        EXPECT_EQ(g.grid.Text(2, kCFrom), "X");
+        EXPECT_EQ(g.grid.Text(3, kCFrom), "Y"); // the "@" line marker is gone
+        EXPECT_EQ(g.grid.Text(3, kCTo), "B");
+        EXPECT_EQ(g.grid.Text(4, kCFrom), "");
+        // Known targets take their coordinates, new names become points (sorted, signed end).
+        EXPECT_EQ(g.grid.End(3, 3), "110");
+        EXPECT_EQ(g.grid.End(2, 3), "100");
+        ASSERT_EQ(g.points.RowCount(), 5);
+        EXPECT_EQ(g.points.CellText(4, 0), "X");
+        EXPECT_EQ(g.points.CellText(4, 4), "+2");
+        EXPECT_EQ(g.points.CellText(5, 4), "+3");
+    }
+    // The last row takes one line only; a comma turns into a point only in the dimensions; a new
+    // name used twice is added once and its second end gets its (empty) coordinates.
+    Grids g;
+    g.grid.SetRowCount(3);
+    g.grid.SetEnd(3, 3, "7");
+    PasteConnections(g.grid, g.points, "N\tN\t1,25\r\nQ\tQ", 3, 1, kSortGeneric);
+    EXPECT_EQ(g.grid.RowCount(), 3);
+    EXPECT_EQ(g.grid.Text(3, kCLeft1), "1.25");
+    EXPECT_EQ(g.points.Find("Q"), 0);
+    EXPECT_NE(g.points.Find("N"), 0);
+    EXPECT_EQ(g.points.RowCount(), 4);
+    EXPECT_EQ(g.grid.End(3, 3), "");
+    PasteConnections(g.grid, g.points, "a,b", 1, kCNote, kSortGeneric);
+    EXPECT_EQ(g.grid.Text(1, kCNote), "a,b");
+}
+
+TEST(CoordinateTools, PointPasteCleansTheWholeRectangleEitherWay) {
+    {
+        Grids g;
+        const BlockRect b = PastePoints(g.grid, g.points, "1,5\t@2\r\n4\t5\r\n", 1, 1, 1, 1);
+        EXPECT_EQ(b.r2, 2);
+        EXPECT_EQ(b.c2, 2);
+        EXPECT_EQ(g.points.CellText(1, 1), "1.5");
+        EXPECT_EQ(g.points.CellText(1, 2), "2"); // one leading "@" goes
+        EXPECT_EQ(g.points.CellText(2, 1), "4");
+        // Every end of A and B follows.
+        EXPECT_EQ(g.grid.End(1, 0), "1.5");
+        EXPECT_EQ(g.grid.End(1, 3), "4");
+        EXPECT_EQ(g.grid.End(2, 0), "4");
+        EXPECT_EQ(g.grid.End(2, 1), "5");
+        EXPECT_EQ(g.grid.End(2, 3), "120");
+    }
+    // The moving corner above and left of the current cell: the rectangle between them is filled
+    // from its top-left cell and every cell of it is cleaned and carried to the ends.
+    Grids g;
+    g.points.rows[1].full[1] = "195.0004"; // finer than it shows
+    const BlockRect b = PastePoints(g.grid, g.points, "1,5", 3, 3, 1, 1);
+    EXPECT_EQ(b.r1, 1);
+    EXPECT_EQ(b.c1, 1);
+    EXPECT_EQ(b.r2, 3);
+    EXPECT_EQ(b.c2, 3);
+    EXPECT_EQ(g.points.CellText(1, 1), "1.5");
+    EXPECT_EQ(g.grid.End(1, 0), "1.5");
+    EXPECT_EQ(g.grid.End(1, 4), "195.0004");
+    EXPECT_EQ(g.grid.End(2, 1), "195.0004");
+}
+
+TEST(CoordinateTools, ReinitialisingThePointsKeepsEveryConnectedPoint) {
+    Grids g;
+    EXPECT_TRUE(WholePointGrid(g.points, 1, 3, 4));
+    EXPECT_FALSE(WholePointGrid(g.points, 2, 3, 4));
+    const std::string text = "B\t1\t2,5\t3\r\n\r\nB\t9\t9\t9\r\nZ\t7\t8\t9.12345\r\n";
+    EXPECT_TRUE(PointLines(text));
+    EXPECT_FALSE(PointLines("B\t1\t2\t3\t4"));
+    ReinitialisePoints(g.grid, g.points, text, 3);
+    ASSERT_EQ(g.points.RowCount(), 4);
+    EXPECT_EQ(g.points.CellText(1, 0), "B");
+    EXPECT_EQ(g.points.CellText(1, 2), "2.5");
+    EXPECT_EQ(g.points.CellText(2, 0), "Z");
+    EXPECT_EQ(g.points.CellText(2, 3), "9.123");
+    EXPECT_EQ(g.points.CellText(3, 0), "A"); // from the connections, with their end coordinates
+    EXPECT_EQ(g.points.CellText(3, 1), "100");
+    EXPECT_EQ(g.points.CellText(4, 0), "C");
+    EXPECT_EQ(g.grid.End(1, 3), "1");
+    EXPECT_EQ(g.grid.End(2, 1), "2.5");
+    // An empty text rebuilds the points from the connections alone.
+    ReinitialisePoints(g.grid, g.points, "", 3);
+    EXPECT_EQ(g.points.RowCount(), 3);
+}
+
+TEST(CoordinateTools, RelativeAndAbsoluteShift) {
+    Grids g;
+    FixedBoxes boxes{"A", {"100", "200", "50"}};
+    ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
+    EXPECT_EQ(g.points.CellText(1, 1), "0");
+    EXPECT_EQ(g.points.CellText(2, 1), "10");
+    EXPECT_EQ(g.points.CellText(2, 2), "-5");
+    EXPECT_EQ(g.points.CellText(2, 3), "2");
+    EXPECT_EQ(g.grid.End(2, 5), "4.5");
+    ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, false));
+    EXPECT_EQ(g.points.CellText(2, 1), "110");
+    EXPECT_EQ(g.grid.End(2, 5), "54.5");
+    // Absolute: a new east in the box moves every east by the difference.
+    boxes.coords[0] = "1000";
+    SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, false);
+    EXPECT_EQ(g.points.CellText(1, 1), "1000");
+    EXPECT_EQ(g.grid.End(2, 3), "1020");
+    // The reference is the first end named like the station: B is row 1's to-end.
+    boxes = {"B", {"0", "0", ""}};
+    SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, false);
+    EXPECT_EQ(g.points.CellText(2, 1), "0");
+    EXPECT_EQ(boxes.coords[2], "52"); // the empty box was filled from the reference
+    EXPECT_EQ(g.points.CellText(2, 3), "52");
+    // An unknown name falls back to row 1's from-end; with a shift of nothing the pristine shots stay.
+    boxes = {"a", {"", "", ""}};
+    SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true);
+    EXPECT_EQ(g.points.CellText(1, 1), "0");
+}
+
+TEST(CoordinateTools, PrefixEveryName) {
+    Grids g;
+    g.variants.push_back({"B (v.1)", {}, ";-1"});
+    g.grid.SetText(2, kCTo, "");
+    AddNamePrefix(g.grid, g.points, g.variants, "P-");
+    EXPECT_EQ(g.grid.Text(1, kCFrom), "P-A");
+    EXPECT_EQ(g.grid.Text(2, kCTo), "");
+    EXPECT_EQ(g.points.CellText(2, 0), "P-B");
+    EXPECT_EQ(g.points.Find("P-B"), 2);
+    EXPECT_EQ(g.variants[0].name, "P-B (v.1)");
+    AddNamePrefix(g.grid, g.points, g.variants, "P-");
+    EXPECT_EQ(g.grid.Text(1, kCFrom), "P-P-A");
+}
+
+} // namespace
+} // namespace vl::entry

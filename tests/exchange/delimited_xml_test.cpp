@@ -1,0 +1,220 @@
+// Delimited text and XML: the export, the import, their round trip and the XML escaping.
+#include <gtest/gtest.h>
+
+#include "core/compute/compute.h"
+#include "exchange/bench_fixture.h"
+#include "exchange/delimited.h"
+#include "exchange/exchange_commands.h"
+#include "support/outside_tools.h"
+#include "exchange/xml_export.h"
+
+namespace vl::exchange {
+namespace {
+
+using vl::testing::ExchangeBench;
+
+SurveyObject SampleObject() {
+    SurveyObject o;
+    o.objectname = "Jama pod Črnim vrhom";
+    o.objectcomment = "a;b, c\r\nline two\r\nx";
+    o.fixt = "A 1";
+    o.fixx = "@/ABCDE/A 1";
+    o.fixy = o.fixx;
+    o.fixz = o.fixx;
+    o.declination = 0.5;
+    Shot& s = o.shots.emplace_back();
+    s.shotfrom = "A 1";
+    s.shotto = "A2";
+    s.shotlength = " 12,5";
+    s.shotazimuth = "123.4";
+    s.shotinclination = "-5";
+    s.left1 = "1";
+    s.right1 = "2";
+    s.up1 = "3";
+    s.down1 = "4";
+    s.shotnote = "note a, b; c";
+    Shot& t = o.shots.emplace_back();
+    t.shotfrom = "A2";
+    t.shotto = "A3";
+    t.shotlength = "3";
+    t.shotazimuth = "10";
+    t.shotinclination = "0";
+    t.up2 = ".5";
+    return o;
+}
+
+TEST(Delimited, WritesHeaderCommentColumnsAndReplacesTheSeparator) {
+    const SurveyObject o = SampleObject();
+    const std::string tab = WriteDelimited(o, '\t');
+    EXPECT_EQ(tab.substr(0, tab.find("T1")),
+              "@name=Jama pod \xC8rnim vrhom\r\n@fix=A 1\r\n@x=@/ABCDE/A 1\r\n@y=@/ABCDE/A 1\r\n"
+              "@z=@/ABCDE/A 1\r\n@dcl=.5\r\n//a;b, c\r\n//line two\r\n//x\r\n");
+    EXPECT_NE(tab.find("T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\tlf2\trg2\tup2\tdw2\tinfo\r\n"), std::string::npos);
+    // Numbers trimmed and "," turned into "."; left, right, up, down in the column order.
+    EXPECT_NE(tab.find("A 1\tA2\t12.5\t123.4\t-5\t1\t2\t3\t4\t\t\t\t\tnote a, b; c\r\n"), std::string::npos);
+    const std::string space = WriteDelimited(o, ' ');
+    EXPECT_NE(space.find("A_1 A2 12.5 123.4 -5 1 2 3 4     note_a,_b;_c\r\n"), std::string::npos);
+    const std::string comma = WriteDelimited(o, ',');
+    EXPECT_NE(comma.find("A 1,A2,12.5,123.4,-5,1,2,3,4,,,,,note a. b; c\r\n"), std::string::npos);
+    const std::string semi = WriteDelimited(o, ';');
+    EXPECT_NE(semi.find(";note a, b: c\r\n"), std::string::npos);
+    SurveyObject empty;
+    EXPECT_EQ(WriteDelimited(empty, '\t').rfind("T1\t", 0), 0u);
+}
+
+TEST(Delimited, RoundTripThroughEachSeparator) {
+    const SurveyObject o = SampleObject();
+    // Writer entry -> reader entry.
+    for (const auto& [writeEntry, readEntry] : {std::pair{1, 1}, {2, 3}, {3, 4}, {4, 5}}) {
+        const char sep = DelimitedWriteSeparator(writeEntry);
+        const ImportResult r = ReadDelimited(WriteDelimited(o, sep), readEntry);
+        ASSERT_EQ(r.failure, ImportFailure::None);
+        ASSERT_EQ(r.surveys.size(), 1u);
+        const ImportedSurvey& s = r.surveys[0];
+        SCOPED_TRACE(writeEntry);
+        EXPECT_EQ(*s.name, o.objectname);
+        EXPECT_EQ(s.comment, o.objectcomment);
+        EXPECT_EQ(s.fixx, o.fixx);
+        EXPECT_EQ(s.fixy, o.fixy);
+        EXPECT_EQ(s.fixz, o.fixz);
+        EXPECT_EQ(s.declination, 0.5);
+        ASSERT_EQ(s.shots.size(), 2u);
+        const std::string station = sep == ' ' ? "A_1" : "A 1";
+        EXPECT_EQ(s.shots[0].shotfrom, station);
+        EXPECT_EQ(s.shots[0].shotlength, "12.5");
+        EXPECT_EQ(s.shots[0].right1, "2");
+        EXPECT_EQ(s.shots[0].down1, "4");
+        EXPECT_EQ(s.shots[1].up2, ".5");
+        EXPECT_EQ(s.shots[1].left1, "");
+    }
+}
+
+TEST(Delimited, ReaderCases) {
+    // A column header names the columns, and "," wins as the separator though the tab was chosen.
+    ImportResult r = ReadDelimited("T2,T1,L,AZM,FI,note\r\nb,a,1,2,3,hello\r\n", 1);
+    ASSERT_EQ(r.surveys[0].shots.size(), 1u);
+    EXPECT_EQ(r.surveys[0].shots[0].shotfrom, "a");
+    EXPECT_EQ(r.surveys[0].shots[0].shotto, "b");
+    EXPECT_EQ(r.surveys[0].shots[0].shotnote, "hello");
+    // The inclination named sixth: not a column header but the first shot.
+    r = ReadDelimited("t1 t2 x d azm fi\r\n", 3);
+    ASSERT_EQ(r.surveys[0].shots.size(), 1u);
+    EXPECT_EQ(r.surveys[0].shots[0].shotfrom, "t1");
+    // Blank runs merged, or every blank a separator.
+    r = ReadDelimited("A1   A2  10.5\n", 2);
+    EXPECT_EQ(r.surveys[0].shots[0].shotlength, "10.5");
+    r = ReadDelimited("A1   A2  10.5\n", 3);
+    EXPECT_EQ(r.surveys[0].shots[0].shotazimuth, "A2");
+    EXPECT_EQ(r.surveys[0].shots[0].left1, "10.5");
+    // Fields beyond the columns join a note that is not empty.
+    r = ReadDelimited("a,b,1,2,3,,,,,,,,,note, x, y\r\n", 4);
+    EXPECT_EQ(r.surveys[0].shots[0].shotnote, "note, x, y");
+    r = ReadDelimited("a\tb\t1\t2\t3\t\t\t\t\t\t\t\t\t\tp\tq\r\n", 1);
+    EXPECT_EQ(r.surveys[0].shots[0].shotnote, "");
+    // Decimal comma, blanks around station names kept, LF-only lines.
+    r = ReadDelimited(" a \tb\t10,5\t1\t2\nc\td\t1\t2\t3\n", 1);
+    ASSERT_EQ(r.surveys[0].shots.size(), 2u);
+    EXPECT_EQ(r.surveys[0].shots[0].shotfrom, " a ");
+    EXPECT_EQ(r.surveys[0].shots[0].shotlength, "10.5");
+    // One-character first comment line keeps its own line; header lines after the first shot are shots.
+    r = ReadDelimited("//a\r\n//b\r\nx\ty\t1\t2\t3\r\n@name=z\r\n", 1);
+    EXPECT_EQ(r.surveys[0].comment, "a\r\nb");
+    ASSERT_EQ(r.surveys[0].shots.size(), 2u);
+    EXPECT_EQ(r.surveys[0].shots[1].shotfrom, "@name=z");
+    // UTF-8 with a byte-order mark, and Windows-1250 without.
+    r = ReadDelimited("\xEF\xBB\xBF@name=\xC4\x8C" "rna\r\n", 1);
+    EXPECT_EQ(*r.surveys[0].name, "Črna");
+    r = ReadDelimited("@NAME= \xC8rna \r\n@DCL=2,5\r\n", 1);
+    EXPECT_EQ(*r.surveys[0].name, "Črna");
+    EXPECT_EQ(r.surveys[0].declination, 2.5);
+}
+
+TEST(Delimited, ExportAndImportCommandsKeepShotsLinksAndDeclination) {
+    ExchangeBench b;
+    b.AddObject("Other", {{"X1", "X2", "5", "0", "0"}});
+    const std::string id = b.Last().objectid;
+    SurveyObject& o = b.AddObject("Jama", {{"1", "2", "10", "90", "0"}, {"2", "3", "5", "180", "-10"}});
+    o.fixt = "1";
+    o.fixx = o.fixy = o.fixz = BuildLinkString(id, "X2");
+    o.declination = -2.25;
+    ComputeObject(b.ws);
+    b.Choose(b.Path("cave"), 3);
+    ObjExCsv(b.ws);
+    const std::string path = b.Path("cave.csv");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(b.prompter.beeps, 1);
+    // The same name again: the overwrite question; Cancel leaves the file.
+    b.Choose(b.Path("cave.csv"), 3);
+    b.prompter.answers.push_back(kAnswerCancel);
+    ObjExCsv(b.ws);
+    EXPECT_EQ(b.prompter.beeps, 1);
+    b.Choose(b.Path("cave.CSV"), 3);
+    ObjExCsv(b.ws);
+    EXPECT_TRUE(std::filesystem::exists(b.Path("cave.CSV.csv")));
+
+    b.Choose(path, 4);
+    ObjImAny(b.ws);
+    ASSERT_EQ(b.ws.store.objectcount(), 3);
+    const SurveyObject& r = b.Last();
+    EXPECT_EQ(r.objectname, "Jama");
+    EXPECT_EQ(r.objectpath, path);
+    EXPECT_EQ(r.fixx, o.fixx);
+    EXPECT_EQ(r.declination, -2.25);
+    ASSERT_EQ(r.shotcount(), 2);
+    EXPECT_EQ(r.shot(2).shotinclination, "-10");
+    EXPECT_EQ(r.shotstatus, "22");
+    EXPECT_TRUE(r.drawobject);
+    EXPECT_EQ(b.ws.store.currentobject, 3);
+}
+
+TEST(Xml, EscapeTable) {
+    EXPECT_EQ(EscapeXmlText("a&b<c>d"), "a&amp;b&lt;c&gt;d");
+    EXPECT_EQ(EscapeXmlText("ČčćĐđŠšŽž"), "CccDjdjSsZz");
+    EXPECT_EQ(EscapeXmlText("öÖßäÄüÜ×÷"), "oeOessaeAeueUe*/");
+    EXPECT_EQ(EscapeXmlText("&lt;"), "&amp;lt;");
+    EXPECT_EQ(EscapeXmlText("'\"é"), "'\"é");
+    EXPECT_EQ(EscapeXmlText(std::string("a\x01" "b\xFF" "c\r\n", 7)), "abc\r\n");
+    EXPECT_EQ(EscapeXmlText(""), "");
+}
+
+TEST(Xml, DocumentHoldsEveryValidShotAndPassesXmllint) {
+    ExchangeBench b;
+    SurveyObject& o = b.AddObject("A & <B> Čšž", {{"1", "2", "10", "90", "0"},
+                                                  {"2", "3", "", "90", "0"},
+                                                  {"3", "4", "5", "0", "10"}});
+    o.objectcomment = "line 1\r\nline 2";
+    ComputeObject(b.ws);
+    o.ukrep = "{1|2}_a<b\\+\\c&d";
+    const std::string xml = WriteXml(o);
+    EXPECT_EQ(xml.rfind("<?xml version='1.0' ?>\r\n<file>\r\n<source>Votlinarji cave file (.KVX)</source>\r\n"
+                        " <name>A &amp; &lt;B&gt; Csz</name>\r\n <comment>line 1\r\nline 2</comment>\r\n",
+                        0),
+              0u);
+    EXPECT_NE(xml.find(" <fixpoint>1</fixpoint>\r\n"), std::string::npos);
+    EXPECT_NE(xml.find(" <discrepancy>{1|2}_a&lt;b\\+\\c&amp;d</discrepancy>"), std::string::npos);
+    EXPECT_NE(xml.find("  <shot>\r\n   <station1>1</station1>\r\n   <station2>2</station2>\r\n"
+                       "   <distance>10</distance>\r\n   <direction>90</direction>\r\n"),
+              std::string::npos);
+    EXPECT_EQ(xml.find("<station1>2</station1>"), std::string::npos); // left out by the computation
+
+    b.Choose(b.Path("x"));
+    ObjExXml(b.ws);
+    const std::string path = b.Path("x.xml");
+    EXPECT_EQ(b.Read(path), xml);
+    auto lint = vl::testing::RunCapture({"xmllint", "--noout", path});
+    EXPECT_EQ(lint.status, 0) << lint.out;
+    auto count = vl::testing::RunCapture({"xmllint", "--xpath", "count(//shot)", path});
+    EXPECT_EQ(count.out.substr(0, 1), "2");
+}
+
+TEST(Xml, NoFixpointWhenEveryShotIsLeftOut) {
+    SurveyObject o;
+    o.shots.emplace_back().shotfrom = "1";
+    o.shotstatus = "0";
+    const std::string xml = WriteXml(o);
+    EXPECT_EQ(xml.find("fixpoint"), std::string::npos);
+    EXPECT_NE(xml.find(" <data>\r\n </data>\r\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace vl::exchange

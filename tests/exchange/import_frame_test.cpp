@@ -1,0 +1,80 @@
+// The import frame: failures leave the loaded objects as they were, with a message and no beep.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "exchange/bench_fixture.h"
+#include "exchange/exchange_commands.h"
+#include "exchange/import_frame.h"
+
+namespace vl::exchange {
+namespace {
+
+using vl::testing::ExchangeBench;
+
+struct Importer {
+    const char* name;
+    void (*run)(Workspace&);
+};
+const Importer kSingle[] = {{"delimited", ObjImAny}, {"pockettopo", ObjImPocketTopo}, {"gpx", ObjImGpx},
+                            {"jama", ObjImJama}};
+
+TEST(ImportFrame, FailuresLeaveTheLoadedObjects) {
+    std::string big;
+    for (int i = 0; i <= kMaxShots; ++i) big += "1\t2\t3\t4\t5\r\n";
+    for (const Importer& imp : kSingle) {
+        SCOPED_TRACE(imp.name);
+        ExchangeBench b;
+        b.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        // A file that cannot be opened.
+        b.Choose(b.Path("missing.txt"));
+        imp.run(b.ws);
+        EXPECT_EQ(b.ws.store.objectcount(), 1);
+        ASSERT_EQ(b.prompter.shown.size(), 1u);
+        EXPECT_NE(b.prompter.shown[0].text.find("Datoteke ni mogo"), std::string::npos);
+        EXPECT_EQ(b.prompter.beeps, 0);
+        // Cancelled dialog: nothing at all.
+        imp.run(b.ws);
+        EXPECT_EQ(b.ws.store.objectcount(), 1);
+        EXPECT_EQ(b.prompter.shown.size(), 1u);
+        EXPECT_EQ(b.ws.store.object(1).objectname, "kept");
+    }
+    ExchangeBench b;
+    b.Choose(b.Write("big.txt", big));
+    ObjImAny(b.ws);
+    EXPECT_EQ(b.ws.store.objectcount(), 0);
+    EXPECT_EQ(b.prompter.shown.size(), 1u);
+    EXPECT_EQ(b.prompter.beeps, 0);
+}
+
+TEST(ImportFrame, ObjectLimitRefusesBeforeTheDialog) {
+    ExchangeBench b;
+    for (int i = 0; i < kMaxObjects; ++i) ObjNew(b.ws);
+    b.prompter.shown.clear();
+    b.Choose(b.Write("a.txt", "1\t2\t3\t4\t5\r\n"));
+    ObjImAny(b.ws);
+    EXPECT_EQ(b.ws.store.objectcount(), kMaxObjects);
+    ASSERT_EQ(b.prompter.shown.size(), 1u);
+    EXPECT_NE(b.prompter.shown[0].text.find("255"), std::string::npos);
+    EXPECT_TRUE(b.dialogs.titles.empty());
+}
+
+TEST(ImportFrame, CapacityGrowsAndEarlierObjectsStay) {
+    ExchangeBench b;
+    b.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+    const int capacity = b.ws.store.shotcapacity();
+    std::string file;
+    for (int i = 1; i <= capacity + 1; ++i)
+        file += std::to_string(i) + "\t" + std::to_string(i + 1) + "\t1\t0\t0\r\n";
+    b.Choose(b.Write("long.txt", file));
+    ObjImAny(b.ws);
+    ASSERT_EQ(b.ws.store.objectcount(), 2);
+    EXPECT_EQ(b.Last().shotcount(), capacity + 1);
+    EXPECT_EQ(b.ws.store.shotcapacity(), capacity + 101);
+    EXPECT_EQ(b.ws.store.object(1).shotcount(), 1);
+    EXPECT_EQ(b.Last().objectpath, b.Path("long.txt"));
+    EXPECT_EQ(b.prompter.beeps, 1);
+}
+
+} // namespace
+} // namespace vl::exchange

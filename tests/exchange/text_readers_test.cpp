@@ -1,0 +1,101 @@
+// PocketTopo and Jama files.
+#include <gtest/gtest.h>
+
+#include "exchange/bench_fixture.h"
+#include "exchange/survey_text_readers.h"
+
+namespace vl::exchange {
+namespace {
+
+ImportedSurvey One(const ImportResult& r) {
+    EXPECT_EQ(r.failure, ImportFailure::None);
+    EXPECT_EQ(r.surveys.size(), 1u);
+    return r.surveys.at(0);
+}
+
+TEST(PocketTopo, LegsSplaysRepeatsAndNotes) {
+    const ImportResult r = ReadPocketTopo(
+        "  Survey A (2009-03-01)  \r\n"
+        "1.0 2.5 100.0 -3.0\r\n"                  // a splay first: its station is the fixed one
+        "1.0 1.1 5.20 123.4 -5.0 \"squeeze\"\r\n"
+        "1.0 1.1 5.20 123.4 -5.0\r\n"             // measured again: dropped
+        "1.0 1.1 5.20 123.4 -5.0\r\n"
+        "1.1 1.0 5.20 303.4 5.0\r\n"              // backwards: stored
+        "A1 A2 5 10 0\r\n"                        // names not numeric: ignored
+        "1.0 1.1 5.2 123.4 -5.0 \"ab\r\n"         // no closing quote
+        "1.1 1.2 3.0 10 2 \"a\" \r\n"             // one letter, a blank after the quote
+        "1.1 1.3 3.0 10 2 \"a\"\r\n"              // one letter, quote last: no note
+        "1.0 2.5 100 -3 7\r\n"                    // numeric fifth field: a leg
+        "503.0\t\t301.86\t2.25\t1.800\t>\r\n");  // tab-separated: one field
+    const ImportedSurvey s = One(r);
+    EXPECT_EQ(*s.name, "Survey A ");
+    EXPECT_EQ(s.comment, "Survey A (2009-03-01)");
+    EXPECT_EQ(s.fixt, "1.0");
+    EXPECT_EQ(s.fixx, "0");
+    ASSERT_EQ(s.shots.size(), 7u);
+    EXPECT_EQ(s.shots[0].shotto, "*1.0");
+    EXPECT_EQ(s.shots[0].shotlength, " 2.5");
+    EXPECT_EQ(s.shots[0].shotazimuth, " 100");
+    EXPECT_EQ(s.shots[0].shotinclination, "-3");
+    EXPECT_EQ(s.shots[1].shotnote, "squeeze");
+    EXPECT_EQ(s.shots[1].shotlength, " 5.2");
+    EXPECT_EQ(s.shots[2].shotfrom, "1.1");
+    EXPECT_EQ(s.shots[3].shotnote, "");
+    EXPECT_EQ(s.shots[4].shotnote, "a");
+    EXPECT_EQ(s.shots[5].shotnote, "");
+    EXPECT_EQ(s.shots[6].shotto, "2.5");
+    EXPECT_EQ(s.shots[6].shotinclination, " 7");
+}
+
+TEST(PocketTopo, TherionDemoIsAnotherLayout) {
+    const auto bytes = files::ReadWholeFile((vl::testing::PeerData() / "pockettopo" / "Demo.txt").string());
+    ASSERT_TRUE(bytes) << "peer data missing";
+    const ImportedSurvey s = One(ReadPocketTopo(*bytes));
+    EXPECT_EQ(*s.name, "FIX");
+    EXPECT_TRUE(s.shots.empty());
+}
+
+TEST(PocketTopo, EmptyOrBlankFirstLine) {
+    EXPECT_FALSE(One(ReadPocketTopo("")).name);
+    const ImportedSurvey s = One(ReadPocketTopo("   \r\n1 2 3 4 5\r\n"));
+    EXPECT_FALSE(s.name);
+    EXPECT_TRUE(s.shots.empty());
+}
+
+TEST(Jama, HeaderFixedStationAndShots) {
+    const ImportedSurvey s = One(ReadJama(" Jama \r\nfirst\r\n\xD8\r\nsecond\r\n \xD8 \r\n"
+                                           "2 10.5 -5 120 1 0\r\n1 540.5 510.25 620 0 0\r\n"
+                                           "007 1 2 3 -3 0\r\n5 10 0 90 X 0\r\n9 1 2 3 4\r\n"
+                                           "\x1A\r\n8 1 1 1 1 1\r\n"));
+    EXPECT_EQ(*s.name, "Jama");
+    EXPECT_EQ(s.comment, "first\r\nsecond\r\n");
+    ASSERT_EQ(s.shots.size(), 2u);
+    EXPECT_EQ(s.shots[0].shotfrom, "1");
+    EXPECT_EQ(s.shots[0].shotto, "2");
+    EXPECT_EQ(s.shots[0].shotlength, " 10.5");
+    EXPECT_EQ(s.shots[0].shotinclination, "-5");
+    EXPECT_EQ(s.shots[0].shotazimuth, " 120");
+    EXPECT_EQ(s.shots[1].shotfrom, "3");
+    EXPECT_EQ(s.shots[1].shotto, "7");
+    // The later fixed-station line wins ("X" reads as 0).
+    EXPECT_EQ(s.fixt, "5");
+    EXPECT_EQ(s.fixx, " 10");
+    EXPECT_EQ(s.fixz, " 0");
+    EXPECT_EQ(s.fixy, " 90");
+}
+
+TEST(Jama, HeaderWithoutSecondSeparator) {
+    const ImportedSurvey s = One(ReadJama("N\r\na\r\n\xD8\r\nb\r\nlast 1 2 3 4 5\r\n"));
+    EXPECT_EQ(s.comment, "a\r\nb\r\n");
+    EXPECT_TRUE(s.shots.empty());
+    EXPECT_TRUE(s.fixt.empty());
+    // Beyond 255 header lines the data begins.
+    std::string big = "N\r\n";
+    for (int i = 0; i < 255; ++i) big += "c\r\n";
+    big += "2 1 0 0 1 0\r\n";
+    EXPECT_EQ(One(ReadJama(big)).shots.size(), 1u);
+    EXPECT_EQ(*One(ReadJama("only\nline\n")).name, "only");
+}
+
+} // namespace
+} // namespace vl::exchange
