@@ -11,7 +11,7 @@
 
 #include "core/compute/measures.h"
 #include "core/files/file_io.h"
-#include "entry/ui/vnos_env.h"
+#include "entry/ui/vnostock_env.h"
 #include "views/common/view_navigation.h"
 #include "views/plan/ui/tloris.h"
 
@@ -24,8 +24,8 @@ std::string PanelText(Tloris& w, const char* key) {
     return w.Panel(key)->text().toStdString();
 }
 
-Tloris* OpenPlan(EntryEnv& env) {
-    auto* w = new Tloris(env.ws);
+Tloris* OpenPlan(Workspace& ws) {
+    auto* w = new Tloris(ws);
     w->resize(800, 600);
     WindowHost::show(w);
     (void)QTest::qWaitForWindowExposed(w);
@@ -40,7 +40,7 @@ class TlorisNavTest : public QObject {
     void keysPanRotateAndZoom() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         w->view.zoom = 100;
         const double dy = w->view.dy, dx = w->view.dx;
         QTest::keyClick(w->surface(), Qt::Key_Up);
@@ -75,7 +75,7 @@ class TlorisNavTest : public QObject {
     void wheelAndDragsKeepTheZoomAboveZero() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         w->view.zoom = 100;
         const QPointF at(100, 100);
         QWheelEvent wheel(at, w->surface()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -154,7 +154,7 @@ class TlorisNavTest : public QObject {
         env.Open(EntryEnv::Sample());
         env.Open(EntryEnv::Sample(), QStringLiteral("druga.kvx"));
         QCOMPARE(env.ws.store.objectcount(), 2);
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         w->Item("mnuizbor")->trigger();
         QVERIFY(w->view.checks.izbor);
         const int n = env.ws.store.object(w->view.obizbor).shotcount();
@@ -204,7 +204,7 @@ class TlorisNavTest : public QObject {
     void measuredPathKeepsItsLengthThroughViewChanges() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         env.ws.settings.decimals = 3;
         w->Item("mnurazdalje")->trigger();
         QVERIFY(w->Item("mnurazdalje")->isChecked());
@@ -277,7 +277,7 @@ class TlorisNavTest : public QObject {
     void resizeRedrawsOnceAfterTheCountdown() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         QTest::qWait(250); // the creation's own redraw tick
         const int repaints = w->repaints;
         for (int i = 0; i < 4; ++i) {
@@ -293,7 +293,7 @@ class TlorisNavTest : public QObject {
     void liveViewFollowsTheShotEntry() {
         EntryEnv env;
         const int o = env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         Vnos* v = env.OpenEntry();
         v->tabela->setFocus();
         v->SetCurrentCell(3, 3);
@@ -315,6 +315,32 @@ class TlorisNavTest : public QObject {
         QCOMPARE(env.ws.shotEntry.puppetPlan, std::string("ok"));
         QTRY_VERIFY(QApplication::activeWindow() == v);
         QVERIFY(v->tabela->hasFocus() || v->isActiveWindow());
+    }
+
+    void liveViewFollowsTheCoordinateEntry() {
+        CoordEnv env;
+        const int o = env.Open(CoordEnv::Sample());
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
+        Vnostock* v = env.OpenCoordinates();
+        v->tabela->setFocus();
+        v->SetCurrentCell(3, 1);
+        const int repaints = w->repaints;
+        v->mnutloris->trigger(); // checking commits at once; the plan follows
+        QCOMPARE(w->view.izbor, 3);
+        QCOMPARE(w->view.obizbor, o);
+        QVERIFY(w->repaints > repaints);
+        QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
+        QTRY_VERIFY(QApplication::activeWindow() == v);
+        // An edit: the plan redraws on the row's shot and the focus is back in the grid's window.
+        v->SetCurrentCell(3, 2);
+        Type(v->tabela, QStringLiteral("7"));
+        const int before = w->repaints;
+        v->SetCurrentCell(4, v->red[entry::kCNote]);
+        QCOMPARE(env.ws.store.object(o).shot(3).shotto, std::string("7"));
+        QCOMPARE(w->view.izbor, 4);
+        QVERIFY(w->repaints > before);
+        QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
+        QTRY_VERIFY(QApplication::activeWindow() == v);
     }
 };
 
