@@ -12,6 +12,7 @@
 #include "correction/correction_selection.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
+#include "views/common/shared_view_checks.h"
 
 namespace vl {
 
@@ -124,6 +125,7 @@ struct Workspace {
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
 
     PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
+    SharedViewChecks viewChecks; // check items shared by the drawing windows ("Upoštevaj stikala")
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine

@@ -340,8 +340,10 @@ void Tloris::BuildMenus() {
     });
     QAction* stikala = add(nast, "mnustikala", "Upoštevaj stikala");
     stikala->setCheckable(true);
+    view.checks.stikala = ws_.viewChecks.stikala;
     stikala->setChecked(view.checks.stikala);
     connect(stikala, &QAction::triggered, this, [this](bool on) {
+        ws_.viewChecks.stikala = on; // one setting for every drawing window and the wall points
         view.checks.stikala = on;
         std::string all;
         for (int i = 1; i <= ws_.store.objectcount(); ++i) all += static_cast<char>(i);
@@ -816,6 +818,8 @@ void Tloris::SetTitle() {
 
 void Tloris::Form_Activate() {
     ws_.mail.tloris.open = true;
+    view.checks.stikala = ws_.viewChecks.stikala; // another window may have switched it
+    Item("mnustikala")->setChecked(view.checks.stikala);
     SyncViewSize();
     SetTitle();
     // Layers are not loadable yet: their display items stay disabled.

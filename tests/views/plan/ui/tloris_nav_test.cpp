@@ -64,6 +64,13 @@ class TlorisNavTest : public QObject {
         QCOMPARE(PanelText(*w, "zoom"), std::string("Zoom: 110"));
         QTest::keyClick(w->surface(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(std::abs(w->view.zoom - 100) < 1e-9);
+        // "Upoštevaj stikala" is one setting of every drawing window and of the wall points.
+        w->Item("mnustikala")->trigger();
+        QVERIFY(!env.ws.viewChecks.stikala);
+        QVERIFY(!w->view.checks.stikala);
+        env.ws.viewChecks.stikala = true; // another window switched it back
+        w->Form_Activate();
+        QVERIFY(w->Item("mnustikala")->isChecked());
         // While measuring, rotation and zoom keys only repaint; panning still works.
         w->mnurazdalje_Click();
         w->Form_KeyDown(Qt::Key_Left, 4);
