@@ -1,6 +1,7 @@
 // Votlinarji: start-up. Builds the one Workspace with the Qt services, runs the start-up sequence
 // and shows the main window; the file named on the command line (at most one path, a relative one
 // taken against the start-up folder) is opened by the main window's first activation.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -77,9 +78,24 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
-    window.RegisterWindow("tloris", [&ws](vl::Main&) -> QWidget* { return new vl::Tloris(ws); });
+    // The plan and profile windows show the program's other windows through the main window.
+    auto viewHost = [](vl::Main& m) {
+        vl::TlorisHost host;
+        host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
+        host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
+        // "Urejanje vizur" runs the main window's command for the entry window.
+        host.openShotEntry = [&m] {
+            if (auto* a = m.findChild<QAction*>(QStringLiteral("objvnos"))) a->trigger();
+        };
+        return host;
+    };
+    window.RegisterWindow("tloris", [&ws, viewHost](vl::Main& m) -> QWidget* {
+        return new vl::Tloris(ws, nullptr, viewHost(m));
+    });
     window.RegisterWindow("iprofil", [&ws](vl::Main&) -> QWidget* { return new vl::Iprofil(ws); });
-    window.RegisterWindow("profil", [&ws](vl::Main&) -> QWidget* { return new vl::Profil(ws); });
+    window.RegisterWindow("profil", [&ws, viewHost](vl::Main& m) -> QWidget* {
+        return new vl::Profil(ws, nullptr, viewHost(m));
+    });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);

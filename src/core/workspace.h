@@ -13,6 +13,7 @@
 #include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
+#include "views/common/shared_view_checks.h"
 
 namespace vl {
 
@@ -73,6 +74,7 @@ struct EntryWindowState {
     std::string puppetExtended; // the same for its extended-profile puppet menu (`mnuiprofil`)
     std::string klabel;       // identification code of the object loaded in the window
     int ime = 0;              // index of the object row the window edits
+    int row = 0;              // grid row (shot) a following view selects while its puppet state is "-"
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
 };
 
@@ -124,6 +126,7 @@ struct Workspace {
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
 
     PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
+    SharedViewChecks viewChecks; // check items shared by the drawing windows ("Upoštevaj stikala")
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine

@@ -360,6 +360,14 @@ class ClockRandom : public RandomSource {
 
 } // namespace
 
+std::string FileOverwriteQuestion(const Workspace& ws, const std::string& path) {
+    return OverwriteQuestion(ws, path);
+}
+
+void ShowFileWriteFailure(Workspace& ws, const std::string& path) {
+    ShowWriteFailure(ws, path);
+}
+
 std::string NewObjectId(Workspace& ws) {
     ClockRandom clock;
     RandomSource& rnd = ws.random ? *ws.random : clock;

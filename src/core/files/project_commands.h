@@ -66,4 +66,9 @@ std::string CannotOpenMessage(const Workspace& ws, const std::string& path);
 // The eight places of the recent-files list, place 1 first; "" for an empty place.
 std::vector<std::string> RecentFiles(const SettingsStore& settings);
 
+// The question before a file is overwritten, and the message after a write failed (the old file
+// stays as it was); every command that writes a file uses these.
+std::string FileOverwriteQuestion(const Workspace& ws, const std::string& path);
+void ShowFileWriteFailure(Workspace& ws, const std::string& path);
+
 } // namespace vl

@@ -143,6 +143,16 @@ bool PlanCentroid(const Workspace& ws, const PlacementOffsets& off, double& x, d
     return true;
 }
 
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene) {
+    double x, y, z;
+    if (!PlanCentroid(ws, scene.offsets, x, y, z)) return false;
+    scene.centrex = x;
+    scene.centrey = y;
+    scene.centrez = z;
+    PlacePlanItems(ws, scene);
+    return true;
+}
+
 void ComputeDistanceRange(const Workspace&, const PlanViewState& view, PlanScene& scene) {
     // The legs the draw order holds: the same shots the renderer colours by this range.
     const PlanProjection p(view, 0, view.height / 2);

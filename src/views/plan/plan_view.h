@@ -58,6 +58,12 @@ struct PlanViewState {
     PlanChecks checks;
 };
 
+// A point in plan coordinates relative to the centre (u east, v south).
+struct PlanPoint {
+    double u = 0, v = 0;
+    bool operator==(const PlanPoint&) const = default;
+};
+
 // Rotation terms and the projection of centre-relative coordinates (u east, v south, h down: the
 // centre's height minus the point's) to screen twips. The plan ignores h; a tilted view (the
 // profile, Tilt) also moves screen y with h and measures "oddaljenost" as the depth along the view.
@@ -81,6 +87,11 @@ struct PlanProjection {
     double Distance(double u, double v, double h) const {
         return tilted ? depth1 * u + depth2 * v + depth3 * h : ToTwips(u, v, h).y;
     }
+    // The exact inverse: screen twips to centre-relative plan coordinates (zoom must be above 0).
+    PlanPoint ToPlan(double x, double y) const {
+        const double a = (x - halfw) / zoom - dx, b = (y - halfh) / zoom - dy;
+        return {rot11 * a + rot21 * b, rot12 * a + rot22 * b};
+    }
 };
 
 // An object's placement offset on one axis (0 for an index outside the table).
@@ -88,11 +99,6 @@ inline double OffsetOf(const std::vector<double>& axis, int obj) {
     return obj >= 0 && static_cast<std::size_t>(obj) < axis.size() ? axis[static_cast<std::size_t>(obj)] : 0;
 }
 
-// A point in plan coordinates relative to the centre (u east, v south).
-struct PlanPoint {
-    double u = 0, v = 0;
-    bool operator==(const PlanPoint&) const = default;
-};
 
 // What a shot's passage is built from, independent of the view and the styling: the wall points
 // a, b, c, d at both ends, the to-station, whether the shot falls, and its joins with the shots
@@ -149,6 +155,9 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages = true)
 // The centroid of both ends of every drawn (status '2') shot of the checked objects; false when
 // there is none.
 bool PlanCentroid(const Workspace& ws, const PlacementOffsets& offsets, double& x, double& y, double& z);
+// Puts the rotation centre on that centroid (geometry placed again); false, centre unchanged, when
+// there is none.
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene);
 // The "oddaljenost" range: smallest and (largest + 1) screen y of the midpoints of the drawn legs.
 void ComputeDistanceRange(const Workspace& ws, const PlanViewState& view, PlanScene& scene);
 // Selection repair: an object or shot that does not exist is replaced by the first drawn shot.

@@ -1,15 +1,29 @@
 #include "views/plan/ui/tloris.h"
 
 #include <QAction>
-#include <QLabel>
+#include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <cmath>
 
+#include "core/compute/walls.h"
+#include "core/text/letters.h"
+#include "core/text/number.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "graphics/previews.h"
+#include "mainwindow/requests.h"
+#include "platform/qt/qt_platform.h"
+#include "services/messages.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
@@ -19,20 +33,153 @@
 
 namespace vl {
 
-Tloris::Tloris(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
-    setObjectName(QStringLiteral("tloris"));
-    setWindowTitle(QStringLiteral("Tloris"));
-    surface_ = new PictureSurface(picture_, this);
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+int MaskOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int ButtonsOf(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+// A typed number: the leading number with "." as the decimal point; `comma` also reads "," as one.
+double Answer(const std::string& s, bool comma) {
+    text::NumberReadOptions o;
+    o.commaIsPoint = comma;
+    o.skipInnerBlanks = false;
+    return text::NumericValue(s, o);
+}
+
+} // namespace
+
+// The drawing area: shows the window's picture with the measured path over it, and hands keys,
+// mouse and wheel to the window's handlers in twips.
+class PlanSurface : public QWidget {
+  public:
+    explicit PlanSurface(Tloris& owner) : QWidget(&owner), owner_(owner) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, owner_.picture_);
+        owner_.PaintPath(p);
+    }
+    // Tab steps the selection here; it never moves the focus.
+    bool focusNextPrevChild(bool) override { return false; }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+                owner_.Form_KeyDown(Qt::Key_Tab, k->key() == Qt::Key_Backtab ? (MaskOf(k->modifiers()) | 1)
+                                                                             : MaskOf(k->modifiers()));
+                return true;
+            }
+        }
+        return QWidget::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override { owner_.Form_KeyDown(e->key(), MaskOf(e->modifiers())); }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!e->isAutoRepeat()) owner_.Form_KeyUp();
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        owner_.Form_MouseDown(ButtonOf(e->button()), Tx(e->position().x()), Ty(e->position().y()));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        owner_.Form_MouseMove(ButtonsOf(e->buttons()), MaskOf(e->modifiers()), Tx(e->position().x()),
+                              Ty(e->position().y()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        owner_.Form_MouseUp(ButtonOf(e->button()), Tx(e->position().x()), Ty(e->position().y()));
+    }
+    void mouseDoubleClickEvent(QMouseEvent*) override { owner_.Form_DblClick(); }
+    void wheelEvent(QWheelEvent* e) override {
+        owner_.MouseWheel(e->angleDelta().y());
+        e->accept();
+    }
+
+  private:
+    double Tx(double px) const { return px * owner_.view.tppx; }
+    double Ty(double px) const { return px * owner_.view.tppy; }
+    Tloris& owner_;
+};
+
+Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
+    : QMainWindow(parent), titleKind_(kind), ws_(ws), host_(std::move(host)),
+      mail_(kind == ViewKind::Profile ? &ws.mail.profil : &ws.mail.tloris) {
+    setObjectName(kind == ViewKind::Profile ? QStringLiteral("profil") : QStringLiteral("tloris"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Votlinarji - Tloris"));
+    surface_ = new PlanSurface(*this);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
+    surface_->setFocus(); // keys steer the plan from the start
     ime = new QLabel(surface_);
     ime->setObjectName(QStringLiteral("ime"));
-    ime->move(0, 0);
+    ime->move(Twips(15), TwipsY(15));
     ime->hide();
-    BuildMenus();
+    Label1 = new QLabel(surface_);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFrameShape(QFrame::Box);
+    Label1->setAutoFillBackground(true);
+    {
+        QPalette pal = Label1->palette();
+        pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::ToolTipBase));
+        pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipText));
+        Label1->setPalette(pal);
+    }
+    Label1->hide();
+
+    // Creation defaults.
+    view.tag = "start";
+    mail_->open = true;
     view.obizbor = ws_.store.currentobject;
+    view.rulerlength = 10;
+    view.zoom = 100;
+    view.obrat = 0;
+    keystep = 1;
+    view.scale = 500;
     view.tppx = view.tppy = PixelsToTwips(1);
-    resize(900, 650);
+
+    BuildMenus();
+    BuildStatusBar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(350);
+    connect(Timer1, &QTimer::timeout, this, &Tloris::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(100);
+    connect(Timer2, &QTimer::timeout, this, &Tloris::Timer2_Timer);
+    countdown = 0;
+    Timer2->start(); // the first tick redraws once
+
+    if (ws_.letters.plain()) {
+        setWindowTitle(Q(text::StripDiacritics(S(windowTitle()))));
+        for (auto& [name, a] : items_) a->setText(Q(text::StripDiacritics(S(a->text()))));
+        for (QMenu* m : menuBar()->findChildren<QMenu*>()) m->setTitle(Q(text::StripDiacritics(S(m->title()))));
+        for (auto& [key, b] : panels_) b->setToolTip(Q(text::StripDiacritics(S(b->toolTip()))));
+    }
+    move(Twips(300), TwipsY(300));
+    resize(Twips(6690), TwipsY(6120));
+}
+
+Tloris::~Tloris() {
+    mail_->open = false;
 }
 
 QAction* Tloris::Item(const std::string& name) const {
@@ -40,27 +187,607 @@ QAction* Tloris::Item(const std::string& name) const {
     return it == items_.end() ? nullptr : it->second;
 }
 
+QToolButton* Tloris::Panel(const std::string& key) const {
+    auto it = panels_.find(key);
+    return it == panels_.end() ? nullptr : it->second;
+}
+
+bool Tloris::HasNamed(const std::string& name) const {
+    if (host_.has) return host_.has(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == Q(name)) return true;
+    return false;
+}
+
+bool Tloris::ShowNamed(const std::string& name) {
+    if (host_.show) return host_.show(name);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == Q(name)) {
+            WindowHost::show(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- menus -------------------------------------------------------------------------------------
+
 void Tloris::BuildMenus() {
-    QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
-    auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
-        AddViewCheck(pogled, this, view.checks, items_, name, caption, flag, [this](bool PlanChecks::*f) {
+    auto add = [&](QMenu* menu, const char* name, const char* caption, bool enabled = true) {
+        auto* a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        menu->addAction(a);
+        items_[name] = a;
+        return a;
+    };
+    // A check item of "Pogled" and of the filters: toggles its check and repaints.
+    auto check = [&](QMenu* menu, const char* name, const char* caption, bool PlanChecks::*flag,
+                     bool enabled = true) {
+        QAction* a = AddViewCheck(menu, this, view.checks, items_, name, caption, flag, [this](bool PlanChecks::*f) {
+            const bool on = view.checks.*f;
+            // "Točke" off takes the labels with it; "Oznake točk" on brings the stations back.
+            if (f == &PlanChecks::tocke && !on) Item("mnutekst")->setChecked(false);
+            if (f == &PlanChecks::tekst && on) Item("mnutocke")->setChecked(true);
             if (f == &PlanChecks::ime) SetTitle();
             DrawPlanView();
         });
+        a->setEnabled(enabled);
+        return a;
     };
-    check("mnuizbor", "Označi izbrano vizuro", &PlanChecks::izbor);
-    check("mnufix", "Fiksne točke", &PlanChecks::fix);
-    check("mnutocke", "Točke", &PlanChecks::tocke);
-    check("mnutekst", "Oznake točk", &PlanChecks::tekst);
-    check("mnuvizure", "Poligon", &PlanChecks::vizure);
-    check("mnustene", "Prostori", &PlanChecks::stene);
-    check("mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
-    check("mnupritikline", "Pritikline", &PlanChecks::pritikline);
-    check("mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
-    check("mnuime", "Naslov načrta", &PlanChecks::ime);
-    check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
-    check("mnukompas", "Kompas", &PlanChecks::kompas);
+    // A window of this program that the plan only shows.
+    auto opener = [&](QMenu* menu, const char* name, const char* caption, const char* window) {
+        QAction* a = add(menu, name, caption, HasNamed(window));
+        connect(a, &QAction::triggered, this, [this, w = std::string(window)] { ShowNamed(w); });
+        return a;
+    };
+
+    QMenu* okno = menuBar()->addMenu(QStringLiteral("Okno"));
+    opener(okno, "mnuprofil", "Profil", "profil")->setShortcut(QKeySequence(Qt::Key_F2));
+    opener(okno, "mnuiprofil", "Iztegnjeni profil", "iprofil")->setShortcut(QKeySequence(Qt::Key_F3));
+    QAction* vnos = add(okno, "mnuvnos", "Urejanje vizur", HasNamed("vnos"));
+    vnos->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(vnos, &QAction::triggered, this, [this] {
+        if (host_.openShotEntry) host_.openShotEntry();
+        else ShowNamed("vnos");
+    });
+    okno->addSeparator();
+    QAction* podrocje = add(okno, "mnupodrocje", "Predogled strani");
+    podrocje->setCheckable(true);
+    connect(podrocje, &QAction::triggered, this, [this] {
+        Item("mnupodrocje")->setChecked(view.checks.podrocje); // the handler decides the check
+        mnupodrocje_Click();
+    });
+    opener(okno, "mnuprintrobovi", "Nastavitev strani", "robovi");
+    connect(add(okno, "mnuprintsetup", "Merilo"), &QAction::triggered, this, [this] {
+        const std::string a = AskInput(ws_, "Merilo", "Določi merilo   1:", text::PlainNumber(view.scale));
+        if (a.empty()) return;
+        const double v = Answer(a, true);
+        if (v > 0) {
+            view.scale = v;
+            Panel("meri")->setText(Q("Merilo 1: " + text::PlainNumber(v)));
+            DrawPlanView();
+        } else {
+            ShowMessage(ws_, "Merilo", "Merilo mora biti pozitivno!", 0);
+        }
+    });
+    QMenu* izvoz = okno->addMenu(QStringLiteral("Izvozi sliko"));
+    izvoz->setObjectName(QStringLiteral("mnuizvoz"));
+    add(izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", false);
+    add(izvoz, "mnuexppdf", "Portable document format (.PDF)", false);
+    add(izvoz, "mnuexpsvg", "Scalable vector graphics (.SVG)", false);
+    add(okno, "mnuprint", "Natisni", false);
+    okno->addSeparator();
+    connect(add(okno, "mnuclose", "Zapri"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
+    check(pogled, "mnuizbor", "Označi izbrano vizuro", &PlanChecks::izbor);
+    check(pogled, "mnufix", "Fiksne točke", &PlanChecks::fix);
+    check(pogled, "mnutocke", "Točke", &PlanChecks::tocke);
+    check(pogled, "mnutekst", "Oznake točk", &PlanChecks::tekst);
+    check(pogled, "mnuvizure", "Poligon", &PlanChecks::vizure);
+    check(pogled, "mnustene", "Prostori", &PlanChecks::stene);
+    check(pogled, "mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
+    check(pogled, "mnupritikline", "Pritikline", &PlanChecks::pritikline);
+    check(pogled, "mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
+    pogled->addSeparator();
+    check(pogled, "mnupodlaga", "Slikovna podlaga", &PlanChecks::podlaga, false);
+    check(pogled, "mnumre", "Mreža površja", &PlanChecks::mre, false);
+    check(pogled, "mnuproso", "Prosojnica s točkami", &PlanChecks::proso, false);
+    pogled->addSeparator();
+    check(pogled, "mnuime", "Naslov načrta", &PlanChecks::ime);
+    check(pogled, "mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
+    check(pogled, "mnukompas", "Kompas", &PlanChecks::kompas);
+
+    QMenu* nast = menuBar()->addMenu(QStringLiteral("Nastavitve"));
+    opener(nast, "propsplosno", "Grafične nastavitve", "barve")->setShortcut(QKeySequence(Qt::Key_F8));
+    opener(nast, "propobjekti", "Barvanje po objektih", "obj");
+    opener(nast, "propopombe", "Barvanje po opombah", "opomb");
+    nast->addSeparator();
+    connect(add(nast, "setravnilo", "Določi ravnilo"), &QAction::triggered, this, [this] {
+        const std::string a = AskInput(ws_, "Ravnilo", "Vpiši dolžino ravnila:", text::PlainNumber(view.rulerlength));
+        const double v = Answer(a, false);
+        if (v > 0) view.rulerlength = v;
+        DrawPlanView();
+    });
+    connect(add(nast, "setzoom", "Določi zoom"), &QAction::triggered, this, [this] {
+        const std::string a = AskInput(ws_, "Zoom", "Vpiši zoom:", text::PlainNumber(view.zoom));
+        const double v = Answer(a, true);
+        if (v > 0) view.zoom = ZoomWithFloor(v, view.zoom);
+        ShowZoom();
+        DrawPlanView();
+    });
+    connect(add(nast, "setsmer", "Določi smer"), &QAction::triggered, this, [this] {
+        const std::string a = AskInput(ws_, "Smer", "Vpiši smer:", text::PlainNumber(view.obrat));
+        const double v = Answer(a, false);
+        if (v > 0) view.obrat = v;
+        DrawPlanView();
+    });
+    nast->addSeparator();
+    QAction* lock = add(nast, "mnulock", "Omogoči vrtenje");
+    lock->setCheckable(true);
+    lock->setChecked(true);
+    connect(lock, &QAction::triggered, this, [this](bool on) { SetRotationAllowed(on); });
+    QAction* hitro = add(nast, "mnuhitro", "Hitro premikanje");
+    hitro->setCheckable(true);
+    hitro->setChecked(view.checks.hitro);
+    connect(hitro, &QAction::triggered, this, [this](bool on) { SetFastDrawing(on); });
+    QAction* tezisce = add(nast, "mnutezisce", "Rotacija okoli težišča");
+    tezisce->setCheckable(true);
+    tezisce->setChecked(view.checks.tezisce);
+    connect(tezisce, &QAction::triggered, this, [this] {
+        Item("mnutezisce")->setChecked(view.checks.tezisce);
+        mnutezisce_Click();
+    });
+    QAction* stikala = add(nast, "mnustikala", "Upoštevaj stikala");
+    stikala->setCheckable(true);
+    view.checks.stikala = ws_.viewChecks.stikala;
+    stikala->setChecked(view.checks.stikala);
+    connect(stikala, &QAction::triggered, this, [this](bool on) {
+        ws_.viewChecks.stikala = on; // one setting for every drawing window and the wall points
+        view.checks.stikala = on;
+        std::string all;
+        for (int i = 1; i <= ws_.store.objectcount(); ++i) all += static_cast<char>(i);
+        ComputePassageWallPoints(ws_, all);
+        BuildPlanScene(ws_, view, scene);
+        DrawPlanView();
+    });
+    QMenu* sflt = nast->addMenu(QStringLiteral("Filter za točke"));
+    sflt->setObjectName(QStringLiteral("mnusflt"));
+    auto* filters = new QActionGroup(this);
+    const char* const filterNames[] = {"Prikazuj vse točke", "Prikazuj samo križiščne in krajiščne točke",
+                                       "Prikazuje samo križiščne točke"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "mnusfilter(" + text::IntText(i) + ")";
+        QAction* a = add(sflt, "", filterNames[i]);
+        items_.erase("");
+        a->setObjectName(Q(name));
+        items_[name] = a;
+        a->setCheckable(true);
+        a->setChecked(i == view.checks.pointfilter);
+        filters->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] {
+            view.checks.pointfilter = i;
+            DrawPlanView();
+        });
+    }
+    QMenu* vflt = nast->addMenu(QStringLiteral("Filter za vizure"));
+    vflt->setObjectName(QStringLiteral("mnuvflt"));
+    check(vflt, "mnuvfilterrad", "Prikazuj radialne vizure", &PlanChecks::radials);
+
+    QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
+    opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
+    opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis");
+    orodja->addSeparator();
+    QAction* razdalje = add(orodja, "mnurazdalje", "Merjenje poti");
+    razdalje->setCheckable(true);
+    connect(razdalje, &QAction::triggered, this, [this] {
+        Item("mnurazdalje")->setChecked(!Item("mnurazdalje")->isChecked()); // the handler switches it
+        mnurazdalje_Click();
+    });
+    connect(add(orodja, "mnurazdaljezadnja", "Odstrani zadnji segment poti", false), &QAction::triggered, this,
+            [this] {
+                path.RemoveLast(ws_.settings.decimals);
+                if (path.empty()) HideRunningLength();
+                view.moving = 0;
+                surface_->update();
+            });
+    connect(add(orodja, "mnurazdaljecopy", "Kopiraj pot", false), &QAction::triggered, this,
+            [this] { CopyPath(ws_, path); });
+    connect(add(orodja, "mnurazdaljeshrani", "Shrani pot", false), &QAction::triggered, this,
+            [this] { SavePath(ws_, path); });
+    // Cropping the surface grid and the point overlay waits for those layers.
+    add(orodja, "mnurazdaljemreza", "Obreži mrežo površja", false);
+    add(orodja, "mnurazdaljefilter", "Obreži prosojnico s točkami", false);
+    orodja->addSeparator();
+    opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
+    opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
+    orodja->addSeparator();
+    connect(add(orodja, "mnudef", "Korekcija zank in deformacije poligona"), &QAction::triggered, this, [this] {
+        mail_->request = std::string(req::kAjmokorekcijo);
+        ShowNamed("main");
+    });
+    opener(orodja, "mnudis", "Prestavi nesklenjenost", "dis");
+    QAction* klicprofil = add(orodja, "mnuklicprofil", "Profil - marioneta", HasNamed("profil"));
+    klicprofil->setCheckable(true);
+    connect(klicprofil, &QAction::triggered, this, [this](bool on) {
+        if (!on) {
+            Timer1->stop();
+            klic = 0;
+        } else {
+            klic = 1;
+            view.tag = "poslji";
+            Timer1->start();
+        }
+        DrawPlanView();
+    });
+
+    QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
+    opener(info, "mnukontrole", "Kontrole", "kontrole");
+    opener(info, "mnupom", "Pomoč", "help");
+    opener(info, "mnuabout", "O programu", "predstavitev");
 }
+
+// ---- status bar ----------------------------------------------------------------------------------
+
+void Tloris::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    auto panel = [&](const char* key, const char* text, double widthTwips) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(key));
+        b->setText(QString::fromUtf8(text));
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (widthTwips < 1000) {
+            b->setMinimumWidth(Twips(widthTwips));
+            bar->addWidget(b);
+        } else {
+            // The value panels share what the switches leave, equally, as wide as the window allows.
+            b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            bar->addWidget(b, 1);
+        }
+        panels_[key] = b;
+        connect(b, &QToolButton::clicked, this, [this, k = std::string(key)] { StatusBar_PanelClick(k); });
+        return b;
+    };
+    panel("vrtenje", "<•>", 688);
+    panel("hitro", "FM", 688);
+    panel("razda", "-----", 688);
+    panel("hori", "", 2293);
+    panel("trans", "", 2293);
+    panel("meri", "", 2293)->setText(Q("Merilo 1: " + text::PlainNumber(view.scale)));
+    panel("zoom", "", 2293);
+    SetSwitchPanel("vrtenje", true);
+    SetSwitchPanel("hitro", view.checks.hitro);
+    SetSwitchPanel("razda", false);
+    ShowZoom();
+}
+
+// A switch panel shows its state three ways: text greyed or not, inset or raised, tool tip.
+void Tloris::SetSwitchPanel(const std::string& key, bool on) {
+    QToolButton* b = Panel(key);
+    const char* what = key == "vrtenje" ? "VRTENJE: " : key == "hitro" ? "HITRO PREMIKANJE: " : "MERJENJE POTI: ";
+    std::string tip = std::string(what) + (on ? "vklopljeno" : "izklopljeno");
+    if (ws_.letters.plain()) tip = text::StripDiacritics(tip);
+    b->setToolTip(Q(tip));
+    b->setCheckable(true);
+    b->setChecked(!on); // inset while off
+    b->setAutoRaise(false);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, on ? QApplication::palette().color(QPalette::ButtonText)
+                                          : QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+    b->setPalette(pal);
+    b->setProperty("on", on);
+}
+
+void Tloris::ShowZoom() {
+    Panel("zoom")->setText(Q("Zoom: " + ViewNumber(view.zoom, ws_.settings.decimals)));
+}
+
+bool Tloris::Measuring() const {
+    return Item("mnurazdalje")->isChecked();
+}
+
+void Tloris::SetRotationAllowed(bool on) {
+    Item("mnulock")->setChecked(on);
+    SetSwitchPanel("vrtenje", on);
+    if (on && Measuring()) mnurazdalje_Click();
+}
+
+void Tloris::SetFastDrawing(bool on) {
+    Item("mnuhitro")->setChecked(on);
+    view.checks.hitro = on;
+    SetSwitchPanel("hitro", on);
+}
+
+void Tloris::StatusBar_PanelClick(const std::string& key) {
+    const int dec = ws_.settings.decimals;
+    if (key == "vrtenje") {
+        SetRotationAllowed(!Panel("vrtenje")->property("on").toBool());
+    } else if (key == "hitro") {
+        SetFastDrawing(!Panel("hitro")->property("on").toBool());
+    } else if (key == "razda") {
+        mnurazdalje_Click();
+    } else if (key == "hori") {
+        const std::string a = AskInput(ws_, "Koordinate", "Horizontalna koordinata (" + ws_.settings.kox + "):",
+                                       ViewNumber(scene.centrex - view.dx, dec));
+        if (a.empty()) return;
+        view.dx = scene.centrex - Answer(a, true);
+        DrawPlanView();
+    } else if (key == "trans") {
+        const std::string a = AskInput(ws_, "Koordinate", "Transverzalna koordinata (" + ws_.settings.koy + "):",
+                                       ViewNumber(scene.centrez + view.dy, dec));
+        if (a.empty()) return;
+        view.dy = Answer(a, true) - scene.centrez;
+        DrawPlanView();
+    } else if (key == "meri") {
+        const std::string a = AskInput(ws_, "Merilo", "Merilo 1: ?:", text::PlainNumber(view.scale));
+        if (a.empty()) return;
+        const double v = Answer(a, true);
+        if (v > 0) {
+            view.scale = v;
+            Panel("meri")->setText(Q("Merilo 1: " + text::PlainNumber(v)));
+            DrawPlanView();
+        }
+    } else if (key == "zoom") {
+        const std::string a = AskInput(ws_, "Zoom", "Zoom:", text::PlainNumber(view.zoom));
+        if (a.empty()) return;
+        const double v = Answer(a, true);
+        if (v >= 0) {
+            view.zoom = ZoomWithFloor(v, view.zoom);
+            ShowZoom();
+            DrawPlanView();
+        }
+    }
+}
+
+// ---- path measuring ------------------------------------------------------------------------------
+
+void Tloris::mnurazdalje_Click() {
+    const bool on = !Measuring();
+    Item("mnurazdalje")->setChecked(on);
+    for (const char* n : {"mnurazdaljezadnja", "mnurazdaljecopy", "mnurazdaljeshrani"}) Item(n)->setEnabled(on);
+    SetSwitchPanel("razda", on);
+    Item("mnulock")->setChecked(!on);
+    SetSwitchPanel("vrtenje", !on);
+    const bool repaint = !on && view.moving != 0;
+    path.Clear();
+    HideRunningLength();
+    view.moving = 0;
+    lastx_ = lasty_ = 0;
+    if (repaint) DrawPlanView();
+    surface_->update();
+}
+
+void Tloris::HideRunningLength() {
+    Label1->hide();
+    pointerKnown_ = false;
+}
+
+void Tloris::UpdateRubberBand(double x, double y) {
+    pointerKnown_ = true;
+    pointerx_ = x;
+    pointery_ = y;
+    if (!path.empty()) {
+        const int dec = ws_.settings.decimals;
+        Label1->setText(Q(ViewNumber(path.RunningLength(WorldAt(x, y), dec), dec) + " " + ws_.settings.unitname));
+        Label1->adjustSize();
+        Label1->move(static_cast<int>(std::lround(x / view.tppx)), static_cast<int>(std::lround(y / view.tppy)) + 19);
+    }
+    surface_->update();
+}
+
+PathVertex Tloris::WorldAt(double x, double y) const {
+    const PlanProjection p(view, view.width / 2, view.height / 2);
+    const PlanPoint q = p.ToPlan(x, y);
+    return {scene.centrex + q.u, scene.centrez - q.v};
+}
+
+CanvasPoint Tloris::ScreenOf(PathVertex w) const {
+    const PlanProjection p(view, view.width / 2, view.height / 2);
+    return p.ToTwips(w.x - scene.centrex, scene.centrez - w.z);
+}
+
+void Tloris::PaintPath(QPainter& p) const {
+    if (path.empty()) return;
+    QPen pen(QColor(255, 0, 255));
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    auto px = [&](CanvasPoint c) { return QPointF(c.x / view.tppx, c.y / view.tppy); };
+    const auto& v = path.vertices();
+    for (std::size_t k = 1; k < v.size(); ++k) p.drawLine(px(ScreenOf(v[k - 1])), px(ScreenOf(v[k])));
+    if (pointerKnown_) p.drawLine(px(ScreenOf(v.back())), QPointF(pointerx_ / view.tppx, pointery_ / view.tppy));
+}
+
+// ---- keys --------------------------------------------------------------------------------------
+
+void Tloris::PanByKey(int key) {
+    const double step = 15.0 * keystep / view.zoom;
+    if (key == Qt::Key_Left) view.dx -= step;
+    if (key == Qt::Key_Right) view.dx += step;
+    if (key == Qt::Key_Up) view.dy -= step;
+    if (key == Qt::Key_Down) view.dy += step;
+    ++keystep;
+}
+
+void Tloris::Form_KeyDown(int key, int mask) {
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool marking = view.checks.izbor;
+    const bool measuring = Measuring();
+    bool done = false;
+    if (marking && !HasDrawnShot(ws_.store, view.obizbor)) {
+        done = true; // nothing to step through or move
+    } else if (arrow && ((mask == 0 && !marking) || mask == 2)) {
+        PanByKey(key);
+        done = true;
+    } else if (key == Qt::Key_Space && marking) {
+        const ManualMoveResult r = ManualMisclosureMove(ws_.store, view.obizbor, view.izbor);
+        if (r.kind == ManualMoveResult::Refused) {
+            ShowMessage(ws_, "Nesklenjenosti", r.message, 0);
+            done = true;
+        } else if (r.kind == ManualMoveResult::Posted) {
+            ws_.mail.postedmeasures = r.measures;
+            mail_->obizbor = view.obizbor;
+            mail_->request = std::string(req::kRocniukrep);
+            ShowNamed("main");
+            done = true;
+        }
+    }
+    if (!done) {
+        if (key == Qt::Key_Left && mask == 4 && !measuring) {
+            view.obrat += keystep++;
+        } else if (key == Qt::Key_Right && mask == 4 && !measuring) {
+            view.obrat -= keystep++;
+        } else if (key == Qt::Key_Up && mask == 0 && marking) {
+            StepShot(ws_.store, view.obizbor, view.izbor, false);
+        } else if (key == Qt::Key_Down && mask == 0 && marking) {
+            StepShot(ws_.store, view.obizbor, view.izbor, true);
+        } else if (key == Qt::Key_Tab && mask == 0 && marking) {
+            StepObject(ws_.store, view.obizbor, view.izbor, true);
+        } else if (key == Qt::Key_Tab && mask != 6 && marking) {
+            StepObject(ws_.store, view.obizbor, view.izbor, false);
+        } else if (mask == 6 && !measuring) {
+            if (key == Qt::Key_Up || key == Qt::Key_Right) view.zoom = KeyZoom(view.zoom, true);
+            if (key == Qt::Key_Down || key == Qt::Key_Left) view.zoom = KeyZoom(view.zoom, false);
+            ShowZoom(); // the coordinate panels stay as the pointer left them
+        }
+    }
+    DrawPlanView();
+}
+
+void Tloris::Form_KeyUp() {
+    view.tag = "poslji";
+    keystep = 1;
+}
+
+// ---- mouse -------------------------------------------------------------------------------------
+
+void Tloris::Form_MouseDown(int button, double x, double y) {
+    pressMarker_ = button;
+    if (view.mousepressed < 1) view.mousepressed = 1;
+    view.moving = button;
+    lastx_ = downx_ = x;
+    lasty_ = downy_ = y;
+    moved_ = false;
+}
+
+void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
+    if (countdown > 0) {
+        countdown = 0;
+        Timer2_Timer();
+        return;
+    }
+    if (Measuring() && (buttons == 2 || !path.empty())) {
+        UpdateRubberBand(x, y);
+        if (view.moving == 1) {
+            view.dx += (x - lastx_) / view.zoom;
+            view.dy += (y - lasty_) / view.zoom;
+            DrawPlanView();
+            lastx_ = x;
+            lasty_ = y;
+        }
+    } else {
+        moved_ = true;
+        if (buttons == 3 && (view.moving == 1 || view.moving == 2)) view.moving = 4;
+        if (view.moving == 1) {
+            view.dx += (x - lastx_) / view.zoom;
+            view.dy += (y - lasty_) / view.zoom;
+        } else if (view.moving == 2) {
+            if (Item("mnulock")->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
+            if (view.obrat < 0) view.obrat += 360;
+            else if (view.obrat > 360) view.obrat -= 360;
+        } else if (view.moving == 4) {
+            if (mask == 0) view.zoom = DragZoom(view.zoom, lasty_, y);
+            ShowZoom();
+        }
+        if (view.moving != 0) DrawPlanView();
+        lastx_ = x;
+        lasty_ = y;
+    }
+    if (view.moving == 0) {
+        const int dec = ws_.settings.decimals;
+        const PathVertex w = WorldAt(x, y);
+        Panel("hori")->setText(Q(ws_.settings.kox + ViewNumber(w.x, dec) + " " + ws_.settings.unitname));
+        Panel("trans")->setText(Q(ws_.settings.koy + ViewNumber(w.z, dec) + " " + ws_.settings.unitname));
+    }
+}
+
+void Tloris::Form_MouseUp(int button, double x, double y) {
+    if (pressMarker_ == 99) button = 0;
+    if (button == 2 && Measuring()) {
+        if (path.empty()) {
+            Label1->show();
+            pointerKnown_ = false;
+        }
+        path.Add(WorldAt(x, y), ws_.settings.decimals);
+        UpdateRubberBand(x, y);
+        return;
+    }
+    if (view.moving == 0) return;
+    view.moving = 0;
+    if (moved_ || x != downx_ || y != downy_) {
+        view.tag = "poslji";
+        DrawPlanView();
+    }
+}
+
+void Tloris::Form_DblClick() {
+    if (Measuring()) {
+        path.Clear();
+        HideRunningLength();
+    }
+    view.dx = view.dy = view.obrat = 0;
+    view.tag = "poslji";
+    view.moving = 0;
+    pressMarker_ = 99;
+    DrawPlanView();
+}
+
+void Tloris::MouseWheel(int rotation) {
+    if (Measuring() && path.size() > 0) return;
+    view.zoom = WheelZoom(view.zoom, rotation);
+    ShowZoom();
+    view.tag = "poslji";
+    DrawPlanView();
+}
+
+// ---- other menu commands -------------------------------------------------------------------------
+
+void Tloris::mnupodrocje_Click() {
+    QAction* a = Item("mnupodrocje");
+    if (view.checks.podrocje) {
+        view.checks.podrocje = false;
+        a->setChecked(false);
+        DrawPlanView();
+        return;
+    }
+    view.checks.podrocje = true;
+    a->setChecked(true);
+    SyncViewSize();
+    view.zoom = PagePreviewZoom(view.width, view.height, ws_.pageSetup.WidthMm(), ws_.pageSetup.HeightMm(),
+                                ws_.settings.unitfactor, view.scale, view.zoom);
+    ShowZoom();
+    DrawPlanView();
+}
+
+void Tloris::mnutezisce_Click() {
+    QAction* a = Item("mnutezisce");
+    if (view.checks.tezisce) {
+        view.checks.tezisce = false;
+        a->setChecked(false);
+        Form_Activate();
+        DrawPlanView();
+        return;
+    }
+    view.checks.tezisce = true;
+    a->setChecked(true);
+    CentreOnCentroid(ws_, scene);
+    if (!quietcentroid) DrawPlanView();
+}
+
+// ---- frame -------------------------------------------------------------------------------------
 
 void Tloris::SyncViewSize() {
     const TwipsSize t = SizeInTwips(surface_);
@@ -73,36 +800,84 @@ void Tloris::SyncViewSize() {
 void Tloris::SetTitle() { view.titleheight = ShowDrawingTitle(ime, ws_, titleKind_, view.checks.ime); }
 
 void Tloris::Form_Activate() {
+    mail_->open = true;
+    view.checks.stikala = ws_.viewChecks.stikala; // another window may have switched it
+    Item("mnustikala")->setChecked(view.checks.stikala);
     SyncViewSize();
     SetTitle();
-    const bool redraw = ActivatePlan(ws_, view, scene);
+    // Layers are not loadable yet: their display items stay disabled.
+    const bool followsEditor = (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") ||
+                               (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-");
+    const bool handBack = view.tag == "ok"; // a follower of the plan has redrawn: nothing to do
+    bool redraw = ActivatePlan(ws_, view, scene);
+    if (followsEditor && !handBack) {
+        // The editor's current row becomes the selected shot of the object it edits.
+        const EntryWindowState& e = ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-" ? ws_.shotEntry : ws_.coordEntry;
+        view.izbor = e.row;
+        if (e.ime >= 1 && e.ime <= ws_.store.objectcount()) view.obizbor = e.ime;
+        redraw = true; // the editor waits for the repaint that hands the focus back
+    }
+    ShowZoom();
     if (texts_.Size() > 200000) texts_.Clear();
     if (redraw) DrawPlanView();
+}
+
+void Tloris::Form_Deactivate() {
+    view.mousepressed = 0;
+}
+
+void Tloris::AfterEditorFollow() {
+    // An editor that showed the plan to follow its edit gets the focus back.
+    if (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") {
+        ws_.shotEntry.puppetPlan = "ok";
+        ShowNamed("vnos");
+    }
+    if (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-") {
+        ws_.coordEntry.puppetPlan = "ok";
+        ShowNamed("vnostock");
+    }
 }
 
 void Tloris::DrawPlanView() {
     SyncViewSize();
     if (!scene.built) BuildPlanScene(ws_, view, scene);
     PaintPicture([this](Canvas& canvas) { vl::DrawPlanView(ws_, view, scene, canvas); });
+    AfterEditorFollow();
 }
 
 void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
     SyncViewSize();
     const QSize s = surface_->size();
-    if (s.isEmpty()) return;
-    if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
-    const bool busy = !(view.checks.hitro && view.moving != 0);
-    if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
-    {
-        QPainter p(&picture_);
-        PageFrame f;
-        f.tppx = view.tppx;
-        f.tppy = view.tppy;
-        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
-        paint(canvas);
+    if (!s.isEmpty()) {
+        if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
+        const bool busy = !(view.checks.hitro && view.moving != 0);
+        if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
+        {
+            QPainter p(&picture_);
+            PageFrame f;
+            f.tppx = view.tppx;
+            f.tppy = view.tppy;
+            QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
+            paint(canvas);
+        }
+        if (busy) QApplication::restoreOverrideCursor();
+        surface_->update();
+        ++repaints;
     }
-    if (busy) QApplication::restoreOverrideCursor();
-    surface_->update();
+}
+
+void Tloris::Timer1_Timer() {
+    if (view.tag == "poslji" && klic == 1) {
+        view.tag = "poslano";
+        ShowNamed("profil");
+    }
+}
+
+void Tloris::Timer2_Timer() {
+    --countdown;
+    if (countdown > 0) return;
+    Timer2->stop();
+    DrawPlanView();
 }
 
 void Tloris::changeEvent(QEvent* event) {
@@ -112,7 +887,18 @@ void Tloris::changeEvent(QEvent* event) {
 
 void Tloris::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (scene.built) DrawPlanView();
+    if (view.tag == "start") return;
+    countdown = 5;
+    Timer2->start();
+}
+
+void Tloris::closeEvent(QCloseEvent* event) {
+    mail_->open = false;
+    view.tag.clear();
+    klic = 0;
+    Timer1->stop();
+    Timer2->stop();
+    event->accept();
 }
 
 } // namespace vl

@@ -1,7 +1,9 @@
 #pragma once
-// The plan window ("Tloris", F1): shows the plan of the checked objects. Its activation rebuilds the
-// scene (views/plan/plan_view.h); its repaint draws the scene into a back-buffer picture through the
-// QPainter canvas (views/plan/plan_renderer.h), which the window shows until the next repaint.
+// The plan window ("Votlinarji - Tloris", F1): shows the plan of the checked objects and is steered
+// by keys, mouse and wheel, with a status bar, five menus and path measurement. Its activation
+// rebuilds the scene (views/plan/plan_view.h); its repaint draws the scene into a back-buffer
+// picture through the QPainter canvas (views/plan/plan_renderer.h); the measured path and its rubber
+// band are painted over that picture from world coordinates, so no repaint of the plan touches them.
 
 #include <QImage>
 #include <QMainWindow>
@@ -10,51 +12,130 @@
 #include <string>
 
 #include "platform/qt/window_host.h"
+#include "mainwindow/mailboxes.h"
+#include "views/common/view_navigation.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "graphics/graphic_settings.h"
 #include "views/plan/plan_view.h"
 
 class QAction;
 class QLabel;
+class QTimer;
+class QToolButton;
 
 namespace vl {
 
 struct Workspace;
 
+// How the plan reaches other windows. Without these, windows are looked up among the top-level
+// widgets by their object names ("main", "profil", "vnos", ...).
+struct TlorisHost {
+    std::function<bool(const std::string&)> show; // shows the named window and runs its activation
+    std::function<bool(const std::string&)> has;  // this program has such a window
+    std::function<void()> openShotEntry;          // "Urejanje vizur" on the current object
+};
+
 class Tloris : public QMainWindow, public ActivatedWindow {
     Q_OBJECT
   public:
-    explicit Tloris(Workspace& ws, QWidget* parent = nullptr);
+    // `kind` Profile makes the frame of the profile window (views/profile/ui/profil.h): its object
+    // name and mailbox.
+    explicit Tloris(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {},
+                    ViewKind kind = ViewKind::Plan);
+    ~Tloris() override;
 
     void Form_Activate() override;
+    void Form_Deactivate() override;
     // Repaints the plan into the window's picture (the profile window repaints its own view).
     virtual void DrawPlanView();
 
+    // Keys: key code as the Qt key, modifier mask 1 Shift, 2 Ctrl, 4 Alt.
+    void Form_KeyDown(int key, int mask);
+    void Form_KeyUp();
+    // Mouse, positions in twips of the drawing area; button 1 left, 2 right, 4 middle; `buttons` the
+    // sum of the buttons held, `mask` the modifiers as for keys.
+    void Form_MouseDown(int button, double x, double y);
+    void Form_MouseMove(int buttons, int mask, double x, double y);
+    void Form_MouseUp(int button, double x, double y);
+    void Form_DblClick();
+    // Wheel delta: 120 per notch, positive away from the user.
+    void MouseWheel(int rotation);
+    // Status-bar click by panel key ("vrtenje", "hitro", "razda", "hori", "trans", "meri", "zoom").
+    void StatusBar_PanelClick(const std::string& key);
+
+    // Menu commands that others call.
+    void mnurazdalje_Click();
+    void mnupodrocje_Click();
+    void mnutezisce_Click();
+
+    // The pointer's world position (east, north) for a point of the drawing area in twips.
+    PathVertex WorldAt(double x, double y) const;
+    // A world point's position in the drawing area, twips.
+    CanvasPoint ScreenOf(PathVertex w) const;
+
     PlanViewState view;
     PlanScene scene;
+    MeasuredPath path;
+    int keystep = 1;
+    int klic = 0;
+    bool quietcentroid = false;
+    int countdown = 0; // Timer2's countdown
+
     const QImage& picture() const { return picture_; }
     QWidget* surface() const { return surface_; }
     QAction* Item(const std::string& name) const;
-    QLabel* ime = nullptr; // the title at the top-left corner ("Naslov načrta")
+    QToolButton* Panel(const std::string& key) const;
+    QLabel* ime = nullptr;    // the title at the top-left corner ("Naslov načrta")
+    QLabel* Label1 = nullptr; // running length of the measured path
+    QTimer* Timer1 = nullptr; // puppet link, 350 ms
+    QTimer* Timer2 = nullptr; // deferred redraw after a resize, 100 ms
+    int repaints = 0; // pictures drawn since creation
 
   protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // The profile window (views/profile/ui/profil.h) is this window with its own activation and
     // repaint; the members below are shared with it.
+    friend class PlanSurface;
     void BuildMenus();
+    void BuildStatusBar();
     void SyncViewSize();
     void SetTitle();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void ShowZoom();
+    void SetSwitchPanel(const std::string& key, bool on);
+    void SetRotationAllowed(bool on);
+    void SetFastDrawing(bool on);
+    bool Measuring() const;
+    void UpdateRubberBand(double x, double y);
+    void HideRunningLength();
+    void PaintPath(class QPainter& p) const;
+    bool ShowNamed(const std::string& name);
+    bool HasNamed(const std::string& name) const;
+    void PanByKey(int key);
+    void AfterEditorFollow();
     // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
     void PaintPicture(const std::function<void(Canvas&)>& paint);
 
     ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;
+    TlorisHost host_;
+    ViewRequests* mail_; // this window's mailbox in the workspace
     QWidget* surface_ = nullptr;
     QImage picture_;
     TextLayoutCache texts_; // label layouts, kept while the scene stays
     std::map<std::string, QAction*> items_;
+    std::map<std::string, QToolButton*> panels_;
+    // Mouse state: last and press positions (twips), press marker (button, 99 after a double
+    // click), whether the press moved, and the pointer for the rubber band.
+    double lastx_ = 0, lasty_ = 0, downx_ = 0, downy_ = 0;
+    int pressMarker_ = 0;
+    bool moved_ = false;
+    bool pointerKnown_ = false;
+    double pointerx_ = 0, pointery_ = 0;
 };
 
 } // namespace vl

@@ -10,7 +10,7 @@ namespace vl {
 class Profil : public Tloris {
     Q_OBJECT
   public:
-    explicit Profil(Workspace& ws, QWidget* parent = nullptr);
+    explicit Profil(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {});
 
     void Form_Activate() override;
     // Repaints the profile into the window's picture.

@@ -1,0 +1,116 @@
+#pragma once
+// View-state rules that the drawing windows (plan, profile, extended profile) share: the one zoom
+// setter with its floor, the one selection check and the keyboard's selection stepping, the manual
+// misclosure move of the space bar, and the measured path with its clipboard text and path file.
+// Plain C++: the windows in views/<view>/ui/ call these.
+
+#include <string>
+#include <vector>
+
+namespace vl {
+
+struct Workspace;
+class SurveyStore;
+struct SurveyObject;
+
+// ---- zoom ------------------------------------------------------------------------------------------
+
+// The smallest zoom a view takes (screen twips per program unit). Nothing below it is ever stored,
+// so no view divides by a zoom of 0.
+inline constexpr double kZoomFloor = 0.0001;
+
+// The one zoom setter: `requested` held at the floor; a value that is not finite keeps `current`.
+double ZoomWithFloor(double requested, double current);
+// Wheel: zoom × (1 + rotation / 1000); one notch (120) forward multiplies by 1.12.
+double WheelZoom(double zoom, int rotation);
+// Zoom drag: zoom × (1 + (lasty − y) / 1000), pointer positions in twips; moving up zooms in.
+double DragZoom(double zoom, double lasty, double y);
+// Ctrl+Alt keys: in × 11/10, out × 10/11.
+double KeyZoom(double zoom, bool in);
+
+// Page preview: the zoom at which a page of `wMm` × `hMm` at 1:`scale` spans two thirds of a
+// window of `width` × `height` twips in its tighter direction; `current` when nothing fits.
+double PagePreviewZoom(double width, double height, double wMm, double hMm, double unitfactor, double scale,
+                       double current);
+
+// ---- selection -------------------------------------------------------------------------------------
+
+// The one selection check, made before any shot index is used: object 1..objectcount and shot
+// 1..its shot count. Anything else means no selection.
+bool SelectionValid(const SurveyStore& store, int obizbor, int izbor);
+// The object holds a drawn shot (status '2'); false for an object that does not exist.
+bool HasDrawnShot(const SurveyStore& store, int obj);
+
+// Keyboard stepping of the selected shot (Up: previous, Down: next valid shot, through the objects
+// with their wrap rules) and of the selected object (Tab forward, with a modifier backward). A
+// search that ends on no valid selection leaves the selection as it was.
+void StepShot(const SurveyStore& store, int& obizbor, int& izbor, bool forward);
+void StepObject(const SurveyStore& store, int& obizbor, int& izbor, bool forward);
+
+// ---- manual misclosure move ------------------------------------------------------------------------
+
+struct ManualMoveResult {
+    enum Kind { None, Refused, Posted } kind = None;
+    std::string measures; // the object's new measures string (Posted)
+    std::string message;  // why it was refused (Refused)
+};
+
+// The space bar's move of a loop misclosure to the next junction of the selected shot: from the
+// shot's tie list, its placement candidates; the new manual group (or the removal of the last one)
+// in element 0 of the object's measures string. None when the selection is not valid or the shot
+// has no misclosure; Refused when a shot name that would go into the string holds "_", "{", "}"
+// or "|", which the string cannot carry.
+ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot);
+
+// ---- measured path ---------------------------------------------------------------------------------
+
+// A path measured on the plan: vertices in world coordinates (east X, north Z, placement offsets
+// included) as doubles. Pans, zooms, rotations and resizes change only how it is drawn, never where
+// it lies or how long it is.
+struct PathVertex {
+    double x = 0, z = 0;
+};
+
+class MeasuredPath {
+  public:
+    const std::vector<PathVertex>& vertices() const { return vertices_; }
+    bool empty() const { return vertices_.empty(); }
+    int size() const { return static_cast<int>(vertices_.size()); }
+    // Length of the completed segments as kept: rounded to `decimals` at every added vertex, or
+    // rounded once after a vertex was removed.
+    double completed() const { return completed_; }
+
+    // Adds a vertex; the segment it closes is added to the completed length, which is then rounded.
+    void Add(PathVertex v, int decimals);
+    // Removes the last vertex and recomputes the completed length, rounded once.
+    void RemoveLast(int decimals);
+    void Clear();
+    // The completed length plus the rubber band from the last vertex to `pointer`, rounded.
+    double RunningLength(PathVertex pointer, int decimals) const;
+
+    // "X<TAB>Z" of vertex k (0-based), each rounded to `decimals` places.
+    std::string Record(int k, int decimals) const;
+    // Records joined by CR LF (none after the last): the clipboard text.
+    std::string ClipboardText(int decimals) const;
+    // Records each followed by CR LF: the path file.
+    std::string FileText(int decimals) const;
+
+  private:
+    std::vector<PathVertex> vertices_;
+    double completed_ = 0;
+};
+
+// Even-odd test of (x, z) against the closed polygon of the vertices; fewer than three vertices
+// enclose nothing.
+bool InsidePath(const std::vector<PathVertex>& polygon, double x, double z);
+
+// A length or coordinate as the views show it: rounded to `decimals`, "." and no leading blank.
+std::string ViewNumber(double v, int decimals);
+
+// "Kopiraj pot": the records to the clipboard and a message; a hint when the path is empty.
+void CopyPath(Workspace& ws, const MeasuredPath& path);
+// "Shrani pot": save dialog, overwrite question, the path file written atomically, beep. A failed
+// write leaves any old file as it was and says so.
+void SavePath(Workspace& ws, const MeasuredPath& path);
+
+} // namespace vl
