@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/compute/walls.h"
@@ -30,6 +31,7 @@
 #include "views/plan/ui/view_checks.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
+#include "views/profile/profile_view.h"
 
 namespace vl {
 
@@ -321,6 +323,7 @@ void Tloris::BuildMenus() {
         const std::string a = AskInput(ws_, "Smer", "Vpiši smer:", text::PlainNumber(view.obrat));
         const double v = Answer(a, false);
         if (v > 0) view.obrat = v;
+        KeepViewInRange();
         DrawPlanView();
     });
     nast->addSeparator();
@@ -328,6 +331,12 @@ void Tloris::BuildMenus() {
     lock->setCheckable(true);
     lock->setChecked(true);
     connect(lock, &QAction::triggered, this, [this](bool on) { SetRotationAllowed(on); });
+    if (IsProfile()) {
+        // The profile turns and tilts with the right-button drag; each can be locked on its own.
+        QAction* nagib = add(nast, "mnulocknagib", "Omogoči nagibanje");
+        nagib->setCheckable(true);
+        nagib->setChecked(true);
+    }
     QAction* hitro = add(nast, "mnuhitro", "Hitro premikanje");
     hitro->setCheckable(true);
     hitro->setChecked(view.checks.hitro);
@@ -579,13 +588,26 @@ void Tloris::UpdateRubberBand(double x, double y) {
     surface_->update();
 }
 
+void Tloris::KeepViewInRange() {
+    view.obrat = NormaliseRotation(view.obrat);
+    tilt = std::clamp(tilt, -90.0, 90.0);
+}
+
 PathVertex Tloris::WorldAt(double x, double y) const {
+    if (IsProfile()) {
+        if (!(view.zoom > 0)) return {};
+        return {(x - view.width / 2) / view.zoom - view.dx - scene.centrex,
+                scene.centrey + view.dy - (y - view.height / 2) / view.zoom};
+    }
     const PlanProjection p(view, view.width / 2, view.height / 2);
     const PlanPoint q = p.ToPlan(x, y);
     return {scene.centrex + q.u, scene.centrez - q.v};
 }
 
 CanvasPoint Tloris::ScreenOf(PathVertex w) const {
+    if (IsProfile())
+        return {view.zoom * (w.x + scene.centrex + view.dx) + view.width / 2,
+                view.zoom * (scene.centrey + view.dy - w.z) + view.height / 2};
     const PlanProjection p(view, view.width / 2, view.height / 2);
     return p.ToTwips(w.x - scene.centrex, scene.centrez - w.z);
 }
@@ -640,6 +662,10 @@ void Tloris::Form_KeyDown(int key, int mask) {
             view.obrat += keystep++;
         } else if (key == Qt::Key_Right && mask == 4 && !measuring) {
             view.obrat -= keystep++;
+        } else if (key == Qt::Key_Up && mask == 4 && !measuring && IsProfile()) {
+            tilt += keystep++;
+        } else if (key == Qt::Key_Down && mask == 4 && !measuring && IsProfile()) {
+            tilt -= keystep++;
         } else if (key == Qt::Key_Up && mask == 0 && marking) {
             StepShot(ws_.store, view.obizbor, view.izbor, false);
         } else if (key == Qt::Key_Down && mask == 0 && marking) {
@@ -653,6 +679,7 @@ void Tloris::Form_KeyDown(int key, int mask) {
             if (key == Qt::Key_Down || key == Qt::Key_Left) view.zoom = KeyZoom(view.zoom, false);
             ShowZoom(); // the coordinate panels stay as the pointer left them
         }
+        if (mask == 4) KeepViewInRange();
     }
     DrawPlanView();
 }
@@ -696,8 +723,9 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
             view.dy += (y - lasty_) / view.zoom;
         } else if (view.moving == 2) {
             if (Item("mnulock")->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
-            if (view.obrat < 0) view.obrat += 360;
-            else if (view.obrat > 360) view.obrat -= 360;
+            // Moving up raises the profile's tilt, one degree per pixel.
+            if (IsProfile() && Item("mnulocknagib")->isChecked()) tilt -= std::floor(y - lasty_) / view.tppy;
+            KeepViewInRange();
         } else if (view.moving == 4) {
             if (mask == 0) view.zoom = DragZoom(view.zoom, lasty_, y);
             ShowZoom();
@@ -706,7 +734,16 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
         lastx_ = x;
         lasty_ = y;
     }
-    if (view.moving == 0) {
+    if (view.moving == 0 && IsProfile()) {
+        // The height under the pointer; with a tilt the screen no longer shows heights.
+        if (view.zoom > 0) {
+            const int dec = ws_.settings.decimals;
+            const PathVertex w = WorldAt(x, y);
+            Panel("trans")->setEnabled(tilt == 0);
+            Panel("trans")->setText(Q((tilt == 0 ? ws_.settings.koz : std::string("XXX: ")) + ViewNumber(w.z, dec) +
+                                      " " + ws_.settings.unitname));
+        }
+    } else if (view.moving == 0) {
         const int dec = ws_.settings.decimals;
         const PathVertex w = WorldAt(x, y);
         Panel("hori")->setText(Q(ws_.settings.kox + ViewNumber(w.x, dec) + " " + ws_.settings.unitname));
@@ -739,6 +776,7 @@ void Tloris::Form_DblClick() {
         HideRunningLength();
     }
     view.dx = view.dy = view.obrat = 0;
+    tilt = 0;
     view.tag = "poslji";
     view.moving = 0;
     pressMarker_ = 99;
@@ -869,7 +907,7 @@ void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
 void Tloris::Timer1_Timer() {
     if (view.tag == "poslji" && klic == 1) {
         view.tag = "poslano";
-        ShowNamed("profil");
+        ShowNamed(IsProfile() ? "tloris" : "profil");
     }
 }
 

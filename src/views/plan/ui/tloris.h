@@ -68,7 +68,9 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void mnupodrocje_Click();
     void mnutezisce_Click();
 
-    // The pointer's world position (east, north) for a point of the drawing area in twips.
+    // The pointer's world position for a point of the drawing area in twips: (east, north) in the
+    // plan; in the profile (distance along the view's horizontal axis less the centre's easting,
+    // height), the height exact only without tilt.
     PathVertex WorldAt(double x, double y) const;
     // A world point's position in the drawing area, twips.
     CanvasPoint ScreenOf(PathVertex w) const;
@@ -77,6 +79,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     PlanScene scene;
     MeasuredPath path;
     int keystep = 1;
+    double tilt = 0; // the profile's tilt in degrees within [-90, 90], positive looks up (0 in the plan)
     int klic = 0;
     bool quietcentroid = false;
     int countdown = 0; // Timer2's countdown
@@ -117,6 +120,9 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     bool HasNamed(const std::string& name) const;
     void PanByKey(int key);
     void AfterEditorFollow();
+    // Rotation back into [0, 360] by whole turns, tilt into [-90, 90].
+    void KeepViewInRange();
+    bool IsProfile() const { return titleKind_ == ViewKind::Profile; }
     // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
     void PaintPicture(const std::function<void(Canvas&)>& paint);
 

@@ -16,8 +16,6 @@ class Profil : public Tloris {
     // Repaints the profile into the window's picture.
     void DrawPlanView() override;
     void DrawProfileView() { DrawPlanView(); }
-
-    double tilt = 0; // degrees within [-90, 90]; positive looks up
 };
 
 } // namespace vl
