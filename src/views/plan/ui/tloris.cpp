@@ -327,15 +327,17 @@ void Tloris::BuildMenus() {
         DrawPlanView();
     });
     nast->addSeparator();
-    QAction* lock = add(nast, "mnulock", "Omogoči vrtenje");
+    // The profile names its rotation lock "mnulockvrtenje"; its "mnulock" is the tilt lock.
+    QAction* lock = add(nast, IsProfile() ? "mnulockvrtenje" : "mnulock", "Omogoči vrtenje");
     lock->setCheckable(true);
     lock->setChecked(true);
     connect(lock, &QAction::triggered, this, [this](bool on) { SetRotationAllowed(on); });
     if (IsProfile()) {
         // The profile turns and tilts with the right-button drag; each can be locked on its own.
-        QAction* nagib = add(nast, "mnulocknagib", "Omogoči nagibanje");
+        QAction* nagib = add(nast, "mnulock", "Omogoči nagibanje");
         nagib->setCheckable(true);
         nagib->setChecked(true);
+        connect(nagib, &QAction::triggered, this, [this](bool on) { SetTiltAllowed(on); });
     }
     QAction* hitro = add(nast, "mnuhitro", "Hitro premikanje");
     hitro->setCheckable(true);
@@ -462,13 +464,19 @@ void Tloris::BuildStatusBar() {
         return b;
     };
     panel("vrtenje", "<•>", 688);
+    if (IsProfile()) panel("nagib", "/•/", 688);
     panel("hitro", "FM", 688);
     panel("razda", "-----", 688);
-    panel("hori", "", 2293);
-    panel("trans", "", 2293);
+    if (IsProfile()) {
+        panel("verti", "", 2293);
+    } else {
+        panel("hori", "", 2293);
+        panel("trans", "", 2293);
+    }
     panel("meri", "", 2293)->setText(Q("Merilo 1: " + text::PlainNumber(view.scale)));
     panel("zoom", "", 2293);
     SetSwitchPanel("vrtenje", true);
+    if (IsProfile()) SetSwitchPanel("nagib", true);
     SetSwitchPanel("hitro", view.checks.hitro);
     SetSwitchPanel("razda", false);
     ShowZoom();
@@ -477,7 +485,10 @@ void Tloris::BuildStatusBar() {
 // A switch panel shows its state three ways: text greyed or not, inset or raised, tool tip.
 void Tloris::SetSwitchPanel(const std::string& key, bool on) {
     QToolButton* b = Panel(key);
-    const char* what = key == "vrtenje" ? "VRTENJE: " : key == "hitro" ? "HITRO PREMIKANJE: " : "MERJENJE POTI: ";
+    const char* what = key == "vrtenje" ? "VRTENJE: "
+                       : key == "nagib" ? "NAGIBANJE: "
+                       : key == "hitro" ? "HITRO PREMIKANJE: "
+                                        : "MERJENJE POTI: ";
     std::string tip = std::string(what) + (on ? "vklopljeno" : "izklopljeno");
     if (ws_.letters.plain()) tip = text::StripDiacritics(tip);
     b->setToolTip(Q(tip));
@@ -500,8 +511,16 @@ bool Tloris::Measuring() const {
 }
 
 void Tloris::SetRotationAllowed(bool on) {
-    Item("mnulock")->setChecked(on);
+    RotationLock()->setChecked(on);
     SetSwitchPanel("vrtenje", on);
+    if (on && Measuring()) mnurazdalje_Click();
+}
+
+QAction* Tloris::RotationLock() const { return Item(IsProfile() ? "mnulockvrtenje" : "mnulock"); }
+
+void Tloris::SetTiltAllowed(bool on) {
+    Item("mnulock")->setChecked(on);
+    SetSwitchPanel("nagib", on);
     if (on && Measuring()) mnurazdalje_Click();
 }
 
@@ -515,6 +534,16 @@ void Tloris::StatusBar_PanelClick(const std::string& key) {
     const int dec = ws_.settings.decimals;
     if (key == "vrtenje") {
         SetRotationAllowed(!Panel("vrtenje")->property("on").toBool());
+    } else if (key == "nagib") {
+        SetTiltAllowed(!Panel("nagib")->property("on").toBool());
+    } else if (key == "verti") {
+        // Heights can be typed only while the view is level (the panel is disabled when tilted).
+        if (!Panel("verti")->isEnabled()) return;
+        const std::string a = AskInput(ws_, "Koordinate", "Vertikalna koordinata  (" + ws_.settings.koz + "):",
+                                       ViewNumber(scene.centrey + view.dy, dec));
+        if (a.empty()) return;
+        view.dy = Answer(a, true) - scene.centrey;
+        DrawPlanView();
     } else if (key == "hitro") {
         SetFastDrawing(!Panel("hitro")->property("on").toBool());
     } else if (key == "razda") {
@@ -559,8 +588,12 @@ void Tloris::mnurazdalje_Click() {
     Item("mnurazdalje")->setChecked(on);
     for (const char* n : {"mnurazdaljezadnja", "mnurazdaljecopy", "mnurazdaljeshrani"}) Item(n)->setEnabled(on);
     SetSwitchPanel("razda", on);
-    Item("mnulock")->setChecked(!on);
+    RotationLock()->setChecked(!on);
     SetSwitchPanel("vrtenje", !on);
+    if (IsProfile()) {
+        Item("mnulock")->setChecked(!on);
+        SetSwitchPanel("nagib", !on);
+    }
     const bool repaint = !on && view.moving != 0;
     path.Clear();
     HideRunningLength();
@@ -722,9 +755,9 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
             view.dx += (x - lastx_) / view.zoom;
             view.dy += (y - lasty_) / view.zoom;
         } else if (view.moving == 2) {
-            if (Item("mnulock")->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
+            if (RotationLock()->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
             // Moving up raises the profile's tilt, one degree per pixel.
-            if (IsProfile() && Item("mnulocknagib")->isChecked()) tilt -= std::floor(y - lasty_) / view.tppy;
+            if (IsProfile() && Item("mnulock")->isChecked()) tilt -= std::floor(y - lasty_) / view.tppy;
             KeepViewInRange();
         } else if (view.moving == 4) {
             if (mask == 0) view.zoom = DragZoom(view.zoom, lasty_, y);
@@ -739,8 +772,8 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
         if (view.zoom > 0) {
             const int dec = ws_.settings.decimals;
             const PathVertex w = WorldAt(x, y);
-            Panel("trans")->setEnabled(tilt == 0);
-            Panel("trans")->setText(Q((tilt == 0 ? ws_.settings.koz : std::string("XXX: ")) + ViewNumber(w.z, dec) +
+            Panel("verti")->setEnabled(tilt == 0);
+            Panel("verti")->setText(Q((tilt == 0 ? ws_.settings.koz : std::string("XXX: ")) + ViewNumber(w.z, dec) +
                                       " " + ws_.settings.unitname));
         }
     } else if (view.moving == 0) {

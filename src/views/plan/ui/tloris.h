@@ -111,6 +111,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void ShowZoom();
     void SetSwitchPanel(const std::string& key, bool on);
     void SetRotationAllowed(bool on);
+    void SetTiltAllowed(bool on); // the profile's tilt lock
+    QAction* RotationLock() const;
     void SetFastDrawing(bool on);
     bool Measuring() const;
     void UpdateRubberBand(double x, double y);

@@ -113,7 +113,9 @@ class ProfilNavTest : public QObject {
         QCOMPARE(w->view.tag, std::string("poslji"));
 
         // With tilting locked the drag only turns.
-        w->Item("mnulocknagib")->setChecked(false);
+        w->StatusBar_PanelClick("nagib");
+        QVERIFY(!w->Item("mnulock")->isChecked());
+        QVERIFY(w->Item("mnulockvrtenje")->isChecked());
         w->tilt = 5;
         w->Form_MouseDown(2, 300 * t, 300 * t);
         w->Form_MouseMove(2, 0, 295 * t, 280 * t);
@@ -133,14 +135,14 @@ class ProfilNavTest : public QObject {
         w->tilt = 0;
         w->Form_MouseMove(0, 0, 400 * t, 250 * t);
         const double h = w->scene.centrey + w->view.dy - (250 * t - w->view.height / 2) / w->view.zoom;
-        QCOMPARE(w->Panel("trans")->text(),
+        QCOMPARE(w->Panel("verti")->text(),
                  QString::fromStdString(e.ws.settings.koz + vl::ViewNumber(h, e.ws.settings.decimals) + " " +
                                         e.ws.settings.unitname));
-        QVERIFY(w->Panel("trans")->isEnabled());
+        QVERIFY(w->Panel("verti")->isEnabled());
         w->tilt = 30;
         w->Form_MouseMove(0, 0, 400 * t, 250 * t);
-        QVERIFY(w->Panel("trans")->text().startsWith(QStringLiteral("XXX: ")));
-        QVERIFY(!w->Panel("trans")->isEnabled());
+        QVERIFY(w->Panel("verti")->text().startsWith(QStringLiteral("XXX: ")));
+        QVERIFY(!w->Panel("verti")->isEnabled());
 
         // A double-click levels and resets the view but keeps the zoom.
         const double zoom = w->view.zoom;
@@ -149,6 +151,44 @@ class ProfilNavTest : public QObject {
         QCOMPARE(w->view.obrat, 0.0);
         QCOMPARE(w->view.dx, 0.0);
         QCOMPARE(w->view.zoom, zoom);
+        w->close();
+    }
+
+    void switchesInterlockAndHeightPrompt() {
+        SampleEnv e;
+        vl::Profil* w = Open(e);
+        for (const char* k : {"vrtenje", "nagib", "hitro", "razda", "verti", "meri", "zoom"}) QVERIFY(w->Panel(k));
+        QVERIFY(!w->Panel("hori"));
+        QCOMPARE(w->Panel("nagib")->toolTip(), QStringLiteral("NAGIBANJE: vklopljeno"));
+        // Measuring locks turning and tilting; switching rotation on ends it and frees the tilt too.
+        w->StatusBar_PanelClick("razda");
+        QVERIFY(w->Item("mnurazdalje")->isChecked());
+        QVERIFY(!w->Item("mnulockvrtenje")->isChecked());
+        QVERIFY(!w->Item("mnulock")->isChecked());
+        QCOMPARE(w->Panel("nagib")->toolTip(), QStringLiteral("NAGIBANJE: izklopljeno"));
+        w->StatusBar_PanelClick("vrtenje");
+        QVERIFY(!w->Item("mnurazdalje")->isChecked());
+        QVERIFY(w->Item("mnulockvrtenje")->isChecked());
+        QVERIFY(w->Item("mnulock")->isChecked());
+        // Tilt off and on again leaves rotation as it was.
+        w->StatusBar_PanelClick("nagib");
+        w->StatusBar_PanelClick("nagib");
+        QVERIFY(w->Item("mnulockvrtenje")->isChecked());
+        QVERIFY(w->Item("mnulock")->isChecked());
+
+        // A typed height (decimal comma allowed) puts it at the window's middle while level.
+        const double t = w->view.tppx;
+        w->Form_MouseMove(0, 0, 100 * t, 100 * t);
+        e.prompter.inputs.push_back(std::string("412,5"));
+        w->StatusBar_PanelClick("verti");
+        QCOMPARE(w->view.dy, 412.5 - w->scene.centrey);
+        QCOMPARE(w->WorldAt(w->view.width / 2, w->view.height / 2).z, 412.5);
+        // Tilted, the panel is disabled and asks nothing.
+        w->tilt = 10;
+        w->Form_MouseMove(0, 0, 100 * t, 100 * t);
+        e.prompter.inputs.push_back(std::string("0"));
+        w->StatusBar_PanelClick("verti");
+        QCOMPARE(e.prompter.inputs.size(), std::size_t(1));
         w->close();
     }
 
