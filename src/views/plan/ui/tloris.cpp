@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +37,9 @@
 namespace vl {
 
 namespace {
+
+// The display marks that the plan and the profile share.
+const char* const kSharedMarks[] = {"mnufix", "mnutocke", "mnutekst", "mnuvizure", "mnustene"};
 
 constexpr double kPi = 3.14159265358979;
 
@@ -194,6 +198,14 @@ QToolButton* Tloris::Panel(const std::string& key) const {
     return it == panels_.end() ? nullptr : it->second;
 }
 
+Tloris* Tloris::OtherView() const {
+    const QString name = IsProfile() ? QStringLiteral("tloris") : QStringLiteral("profil");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            if (auto* t = qobject_cast<Tloris*>(w)) return t;
+    return nullptr;
+}
+
 bool Tloris::HasNamed(const std::string& name) const {
     if (host_.has) return host_.has(name);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -226,12 +238,28 @@ void Tloris::BuildMenus() {
     // A check item of "Pogled" and of the filters: toggles its check and repaints.
     auto check = [&](QMenu* menu, const char* name, const char* caption, bool PlanChecks::*flag,
                      bool enabled = true) {
-        QAction* a = AddViewCheck(menu, this, view.checks, items_, name, caption, flag, [this](bool PlanChecks::*f) {
+        QAction* a = AddViewCheck(menu, this, view.checks, items_, name, caption, flag,
+                                  [this, n = std::string(name)](bool PlanChecks::*f) {
             const bool on = view.checks.*f;
             // "Točke" off takes the labels with it; "Oznake točk" on brings the stations back.
+            // The coupling stays in this window.
+            const bool share = !coupling_;
+            coupling_ = true;
             if (f == &PlanChecks::tocke && !on) Item("mnutekst")->setChecked(false);
             if (f == &PlanChecks::tekst && on) Item("mnutocke")->setChecked(true);
+            coupling_ = !share;
             if (f == &PlanChecks::ime) SetTitle();
+            // The marks of stations, labels, legs and passages are one setting of the plan and the
+            // profile: the other window takes the new state and shows it at its next repaint.
+            if (share && std::find(std::begin(kSharedMarks), std::end(kSharedMarks), n) != std::end(kSharedMarks)) {
+                if (Tloris* o = OtherView()) {
+                    if (QAction* oa = o->Item(n)) {
+                        const QSignalBlocker quiet(oa); // no coupling and no repaint there
+                        oa->setChecked(on);
+                        o->view.checks.*f = on;
+                    }
+                }
+            }
             DrawPlanView();
         });
         a->setEnabled(enabled);
@@ -245,7 +273,8 @@ void Tloris::BuildMenus() {
     };
 
     QMenu* okno = menuBar()->addMenu(QStringLiteral("Okno"));
-    opener(okno, "mnuprofil", "Profil", "profil")->setShortcut(QKeySequence(Qt::Key_F2));
+    if (IsProfile()) opener(okno, "mnutloris", "Tloris", "tloris")->setShortcut(QKeySequence(Qt::Key_F1));
+    else opener(okno, "mnuprofil", "Profil", "profil")->setShortcut(QKeySequence(Qt::Key_F2));
     opener(okno, "mnuiprofil", "Iztegnjeni profil", "iprofil")->setShortcut(QKeySequence(Qt::Key_F3));
     QAction* vnos = add(okno, "mnuvnos", "Urejanje vizur", HasNamed("vnos"));
     vnos->setShortcut(QKeySequence(Qt::Key_F4));
@@ -420,13 +449,18 @@ void Tloris::BuildMenus() {
         ShowNamed("main");
     });
     opener(orodja, "mnudis", "Prestavi nesklenjenost", "dis");
-    QAction* klicprofil = add(orodja, "mnuklicprofil", "Profil - marioneta", HasNamed("profil"));
+    // The puppet link: this window drives the other one (the plan drives the profile and back).
+    QAction* klicprofil = IsProfile() ? add(orodja, "mnuklictloris", "Tloris - marioneta")
+                                      : add(orodja, "mnuklicprofil", "Profil - marioneta", HasNamed("profil"));
     klicprofil->setCheckable(true);
     connect(klicprofil, &QAction::triggered, this, [this](bool on) {
         if (!on) {
             Timer1->stop();
             klic = 0;
         } else {
+            // The follower takes this window's display marks.
+            if (Tloris* other = OtherView())
+                for (const char* n : kSharedMarks) other->Item(n)->setChecked(Item(n)->isChecked());
             klic = 1;
             view.tag = "poslji";
             Timer1->start();
@@ -854,7 +888,7 @@ void Tloris::mnutezisce_Click() {
     }
     view.checks.tezisce = true;
     a->setChecked(true);
-    CentreOnCentroid(ws_, scene);
+    CentreOnCentroid(ws_, scene, !IsProfile()); // the profile builds its passage walls while drawing
     if (!quietcentroid) DrawPlanView();
 }
 

@@ -120,6 +120,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void PaintPath(class QPainter& p) const;
     bool ShowNamed(const std::string& name);
     bool HasNamed(const std::string& name) const;
+    // The loaded plan window of a profile, or the loaded profile window of a plan.
+    Tloris* OtherView() const;
     void PanByKey(int key);
     void AfterEditorFollow();
     // Rotation back into [0, 360] by whole turns, tilt into [-90, 90].
@@ -141,6 +143,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     // click), whether the press moved, and the pointer for the rubber band.
     double lastx_ = 0, lasty_ = 0, downx_ = 0, downy_ = 0;
     int pressMarker_ = 0;
+    bool coupling_ = false; // a display mark is following another of this window
     bool moved_ = false;
     bool pointerKnown_ = false;
     double pointerx_ = 0, pointery_ = 0;

@@ -11,6 +11,7 @@
 #include "platform/qt/window_host.h"
 #include "support/view_print.h"
 #include "views/plan/plan_view.h"
+#include "views/plan/ui/tloris.h"
 #include "views/profile/profile_view.h"
 #include "views/profile/ui/profil.h"
 
@@ -189,6 +190,55 @@ class ProfilNavTest : public QObject {
         e.prompter.inputs.push_back(std::string("0"));
         w->StatusBar_PanelClick("verti");
         QCOMPARE(e.prompter.inputs.size(), std::size_t(1));
+        w->close();
+    }
+
+    void menusShareMarksWithThePlan() {
+        SampleEnv e;
+        vl::Profil* w = Open(e);
+        QVERIFY(w->Item("mnutloris"));
+        QVERIFY(!w->Item("mnuprofil"));
+        QVERIFY(w->Item("mnuklictloris"));
+        QCOMPARE(w->Item("mnulock")->text(), QStringLiteral("Omogoči nagibanje"));
+        QCOMPARE(w->Item("mnulockvrtenje")->text(), QStringLiteral("Omogoči vrtenje"));
+        auto* plan = new vl::Tloris(e.ws);
+        plan->resize(600, 400);
+        vl::WindowHost::show(plan);
+        QVERIFY(QTest::qWaitForWindowExposed(plan));
+        const int planRepaints = plan->repaints;
+
+        // "Točke" off: off in both windows, "Oznake točk" only in the profile.
+        QVERIFY(w->Item("mnutocke")->isChecked());
+        QVERIFY(plan->Item("mnutekst")->isChecked());
+        w->Item("mnutocke")->trigger();
+        QVERIFY(!w->Item("mnutocke")->isChecked());
+        QVERIFY(!plan->Item("mnutocke")->isChecked());
+        QVERIFY(!plan->view.checks.tocke);
+        QVERIFY(!w->Item("mnutekst")->isChecked());
+        QVERIFY(plan->Item("mnutekst")->isChecked());
+        QCOMPARE(plan->repaints, planRepaints); // the plan shows it at its next repaint
+        // And back from the plan to the profile.
+        plan->Item("mnuvizure")->trigger();
+        QCOMPARE(w->Item("mnuvizure")->isChecked(), plan->Item("mnuvizure")->isChecked());
+        QCOMPARE(w->view.checks.vizure, plan->view.checks.vizure);
+        // A mark the windows do not share stays put.
+        const bool compass = plan->Item("mnukompas")->isChecked();
+        w->Item("mnukompas")->trigger();
+        QCOMPARE(plan->Item("mnukompas")->isChecked(), compass);
+
+        // Starting the puppet link hands the profile's marks to the plan.
+        w->Item("mnustene")->setChecked(true);
+        plan->Item("mnustene")->blockSignals(true);
+        plan->Item("mnustene")->setChecked(false);
+        plan->Item("mnustene")->blockSignals(false);
+        w->Item("mnuklictloris")->trigger();
+        QVERIFY(plan->Item("mnustene")->isChecked());
+        QCOMPARE(w->klic, 1);
+        QVERIFY(w->Timer1->isActive());
+        w->Item("mnuklictloris")->trigger();
+        QCOMPARE(w->klic, 0);
+        QVERIFY(!w->Timer1->isActive());
+        plan->close();
         w->close();
     }
 
