@@ -15,6 +15,7 @@
 #include "graphics/ui/obj.h"
 #include "graphics/ui/opomb.h"
 #include "graphics/ui/qt_colour.h"
+#include "help/ui/reference_windows.h"
 #include "entry/ui/vnostock.h"
 #include "layers/exchange_seams.h"
 #include "layers/ui/calc.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
-    // The plan and profile windows show the program's other windows through the main window.
+    // The plan, the profile and the extended profile show the program's other windows through the main window.
     auto viewHost = [](vl::Main& m) {
         vl::TlorisHost host;
         host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
@@ -92,7 +93,9 @@ int main(int argc, char** argv) {
     window.RegisterWindow("tloris", [&ws, viewHost](vl::Main& m) -> QWidget* {
         return new vl::Tloris(ws, nullptr, viewHost(m));
     });
-    window.RegisterWindow("iprofil", [&ws](vl::Main&) -> QWidget* { return new vl::Iprofil(ws); });
+    window.RegisterWindow("iprofil", [&ws, viewHost](vl::Main& m) -> QWidget* {
+        return new vl::Iprofil(ws, nullptr, viewHost(m));
+    });
     window.RegisterWindow("profil", [&ws, viewHost](vl::Main& m) -> QWidget* {
         return new vl::Profil(ws, nullptr, viewHost(m));
     });
@@ -122,6 +125,8 @@ int main(int argc, char** argv) {
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
+    for (const char* name : {"help", "kontrole", "predstavitev"})
+        window.RegisterWindow(name, [&ws, name](vl::Main&) { return vl::FindOrCreateReferenceWindow(ws, name); });
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
 #include "views/common/shared_view_checks.h"
+#include "entry/table_layout.h"
 
 namespace vl {
 
@@ -132,6 +133,7 @@ struct Workspace {
     CorrectionSelection correction; // what the correction window hands to the correction engine
     layers::LayerState layers;        // surface grid and point overlay
     exchange::ExchangeState exchange; // survey-format imports and exports
+    entry::TableLayoutRequests tableLayout; // layout requests of the two entry grids
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

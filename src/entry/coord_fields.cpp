@@ -4,6 +4,7 @@
 
 #include "core/text/number.h"
 #include "entry/shot_fields.h"
+#include "entry/table_layout.h"
 #include "platform/settings_store.h"
 
 namespace vl::entry {
@@ -75,9 +76,9 @@ std::array<int, kCoordColumns> LoadCoordColumnWidths(const SettingsStore* settin
                                                      const CoordColumnMap& map) {
     std::array<int, kCoordColumns> w{};
     w.fill(kShownWidth);
-    w[0] = std::max(0, SettingInt(settings, "tstolpci", "kljuc-wdth", kShownWidth));
+    w[0] = ReadColumnTwips(settings, "tstolpci", "kljuc-wdth");
     for (int k = 1; k <= kCoordFields; ++k)
-        w[map.red[k]] = std::max(0, SettingInt(settings, "tstolpci", CoordKeyStem(k) + "-wdth", kShownWidth));
+        w[map.red[k]] = ReadColumnTwips(settings, "tstolpci", CoordKeyStem(k) + "-wdth");
     return w;
 }
 

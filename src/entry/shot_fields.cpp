@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text/number.h"
+#include "entry/table_layout.h"
 #include "platform/settings_store.h"
 
 namespace vl::entry {
@@ -141,9 +142,9 @@ ColumnMap LoadColumnMap(const SettingsStore* settings, bool* defaultTaken) {
 std::array<int, kGridColumns> LoadColumnWidths(const SettingsStore* settings, const ColumnMap& map) {
     std::array<int, kGridColumns> w{};
     w.fill(kShownWidth);
-    w[0] = std::max(0, SettingInt(settings, "stolpci", "kljuc-wdth", kShownWidth));
+    w[0] = ReadColumnTwips(settings, "stolpci", "kljuc-wdth");
     for (int k = 1; k <= kFieldCount; ++k)
-        w[map.red[k]] = std::max(0, SettingInt(settings, "stolpci", kStems[k] + "-wdth", kShownWidth));
+        w[map.red[k]] = ReadColumnTwips(settings, "stolpci", kStems[k] + "-wdth");
     return w;
 }
 

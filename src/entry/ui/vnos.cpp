@@ -31,6 +31,7 @@
 #include "entry/ui/entry_window.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
+#include "entry/ui/table_layout_dialog.h"
 #include "mainwindow/requests.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
@@ -261,7 +262,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
         mnusklop[static_cast<std::size_t>(g)] = a;
     }
     mnup->addSeparator();
-    mnured = item(mnup, "mnured", "Tabela po meri", nullptr);
+    mnured = item(mnup, "mnured", "Tabela po meri", &Vnos::mnured_Click);
 
     mnuorodja = bar->addMenu(QStringLiteral("Orodja"));
     mnuorodja->setObjectName(QStringLiteral("mnuorodja"));
@@ -308,6 +309,7 @@ Vnos::~Vnos() {
     delete tabela;
     tabela = nullptr;
     if (navezava_) delete navezava_.data();
+    if (vnosred) delete vnosred.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
@@ -376,7 +378,6 @@ void Vnos::Form_Load() {
     // Windows that do not exist in this program yet stay visible but disabled.
     mnuprint->setEnabled(false);
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
-    mnured->setEnabled(false);
     mnuhelp->setEnabled(HasNamed("help"));
     ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
     mnuabout->setEnabled(HasNamed("predstavitev"));
@@ -427,17 +428,23 @@ void Vnos::resizeEvent(QResizeEvent* event) {
     if (central_ && tabela) Form_Resize();
 }
 
+std::array<int, kGridColumns> Vnos::CurrentWidthsTwips() const {
+    std::array<int, kGridColumns> w{};
+    for (int c = 0; c < kGridColumns; ++c) {
+        const int px = tabela->columnWidth(c);
+        w[c] = px == Twips(widthsTwips_[c]) ? widthsTwips_[c]
+                                            : ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
+    }
+    return w;
+}
+
 void Vnos::SaveSettings() {
     SettingsStore* st = ws_.settingsStore;
     if (!st) return;
-    auto twips = [&](int c) {
-        const int px = tabela->columnWidth(c);
-        if (px == Twips(widthsTwips_[c])) return widthsTwips_[c];
-        return static_cast<int>(std::lround(PixelsToTwips(px)));
-    };
-    st->Set("stolpci", "kljuc-wdth", text::IntText(twips(0)));
+    const auto widths = CurrentWidthsTwips();
+    st->Set("stolpci", "kljuc-wdth", text::IntText(widths[0]));
     for (int k = 1; k <= kFieldCount; ++k)
-        st->Set("stolpci", KeyStem(k) + "-wdth", text::IntText(twips(grid.map.red[k])));
+        st->Set("stolpci", KeyStem(k) + "-wdth", text::IntText(widths[grid.map.red[k]]));
     st->Set("decimalke", "vnos", mnuzaokroziTag);
     for (int g = 1; g <= kGroupCount; ++g)
         st->Set("stolpci", "vidni-sklop" + text::IntText(g), mnusklop[g]->isChecked() ? "+" : "-");
@@ -479,13 +486,16 @@ void Vnos::changeEvent(QEvent* event) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnos::Form_Activate() {
-    ws_.shotEntry.row = Row(); // the shot a following view selects
+    // The shot a following view selects.
+    const EntryWindowState& st = ws_.shotEntry;
+    if (st.puppetPlan == "+" || st.puppetProfile == "+" || st.puppetExtended == "+") ws_.shotEntry.row = Row();
     HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
     if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
         Label15->setText(Q(ws_.settings.koz));
+        if (ws_.tableLayout.vnosred == "+") ApplyShotTableLayout();
         if (Tag == "main") LoadCurrentObject();
         if (Tag == "psetup") Tag.clear();
     }
@@ -1300,6 +1310,39 @@ void Vnos::mnustreset_Click() {
     for (int r = 1; r <= n; ++r) grid.SetText(r, kSwitches, ResetSwitchText(grid.Text(r, kSwitches)));
     model->CellsChanged(1, 1, n, kFieldCount);
     tabela_EnterCell();
+}
+
+} // namespace vl
+
+namespace vl {
+
+// ---- custom table layout ------------------------------------------------------------------------
+
+std::vector<bool> Vnos::GroupTicks() const {
+    std::vector<bool> groups(kGroupCount + 1, true);
+    for (int g = 1; g <= kGroupCount; ++g) groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
+    return groups;
+}
+
+void Vnos::mnured_Click() {
+    TableLayoutDialog::Open(vnosred, ws_, TableKind::kShots, this, GroupTicks());
+}
+
+void Vnos::ApplyShotTableLayout() {
+    // The cell being edited is settled under the map it was typed into.
+    if (Row() >= 1 && Col() >= 1) tabela_LeaveCell(Row(), Col());
+    const LayoutDraft d = TableLayoutDialog::Requested(vnosred, ws_, TableKind::kShots, red.data(), GroupTicks());
+    auto widths = CurrentWidthsTwips();
+    ApplyLayoutToMap(d, red.data(), redime.data(), widths.data());
+    grid.map.Rebuild();
+    RefreshHeadings();
+    model->CellsChanged(1, 0, grid.RowCount(), kGridColumns - 1);
+    ApplyColumnWidths(widths);
+    for (int g = 1; g <= kGroupCount; ++g) mnusklop[g]->setChecked(d.groups[static_cast<std::size_t>(g)]);
+    TableLayoutDialog::EndRequest(vnosred, ws_, TableKind::kShots);
+    ShowRowSwitches();
+    SetPisiFromCell();
+    pisiTag = "nova";
 }
 
 } // namespace vl

@@ -32,6 +32,7 @@ namespace vl {
 
 struct Workspace;
 class SwitchMenus;
+class TableLayoutDialog;
 
 // What the window asks of the rest of the program: showing other windows. The main window provides
 // it; without one, windows are looked up among the top-level widgets by their object names
@@ -202,6 +203,9 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void mnupotop_Click();
     void mnunavezi_Click();
     void mnusklop_Click(int g);
+    void mnured_Click(); // "Tabela po meri"
+    // The layout dialog, created on first use; destroyed when its layout has been applied.
+    QPointer<TableLayoutDialog> vnosred;
     void klabel_Click();
     void Toolbar1_ButtonClick(const QString& key);
     void Label16_Change();
@@ -235,6 +239,9 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void ApplyColumnWidths(const std::array<int, entry::kGridColumns>& widths);
     void RefreshHeadings();
     void SaveSettings();
+    std::array<int, entry::kGridColumns> CurrentWidthsTwips() const;
+    std::vector<bool> GroupTicks() const; // 1..6 as the "Pogled" menu ticks them
+    void ApplyShotTableLayout();
     bool InsertRowCommand(); // false at the limit
     void RemoveRowsCommand();
 

@@ -31,6 +31,7 @@
 #include "entry/ui/entry_window.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
+#include "entry/ui/table_layout_dialog.h"
 #include "mainwindow/requests.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
@@ -348,7 +349,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         mnusklop[static_cast<std::size_t>(g)] = a;
     }
     mnup->addSeparator();
-    mnured = item(mnup, "mnured", "Tabela po meri", nullptr);
+    mnured = item(mnup, "mnured", "Tabela po meri", &Vnostock::mnured_Click);
 
     mnuorodja = bar->addMenu(QStringLiteral("Orodja"));
     mnuorodja->setObjectName(QStringLiteral("mnuorodja"));
@@ -415,6 +416,7 @@ Vnostock::~Vnostock() {
         *v = nullptr;
     }
     if (navezava_) delete navezava_.data();
+    if (vnostockred) delete vnostockred.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
@@ -495,7 +497,6 @@ void Vnostock::Form_Load() {
     // Windows this program does not have yet, and the commands still to come, stay visible but disabled.
     mnuprint->setEnabled(false);
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
-    mnured->setEnabled(false);
     // The row commands serve the connections grid while it has the focus.
     SetRowCommandsEnabled(false);
     mnuhelp->setEnabled(HasNamed("help"));
@@ -565,18 +566,25 @@ void Vnostock::resizeEvent(QResizeEvent* event) {
     Form_Resize();
 }
 
+std::array<int, kCoordColumns> Vnostock::CurrentWidthsTwips() const {
+    std::array<int, kCoordColumns> w{};
+    for (int c = 0; c < kCoordColumns; ++c) {
+        const int px = tabela->columnWidth(c);
+        w[c] = px == Twips(widthsTwips_[c]) ? widthsTwips_[c]
+                                            : ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
+    }
+    return w;
+}
+
 void Vnostock::SaveSettings() {
     SettingsStore* st = ws_.settingsStore;
     if (!st) return;
     auto twips = [](int px, int known) {
         return px == Twips(known) ? known : static_cast<int>(std::lround(PixelsToTwips(px)));
     };
-    st->Set("tstolpci", "kljuc-wdth", text::IntText(twips(tabela->columnWidth(0), widthsTwips_[0])));
-    for (int k = 1; k <= kCoordFields; ++k) {
-        const int c = red[k];
-        st->Set("tstolpci", CoordKeyStem(k) + "-wdth",
-                text::IntText(twips(tabela->columnWidth(c), widthsTwips_[c])));
-    }
+    const auto widths = CurrentWidthsTwips();
+    st->Set("tstolpci", "kljuc-wdth", text::IntText(widths[0]));
+    for (int k = 1; k <= kCoordFields; ++k) st->Set("tstolpci", CoordKeyStem(k) + "-wdth", text::IntText(widths[red[k]]));
     for (int c = 0; c <= 3; ++c)
         st->Set("tstolpci", "co" + text::IntText(c) + "-wdth",
                 text::IntText(twips(tabela2->columnWidth(c), kShownWidth)));
@@ -640,6 +648,7 @@ void Vnostock::Form_Activate() {
             mnushraniTag().clear();
         } else {
             if (Tag == "psetup") Tag.clear();
+            if (ws_.tableLayout.vnostockred == "+") ApplyCoordTableLayout();
             if (S(Label13->text()) != ws_.settings.kox || S(Label14->text()) != ws_.settings.koy ||
                 S(Label15->text()) != ws_.settings.koz || Tag == "main") {
                 Label13->setText(Q(ws_.settings.kox));
@@ -1846,6 +1855,40 @@ void Vnostock::mnunavezi_Click() {
     };
     navezava_ = dlg;
     WindowHost::show(dlg);
+}
+
+} // namespace vl
+
+namespace vl {
+
+// ---- custom table layout ------------------------------------------------------------------------
+
+std::vector<bool> Vnostock::GroupTicks() const {
+    std::vector<bool> groups(kCoordGroups + 1, true);
+    for (int g = 1; g <= kCoordGroups; ++g) groups[static_cast<std::size_t>(g)] = mnusklop[g]->isChecked();
+    return groups;
+}
+
+void Vnostock::mnured_Click() {
+    TableLayoutDialog::Open(vnostockred, ws_, TableKind::kCoordinates, this, GroupTicks());
+}
+
+void Vnostock::ApplyCoordTableLayout() {
+    // The cell being edited is settled under the map it was typed into.
+    if (Row() >= 1 && Col() >= 1) tabela_LeaveCell(Row(), Col());
+    const LayoutDraft d = TableLayoutDialog::Requested(vnostockred, ws_, TableKind::kCoordinates, red.data(), GroupTicks());
+    auto widths = CurrentWidthsTwips();
+    ApplyLayoutToMap(d, red.data(), redime.data(), widths.data());
+    connections.map.Rebuild();
+    RefreshHeadings();
+    model->CellsChanged(1, 0, connections.RowCount(), kCoordColumns - 1);
+    ApplyColumnWidths(widths);
+    for (int g = 1; g <= kCoordGroups; ++g) mnusklop[g]->setChecked(d.groups[static_cast<std::size_t>(g)]);
+    TableLayoutDialog::EndRequest(vnostockred, ws_, TableKind::kCoordinates);
+    ShowRowSwitches();
+    SetPisi(connections.CellText(Row(), Col()));
+    pisiTag = "nova";
+    cellWritten_ = false;
 }
 
 } // namespace vl

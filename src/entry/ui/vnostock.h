@@ -37,6 +37,7 @@ namespace vl {
 
 struct Workspace;
 class SwitchMenus;
+class TableLayoutDialog;
 
 // One model for the three visible grids: grid rows 1..N are model rows 0..N-1.
 class CoordTableModel : public QAbstractTableModel {
@@ -240,6 +241,9 @@ class Vnostock : public QMainWindow,
     void mnusorttocke_string_Click();
     void SortPointsGrid();
     void mnusklop_Click(int g);
+    void mnured_Click(); // "Tabela po meri"
+    // The layout dialog, created on first use; destroyed when its layout has been applied.
+    QPointer<TableLayoutDialog> vnostockred;
     void Toolbar1_ButtonClick(const QString& key);
     void mnunavezi_Click();
     // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
@@ -273,6 +277,9 @@ class Vnostock : public QMainWindow,
     void RefreshHeadings();
     void ApplyColumnWidths(const std::array<int, entry::kCoordColumns>& widths);
     void SaveSettings();
+    std::array<int, entry::kCoordColumns> CurrentWidthsTwips() const;
+    std::vector<bool> GroupTicks() const; // 1..5 as the "Pogled" menu ticks them
+    void ApplyCoordTableLayout();
     bool ShowNamed(const std::string& name);
     bool HasNamed(const std::string& name);
     void Message(const std::string& text);

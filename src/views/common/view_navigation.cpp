@@ -99,7 +99,7 @@ void StepShot(const SurveyStore& store, int& obizbor, int& izbor, bool forward) 
     } else {
         while (true) {
             --k;
-            if (k > 0) {
+            if (k > 0 && Checked(store, o)) {
                 if (StatusAt(store, o, k) != '0') {
                     found = true;
                     break;
@@ -220,10 +220,9 @@ ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int sho
     const std::string& target =
         current >= 0 && current + 1 < static_cast<int>(cands.size()) ? cands[static_cast<std::size_t>(current) + 1].name
                                                                       : cands[0].name;
-    if (!FitsMeasures(self) || !FitsMeasures(target)) {
+    r.message = ManualMoveRefusal(self, target);
+    if (!r.message.empty()) {
         r.kind = ManualMoveResult::Refused;
-        r.message = std::string("Premika ni mogoče zapisati: ime vizure ") +
-                    (FitsMeasures(self) ? target : self) + " vsebuje znak _, {, } ali |.";
         return r;
     }
     const std::string g = self + "|" + target;
@@ -237,24 +236,36 @@ ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int sho
         return r;
     }
     std::vector<std::string> elements = SplitAt(measures, '_');
-    std::string e0;
-    for (char c : elements[0])
-        if (c != '{') e0 += c;
-    std::vector<std::string> items = SplitAt(e0, '}');
-    if (items.size() < 2) {
-        items = {g};
-    } else if (hasOld && items[items.size() - 2] == h) {
-        items[items.size() - 2].clear();
-    } else {
-        items.back() = g;
-    }
-    std::string rebuilt;
-    for (const std::string& it : items)
-        if (!it.empty()) rebuilt += "{" + it + "}";
+    const std::string rebuilt = ReplaceManualGroup(elements[0], hasOld ? &h : nullptr, g);
     elements[0] = rebuilt;
     r.measures = elements[0];
     for (std::size_t i = 1; i < elements.size(); ++i) r.measures += "_" + elements[i];
     return r;
+}
+
+std::string ReplaceManualGroup(const std::string& groups, const std::string* oldGroup, const std::string& newGroup) {
+    if (groups.empty()) return "{" + newGroup + "}";
+    std::string e0;
+    for (char c : groups)
+        if (c != '{') e0 += c;
+    std::vector<std::string> items = SplitAt(e0, '}');
+    if (items.size() < 2) {
+        items = {newGroup};
+    } else if (oldGroup && items[items.size() - 2] == *oldGroup) {
+        items[items.size() - 2].clear();
+    } else {
+        items.back() = newGroup;
+    }
+    std::string rebuilt;
+    for (const std::string& it : items)
+        if (!it.empty()) rebuilt += "{" + it + "}";
+    return rebuilt;
+}
+
+std::string ManualMoveRefusal(const std::string& self, const std::string& target) {
+    if (FitsMeasures(self) && FitsMeasures(target)) return {};
+    return std::string("Premika ni mogoče zapisati: ime vizure ") + (FitsMeasures(self) ? target : self) +
+           " vsebuje znak _, {, } ali |.";
 }
 
 // ---- measured path ---------------------------------------------------------------------------------

@@ -62,6 +62,15 @@ struct ManualMoveResult {
 // or "|", which the string cannot carry.
 ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot);
 
+// The manual placement groups ("{placed|reference}...", element 0 of a measures string) after a move
+// of shot group `newGroup`: when the last group equals `oldGroup` (the move returns the shot to where
+// it lay before), that group is removed and nothing is added; otherwise the last group is replaced
+// (well-formed text ends with an empty piece, so the new group is appended).
+std::string ReplaceManualGroup(const std::string& groups, const std::string* oldGroup, const std::string& newGroup);
+// Why a move between the two named shots cannot be written ("" when it can): names holding "_",
+// "{", "}" or "|" cannot travel in a measures string.
+std::string ManualMoveRefusal(const std::string& self, const std::string& target);
+
 // ---- measured path ---------------------------------------------------------------------------------
 
 // A path measured on the plan: vertices in world coordinates (east X, north Z, placement offsets

@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "graphics/colouring.h"
 #include "mainwindow/requests.h"
+#include "views/extended/flips.h"
 
 namespace vl::extended {
 namespace {
@@ -67,9 +68,9 @@ int FirstDrawnShot(const SurveyObject& o) {
 
 } // namespace
 
-double InitialFlip(const Shot& shot) {
+double InitialFlip(const Shot& shot, double otherwise) {
     const double az = text::NumericValue(shot.shotazimuth);
-    double flip = 0;
+    double flip = otherwise;
     if (az >= 0 && az < 180) flip = kFlipRight;
     else if (az >= 180 && az <= 360) flip = kFlipLeft;
     const int code = SwitchValue(shot.shotswitches, kSwFlip);
@@ -112,6 +113,9 @@ void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
             om.preklop[k] = InitialFlip(obj.shot(k));
         }
     }
+    // A choice made by limits while the window is open replaces the azimuth rule at every reload.
+    m.undo = UndoRecord{};
+    if (!m.flipLimits.empty()) FlipByLimits(ws, m, m.flipLimits, true);
     m.reloadMoves = true;
     m.unfoldReady = m.obizbor >= 1 && m.obizbor <= n && st.object(m.obizbor).stationuse.find('1') != std::string::npos;
     for (int axis = 0; axis < 3; ++axis) m.linkchain[axis] = BuildLinkChain(st, axis);

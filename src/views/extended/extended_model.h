@@ -65,6 +65,16 @@ struct ExtendedRanges {
     double northlow = 2000000000, northhigh = -2000000000;
 };
 
+// The one-level undo record of the flip commands; it always describes one object.
+struct UndoRecord {
+    enum Kind { None = 0, Shot = 1, Object = 2, Section = 3, Snapshot = 4 };
+    Kind kind = None;
+    int object = 0;
+    int shot = 0;                // Shot: the flipped shot
+    std::vector<bool> snapshot;  // Section, Snapshot: per shot 1..shotcount (index 0 unused), true = right
+    bool empty() const { return kind == None; }
+};
+
 struct ExtendedModel {
     std::vector<ObjectModel> objects = std::vector<ObjectModel>(1); // 0..objectcount at load
     std::array<std::vector<ChainLink>, 3> linkchain; // east (fixx), height (fixy), north (fixz)
@@ -84,6 +94,7 @@ struct ExtendedModel {
 
     bool flipsChanged = false;   // mnuprlek "+": flips changed since the last write-back
     std::string flipLimits;      // remembered flip-limits text (mnuos)
+    UndoRecord undo;             // mnuundo: the last flip command's record ("Undo" enabled when set)
 
     ExtendedRanges ranges;
 
@@ -93,8 +104,9 @@ struct ExtendedModel {
 };
 
 // The first flip of a shot: 90 for an azimuth in [0, 180), 270 in [180, 360], none (0) otherwise;
-// a flip stored in the switch record (position 3: 1 left, 2 right) wins.
-double InitialFlip(const Shot& shot);
+// a flip stored in the switch record (position 3: 1 left, 2 right) wins. `otherwise` is what an
+// azimuth outside 0..360 gives (the load: no flip; the reset keeps the shot's flip).
+double InitialFlip(const Shot& shot, double otherwise = 0);
 
 // Rebuilds the whole model from the survey data (the window's load): view defaults, flips, tie-list
 // copies, link chains, placements; then unfolds every drawable object and places the others.

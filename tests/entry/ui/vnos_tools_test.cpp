@@ -247,7 +247,7 @@ void VnosToolsTest::toolbarAndPlaceholders() {
     // Windows this program does not have yet: present, disabled, under their own names.
     QVERIFY(!v->mnuprint->isEnabled());
     QVERIFY(!v->ToolbarButton(QStringLiteral("gprint"))->isEnabled());
-    QVERIFY(!v->mnured->isEnabled());
+    QVERIFY(v->mnured->isEnabled()); // the layout dialog exists
     QVERIFY(!v->mnuhelp->isEnabled());
     QCOMPARE(v->mnuprint->text(), QStringLiteral("Natisni tabelo"));
     QCOMPARE(v->mnured->text(), QStringLiteral("Tabela po meri"));

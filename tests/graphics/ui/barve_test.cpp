@@ -281,13 +281,16 @@ void BarveTest::previewsDrawThroughTheCanvas() {
     QCOMPARE(filledPolygons(*record()), 1);
     barve.SelectTab("Poligon");
     barve.UpDown->setValue(4);
-    auto legs = record()->OfKind(CanvasOp::Kind::Line);
+    // The recording is kept while the pointers into it are read.
+    const auto legsRecord = record();
+    auto legs = legsRecord->OfKind(CanvasOp::Kind::Line);
     QCOMPARE(legs.size(), std::size_t(1));
     QCOMPARE(legs[0]->pen.width, 4.0);
     barve.UpDown->setValue(0); // a width of 0 draws nothing
     QVERIFY(record()->ops().empty());
     barve.SelectTab("Oznake");
-    auto texts = record()->OfKind(CanvasOp::Kind::Text);
+    const auto textsRecord = record();
+    auto texts = textsRecord->OfKind(CanvasOp::Kind::Text);
     QCOMPARE(texts.size(), std::size_t(1));
     QCOMPARE(texts[0]->text, std::string("123"));
     QCOMPARE(texts[0]->font.size, 8.0);

@@ -9,10 +9,21 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QStatusBar>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QKeyEvent>
+#include <cmath>
 
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
+#include "core/text/number.h"
 #include "platform/prompter.h"
+#include "services/messages.h"
+#include "mainwindow/requests.h"
+#include "views/common/view_navigation.h"
+#include "views/extended/flips.h"
+#include "views/extended/manual_move.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
@@ -20,10 +31,11 @@
 
 namespace vl {
 
-Iprofil::Iprofil(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) {
+Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
+    : QMainWindow(parent), ws_(ws), host_(std::move(host)) {
     setObjectName(QStringLiteral("iprofil"));
     setWindowTitle(QStringLiteral("Votlinarji - Iztegnjeni profil"));
-    surface_ = new PictureSurface(picture_, this);
+    surface_ = new ViewSurface<Iprofil>(*this, picture_);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
     ime = new QLabel(surface_);
@@ -34,6 +46,22 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent) : QMainWindow(parent), ws_(ws) 
     view.checks.stene = false;
     view.checks.kompas = false;
     BuildMenus();
+    BuildFlipMenus();
+    BuildToolMenus();
+    for (int i = 1; i <= 6; ++i) {
+        auto* l = new QLabel(this);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addWidget(l, i == 4 ? 2 : 1);
+        panels_.push_back(l);
+    }
+    // The two toggle panels: fast move on (raised), path measuring off (inset, greyed).
+    SetPanel(1, "FM");
+    panels_[0]->setFrameShadow(QFrame::Raised);
+    panels_[0]->setToolTip(QStringLiteral("HITRO PREMIKANJE: vklopljeno"));
+    SetPanel(2, "-----");
+    panels_[1]->setEnabled(false);
+    panels_[1]->setToolTip(QStringLiteral("MERJENJE POTI: izklopljeno"));
+    surface_->setFocus();
     resize(900, 650);
     Form_Load();
 }
@@ -102,6 +130,10 @@ void Iprofil::Form_Activate() {
     in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
     SetTitle();
     const extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
+    if (r.reloaded || model.undo.empty()) Item("mnuundo")->setEnabled(!model.undo.empty());
+    if (!r.panel4.empty()) SetPanel(4, r.panel4);
+    if (!r.panel5.empty()) SetPanel(5, r.panel5);
+    if (r.panel6Enabled) SetPanel(6, r.panel6);
     if (texts_.Size() > 200000) texts_.Clear();
     if (r.redraw) DrawExtendedProfile();
 }
@@ -113,6 +145,7 @@ void Iprofil::Form_Deactivate() {
 void Iprofil::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    model.flipLimits.clear(); // a choice by limits lasts as long as the window
     extended::UnloadExtendedProfile(ws_, model);
 }
 
@@ -133,6 +166,541 @@ void Iprofil::DrawExtendedProfile() {
         extended::DrawExtendedProfile(ws_, model, view, canvas);
     }
     surface_->update();
+}
+
+// ---- flip commands ----------------------------------------------------------------------------------
+
+void Iprofil::BuildFlipMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption, QKeySequence key = {}) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        menu->addAction(a);
+        items_[name] = a;
+        return a;
+    };
+    QMenu* prlek = menuBar()->addMenu(QStringLiteral("Preklopi"));
+    connect(add(prlek, "mnuskoci", QStringLiteral("Izberi vizuro")), &QAction::triggered, this,
+            &Iprofil::mnuskoci_Click);
+    connect(add(prlek, "mnuskocitocka", QStringLiteral("Izberi vizuro s točko")), &QAction::triggered, this,
+            &Iprofil::mnuskocitocka_Click);
+    prlek->addSeparator();
+    const struct {
+        int index;
+        const char* name;
+        const char* caption;
+        QKeySequence key;
+    } flips[] = {
+        {0, "mnuprekla0", "Preklopi vizuro", QKeySequence(Qt::Key_F9)},
+        {1, "mnuprekla1", "Preklopi odsek", QKeySequence(Qt::Key_F11)},
+        {2, "mnuprekla2", "Preklopi objekt", QKeySequence(Qt::Key_F12)},
+        {4, "mnuprekla4", "Izravnaj odsek", QKeySequence(Qt::SHIFT | Qt::Key_F11)},
+        {5, "mnuprekla5", "Izravnaj objekt", QKeySequence(Qt::SHIFT | Qt::Key_F12)},
+    };
+    for (const auto& f : flips) {
+        if (f.index == 4) prlek->addSeparator();
+        connect(add(prlek, f.name, QString::fromUtf8(f.caption), f.key), &QAction::triggered, this,
+                [this, i = f.index] { mnuprekla_Click(i); });
+    }
+    prlek->addSeparator();
+    connect(add(prlek, "mnuos", QStringLiteral("Preklopi po izbiri")), &QAction::triggered, this, &Iprofil::mnuos_Click);
+    connect(add(prlek, "mnukonf", QStringLiteral("Ponastavi preklope")), &QAction::triggered, this,
+            &Iprofil::mnukonf_Click);
+    QAction* undo = add(prlek, "mnuundo", QStringLiteral("Undo"));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, this, &Iprofil::mnuundo_Click);
+
+    QMenu* nast = menuBar()->addMenu(QStringLiteral("Nastavitve"));
+    // Typed view settings: a number above 0; the ruler and the direction read "," as the end of the
+    // number, the zoom as a decimal point. A refused answer changes nothing and still redraws.
+    auto typed = [this](const char* title, const char* prompt, double current, bool comma) {
+        text::NumberReadOptions opt;
+        opt.commaIsPoint = comma;
+        opt.skipInnerBlanks = false;
+        return text::NumericValue(AskInput(ws_, title, prompt, text::PlainNumber(current)), opt);
+    };
+    connect(add(nast, "setravnilo", QStringLiteral("Določi ravnilo")), &QAction::triggered, this, [this, typed] {
+        const double v = typed("Ravnilo", "Vpiši dolžino ravnila:", model.rulerlength, false);
+        if (v > 0) model.rulerlength = v;
+        DrawExtendedProfile();
+    });
+    connect(add(nast, "setzoom", QStringLiteral("Določi zoom")), &QAction::triggered, this, [this, typed] {
+        const double v = typed("Zoom", "Vpiši zoom:", model.zoom, true);
+        if (v > 0) model.zoom = ZoomWithFloor(v, model.zoom);
+        SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+        DrawExtendedProfile();
+    });
+    connect(add(nast, "setsmer", QStringLiteral("Določi smer")), &QAction::triggered, this, [this, typed] {
+        const double v = typed("Smer", "Vpiši smer:", model.obrat, false);
+        if (v > 0) model.obrat = v; // kept as typed
+        extended::MarkConnectedObjects(ws_, model);
+        DrawExtendedProfile();
+    });
+    QAction* hitro = add(nast, "mnuhitro", QStringLiteral("Hitro premikanje"));
+    hitro->setCheckable(true);
+    hitro->setChecked(view.checks.hitro);
+    connect(hitro, &QAction::toggled, this, [this](bool on) {
+        view.checks.hitro = on;
+        QLabel* panel = panels_[0];
+        panel->setEnabled(on);
+        panel->setFrameShadow(on ? QFrame::Raised : QFrame::Sunken);
+        panel->setToolTip(on ? QStringLiteral("HITRO PREMIKANJE: vklopljeno") : QStringLiteral("HITRO PREMIKANJE: izklopljeno"));
+    });
+    QMenu* sfilter = nast->addMenu(QStringLiteral("Filter za točke"));
+    const char* filters[] = {"Prikazuj vse točke", "Prikazuj samo križiščne in krajiščne točke",
+                             "Prikazuj samo križiščne točke"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "mnusfilter" + std::to_string(i);
+        QAction* a = add(sfilter, name.c_str(), QString::fromUtf8(filters[i]));
+        a->setCheckable(true);
+        a->setChecked(view.checks.pointfilter == i);
+        connect(a, &QAction::triggered, this, [this, i] {
+            view.checks.pointfilter = i; // exactly one item is checked
+            for (int j = 0; j < 3; ++j) Item("mnusfilter" + std::to_string(j))->setChecked(j == i);
+            DrawExtendedProfile();
+        });
+    }
+    QMenu* vfilter = nast->addMenu(QStringLiteral("Filter za vizure"));
+    QAction* rad = add(vfilter, "mnuvfilterrad", QStringLiteral("Prikazuj radialne vizure"));
+    rad->setCheckable(true);
+    rad->setChecked(view.checks.radials);
+    connect(rad, &QAction::toggled, this, [this](bool on) {
+        view.checks.radials = on;
+        DrawExtendedProfile();
+    });
+    QMenu* rocica = nast->addMenu(QStringLiteral("Pozicioniranje nepovezanih objektov"));
+    QAction* roc1 = add(rocica, "mnuroc1", QStringLiteral("Ročica med fiksnimi točkami"));
+    QAction* roc2 = add(rocica, "mnuroc2", QStringLiteral("Kosinus ročice v smeri pogleda"));
+    roc1->setCheckable(true);
+    roc2->setCheckable(true);
+    roc2->setChecked(true);
+    connect(roc1, &QAction::triggered, this, [this] { SetLeverMode(false); });
+    connect(roc2, &QAction::triggered, this, [this] { SetLeverMode(true); });
+}
+
+void Iprofil::mnuprekla_Click(int index) {
+    if (!extended::ApplyFlipCommand(ws_, model, static_cast<extended::FlipCommand>(index))) return;
+    Item("mnuundo")->setEnabled(true);
+    DrawExtendedProfile();
+}
+
+// The bulk commands change every checked object: all of them are unfolded again at once, so that the
+// picture never shows flips the objects do not have.
+void Iprofil::AfterBulkChange() {
+    Item("mnuundo")->setEnabled(!model.undo.empty());
+    if (model.unfoldReady) {
+        extended::UnfoldExtendedProfile(ws_, model, true);
+        extended::MarkConnectedObjects(ws_, model);
+        ws_.extendedProfileTag.clear();
+    }
+    DrawExtendedProfile();
+}
+
+void Iprofil::mnuos_Click() {
+    const std::string answer = AskInput(
+        ws_, "Preklop",
+        "Meje preklopa (npr. 90/270). Meje naj bodo v kotnih stopinjah, ločene s poševnico, pri tem pa ni "
+        "nujno, da je razlika smeri ravno 180 stopinj. Če želite vse vizure obrniti v isto smer, napišite "
+        "samo L (kot levo) ali D (kot desno).",
+        "");
+    const extended::LimitsResult r = extended::FlipByLimits(ws_, model, answer, false);
+    if (r == extended::LimitsResult::Malformed) ShowMessage(ws_, "Preklop", "Napačna oblika podatka!", kOkOnly);
+    if (r == extended::LimitsResult::Applied) AfterBulkChange();
+    else DrawExtendedProfile();
+}
+
+void Iprofil::mnukonf_Click() {
+    if (AskMessage(ws_, "Preklop", "Naj se iztegnjeni profil vrne v izhodiščno stanje?", kYesNo) != kAnswerYes)
+        return;
+    extended::ResetFlips(ws_, model);
+    AfterBulkChange();
+}
+
+void Iprofil::mnuundo_Click() {
+    extended::UndoFlips(ws_, model);
+    Item("mnuundo")->setEnabled(false);
+    DrawExtendedProfile();
+}
+
+void Iprofil::mnuskoci_Click() {
+    const int o = model.obizbor;
+    if (o < 1 || o > ws_.store.objectcount()) return;
+    model.activationmark = "+"; // the activation after the box changes nothing
+    const int n = ws_.store.object(o).shotcount();
+    const std::string answer = AskInput(ws_, "Vizura",
+                                        "V objektu je " + std::to_string(n) + " vizur. Izberi vizuro številka...",
+                                        std::to_string(model.izbor));
+    model.activationmark.clear();
+    text::NumberReadOptions opt;
+    opt.skipInnerBlanks = false;
+    const double v = text::NumericValue(answer, opt);
+    // Below 1 names no shot (0.5 is not shot 0).
+    if (v >= 1 && v <= n) model.izbor = static_cast<int>(std::floor(v));
+    ShowSelectedShot();
+    DrawExtendedProfile();
+}
+
+void Iprofil::mnuskocitocka_Click() {
+    const SurveyStore& st = ws_.store;
+    const int o = model.obizbor;
+    if (!SelectionValid(st, o, model.izbor) && !(o >= 1 && o <= st.objectcount())) return;
+    model.activationmark = "+";
+    const std::string def = SelectionValid(st, o, model.izbor) ? st.object(o).shot(model.izbor).shotfrom : "";
+    const std::string t = AskInput(ws_, "Točka", "Izberi vizuro v kateri je točka...", def);
+    model.activationmark.clear();
+    // An empty answer is a cancel: it would find shots with an empty station name.
+    if (!t.empty()) {
+        const SurveyObject& sel = st.object(o);
+        int found = 0;
+        for (int k = 1; k <= sel.shotcount() && !found; ++k)
+            if (sel.shot(k).shotfrom == t) found = k;
+        for (int k = 1; k <= sel.shotcount() && !found; ++k)
+            if (sel.shot(k).shotto == t) found = k;
+        if (found) {
+            model.izbor = found;
+        } else {
+            for (int j = 1; j <= st.objectcount() && !found; ++j) {
+                const SurveyObject& obj = st.object(j);
+                if (!obj.drawobject) continue;
+                for (int k = 1; k <= obj.shotcount(); ++k) {
+                    const char c = extended::ShotStatus(obj, k);
+                    if (c != '2' && !(c == '1' && !view.checks.stikala)) continue;
+                    if (obj.shot(k).shotfrom != t && obj.shot(k).shotto != t) continue;
+                    model.obizbor = j;
+                    model.izbor = found = k;
+                    break;
+                }
+            }
+        }
+    }
+    ShowSelectedShot();
+    DrawExtendedProfile();
+}
+
+void Iprofil::SetLeverMode(bool cosine) {
+    model.leverCosine = cosine;
+    Item("mnuroc1")->setChecked(!cosine);
+    Item("mnuroc2")->setChecked(cosine);
+    extended::MarkConnectedObjects(ws_, model);
+    DrawExtendedProfile();
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------
+
+void Iprofil::SetPanel(int panel, const std::string& text) {
+    panels_[static_cast<std::size_t>(panel - 1)]->setText(QString::fromStdString(text));
+}
+
+QString Iprofil::PanelText(int panel) const { return panels_[static_cast<std::size_t>(panel - 1)]->text(); }
+
+void Iprofil::ShowSelectedShot() {
+    if (!SelectionValid(ws_.store, model.obizbor, model.izbor)) return;
+    const Shot& s = ws_.store.object(model.obizbor).shot(model.izbor);
+    SetPanel(3, s.shotfrom + " - " + s.shotto);
+}
+
+void Iprofil::Form_KeyDown(int key, int mask) {
+    if (!HasDrawnShot(ws_.store, model.obizbor)) return;
+    const int before = model.obizbor;
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool marking = view.checks.izbor;
+    const bool measuring = Measuring();
+    if (arrow && (mask == 2 || (mask == 0 && !marking))) {
+        if (model.zoom > 0) {
+            const double step = 15.0 * keystep / model.zoom;
+            if (key == Qt::Key_Left) model.panx -= step;
+            if (key == Qt::Key_Right) model.panx += step;
+            if (key == Qt::Key_Up) model.pany -= step;
+            if (key == Qt::Key_Down) model.pany += step;
+        }
+        ++keystep;
+    } else if (key == Qt::Key_Space && marking && extended::HasApartTie(model, model.obizbor, model.izbor)) {
+        // The manual misclosure move: the main window merges the groups into the measures string,
+        // computes the object again and shows this window back.
+        const extended::ExtendedMoveResult r = extended::ExtendedManualMove(ws_, model);
+        if (r.kind == extended::ExtendedMoveResult::Refused) {
+            ShowMessage(ws_, "Nesklenjenosti", r.message, kOkOnly);
+        } else if (r.kind == extended::ExtendedMoveResult::Moved) {
+            ws_.mail.iprofilUkrep = model.object(model.obizbor).ukrep;
+            ws_.mail.iprofilObizbor = model.obizbor;
+            ws_.mail.iprofil = std::string(req::kRocniukrep);
+            ShowNamed("main");
+        }
+    } else if (marking && arrow && (mask == 0 || mask == 1 || mask == 3) && (horizontal || mask != 0)) {
+        // The arrows flip like the menu items (which redraw and take the undo record themselves).
+        const int index = horizontal ? (mask == 0 ? 0 : mask == 1 ? 1 : 2) : (mask == 1 ? 4 : 5);
+        mnuprekla_Click(index);
+        return;
+    } else if (marking && mask == 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        StepShot(ws_.store, model.obizbor, model.izbor, key == Qt::Key_Down);
+        ShowSelectedShot();
+    } else if (arrow && mask == 6 && !measuring) {
+        model.zoom = KeyZoom(model.zoom, key == Qt::Key_Up || key == Qt::Key_Right);
+        if (model.zoom > 0) SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+    } else if (horizontal && mask == 4 && !measuring) {
+        model.obrat += key == Qt::Key_Left ? keystep : -keystep;
+        ++keystep;
+        if (model.obrat < 0) model.obrat += 360;
+        else if (model.obrat > 360) model.obrat -= 360;
+        SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
+        extended::MarkConnectedObjects(ws_, model);
+    } else if (key == Qt::Key_Tab) {
+        // Forward or (with any modifier) backward to the next checked object with a drawn shot; with
+        // none the selection stays.
+        const bool forward = mask == 0;
+        const int n = ws_.store.objectcount();
+        for (int i = 1; i <= n; ++i) {
+            const int o = ((model.obizbor - 1 + (forward ? i : -i)) % n + n) % n + 1;
+            if (o == model.obizbor || !ws_.store.object(o).drawobject || !HasDrawnShot(ws_.store, o)) continue;
+            int from = forward ? o - 1 : o + 1;
+            StepObject(ws_.store, from, model.izbor, forward);
+            model.obizbor = from;
+            ShowSelectedShot();
+            break;
+        }
+    }
+    if (model.obizbor != before) model.reloadMoves = true;
+    DrawExtendedProfile();
+}
+
+void Iprofil::Form_KeyUp() {
+    keystep = 1; // held keys accelerate until released
+}
+
+// ---- window and tool commands ------------------------------------------------------------------------
+
+bool Iprofil::ShowNamed(const std::string& name) {
+    if (host_.show) return host_.show(name);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->objectName() == QString::fromStdString(name)) {
+            WindowHost::show(w);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Iprofil::BuildToolMenus() {
+    auto add = [this](QMenu* menu, const char* name, const char* caption, bool enabled = true) {
+        auto* a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setEnabled(enabled);
+        menu->addAction(a);
+        items_[name] = a;
+        return a;
+    };
+    // A window of the program that this one only shows (disabled where the program has none).
+    auto opener = [&](QMenu* menu, const char* name, const char* caption, const char* window) {
+        const bool has = host_.has ? host_.has(window) : true;
+        QAction* a = add(menu, name, caption, has);
+        connect(a, &QAction::triggered, this, [this, w = std::string(window)] { ShowNamed(w); });
+        return a;
+    };
+    QMenu* okno = menuBar()->actions().front()->menu(); // "Okno"
+    okno->addSeparator();
+    opener(okno, "mnutloris", "Tloris", "tloris")->setShortcut(QKeySequence(Qt::Key_F1));
+    opener(okno, "mnuprofil", "Profil", "profil")->setShortcut(QKeySequence(Qt::Key_F2));
+    QAction* vnos = add(okno, "mnuvnos", "Urejanje vizur");
+    vnos->setShortcut(QKeySequence(Qt::Key_F4));
+    connect(vnos, &QAction::triggered, this, [this] {
+        if (host_.openShotEntry) host_.openShotEntry();
+        else ShowNamed("vnos");
+    });
+    okno->addSeparator();
+    connect(add(okno, "mnuclose", "Zapri"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* nast = nullptr;
+    for (QAction* a : menuBar()->actions())
+        if (a->text() == QStringLiteral("Nastavitve")) nast = a->menu();
+    nast->addSeparator();
+    opener(nast, "propbarve", "Grafične nastavitve", "barve")->setShortcut(QKeySequence(Qt::Key_F8));
+    opener(nast, "propobjekti", "Barvanje po objektih", "obj");
+    opener(nast, "propopombe", "Barvanje po opombah", "opomb");
+
+    QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
+    QAction* meri = add(orodja, "mnurazdalje", "Merjenje poti");
+    meri->setCheckable(true);
+    connect(meri, &QAction::triggered, this, [this] { mnurazdalje_Click(); });
+    connect(add(orodja, "mnurazdaljezadnja", "Odstrani zadnji segment poti", false), &QAction::triggered, this,
+            &Iprofil::mnurazdaljezadnja_Click);
+    connect(add(orodja, "mnurazdaljecopy", "Kopiraj pot", false), &QAction::triggered, this,
+            [this] { CopyPath(ws_, path); });
+    connect(add(orodja, "mnurazdaljeshrani", "Shrani pot", false), &QAction::triggered, this,
+            [this] { SavePath(ws_, path); });
+    orodja->addSeparator();
+    opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
+    opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
+    opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
+    orodja->addSeparator();
+    connect(add(orodja, "mnudef", "Korekcija zank in deformacije poligona"), &QAction::triggered, this, [this] {
+        ws_.mail.iprofil = std::string(req::kAjmokorekcijo);
+        ShowNamed("main");
+    });
+    opener(orodja, "mnudis", "Prestavi nesklenjenost", "dis");
+
+    QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
+    opener(info, "mnukontrole", "Kontrole", "kontrole");
+    opener(info, "mnupomoc", "Pomoč", "help");
+    opener(info, "mnuabout", "O programu", "predstavitev");
+}
+
+// ---- path measuring -----------------------------------------------------------------------------------
+
+// Path lengths are summed from the vertices unrounded; only the shown numbers are rounded.
+constexpr int kPathKeptDecimals = 15;
+
+bool Iprofil::Measuring() const { return Item("mnurazdalje")->isChecked(); }
+
+void Iprofil::mnurazdalje_Click() {
+    // The menu item has already toggled its check: switching either way starts an empty path.
+    const bool on = Measuring();
+    for (const char* n : {"mnurazdaljezadnja", "mnurazdaljecopy", "mnurazdaljeshrani"}) Item(n)->setEnabled(on);
+    QLabel* panel = panels_[1];
+    panel->setEnabled(on);
+    panel->setFrameShadow(on ? QFrame::Raised : QFrame::Sunken);
+    panel->setToolTip(on ? QStringLiteral("MERJENJE POTI: vklopljeno") : QStringLiteral("MERJENJE POTI: izklopljeno"));
+    const bool dragging = mousemode != 0;
+    path.Clear();
+    pointerKnown_ = false;
+    mousemode = 0;
+    if (!on && dragging) DrawExtendedProfile();
+    surface_->update();
+}
+
+void Iprofil::mnurazdaljezadnja_Click() {
+    path.RemoveLast(kPathKeptDecimals);
+    mousemode = 0;
+    surface_->update();
+}
+
+PathVertex Iprofil::ProfileAt(double x, double y) const {
+    return {(x - view.width / 2) / model.zoom - model.panx, model.pany - (y - view.height / 2) / model.zoom};
+}
+
+QString Iprofil::PathLabel() const {
+    if (path.empty()) return {};
+    const double len = pointerKnown_ && model.zoom > 0 ? path.RunningLength(ProfileAt(pointerx_, pointery_), kPathKeptDecimals)
+                                                       : path.completed();
+    return QString::fromStdString(ViewNumber(len, ws_.settings.decimals) + " " + ws_.settings.unitname);
+}
+
+void Iprofil::PaintPath(QPainter& p) const {
+    if (path.empty() || model.zoom <= 0) return;
+    QPen pen(QColor(255, 0, 255));
+    pen.setStyle(Qt::DotLine);
+    p.setPen(pen);
+    auto px = [&](const PathVertex& v) {
+        return QPointF((view.width / 2 + model.zoom * (model.panx + v.x)) / view.tppx,
+                       (view.height / 2 + model.zoom * (model.pany - v.z)) / view.tppy);
+    };
+    const auto& v = path.vertices();
+    for (std::size_t k = 1; k < v.size(); ++k) p.drawLine(px(v[k - 1]), px(v[k]));
+    if (!pointerKnown_) return;
+    const QPointF at(pointerx_ / view.tppx, pointery_ / view.tppy);
+    p.drawLine(px(v.back()), at);
+    p.drawText(at + QPointF(0, 19 + p.fontMetrics().ascent()), PathLabel());
+}
+
+// ---- mouse --------------------------------------------------------------------------------------------
+
+void Iprofil::Form_MouseDown(int button, double x, double y) {
+    afterDoubleClick_ = false;
+    if (model.pressmarker < 1) model.pressmarker = 1;
+    mousemode = button;
+    lastx_ = downx_ = x;
+    lasty_ = downy_ = y;
+}
+
+void Iprofil::Form_MouseMove(int buttons, int, double x, double y) {
+    SyncViewSize();
+    if (Measuring() && (buttons == 2 || !path.empty())) {
+        // The rubber band follows the pointer; a left drag still pans (the path moves with the picture).
+        pointerKnown_ = true;
+        pointerx_ = x;
+        pointery_ = y;
+        if (mousemode == 1 && model.zoom > 0) {
+            model.panx += (x - lastx_) / model.zoom;
+            model.pany += (y - lasty_) / model.zoom;
+            DrawExtendedProfile();
+        }
+        surface_->update();
+        lastx_ = x;
+        lasty_ = y;
+        return;
+    }
+    if (buttons == 3 && (mousemode == 1 || mousemode == 2)) mousemode = 4;
+    if (mousemode != 0) {
+        if (mousemode == 1 && model.zoom > 0) {
+            model.panx += (x - lastx_) / model.zoom;
+            model.pany += (y - lasty_) / model.zoom;
+        } else if (mousemode == 2) {
+            // One degree per pixel, falling as the pointer moves right.
+            model.obrat += std::floor(lastx_ - x) / view.tppx;
+            if (model.obrat < 0) model.obrat += 360;
+            else if (model.obrat > 360) model.obrat -= 360;
+            SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
+            extended::MarkConnectedObjects(ws_, model);
+        } else if (mousemode == 4) {
+            model.zoom = DragZoom(model.zoom, lasty_, y);
+            SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+        }
+        view.moving = true; // drawn fast while "Hitro premikanje" is on
+        DrawExtendedProfile();
+    } else if (model.zoom > 0) {
+        const double height = model.pany - (y - view.height / 2) / model.zoom;
+        SetPanel(3, ws_.settings.koz + ViewNumber(height, ws_.settings.decimals) + " " + ws_.settings.unitname);
+    }
+    lastx_ = x;
+    lasty_ = y;
+}
+
+void Iprofil::Form_MouseUp(int button, double x, double y) {
+    if (afterDoubleClick_) {
+        afterDoubleClick_ = false;
+        return;
+    }
+    if (button == 2 && Measuring()) {
+        if (model.zoom > 0) {
+            SyncViewSize();
+            path.Add(ProfileAt(x, y), kPathKeptDecimals);
+            pointerKnown_ = true;
+            pointerx_ = x;
+            pointery_ = y;
+            surface_->update();
+        }
+        return;
+    }
+    if (mousemode == 0) return;
+    mousemode = 0;
+    view.moving = false;
+    // A click without a move redraws nothing.
+    if (x != downx_ || y != downy_) DrawExtendedProfile();
+}
+
+void Iprofil::Form_DblClick() {
+    if (Measuring()) {
+        path.Clear();
+        pointerKnown_ = false;
+    }
+    model.obrat = 0;
+    SetPanel(6, "Pogled v smer: 0");
+    if (model.obizbor >= 1 && model.obizbor <= model.objectcount()) {
+        model.panx = -model.object(model.obizbor).placex;
+        model.pany = model.object(model.obizbor).placey;
+    }
+    mousemode = 0;
+    afterDoubleClick_ = true;
+    extended::MarkConnectedObjects(ws_, model);
+    DrawExtendedProfile();
+}
+
+void Iprofil::MouseWheel(int rotation) {
+    if (rotation == 0 || (Measuring() && !path.empty())) return;
+    model.zoom = ZoomWithFloor(WheelZoom(model.zoom, rotation), model.zoom);
+    SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+    DrawExtendedProfile();
 }
 
 bool Iprofil::PrintPage(QPrinter& printer) {

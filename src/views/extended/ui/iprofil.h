@@ -8,8 +8,11 @@
 #include <QMainWindow>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/qt/window_host.h"
+#include "views/common/view_navigation.h"
+#include "views/plan/ui/tloris.h"
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/ui/qpainter_canvas.h"
@@ -25,12 +28,47 @@ struct Workspace;
 class Iprofil : public QMainWindow, public ActivatedWindow {
     Q_OBJECT
   public:
-    explicit Iprofil(Workspace& ws, QWidget* parent = nullptr);
+    // `host` shows the program's other windows (the same services the plan window gets).
+    explicit Iprofil(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {});
 
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Unload();
+    // Keys of the drawing area: key is a Qt key code, mask 1 Shift, 2 Ctrl, 4 Alt.
+    void Form_KeyDown(int key, int mask);
+    void Form_KeyUp();
+    // Mouse of the drawing area, positions in twips: button 1 left, 2 right, 4 middle (buttons: held
+    // ones or'ed). A left drag pans, a right drag turns the view direction, a middle (or left and right)
+    // drag zooms; a double click centres the selected object and resets the direction; the wheel zooms.
+    void Form_MouseDown(int button, double x, double y);
+    void Form_MouseMove(int buttons, int mask, double x, double y);
+    void Form_MouseUp(int button, double x, double y);
+    void Form_DblClick();
+    void MouseWheel(int rotation);
+    int mousemode = 0;
+    // Path measuring ("Orodja" / "Merjenje poti"): vertices in profile coordinates (running distance
+    // with the placement, height), lengths summed unrounded and rounded only for display.
+    MeasuredPath path;
+    bool Measuring() const;
+    void mnurazdalje_Click();
+    void mnurazdaljezadnja_Click();
+    // The length label's text (the path up to the pointer), empty while there is no path.
+    QString PathLabel() const;
+    void PaintPath(QPainter& p) const;
+    // The "Preklopi" menu: the five flip commands by their menu index (0, 1, 2, 4, 5), the two ways
+    // of choosing the shot, flips by limits, reset and undo.
+    void mnuprekla_Click(int index);
+    void mnuskoci_Click();
+    void mnuskocitocka_Click();
+    void mnuos_Click();
+    void mnukonf_Click();
+    void mnuundo_Click();
+    // "Pozicioniranje nepovezanih objektov": the lever's cosine in the view direction, or the whole lever.
+    void SetLeverMode(bool cosine);
+    // Status panel texts (3 shot, 5 zoom, 6 view direction), 1-based.
+    QString PanelText(int panel) const;
+    int keystep = 1;
     // Repaints the extended profile into the window's picture.
     void DrawExtendedProfile();
     // Draws the picture onto the printer's page as well; false (with a message) when it failed and
@@ -50,6 +88,13 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
 
   private:
     void BuildMenus();
+    void BuildFlipMenus();
+    void BuildToolMenus();
+    bool ShowNamed(const std::string& name);
+    PathVertex ProfileAt(double x, double y) const;
+    void AfterBulkChange();
+    void SetPanel(int panel, const std::string& text);
+    void ShowSelectedShot();
     void SyncViewSize();
     void SetTitle();
     void mnuprint_Click();
@@ -60,6 +105,12 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     TextLayoutCache texts_;
     std::map<std::string, QAction*> items_;
     bool unloaded_ = false;
+    std::vector<QLabel*> panels_;
+    double downx_ = 0, downy_ = 0, lastx_ = 0, lasty_ = 0;
+    bool afterDoubleClick_ = false;
+    TlorisHost host_;
+    bool pointerKnown_ = false;
+    double pointerx_ = 0, pointery_ = 0;
 };
 
 } // namespace vl

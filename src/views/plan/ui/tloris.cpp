@@ -43,23 +43,6 @@ const char* const kSharedMarks[] = {"mnufix", "mnutocke", "mnutekst", "mnuvizure
 
 constexpr double kPi = 3.14159265358979;
 
-int MaskOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int ButtonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-int ButtonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
 // A typed number: the leading number with "." as the decimal point; `comma` also reads "," as one.
 double Answer(const std::string& s, bool comma) {
     text::NumberReadOptions o;
@@ -70,68 +53,13 @@ double Answer(const std::string& s, bool comma) {
 
 } // namespace
 
-// The drawing area: shows the window's picture with the measured path over it, and hands keys,
-// mouse and wheel to the window's handlers in twips.
-class PlanSurface : public QWidget {
-  public:
-    explicit PlanSurface(Tloris& owner) : QWidget(&owner), owner_(owner) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, owner_.picture_);
-        owner_.PaintPath(p);
-    }
-    // Tab steps the selection here; it never moves the focus.
-    bool focusNextPrevChild(bool) override { return false; }
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-                owner_.Form_KeyDown(Qt::Key_Tab, k->key() == Qt::Key_Backtab ? (MaskOf(k->modifiers()) | 1)
-                                                                             : MaskOf(k->modifiers()));
-                return true;
-            }
-        }
-        return QWidget::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override { owner_.Form_KeyDown(e->key(), MaskOf(e->modifiers())); }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        if (!e->isAutoRepeat()) owner_.Form_KeyUp();
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        owner_.Form_MouseDown(ButtonOf(e->button()), Tx(e->position().x()), Ty(e->position().y()));
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        owner_.Form_MouseMove(ButtonsOf(e->buttons()), MaskOf(e->modifiers()), Tx(e->position().x()),
-                              Ty(e->position().y()));
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        owner_.Form_MouseUp(ButtonOf(e->button()), Tx(e->position().x()), Ty(e->position().y()));
-    }
-    void mouseDoubleClickEvent(QMouseEvent*) override { owner_.Form_DblClick(); }
-    void wheelEvent(QWheelEvent* e) override {
-        owner_.MouseWheel(e->angleDelta().y());
-        e->accept();
-    }
-
-  private:
-    double Tx(double px) const { return px * owner_.view.tppx; }
-    double Ty(double px) const { return px * owner_.view.tppy; }
-    Tloris& owner_;
-};
-
 Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
     : QMainWindow(parent), titleKind_(kind), ws_(ws), host_(std::move(host)),
       mail_(kind == ViewKind::Profile ? &ws.mail.profil : &ws.mail.tloris) {
     setObjectName(kind == ViewKind::Profile ? QStringLiteral("profil") : QStringLiteral("tloris"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Tloris"));
-    surface_ = new PlanSurface(*this);
+    surface_ = new ViewSurface<Tloris>(*this, picture_);
     surface_->setObjectName(QStringLiteral("slika"));
     setCentralWidget(surface_);
     surface_->setFocus(); // keys steer the plan from the start

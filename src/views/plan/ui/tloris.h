@@ -101,7 +101,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
 
     // The profile window (views/profile/ui/profil.h) is this window with its own activation and
     // repaint; the members below are shared with it.
-    friend class PlanSurface;
+    template <class> friend class ViewSurface;
     void BuildMenus();
     void BuildStatusBar();
     void SyncViewSize();
