@@ -27,8 +27,11 @@
 #include "services/startup.h"
 #include "services/ui/app_font.h"
 #include "views/plan/ui/tloris.h"
+#include "views/output/ui/listing_print.h"
+#include "views/output/ui/robovi.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/profile/ui/profil.h"
+#include "correction/ui/korekcija.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
 
@@ -125,8 +128,17 @@ int main(int argc, char** argv) {
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
+    // The page setup is loaded hidden at start-up and kept for the run.
+    auto robovi = std::make_unique<vl::Robovi>(ws);
+    window.RegisterWindow("robovi", [w = robovi.get()](vl::Main&) -> QWidget* { return w; });
+    window.RegisterWindow("psetup", [&ws, &window](vl::Main&) -> QWidget* {
+        return new vl::Psetup(
+            ws, [&window](const std::string& name) { return window.Window(name); },
+            [&window](const std::string& name) { return window.ShowWindow(name); });
+    });
     for (const char* name : {"help", "kontrole", "predstavitev"})
         window.RegisterWindow(name, [&ws, name](vl::Main&) { return vl::FindOrCreateReferenceWindow(ws, name); });
+    vl::RegisterCorrectionDialogs(ws, window);
     vl::WindowHost::show(&window);
     return QApplication::exec();
 }

@@ -14,6 +14,7 @@
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
 #include "views/common/shared_view_checks.h"
+#include "views/output/listing.h"
 #include "entry/table_layout.h"
 
 namespace vl {
@@ -128,6 +129,7 @@ struct Workspace {
 
     PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
     SharedViewChecks viewChecks; // check items shared by the drawing windows ("Upoštevaj stikala")
+    ListingPrintState listingPrint; // the listing print dialog's options and caller (psetup)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine

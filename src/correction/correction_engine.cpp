@@ -152,8 +152,9 @@ CorrectionOutcome ApplyCorrection(Workspace& ws, const std::string& word) {
     if (word == req::kObjektsmeri) return CorrectAzimuths(ws, TagValue(sel.ko1));
     if (word == req::kObjektdolzine) return CorrectLengths(ws, TagValue(sel.ko2));
     if (word == req::kObjektrazteg) return StretchVertically(ws, TagValue(sel.ko3));
-    // "povpreci", "tockeksidru" and "novakoordinata" (the point corrections) are served by the
-    // point-correction operations, which come with their dialogs.
+    if (word == req::kPovpreci) return MovePointsToMean(ws);
+    if (word == req::kTockeksidru) return MovePointsToTarget(ws);
+    if (word == req::kNovakoordinata) return MovePointToCoordinates(ws);
     if (word == req::kZankaenakomerno) return CloseLoop(ws, Weighting::kEven);
     if (word == req::kZankadolzine) return CloseLoop(ws, Weighting::kByLength);
     if (word == req::kZankakoti) return CloseLoop(ws, Weighting::kByAngle);

@@ -32,6 +32,11 @@ CorrectionOutcome CorrectAzimuths(Workspace& ws, double degrees);   // "objektsm
 CorrectionOutcome CorrectLengths(Workspace& ws, double factor);     // "objektdolzine"
 CorrectionOutcome StretchVertically(Workspace& ws, double factor);  // "objektrazteg"
 
+// The point corrections, each moving ends the share p (the percentage) of their way.
+CorrectionOutcome MovePointToCoordinates(Workspace& ws); // "novakoordinata": the dialog's station
+CorrectionOutcome MovePointsToTarget(Workspace& ws);     // "tockeksidru": the selected ends
+CorrectionOutcome MovePointsToMean(Workspace& ws);       // "povpreci": the selected ends
+
 enum class Weighting {
     kEven,     // "...enakomerno": equal shares
     kByLength, // "...dolzine": by recorded shot length

@@ -30,6 +30,19 @@ struct Chain {
     bool operator==(const Chain&) const = default;
 };
 
+// The new-coordinates dialog `korek` as the correction window fills it and the engine reads it. Rows
+// are east, north, up (the dialog's order), which are the program's X, Z, Y.
+struct PointDialogData {
+    bool loaded = false;     // the dialog is open
+    bool fill = false;       // `korek.Tag` "+": the next activation fills the boxes from the hand-over
+    std::string tocka;       // the station's name
+    double relative[3] = {}; // the point relative to the object's fixed station (Tags of yy, zz, xx)
+    double offset[3] = {};   // the object's placement offset (Tags of y, z, x)
+    // The boxes at OK: new and current coordinates as texts, and the relative switch `Check1`.
+    std::string nova[3], stara[3];
+    bool relativeShown = false;
+};
+
 struct CorrectionSelection {
     // Masks, one character per shot (shot k at index k - 1; a missing character counts as unmarked).
     std::string izbrane;   // '1': the shot may be adjusted
@@ -52,6 +65,9 @@ struct CorrectionSelection {
     // takes its chains (`mnupoll`: indexes into chainpaths).
     std::vector<Chain> chainpaths;
     std::vector<int> chainOrder;
+
+    // The new-coordinates dialog's hand-over.
+    PointDialogData korek;
 
     // Whether shot k carries the mark `mark` in `mask`.
     static bool Marked(const std::string& mask, int k, char mark) {

@@ -381,7 +381,9 @@ void Dispatcher::ServeMisclosureDialogReturn() {
     Mailboxes& mail = ws_.mail;
     const std::string word = Take(mail.mnudis);
     if (word == req::kOdstranirocneukrepe) mail.dis.groups.clear();
-    if (RebuildMeasuresFromDialog(ws_)) routines_.ComputeObject(ws_);
+    bool changed = false;
+    if (RebuildMeasures(changed)) routines_.ComputeObject(ws_);
+    if (changed) MarkUnsaved(ws_.store.currentobject);
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozidiskrepanco;
     ws_.SetReloadFlags();
 
@@ -405,6 +407,17 @@ void Dispatcher::ServeMisclosureDialogReturn() {
         host_.Show(RequestWindow::kIprofil);
 }
 
+// The measures string rebuilt from the dialog; `changed` tells whether it differs from before. A
+// changed string is a change of the survey that must reach the file: the caller marks the object
+// unsaved once it has recomputed it.
+bool Dispatcher::RebuildMeasures(bool& changed) {
+    const int c = ws_.store.currentobject;
+    const std::string before = IsObject(c) ? ws_.store.object(c).ukrep : std::string();
+    if (!RebuildMeasuresFromDialog(ws_)) return false;
+    changed = ws_.store.object(c).ukrep != before;
+    return true;
+}
+
 // ---- Correction steps -----------------------------------------------------------------------------
 
 void Dispatcher::objcorr_Click() {
@@ -420,8 +433,10 @@ void Dispatcher::objcorr_Click() {
     ws_.correctionWindowTag = req::kStart;
     ws_.correctionOpen = true;
     ws_.mail.korekcija.okvir = ws_.store.object(c).objectid;
-    host_.ShowCorrectionWindowAfresh();
+    // Set before the window is shown, so that its first activation (which runs inside the show)
+    // serves it, as a window activated after this handler would.
     ws_.correctionTag = req::kNalozi;
+    host_.ShowCorrectionWindowAfresh();
 }
 
 void Dispatcher::ServeCorrectionRequest() {
@@ -532,7 +547,9 @@ void Dispatcher::ServeCorrectionMeasures() {
         mail.dis.groups.clear();
         mail.mnudis.clear();
     }
-    const bool rebuilt = RebuildMeasuresFromDialog(ws_);
+    // Inside a correction the move is kept or discarded with the rest: keeping marks the object.
+    bool changed = false;
+    const bool rebuilt = RebuildMeasures(changed);
     host_.UnloadMisclosureDialog();
     mail.dis = MisclosureDialog{};
     if (rebuilt) routines_.ComputeObject(ws_);

@@ -121,6 +121,7 @@ class Dispatcher {
     void ServeOperationOn(int object, const std::string& word, const std::string& previousTbok);
     void ServeUndoRedo(bool undo);
     void ServeCorrectionMeasures();
+    bool RebuildMeasures(bool& changed);
     void ServeExport();
     void CommonExit();
     void CloseCorrectionWindow();

@@ -47,6 +47,16 @@ struct CorrectionWindowState {
     int tbredoImage = 20; // 18 redo available, 20 not
     std::string tbok;     // "+" once a correction step has been applied
     std::vector<std::string> looppaths = {""};
+    // `mnuukrep` Tag: the misclosure dialog was opened from this window ("+"), confirmed ("++"),
+    // cancelled ("--"); "" at rest.
+    std::string mnuukrep;
+    // The point picker `kortocka` hands back here ("kt+" confirmed, "kt-" cancelled), apart from the
+    // window's Tag, so that the state of applied corrections ("ok") survives a pick. With "kt+":
+    // the role caption of the pick, whether a point row was selected, the picked object and end.
+    std::string kortocka;
+    std::string pickerRole;
+    bool pickerRow = false;
+    int pickerObject = 0, pickerEnd = 0;
 };
 inline constexpr int kImageUndoOn = 17, kImageUndoOff = 19, kImageRedoOn = 18, kImageRedoOff = 20;
 

@@ -289,7 +289,8 @@ std::vector<OrderCase> Cases() {
                      b.ws.mail.mnudis = "odstranirocneukrepe";
                      b.ws.mail.dis = {true, "{B0B1}", {}};
                  },
-                 {"compute:2"},
+                 // The measures string lost its groups: the object is marked unsaved.
+                 {"compute:2", "path:*C:/jame/BBBBB.kvx"},
                  [](Bench& b) {
                      EXPECT_EQ(b.ws.store.object(2).ukrep, "");
                      EXPECT_TRUE(b.ws.mail.dis.loaded);

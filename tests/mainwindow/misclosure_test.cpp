@@ -72,7 +72,7 @@ TEST(MisclosureDialogReturn, ShowsTheWindowItWasOpenedFrom) {
         {"profil", false, {"compute:1", "unload:dis", "show:profil"}, false},
         {"iprofil", true, {"compute:1", "unload:dis", "show:iprofil", "show:iprofil"}, false},
         {"tloris", true, {"compute:1", "unload:dis", "show:tloris", "show:iprofil"}, false},
-        {"odstranirocneukrepe", false, {"compute:1"}, true},
+        {"odstranirocneukrepe", false, {"compute:1", "path:*C:/jame/AAAAA.kvx"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word + (c.extendedOpen ? " with the extended profile" : ""));
@@ -88,8 +88,8 @@ TEST(MisclosureDialogReturn, ShowsTheWindowItWasOpenedFrom) {
         EXPECT_EQ(s.ws.viewReload, "+++");
         EXPECT_EQ(s.ws.toolReload, "++++");
         EXPECT_EQ(s.ws.extendedProfileTag, c.extendedOpen ? "nalozidiskrepanco" : "");
-        // The dialog return never marks the object unsaved.
-        EXPECT_FALSE(s.ws.store.object(1).unsaved());
+        // A dialog return marks the object unsaved only when its measures string changed.
+        EXPECT_EQ(s.ws.store.object(1).unsaved(), c.dialogStays);
         EXPECT_EQ(s.ws.store.object(1).ukrep, c.dialogStays ? "_A1\\+\\A0" : "{A0A1}_A1\\+\\A0");
     }
 }

@@ -283,6 +283,57 @@ std::string PlainNumber(double v) {
     return FormatPlain(v < 0, std::move(d), e);
 }
 
+bool AppendPdfNumber(std::string& out, double v) {
+    if (!std::isfinite(v)) {
+        out += '0';
+        return false;
+    }
+    // Below a ten-thousand-millionth of a point nothing can be seen on paper: written as 0.
+    if (std::fabs(v) < 1e-10) {
+        out += '0';
+        return true;
+    }
+    // The 15 significant digits, laid out in plain decimals without a text in between (the view
+    // exports write tens of millions of these).
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    const char* e = buf;
+    while (e < res.ptr && *e != 'e') ++e;
+    char digits[16];
+    int n = 0;
+    for (const char* c = buf; c < e; ++c)
+        if (IsDigit(*c)) digits[n++] = *c;
+    while (n > 1 && digits[n - 1] == '0') --n;
+    int exponent = 0;
+    const char* x = e + 1;
+    const bool negExp = x < res.ptr && *x == '-';
+    if (x < res.ptr && (*x == '-' || *x == '+')) ++x;
+    std::from_chars(x, res.ptr, exponent);
+    if (negExp) exponent = -exponent;
+    if (v < 0) out += '-';
+    if (exponent < 0) {
+        out += '.';
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out.append(digits, static_cast<std::size_t>(n));
+        return true;
+    }
+    const int intLen = exponent + 1;
+    if (n <= intLen) {
+        out.append(digits, static_cast<std::size_t>(n));
+        out.append(static_cast<std::size_t>(intLen - n), '0');
+    } else {
+        out.append(digits, static_cast<std::size_t>(intLen));
+        out += '.';
+        out.append(digits + intLen, static_cast<std::size_t>(n - intLen));
+    }
+    return true;
+}
+
+bool PdfNumber(double v, std::string& out) {
+    out.clear();
+    return AppendPdfNumber(out, v);
+}
+
 std::string PlainRoundedNumber(double v, int decimals) {
     if (!std::isfinite(v) || v == 0) return "0";
     std::string d;

@@ -46,6 +46,13 @@ std::string FixedNumber(double v, int decimals);
 // taken at the 15 significant digits the program shows, so 2.675 counts as a half like 192.5 does.
 double RoundHalfEven(double v, int decimals);
 
+// PDF form: the plain form without its exponent form (a PDF reader takes no exponents), so
+// 1E-05 is written .00001 and 1E+16 as its digits; magnitudes below 1E-10 are written 0. False (and
+// "0") for a value that is not finite: the caller drops what it was writing.
+bool PdfNumber(double v, std::string& out);
+// The same, appended to `out`.
+bool AppendPdfNumber(std::string& out, double v);
+
 // Whole number as decimal text.
 std::string IntText(long long v);
 

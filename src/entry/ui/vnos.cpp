@@ -230,6 +230,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
     mnuobjekt->addSeparator();
     mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
+    connect(mnuprint, &QAction::triggered, this, [this] { PrintTable(); });
     mnuobjekt->addSeparator();
     zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnos::zakljucivnos_Click);
     mnusave = item(mnuobjekt, "mnusave", "Shrani", &Vnos::mnusave_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -376,8 +377,8 @@ void Vnos::Form_Load() {
     }
 
     // Windows that do not exist in this program yet stay visible but disabled.
-    mnuprint->setEnabled(false);
-    ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
+    mnuprint->setEnabled(HasNamed("psetup"));
+    ToolbarButton(QStringLiteral("gprint"))->setEnabled(HasNamed("psetup"));
     mnuhelp->setEnabled(HasNamed("help"));
     ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
     mnuabout->setEnabled(HasNamed("predstavitev"));
@@ -1259,8 +1260,16 @@ void Vnos::mnunavezi_Click() {
     WindowHost::show(dlg);
 }
 
+// "Natisni tabelo": the listing print dialog prints this window's table.
+void Vnos::PrintTable() {
+    ws_.listingPrint.tag = "vnos";
+    ShowNamed("psetup");
+}
+
 void Vnos::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("gok"))
+    if (key == QLatin1String("gprint"))
+        PrintTable();
+    else if (key == QLatin1String("gok"))
         zakljucivnos_Click();
     else if (key == QLatin1String("gsave"))
         mnusave_Click();

@@ -208,6 +208,7 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     QPointer<TableLayoutDialog> vnosred;
     void klabel_Click();
     void Toolbar1_ButtonClick(const QString& key);
+    void PrintTable(); // "Natisni tabelo"
     void Label16_Change();
 
     void ShowRowSwitches();

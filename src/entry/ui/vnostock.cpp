@@ -311,6 +311,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
     mnuobjekt->addSeparator();
     mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
+    connect(mnuprint, &QAction::triggered, this, [this] { PrintTable(); });
     mnuobjekt->addSeparator();
     zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnostock::zakljucivnos_Click);
     mnushrani = item(mnuobjekt, "mnushrani", "Shrani", &Vnostock::mnushrani_Click,
@@ -495,8 +496,8 @@ void Vnostock::Form_Load() {
                                        "mnuhelp", "Toolbar1#7", "Toolbar1#9", "Toolbar1#13"});
 
     // Windows this program does not have yet, and the commands still to come, stay visible but disabled.
-    mnuprint->setEnabled(false);
-    ToolbarButton(QStringLiteral("gprint"))->setEnabled(false);
+    mnuprint->setEnabled(HasNamed("psetup"));
+    ToolbarButton(QStringLiteral("gprint"))->setEnabled(HasNamed("psetup"));
     // The row commands serve the connections grid while it has the focus.
     SetRowCommandsEnabled(false);
     mnuhelp->setEnabled(HasNamed("help"));
@@ -1814,8 +1815,16 @@ void Vnostock::mnusklop_Click(int g) {
 
 // ---- toolbar and other windows -----------------------------------------------------------------
 
+// "Natisni tabelo": the listing print dialog prints this window's table.
+void Vnostock::PrintTable() {
+    ws_.listingPrint.tag = "vnostock";
+    ShowNamed("psetup");
+}
+
 void Vnostock::Toolbar1_ButtonClick(const QString& key) {
-    if (key == QLatin1String("gok")) {
+    if (key == QLatin1String("gprint"))
+        PrintTable();
+    else if (key == QLatin1String("gok")) {
         zakljucivnos_Click();
     } else if (key == QLatin1String("gsave")) {
         mnushrani_Click();

@@ -245,6 +245,7 @@ class Vnostock : public QMainWindow,
     // The layout dialog, created on first use; destroyed when its layout has been applied.
     QPointer<TableLayoutDialog> vnostockred;
     void Toolbar1_ButtonClick(const QString& key);
+    void PrintTable(); // "Natisni tabelo"
     void mnunavezi_Click();
     // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
     void SelectAllPoints();

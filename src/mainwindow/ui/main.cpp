@@ -1232,6 +1232,29 @@ void Main::mnunasta_Click() {
     WindowHost::show(nasta_);
 }
 
+void Main::UnloadWindow(const std::string& name) {
+    auto it = windows_.find(name);
+    if (it == windows_.end()) return;
+    QPointer<QWidget> w = it->second;
+    windows_.erase(it);
+    if (!w) return;
+    w->hide();
+    w->deleteLater();
+}
+
+void Main::ShowCorrectionWindowAfresh() {
+    UnloadWindow("korekcija");
+    ShowWindow("korekcija");
+}
+
+void Main::UnloadCorrectionWindow() {
+    UnloadWindow("korekcija");
+}
+
+void Main::UnloadMisclosureDialog() {
+    UnloadWindow("dis");
+}
+
 void Main::objcorr_Click() {
     if (!HasWindow("korekcija")) return;
     dispatcher_->objcorr_Click();

@@ -92,6 +92,12 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void UnloadExportDialog() override;
     const EntryGrid* CoordinateEntryHeader() override;
     const CoordinateGridSource* CoordinateEntryGrid() override;
+    void ShowCorrectionWindowAfresh() override;
+    void UnloadCorrectionWindow() override;
+    void UnloadMisclosureDialog() override;
+    // Unloads a window created through the registry (hidden now, deleted once control returns to the
+    // event loop); the next ShowWindow creates it afresh.
+    void UnloadWindow(const std::string& name);
 
     // ---- handlers ----
     void Form_Load();

@@ -7,6 +7,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
+#include "layers/grid_layers.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_renderer.h"
@@ -165,6 +166,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
                       ws.settings.unitname, infra);
     }
+    // The ground along the survey, drawn under the objects.
+    if (checks.mre) layers::DrawExtendedGroundLayer(ws, m, v, window, page);
 
     // The plan's styling, reading the extended profile's ranges.
     PlanViewState pv;

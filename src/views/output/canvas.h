@@ -60,9 +60,25 @@ struct RasterImage {
     std::vector<std::uint32_t> argb;
 };
 
+// What the next calls draw, for targets whose file format writes each kind of element in its own
+// fixed form (the PDF and SVG writers); drawing targets ignore it.
+enum class CanvasElement {
+    Other,
+    Passage,        // a wall polygon of a shot (join, outline or end section)
+    Leg,            // the survey leg
+    FromStation,    // the from-station's dot and its label
+    ToStation,      // the to-station's dot and its label
+    ObjectName,     // the object's name at its fixed station
+    MisclosureLink, // a misclosure link
+    Hall,           // a hall polygon
+};
+
 class Canvas {
   public:
     virtual ~Canvas() = default;
+
+    // Marks the start of an element; it lasts until the next mark.
+    virtual void BeginElement(CanvasElement) {}
 
     // Drawing state; it stays set until changed, like a device context's pen, brush and font.
     virtual void SetPen(const Pen& pen) = 0;
@@ -79,6 +95,20 @@ class Canvas {
     virtual void Text(CanvasPoint topLeft, std::string_view utf8) = 0;
     // A picture stretched over the rectangle from `topLeft` to `bottomRight`.
     virtual void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) = 0;
+};
+
+// Draws nothing (a pass that only writes a page).
+class NullCanvas : public Canvas {
+  public:
+    void SetPen(const Pen&) override {}
+    void SetFill(const Fill&) override {}
+    void SetFont(const Font&) override {}
+    void Line(CanvasPoint, CanvasPoint) override {}
+    void Polyline(std::span<const CanvasPoint>) override {}
+    void Polygon(std::span<const CanvasPoint>) override {}
+    void Ellipse(CanvasPoint, double, double) override {}
+    void Text(CanvasPoint, std::string_view) override {}
+    void Image(const RasterImage&, CanvasPoint, CanvasPoint) override {}
 };
 
 } // namespace vl

@@ -26,6 +26,23 @@ struct PageSetup {
     void SetPaper(bool isA3);
     void SetOrientation(bool isLandscape);
     void ResetArea();
+
+    // Moving one edge of the drawing area (the user's slider): the value is held to the page and
+    // cannot pass its partner edge (the left edge stops at the right one, and so on).
+    enum class Edge { Left, Right, Top, Bottom };
+    void MoveEdge(Edge edge, int mm);
+
+    // The step boxes' values in millimetres, held to their ranges where they are read (a step of 0
+    // would never end a grid loop): the leading number of the text, crosses 10..210, mesh 1..210.
+    double CrossStepMm() const;
+    double MeshStepMm() const;
+    // The boxes' texts corrected when they are left: out of range becomes the nearest bound's text,
+    // a value inside the range keeps its text as typed.
+    void ClampSteps();
 };
+
+// The text of a step box after leaving it: "lo" or "hi" when its leading number lies outside lo..hi
+// (a text without a number reads 0), otherwise the text unchanged.
+std::string ClampStepText(const std::string& text, int lo, int hi);
 
 } // namespace vl

@@ -5,6 +5,8 @@
 
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
+#include "views/output/grid_marks.h"
+#include "layers/grid_layers.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -49,9 +51,8 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
 }
 
 void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
-                     const std::string& label, Rgb labelColour, double labelSize) {
-    // A dot of 5 x size printer pixels at 600 dpi: size x 25.4 / 120 mm across.
-    const double r = mmPerTwip > 0 ? size * 25.4 / 240 / mmPerTwip : 0;
+                     const std::string& label, Rgb labelColour, double labelSize, double radiusMmPerSize) {
+    const double r = mmPerTwip > 0 ? size * radiusMmPerSize / mmPerTwip : 0;
     Pen pen;
     pen.colour = pointColour;
     pen.width = 0;
@@ -172,6 +173,7 @@ struct ShotTarget {
     PlanMapper mapper;
     double mmPerTwip = 0; // page only
     double tppx = 15, tppy = 15;
+    PageRules rules;
 };
 
 struct ShotContext {
@@ -197,6 +199,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     if (x.variant.passage) {
         const auto polygons = x.variant.passage(it, st, t.mapper);
         if (polygons.empty()) return;
+        t.c.BeginElement(CanvasElement::Passage);
         SetPassagePen(t.c, gs, st.modelcolour);
         for (const auto& poly : polygons) t.c.Polygon(poly);
         t.c.SetFill({});
@@ -205,12 +208,14 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     if (it.passage < 0) return;
     const PassageDrawing pd =
         BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
+    t.c.BeginElement(CanvasElement::Passage);
     SetPassagePen(t.c, gs, st.modelcolour);
     for (const auto& poly : pd.polygons) t.c.Polygon(poly);
     t.c.SetFill({});
 }
 
-void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b) {
+void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPoint a, CanvasPoint b,
+               double width = 1) {
     if (!x.view.checks.diskrepance || !it.misclosure) return;
     const int obj = it.record.obj, shot = it.record.index;
     const SurveyObject& o = x.ws.store.object(obj);
@@ -219,10 +224,13 @@ void DrawLinks(ShotTarget& t, const ShotContext& x, const PlanItem& it, CanvasPo
     const GraphicSettings& gs = x.ws.graphics;
     Pen pen;
     pen.colour = PaintColour(gs, gs.misclosurecolor);
-    pen.width = 1;
+    pen.width = width;
     pen.style = LineStyleFromCode(gs.misclosurestyle);
     t.c.SetPen(pen);
-    for (const Segment& s : links) t.c.Line(s.a, s.b);
+    for (const Segment& s : links) {
+        t.c.BeginElement(CanvasElement::MisclosureLink);
+        t.c.Line(s.a, s.b);
+    }
 }
 
 // The printed shot: passage, leg, station dots and labels, object name, misclosure links.
@@ -237,6 +245,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     // Pen widths: printer pixels of a 600-dpi printer; the canvas takes screen pixels.
     const double printerPixel = 2.4 / t.tppx;
     if (x.sw.drawlegs) {
+        t.c.BeginElement(CanvasElement::Leg);
         Pen pen;
         pen.colour = PaintColour(gs, st.legcolour);
         pen.width = st.legwidth * printerPixel;
@@ -244,35 +253,60 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
         t.c.SetPen(pen);
         t.c.Line(a, b);
     }
-    auto station = [&](CanvasPoint p, Colour colour, double size, const std::string& label, Colour lc, double ls) {
-        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls);
+    auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
+                       Colour lc, double ls) {
+        t.c.BeginElement(e);
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls,
+                        t.rules.dotRadiusMmPerSize);
     };
     if (x.sw.drawpoints) {
         if (FromStationShown(x, s.drawflags))
-            station(a, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
+            station(CanvasElement::FromStation, a, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
         if (ToStationShown(x, s.drawflags))
-            station(b, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
+            station(CanvasElement::ToStation, b, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
     }
     if (x.view.checks.imeobj) {
         Font f;
         f.size = gs.labelsizes[0];
         f.colour = PaintColour(gs, gs.labelcolors[0]);
-        // Six printer pixels (600 dpi) per point of the font size above the station.
-        const double up = 6 * f.size * 25.4 / 600 / k;
+        const double up = (t.rules.nameRiseMmPerPt * f.size - t.rules.nameDropMm) / k;
+        // At each end on the fixed station, or once per shot (at the from-end when it starts there).
+        bool written = false;
         for (const auto& [name, p] : {std::pair{&s.shotfrom, a}, std::pair{&s.shotto, b}}) {
-            if (!o.fixt.empty() && *name == o.fixt) {
-                t.c.SetFont(f);
-                t.c.Text({p.x, p.y - up}, o.objectname);
-            }
+            if (o.fixt.empty() || *name != o.fixt || (written && !t.rules.nameAtEachEnd)) continue;
+            t.c.BeginElement(CanvasElement::ObjectName);
+            t.c.SetFont(f);
+            t.c.Text({p.x, p.y - up}, o.objectname);
+            written = true;
         }
     }
-    DrawLinks(t, x, it, a, b);
+    DrawLinks(t, x, it, a, b, t.rules.linkWidthFromLeg ? st.legwidth * printerPixel : 1);
 }
 
 } // namespace
 
+PageRules PdfPageRules() {
+    PageRules r;
+    r.furniture = false;
+    r.dotRadiusMmPerSize = 0.48 / kPdfPointsPerMm;
+    r.nameRiseMmPerPt = 0;
+    r.nameDropMm = 8 / kPdfPointsPerMm;
+    r.nameAtEachEnd = false;
+    return r;
+}
+
+PageRules SvgPageRules() {
+    PageRules r;
+    r.furniture = false;
+    r.dotRadiusMmPerSize = 1.0 / 3;
+    r.nameRiseMmPerPt = 0;
+    r.linkWidthFromLeg = true;
+    r.hallOnPixels = true;
+    return r;
+}
+
 void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page,
-                  const ViewVariant* variantOrNull) {
+                  const ViewVariant* variantOrNull, const PageRules& rules) {
     static const ViewVariant kPlan;
     const ViewVariant& variant = variantOrNull ? *variantOrNull : kPlan;
     const GraphicSettings& gs = ws.graphics;
@@ -293,6 +327,12 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
     const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
+    const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
+                         frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
+    if (preview && setup.grid == PageSetup::GridMarks::Mesh) {
+        DrawGridSegments(window, MeshSegments(setup, grid, false), kMeshColour);
+        if (page) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
+    }
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
@@ -310,7 +350,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (checks.ravnilo) {
         DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
                   view.scale, uf, ws.settings.unitname, infra);
-        if (page)
+        if (page && rules.furniture)
             DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
                       view.scale, uf, ws.settings.unitname, infra);
         screentop += 300;
@@ -318,11 +358,13 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     }
     if (checks.kompas && variant.indicator) {
         variant.indicator(window, onWindow, screentop);
-        if (page) variant.indicator(*page, onPage, papertop);
+        if (page && rules.furniture) variant.indicator(*page, onPage, papertop);
     } else if (checks.kompas) {
         DrawCompass(window, onWindow, screentop, gs.compasstype, view.obrat, infra);
-        if (page) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
+        if (page && rules.furniture) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
+    // The surface grid lies under the point overlay and the survey.
+    if (checks.mre) layers::DrawPlanGridLayer(ws, view, scene, frame.halfw, frame.halfh, window, page);
 
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
     const bool fastdraw = checks.hitro && view.moving != 0;
@@ -331,9 +373,9 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     PlanProjection proj(view, frame.halfw, frame.halfh);
     if (variant.tilted) proj.Tilt(variant.tilt);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
-    ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy};
+    ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
     std::optional<ShotTarget> paper;
-    if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy});
+    if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy, rules});
 
     Pen legPen;
     for (const PlanItem& it : scene.items) {
@@ -345,6 +387,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             if (!checks.pritikline || fastdraw) continue;
             const SurveyObject& ho = store.object(it.record.obj);
             auto drawHall = [&](ShotTarget& t) {
+                t.c.BeginElement(CanvasElement::Hall);
                 const HallDrawing h = BuildHall(gs, ho, it.record.obj, it.record.index, scene, t.mapper);
                 if (h.points.empty()) return;
                 const Rgb colour = PaintColour(gs, h.colour);
@@ -361,7 +404,12 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                 t.c.SetFill({});
             };
             drawHall(win);
-            if (paper) drawHall(*paper);
+            if (paper) {
+                const PlanMapper pageMapper = paper->mapper;
+                if (rules.hallOnPixels) paper->mapper = win.mapper;
+                drawHall(*paper);
+                paper->mapper = pageMapper;
+            }
             continue;
         }
         const int obj = it.record.obj, shot = it.record.index;
@@ -431,8 +479,14 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
+    if (preview && setup.grid == PageSetup::GridMarks::Crosses) {
+        const std::vector<GridSegment> crosses = CrossSegments(setup, grid);
+        DrawGridSegments(window, crosses, kCrossColour);
+        if (page) DrawGridSegments(*page, crosses, kCrossColour);
+    }
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
-    if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);
+    if (page) page->BeginElement(CanvasElement::Other);
+    if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);
 }
 
 } // namespace vl

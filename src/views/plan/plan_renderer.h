@@ -58,9 +58,11 @@ void DrawStation(Canvas& c, double x, double y, double tppx, double tppy, Rgb po
                  const std::string& label, Rgb labelColour, double labelSize);
 
 // Station point on the page (canvas units: screen twips, `mmPerTwip` paper millimetres per twip): a
-// filled round dot of 5 x size printer pixels at 600 dpi, then its label at the station.
+// filled round dot of radius size x `radiusMmPerSize` millimetres (by default 5 x size printer pixels
+// at 600 dpi across), then its label at the station.
 void DrawPageStation(Canvas& c, CanvasPoint p, double mmPerTwip, Rgb pointColour, double size,
-                     const std::string& label, Rgb labelColour, double labelSize);
+                     const std::string& label, Rgb labelColour, double labelSize,
+                     double radiusMmPerSize = 25.4 / 240);
 
 // Page preview on the window: the page whose top-left corner lies at `corner` (screen twips, `mm`
 // twips to the paper millimetre), drawn before the survey as a cyan page with the white drawing area
@@ -72,11 +74,28 @@ void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner,
 void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
                            ViewKind kind);
 
+// Where the page targets differ. The printer draws the furniture on the page itself and sizes dots
+// and names for a 600-dpi printer; the PDF export writes its furniture before the drawing, makes a
+// dot 0.96 x size points across and sets an object's name 8 points below its station (the PDF
+// canvas sets every text on its baseline at the point given).
+struct PageRules {
+    bool furniture = true;                   // ruler, compass, margin masks and title on the page
+    double dotRadiusMmPerSize = 25.4 / 240;  // dot radius per unit of point size, paper mm
+    double nameRiseMmPerPt = 6 * 25.4 / 600; // object name above its station, per point of its size
+    double nameDropMm = 0;                   // object name below its station, fixed
+    bool nameAtEachEnd = true;               // the name at each end on the fixed station (else once)
+    bool linkWidthFromLeg = false;           // misclosure links as wide as the shot's leg
+    bool hallOnPixels = false;               // hall corners on the window's whole pixels
+};
+// The PDF page's and the SVG page's rules.
+PageRules PdfPageRules();
+PageRules SvgPageRules();
+
 // Draws the plan onto `window` (canvas units: screen twips) and, when `page` is given (printing),
 // onto the page as well: the page canvas takes the same screen twips and maps them to paper through
 // the page mapping (views/output/page_mapping.h), unrounded. Recomputes the distance range when a
 // shown element uses it. Nothing goes to the page when zoom is not positive.
 void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window,
-                  Canvas* page = nullptr, const ViewVariant* variant = nullptr);
+                  Canvas* page = nullptr, const ViewVariant* variant = nullptr, const PageRules& rules = {});
 
 } // namespace vl

@@ -30,9 +30,11 @@
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
+#include "views/output/ui/print_view.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
 #include "views/profile/profile_view.h"
+#include "views/plan/ui/plan_exports.h"
 
 namespace vl {
 
@@ -92,6 +94,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
 
     BuildMenus();
     BuildStatusBar();
+    if (!IsProfile()) ConnectPlanExports(*this, ws_); // the profile's PDF and SVG wait for its own page pass
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(350);
@@ -400,6 +403,40 @@ void Tloris::BuildMenus() {
     opener(info, "mnukontrole", "Kontrole", "kontrole");
     opener(info, "mnupom", "Pomoč", "help");
     opener(info, "mnuabout", "O programu", "predstavitev");
+
+    AddDrawingPrintMenus(*this, {[] { ShowPageSetupWindow(); },
+                                 [this] {
+                                     if (!AskDrawingScale(ws_, view.scale)) return;
+                                     if (QToolButton* meri = Panel("meri"))
+                                         meri->setText(Q("Merilo 1: " + text::PlainNumber(view.scale)));
+                                     DrawPlanView();
+                                 },
+                                 [this] { PrintPlan(PrinterDialogChooser(this)); },
+                                 [this] {
+                                     ExportBitmap(ws_, surface_, {});
+                                     DrawPlanView();
+                                 }});
+}
+
+bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
+    if (objectName() != QLatin1String("tloris")) return false; // the plan's page only
+    DrawingPrintJob job;
+    job.showPagePreview = [this] {
+        if (!view.checks.podrocje) {
+            view.checks.podrocje = true;
+            if (QAction* a = Item("mnupodrocje")) a->setChecked(true);
+            SyncViewSize();
+            const double z = PageFitZoom(ws_.pageSetup, view.width, view.height, view.scale, ws_.settings.unitfactor);
+            if (z > 0) view.zoom = z;
+        }
+        DrawPlanView();
+    };
+    job.drawPage = [this](Canvas& page) {
+        NullCanvas none;
+        vl::DrawPlanView(ws_, view, scene, none, &page);
+        return PrintPageFrame(ws_, view, 600);
+    };
+    return PrintDrawing(ws_, choose, job);
 }
 
 // ---- status bar ----------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class QAction;
 class QLabel;
 class QTimer;
 class QToolButton;
+class QPrinter;
 
 namespace vl {
 
@@ -48,6 +49,9 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void Form_Deactivate() override;
     // Repaints the plan into the window's picture (the profile window repaints its own view).
     virtual void DrawPlanView();
+    // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives.
+    // A window built on this one prints its own view by overriding it; until then it prints nothing.
+    virtual bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
 
     // Keys: key code as the Qt key, modifier mask 1 Shift, 2 Ctrl, 4 Alt.
     void Form_KeyDown(int key, int mask);

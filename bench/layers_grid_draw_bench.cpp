@@ -1,0 +1,122 @@
+// The surface grid drawn into an offscreen 1600 x 1000 picture through the QPainter canvas: wire
+// frame and faces of a 255 x 255 grid coloured by height and slope, and the growth to 1,000 x 1,000.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "layers/grid_drawing.h"
+#include "views/output/page_mapping.h"
+#include "views/output/ui/qpainter_canvas.h"
+
+namespace {
+
+// A wavy surface of n x n nodes, 10 units apart, with stops from green to white.
+std::shared_ptr<const vl::layers::GridSnapshot> Surface(int n) {
+    static std::map<int, std::shared_ptr<const vl::layers::GridSnapshot>> cache;
+    auto& slot = cache[n];
+    if (slot) return slot;
+    auto g = std::make_shared<vl::layers::GridSnapshot>();
+    g->rows = g->cols = n;
+    g->x1 = 0, g->x2 = 10.0 * (n - 1), g->y1 = 10.0 * (n - 1), g->y2 = 0;
+    g->gridheight.assign(static_cast<std::size_t>(n + 1) * (n + 1), 0.f);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c)
+            g->gridheight[static_cast<std::size_t>(r) * (n + 1) + c] =
+                static_cast<float>(500 + 40 * std::sin(r * 0.05) * std::cos(c * 0.07));
+    g->ranges.gggmin = g->ranges.gmin = g->ranges.ggmin = 460;
+    g->ranges.gggmax = g->ranges.gmax = g->ranges.ggmax = 540;
+    g->gridstoplast = 2;
+    g->gridstopred = {100, 25, 255};
+    g->gridstopgreen = {175, 125, 255};
+    g->gridstopblue = {100, 175, 255};
+    g->gridstepred = {-75, 230, 0};
+    g->gridstepgreen = {-50, 130, 0};
+    g->gridstepblue = {75, 80, 0};
+    slot = g;
+    return slot;
+}
+
+// A grid of n x n nodes in one drawing style, coloured by height and slope, fitted to the picture.
+struct Case {
+    std::shared_ptr<const vl::layers::GridSnapshot> grid;
+    vl::layers::GridDisplayOptions opt;
+    double zoom = 0;
+    vl::layers::GridProjection proj;
+    Case(int n, int form) : grid(Surface(n)) {
+        opt.form = form;
+        opt.colouring = 3;
+        opt.contrast = 4;
+        // The whole grid fits the picture's height.
+        zoom = 950.0 * 15 / (10.0 * (n - 1));
+        const double half = 5.0 * (n - 1);
+        proj = vl::layers::PlanGridProjection(zoom, 0, 0, 0, half, half, 800 * 15, 500 * 15);
+    }
+};
+
+void Draw(benchmark::State& state, int form) {
+    const int n = static_cast<int>(state.range(0));
+    const Case k(n, form);
+    const auto& [grid, opt, zoom, proj] = k;
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    vl::PageFrame f;
+    for (auto _ : state) {
+        QPainter p(&img);
+        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+        const vl::layers::GridOutput out[] = {{&canvas, vl::layers::GridTarget::Window, 15, 15}};
+        vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+        canvas.Flush();
+    }
+    state.SetComplexityN(static_cast<std::int64_t>(n) * n);
+}
+
+// The builders alone, onto a canvas that draws nothing.
+class NullCanvas : public vl::Canvas {
+  public:
+    void SetPen(const vl::Pen&) override {}
+    void SetFill(const vl::Fill&) override {}
+    void SetFont(const vl::Font&) override {}
+    void Line(vl::CanvasPoint a, vl::CanvasPoint) override { sink += a.x; }
+    void Polyline(std::span<const vl::CanvasPoint>) override {}
+    void Polygon(std::span<const vl::CanvasPoint> p) override { sink += p[0].x; }
+    void Ellipse(vl::CanvasPoint, double, double) override {}
+    void Text(vl::CanvasPoint, std::string_view) override {}
+    void Image(const vl::RasterImage&, vl::CanvasPoint, vl::CanvasPoint) override {}
+    double sink = 0;
+};
+
+void Build(benchmark::State& state, int form) {
+    const Case k(static_cast<int>(state.range(0)), form);
+    const auto& [grid, opt, zoom, proj] = k;
+    NullCanvas canvas;
+    const vl::layers::GridOutput out[] = {{&canvas, vl::layers::GridTarget::Window, 15, 15}};
+    for (auto _ : state) vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+    benchmark::DoNotOptimize(canvas.sink);
+}
+
+void BM_GridWireFrame(benchmark::State& state) { Draw(state, 0); }
+void BM_GridWireFrameBuildOnly(benchmark::State& state) { Build(state, 0); }
+void BM_GridFacesBuildOnly(benchmark::State& state) { Build(state, 1); }
+void BM_GridFaces(benchmark::State& state) { Draw(state, 1); }
+
+} // namespace
+
+BENCHMARK(BM_GridWireFrame)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_GridWireFrameBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFacesBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFaces)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

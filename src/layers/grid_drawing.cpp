@@ -1,0 +1,407 @@
+#include "layers/grid_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vl::layers {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+// One printer pixel of a 600-dpi printer in paper millimetres.
+constexpr double kPrinterPixelMm = 25.4 / 600;
+constexpr Rgb kGrey{100, 100, 100};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kPdfGrey{77, 77, 77}; // "0.30 0.30 0.30" in the PDF's two-decimal colours
+constexpr Rgb kSvgColumnGrey{10, 10, 10};
+
+bool InGuard(CanvasPoint p) { return std::fabs(p.x) <= kGridGuard && std::fabs(p.y) <= kGridGuard; }
+
+bool Consistent(const GridSnapshot& g) {
+    if (g.rows < 1 || g.cols < 1) return false;
+    const std::size_t n = static_cast<std::size_t>(g.rows + 1) * static_cast<std::size_t>(g.cols + 1);
+    const std::size_t stops = static_cast<std::size_t>(std::max(g.gridstoplast, 0)) + 1;
+    return g.gridheight.size() >= n && g.gridstopred.size() >= stops && g.gridstopgreen.size() >= stops &&
+           g.gridstopblue.size() >= stops && g.gridstepred.size() >= stops && g.gridstepgreen.size() >= stops &&
+           g.gridstepblue.size() >= stops;
+}
+
+bool Empty(float h) { return h == kEmptyNode || !std::isfinite(h); }
+
+// Pen width in the canvas's screen pixels for a width in printer pixels of the page.
+double PrinterWidth(const GridOutput& o, double printerPixels) { return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1); }
+double MmWidth(const GridOutput& o, double mm) { return PrinterWidth(o, mm / kPrinterPixelMm); }
+
+Rgb TargetColour(const GridOutput& o, const GridColour& c) {
+    return o.kind == GridTarget::Svg ? TruncatedColour(c) : RoundedColour(c);
+}
+
+CanvasPoint Place(const GridOutput& o, CanvasPoint p) {
+    if (o.kind != GridTarget::Window) return p;
+    const double tx = o.tppx > 0 ? o.tppx : 1, ty = o.tppy > 0 ? o.tppy : 1;
+    return {std::nearbyint(p.x / tx) * tx, std::nearbyint(p.y / ty) * ty};
+}
+
+void LineOn(const GridOutput& o, const Pen& pen, CanvasPoint a, CanvasPoint b) {
+    o.canvas->SetPen(pen);
+    o.canvas->Line(Place(o, a), Place(o, b));
+}
+
+// Pen of a wire-frame column line (fixed grey) or row line (its colour) on one output.
+Pen WirePen(const GridOutput& o, bool column, const GridColour& colour) {
+    Pen p;
+    switch (o.kind) {
+    case GridTarget::Window:
+        p.colour = column ? kGrey : RoundedColour(colour);
+        p.width = 1;
+        break;
+    case GridTarget::Printer:
+        p.colour = column ? kBlack : RoundedColour(colour);
+        p.width = PrinterWidth(o, column ? 1 : 2);
+        break;
+    case GridTarget::Pdf:
+        p.colour = column ? kPdfGrey : RoundedColour(colour);
+        p.width = 0; // the thinnest line the viewer draws
+        break;
+    case GridTarget::Svg:
+        p.colour = column ? kSvgColumnGrey : TruncatedColour(colour);
+        p.width = MmWidth(o, 0.2);
+        break;
+    }
+    return p;
+}
+
+// Pen of a face's outline: its own colour, or with edges the grey (black on the printer).
+Pen FacePen(const GridOutput& o, bool edges, Rgb fill, double pdfPoints, double svgMm) {
+    Pen p;
+    p.colour = fill;
+    switch (o.kind) {
+    case GridTarget::Window:
+        if (edges) p.colour = kGrey;
+        p.width = 1;
+        break;
+    case GridTarget::Printer:
+        if (edges) p.colour = kBlack;
+        p.width = PrinterWidth(o, 1);
+        break;
+    case GridTarget::Pdf:
+        if (edges) p.colour = kPdfGrey;
+        p.width = MmWidth(o, pdfPoints / 2.834);
+        break;
+    case GridTarget::Svg:
+        if (edges) p.colour = kGrey;
+        p.width = MmWidth(o, svgMm);
+        break;
+    }
+    return p;
+}
+
+void FaceOn(const GridOutput& o, const GridColour& colour, bool edges, std::span<const CanvasPoint> pts,
+            double svgMm) {
+    const Rgb fill = TargetColour(o, colour);
+    o.canvas->SetPen(FacePen(o, edges, fill, 0.216, svgMm));
+    o.canvas->SetFill({true, fill});
+    CanvasPoint placed[5];
+    const std::size_t n = std::min<std::size_t>(pts.size(), 5);
+    for (std::size_t i = 0; i < n; ++i) placed[i] = Place(o, pts[i]);
+    o.canvas->Polygon(std::span<const CanvasPoint>(placed, n));
+}
+
+// After a faces pass every output is given back the outline-only fill.
+void EndFaces(std::span<const GridOutput> outputs) {
+    for (const GridOutput& o : outputs) o.canvas->SetFill({});
+}
+
+struct Setup {
+    GridColour base;
+    int mode = 0;
+    bool faces = false, edges = false, byHeight = false, bySlope = false;
+    double contrast = 0;
+};
+
+Setup SetupOf(const GridDisplayOptions& opt) {
+    Setup s;
+    s.base = BaseColour(opt.colour);
+    s.mode = opt.colouring >= 0 && opt.colouring <= 3 ? opt.colouring : 0;
+    s.faces = opt.form != 0;
+    s.edges = opt.drawEdges();
+    s.byHeight = s.mode == 1 || s.mode == 3;
+    s.bySlope = s.mode == 2 || s.mode == 3;
+    s.contrast = s.faces ? opt.contrast / 2.0 : opt.contrast;
+    return s;
+}
+
+// The four sides of the extent through the corner nodes (an empty corner at the lowest height), on the
+// window only.
+void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width, std::span<const GridOutput> outputs) {
+    const GridOutput* window = nullptr;
+    for (const GridOutput& o : outputs)
+        if (o.kind == GridTarget::Window && o.canvas) window = &o;
+    if (!window) return;
+    auto corner = [&](int r, int c, double east, double north) {
+        const float h = g.height(r, c);
+        return proj(east, north, Empty(h) ? g.ranges.gggmin : h);
+    };
+    const CanvasPoint p1 = corner(1, 1, g.x1, g.y1), p2 = corner(1, g.cols, g.x2, g.y1);
+    const CanvasPoint p3 = corner(g.rows, 1, g.x1, g.y2), p4 = corner(g.rows, g.cols, g.x2, g.y2);
+    Pen pen;
+    pen.colour = kBlack;
+    pen.width = width;
+    const std::pair<CanvasPoint, CanvasPoint> sides[] = {{p1, p2}, {p2, p4}, {p3, p4}, {p3, p1}};
+    for (const auto& [a, b] : sides)
+        if (InGuard(a) && InGuard(b)) LineOn(*window, pen, a, b);
+}
+
+void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& proj,
+                   std::span<const GridOutput> outputs) {
+    const GridColour none;
+    // Column lines, fixed colours.
+    for (int c = 1; c <= g.cols; ++c) {
+        const double x = g.nodeX(c);
+        CanvasPoint a = proj(x, g.nodeY(1), g.height(1, c));
+        for (int r = 1; r < g.rows; ++r) {
+            const CanvasPoint b = proj(x, g.nodeY(r + 1), g.height(r + 1, c));
+            if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) && InGuard(b))
+                for (const GridOutput& o : outputs) LineOn(o, WirePen(o, true, none), a, b);
+            a = b;
+        }
+    }
+    // Row lines, coloured by the mode.
+    for (int r = 1; r <= g.rows; ++r) {
+        const double y = g.nodeY(r);
+        double xa = g.nodeX(1);
+        double ha = g.height(r, 1);
+        CanvasPoint a = proj(xa, y, ha);
+        for (int c = 1; c < g.cols; ++c) {
+            const double xb = g.nodeX(c + 1);
+            const double hb = g.height(r, c + 1);
+            const CanvasPoint b = proj(xb, y, hb);
+            if (!Empty(static_cast<float>(ha)) && !Empty(static_cast<float>(hb))) {
+                GridColour col = s.byHeight ? StopColour(g, (ha + hb) / 2, g.ranges.ggmin) : s.base;
+                if (s.bySlope) col = ShadeBySlope(col, s.contrast * (ha - hb), std::fabs(xa - xb));
+                if (InGuard(a) && InGuard(b))
+                    for (const GridOutput& o : outputs) LineOn(o, WirePen(o, false, col), a, b);
+            }
+            a = b;
+            xa = xb;
+            ha = hb;
+        }
+    }
+}
+
+// Cells column by column, rows within a column, each way ascending or descending; each node is
+// projected once, the column two neighbouring pairs share being kept.
+struct FaceOrder {
+    bool colsDown = false, rowsDown = false;
+};
+
+void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj, std::span<const GridOutput> outputs,
+               FaceOrder order) {
+    const double d = std::fabs(g.nodeX(2) - g.nodeX(1));
+    std::vector<CanvasPoint> shared(static_cast<std::size_t>(g.rows) + 1), fresh(shared.size());
+    auto project = [&](std::vector<CanvasPoint>& col, int c) {
+        const double x = g.nodeX(c);
+        for (int r = 1; r <= g.rows; ++r) col[static_cast<std::size_t>(r)] = proj(x, g.nodeY(r), g.height(r, c));
+    };
+    const int step = order.colsDown ? -1 : 1;
+    const int first = order.colsDown ? g.cols - 1 : 1;
+    project(shared, order.colsDown ? first + 1 : first);
+    for (int c = first; c >= 1 && c < g.cols; c += step) {
+        project(fresh, order.colsDown ? c : c + 1);
+        const std::vector<CanvasPoint>& left = order.colsDown ? fresh : shared;
+        const std::vector<CanvasPoint>& right = order.colsDown ? shared : fresh;
+        for (int k = 1; k < g.rows; ++k) {
+            const int r = order.rowsDown ? g.rows - k : k;
+            const double h1 = g.height(r, c), h2 = g.height(r, c + 1), h3 = g.height(r + 1, c + 1),
+                         h4 = g.height(r + 1, c);
+            if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) || Empty(static_cast<float>(h3)) ||
+                Empty(static_cast<float>(h4)))
+                continue;
+            GridColour col = s.byHeight ? StopColour(g, (h1 + h2 + h3 + h4) / 4, g.ranges.gmin) : s.base;
+            if (s.bySlope) col = ShadeBySlope(col, s.contrast * (h1 - h2), d);
+            const std::size_t i = static_cast<std::size_t>(r);
+            const CanvasPoint pts[4] = {left[i], right[i], right[i + 1], left[i + 1]};
+            if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
+            for (const GridOutput& o : outputs) FaceOn(o, col, s.edges, pts, 0.1);
+        }
+        std::swap(shared, fresh);
+    }
+    EndFaces(outputs);
+}
+
+void DrawGrid(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
+              bool fastOutline, double outlineWidth, FaceOrder order, std::span<const GridOutput> outputs) {
+    if (zoom == 0 || !Consistent(g)) return;
+    if (fastOutline) {
+        DrawOutline(g, proj, outlineWidth, outputs);
+        return;
+    }
+    // A single node row or column has no spacing: nothing to draw.
+    if (g.rows < 2 || g.cols < 2) return;
+    const Setup s = SetupOf(opt);
+    if (s.faces) DrawFaces(g, s, proj, outputs, order);
+    else DrawWireFrame(g, s, proj, outputs);
+}
+
+} // namespace
+
+GridColour BaseColour(std::uint32_t packed) {
+    return {static_cast<double>(packed & 0xFF), static_cast<double>((packed >> 8) & 0xFF),
+            static_cast<double>((packed >> 16) & 0xFF)};
+}
+
+Rgb RoundedColour(const GridColour& c) {
+    auto ch = [](double v) { return static_cast<int>(std::clamp(std::nearbyint(v), 0.0, 255.0)); };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+Rgb TruncatedColour(const GridColour& c) {
+    auto ch = [](double v) { return static_cast<int>(std::clamp(std::floor(v), 0.0, 255.0)); };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+GridColour StopColour(const GridSnapshot& g, double h, double base) {
+    const int last = std::max(g.gridstoplast, 0);
+    const double range = g.ranges.gggmax - g.ranges.gggmin + 0.1;
+    double t = range != 0 ? last * (h - base) / range : 0;
+    if (!std::isfinite(t)) t = 0;
+    t = std::clamp(t, 0.0, static_cast<double>(last));
+    const int i = std::clamp(static_cast<int>(std::floor(t)), 0, last);
+    const double f = t - i;
+    const auto k = static_cast<std::size_t>(i);
+    return {g.gridstopred[k] + g.gridstepred[k] * f, g.gridstopgreen[k] + g.gridstepgreen[k] * f,
+            g.gridstopblue[k] + g.gridstepblue[k] * f};
+}
+
+GridColour ShadeBySlope(GridColour c, double s, double d) {
+    if (!std::isfinite(s) || !std::isfinite(d)) return c;
+    if (s >= 0) {
+        if (d + s == 0) return c;
+        const double f = d / (d + s);
+        return {c.r * f, c.g * f, c.b * f};
+    }
+    const double q = 1 + d / (s - d);
+    return {c.r + q * (255 - c.r), c.g + q * (255 - c.g), c.b + q * (255 - c.b)};
+}
+
+GridProjection PlanGridProjection(double zoom, double obrat, double dx, double dy, double centreEast,
+                                  double centreNorth, double halfw, double halfh) {
+    const double t = obrat * kPi / 180;
+    GridProjection p;
+    p.ce = centreEast;
+    p.cn = centreNorth;
+    p.xu = zoom * std::cos(t);
+    p.xv = -zoom * std::sin(t);
+    p.x0 = halfw + zoom * dx;
+    p.yu = zoom * std::sin(t);
+    p.yv = zoom * std::cos(t);
+    p.y0 = halfh + zoom * dy;
+    return p;
+}
+
+GridProjection ProfileGridProjection(double zoom, double obrat, double tilt, double dx, double dy,
+                                     double centreEast, double centreHeight, double centreNorth, double halfw,
+                                     double halfh) {
+    const double t = obrat * kPi / 180, k = tilt * kPi / 180;
+    GridProjection p;
+    p.ce = centreEast;
+    p.cn = centreNorth;
+    p.ch = centreHeight;
+    p.xu = zoom * std::cos(t);
+    p.xv = -zoom * std::sin(t);
+    p.x0 = halfw + zoom * dx;
+    p.yu = -zoom * std::sin(t) * std::sin(k);
+    p.yv = -zoom * std::cos(t) * std::sin(k);
+    p.yw = zoom * std::cos(k);
+    p.y0 = halfh + zoom * dy;
+    return p;
+}
+
+void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
+                  bool fastOutline, std::span<const GridOutput> outputs) {
+    DrawGrid(g, opt, proj, zoom, fastOutline, 1, {}, outputs);
+}
+
+void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
+                     double obrat, double tilt, bool fastOutline, std::span<const GridOutput> outputs) {
+    FaceOrder order;
+    order.colsDown = obrat > 180;
+    order.rowsDown = obrat > 90 && obrat <= 270;
+    DrawGrid(g, opt, proj, zoom, fastOutline, tilt > 0 ? 2 : 1, order, outputs);
+}
+
+bool GroundHeight(const GridSnapshot& g, double east, double north, double& height) {
+    if (!Consistent(g)) return false;
+    double c = 1, r = 1;
+    if (g.cols > 1) {
+        if (g.x2 == g.x1) return false;
+        c = 1 + (east - g.x1) * (g.cols - 1) / (g.x2 - g.x1);
+    }
+    if (g.rows > 1) {
+        if (g.y2 == g.y1) return false;
+        r = 1 + (north - g.y1) * (g.rows - 1) / (g.y2 - g.y1);
+    }
+    if (!(c >= 1 && c <= g.cols && r >= 1 && r <= g.rows)) return false;
+    const int i = static_cast<int>(std::floor(c)), j = static_cast<int>(std::floor(r));
+    const bool nextCol = i < g.cols, nextRow = j < g.rows;
+    if (Empty(g.height(j, i)) || (nextRow && Empty(g.height(j + 1, i))) || (nextCol && Empty(g.height(j, i + 1))) ||
+        (nextRow && nextCol && Empty(g.height(j + 1, i + 1))))
+        return false;
+    auto along = [&](int row) {
+        const double h0 = g.height(row, i);
+        return nextCol ? h0 + (c - i) * (g.height(row, i + 1) - h0) : h0;
+    };
+    const double a = along(j);
+    const double b = nextRow ? along(j + 1) : a;
+    height = a + (r - j) * (b - a);
+    return std::isfinite(height);
+}
+
+void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const GroundView& view,
+                std::span<const GroundShotEnds> shots, bool highlight, std::span<const GridOutput> outputs) {
+    if (!Consistent(g)) return;
+    const Setup s = SetupOf(opt);
+    // The base level of the faces; kept within the guard so that no device coordinate overflows.
+    const double base =
+        std::clamp(view.halfh + view.zoom * (view.pany - g.ranges.gggmin), -kGridGuard, kGridGuard);
+    bool found = false;
+    CanvasPoint selA, selB;
+    auto linePen = [](const GridOutput& o, Rgb colour) {
+        Pen p;
+        p.colour = colour;
+        p.width = o.kind == GridTarget::Window ? 1 : o.kind == GridTarget::Printer ? PrinterWidth(o, 1)
+                  : o.kind == GridTarget::Pdf                                       ? 0
+                                                                                    : MmWidth(o, 0.5);
+        return p;
+    };
+    for (const GroundShotEnds& sh : shots) {
+        double h1 = 0, h2 = 0;
+        if (!GroundHeight(g, sh.east1, sh.north1, h1) || !GroundHeight(g, sh.east2, sh.north2, h2)) continue;
+        const CanvasPoint a{sh.x1, view.halfh + view.zoom * (view.pany - h1)};
+        const CanvasPoint b{sh.x2, view.halfh + view.zoom * (view.pany - h2)};
+        if (!InGuard(a) || !InGuard(b)) continue;
+        GridColour col = s.byHeight ? StopColour(g, (h1 + h2) / 2, g.ranges.gggmin) : s.base;
+        if (s.bySlope) {
+            // Ground climbing towards the to-end is darker, falling ground lighter. A rise equal to the
+            // run is shaded like any other; only a level segment of no width stays as it is.
+            const double rise = s.contrast * (a.y - b.y), run = std::fabs(a.x - b.x);
+            col = ShadeBySlope(col, rise, run);
+        }
+        if (sh.selected) {
+            found = true;
+            selA = a;
+            selB = b;
+        }
+        if (s.faces) {
+            const CanvasPoint pts[5] = {a, b, {b.x, base}, {a.x, base}, a};
+            for (const GridOutput& o : outputs) FaceOn(o, col, s.edges, pts, 0.1);
+        } else {
+            for (const GridOutput& o : outputs) LineOn(o, linePen(o, TargetColour(o, col)), a, b);
+        }
+    }
+    if (s.faces) EndFaces(outputs);
+    if (found && highlight)
+        for (const GridOutput& o : outputs) LineOn(o, linePen(o, Rgb{255, 255, 0}), selA, selB);
+}
+
+} // namespace vl::layers

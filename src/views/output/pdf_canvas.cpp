@@ -1,0 +1,226 @@
+#include "views/output/pdf_canvas.h"
+
+#include <array>
+#include <cmath>
+
+#include "core/text/codepage.h"
+#include "core/text/number.h"
+
+namespace vl {
+
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+
+// "0.00" .. "1.00" for the channel values 0..255, made once.
+const std::array<std::string, 256>& Components() {
+    static const std::array<std::string, 256> table = [] {
+        std::array<std::string, 256> t;
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = text::FixedNumber(i / 255.0, 2);
+        return t;
+    }();
+    return table;
+}
+
+int Channel(int v) {
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+} // namespace
+
+void AppendPdfColour(std::string& out, Rgb c, std::string_view op) {
+    const auto& t = Components();
+    out += t[static_cast<std::size_t>(Channel(c.r))];
+    out += ' ';
+    out += t[static_cast<std::size_t>(Channel(c.g))];
+    out += ' ';
+    out += t[static_cast<std::size_t>(Channel(c.b))];
+    out += ' ';
+    out += op;
+    out += kEol;
+}
+
+std::string PdfStringText(std::string_view utf8) {
+    const std::string bytes = text::Utf8ToCp1250(utf8);
+    std::string out;
+    out.reserve(bytes.size() + 4);
+    for (char ch : bytes) {
+        if (ch == '\\' || ch == '(' || ch == ')') out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+void AppendPdfLine(std::string& out, std::string_view line) {
+    out += line;
+    out += kEol;
+}
+
+PdfCanvas::PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls)
+    : PieceCanvas(out, toPoints), pageHeight_(pageHeight), walls_(walls) {}
+
+PdfCanvas::~PdfCanvas() {
+    Flush();
+}
+
+void PdfCanvas::BeginElement(CanvasElement e) {
+    Commit();
+    element_ = e;
+}
+
+void PdfCanvas::Number(double v) {
+    if (!text::AppendPdfNumber(piece_, v)) pieceOk_ = false;
+}
+
+void PdfCanvas::Point(CanvasPoint p, bool roundToTwips) {
+    if (roundToTwips) p = {std::nearbyint(p.x), std::nearbyint(p.y)};
+    const CanvasPoint q = map_.Apply(p);
+    Number(q.x);
+    piece_ += ' ';
+    Number(pageHeight_ - q.y);
+}
+
+void PdfCanvas::Path(std::span<const CanvasPoint> points, bool roundToTwips) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Point(points[i], roundToTwips);
+        piece_ += i == 0 ? " m" : " l";
+        piece_ += kEol;
+    }
+}
+
+void PdfCanvas::Line(CanvasPoint a, CanvasPoint b) {
+    const CanvasPoint ends[] = {a, b};
+    AppendPdfColour(piece_, pen_.colour, "RG");
+    if (element_ == CanvasElement::MisclosureLink) {
+        AppendPdfLine(piece_, "0.216 w");
+        AppendPdfLine(piece_, pen_.style == LineStyle::Dot ? "[ 1 5] 0 d" : "[ ] 0 d");
+    } else {
+        Number(pen_.width * map_.penScale);
+        AppendPdfLine(piece_, " w");
+        AppendPdfLine(piece_, "[ ] 0 d");
+    }
+    Path(ends, false);
+    AppendPdfLine(piece_, "s");
+}
+
+void PdfCanvas::Polyline(std::span<const CanvasPoint> points) {
+    if (points.empty()) return;
+    AppendPdfColour(piece_, pen_.colour, "RG");
+    Number(pen_.width * map_.penScale);
+    AppendPdfLine(piece_, " w");
+    AppendPdfLine(piece_, "[ ] 0 d");
+    Path(points, false);
+    AppendPdfLine(piece_, "S");
+}
+
+// A wall polygon: filled (and then optionally outlined) or only stroked, by the passage-model
+// options; the path returns explicitly to its first corner.
+void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
+    const std::string_view dash = walls_.dashed ? "[ 4 6] 0 d" : "[ ] 0 d";
+    auto corners = [&] {
+        Path(points, walls_.roundToTwips);
+        Point(points.front(), walls_.roundToTwips);
+        piece_ += " l";
+        piece_ += kEol;
+    };
+    if (walls_.filled) {
+        AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
+        AppendPdfLine(piece_, "0.000 w");
+        AppendPdfLine(piece_, dash);
+        AppendPdfLine(piece_, "0 j");
+        AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
+        corners();
+        AppendPdfLine(piece_, "h");
+        AppendPdfLine(piece_, "f*");
+        if (walls_.outline) {
+            AppendPdfColour(piece_, walls_.outlineColour, "RG");
+            AppendPdfLine(piece_, "0.216 w");
+            AppendPdfLine(piece_, dash);
+            AppendPdfLine(piece_, "0 j");
+            corners();
+            AppendPdfLine(piece_, "S");
+        }
+        return;
+    }
+    AppendPdfColour(piece_, pen_.colour, "RG");
+    AppendPdfLine(piece_, "0.216 w");
+    AppendPdfLine(piece_, dash);
+    corners();
+    AppendPdfLine(piece_, "s");
+}
+
+void PdfCanvas::Polygon(std::span<const CanvasPoint> points) {
+    if (points.empty()) return;
+    if (element_ == CanvasElement::Passage) {
+        WallPolygon(points);
+        return;
+    }
+    if (fill_.solid) {
+        AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
+        AppendPdfLine(piece_, "0.000 w");
+        AppendPdfLine(piece_, "[ ] 0 d");
+        AppendPdfLine(piece_, "0 j");
+        AppendPdfColour(piece_, fill_.colour, "rg");
+        Path(points, false);
+        AppendPdfLine(piece_, "h");
+        AppendPdfLine(piece_, "f*");
+        return;
+    }
+    if (pen_.style == LineStyle::None) return;
+    AppendPdfColour(piece_, pen_.colour, "RG");
+    AppendPdfLine(piece_, "0.216 w");
+    AppendPdfLine(piece_, "[ ] 0 d");
+    Path(points, false);
+    AppendPdfLine(piece_, "s");
+}
+
+void PdfCanvas::Ellipse(CanvasPoint centre, double rx, double /*ry*/) {
+    const CanvasPoint c = map_.Apply(centre);
+    const double x = c.x, y = pageHeight_ - c.y;
+    const double r = rx * std::fabs(map_.sx), k = r / 2;
+    AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
+    AppendPdfLine(piece_, "0.000 w");
+    AppendPdfLine(piece_, "[ ] 0 d");
+    if (element_ == CanvasElement::FromStation) AppendPdfLine(piece_, "1. 0. 0. rg");
+    AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
+    auto pt = [&](double px, double py) {
+        Number(px);
+        piece_ += ' ';
+        Number(py);
+    };
+    pt(x, y + r);
+    AppendPdfLine(piece_, " m");
+    const double arcs[4][6] = {
+        {x + k, y + r, x + r, y + k, x + r, y},
+        {x + r, y - k, x + k, y - r, x, y - r},
+        {x - k, y - r, x - r, y - k, x - r, y},
+        {x - r, y + k, x - k, y + r, x, y + r},
+    };
+    for (const auto& a : arcs) {
+        pt(a[0], a[1]);
+        piece_ += ' ';
+        pt(a[2], a[3]);
+        piece_ += ' ';
+        pt(a[4], a[5]);
+        AppendPdfLine(piece_, " c");
+    }
+    AppendPdfLine(piece_, "h");
+    AppendPdfLine(piece_, "f*");
+}
+
+void PdfCanvas::Text(CanvasPoint at, std::string_view utf8) {
+    AppendPdfLine(piece_, "BT");
+    piece_ += "1.000 0.000 0.000 1.000 ";
+    Point(at);
+    AppendPdfLine(piece_, " Tm");
+    piece_ += "/F1 ";
+    Number(font_.size);
+    AppendPdfLine(piece_, " Tf");
+    AppendPdfColour(piece_, font_.colour, "rg");
+    piece_ += '(';
+    piece_ += PdfStringText(utf8);
+    AppendPdfLine(piece_, ")Tj");
+    AppendPdfLine(piece_, "ET");
+}
+
+} // namespace vl

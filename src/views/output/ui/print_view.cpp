@@ -1,0 +1,200 @@
+#include "views/output/ui/print_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "core/files/file_io.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "platform/file_dialogs.h"
+#include "platform/prompter.h"
+#include "platform/qt/window_host.h"
+#include "services/messages.h"
+#include "views/output/recording_canvas.h"
+#include "views/output/ui/qpainter_canvas.h"
+
+namespace vl {
+
+bool ApplyPageSetup(QPrinter& printer, const PageSetup& setup) {
+    printer.setFullPage(true); // paper millimetres count from the sheet's corner
+    const bool paper = printer.setPageSize(QPageSize(setup.a3 ? QPageSize::A3 : QPageSize::A4));
+    printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return paper;
+}
+
+bool AskDrawingScale(Workspace& ws, double& scale) {
+    const std::string answer =
+        AskInput(ws, "Merilo", "Dolo" + ws.letters.letterch + "i merilo   1:", text::PlainNumber(scale));
+    if (answer.empty()) return false;
+    const double n = text::NumericValue(answer);
+    if (!(n > 0)) {
+        ShowMessage(ws, "Merilo", "Merilo mora biti pozitivno!", kOkOnly);
+        return false;
+    }
+    scale = n;
+    return true;
+}
+
+double PageFitZoom(const PageSetup& setup, double width, double height, double scale, double unitfactor) {
+    if (!(scale > 0) || !(unitfactor > 0) || !(width > 0) || !(height > 0)) return 0;
+    // The page's side on screen is side x scale x zoom / (1000 x unitfactor) twips.
+    const double zx = width * 1000 * unitfactor / (setup.WidthMm() * scale);
+    const double zy = height * 1000 * unitfactor / (setup.HeightMm() * scale);
+    return std::min(zx, zy) * 0.95;
+}
+
+PrinterChooser PrinterDialogChooser(QWidget* parent) {
+    return [parent](QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+}
+
+namespace {
+
+// True when a recorded page reaches beyond the page of the frame (screen twips, half a
+// millimetre of tolerance).
+bool SpillsOverPage(const RecordingCanvas& rec, const PageFrame& f) {
+    const double mm = PaperMmPerTwip(f.zoom, f.scale, f.unitfactor);
+    if (!(mm > 0)) return false;
+    const double tol = 0.5 / mm;
+    const double l = f.halfw - f.pagehalfw - tol, r = f.halfw + f.pagehalfw + tol;
+    const double t = f.halfh - f.pagehalfh - tol, b = f.halfh + f.pagehalfh + tol;
+    for (const CanvasOp& op : rec.ops())
+        for (const CanvasPoint& p : op.points)
+            if (p.x < l || p.x > r || p.y < t || p.y > b) return true;
+    return false;
+}
+
+} // namespace
+
+bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrintJob& job) {
+    if (job.showPagePreview) job.showPagePreview();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!choose || !choose(printer)) return false;
+    // The page setup overrides what the dialog chose; a refused paper leaves the printer's own.
+    ApplyPageSetup(printer, ws.pageSetup);
+
+    RecordingCanvas page;
+    PageFrame frame = job.drawPage(page);
+    if (SpillsOverPage(page, frame) &&
+        AskMessage(ws, "Tiskanje",
+                   "Na" + ws.letters.letterch + "rt se je prelomil preko strani!\r\nAli naj bo vseeno natisnjen?",
+                   kYesNo) != kAnswerYes)
+        return false;
+    QPainter p;
+    if (!p.begin(&printer)) {
+        ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
+        return false;
+    }
+    frame.printerDpi = printer.resolution();
+    {
+        QPainterCanvas canvas(p, PageMapping(frame, PageUnit::PrinterPixels));
+        page.Replay(canvas);
+    }
+    if (!p.end()) {
+        ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
+        return false;
+    }
+    return true;
+}
+
+std::string BitmapFileName(const std::string& chosen) {
+    const std::string ext = ".bmp";
+    if (chosen.size() >= ext.size() && chosen.compare(chosen.size() - ext.size(), ext.size(), ext) == 0)
+        return chosen;
+    return chosen + ext;
+}
+
+bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool hide)>& hideFurniture) {
+    if (!ws.fileDialogs || !client) return false;
+    const FileDialogResult chosen = ws.fileDialogs->Save("Izvozi sliko", "Bitmap (*.bmp)|*.bmp", {});
+    if (chosen.cancelled()) return false;
+    const std::string path = BitmapFileName(chosen.paths.front());
+    if (files::RegularFileSize(path) &&
+        AskMessage(ws, "Datoteka", "Datoteka " + path + " " + ws.letters.letterzh + "e obstaja. Naj jo povozim?",
+                   kOkCancel) == kAnswerCancel)
+        return false;
+    if (ws.prompter) ws.prompter->SetBusy(true);
+    // The window's picture as it stands: grab() paints the widget into a pixmap at once, so no
+    // event is served in the middle of the command.
+    if (hideFurniture) hideFurniture(true);
+    const QImage image = client->grab().toImage();
+    if (hideFurniture) hideFurniture(false);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    std::string error;
+    const bool ok = !image.isNull() && image.save(&buffer, "BMP") &&
+                    files::WriteFileAtomically(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error);
+    if (ws.prompter) ws.prompter->SetBusy(false);
+    if (!ok) {
+        ShowMessage(ws, "Datoteka", "Datoteke " + path + " ni mogo" + ws.letters.letterch + "e shraniti. " + error,
+                    kOkOnly);
+        return false;
+    }
+    if (ws.prompter) ws.prompter->Beep();
+    return true;
+}
+
+namespace {
+
+QMenu* MenuNamed(QMainWindow& w, const char* name, const char* caption) {
+    if (auto* m = w.menuBar()->findChild<QMenu*>(QLatin1String(name))) return m;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->menu() && a->text().remove(QLatin1Char('&')) == QString::fromUtf8(caption)) return a->menu();
+    QMenu* m = w.menuBar()->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QLatin1String(name));
+    return m;
+}
+
+// A window that already lists the item (disabled until printing exists) keeps its place in the menu:
+// the item is taken over, enabled and given this command instead of its old one.
+void AddItem(QMainWindow& w, QMenu* menu, const char* name, const char* caption, const std::function<void()>& run) {
+    if (!run) return;
+    QAction* a = nullptr;
+    for (QAction* found : w.findChildren<QAction*>(QLatin1String(name)))
+        if (!a) a = found;
+    if (a) {
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        a->setEnabled(true);
+    } else {
+        a = new QAction(QString::fromUtf8(caption), menu);
+        a->setObjectName(QLatin1String(name));
+        menu->addAction(a);
+    }
+    QObject::connect(a, &QAction::triggered, menu, [run] { run(); });
+}
+
+} // namespace
+
+void ShowPageSetupWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("robovi")) {
+            WindowHost::show(w);
+            w->raise();
+            return;
+        }
+}
+
+void AddDrawingPrintMenus(QMainWindow& window, const DrawingPrintMenus& menus) {
+    QMenu* okno = MenuNamed(window, "mnuokno", "Okno");
+    AddItem(window, okno, "mnuprintrobovi", "Nastavitev strani", menus.pageSetup);
+    AddItem(window, okno, "mnuprintsetup", "Merilo", menus.scale);
+    AddItem(window, okno, "mnuprint", "Natisni", menus.print);
+    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko");
+    AddItem(window, izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", menus.bitmap);
+}
+
+} // namespace vl

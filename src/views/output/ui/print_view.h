@@ -1,0 +1,70 @@
+#pragma once
+// Printing a drawing window at a scale and saving it as a bitmap: the commands every drawing window
+// (plan, profile, extended profile) puts in its menus. The window hands over what differs: how to
+// switch its page preview on and how to draw its page. The page setup (ws.pageSetup) gives paper
+// and orientation; the window's drawing scale gives the size on paper.
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "views/output/canvas.h"
+#include "views/output/page_mapping.h"
+#include "views/output/page_setup.h"
+
+class QMainWindow;
+class QMenu;
+class QPrinter;
+class QWidget;
+
+namespace vl {
+
+struct Workspace;
+
+// Sets the printer's paper (A4 or A3) and orientation from the page setup, measuring from the
+// paper's corner. False when the printer refuses the paper; it then prints on its own paper.
+bool ApplyPageSetup(QPrinter& printer, const PageSetup& setup);
+
+// "Merilo": asks the drawing scale 1:N. True when a positive N was given (it is then in `scale`);
+// a non-positive or non-numeric answer says "Merilo mora biti pozitivno!", Cancel says nothing.
+bool AskDrawingScale(Workspace& ws, double& scale);
+
+// The zoom at which the page of the page setup, at 1:scale, fits a window of width x height twips.
+double PageFitZoom(const PageSetup& setup, double width, double height, double scale, double unitfactor);
+
+struct DrawingPrintJob {
+    std::function<void()> showPagePreview;                 // page preview on, window redrawn
+    std::function<PageFrame(Canvas& page)> drawPage;       // draws the page in screen twips
+};
+
+// Chooses the printer of one print (the printer dialog); false on Cancel. Tests write a PDF file.
+using PrinterChooser = std::function<bool(QPrinter&)>;
+PrinterChooser PrinterDialogChooser(QWidget* parent);
+
+// "Natisni": page preview on, the printer chosen, paper and orientation from the page setup, the
+// page drawn once into a recording; a drawing that reaches beyond the page asks whether to print
+// anyway before anything goes to the printer. True when the page was printed.
+bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrintJob& job);
+
+// The bitmap name rule: ".bmp" is appended unless the name already ends in it (letter case counts).
+std::string BitmapFileName(const std::string& chosen);
+
+// "Raster bitmap (.BMP)": saves what `client` shows as a BMP file of its size, written atomically.
+// `hideFurniture(true)` hides the window's status bar and separator before the capture, `false`
+// shows them again. True when a file was written.
+bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool hide)>& hideFurniture);
+
+// Shows the page-setup window (loaded at start-up and kept) modeless.
+void ShowPageSetupWindow();
+
+// The drawing windows' menu items for these commands, added to the window's "Okno" menu (made
+// when the window has none yet) and to its "Izvozi sliko" menu: "Nastavitev strani"
+// (`mnuprintrobovi`), "Merilo" (`mnuprintsetup`), "Natisni" (`mnuprint`) and "Raster bitmap
+// (.BMP)" (`mnuexpbmp`). Each item calls the given function; an item the window already lists is
+// taken over in its place.
+struct DrawingPrintMenus {
+    std::function<void()> pageSetup, scale, print, bitmap;
+};
+void AddDrawingPrintMenus(QMainWindow& window, const DrawingPrintMenus& menus);
+
+} // namespace vl

@@ -1,0 +1,502 @@
+// The correction window on the offscreen platform, opened from the plan on a small loop: selection by
+// rectangle in each mode, the whole-object corrections through the dispatcher and the engine, undo
+// and redo, keeping (object marked unsaved, recomputed) and discarding (object exactly as before).
+#include <QAction>
+#include <QLabel>
+#include <QtTest>
+#include <cstring>
+
+#include "core/compute/compute.h"
+#include "core/text/number.h"
+#include "core/workspace.h"
+#include "correction/shot_rewrite.h"
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "core/files/project_commands.h"
+#include "correction/ui/dis.h"
+#include "correction/ui/korek.h"
+#include "correction/ui/korekcija.h"
+#include "correction/ui/kortocka.h"
+#include "mainwindow/requests.h"
+#include "mainwindow/ui/main.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+#include "platform/settings_store.h"
+#include "services/startup.h"
+#include "views/plan/ui/tloris.h"
+
+using namespace vl;
+
+namespace {
+
+struct Row {
+    const char *from, *to, *length, *azimuth, *inclination;
+};
+
+// A square loop A-B-C-D-A of 10 m legs whose last leg misses A by a little, and a tail D-E.
+const Row kLoop[] = {{"A", "B", "10", "0", "0"},   {"B", "C", "10", "90", "0"}, {"C", "D", "10", "180", "0"},
+                     {"D", "A", "10.2", "271", "0"}, {"D", "E", "5", "135", "-10"}};
+
+// Everything a correction may change in a shot, as text, so that two states compare byte for byte.
+std::string Snapshot(const SurveyObject& o) {
+    std::string s;
+    auto num = [&](double v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        s.append(b, sizeof v);
+    };
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& sh = o.shot(k);
+        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";
+        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2}) num(v);
+    }
+    return s + o.ukrep + o.shotstatus + o.objectpath;
+}
+
+struct Fixture {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    MemorySettingsStore settings;
+    std::unique_ptr<Main> main;
+
+    Fixture() {
+        ws.prompter = &prompter;
+        ws.settingsStore = &settings;
+        settings.Set("sistem", "sumniki", "true");
+        RunStartUp(ws, ".", "");
+        main = std::make_unique<Main>(ws);
+        Main& m = *main;
+        m.RegisterWindow("tloris", [this](Main& mm) -> QWidget* {
+            TlorisHost host;
+            host.show = [&mm](const std::string& n) { return mm.ShowWindow(n); };
+            host.has = [&mm](const std::string& n) { return n == "main" || mm.HasWindow(n); };
+            return new Tloris(ws, nullptr, std::move(host));
+        });
+        RegisterCorrectionDialogs(ws, m);
+        WindowHost::show(main.get());
+        AddLoop();
+        m.RefreshObjectList();
+    }
+    ~Fixture() {
+        ws.correctionWindowTag = "finito";
+        main.reset();
+    }
+
+    void AddLoop() {
+        ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+        SurveyObject& o = ws.store.object(1);
+        o.objectid = "LOOPA";
+        o.objectname = "Zanka";
+        o.objectpath = "/tmp/zanka.kvx";
+        o.fixt = "A";
+        o.fixx = o.fixy = o.fixz = "0";
+        o.drawobject = true;
+        o.SetShotCount(static_cast<int>(std::size(kLoop)));
+        for (std::size_t r = 0; r < std::size(kLoop); ++r) {
+            Shot& s = o.shot(static_cast<int>(r + 1));
+            s.shotfrom = kLoop[r].from, s.shotto = kLoop[r].to, s.shotlength = kLoop[r].length;
+            s.shotazimuth = kLoop[r].azimuth, s.shotinclination = kLoop[r].inclination;
+        }
+        ws.store.currentobject = 1;
+        ComputeObject(ws);
+    }
+
+    SurveyObject& obj() { return ws.store.object(1); }
+
+    Korekcija* OpenFromPlan() {
+        main->ShowWindow("tloris");
+        auto* plan = dynamic_cast<Tloris*>(main->Window("tloris"));
+        plan->Item("mnudef")->trigger();
+        return dynamic_cast<Korekcija*>(main->Window("korekcija"));
+    }
+
+    // Drags a selection rectangle (Shift adds, Ctrl removes) around the projected from- or to-end of
+    // shot k, or around everything when k is 0.
+    void Rectangle(Korekcija& w, int k, bool fromEnd, bool add) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (k == 0) {
+            x0 = y0 = 1;
+            x1 = w.view.width - 1, y1 = w.view.height - 1;
+        } else {
+            const CorrectionProjector proj(w.view);
+            for (const CorrectionSceneShot& s : w.scene.shots)
+                if (s.shot == k) {
+                    const CanvasPoint p = fromEnd ? proj(s.e1, s.u1, s.n1) : proj(s.e2, s.u2, s.n2);
+                    x0 = p.x - 90, y0 = p.y - 90, x1 = p.x + 90, y1 = p.y + 90;
+                }
+        }
+        w.Form_MouseDown(1, add ? 1 : 2, x0, y0);
+        w.Form_MouseMove(1, add ? 1 : 2, x1, y1);
+        w.Form_MouseUp(1, 0, x1, y1);
+    }
+};
+
+void FlushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class KorekcijaTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void opensFromThePlanWithTheFixedStationStationary();
+    void rectangleSelectsInEachMode();
+    void wholeObjectCorrectionsUndoRedoAndKeep();
+    void discardRestoresTheObjectExactly();
+    void refusedAnswersPostNothing();
+    void newCoordinatesMoveTheStation();
+    void pointsOntoTheTargetAndOntoTheirMean();
+    void pickerMarksTheChosenStation();
+    void misclosureMoveIsRecomputedMarkedAndSaved();
+};
+
+void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
+    Fixture f;
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QString());
+    // A is the from-station of shot 1 and the to-station of shot 4.
+    QCOMPARE(QString::fromStdString(f.ws.correction.izbraneto), QStringLiteral("s0000"));
+    QCOMPARE(QString::fromStdString(f.ws.correction.izbraneta), QStringLiteral("000s0"));
+    QVERIFY(f.ws.mail.backups.corr.exists());
+    QVERIFY(w->scene.built);
+    QCOMPARE(static_cast<int>(w->scene.shots.size()), 5);
+    QVERIFY(w->view.zoom > 1);
+    QVERIFY(!w->picture().isNull());
+    QCOMPARE(w->Panel(4), QStringLiteral("Korekcija: 100 %"));
+}
+
+void KorekcijaTest::rectangleSelectsInEachMode() {
+    Fixture f;
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    CorrectionSelection& sel = f.ws.correction;
+    // Seen from above, every station of the square has a place of its own on the screen.
+    w->view.tilt = -90;
+    w->RedrawCorrectionView();
+
+    // Points: station C is the to-end of shot 2 and the from-end of shot 3.
+    w->Button("tbtocke")->trigger();
+    f.Rectangle(*w, 3, true, true);
+    QCOMPARE(sel.izbraneto[2], 'i');
+    QCOMPARE(sel.izbraneta[1], 'i');
+    QCOMPARE(w->Panel(5), QStringLiteral("###"));
+    // A second point (E) gives the distance between the two stations.
+    f.Rectangle(*w, 5, false, true);
+    const Shot& c = f.obj().shot(3);
+    const Shot& e = f.obj().shot(5);
+    const double d = std::sqrt((c.endx1 - e.endx2) * (c.endx1 - e.endx2) + (c.endy1 - e.endy2) * (c.endy1 - e.endy2) +
+                               (c.endz1 - e.endz2) * (c.endz1 - e.endz2));
+    QCOMPARE(w->Panel(5), QString::fromStdString("Razdalja: " + text::FixedNumber(d, 2) + " m"));
+    f.Rectangle(*w, 5, false, false);
+    QCOMPARE(sel.izbraneta[4], '0');
+
+    // Stationary points.
+    w->Button("tbsidro")->trigger();
+    f.Rectangle(*w, 5, false, true);
+    QCOMPARE(sel.izbraneta[4], 's');
+
+    // Shots: everything, and the length readout sums them.
+    w->Button("tbvizure")->trigger();
+    f.Rectangle(*w, 0, true, true);
+    QCOMPARE(QString::fromStdString(sel.izbrane), QStringLiteral("11111"));
+    QCOMPARE(w->Panel(5), QStringLiteral("Dolžina: 45.2 m"));
+    f.Rectangle(*w, 2, false, false); // C: shots 2 and 3 have an end there
+    QCOMPARE(QString::fromStdString(sel.izbrane), QStringLiteral("10011"));
+
+    // Target: the to-end of shot 5 (E); a target is never also a marked point.
+    w->Button("tbglava")->trigger();
+    f.Rectangle(*w, 5, false, true);
+    QCOMPARE(sel.glavaq, 1);
+    QCOMPARE(sel.glavaw, -5);
+    QCOMPARE(sel.izbraneta[4], '0');
+    f.Rectangle(*w, 5, false, false);
+    QCOMPARE(sel.glavaq, 0);
+
+    // "Odstrani izbor" clears every mask.
+    w->Button("tbraz")->trigger();
+    QCOMPARE(QString::fromStdString(sel.izbrane + sel.izbraneto + sel.izbraneta), QString(15, QChar('0')));
+}
+
+void KorekcijaTest::wholeObjectCorrectionsUndoRedoAndKeep() {
+    Fixture f;
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    const double y2 = f.obj().shot(5).endy2;
+
+    // Add 10 degrees to every azimuth.
+    f.prompter.inputs.push_back(std::string("10"));
+    w->Item("ko1")->trigger();
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+    QCOMPARE(QString::fromStdString(f.obj().shot(2).shotazimuth), QStringLiteral("100"));
+    QCOMPARE(QString::fromStdString(f.obj().shot(4).shotazimuth), QStringLiteral("281"));
+    QVERIFY(w->Button("tbundo")->isEnabled());
+
+    // Lengths times 1,5 (a comma is a decimal point).
+    f.prompter.inputs.push_back(std::string("1,5"));
+    w->Item("ko2")->trigger();
+    QCOMPARE(QString::fromStdString(f.ws.correction.ko2), QStringLiteral("1.5"));
+    QCOMPARE(QString::fromStdString(f.obj().shot(1).shotlength), QStringLiteral("15"));
+    QVERIFY(std::fabs(f.obj().shot(5).endy2 - 1.5 * y2) < 1e-9);
+
+    // Undo brings back the lengths, redo the factor again.
+    w->Toolbar1_ButtonClick("tbundo");
+    QCOMPARE(QString::fromStdString(f.obj().shot(1).shotlength), QStringLiteral("10"));
+    QVERIFY(!w->Button("tbundo")->isEnabled());
+    QVERIFY(w->Button("tbredo")->isEnabled());
+    w->Toolbar1_ButtonClick("tbundo"); // not available: nothing posted
+    QCOMPARE(QString::fromStdString(f.obj().shot(1).shotlength), QStringLiteral("10"));
+    w->Toolbar1_ButtonClick("tbredo");
+    QCOMPARE(QString::fromStdString(f.obj().shot(1).shotlength), QStringLiteral("15"));
+
+    // Leaving asks; Yes keeps: the object is marked unsaved and stays as corrected and computed.
+    f.prompter.answers.push_back(kAnswerYes);
+    w->close();
+    FlushDeletes();
+    QVERIFY(!f.main->Window("korekcija"));
+    QVERIFY(!f.ws.prompter || !f.prompter.shown.empty());
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Potrdim spremembe?"));
+    QCOMPARE(f.obj().objectpath.substr(0, 1), std::string("*"));
+    QVERIFY(!f.ws.mail.backups.corr.exists());
+    QCOMPARE(QString::fromStdString(f.obj().shot(1).shotlength), QStringLiteral("15"));
+    // Recomputed from the corrected shots: shot 1 runs 15 m at azimuth 10.
+    const Shot& s1 = f.obj().shot(1);
+    QVERIFY(std::fabs(std::hypot(s1.endx2 - s1.endx1, s1.endz2 - s1.endz1) - 15) < 1e-9);
+}
+
+void KorekcijaTest::discardRestoresTheObjectExactly() {
+    Fixture f;
+    const std::string before = Snapshot(f.obj());
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    f.prompter.inputs.push_back(std::string("2"));
+    w->Item("ko3")->trigger();
+    f.prompter.inputs.push_back(std::string("-3.5"));
+    w->Item("ko1")->trigger();
+    QVERIFY(Snapshot(f.obj()) != before);
+    f.prompter.answers.push_back(kAnswerNo);
+    w->close();
+    FlushDeletes();
+    QVERIFY(!f.main->Window("korekcija"));
+    QVERIFY(Snapshot(f.obj()) == before);
+
+    // Leaving before any correction asks nothing and changes nothing.
+    w = f.OpenFromPlan();
+    QVERIFY(w);
+    const std::size_t shown = f.prompter.shown.size();
+    w->close();
+    FlushDeletes();
+    QCOMPARE(f.prompter.shown.size(), shown);
+    QVERIFY(Snapshot(f.obj()) == before);
+}
+
+void KorekcijaTest::refusedAnswersPostNothing() {
+    Fixture f;
+    const std::string before = Snapshot(f.obj());
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    // The refused number, an empty answer, a text without a number, a cancelled box.
+    for (const char* answer : {"0", "", "abc"}) {
+        f.prompter.inputs.push_back(std::string(answer));
+        w->Item("ko1")->trigger();
+    }
+    f.prompter.inputs.push_back(std::string("1"));
+    w->Item("ko2")->trigger();
+    f.prompter.inputs.push_back(std::string("x"));
+    w->Item("ko3")->trigger(); // would have flattened every height difference
+    w->Item("ko2")->trigger(); // cancelled
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QString());
+    QVERIFY(Snapshot(f.obj()) == before);
+
+    // Percentage: 50 accepted, 150 and -5 refused, blanks trimmed.
+    for (const char* answer : {" 75 ", "150", "-5"}) {
+        f.prompter.inputs.push_back(std::string(answer));
+        w->Item("mnuprocent")->trigger();
+    }
+    QCOMPARE(QString::fromStdString(f.ws.correction.mnuprocent), QStringLiteral("75"));
+    QCOMPARE(w->Panel(4), QStringLiteral("Korekcija: 75 %"));
+}
+
+namespace {
+
+Vec3 At(const SurveyObject& o, int w) {
+    const Shot& s = o.shot(std::abs(w));
+    return w > 0 ? Vec3{s.endx1, s.endy1, s.endz1} : Vec3{s.endx2, s.endy2, s.endz2};
+}
+
+bool Near(const Vec3& a, const Vec3& b, double tol) {
+    return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.z - b.z) < tol;
+}
+
+Korekcija* PlanView(Fixture& f) {
+    Korekcija* w = f.OpenFromPlan();
+    if (!w) return nullptr;
+    w->view.tilt = -90;
+    w->RedrawCorrectionView();
+    return w;
+}
+
+} // namespace
+
+void KorekcijaTest::newCoordinatesMoveTheStation() {
+    Fixture f;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    const Vec3 e = At(f.obj(), -5), d = At(f.obj(), 5);
+    w->Item("mnukordt")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text),
+             QStringLiteral("Nobena točka ni izbrana. Najprej izberite točko."));
+    f.Rectangle(*w, 5, false, true); // E
+    w->Item("mnukordt")->trigger();
+    auto* k = dynamic_cast<Korek*>(f.main->Window("korek"));
+    QVERIFY(k);
+    QCOMPARE(k->tocka->text(), QStringLiteral("E"));
+    QCOMPARE(k->stara[0]->text(), QString::fromStdString(text::PlainRoundedNumber(e.x, 3)));
+    QCOMPARE(k->stara[2]->text(), QString::fromStdString(text::PlainRoundedNumber(e.y, 3)));
+    QCOMPARE(k->axis[1]->text(), QStringLiteral("Y: "));
+    // One metre east by the shift box, the height typed with a comma.
+    k->po[0]->setText(QStringLiteral("1"));
+    k->po_LostFocus(0);
+    k->nova[2]->setText(QStringLiteral("-2,5"));
+    k->nova_LostFocus(2);
+    QCOMPARE(k->nova[2]->text(), QStringLiteral("-2.5"));
+    k->Command1_Click();
+    FlushDeletes();
+    QVERIFY(!f.main->Window("korek"));
+    const Vec3 moved = At(f.obj(), -5);
+    QVERIFY(std::fabs(moved.x - (text::NumericValue(text::PlainRoundedNumber(e.x, 3)) + 1)) < 1e-9);
+    QVERIFY(std::fabs(moved.y + 2.5) < 1e-9);
+    QVERIFY(Near(At(f.obj(), 5), d, 1e-9)); // D stays: the shot follows E
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+
+    // OK with every shift box empty posts nothing.
+    f.Rectangle(*w, 5, false, true);
+    w->Item("mnukordt")->trigger();
+    k = dynamic_cast<Korek*>(f.main->Window("korek"));
+    QVERIFY(k);
+    for (QLineEdit* b : k->po) b->clear();
+    k->Command1_Click();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Nobene spremembe ni vpisane."));
+}
+
+void KorekcijaTest::pointsOntoTheTargetAndOntoTheirMean() {
+    Fixture f;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    // Onto the mean of C and E, hand-computed.
+    f.Rectangle(*w, 3, true, true); // C
+    w->Item("mnudef0")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Izbrani morata biti vsaj 2 točki."));
+    QCOMPARE(f.ws.correction.izbraneta[1], 'i'); // completed through the coinciding end
+    const Vec3 c = At(f.obj(), 3), e = At(f.obj(), -5);
+    f.Rectangle(*w, 5, false, true); // E
+    w->Item("mnudef0")->trigger();
+    const Vec3 mean{(c.x + e.x) / 2, (c.y + e.y) / 2, (c.z + e.z) / 2};
+    QVERIFY(Near(At(f.obj(), 3), mean, 1e-9));
+    QVERIFY(Near(At(f.obj(), -2), mean, 1e-9));
+    QVERIFY(Near(At(f.obj(), -5), mean, 1e-9));
+
+    // Onto the target.
+    w->Button("tbraz")->trigger();
+    w->Item("mnudef00")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("Tarčna točka ni izbrana!"));
+    const Vec3 b = At(f.obj(), -1);
+    w->Button("tbglava")->trigger();
+    f.Rectangle(*w, 1, false, true); // B: the to-end of A-B and, last in order, the from-end of B-C
+    QCOMPARE(f.ws.correction.glavaw, 2);
+    w->Item("mnudef00")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text),
+             QStringLiteral("Nobena točka, ki naj bi se jo premaknilo, ni izbrana!"));
+    w->Button("tbtocke")->trigger();
+    f.Rectangle(*w, 5, false, true); // E
+    w->Item("mnudef00")->trigger();
+    QVERIFY(Near(At(f.obj(), -5), b, 1e-9));
+    // After the correction the target became an ordinary selected point.
+    QCOMPARE(f.ws.correction.glavaq, 0);
+    QCOMPARE(f.ws.correction.izbraneto[1], 'i');
+}
+
+void KorekcijaTest::pickerMarksTheChosenStation() {
+    Fixture f;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    w->Item("mnuizborcilj")->trigger();
+    auto* p = dynamic_cast<Kortocka*>(f.main->Window("kortocka"));
+    QVERIFY(p);
+    QCOMPARE(p->label->text(), QStringLiteral("Tarčna točka"));
+    QCOMPARE(p->objekti1->count(), 1);
+    QVERIFY(p->tocke1->count() >= 5);
+    const auto found = p->tocke1->findItems(QStringLiteral("E"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    p->tocke1->setCurrentItem(found[0]);
+    QCOMPARE(p->cx->text(), QString::fromStdString(text::PlainRoundedNumber(f.obj().shot(5).endx2, 3)));
+    p->Command2_Click();
+    FlushDeletes();
+    QCOMPARE(f.ws.correction.glavaq, 1);
+    QCOMPARE(f.ws.correction.glavaw, -5);
+    QVERIFY(!f.main->Window("kortocka"));
+    // A picked point keeps the state of applied corrections: leaving still asks.
+    f.prompter.inputs.push_back(std::string("5"));
+    w->Item("ko1")->trigger();
+    w->Item("mnuizborstart")->trigger();
+    p = dynamic_cast<Kortocka*>(f.main->Window("kortocka"));
+    QVERIFY(p);
+    p->Command2_Click();
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+    QVERIFY(f.ws.correction.izbraneto.find('i') != std::string::npos ||
+            f.ws.correction.izbraneta.find('i') != std::string::npos);
+    f.prompter.answers.push_back(kAnswerNo);
+    w->close();
+    FlushDeletes();
+}
+
+void KorekcijaTest::misclosureMoveIsRecomputedMarkedAndSaved() {
+    Fixture f;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("zanka.kvx")).toStdString();
+    f.obj().objectpath = path;
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    w->Item("mnuukrep")->trigger();
+    auto* d = dynamic_cast<Dis*>(f.main->Window("dis"));
+    QVERIFY(d);
+    QCOMPARE(QString::fromStdString(d->caller), QString());
+    QCOMPARE(d->rows->rowCount(), 1);
+    QCOMPARE(d->rows->item(0, 0)->text(), QStringLiteral("D"));
+    // A character the measures string cannot carry is refused.
+    d->rows->item(0, 1)->setText(QStringLiteral("B_1"));
+    QCOMPARE(d->rows->item(0, 1)->text(), QString());
+    QVERIFY(QString::fromStdString(f.prompter.shown.back().text).startsWith(QStringLiteral("Znaki")));
+    // The misclosure moves on to B.
+    d->rows->item(0, 1)->setText(QStringLiteral("B"));
+    d->rows->item(0, 2)->setCheckState(Qt::Unchecked);
+    // Another activation keeps the edit.
+    d->Form_Activate();
+    QCOMPARE(d->rows->item(0, 1)->text(), QStringLiteral("B"));
+    const Vec3 cBefore = At(f.obj(), -2);
+    d->Command2_Click();
+    QTRY_VERIFY(!f.main->Window("dis"));
+    QCOMPARE(QString::fromStdString(f.obj().ukrep).left(8), QStringLiteral("_D\\-\\B"));
+    QVERIFY(!f.obj().unsaved()); // kept or discarded with the other corrections
+    QVERIFY(!Near(At(f.obj(), -2), cBefore, 1e-6)); // the stretch up to B was shifted
+    const std::string ukrep = f.obj().ukrep;
+
+    // Kept, saved and opened again: the move is still there.
+    f.prompter.answers.push_back(kAnswerYes);
+    w->close();
+    FlushDeletes();
+    QCOMPARE(f.obj().objectpath.substr(0, 1), std::string("*"));
+    QCOMPARE(ObjSave(f.ws), SaveOutcome::Saved);
+    ObjOpen(f.ws, path);
+    QCOMPARE(f.ws.store.objectcount(), 2);
+    QCOMPARE(QString::fromStdString(f.ws.store.object(2).ukrep), QString::fromStdString(ukrep));
+}
+
+QTEST_MAIN(KorekcijaTest)
+#include "korekcija_test.moc"
