@@ -69,11 +69,4 @@ BENCHMARK(BM_ExtendedRepaint_FastDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtendedRepaint_Walls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtendedRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "offscreen_main.h"

@@ -112,11 +112,4 @@ BENCHMARK(BM_GridWireFrameBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFacesBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFaces)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "offscreen_main.h"

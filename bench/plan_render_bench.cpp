@@ -74,11 +74,4 @@ BENCHMARK(BM_PlanRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_FastDraw)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "offscreen_main.h"

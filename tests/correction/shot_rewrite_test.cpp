@@ -34,7 +34,9 @@ TEST(ShotRewrite, SpecialDirectionsAndDeclination) {
         SCOPED_TRACE(c.azimuth);
         const ShotTexts t = RewriteTexts(c.v, c.declination);
         EXPECT_EQ(t.shotlength, c.length);
-        if (c.inclination) EXPECT_EQ(t.shotinclination, c.inclination);
+        if (c.inclination) {
+            EXPECT_EQ(t.shotinclination, c.inclination);
+        }
         EXPECT_EQ(t.shotazimuth, c.azimuth);
     }
     EXPECT_EQ(RewriteTexts({3, 4, 0}, 0).shotinclination,

@@ -4,10 +4,7 @@
 //
 // A .3d file keeps whole centimetres, so the shots go to Survex a hundred times larger.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -20,8 +17,7 @@
 #include "core/compute/compute.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-
-extern char** environ;
+#include "support/outside_tools.h"
 
 namespace vl::entry {
 namespace {
@@ -42,22 +38,6 @@ double Parse(std::string_view s) {
     return v;
 }
 
-int RunProgram(const std::vector<std::string>& args, const fs::path& log) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 struct Typed {
     const char* name;
@@ -124,11 +104,11 @@ TEST(CoordinateCommitCavern, TypedTreeComesBackFromSurvex) {
                 << "\n";
         }
     }
-    const int cavern = RunProgram({"cavern", "--output=" + (dir / "t.3d").string(), (dir / "t.svx").string()},
+    const int cavern = vl::testing::Run({"cavern", "--output=" + (dir / "t.3d").string(), (dir / "t.svx").string()},
                                   dir / "c.log");
     ASSERT_EQ(cavern, 0) << "cavern failed or is missing (package survex)";
     ASSERT_EQ(
-        RunProgram({"survexport", "--pos", (dir / "t.3d").string(), (dir / "t.pos").string()}, dir / "s.log"),
+        vl::testing::Run({"survexport", "--pos", (dir / "t.3d").string(), (dir / "t.pos").string()}, dir / "s.log"),
         0)
         << "survexport failed or is missing (package survex-aven)";
     std::ifstream in(dir / "t.pos");

@@ -286,7 +286,9 @@ TEST(GroundLine, BilinearHeights) {
     for (const Case& k : cases) {
         double h = 0;
         EXPECT_EQ(GroundHeight(g, k.e, k.n, h), k.ok) << k.e << "," << k.n;
-        if (k.ok) EXPECT_NEAR(h, k.h, 1e-9) << k.e << "," << k.n;
+        if (k.ok) {
+            EXPECT_NEAR(h, k.h, 1e-9) << k.e << "," << k.n;
+        }
     }
     // An empty node used at an end drops the point.
     g.gridheight[static_cast<std::size_t>(2 * 4 + 2)] = kEmptyNode;

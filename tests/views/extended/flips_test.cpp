@@ -188,7 +188,9 @@ TEST(ExtendedFlips, LimitsLettersAndPairs) {
             EXPECT_FALSE(m.flipsChanged);
             continue;
         }
-        if (!c.flips.empty()) EXPECT_EQ(Flips(m, 1), c.flips);
+        if (!c.flips.empty()) {
+            EXPECT_EQ(Flips(m, 1), c.flips);
+        }
         EXPECT_EQ(m.flipLimits, c.remembered);
         EXPECT_TRUE(m.flipsChanged);
         EXPECT_EQ(m.undo.kind, UndoRecord::Snapshot);
@@ -261,7 +263,9 @@ TEST(ExtendedManualMove, SpaceLaysTheShotOnTheNextJunctionAndBack) {
     // The marks follow: apart from A-B now, together with B-C, on both sides of each tie.
     for (const TieEntry& t : e.m.object(1).ties[3]) EXPECT_EQ(t.status2, t.other == 1 ? '-' : '+');
     for (const TieEntry& t : e.m.object(1).ties[1])
-        if (t.other == 3) EXPECT_EQ(t.status2, '-');
+        if (t.other == 3) {
+            EXPECT_EQ(t.status2, '-');
+        }
     // The second press moves it back and removes the group again.
     ASSERT_EQ(ExtendedManualMove(e.ws, e.m).kind, ExtendedMoveResult::Moved);
     EXPECT_TRUE(e.m.object(1).unfold[3].p1 == before.p1 && e.m.object(1).unfold[3].p2 == before.p2);
