@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         [](QWidget* w) {
             if (auto* vnos = dynamic_cast<vl::Vnos*>(w)) vnos->Tag = "main";
         });
-    // The plan and the extended profile show the program's other windows through the main window.
+    // The plan, the profile and the extended profile show the program's other windows through the main window.
     auto viewHost = [](vl::Main& m) {
         vl::TlorisHost host;
         host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
@@ -99,7 +99,9 @@ int main(int argc, char** argv) {
     window.RegisterWindow("iprofil", [&ws, viewHost](vl::Main& m) -> QWidget* {
         return new vl::Iprofil(ws, nullptr, viewHost(m));
     });
-    window.RegisterWindow("profil", [&ws](vl::Main&) -> QWidget* { return new vl::Profil(ws); });
+    window.RegisterWindow("profil", [&ws, viewHost](vl::Main& m) -> QWidget* {
+        return new vl::Profil(ws, nullptr, viewHost(m));
+    });
     // The graphic-settings and colouring windows are loaded hidden at start-up and stay loaded.
     vl::ReadSystemColours(ws.graphics.system);
     auto barve = std::make_unique<vl::Barve>(ws);

@@ -13,6 +13,7 @@
 #include "layers/layer_state.h"
 #include "mainwindow/mailboxes.h"
 #include "views/output/page_setup.h"
+#include "views/common/shared_view_checks.h"
 #include "views/output/listing.h"
 #include "entry/table_layout.h"
 
@@ -127,6 +128,7 @@ struct Workspace {
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
 
     PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
+    SharedViewChecks viewChecks; // check items shared by the drawing windows ("Upoštevaj stikala")
     ListingPrintState listingPrint; // the listing print dialog's options and caller (psetup)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data

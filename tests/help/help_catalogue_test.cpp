@@ -51,7 +51,9 @@ TEST(HelpCatalogue, EveryListedKeyHasItsTopicAndEveryTopicIsListed) {
         for (std::size_t i = t.text.find('\n'); i != std::string::npos; i = t.text.find('\n', i + 1))
             EXPECT_TRUE(i > 0 && t.text[i - 1] == '\r') << t.keys[0]; // CR LF line ends only
         for (std::size_t i = 0; i < t.keys.size(); ++i)
-            if (!t.hidden[i]) EXPECT_TRUE(topicKeys.insert(t.keys[i]).second) << "twice: " << t.keys[i];
+            if (!t.hidden[i]) {
+                EXPECT_TRUE(topicKeys.insert(t.keys[i]).second) << "twice: " << t.keys[i];
+            }
     }
     EXPECT_EQ(topicKeys, std::set<std::string>(keys.begin(), keys.end()));
     for (const auto& k : keys) EXPECT_FALSE(c.GetHelpTopicText(k, kWith).empty()) << k;

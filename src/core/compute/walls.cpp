@@ -25,8 +25,8 @@ struct Vec3 {
 // Whether the shots' own switches override the graphic settings. The "Upoštevaj stikala" item of the
 // first open drawing window (plan, profile, extended profile) decides; with no drawing window open the
 // switches are obeyed. No drawing window records that item in the workspace yet, so they are obeyed.
-bool ObeyShotSwitches(const Workspace&) {
-    return true;
+bool ObeyShotSwitches(const Workspace& ws) {
+    return ws.viewChecks.stikala;
 }
 
 // One passage dimension as read: a negative value counts as 0 but the text still counts as present.

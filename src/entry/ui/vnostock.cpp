@@ -640,6 +640,7 @@ void Vnostock::MouseWheel(int& Rotation) {
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnostock::Form_Activate() {
+    ws_.coordEntry.row = Row(); // the shot a following view selects
     HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
     const bool puppetsIdle = mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty();

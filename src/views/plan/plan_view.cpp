@@ -143,13 +143,13 @@ bool PlanCentroid(const Workspace& ws, const PlacementOffsets& off, double& x, d
     return true;
 }
 
-bool CentreOnCentroid(const Workspace& ws, PlanScene& scene) {
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene, bool passages) {
     double x, y, z;
     if (!PlanCentroid(ws, scene.offsets, x, y, z)) return false;
     scene.centrex = x;
     scene.centrey = y;
     scene.centrez = z;
-    PlacePlanItems(ws, scene);
+    PlacePlanItems(ws, scene, passages);
     return true;
 }
 

@@ -157,7 +157,7 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages = true)
 bool PlanCentroid(const Workspace& ws, const PlacementOffsets& offsets, double& x, double& y, double& z);
 // Puts the rotation centre on that centroid (geometry placed again); false, centre unchanged, when
 // there is none.
-bool CentreOnCentroid(const Workspace& ws, PlanScene& scene);
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene, bool passages = true);
 // The "oddaljenost" range: smallest and (largest + 1) screen y of the midpoints of the drawn legs.
 void ComputeDistanceRange(const Workspace& ws, const PlanViewState& view, PlanScene& scene);
 // Selection repair: an object or shot that does not exist is replaced by the first drawn shot.

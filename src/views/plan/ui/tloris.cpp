@@ -9,10 +9,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "core/compute/walls.h"
@@ -34,11 +36,15 @@
 #include "views/output/ui/print_view.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
+#include "views/profile/profile_view.h"
 #include "views/plan/ui/plan_exports.h"
 
 namespace vl {
 
 namespace {
+
+// The display marks that the plan and the profile share.
+const char* const kSharedMarks[] = {"mnufix", "mnutocke", "mnutekst", "mnuvizure", "mnustene"};
 
 constexpr double kPi = 3.14159265358979;
 
@@ -52,9 +58,10 @@ double Answer(const std::string& s, bool comma) {
 
 } // namespace
 
-Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host)
-    : QMainWindow(parent), ws_(ws), host_(std::move(host)) {
-    setObjectName(QStringLiteral("tloris"));
+Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
+    : QMainWindow(parent), titleKind_(kind), ws_(ws), host_(std::move(host)),
+      mail_(kind == ViewKind::Profile ? &ws.mail.profil : &ws.mail.tloris) {
+    setObjectName(kind == ViewKind::Profile ? QStringLiteral("profil") : QStringLiteral("tloris"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Tloris"));
     surface_ = new ViewSurface<Tloris>(*this, picture_);
@@ -79,7 +86,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host)
 
     // Creation defaults.
     view.tag = "start";
-    ws_.mail.tloris.open = true;
+    mail_->open = true;
     view.obizbor = ws_.store.currentobject;
     view.rulerlength = 10;
     view.zoom = 100;
@@ -90,7 +97,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host)
 
     BuildMenus();
     BuildStatusBar();
-    ConnectPlanExports(*this, ws_);
+    if (!IsProfile()) ConnectPlanExports(*this, ws_); // the profile's PDF and SVG wait for its own page pass
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(350);
@@ -112,7 +119,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host)
 }
 
 Tloris::~Tloris() {
-    ws_.mail.tloris.open = false;
+    mail_->open = false;
 }
 
 QAction* Tloris::Item(const std::string& name) const {
@@ -123,6 +130,14 @@ QAction* Tloris::Item(const std::string& name) const {
 QToolButton* Tloris::Panel(const std::string& key) const {
     auto it = panels_.find(key);
     return it == panels_.end() ? nullptr : it->second;
+}
+
+Tloris* Tloris::OtherView() const {
+    const QString name = IsProfile() ? QStringLiteral("tloris") : QStringLiteral("profil");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            if (auto* t = qobject_cast<Tloris*>(w)) return t;
+    return nullptr;
 }
 
 bool Tloris::HasNamed(const std::string& name) const {
@@ -157,18 +172,31 @@ void Tloris::BuildMenus() {
     // A check item of "Pogled" and of the filters: toggles its check and repaints.
     auto check = [&](QMenu* menu, const char* name, const char* caption, bool PlanChecks::*flag,
                      bool enabled = true) {
-        QAction* a = add(menu, name, caption, enabled);
-        a->setCheckable(true);
-        a->setChecked(view.checks.*flag);
-        connect(a, &QAction::toggled, this, [this, flag](bool on) {
-            if (view.checks.*flag == on) return;
-            view.checks.*flag = on;
+        QAction* a = AddViewCheck(menu, this, view.checks, items_, name, caption, flag,
+                                  [this, n = std::string(name)](bool PlanChecks::*f) {
+            const bool on = view.checks.*f;
             // "Točke" off takes the labels with it; "Oznake točk" on brings the stations back.
-            if (flag == &PlanChecks::tocke && !on) Item("mnutekst")->setChecked(false);
-            if (flag == &PlanChecks::tekst && on) Item("mnutocke")->setChecked(true);
-            if (flag == &PlanChecks::ime) SetTitle();
+            // The coupling stays in this window.
+            const bool share = !coupling_;
+            coupling_ = true;
+            if (f == &PlanChecks::tocke && !on) Item("mnutekst")->setChecked(false);
+            if (f == &PlanChecks::tekst && on) Item("mnutocke")->setChecked(true);
+            coupling_ = !share;
+            if (f == &PlanChecks::ime) SetTitle();
+            // The marks of stations, labels, legs and passages are one setting of the plan and the
+            // profile: the other window takes the new state and shows it at its next repaint.
+            if (share && std::find(std::begin(kSharedMarks), std::end(kSharedMarks), n) != std::end(kSharedMarks)) {
+                if (Tloris* o = OtherView()) {
+                    if (QAction* oa = o->Item(n)) {
+                        const QSignalBlocker quiet(oa); // no coupling and no repaint there
+                        oa->setChecked(on);
+                        o->view.checks.*f = on;
+                    }
+                }
+            }
             DrawPlanView();
         });
+        a->setEnabled(enabled);
         return a;
     };
     // A window of this program that the plan only shows.
@@ -179,7 +207,8 @@ void Tloris::BuildMenus() {
     };
 
     QMenu* okno = menuBar()->addMenu(QStringLiteral("Okno"));
-    opener(okno, "mnuprofil", "Profil", "profil")->setShortcut(QKeySequence(Qt::Key_F2));
+    if (IsProfile()) opener(okno, "mnutloris", "Tloris", "tloris")->setShortcut(QKeySequence(Qt::Key_F1));
+    else opener(okno, "mnuprofil", "Profil", "profil")->setShortcut(QKeySequence(Qt::Key_F2));
     opener(okno, "mnuiprofil", "Iztegnjeni profil", "iprofil")->setShortcut(QKeySequence(Qt::Key_F3));
     QAction* vnos = add(okno, "mnuvnos", "Urejanje vizur", HasNamed("vnos"));
     vnos->setShortcut(QKeySequence(Qt::Key_F4));
@@ -257,13 +286,22 @@ void Tloris::BuildMenus() {
         const std::string a = AskInput(ws_, "Smer", "Vpiši smer:", text::PlainNumber(view.obrat));
         const double v = Answer(a, false);
         if (v > 0) view.obrat = v;
+        KeepViewInRange();
         DrawPlanView();
     });
     nast->addSeparator();
-    QAction* lock = add(nast, "mnulock", "Omogoči vrtenje");
+    // The profile names its rotation lock "mnulockvrtenje"; its "mnulock" is the tilt lock.
+    QAction* lock = add(nast, IsProfile() ? "mnulockvrtenje" : "mnulock", "Omogoči vrtenje");
     lock->setCheckable(true);
     lock->setChecked(true);
     connect(lock, &QAction::triggered, this, [this](bool on) { SetRotationAllowed(on); });
+    if (IsProfile()) {
+        // The profile turns and tilts with the right-button drag; each can be locked on its own.
+        QAction* nagib = add(nast, "mnulock", "Omogoči nagibanje");
+        nagib->setCheckable(true);
+        nagib->setChecked(true);
+        connect(nagib, &QAction::triggered, this, [this](bool on) { SetTiltAllowed(on); });
+    }
     QAction* hitro = add(nast, "mnuhitro", "Hitro premikanje");
     hitro->setCheckable(true);
     hitro->setChecked(view.checks.hitro);
@@ -277,8 +315,10 @@ void Tloris::BuildMenus() {
     });
     QAction* stikala = add(nast, "mnustikala", "Upoštevaj stikala");
     stikala->setCheckable(true);
+    view.checks.stikala = ws_.viewChecks.stikala;
     stikala->setChecked(view.checks.stikala);
     connect(stikala, &QAction::triggered, this, [this](bool on) {
+        ws_.viewChecks.stikala = on; // one setting for every drawing window and the wall points
         view.checks.stikala = on;
         std::string all;
         for (int i = 1; i <= ws_.store.objectcount(); ++i) all += static_cast<char>(i);
@@ -340,17 +380,22 @@ void Tloris::BuildMenus() {
     opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
     orodja->addSeparator();
     connect(add(orodja, "mnudef", "Korekcija zank in deformacije poligona"), &QAction::triggered, this, [this] {
-        ws_.mail.tloris.request = std::string(req::kAjmokorekcijo);
+        mail_->request = std::string(req::kAjmokorekcijo);
         ShowNamed("main");
     });
     opener(orodja, "mnudis", "Prestavi nesklenjenost", "dis");
-    QAction* klicprofil = add(orodja, "mnuklicprofil", "Profil - marioneta", HasNamed("profil"));
+    // The puppet link: this window drives the other one (the plan drives the profile and back).
+    QAction* klicprofil = IsProfile() ? add(orodja, "mnuklictloris", "Tloris - marioneta")
+                                      : add(orodja, "mnuklicprofil", "Profil - marioneta", HasNamed("profil"));
     klicprofil->setCheckable(true);
     connect(klicprofil, &QAction::triggered, this, [this](bool on) {
         if (!on) {
             Timer1->stop();
             klic = 0;
         } else {
+            // The follower takes this window's display marks.
+            if (Tloris* other = OtherView())
+                for (const char* n : kSharedMarks) other->Item(n)->setChecked(Item(n)->isChecked());
             klic = 1;
             view.tag = "poslji";
             Timer1->start();
@@ -422,13 +467,19 @@ void Tloris::BuildStatusBar() {
         return b;
     };
     panel("vrtenje", "<•>", 688);
+    if (IsProfile()) panel("nagib", "/•/", 688);
     panel("hitro", "FM", 688);
     panel("razda", "-----", 688);
-    panel("hori", "", 2293);
-    panel("trans", "", 2293);
+    if (IsProfile()) {
+        panel("verti", "", 2293);
+    } else {
+        panel("hori", "", 2293);
+        panel("trans", "", 2293);
+    }
     panel("meri", "", 2293)->setText(Q("Merilo 1: " + text::PlainNumber(view.scale)));
     panel("zoom", "", 2293);
     SetSwitchPanel("vrtenje", true);
+    if (IsProfile()) SetSwitchPanel("nagib", true);
     SetSwitchPanel("hitro", view.checks.hitro);
     SetSwitchPanel("razda", false);
     ShowZoom();
@@ -437,7 +488,10 @@ void Tloris::BuildStatusBar() {
 // A switch panel shows its state three ways: text greyed or not, inset or raised, tool tip.
 void Tloris::SetSwitchPanel(const std::string& key, bool on) {
     QToolButton* b = Panel(key);
-    const char* what = key == "vrtenje" ? "VRTENJE: " : key == "hitro" ? "HITRO PREMIKANJE: " : "MERJENJE POTI: ";
+    const char* what = key == "vrtenje" ? "VRTENJE: "
+                       : key == "nagib" ? "NAGIBANJE: "
+                       : key == "hitro" ? "HITRO PREMIKANJE: "
+                                        : "MERJENJE POTI: ";
     std::string tip = std::string(what) + (on ? "vklopljeno" : "izklopljeno");
     if (ws_.letters.plain()) tip = text::StripDiacritics(tip);
     b->setToolTip(Q(tip));
@@ -460,8 +514,16 @@ bool Tloris::Measuring() const {
 }
 
 void Tloris::SetRotationAllowed(bool on) {
-    Item("mnulock")->setChecked(on);
+    RotationLock()->setChecked(on);
     SetSwitchPanel("vrtenje", on);
+    if (on && Measuring()) mnurazdalje_Click();
+}
+
+QAction* Tloris::RotationLock() const { return Item(IsProfile() ? "mnulockvrtenje" : "mnulock"); }
+
+void Tloris::SetTiltAllowed(bool on) {
+    Item("mnulock")->setChecked(on);
+    SetSwitchPanel("nagib", on);
     if (on && Measuring()) mnurazdalje_Click();
 }
 
@@ -475,6 +537,16 @@ void Tloris::StatusBar_PanelClick(const std::string& key) {
     const int dec = ws_.settings.decimals;
     if (key == "vrtenje") {
         SetRotationAllowed(!Panel("vrtenje")->property("on").toBool());
+    } else if (key == "nagib") {
+        SetTiltAllowed(!Panel("nagib")->property("on").toBool());
+    } else if (key == "verti") {
+        // Heights can be typed only while the view is level (the panel is disabled when tilted).
+        if (!Panel("verti")->isEnabled()) return;
+        const std::string a = AskInput(ws_, "Koordinate", "Vertikalna koordinata  (" + ws_.settings.koz + "):",
+                                       ViewNumber(scene.centrey + view.dy, dec));
+        if (a.empty()) return;
+        view.dy = Answer(a, true) - scene.centrey;
+        DrawPlanView();
     } else if (key == "hitro") {
         SetFastDrawing(!Panel("hitro")->property("on").toBool());
     } else if (key == "razda") {
@@ -518,12 +590,15 @@ void Tloris::mnurazdalje_Click() {
     const bool on = !Measuring();
     Item("mnurazdalje")->setChecked(on);
     for (const char* n : {"mnurazdaljezadnja", "mnurazdaljecopy", "mnurazdaljeshrani"}) Item(n)->setEnabled(on);
-    // The crops take the path as a plan polygon: a window built on this one with another projection
-    // keeps them off.
-    for (const char* n : {"mnurazdaljemreza", "mnurazdaljefilter"}) Item(n)->setEnabled(on && titleKind_ == ViewKind::Plan);
+    // The crops take the path as a plan polygon: the profile's path lies in another plane.
+    for (const char* n : {"mnurazdaljemreza", "mnurazdaljefilter"}) Item(n)->setEnabled(on && !IsProfile());
     SetSwitchPanel("razda", on);
-    Item("mnulock")->setChecked(!on);
+    RotationLock()->setChecked(!on);
     SetSwitchPanel("vrtenje", !on);
+    if (IsProfile()) {
+        Item("mnulock")->setChecked(!on);
+        SetSwitchPanel("nagib", !on);
+    }
     const bool repaint = !on && view.moving != 0;
     path.Clear();
     HideRunningLength();
@@ -585,13 +660,26 @@ void Tloris::UpdateRubberBand(double x, double y) {
     surface_->update();
 }
 
+void Tloris::KeepViewInRange() {
+    view.obrat = NormaliseRotation(view.obrat);
+    tilt = std::clamp(tilt, -90.0, 90.0);
+}
+
 PathVertex Tloris::WorldAt(double x, double y) const {
+    if (IsProfile()) {
+        if (!(view.zoom > 0)) return {};
+        return {(x - view.width / 2) / view.zoom - view.dx - scene.centrex,
+                scene.centrey + view.dy - (y - view.height / 2) / view.zoom};
+    }
     const PlanProjection p(view, view.width / 2, view.height / 2);
     const PlanPoint q = p.ToPlan(x, y);
     return {scene.centrex + q.u, scene.centrez - q.v};
 }
 
 CanvasPoint Tloris::ScreenOf(PathVertex w) const {
+    if (IsProfile())
+        return {view.zoom * (w.x + scene.centrex + view.dx) + view.width / 2,
+                view.zoom * (scene.centrey + view.dy - w.z) + view.height / 2};
     const PlanProjection p(view, view.width / 2, view.height / 2);
     return p.ToTwips(w.x - scene.centrex, scene.centrez - w.z);
 }
@@ -635,8 +723,8 @@ void Tloris::Form_KeyDown(int key, int mask) {
             done = true;
         } else if (r.kind == ManualMoveResult::Posted) {
             ws_.mail.postedmeasures = r.measures;
-            ws_.mail.tloris.obizbor = view.obizbor;
-            ws_.mail.tloris.request = std::string(req::kRocniukrep);
+            mail_->obizbor = view.obizbor;
+            mail_->request = std::string(req::kRocniukrep);
             ShowNamed("main");
             done = true;
         }
@@ -646,6 +734,10 @@ void Tloris::Form_KeyDown(int key, int mask) {
             view.obrat += keystep++;
         } else if (key == Qt::Key_Right && mask == 4 && !measuring) {
             view.obrat -= keystep++;
+        } else if (key == Qt::Key_Up && mask == 4 && !measuring && IsProfile()) {
+            tilt += keystep++;
+        } else if (key == Qt::Key_Down && mask == 4 && !measuring && IsProfile()) {
+            tilt -= keystep++;
         } else if (key == Qt::Key_Up && mask == 0 && marking) {
             StepShot(ws_.store, view.obizbor, view.izbor, false);
         } else if (key == Qt::Key_Down && mask == 0 && marking) {
@@ -659,6 +751,7 @@ void Tloris::Form_KeyDown(int key, int mask) {
             if (key == Qt::Key_Down || key == Qt::Key_Left) view.zoom = KeyZoom(view.zoom, false);
             ShowZoom(); // the coordinate panels stay as the pointer left them
         }
+        if (mask == 4) KeepViewInRange();
     }
     DrawPlanView();
 }
@@ -701,9 +794,10 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
             view.dx += (x - lastx_) / view.zoom;
             view.dy += (y - lasty_) / view.zoom;
         } else if (view.moving == 2) {
-            if (Item("mnulock")->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
-            if (view.obrat < 0) view.obrat += 360;
-            else if (view.obrat > 360) view.obrat -= 360;
+            if (RotationLock()->isChecked()) view.obrat += std::floor(lastx_ - x) / view.tppx;
+            // Moving up raises the profile's tilt, one degree per pixel.
+            if (IsProfile() && Item("mnulock")->isChecked()) tilt -= std::floor(y - lasty_) / view.tppy;
+            KeepViewInRange();
         } else if (view.moving == 4) {
             if (mask == 0) view.zoom = DragZoom(view.zoom, lasty_, y);
             ShowZoom();
@@ -712,7 +806,16 @@ void Tloris::Form_MouseMove(int buttons, int mask, double x, double y) {
         lastx_ = x;
         lasty_ = y;
     }
-    if (view.moving == 0) {
+    if (view.moving == 0 && IsProfile()) {
+        // The height under the pointer; with a tilt the screen no longer shows heights.
+        if (view.zoom > 0) {
+            const int dec = ws_.settings.decimals;
+            const PathVertex w = WorldAt(x, y);
+            Panel("verti")->setEnabled(tilt == 0);
+            Panel("verti")->setText(Q((tilt == 0 ? ws_.settings.koz : std::string("XXX: ")) + ViewNumber(w.z, dec) +
+                                      " " + ws_.settings.unitname));
+        }
+    } else if (view.moving == 0) {
         const int dec = ws_.settings.decimals;
         const PathVertex w = WorldAt(x, y);
         Panel("hori")->setText(Q(ws_.settings.kox + ViewNumber(w.x, dec) + " " + ws_.settings.unitname));
@@ -745,6 +848,7 @@ void Tloris::Form_DblClick() {
         HideRunningLength();
     }
     view.dx = view.dy = view.obrat = 0;
+    tilt = 0;
     view.tag = "poslji";
     view.moving = 0;
     pressMarker_ = 99;
@@ -789,7 +893,7 @@ void Tloris::mnutezisce_Click() {
     }
     view.checks.tezisce = true;
     a->setChecked(true);
-    CentreOnCentroid(ws_, scene);
+    CentreOnCentroid(ws_, scene, !IsProfile()); // the profile builds its passage walls while drawing
     if (!quietcentroid) DrawPlanView();
 }
 
@@ -806,7 +910,9 @@ void Tloris::SyncViewSize() {
 void Tloris::SetTitle() { view.titleheight = ShowDrawingTitle(ime, ws_, titleKind_, view.checks.ime); }
 
 void Tloris::Form_Activate() {
-    ws_.mail.tloris.open = true;
+    mail_->open = true;
+    view.checks.stikala = ws_.viewChecks.stikala; // another window may have switched it
+    Item("mnustikala")->setChecked(view.checks.stikala);
     SyncViewSize();
     SetTitle();
     const bool followsEditor = (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") ||
@@ -873,7 +979,7 @@ void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
 void Tloris::Timer1_Timer() {
     if (view.tag == "poslji" && klic == 1) {
         view.tag = "poslano";
-        ShowNamed("profil");
+        ShowNamed(IsProfile() ? "tloris" : "profil");
     }
 }
 
@@ -897,7 +1003,7 @@ void Tloris::resizeEvent(QResizeEvent* event) {
 }
 
 void Tloris::closeEvent(QCloseEvent* event) {
-    ws_.mail.tloris.open = false;
+    mail_->open = false;
     view.tag.clear();
     klic = 0;
     Timer1->stop();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/qt/window_host.h"
+#include "mainwindow/mailboxes.h"
 #include "views/common/view_navigation.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "graphics/graphic_settings.h"
@@ -38,7 +39,10 @@ struct TlorisHost {
 class Tloris : public QMainWindow, public ActivatedWindow {
     Q_OBJECT
   public:
-    explicit Tloris(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {});
+    // `kind` Profile makes the frame of the profile window (views/profile/ui/profil.h): its object
+    // name and mailbox.
+    explicit Tloris(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {},
+                    ViewKind kind = ViewKind::Plan);
     ~Tloris() override;
 
     void Form_Activate() override;
@@ -70,7 +74,9 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void mnurazdaljefilter_Click(); // crops the point overlay to the measured path
     void mnurazdaljemreza_Click();  // crops the surface grid to the measured path
 
-    // The pointer's world position (east, north) for a point of the drawing area in twips.
+    // The pointer's world position for a point of the drawing area in twips: (east, north) in the
+    // plan; in the profile (distance along the view's horizontal axis less the centre's easting,
+    // height), the height exact only without tilt.
     PathVertex WorldAt(double x, double y) const;
     // A world point's position in the drawing area, twips.
     CanvasPoint ScreenOf(PathVertex w) const;
@@ -79,6 +85,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     PlanScene scene;
     MeasuredPath path;
     int keystep = 1;
+    double tilt = 0; // the profile's tilt in degrees within [-90, 90], positive looks up (0 in the plan)
     int klic = 0;
     bool quietcentroid = false;
     int countdown = 0; // Timer2's countdown
@@ -105,13 +112,13 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void BuildStatusBar();
     void SyncViewSize();
     void SetTitle();
-    // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
-    void PaintPicture(const std::function<void(Canvas&)>& paint);
     void Timer1_Timer();
     void Timer2_Timer();
     void ShowZoom();
     void SetSwitchPanel(const std::string& key, bool on);
     void SetRotationAllowed(bool on);
+    void SetTiltAllowed(bool on); // the profile's tilt lock
+    QAction* RotationLock() const;
     void SetFastDrawing(bool on);
     bool Measuring() const;
     void UpdateRubberBand(double x, double y);
@@ -119,14 +126,22 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void PaintPath(class QPainter& p) const;
     bool ShowNamed(const std::string& name);
     bool HasNamed(const std::string& name) const;
+    // The loaded plan window of a profile, or the loaded profile window of a plan.
+    Tloris* OtherView() const;
     void PanByKey(int key);
     void AfterEditorFollow();
+    // Rotation back into [0, 360] by whole turns, tilt into [-90, 90].
+    void KeepViewInRange();
+    bool IsProfile() const { return titleKind_ == ViewKind::Profile; }
+    // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
+    void PaintPicture(const std::function<void(Canvas&)>& paint);
     void RefreshLayerWindows();
     void SyncLayerItems();
 
     ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;
     TlorisHost host_;
+    ViewRequests* mail_; // this window's mailbox in the workspace
     QWidget* surface_ = nullptr;
     QImage picture_;
     TextLayoutCache texts_; // label layouts, kept while the scene stays
@@ -136,6 +151,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     // click), whether the press moved, and the pointer for the rubber band.
     double lastx_ = 0, lasty_ = 0, downx_ = 0, downy_ = 0;
     int pressMarker_ = 0;
+    bool coupling_ = false; // a display mark is following another of this window
     bool moved_ = false;
     bool pointerKnown_ = false;
     double pointerx_ = 0, pointery_ = 0;

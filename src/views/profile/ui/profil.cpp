@@ -5,10 +5,9 @@
 
 namespace vl {
 
-Profil::Profil(Workspace& ws, QWidget* parent) : Tloris(ws, parent) {
-    setObjectName(QStringLiteral("profil"));
-    setWindowTitle(QStringLiteral("Profil"));
-    titleKind_ = ViewKind::Profile;
+Profil::Profil(Workspace& ws, QWidget* parent, TlorisHost host)
+    : Tloris(ws, parent, std::move(host), ViewKind::Profile) {
+    setWindowTitle(QStringLiteral("Votlinarji - Profil"));
 }
 
 void Profil::Form_Activate() {

@@ -10,14 +10,12 @@ namespace vl {
 class Profil : public Tloris {
     Q_OBJECT
   public:
-    explicit Profil(Workspace& ws, QWidget* parent = nullptr);
+    explicit Profil(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {});
 
     void Form_Activate() override;
     // Repaints the profile into the window's picture.
     void DrawPlanView() override;
     void DrawProfileView() { DrawPlanView(); }
-
-    double tilt = 0; // degrees within [-90, 90]; positive looks up
 };
 
 } // namespace vl

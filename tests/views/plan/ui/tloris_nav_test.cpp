@@ -13,7 +13,7 @@
 
 #include "core/compute/measures.h"
 #include "core/files/file_io.h"
-#include "entry/ui/vnos_env.h"
+#include "entry/ui/vnostock_env.h"
 #include "layers/ui/gis.h"
 #include "views/common/view_navigation.h"
 #include "views/plan/ui/tloris.h"
@@ -27,8 +27,8 @@ std::string PanelText(Tloris& w, const char* key) {
     return w.Panel(key)->text().toStdString();
 }
 
-Tloris* OpenPlan(EntryEnv& env) {
-    auto* w = new Tloris(env.ws);
+Tloris* OpenPlan(Workspace& ws) {
+    auto* w = new Tloris(ws);
     w->resize(800, 600);
     WindowHost::show(w);
     (void)QTest::qWaitForWindowExposed(w);
@@ -55,7 +55,7 @@ class TlorisNavTest : public QObject {
     void keysPanRotateAndZoom() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         w->view.zoom = 100;
         const double dy = w->view.dy, dx = w->view.dx;
         QTest::keyClick(w->surface(), Qt::Key_Up);
@@ -79,6 +79,13 @@ class TlorisNavTest : public QObject {
         QCOMPARE(PanelText(*w, "zoom"), std::string("Zoom: 110"));
         QTest::keyClick(w->surface(), Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(std::abs(w->view.zoom - 100) < 1e-9);
+        // "Upoštevaj stikala" is one setting of every drawing window and of the wall points.
+        w->Item("mnustikala")->trigger();
+        QVERIFY(!env.ws.viewChecks.stikala);
+        QVERIFY(!w->view.checks.stikala);
+        env.ws.viewChecks.stikala = true; // another window switched it back
+        w->Form_Activate();
+        QVERIFY(w->Item("mnustikala")->isChecked());
         // While measuring, rotation and zoom keys only repaint; panning still works.
         w->mnurazdalje_Click();
         w->Form_KeyDown(Qt::Key_Left, 4);
@@ -90,7 +97,7 @@ class TlorisNavTest : public QObject {
     void wheelAndDragsKeepTheZoomAboveZero() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         w->view.zoom = 100;
         const QPointF at(100, 100);
         QWheelEvent wheel(at, w->surface()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
@@ -169,7 +176,7 @@ class TlorisNavTest : public QObject {
         env.Open(EntryEnv::Sample());
         env.Open(EntryEnv::Sample(), QStringLiteral("druga.kvx"));
         QCOMPARE(env.ws.store.objectcount(), 2);
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         w->Item("mnuizbor")->trigger();
         QVERIFY(w->view.checks.izbor);
         const int n = env.ws.store.object(w->view.obizbor).shotcount();
@@ -219,7 +226,7 @@ class TlorisNavTest : public QObject {
     void measuredPathKeepsItsLengthThroughViewChanges() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         env.ws.settings.decimals = 3;
         w->Item("mnurazdalje")->trigger();
         QVERIFY(w->Item("mnurazdalje")->isChecked());
@@ -292,7 +299,7 @@ class TlorisNavTest : public QObject {
     void resizeRedrawsOnceAfterTheCountdown() {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         QTest::qWait(250); // the creation's own redraw tick
         const int repaints = w->repaints;
         for (int i = 0; i < 4; ++i) {
@@ -308,7 +315,7 @@ class TlorisNavTest : public QObject {
     void liveViewFollowsTheShotEntry() {
         EntryEnv env;
         const int o = env.Open(EntryEnv::Sample());
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         Vnos* v = env.OpenEntry();
         v->tabela->setFocus();
         v->SetCurrentCell(3, 3);
@@ -336,7 +343,7 @@ class TlorisNavTest : public QObject {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
         env.ws.settings.decimals = 3;
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         QPointer<Gis> gis = new Gis(env.ws);
         WindowHost::show(gis);
         QVERIFY(env.ws.overlayOpen);
@@ -394,7 +401,7 @@ class TlorisNavTest : public QObject {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
         env.ws.settings.decimals = 3;
-        std::unique_ptr<Tloris> w(OpenPlan(env));
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
         QVERIFY(!w->Item("mnumre")->isEnabled());
 
         // Without a grid the crop says so.
@@ -457,6 +464,32 @@ class TlorisNavTest : public QObject {
         env.ws.layers.gridSnapshot.reset();
         w->Form_Activate();
         QVERIFY(!w->Item("mnumre")->isEnabled());
+    }
+
+    void liveViewFollowsTheCoordinateEntry() {
+        CoordEnv env;
+        const int o = env.Open(CoordEnv::Sample());
+        std::unique_ptr<Tloris> w(OpenPlan(env.ws));
+        Vnostock* v = env.OpenCoordinates();
+        v->tabela->setFocus();
+        v->SetCurrentCell(3, 1);
+        const int repaints = w->repaints;
+        v->mnutloris->trigger(); // checking commits at once; the plan follows
+        QCOMPARE(w->view.izbor, 3);
+        QCOMPARE(w->view.obizbor, o);
+        QVERIFY(w->repaints > repaints);
+        QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
+        QTRY_VERIFY(QApplication::activeWindow() == v);
+        // An edit: the plan redraws on the row's shot and the focus is back in the grid's window.
+        v->SetCurrentCell(3, 2);
+        Type(v->tabela, QStringLiteral("7"));
+        const int before = w->repaints;
+        v->SetCurrentCell(4, v->red[entry::kCNote]);
+        QCOMPARE(env.ws.store.object(o).shot(3).shotto, std::string("7"));
+        QCOMPARE(w->view.izbor, 4);
+        QVERIFY(w->repaints > before);
+        QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
+        QTRY_VERIFY(QApplication::activeWindow() == v);
     }
 };
 
