@@ -166,7 +166,7 @@ TEST(PlaneTool, WorkedValues) {
 }
 
 TEST(PlaneTool, DipDirectionJustEastOfNorth) {
-    // Upward normal with horizontal part 0.000001 east and 1 north: the plane falls towards the north.
+    // Upward normal with horizontal component 0.000001 east and 1 north: the plane falls towards the north.
     // Points on z = -(0.000001 x + y): normal (0.000001, 1, 1).
     const std::string boxes[3][3] = {{"0", "0", "0"}, {"1", "0", "-.000001"}, {"0", "1", "-1"}};
     EXPECT_EQ(ComputePlaneThroughThreePoints(boxes, 3, "š").dipDirection, "360");

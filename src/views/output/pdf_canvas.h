@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "views/output/piece_canvas.h"
+#include "views/output/element_canvas.h"
 
 namespace vl {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "views/output/piece_canvas.h"
+#include "views/output/element_canvas.h"
 
 namespace vl {
 
