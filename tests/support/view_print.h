@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QString>
+#include <functional>
 
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
@@ -45,6 +46,15 @@ void PrintViewToPdf(const QString& pdf, const Workspace& ws, const PlanViewState
     const PageFrame f = PrintPageFrame(ws, view, printer.resolution());
     QPainterCanvas page(p, PageMapping(f, PageUnit::PrinterPixels));
     draw(page);
+}
+
+// A printer "chosen" for one print: it writes a PDF file instead of asking the printer dialog.
+inline std::function<bool(QPrinter&)> ToPdf(const QString& path) {
+    return [path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
 }
 
 // The first page of `pdf` rendered at 10 pixels per millimetre (pdftoppm, poppler-utils) into

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/output/page_mapping.h"
+#include "views/output/pdf_furniture.h"
+
 namespace vl {
 
 double ReduceByStep(double o, double s) {
@@ -89,6 +92,32 @@ void DrawGridSegments(Canvas& canvas, const std::vector<GridSegment>& segments, 
     pen.width = 1;
     canvas.SetPen(pen);
     for (const GridSegment& s : segments) canvas.Line(s.a, s.b);
+}
+
+void DrawPageGridMarks(PageGridMark kind, Canvas& window, Canvas* page, const PageSetup& setup,
+                       const GridFrame& frame) {
+    const bool mesh = kind == PageGridMark::Mesh;
+    const Rgb colour = mesh ? kMeshColour : kCrossColour;
+    const std::vector<GridSegment> onWindow = mesh ? MeshSegments(setup, frame, false) : CrossSegments(setup, frame);
+    DrawGridSegments(window, onWindow, colour);
+    if (!page) return;
+    page->BeginElement(CanvasElement::Other);
+    if (page->PageGridMarks(kind, setup, frame)) return;
+    DrawGridSegments(*page, mesh ? MeshSegments(setup, frame, true) : onWindow, colour);
+}
+
+std::vector<CanvasPoint> PdfCrossCentres(const PageSetup& setup, const GridFrame& f, double pageHeightPt) {
+    std::vector<CanvasPoint> out;
+    if (!(f.twipsPerMm > 0)) return out;
+    const double c = kPdfGridPointsPerMm, P = setup.CrossStepMm() * c;
+    const double mx = (f.anchorX - f.pageLeft) / f.twipsPerMm, my = (f.anchorY - f.pageTop) / f.twipsPerMm;
+    const double qx = kPdfPointsPerMm * mx, qy = pageHeightPt - kPdfPointsPerMm * my;
+    const std::vector<double> xs = StepPositions(ReduceByStep(qx, P), P, c * setup.WidthMm());
+    const std::vector<double> ys = StepPositions(ReduceByStep(qy, P), P, c * setup.HeightMm());
+    out.reserve(xs.size() * ys.size());
+    for (double x : xs)
+        for (double y : ys) out.push_back({x, y});
+    return out;
 }
 
 } // namespace vl

@@ -46,14 +46,6 @@ bool AskDrawingScale(Workspace& ws, double& scale) {
     return true;
 }
 
-double PageFitZoom(const PageSetup& setup, double width, double height, double scale, double unitfactor) {
-    if (!(scale > 0) || !(unitfactor > 0) || !(width > 0) || !(height > 0)) return 0;
-    // The page's side on screen is side x scale x zoom / (1000 x unitfactor) twips.
-    const double zx = width * 1000 * unitfactor / (setup.WidthMm() * scale);
-    const double zy = height * 1000 * unitfactor / (setup.HeightMm() * scale);
-    return std::min(zx, zy) * 0.95;
-}
-
 PrinterChooser PrinterDialogChooser(QWidget* parent) {
     return [parent](QPrinter& printer) {
         QPrintDialog dialog(&printer, parent);
@@ -150,11 +142,12 @@ bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool 
 
 namespace {
 
-QMenu* MenuNamed(QMainWindow& w, const char* name, const char* caption) {
+// The window's menu of that name or caption; made when there is none, inside `parent` when given.
+QMenu* MenuNamed(QMainWindow& w, const char* name, const char* caption, QMenu* parent = nullptr) {
     if (auto* m = w.menuBar()->findChild<QMenu*>(QLatin1String(name))) return m;
     for (QAction* a : w.menuBar()->actions())
         if (a->menu() && a->text().remove(QLatin1Char('&')) == QString::fromUtf8(caption)) return a->menu();
-    QMenu* m = w.menuBar()->addMenu(QString::fromUtf8(caption));
+    QMenu* m = parent ? parent->addMenu(QString::fromUtf8(caption)) : w.menuBar()->addMenu(QString::fromUtf8(caption));
     m->setObjectName(QLatin1String(name));
     return m;
 }
@@ -193,7 +186,7 @@ void AddDrawingPrintMenus(QMainWindow& window, const DrawingPrintMenus& menus) {
     AddItem(window, okno, "mnuprintrobovi", "Nastavitev strani", menus.pageSetup);
     AddItem(window, okno, "mnuprintsetup", "Merilo", menus.scale);
     AddItem(window, okno, "mnuprint", "Natisni", menus.print);
-    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko");
+    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko", okno);
     AddItem(window, izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", menus.bitmap);
 }
 

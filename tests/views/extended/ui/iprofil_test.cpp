@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/output/page_mapping.h"
+#include "support/view_print.h"
 
 namespace {
 
@@ -113,15 +114,8 @@ class IprofilTest : public QObject {
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("iprofil.pdf");
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageOrientation(QPageLayout::Portrait);
-            printer.setFullPage(true);
-            QVERIFY(w.PrintPage(printer));
-        }
+        QVERIFY(w.PrintExtendedProfile(vl::testing::ToPdf(pdf)));
+        QVERIFY(w.view.checks.podrocje); // printing showed the page and leaves it shown
         QProcess ppm;
         ppm.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, dir.filePath("page")});
         QVERIFY2(ppm.waitForFinished(30000), "pdftoppm (poppler-utils) must be installed");
@@ -170,12 +164,9 @@ class IprofilTest : public QObject {
         vl::Iprofil w(e.ws);
         w.resize(800, 600);
         vl::WindowHost::show(&w);
-        w.model.zoom = 0; // nothing can be placed on paper
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("none.pdf"));
-        QVERIFY(!w.PrintPage(printer));
+        // A printer that cannot start the job (a file in a folder that does not exist).
+        QVERIFY(!w.PrintExtendedProfile(vl::testing::ToPdf(dir.filePath("none/x.pdf"))));
         QCOMPARE(e.prompter.shown.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(e.prompter.shown[0].text), QStringLiteral("Tiskanje ni uspelo."));
     }
