@@ -94,16 +94,18 @@ void DrawGridSegments(Canvas& canvas, const std::vector<GridSegment>& segments, 
     for (const GridSegment& s : segments) canvas.Line(s.a, s.b);
 }
 
+void DrawGridMarksOnPaper(Canvas& page, PageGridMark kind, const PageSetup& setup, const GridFrame& frame) {
+    if (kind == PageGridMark::Mesh) DrawGridSegments(page, MeshSegments(setup, frame, true), kMeshColour);
+    else DrawGridSegments(page, CrossSegments(setup, frame), kCrossColour);
+}
+
 void DrawPageGridMarks(PageGridMark kind, Canvas& window, Canvas* page, const PageSetup& setup,
                        const GridFrame& frame) {
-    const bool mesh = kind == PageGridMark::Mesh;
-    const Rgb colour = mesh ? kMeshColour : kCrossColour;
-    const std::vector<GridSegment> onWindow = mesh ? MeshSegments(setup, frame, false) : CrossSegments(setup, frame);
-    DrawGridSegments(window, onWindow, colour);
+    if (kind == PageGridMark::Mesh) DrawGridSegments(window, MeshSegments(setup, frame, false), kMeshColour);
+    else DrawGridSegments(window, CrossSegments(setup, frame), kCrossColour);
     if (!page) return;
     page->BeginElement(CanvasElement::Other);
-    if (page->PageGridMarks(kind, setup, frame)) return;
-    DrawGridSegments(*page, mesh ? MeshSegments(setup, frame, true) : onWindow, colour);
+    if (!page->PageGridMarks(kind, setup, frame)) DrawGridMarksOnPaper(*page, kind, setup, frame);
 }
 
 std::vector<CanvasPoint> PdfCrossCentres(const PageSetup& setup, const GridFrame& f, double pageHeightPt) {

@@ -49,6 +49,10 @@ std::vector<GridSegment> CrossSegments(const PageSetup& setup, const GridFrame& 
 // Draws segments with a pen of width 1 in `colour`.
 void DrawGridSegments(Canvas& canvas, const std::vector<GridSegment>& segments, Rgb colour);
 
+// One kind of mark as lines on paper (canvas units: screen twips): the mesh from the page's edges,
+// the crosses from the anchor.
+void DrawGridMarksOnPaper(Canvas& page, PageGridMark kind, const PageSetup& setup, const GridFrame& frame);
+
 // One kind of mark in a repaint: on the window (screen segments) and, when `page` is given, on the
 // page (paper segments) unless the page target deals with the marks itself
 // (Canvas::PageGridMarks). The mesh goes beneath the drawing, the crosses over it.

@@ -21,6 +21,7 @@
 #include "platform/prompter.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
+#include "views/output/grid_marks.h"
 #include "views/output/recording_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
@@ -55,17 +56,40 @@ PrinterChooser PrinterDialogChooser(QWidget* parent) {
 
 namespace {
 
-// True when a recorded page reaches beyond the page of the frame (screen twips, half a
-// millimetre of tolerance).
-bool SpillsOverPage(const RecordingCanvas& rec, const PageFrame& f) {
+// The page as recorded for a print, knowing which of its strokes are the page's grid marks: they
+// belong to the page and are cut at its edges (a cross's arm reaches past an edge), so they never
+// make the drawing spread over the page.
+class PrintedPage : public RecordingCanvas {
+  public:
+    bool PageGridMarks(PageGridMark kind, const PageSetup& setup, const GridFrame& frame) override {
+        const std::size_t from = ops().size();
+        DrawGridMarksOnPaper(*this, kind, setup, frame);
+        marks_.push_back({from, ops().size()});
+        return true;
+    }
+    bool IsMark(std::size_t op) const {
+        for (const auto& [from, to] : marks_)
+            if (op >= from && op < to) return true;
+        return false;
+    }
+
+  private:
+    std::vector<std::pair<std::size_t, std::size_t>> marks_;
+};
+
+// True when the drawing on a recorded page reaches beyond the page of the frame (screen twips,
+// half a millimetre of tolerance).
+bool SpillsOverPage(const PrintedPage& rec, const PageFrame& f) {
     const double mm = PaperMmPerTwip(f.zoom, f.scale, f.unitfactor);
     if (!(mm > 0)) return false;
     const double tol = 0.5 / mm;
     const double l = f.halfw - f.pagehalfw - tol, r = f.halfw + f.pagehalfw + tol;
     const double t = f.halfh - f.pagehalfh - tol, b = f.halfh + f.pagehalfh + tol;
-    for (const CanvasOp& op : rec.ops())
-        for (const CanvasPoint& p : op.points)
+    for (std::size_t i = 0; i < rec.ops().size(); ++i) {
+        if (rec.IsMark(i)) continue;
+        for (const CanvasPoint& p : rec.ops()[i].points)
             if (p.x < l || p.x > r || p.y < t || p.y > b) return true;
+    }
     return false;
 }
 
@@ -78,7 +102,7 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
     // The page setup overrides what the dialog chose; a refused paper leaves the printer's own.
     ApplyPageSetup(printer, ws.pageSetup);
 
-    RecordingCanvas page;
+    PrintedPage page;
     PageFrame frame = job.drawPage(page);
     if (SpillsOverPage(page, frame) &&
         AskMessage(ws, "Tiskanje",
