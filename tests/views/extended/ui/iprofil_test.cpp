@@ -159,6 +159,42 @@ class IprofilTest : public QObject {
         QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
     }
 
+    // The "Okno" items of printing: "Merilo" sets the drawing scale and panel 4, "Predogled strani"
+    // fits the page at that scale into the window, "Raster bitmap (.BMP)" saves the picture.
+    void scalePagePreviewAndBitmapItems() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"mnuprintrobovi", "mnuprintsetup", "mnuprint", "mnuexpbmp"})
+            QVERIFY2(w.Item(name) && w.Item(name)->isEnabled(), name);
+        e.prompter.inputs = {std::string("250")};
+        w.Item("mnuprintsetup")->trigger();
+        QCOMPARE(w.model.drawingscale, 250.0);
+        QCOMPARE(w.PanelText(4), QStringLiteral("Merilo 1: 250"));
+        e.prompter.inputs = {std::string("0")};
+        w.Item("mnuprintsetup")->trigger();
+        QCOMPARE(w.model.drawingscale, 250.0);
+        QCOMPARE(QString::fromStdString(e.prompter.shown.back().text), QStringLiteral("Merilo mora biti pozitivno!"));
+
+        // The page at 1:250 fills two thirds of the window in its tighter direction.
+        QVERIFY(!w.view.checks.podrocje);
+        w.mnupodrocje_Click();
+        QVERIFY(w.view.checks.podrocje && w.Item("mnupodrocje")->isChecked());
+        const double pageW = vl::PageHalfOnScreen(e.ws.pageSetup.WidthMm(), w.model.zoom, 250, 1) * 2;
+        const double pageH = vl::PageHalfOnScreen(e.ws.pageSetup.HeightMm(), w.model.zoom, 250, 1) * 2;
+        QVERIFY(std::fabs(pageW - w.view.width / 1.5) < 1 || std::fabs(pageH - w.view.height / 1.5) < 1);
+        QVERIFY(pageW <= w.view.width / 1.5 + 1 && pageH <= w.view.height / 1.5 + 1);
+
+        QTemporaryDir dir;
+        e.dialogs.results.push_back({{dir.filePath("iprofil").toStdString()}, 1});
+        w.Item("mnuexpbmp")->trigger();
+        const QImage bmp(dir.filePath("iprofil.bmp"), "BMP");
+        QVERIFY(!bmp.isNull());
+        QCOMPARE(bmp.size(), w.picture().size());
+    }
+
     void aPrintThatCannotBeDrawnIsAbortedAndReported() {
         SampleEnv e;
         vl::Iprofil w(e.ws);
