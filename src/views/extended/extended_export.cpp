@@ -15,13 +15,7 @@ bool Refused(const Workspace& ws, const ExtendedModel& m) {
 }
 
 PageFurnitureSpec ExtendedFurniture(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v) {
-    PageFurnitureSpec f;
-    f.title = v.checks.ime;
-    if (f.title) f.titleText = ViewTitle(ws, ViewKind::ExtendedProfile);
-    f.ruler = v.checks.ravnilo;
-    f.rulerlength = m.rulerlength;
-    f.scale = m.drawingscale;
-    return f;
+    return ViewFurniture(ws, v.checks, ViewKind::ExtendedProfile, m.rulerlength, m.drawingscale);
 }
 
 } // namespace

@@ -35,29 +35,37 @@ std::string ViewTitle(const Workspace& ws, ViewKind kind) {
     return DrawingTitle(ws.graphics, name, kind);
 }
 
-namespace {
-
-bool Refused(const Workspace& ws, const PlanViewState& view) {
-    return ViewExportRefused(view.zoom, view.scale, ws.settings.unitfactor);
+PageFurnitureSpec ViewFurniture(const Workspace& ws, const PlanChecks& checks, ViewKind kind, double rulerlength,
+                                double scale, double obrat, double tilt) {
+    PageFurnitureSpec f;
+    f.title = checks.ime;
+    if (f.title) f.titleText = ViewTitle(ws, kind);
+    f.ruler = checks.ravnilo;
+    f.rulerlength = rulerlength;
+    f.scale = scale;
+    if (checks.kompas && kind != ViewKind::ExtendedProfile)
+        f.indicator = kind == ViewKind::Plan ? PageFurnitureSpec::Indicator::Compass
+                                             : PageFurnitureSpec::Indicator::ViewDirection;
+    f.obrat = obrat;
+    f.tilt = tilt;
+    return f;
 }
 
+namespace {
+
 PageFurnitureSpec PlanFurniture(const Workspace& ws, const PlanViewState& view) {
-    PageFurnitureSpec f;
-    f.title = view.checks.ime;
-    if (f.title) f.titleText = ViewTitle(ws, ViewKind::Plan);
-    f.ruler = view.checks.ravnilo;
-    f.rulerlength = view.rulerlength;
-    f.scale = view.scale;
-    if (view.checks.kompas) f.indicator = PageFurnitureSpec::Indicator::Compass;
-    f.obrat = view.obrat;
-    return f;
+    return ViewFurniture(ws, view.checks, ViewKind::Plan, view.rulerlength, view.scale, view.obrat);
 }
 
 } // namespace
 
+bool PlanExportRefused(const Workspace& ws, const PlanViewState& view) {
+    return ViewExportRefused(view.zoom, view.scale, ws.settings.unitfactor);
+}
+
 PlanExportOutcome WritePlanPdf(const Workspace& ws, const PlanViewState& shown, PlanScene& scene,
                                files::ByteSink& out) {
-    if (Refused(ws, shown)) return {true, true, false};
+    if (PlanExportRefused(ws, shown)) return {true, true, false};
     const PlanViewState view = ExportedPageView(shown);
     return WriteViewPdf(ws, PlanFurniture(ws, view), PlanPageTransform(ws, view, PageUnit::PdfPoints), {}, out,
                         [&](Canvas& page) {
@@ -68,7 +76,7 @@ PlanExportOutcome WritePlanPdf(const Workspace& ws, const PlanViewState& shown, 
 
 PlanExportOutcome WritePlanSvg(const Workspace& ws, const PlanViewState& shown, PlanScene& scene,
                                files::ByteSink& out) {
-    if (Refused(ws, shown)) return {true, true, false};
+    if (PlanExportRefused(ws, shown)) return {true, true, false};
     const PlanViewState view = ExportedPageView(shown);
     return WriteViewSvg(ws, PlanFurniture(ws, view), PlanPageTransform(ws, view, PageUnit::PaperMm),
                         PaperMmPerTwip(view.zoom, view.scale, ws.settings.unitfactor), view.tppx, view.tppy, out,
@@ -80,13 +88,13 @@ PlanExportOutcome WritePlanSvg(const Workspace& ws, const PlanViewState& shown, 
 
 bool ExportPlanPdf(Workspace& ws, PlanViewState& view, PlanScene& scene) {
     view.checks.podrocje = true;
-    return RunViewExport(ws, Refused(ws, view), std::string(kPdfExportFilter), ".pdf",
+    return RunViewExport(ws, PlanExportRefused(ws, view), std::string(kPdfExportFilter), ".pdf",
                          [&](files::ByteSink& out) { return WritePlanPdf(ws, view, scene, out); });
 }
 
 bool ExportPlanSvg(Workspace& ws, PlanViewState& view, PlanScene& scene) {
     view.checks.podrocje = true;
-    return RunViewExport(ws, Refused(ws, view), std::string(kSvgExportFilter), ".svg",
+    return RunViewExport(ws, PlanExportRefused(ws, view), std::string(kSvgExportFilter), ".svg",
                          [&](files::ByteSink& out) { return WritePlanSvg(ws, view, scene, out); });
 }
 

@@ -23,8 +23,15 @@ PlanViewState ExportedPageView(const PlanViewState& shown);
 // Screen twips of the plan (or the profile, which shares its frame) to the page through the one page
 // mapping; the view as exported.
 DeviceTransform PlanPageTransform(const Workspace& ws, const PlanViewState& view, PageUnit unit);
+// Zoom, scale or unit factor not positive: the plan's or the profile's page cannot be exported.
+bool PlanExportRefused(const Workspace& ws, const PlanViewState& view);
 // The title as the current object's drawing title for the view.
 std::string ViewTitle(const Workspace& ws, ViewKind kind);
+// The page furniture a drawing window's display checks ask for: the title, the ruler of
+// `rulerlength` at 1:scale and, with "Kompas" checked, the plan's compass or the profile's
+// view-direction texts (the extended profile has neither).
+PageFurnitureSpec ViewFurniture(const Workspace& ws, const PlanChecks& checks, ViewKind kind, double rulerlength,
+                                double scale, double obrat = 0, double tilt = 0);
 
 // Write the whole document to `out` (the page preview is taken as on).
 PlanExportOutcome WritePlanPdf(const Workspace& ws, const PlanViewState& view, PlanScene& scene, files::ByteSink& out);

@@ -11,21 +11,8 @@ namespace vl {
 
 namespace {
 
-bool Refused(const Workspace& ws, const PlanViewState& view) {
-    return ViewExportRefused(view.zoom, view.scale, ws.settings.unitfactor);
-}
-
 PageFurnitureSpec ProfileFurniture(const Workspace& ws, const PlanViewState& view, double tilt) {
-    PageFurnitureSpec f;
-    f.title = view.checks.ime;
-    if (f.title) f.titleText = ViewTitle(ws, ViewKind::Profile);
-    f.ruler = view.checks.ravnilo;
-    f.rulerlength = view.rulerlength;
-    f.scale = view.scale;
-    if (view.checks.kompas) f.indicator = PageFurnitureSpec::Indicator::ViewDirection;
-    f.obrat = view.obrat;
-    f.tilt = tilt;
-    return f;
+    return ViewFurniture(ws, view.checks, ViewKind::Profile, view.rulerlength, view.scale, view.obrat, tilt);
 }
 
 } // namespace
@@ -39,7 +26,7 @@ PdfViewForms ProfilePdfForms() {
 
 ViewExportOutcome WriteProfilePdf(const Workspace& ws, const PlanViewState& shown, double tilt, PlanScene& scene,
                                   files::ByteSink& out) {
-    if (Refused(ws, shown)) return {true, true, false};
+    if (PlanExportRefused(ws, shown)) return {true, true, false};
     const PlanViewState view = ExportedPageView(shown);
     return WriteViewPdf(ws, ProfileFurniture(ws, view, tilt), PlanPageTransform(ws, view, PageUnit::PdfPoints),
                         ProfilePdfForms(), out, [&](Canvas& page) {
@@ -50,7 +37,7 @@ ViewExportOutcome WriteProfilePdf(const Workspace& ws, const PlanViewState& show
 
 ViewExportOutcome WriteProfileSvg(const Workspace& ws, const PlanViewState& shown, double tilt, PlanScene& scene,
                                   files::ByteSink& out) {
-    if (Refused(ws, shown)) return {true, true, false};
+    if (PlanExportRefused(ws, shown)) return {true, true, false};
     const PlanViewState view = ExportedPageView(shown);
     return WriteViewSvg(ws, ProfileFurniture(ws, view, tilt), PlanPageTransform(ws, view, PageUnit::PaperMm),
                         PaperMmPerTwip(view.zoom, view.scale, ws.settings.unitfactor), view.tppx, view.tppy, out,
@@ -62,13 +49,13 @@ ViewExportOutcome WriteProfileSvg(const Workspace& ws, const PlanViewState& show
 
 bool ExportProfilePdf(Workspace& ws, PlanViewState& view, double tilt, PlanScene& scene) {
     view.checks.podrocje = true;
-    return RunViewExport(ws, Refused(ws, view), std::string(kPdfExportFilter), ".pdf",
+    return RunViewExport(ws, PlanExportRefused(ws, view), std::string(kPdfExportFilter), ".pdf",
                          [&](files::ByteSink& out) { return WriteProfilePdf(ws, view, tilt, scene, out); });
 }
 
 bool ExportProfileSvg(Workspace& ws, PlanViewState& view, double tilt, PlanScene& scene) {
     view.checks.podrocje = true;
-    return RunViewExport(ws, Refused(ws, view), std::string(kSvgExportFilter), ".svg",
+    return RunViewExport(ws, PlanExportRefused(ws, view), std::string(kSvgExportFilter), ".svg",
                          [&](files::ByteSink& out) { return WriteProfileSvg(ws, view, tilt, scene, out); });
 }
 

@@ -27,25 +27,10 @@ namespace {
 using namespace vl::testing;
 namespace fs = std::filesystem;
 
-fs::path Temp(const std::string& name) {
-    return fs::path(::testing::TempDir()) / name;
-}
-
-struct Sample {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
+struct Sample : ExportStand {
     ExtendedModel model;
     ExtendedView view;
-    explicit Sample(bool load = true) {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const PdfTemplate t = BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        if (load) ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+    explicit Sample(bool load = true) : ExportStand(load) {
         view.tppx = view.tppy = 15;
         view.width = 12000;
         view.height = 9000;
@@ -84,7 +69,7 @@ TEST(ExtendedPdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
         s.view.checks.imeobj = true;
         const std::string pdf = s.Pdf();
         ExpectPdfStructure(pdf);
-        const fs::path path = Temp("extended_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf");
+        const fs::path path = TempPath("extended_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf");
         WriteFile(path, pdf);
         ExpectPdfReadersAgree(path, c.mediabox);
         // The title's parentheses escaped; no view-direction texts on this page.
@@ -221,7 +206,7 @@ TEST(ExtendedSvg, SampleIsWellFormedRendersWhereThePageMappingSaysAndCountsItsWa
     s.view.checks.ime = true;
     s.ws.store.object(1).shot(3).shotto = "<&č>";
     const std::string doc = s.Svg();
-    const fs::path svg = Temp("extended_sample.svg");
+    const fs::path svg = TempPath("extended_sample.svg");
     WriteFile(svg, doc);
     ExpectSvgWellFormed(svg);
     EXPECT_NE(doc.find(">&lt;&amp;c&gt;</text>"), std::string::npos);
@@ -245,7 +230,7 @@ TEST(ExtendedSvg, SampleIsWellFormedRendersWhereThePageMappingSaysAndCountsItsWa
     // Rendered without labels: the longest walled leg's end dot, the leg's middle, and the wall
     // beside it.
     s.view.checks.tekst = false;
-    const fs::path bare = Temp("extended_sample_bare.svg");
+    const fs::path bare = TempPath("extended_sample_bare.svg");
     WriteFile(bare, s.Svg());
     const RenderedSvg png(bare, 210, 297);
     ASSERT_TRUE(png.ok);

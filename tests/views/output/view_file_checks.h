@@ -10,9 +10,32 @@
 #include <regex>
 #include <string>
 
+#include "core/files/project_commands.h"
+#include "core/workspace.h"
+#include "platform/scripted.h"
+#include "platform/settings_store.h"
 #include "support/outside_tools.h"
+#include "views/output/pdf_template.h"
 
 namespace vl::testing {
+
+// A workspace as the exports meet it: scripted prompter, file dialogs and settings, the PDF
+// template of the main window and, unless asked otherwise, the sample survey.
+struct ExportStand {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    MemorySettingsStore settings;
+    explicit ExportStand(bool sample = true) {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.settingsStore = &settings;
+        const PdfTemplate t = BuildPdfTemplate();
+        ws.pdf1 = t.pdf1;
+        ws.pdf2 = t.pdf2;
+        if (sample) ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+    }
+};
 
 // Where an object of the document starts, as its cross-reference entry says.
 inline void ExpectPdfStructure(const std::string& pdf) {
@@ -38,6 +61,11 @@ inline void ExpectPdfStructure(const std::string& pdf) {
         EXPECT_EQ(pdf.compare(at, head.size(), head), 0) << "object " << n;
     }
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\r");
+}
+
+// A file of the test's own temporary folder.
+inline std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::path(::testing::TempDir()) / name;
 }
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {

@@ -30,22 +30,11 @@ namespace {
 using namespace vl::testing;
 namespace fs = std::filesystem;
 
-struct Sample {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
+struct Sample : ExportStand {
     PlanViewState view;
     PlanScene scene;
     double tilt = 0;
-    explicit Sample(bool load = true) {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const PdfTemplate t = BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        if (load) ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+    explicit Sample(bool load = true) : ExportStand(load) {
         view.tppx = view.tppy = 15;
         view.width = 12000;
         view.height = 9000;
@@ -65,10 +54,6 @@ struct Sample {
     }
 };
 
-fs::path Temp(const std::string& name) {
-    return fs::path(::testing::TempDir()) / name;
-}
-
 TEST(ProfilePdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
     for (const PaperCase& c : kPaperCases) {
         Sample s;
@@ -84,7 +69,13 @@ TEST(ProfilePdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
         s.tilt = -12.5;
         const std::string pdf = s.Pdf();
         ExpectPdfStructure(pdf);
-        const fs::path path = Temp("profile_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf");
+        // The millimetre mesh once, from the page's edge: 10 mm apart, the first 1 mm in.
+        std::size_t greys = 0;
+        for (std::size_t at = pdf.find("0.78 0.78 0.78 RG"); at != std::string::npos; at = pdf.find("0.78 0.78 0.78 RG", at + 1))
+            ++greys;
+        const int w = s.ws.pageSetup.WidthMm(), h = s.ws.pageSetup.HeightMm();
+        EXPECT_EQ(greys, static_cast<std::size_t>((w - 1) / 10 + 1 + (h - 1) / 10 + 1));
+        const fs::path path = TempPath("profile_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf");
         WriteFile(path, pdf);
         ExpectPdfReadersAgree(path, c.mediabox);
         const auto txt = RunCapture({"pdftotext", "-enc", "UTF-8", path.string(), "-"});
@@ -215,7 +206,7 @@ TEST(ProfilePdf, EmptyStreamDocumentIsOurGoldenFile) {
     const std::string golden = ReadAll(VOTLINARJI_TEST_DATA "/views/output/empty_stream.pdf");
     EXPECT_EQ(pdf, golden);
     EXPECT_NE(pdf.find("stream\r\nendstream\r\nendobj\r\n7 0 obj\r\n0\r\nendobj\r\n"), std::string::npos);
-    const fs::path path = Temp("profile_empty.pdf");
+    const fs::path path = TempPath("profile_empty.pdf");
     WriteFile(path, pdf);
     ExpectPdfReadersAgree(path, kPaperCases[0].mediabox);
 }
@@ -240,9 +231,10 @@ TEST(ProfileSvg, SampleIsWellFormedAndRendersWhereThePageMappingSays) {
         return std::pair{mm(proj.ToTwips(it.u1, it.v1, s.scene.centrey - it.height1)),
                          mm(proj.ToTwips(it.u2, it.v2, s.scene.centrey - it.height2))};
     };
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Mesh; // never in a view SVG
     for (const bool walls : {false, true}) {
         s.view.checks.stene = walls;
-        const fs::path svg = Temp(walls ? "profile_sample_walls.svg" : "profile_sample.svg");
+        const fs::path svg = TempPath(walls ? "profile_sample_walls.svg" : "profile_sample.svg");
         const std::string doc = s.Svg();
         WriteFile(svg, doc);
         ExpectSvgWellFormed(svg);
@@ -250,6 +242,7 @@ TEST(ProfileSvg, SampleIsWellFormedAndRendersWhereThePageMappingSays) {
         EXPECT_NE(doc.find(">Smer pogleda: 330</text>"), std::string::npos);
         EXPECT_NE(doc.find(">Naklon pogleda: 15</text>"), std::string::npos);
         EXPECT_EQ(doc.rfind("</svg>\r\n"), doc.size() - 8);
+        EXPECT_EQ(doc.find("rgb(200,200,200)"), std::string::npos);
         // The pixels without the labels and names over the dots.
         s.view.checks.tekst = s.view.checks.imeobj = false;
         WriteFile(svg, s.Svg());
@@ -301,7 +294,7 @@ TEST(ProfileSvg, WallPolygonsAreTheFacesOfThePagePass) {
     Tube t;
     files::StringSink sink;
     ASSERT_TRUE(WriteProfileSvg(t.ws, t.view, 20, t.scene, sink).complete);
-    const fs::path svg = Temp("profile_tube.svg");
+    const fs::path svg = TempPath("profile_tube.svg");
     WriteFile(svg, sink.bytes());
     ExpectSvgWellFormed(svg);
     EXPECT_EQ(SvgCount(svg, "count(//*[local-name()='g']/*[local-name()='polygon'])"), 12);
@@ -316,6 +309,47 @@ TEST(ProfileSvg, WallPolygonsAreTheFacesOfThePagePass) {
             const double v = std::stod(n->str()) / 0.02;
             EXPECT_NEAR(v, std::nearbyint(v), 1e-6) << p;
         }
+    }
+}
+
+// A hall of the profile in the SVG: one filled polygon, its stations on the window's whole pixels,
+// closed on its first vertex, filled also where the screen hatches it.
+TEST(ProfileSvg, HallPolygonOnWholePixels) {
+    Workspace ws;
+    plantest::AddObject(ws, "H", {{"a", "b", 0, 0, 1, 3.33, 1.1, 2}, {"b", "c", 3.33, 1.1, 2, 6.71, -2.5, 9}});
+    std::string rec = "\x01";
+    rec += std::string("\x00\x03", 2);
+    rec += std::string("\x00\x01+", 3) + std::string("\x00\x01-", 3) + std::string("\x00\x02-", 3);
+    ws.store.object(1).roomrecord = rec;
+    ws.graphics.modelcolors[0] = 255 * 256; // green
+    ws.graphics.modelfilledbox = false;     // hatched on the screen
+    PlanViewState view = plantest::View();
+    view.obrat = 20;
+    PlanScene scene;
+    ActivateProfile(ws, view, 10, scene);
+    view.zoom = 100;
+    view.dx = view.dy = 0;
+    files::StringSink sink;
+    ASSERT_TRUE(WriteProfileSvg(ws, view, 10, scene, sink).complete);
+    const fs::path svg = TempPath("profile_hall.svg");
+    WriteFile(svg, sink.bytes());
+    ExpectSvgWellFormed(svg);
+    EXPECT_EQ(SvgCount(svg, "count(/*/*[local-name()='polygon'])"), 1);
+    std::smatch hall;
+    const std::string& doc = sink.bytes();
+    ASSERT_TRUE(std::regex_search(doc, hall, std::regex("<polygon fill='rgb\\(0,255,0\\)' points='([^']*)'/>")));
+    std::vector<std::pair<double, double>> vertices;
+    const std::string pts = hall[1].str();
+    const std::regex pair("(-?[0-9.]+),(-?[0-9.]+)");
+    for (auto it = std::sregex_iterator(pts.begin(), pts.end(), pair); it != std::sregex_iterator(); ++it)
+        vertices.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_EQ(vertices.front(), vertices.back());
+    // Page mm back to window twips: whole multiples of the 15 twips of a pixel.
+    for (const auto& [x, y] : vertices) {
+        const double tx = x / 0.02 + 750, ty = y / 0.02 - 2925;
+        EXPECT_NEAR(tx / 15, std::nearbyint(tx / 15), 1e-6) << x;
+        EXPECT_NEAR(ty / 15, std::nearbyint(ty / 15), 1e-6) << y;
     }
 }
 

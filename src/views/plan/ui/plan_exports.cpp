@@ -17,7 +17,16 @@ QAction* PictureExportItem(QMainWindow& w, const char* name, const char* caption
             QMenu* okno = nullptr;
             for (QAction* top : w.menuBar()->actions())
                 if (top->menu() && top->text().remove(QLatin1Char('&')) == QStringLiteral("Okno")) okno = top->menu();
-            menu = okno ? okno->addMenu(QStringLiteral("Izvozi sliko")) : w.menuBar()->addMenu(QStringLiteral("Izvozi sliko"));
+            if (okno) {
+                // Beside the print item, where the window has one.
+                menu = new QMenu(QStringLiteral("Izvozi sliko"), okno);
+                QAction* before = nullptr;
+                for (QAction* item : okno->actions())
+                    if (item->objectName() == QStringLiteral("mnuprint")) before = item;
+                okno->insertMenu(before, menu);
+            } else {
+                menu = w.menuBar()->addMenu(QStringLiteral("Izvozi sliko"));
+            }
             menu->setObjectName(QStringLiteral("mnuizvoz"));
         }
         a = new QAction(QString::fromUtf8(caption), &w);

@@ -1,86 +1,13 @@
-// "Portable document format (.PDF)" and "Scalable vector graphics (.SVG)" in the profile window: the
-// items are there and enabled, the page preview comes on, the PDF passes qpdf and holds the page's
-// texts, the SVG passes xmllint; Cancel on the overwrite question leaves the old file.
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include "core/files/project_commands.h"
-#include "core/workspace.h"
-#include "platform/qt/window_host.h"
-#include "platform/scripted.h"
-#include "platform/settings_store.h"
-#include "views/output/pdf_template.h"
+// "Portable document format (.PDF)" and "Scalable vector graphics (.SVG)" in the profile window on the
+// sample survey (views/output/ui/picture_exports_check.h).
+#include "views/output/ui/picture_exports_check.h"
 #include "views/profile/ui/profil.h"
 
-class ExportsTest : public QObject {
+class ProfileExportsTest : public QObject {
     Q_OBJECT
   private slots:
-    void itemsWriteThePage() {
-        vl::Workspace ws;
-        vl::ScriptedPrompter prompter;
-        vl::ScriptedFileDialogs dialogs;
-        vl::MemorySettingsStore settings;
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const vl::PdfTemplate t = vl::BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-        vl::Profil w(ws);
-        w.resize(800, 600);
-        vl::WindowHost::show(&w);
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(!w.view.checks.podrocje);
-
-        QTemporaryDir dir;
-        dialogs.results.push_back({{dir.filePath("jama").toStdString()}, 1});
-        auto* item = w.findChild<QAction*>("mnuexppdf");
-        QVERIFY(item);
-        QVERIFY(item->isEnabled());
-        const int beeps = prompter.beeps;
-        item->trigger();
-        QVERIFY(w.view.checks.podrocje);
-        QCOMPARE(prompter.beeps, beeps + 1);
-        const QString pdf = dir.filePath("jama.pdf");
-        QVERIFY(QFile::exists(pdf));
-        QProcess qpdf;
-        qpdf.start("qpdf", {"--check", pdf});
-        QVERIFY2(qpdf.waitForFinished(30000), "qpdf must be installed");
-        QCOMPARE(qpdf.exitCode(), 0);
-        QProcess text;
-        text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
-        QVERIFY2(text.waitForFinished(30000), "pdftotext (poppler-utils) must be installed");
-        const QString out = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(out.contains("V1") && out.contains("D4") && out.contains("Smer pogleda"), qPrintable(out));
-
-        dialogs.results.push_back({{dir.filePath("jama.svg").toStdString()}, 1});
-        auto* svgItem = w.findChild<QAction*>("mnuexpsvg");
-        QVERIFY(svgItem && svgItem->isEnabled());
-        svgItem->trigger();
-        QCOMPARE(prompter.beeps, beeps + 2);
-        QProcess lint;
-        lint.start("xmllint", {"--noout", dir.filePath("jama.svg")});
-        QVERIFY2(lint.waitForFinished(30000), "xmllint (libxml2-utils) must be installed");
-        QCOMPARE(lint.exitCode(), 0);
-
-        // Over the existing file: Cancel keeps it.
-        QFile old(pdf);
-        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        old.write("old");
-        old.close();
-        dialogs.results.push_back({{pdf.toStdString()}, 1});
-        prompter.answers.push_back(vl::kAnswerCancel);
-        item->trigger();
-        QCOMPARE(prompter.beeps, beeps + 2);
-        QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old"));
-    }
+    void itemsWriteThePage() { vl::testing::CheckPictureExports<vl::Profil>({"V1", "D4", "10 m", "Smer pogleda: 360°", "Naklon pogleda: 0°"}); }
 };
 
-QTEST_MAIN(ExportsTest)
+QTEST_MAIN(ProfileExportsTest)
 #include "profile_exports_test.moc"
