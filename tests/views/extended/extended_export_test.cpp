@@ -41,16 +41,10 @@ struct Sample : ExportStand {
         ActivateExtendedProfile(ws, model, in);
     }
     std::string Pdf() {
-        files::StringSink sink;
-        const ViewExportOutcome o = WriteExtendedPdf(ws, model, view, sink);
-        EXPECT_TRUE(o.written && o.complete && !o.refused);
-        return sink.bytes();
+        return WrittenPage([&](files::ByteSink& out) { return WriteExtendedPdf(ws, model, view, out); });
     }
     std::string Svg() {
-        files::StringSink sink;
-        const ViewExportOutcome o = WriteExtendedSvg(ws, model, view, sink);
-        EXPECT_TRUE(o.written && o.complete && !o.refused);
-        return sink.bytes();
+        return WrittenPage([&](files::ByteSink& out) { return WriteExtendedSvg(ws, model, view, out); });
     }
 };
 

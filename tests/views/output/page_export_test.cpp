@@ -48,13 +48,10 @@ TEST(ViewPdf, EightByteStreamShiftsTheTailByEightBytes) {
 }
 
 TEST(ViewExportCommand, AnElementLeftOutIsReportedAndNotBeeped) {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    ws.prompter = &prompter;
-    ws.fileDialogs = &dialogs;
-    ws.settingsStore = &settings;
+    ExportStand stand(false);
+    Workspace& ws = stand.ws;
+    ScriptedPrompter& prompter = stand.prompter;
+    ScriptedFileDialogs& dialogs = stand.dialogs;
     const TempDir dir;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const DeviceTransform map;

@@ -10,32 +10,13 @@
 #include <regex>
 #include <string>
 
-#include "core/files/project_commands.h"
-#include "core/workspace.h"
-#include "platform/scripted.h"
-#include "platform/settings_store.h"
+#include "core/files/output_sink.h"
 #include "support/outside_tools.h"
-#include "views/output/pdf_template.h"
+#include "views/output/export_stand.h"
+#include "views/output/page_export.h"
 
 namespace vl::testing {
 
-// A workspace as the exports meet it: scripted prompter, file dialogs and settings, the PDF
-// template of the main window and, unless asked otherwise, the sample survey.
-struct ExportStand {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    explicit ExportStand(bool sample = true) {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const PdfTemplate t = BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        if (sample) ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-    }
-};
 
 // Where an object of the document starts, as its cross-reference entry says.
 inline void ExpectPdfStructure(const std::string& pdf) {
@@ -61,6 +42,15 @@ inline void ExpectPdfStructure(const std::string& pdf) {
         EXPECT_EQ(pdf.compare(at, head.size(), head), 0) << "object " << n;
     }
     EXPECT_EQ(pdf.substr(pdf.size() - 6), "%%EOF\r");
+}
+
+// What a page writer wrote, which it says is whole.
+template <typename Write>
+std::string WrittenPage(Write&& write) {
+    files::StringSink sink;
+    const ViewExportOutcome o = write(sink);
+    EXPECT_TRUE(o.written && o.complete && !o.refused);
+    return sink.bytes();
 }
 
 // A file of the test's own temporary folder.

@@ -41,16 +41,10 @@ struct Sample : ExportStand {
         ActivateProfile(ws, view, tilt, scene);
     }
     std::string Pdf() {
-        files::StringSink sink;
-        const ViewExportOutcome o = WriteProfilePdf(ws, view, tilt, scene, sink);
-        EXPECT_TRUE(o.written && o.complete && !o.refused);
-        return sink.bytes();
+        return WrittenPage([&](files::ByteSink& out) { return WriteProfilePdf(ws, view, tilt, scene, out); });
     }
     std::string Svg() {
-        files::StringSink sink;
-        const ViewExportOutcome o = WriteProfileSvg(ws, view, tilt, scene, sink);
-        EXPECT_TRUE(o.written && o.complete && !o.refused);
-        return sink.bytes();
+        return WrittenPage([&](files::ByteSink& out) { return WriteProfileSvg(ws, view, tilt, scene, out); });
     }
 };
 

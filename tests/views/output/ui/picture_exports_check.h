@@ -10,29 +10,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/files/project_commands.h"
-#include "core/workspace.h"
 #include "platform/qt/window_host.h"
-#include "platform/scripted.h"
-#include "platform/settings_store.h"
-#include "views/output/pdf_template.h"
+#include "views/output/export_stand.h"
 
 namespace vl::testing {
 
 template <typename Window>
 void CheckPictureExports(const QStringList& pageTexts) {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    ws.prompter = &prompter;
-    ws.fileDialogs = &dialogs;
-    ws.settingsStore = &settings;
-    const PdfTemplate t = BuildPdfTemplate();
-    ws.pdf1 = t.pdf1;
-    ws.pdf2 = t.pdf2;
-    ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-    Window w(ws);
+    ExportStand stand;
+    ScriptedPrompter& prompter = stand.prompter;
+    ScriptedFileDialogs& dialogs = stand.dialogs;
+    Window w(stand.ws);
     w.resize(800, 600);
     WindowHost::show(&w);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
