@@ -14,7 +14,7 @@ bool Refused(const Workspace& ws, const ExtendedModel& m) {
     return ViewExportRefused(m.zoom, m.drawingscale, ws.settings.unitfactor);
 }
 
-PageFurnitureSpec ExtendedFurniture(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v) {
+FurnitureChoice ExtendedFurniture(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v) {
     return ViewFurniture(ws, v.checks, ViewKind::ExtendedProfile, m.rulerlength, m.drawingscale);
 }
 

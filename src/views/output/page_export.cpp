@@ -18,7 +18,7 @@ bool ViewExportRefused(double zoom, double scale, double unitfactor) {
     return !(zoom > 0) || !(scale > 0) || !(unitfactor > 0);
 }
 
-ViewExportOutcome WriteViewPdf(const Workspace& ws, const PageFurnitureSpec& f, const DeviceTransform& toPoints,
+ViewExportOutcome WriteViewPdf(const Workspace& ws, const FurnitureChoice& f, const DeviceTransform& toPoints,
                                PdfViewForms forms, files::ByteSink& out, const PageDrawing& draw) {
     ViewExportOutcome result;
     const GraphicSettings& gs = ws.graphics;
@@ -48,9 +48,9 @@ ViewExportOutcome WriteViewPdf(const Workspace& ws, const PageFurnitureSpec& f, 
     if (f.ruler && !AppendPdfRuler(furniture, H, gs.rulertype == 2 ? 2 : 1, gs.RulerSegments(), f.rulerlength,
                                    f.scale, ws.settings.unitfactor, ws.settings.unitname, infra))
         result.complete = false;
-    if (f.indicator == PageFurnitureSpec::Indicator::Compass)
+    if (f.indicator == FurnitureChoice::Indicator::Compass)
         AppendPdfCompass(furniture, H, gs.compasstype, f.obrat, infra);
-    if (f.indicator == PageFurnitureSpec::Indicator::ViewDirection)
+    if (f.indicator == FurnitureChoice::Indicator::ViewDirection)
         AppendPdfViewDirection(furniture, H, f.obrat, f.tilt, infra);
     if (!furniture.empty()) doc.content().Write(furniture);
 
@@ -70,7 +70,7 @@ ViewExportOutcome WriteViewPdf(const Workspace& ws, const PageFurnitureSpec& f, 
     return result;
 }
 
-ViewExportOutcome WriteViewSvg(const Workspace& ws, const PageFurnitureSpec& f, DeviceTransform toMm,
+ViewExportOutcome WriteViewSvg(const Workspace& ws, const FurnitureChoice& f, DeviceTransform toMm,
                                double mmPerTwip, double tppx, double tppy, files::ByteSink& out,
                                const PageDrawing& draw) {
     ViewExportOutcome result;
@@ -89,9 +89,9 @@ ViewExportOutcome WriteViewSvg(const Workspace& ws, const PageFurnitureSpec& f, 
     if (f.ruler && !AppendSvgRuler(head, offset, gs.rulertype == 2 ? 2 : 1, gs.RulerSegments(), f.rulerlength,
                                    f.scale, ws.settings.unitfactor, ws.settings.unitname, gs.labelsizes[0], infra))
         result.complete = false;
-    if (f.indicator == PageFurnitureSpec::Indicator::Compass)
+    if (f.indicator == FurnitureChoice::Indicator::Compass)
         AppendSvgCompass(head, offset, gs.compasstype, f.obrat, infra);
-    if (f.indicator == PageFurnitureSpec::Indicator::ViewDirection)
+    if (f.indicator == FurnitureChoice::Indicator::ViewDirection)
         AppendSvgViewDirection(head, offset, f.obrat, f.tilt, gs.labelsizes[0], infra);
     out.Write(head);
     {

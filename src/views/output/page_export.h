@@ -31,7 +31,7 @@ bool ViewExportRefused(double zoom, double scale, double unitfactor);
 
 // The furniture at the page's top left: title, ruler and, below them, the compass (plan) or the
 // view-direction texts (profile) or nothing (extended profile).
-struct PageFurnitureSpec {
+struct FurnitureChoice {
     enum class Indicator { None, Compass, ViewDirection };
     bool title = false;
     std::string titleText;
@@ -47,11 +47,11 @@ using PageDrawing = std::function<void(Canvas& page)>;
 // Writes the view PDF: `toPoints` maps the window's twips to points from the page's top-left corner
 // (PageMapping with PageUnit::PdfPoints); `forms` chooses the view's element forms (the wall
 // options come from the graphic settings).
-ViewExportOutcome WriteViewPdf(const Workspace& ws, const PageFurnitureSpec& furniture, const DeviceTransform& toPoints,
+ViewExportOutcome WriteViewPdf(const Workspace& ws, const FurnitureChoice& furniture, const DeviceTransform& toPoints,
                                PdfViewForms forms, files::ByteSink& out, const PageDrawing& draw);
 // Writes the view SVG: `toMm` maps the window's twips to page millimetres; `mmPerTwip` and the
 // window's twips per pixel give the document's size in pixels.
-ViewExportOutcome WriteViewSvg(const Workspace& ws, const PageFurnitureSpec& furniture, DeviceTransform toMm,
+ViewExportOutcome WriteViewSvg(const Workspace& ws, const FurnitureChoice& furniture, DeviceTransform toMm,
                                double mmPerTwip, double tppx, double tppy, files::ByteSink& out,
                                const PageDrawing& draw);
 

@@ -35,17 +35,17 @@ std::string ViewTitle(const Workspace& ws, ViewKind kind) {
     return DrawingTitle(ws.graphics, name, kind);
 }
 
-PageFurnitureSpec ViewFurniture(const Workspace& ws, const PlanChecks& checks, ViewKind kind, double rulerlength,
+FurnitureChoice ViewFurniture(const Workspace& ws, const PlanChecks& checks, ViewKind kind, double rulerlength,
                                 double scale, double obrat, double tilt) {
-    PageFurnitureSpec f;
+    FurnitureChoice f;
     f.title = checks.ime;
     if (f.title) f.titleText = ViewTitle(ws, kind);
     f.ruler = checks.ravnilo;
     f.rulerlength = rulerlength;
     f.scale = scale;
     if (checks.kompas && kind != ViewKind::ExtendedProfile)
-        f.indicator = kind == ViewKind::Plan ? PageFurnitureSpec::Indicator::Compass
-                                             : PageFurnitureSpec::Indicator::ViewDirection;
+        f.indicator = kind == ViewKind::Plan ? FurnitureChoice::Indicator::Compass
+                                             : FurnitureChoice::Indicator::ViewDirection;
     f.obrat = obrat;
     f.tilt = tilt;
     return f;
@@ -53,7 +53,7 @@ PageFurnitureSpec ViewFurniture(const Workspace& ws, const PlanChecks& checks, V
 
 namespace {
 
-PageFurnitureSpec PlanFurniture(const Workspace& ws, const PlanViewState& view) {
+FurnitureChoice PlanFurniture(const Workspace& ws, const PlanViewState& view) {
     return ViewFurniture(ws, view.checks, ViewKind::Plan, view.rulerlength, view.scale, view.obrat);
 }
 

@@ -30,7 +30,7 @@ std::string ViewTitle(const Workspace& ws, ViewKind kind);
 // The page furniture a drawing window's display checks ask for: the title, the ruler of
 // `rulerlength` at 1:scale and, with "Kompas" checked, the plan's compass or the profile's
 // view-direction texts (the extended profile has neither).
-PageFurnitureSpec ViewFurniture(const Workspace& ws, const PlanChecks& checks, ViewKind kind, double rulerlength,
+FurnitureChoice ViewFurniture(const Workspace& ws, const PlanChecks& checks, ViewKind kind, double rulerlength,
                                 double scale, double obrat = 0, double tilt = 0);
 
 // Write the whole document to `out` (the page preview is taken as on).

@@ -11,7 +11,7 @@ namespace vl {
 
 namespace {
 
-PageFurnitureSpec ProfileFurniture(const Workspace& ws, const PlanViewState& view, double tilt) {
+FurnitureChoice ProfileFurniture(const Workspace& ws, const PlanViewState& view, double tilt) {
     return ViewFurniture(ws, view.checks, ViewKind::Profile, view.rulerlength, view.scale, view.obrat, tilt);
 }
 
