@@ -256,7 +256,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
                        Colour lc, double ls) {
         t.c.BeginElement(e);
-        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls,
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls * t.rules.labelScale,
                         t.rules.dotRadiusMmPerSize);
     };
     if (x.sw.drawpoints) {

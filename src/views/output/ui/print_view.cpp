@@ -209,8 +209,8 @@ void AddDrawingPrintMenus(QMainWindow& window, const DrawingPrintMenus& menus) {
     QMenu* okno = MenuNamed(window, "mnuokno", "Okno");
     AddItem(window, okno, "mnuprintrobovi", "Nastavitev strani", menus.pageSetup);
     AddItem(window, okno, "mnuprintsetup", "Merilo", menus.scale);
+    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko", okno); // before "Natisni"
     AddItem(window, okno, "mnuprint", "Natisni", menus.print);
-    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko", okno);
     AddItem(window, izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", menus.bitmap);
 }
 
