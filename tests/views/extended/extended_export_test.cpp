@@ -354,3 +354,47 @@ TEST(ExtendedExport, RefusalsAndTheCommand) {
 
 } // namespace
 } // namespace vl::extended
+
+namespace vl::extended {
+namespace {
+
+// The grid crosses of the page setup reach the extended profile's PDF in their own form, laid out
+// from the point where the unfolding has its origin (the extended profile's own pan).
+TEST(ExtendedPdf, GridCrossesFromTheUnfoldingsOrigin) {
+    Sample s;
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Crosses;
+    s.ws.pageSetup.crossStep = "40";
+    s.model.panx += 3.3;
+    s.model.pany -= 1.7;
+    const std::string pdf = s.Pdf();
+    // Each cross: its horizontal arm (10 mm across) first.
+    const std::regex arm("0\\.49 0\\.49 0\\.49 RG\r\n0\\.12 w\r\n\\[ \\] 0 d\r\n([-0-9.]+) ([-0-9.]+) m\r\n([-0-9.]+) [-0-9.]+ l\r\ns\r\n");
+    std::vector<std::pair<double, double>> found; // horizontal arms' centres
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), arm); it != std::sregex_iterator(); ++it) {
+        const double x1 = std::stod((*it)[1]), y = std::stod((*it)[2]), x2 = std::stod((*it)[3]);
+        if (std::fabs(x2 - x1 - 10 * 1190.0 / 420) < 1e-9) found.push_back({(x1 + x2) / 2, y});
+    }
+    const double uf = s.ws.settings.unitfactor, z = s.model.zoom, n = s.model.drawingscale;
+    const double k = PaperMmPerTwip(z, n, uf);
+    const double mx = (z * s.model.panx + PageHalfOnScreen(210, z, n, uf)) * k;
+    const double my = (z * s.model.pany + PageHalfOnScreen(297, z, n, uf)) * k;
+    const double c = 1190.0 / 420, P = 40 * c;
+    auto reduce = [P](double o) { return o - std::floor(o / P) * P; };
+    std::vector<std::pair<double, double>> want;
+    for (double x = reduce(2.834 * mx); x <= c * 210; x += P)
+        for (double y = reduce(842 - 2.834 * my); y <= c * 297; y += P) want.push_back({x, y});
+    ASSERT_EQ(found.size(), want.size());
+    EXPECT_GE(want.size(), 35u);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(found[i].first, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(found[i].second, want[i].second, 1e-9) << i;
+    }
+    // The SVG carries none.
+    s.ws.pageSetup.grid = PageSetup::GridMarks::None;
+    const std::string plain = s.Svg();
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Crosses;
+    EXPECT_EQ(s.Svg(), plain);
+}
+
+} // namespace
+} // namespace vl::extended
