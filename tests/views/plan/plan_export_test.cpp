@@ -308,7 +308,9 @@ TEST(PlanPdf, MeshOnceInThePdfAndNoGridMarksInTheSvg) {
     Sample s;
     s.ws.pageSetup.grid = PageSetup::GridMarks::Mesh;
     s.ws.pageSetup.meshStep = "5";
-    const std::string doc = Slurp(WritePdf(s, "plan_mesh.pdf"));
+    const fs::path pdf = WritePdf(s, "plan_mesh.pdf");
+    EXPECT_EQ(RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
+    const std::string doc = Slurp(pdf);
     std::size_t lines = 0;
     for (std::size_t at = doc.find("0.78 0.78 0.78 RG"); at != std::string::npos; at = doc.find("0.78 0.78 0.78 RG", at + 1))
         ++lines;

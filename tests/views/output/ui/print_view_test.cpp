@@ -175,6 +175,11 @@ class PrintViewTest : public QObject {
         e.prompter.answers = {vl::kAnswerYes};
         QVERIFY(w.PrintPlan(vl::testing::ToPdf(pdf)));
         QVERIFY(QFile::exists(pdf));
+        // The printer dialog cancelled: nothing printed, nothing said, the page preview stays.
+        e.prompter.shown.clear();
+        QVERIFY(!w.PrintPlan([](QPrinter&) { return false; }));
+        QVERIFY(e.prompter.shown.empty());
+        QVERIFY(w.view.checks.podrocje);
     }
 
     void scalePrompt() {
