@@ -17,6 +17,7 @@
 #include "views/extended/extended_export.h"
 #include "views/extended/extended_fixture.h"
 #include "views/output/page_mapping.h"
+#include "views/output/pdf_cross_checks.h"
 #include "views/output/pdf_template.h"
 #include "views/output/view_file_checks.h"
 #include "views/plan/plan_style.h"
@@ -367,22 +368,12 @@ TEST(ExtendedPdf, GridCrossesFromTheUnfoldingsOrigin) {
     s.model.panx += 3.3;
     s.model.pany -= 1.7;
     const std::string pdf = s.Pdf();
-    // Each cross: its horizontal arm (10 mm across) first.
-    const std::regex arm("0\\.49 0\\.49 0\\.49 RG\r\n0\\.12 w\r\n\\[ \\] 0 d\r\n([-0-9.]+) ([-0-9.]+) m\r\n([-0-9.]+) [-0-9.]+ l\r\ns\r\n");
-    std::vector<std::pair<double, double>> found; // horizontal arms' centres
-    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), arm); it != std::sregex_iterator(); ++it) {
-        const double x1 = std::stod((*it)[1]), y = std::stod((*it)[2]), x2 = std::stod((*it)[3]);
-        if (std::fabs(x2 - x1 - 10 * 1190.0 / 420) < 1e-9) found.push_back({(x1 + x2) / 2, y});
-    }
+    const auto found = testing::PdfCrossesInStream(pdf);
     const double uf = s.ws.settings.unitfactor, z = s.model.zoom, n = s.model.drawingscale;
     const double k = PaperMmPerTwip(z, n, uf);
     const double mx = (z * s.model.panx + PageHalfOnScreen(210, z, n, uf)) * k;
     const double my = (z * s.model.pany + PageHalfOnScreen(297, z, n, uf)) * k;
-    const double c = 1190.0 / 420, P = 40 * c;
-    auto reduce = [P](double o) { return o - std::floor(o / P) * P; };
-    std::vector<std::pair<double, double>> want;
-    for (double x = reduce(2.834 * mx); x <= c * 210; x += P)
-        for (double y = reduce(842 - 2.834 * my); y <= c * 297; y += P) want.push_back({x, y});
+    const auto want = testing::PdfCrossesByRule(mx, my, 40, 210, 297, 842);
     ASSERT_EQ(found.size(), want.size());
     EXPECT_GE(want.size(), 35u);
     for (std::size_t i = 0; i < want.size(); ++i) {

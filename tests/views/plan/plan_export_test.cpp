@@ -17,6 +17,7 @@
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "views/output/grid_marks.h"
+#include "views/output/pdf_cross_checks.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_template.h"
 #include "views/output/view_file_checks.h"
@@ -236,19 +237,7 @@ TEST(PlanPdf, GridCrossesWhereThePageSetupPutsThem) {
     const std::string doc = Slurp(pdf);
     EXPECT_EQ(RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
 
-    // The crosses in the stream: a horizontal arm then a vertical arm, one piece each.
-    const std::regex cross(
-        "0\\.49 0\\.49 0\\.49 RG\r\n0\\.12 w\r\n\\[ \\] 0 d\r\n([-0-9.]+) ([-0-9.]+) m\r\n([-0-9.]+) ([-0-9.]+) l\r\ns\r\n"
-        "0\\.49 0\\.49 0\\.49 RG\r\n0\\.12 w\r\n\\[ \\] 0 d\r\n([-0-9.]+) ([-0-9.]+) m\r\n([-0-9.]+) ([-0-9.]+) l\r\ns\r\n");
-    std::vector<std::pair<double, double>> found;
-    for (auto it = std::sregex_iterator(doc.begin(), doc.end(), cross); it != std::sregex_iterator(); ++it) {
-        const auto& m = *it;
-        const double x = (std::stod(m[1]) + std::stod(m[3])) / 2, y = std::stod(m[2]);
-        EXPECT_NEAR(std::stod(m[3]) - std::stod(m[1]), 10 * 1190.0 / 420, 1e-9); // 10 mm across
-        EXPECT_NEAR(std::stod(m[5]), x, 1e-9);
-        EXPECT_NEAR(std::stod(m[8]) - std::stod(m[6]), 10 * 1190.0 / 420, 1e-9);
-        found.push_back({x, y});
-    }
+    const auto found = testing::PdfCrossesInStream(doc);
 
     // Expected: the plan's origin in paper millimetres from the page's left and top edges.
     PlanViewState view = s.view;
@@ -256,11 +245,8 @@ TEST(PlanPdf, GridCrossesWhereThePageSetupPutsThem) {
     const PlanFrame f = PlanFrameOf(s.ws, view);
     const double k = PaperMmPerTwip(view.zoom, view.scale, 1);
     const double mx = (view.zoom * view.dx + f.pagehalfw) * k, my = (view.zoom * view.dy + f.pagehalfh) * k;
-    const double c = 1190.0 / 420, P = 40 * c;
-    auto reduce = [P](double o) { return o - std::floor(o / P) * P; };
-    std::vector<std::pair<double, double>> want;
-    for (double x = reduce(2.834 * mx); x <= c * 297; x += P)
-        for (double y = reduce(595 - 2.834 * my); y <= c * 210; y += P) want.push_back({x, y});
+    const auto want = testing::PdfCrossesByRule(mx, my, 40, 297, 210, 595);
+    const double c = 1190.0 / 420;
     ASSERT_EQ(found.size(), want.size());
     ASSERT_GE(want.size(), 35u); // 8 columns by 5 rows
     const GridFrame g{f.halfw - f.pagehalfw, f.halfh - f.pagehalfh, 1 / k, view.width, view.height,
