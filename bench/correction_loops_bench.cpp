@@ -150,14 +150,16 @@ void BM_DeformAllEndsMarkedRing65025(benchmark::State& state) {
 }
 BENCHMARK(BM_DeformAllEndsMarkedRing65025)->Unit(benchmark::kMillisecond);
 
-void BM_DeformAllEndsMarkedStar65025(benchmark::State& state) {
+// Every shot meets every other at the centre, so the tie lists grow with the square of the shots: a
+// star of 2,000 shots already holds four million tie entries.
+void BM_DeformAllEndsMarkedStar2000(benchmark::State& state) {
     vl::Workspace ws;
-    const int n = vl::kMaxShots;
+    const int n = 2000;
     vl::SurveyObject& o = NewObject(ws, n);
     for (int k = 1; k <= n; ++k) SetShot(o.shot(k), "C", "S" + std::to_string(k), 1, 360.0 * k / n);
     vl::ComputeObject(ws);
     DeformWithAllEndsMarked(state, ws, 1, -2);
 }
-BENCHMARK(BM_DeformAllEndsMarkedStar65025)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeformAllEndsMarkedStar2000)->Unit(benchmark::kMillisecond);
 
 } // namespace

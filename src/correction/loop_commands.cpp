@@ -8,6 +8,7 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "correction/correction_view.h"
 #include "correction/path_search.h"
 #include "mainwindow/requests.h"
 
@@ -84,19 +85,14 @@ void SelectLoop(Workspace& ws, const std::vector<int>& loop, int t) {
 } // namespace
 
 std::string SelectedLengthHint(const Workspace& ws) {
-    const int c = ws.store.currentobject;
-    if (!ValidObject(ws, c)) return {};
-    const SurveyObject& o = ws.store.object(c);
-    double sum = 0;
-    for (int k = 1; k <= o.shotcount(); ++k)
-        if (CorrectionSelection::Marked(ws.correction.izbrane, k, '1'))
-            sum += text::NumericValue(o.shot(k).shotlength, {.commaIsPoint = false, .skipInnerBlanks = false});
+    const double sum = SelectedShotsLength(ws);
     if (!(sum > 0)) return {};
     return "Dol" + ws.letters.letterzh + "ina: " + text::PlainNumber(sum) + " " + ws.settings.unitname;
 }
 
-std::string ListCutMessage() {
-    return "Seznam poti je bil prekinjen pri 100000 poteh; uporabljene so le poti, najdene do tedaj.";
+std::string ListCutMessage(const Workspace& ws) {
+    return "Seznam poti je bil prekinjen, ker je dosegel najve" + ws.letters.letterch + "ji obseg (" +
+           text::IntText(static_cast<long long>(PathBounds{}.paths)) + " poti); uporabljene so le poti, najdene do tedaj.";
 }
 
 // ---- Finding the next open loop ------------------------------------------------------------------

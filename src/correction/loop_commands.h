@@ -46,6 +46,6 @@ OrderResult SelectShortestChain(Workspace& ws, std::string& hint);
 std::string SelectedLengthHint(const Workspace& ws);
 
 // The message shown when a loop or chain list stopped at its bound.
-std::string ListCutMessage();
+std::string ListCutMessage(const Workspace& ws);
 
 } // namespace vl

@@ -291,6 +291,20 @@ TEST(Orders, FindNextOpenLoopSelectsTheLoopAgainAndAgain) {
     EXPECT_EQ(hint, "Dolžina: 10 m");
 }
 
+TEST(Orders, FindNextOpenLoopInALadderSaysTheListWasCut) {
+    CorrectionBench b;
+    b.AddObject(Ladder(300));
+    std::string hint;
+    const OrderResult r = FindNextOpenLoop(b.ws, hint);
+    EXPECT_TRUE(r.cut);
+    EXPECT_EQ(r.message, "");
+    // A loop found before the cut is still selected: the ring of the last square, four shots.
+    EXPECT_EQ(b.ws.correction.lastLoop.size(), 4u);
+    EXPECT_EQ(ListCutMessage(b.ws),
+              "Seznam poti je bil prekinjen, ker je dosegel največji obseg (100000 poti); uporabljene so le poti, "
+              "najdene do tedaj.");
+}
+
 TEST(Orders, CloseTheFoundLoopThroughTheEngine) {
     for (const std::string_view word : {req::kZankaenakomerno, req::kZankadolzine, req::kZankakoti}) {
         SCOPED_TRACE(std::string(word));

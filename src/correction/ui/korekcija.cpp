@@ -765,7 +765,7 @@ bool Korekcija::RunOrder(const std::function<OrderResult()>& order) {
     } catch (const std::exception&) {
         return false;
     }
-    if (result.cut) ShowMessage(ws_, kTitle, ListCutMessage(), kOkOnly);
+    if (result.cut) ShowMessage(ws_, kTitle, ListCutMessage(ws_), kOkOnly);
     if (!result.message.empty()) ShowMessage(ws_, kTitle, result.message, kOkOnly);
     return result.post;
 }
