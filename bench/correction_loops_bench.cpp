@@ -10,6 +10,7 @@
 #include "core/compute/compute.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "correction_bench_objects.h"
 #include "correction/loop_commands.h"
 #include "correction/path_search.h"
 #include "mainwindow/requests.h"
@@ -17,13 +18,7 @@
 namespace {
 
 vl::SurveyObject& NewObject(vl::Workspace& ws, int shots) {
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
-    ws.store.currentobject = 1;
-    ws.store.EnsureShotFits(shots);
-    vl::SurveyObject& o = ws.store.object(1);
-    o.objectid = "BENCH";
-    o.SetShotCount(shots);
-    return o;
+    return bench::NewCorrectionObject(ws, shots);
 }
 
 void SetShot(vl::Shot& s, const std::string& from, const std::string& to, double length, double azimuth) {

@@ -20,11 +20,16 @@ bool ValidObject(const Workspace& ws, int o) {
     return o >= 1 && o <= ws.store.objectcount();
 }
 
-// The masks of the current object, one character per shot, padded to its shot count.
-void FitMasks(CorrectionSelection& sel, int n) {
-    const auto size = static_cast<std::size_t>(n);
+// The current object, with the masks padded to one character per shot; null when there is none.
+const SurveyObject* CurrentWithMasks(Workspace& ws) {
+    const int c = ws.store.currentobject;
+    if (!ValidObject(ws, c)) return nullptr;
+    const SurveyObject& o = ws.store.object(c);
+    const auto size = static_cast<std::size_t>(o.shotcount());
+    CorrectionSelection& sel = ws.correction;
     for (std::string* m : {&sel.izbrane, &sel.izbraneto, &sel.izbraneta})
         if (m->size() < size) m->resize(size, '0');
+    return &o;
 }
 
 char& Mark(CorrectionSelection& sel, int w) {
@@ -171,14 +176,20 @@ OrderResult FindNextOpenLoop(Workspace& ws, std::string& hint) {
 
 // ---- Closing an open loop ------------------------------------------------------------------------
 
-OrderResult CloseOpenLoop(Workspace& ws, std::string& word) {
+namespace {
+
+using Order = OrderResult (*)(Workspace&, const SurveyObject&, std::string&);
+
+// Runs an order on the current object, with the masks padded to it; nothing without one.
+OrderResult OnCurrent(Workspace& ws, std::string& word, Order order) {
+    const SurveyObject* current = CurrentWithMasks(ws);
+    return current ? order(ws, *current, word) : OrderResult{};
+}
+
+OrderResult CloseLoopOf(Workspace& ws, const SurveyObject& o, std::string& word) {
     OrderResult result;
-    const int c = ws.store.currentobject;
-    if (!ValidObject(ws, c)) return result;
+    const int c = ws.store.currentobject, n = o.shotcount();
     CorrectionSelection& sel = ws.correction;
-    const SurveyObject& o = ws.store.object(c);
-    const int n = o.shotcount();
-    FitMasks(sel, n);
 
     if (!word.empty() && word.front() == '!') {
         // Handed back by the section deformation, which has chosen both points.
@@ -271,6 +282,12 @@ OrderResult CloseOpenLoop(Workspace& ws, std::string& word) {
     return result;
 }
 
+} // namespace
+
+OrderResult CloseOpenLoop(Workspace& ws, std::string& word) {
+    return OnCurrent(ws, word, &CloseLoopOf);
+}
+
 // ---- Deforming a section -------------------------------------------------------------------------
 
 namespace {
@@ -332,16 +349,10 @@ bool IsDeformationWord(const std::string& word) {
     return word == req::kPoligonenakomerno || word == req::kPoligondolzine || word == req::kPoligonkoti;
 }
 
-} // namespace
-
-OrderResult DeformPolygonSection(Workspace& ws, std::string& word) {
+OrderResult DeformSectionOf(Workspace& ws, const SurveyObject& o, std::string& word) {
     OrderResult result;
-    const int c = ws.store.currentobject;
-    if (!ValidObject(ws, c)) return result;
+    const int c = ws.store.currentobject, n = o.shotcount();
     CorrectionSelection& sel = ws.correction;
-    const SurveyObject& o = ws.store.object(c);
-    const int n = o.shotcount();
-    FitMasks(sel, n);
     const std::string& ch = ws.letters.letterch;
     const std::string noPoints = "Izberite eno to" + ch + "ko prijemali" + ws.letters.lettersh + ch + "a ter tar" + ch +
                                  "no to" + ch + "ko.";
@@ -454,6 +465,12 @@ OrderResult DeformPolygonSection(Workspace& ws, std::string& word) {
     sel.chainOrder = ChainIndexList(sel.chainpaths);
     result.post = true;
     return result;
+}
+
+} // namespace
+
+OrderResult DeformPolygonSection(Workspace& ws, std::string& word) {
+    return OnCurrent(ws, word, &DeformSectionOf);
 }
 
 OrderResult SelectShortestChain(Workspace& ws, std::string& hint) {

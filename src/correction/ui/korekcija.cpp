@@ -794,22 +794,22 @@ void Korekcija::mnuverigamin_Click() {
     if (!hint.empty()) SetPanel(5, hint);
 }
 
-void Korekcija::mnudef_Click(int which) {
-    static const std::string_view words[3] = {req::kZankaenakomerno, req::kZankadolzine, req::kZankakoti};
-    if (which < 1 || which > 3) return;
-    std::string word(words[which - 1]);
-    const bool post = RunOrder([&] { return CloseOpenLoop(ws_, word); });
+// The operation word stands in the toolbar's tag whether or not the order posts it; an order handed
+// from the loop closing to the section deformation (or back) leaves its new word there.
+void Korekcija::PostOrder(std::string word, OrderResult (*order)(Workspace&, std::string&)) {
+    const bool post = RunOrder([&] { return order(ws_, word); });
     ws_.mail.korekcija.toolbar = word;
     if (post) PostRequest(word);
 }
 
+void Korekcija::mnudef_Click(int which) {
+    static const std::string_view words[3] = {req::kZankaenakomerno, req::kZankadolzine, req::kZankakoti};
+    if (which >= 1 && which <= 3) PostOrder(std::string(words[which - 1]), &CloseOpenLoop);
+}
+
 void Korekcija::mnupol_Click(int which) {
     static const std::string_view words[3] = {req::kPoligonenakomerno, req::kPoligondolzine, req::kPoligonkoti};
-    if (which < 1 || which > 3) return;
-    std::string word(words[which - 1]);
-    const bool post = RunOrder([&] { return DeformPolygonSection(ws_, word); });
-    ws_.mail.korekcija.toolbar = word;
-    if (post) PostRequest(word);
+    if (which >= 1 && which <= 3) PostOrder(std::string(words[which - 1]), &DeformPolygonSection);
 }
 
 void Korekcija::mnuizbor_Click(const std::string& name) {

@@ -102,6 +102,7 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
     void PlacePlus();
     void ServePickerReturn();
     bool RunOrder(const std::function<OrderResult()>& order);
+    void PostOrder(std::string word, OrderResult (*order)(Workspace&, std::string&));
 
     Workspace& ws_;
     std::function<bool(const std::string&)> showWindow_;
