@@ -291,6 +291,20 @@ TEST(Orders, FindNextOpenLoopSelectsTheLoopAgainAndAgain) {
     EXPECT_EQ(hint, "Dolžina: 10 m");
 }
 
+TEST(Orders, TwoMisclosuresAlternate) {
+    CorrectionBench b;
+    b.AddObject({{"A", "B", "10", "90", "0"},  {"B", "C", "10", "0", "0"},   {"C", "D", "10", "270", "0"},
+                 {"D", "A", "9.9", "180", "0"}, {"A", "E", "20", "180", "0"}, {"E", "F", "10", "90", "0"},
+                 {"F", "G", "10", "180", "0"},  {"G", "H", "10", "270", "0"}, {"H", "E", "9.8", "0", "0"}});
+    std::string hint;
+    const char* expected[] = {"111100000", "000001111", "111100000", "000001111"};
+    for (const char* shots : expected) {
+        const OrderResult r = FindNextOpenLoop(b.ws, hint);
+        EXPECT_EQ(r.message, "");
+        EXPECT_EQ(b.ws.correction.izbrane, shots);
+    }
+}
+
 TEST(Orders, FindNextOpenLoopInALadderSaysTheListWasCut) {
     CorrectionBench b;
     b.AddObject(Ladder(300));
