@@ -422,6 +422,47 @@ TEST(Orders, DeformSectionResolvesPointsAndHandsOneStationToTheLoop) {
     EXPECT_EQ(t.ws.correction.loopSteps.size(), 4u);
 }
 
+TEST(Orders, PointsAtOnePlaceToTheShownDecimals) {
+    // Two selected points 0.0003 apart in X and a target elsewhere: with 3 decimals they are one place
+    // and the first is moved; with 4 they are two and the order is refused.
+    for (const int decimals : {3, 4}) {
+        SCOPED_TRACE(decimals);
+        CorrectionBench b;
+        b.AddObject({{"A", "B", "10.0001", "90", "0"}, {"A", "C", "10.0004", "90", "0"}, {"A", "D", "5", "0", "0"}});
+        b.ws.settings.decimals = decimals;
+        CorrectionSelection& sel = b.ws.correction;
+        sel.izbrane = "111";
+        sel.izbraneto = "000";
+        sel.izbraneta = "ii0";
+        sel.glavaq = 1, sel.glavaw = -3;
+        std::string w(req::kPoligonenakomerno);
+        const OrderResult r = DeformPolygonSection(b.ws, w);
+        if (decimals == 3) {
+            EXPECT_EQ(r.message, "");
+            EXPECT_EQ(sel.repw, -1);
+        } else {
+            EXPECT_EQ(r.message, "Izberite eno točko prijemališča ter tarčno točko.");
+            EXPECT_FALSE(r.post);
+        }
+    }
+}
+
+TEST(Chains, ATargetInAnotherObjectIsNeverReached) {
+    CorrectionBench b;
+    b.AddObject({{"A", "B", "5", "0", "0"}, {"B", "C", "5", "90", "0"}});
+    b.AddObject({{"A", "B", "5", "0", "0"}});
+    CorrectionSelection& sel = b.ws.correction;
+    sel.izbraneto = "00";
+    sel.izbraneta = "0s";
+    std::vector<Chain> chains;
+    bool cut = false;
+    // Object 2's shot 1 ends at its station B, which has the number of object 1's B.
+    ASSERT_TRUE(FindChainBetweenPoints(b.ws, 1, 1, 2, -1, chains, cut));
+    ASSERT_FALSE(chains.empty());
+    for (const Chain& c : chains) EXPECT_NE(c.end, ChainEnd::kTarget);
+    EXPECT_EQ(Complete(chains), (std::vector<Chain>{Chain{{{1, true}, {2, true}}, ChainEnd::kStationary}}));
+}
+
 TEST(Orders, ShortestChainSelectsShotsOnly) {
     Line l;
     CorrectionSelection& sel = l.ws.correction;
