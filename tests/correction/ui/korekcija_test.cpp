@@ -558,6 +558,11 @@ void KorekcijaTest::findTheOpenLoopCloseItAndUndo() {
     QVERIFY(LargestMisclosure(o) < 1e-9 * 40.3);
     QVERIFY(Snapshot(o) != before);
     QVERIFY(w->Button("tbundo")->isEnabled());
+    // The closed loop is no longer open: the search moves on and finds none.
+    w->Button("tbmagiczanka")->trigger();
+    QCOMPARE(static_cast<int>(f.prompter.shown.size()), 1);
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("V objektu ni odprtih zank."));
+    f.prompter.shown.clear();
 
     // Undo puts back the object exactly as it was opened.
     w->Toolbar1_ButtonClick("tbundo");
