@@ -346,7 +346,6 @@ CorrectionSelectMode Korekcija::mode() const {
 
 void Korekcija::Form_Load() {
     ws_.correctionWindowTag = std::string(req::kStart);
-    ws_.mail.korekcija.looppaths.assign(1, std::string());
     ws_.correction.chainpaths.clear();
     ws_.correction.chainOrder.clear();
     ws_.correction.resumeSet = false;
