@@ -49,9 +49,9 @@ struct Case {
     vl::layers::GridDisplayOptions opt;
     double zoom = 0;
     vl::layers::GridProjection proj;
-    Case(int n, int form) : grid(Surface(n)) {
+    Case(int n, int form, int colouring = 3) : grid(Surface(n)) {
         opt.form = form;
-        opt.colouring = 3;
+        opt.colouring = colouring;
         opt.contrast = 4;
         // The whole grid fits the picture's height.
         zoom = 950.0 * 15 / (10.0 * (n - 1));
@@ -60,9 +60,9 @@ struct Case {
     }
 };
 
-void Draw(benchmark::State& state, int form) {
+void Draw(benchmark::State& state, int form, int colouring = 3) {
     const int n = static_cast<int>(state.range(0));
-    const Case k(n, form);
+    const Case k(n, form, colouring);
     const auto& [grid, opt, zoom, proj] = k;
     QImage img(1600, 1000, QImage::Format_RGB32);
     vl::PageFrame f;
@@ -104,12 +104,22 @@ void BM_GridWireFrame(benchmark::State& state) { Draw(state, 0); }
 void BM_GridWireFrameBuildOnly(benchmark::State& state) { Build(state, 0); }
 void BM_GridFacesBuildOnly(benchmark::State& state) { Build(state, 1); }
 void BM_GridFaces(benchmark::State& state) { Draw(state, 1); }
+// One colour: what drawing the lines and polygons alone costs.
+void BM_GridWireFrameOneColour(benchmark::State& state) { Draw(state, 0, 0); }
+void BM_GridFacesOneColour(benchmark::State& state) { Draw(state, 1, 0); }
+// Coloured by height alone: neighbours often share a colour.
+void BM_GridWireFrameByHeight(benchmark::State& state) { Draw(state, 0, 1); }
+void BM_GridFacesByHeight(benchmark::State& state) { Draw(state, 1, 1); }
 
 } // namespace
 
 BENCHMARK(BM_GridWireFrame)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_GridWireFrameBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFacesBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWireFrameOneColour)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFacesOneColour)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWireFrameByHeight)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFacesByHeight)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFaces)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 #include "offscreen_main.h"
