@@ -34,6 +34,26 @@ struct SampleEnv {
     }
 };
 
+
+// A flat grid at height 5 over the whole sample survey, drawn in a colour nothing else takes; handed
+// to the drawings.
+inline void PublishGround(vl::Workspace& ws) {
+    vl::layers::GridStore& g = ws.layers.grid;
+    g.ResizeTable(3, 3);
+    g.x1 = "-500", g.x2 = "500", g.y1 = "500", g.y2 = "-500";
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) g.setCell(r, c, "5");
+    g.options.colour = 0x332211;
+    ws.layers.PublishGrid();
+}
+
+inline int GroundPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(17, 34, 51);
+    return n;
+}
+
 } // namespace
 
 class IprofilTest : public QObject {
@@ -96,6 +116,35 @@ class IprofilTest : public QObject {
         vl::WindowHost::show(&w);
         QCOMPARE(w.model.object(1).preklop[2], 270.0);
         QVERIFY(e.ws.extendedProfileOpen);
+    }
+
+    void groundItemFollowsTheLoadedGrid() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.Item("mnumre")->isEnabled());
+        QVERIFY(!w.view.checks.mre);
+        // A grid handed over: the next activation offers the item checked and draws the ground.
+        PublishGround(e.ws);
+        w.Form_Activate();
+        QVERIFY(w.Item("mnumre")->isEnabled());
+        QVERIFY(w.Item("mnumre")->isChecked());
+        QVERIFY(GroundPixels(w.picture()) > 50);
+        // Switched off by hand it stays off through later activations.
+        w.Item("mnumre")->trigger();
+        QVERIFY(!w.view.checks.mre);
+        QCOMPARE(GroundPixels(w.picture()), 0);
+        w.Form_Activate();
+        QVERIFY(!w.view.checks.mre);
+        // The grid closed: the item is disabled and the ground gone.
+        w.Item("mnumre")->trigger();
+        e.ws.layers.gridSnapshot.reset();
+        w.Form_Activate();
+        QVERIFY(!w.Item("mnumre")->isEnabled());
+        QVERIFY(!w.view.checks.mre);
+        QCOMPARE(GroundPixels(w.picture()), 0);
     }
 
     void printsPassagesOnTheLegsAndATrueRuler() {
