@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/files/project_commands.h"
+#include "support/ground_grid.h"
 #include "core/model/switches.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
@@ -33,26 +34,6 @@ struct SampleEnv {
         ws.store.object(1).drawobject = true;
     }
 };
-
-
-// A flat grid at height 5 over the whole sample survey, drawn in a colour nothing else takes; handed
-// to the drawings.
-inline void PublishGround(vl::Workspace& ws) {
-    vl::layers::GridStore& g = ws.layers.grid;
-    g.ResizeTable(3, 3);
-    g.x1 = "-500", g.x2 = "500", g.y1 = "500", g.y2 = "-500";
-    for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) g.setCell(r, c, "5");
-    g.options.colour = 0x332211;
-    ws.layers.PublishGrid();
-}
-
-inline int GroundPixels(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(17, 34, 51);
-    return n;
-}
 
 } // namespace
 
@@ -127,15 +108,15 @@ class IprofilTest : public QObject {
         QVERIFY(!w.Item("mnumre")->isEnabled());
         QVERIFY(!w.view.checks.mre);
         // A grid handed over: the next activation offers the item checked and draws the ground.
-        PublishGround(e.ws);
+        vl::testing::PublishGround(e.ws);
         w.Form_Activate();
         QVERIFY(w.Item("mnumre")->isEnabled());
         QVERIFY(w.Item("mnumre")->isChecked());
-        QVERIFY(GroundPixels(w.picture()) > 50);
+        QVERIFY(vl::testing::GroundPixels(w.picture()) > 50);
         // Switched off by hand it stays off through later activations.
         w.Item("mnumre")->trigger();
         QVERIFY(!w.view.checks.mre);
-        QCOMPARE(GroundPixels(w.picture()), 0);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
         w.Form_Activate();
         QVERIFY(!w.view.checks.mre);
         // The grid closed: the item is disabled and the ground gone.
@@ -144,7 +125,7 @@ class IprofilTest : public QObject {
         w.Form_Activate();
         QVERIFY(!w.Item("mnumre")->isEnabled());
         QVERIFY(!w.view.checks.mre);
-        QCOMPARE(GroundPixels(w.picture()), 0);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
     }
 
     void printsPassagesOnTheLegsAndATrueRuler() {

@@ -9,35 +9,13 @@
 #include <cmath>
 
 #include "platform/qt/window_host.h"
+#include "support/ground_grid.h"
 #include "support/view_print.h"
 #include "views/output/recording_canvas.h"
 #include "views/profile/profile_view.h"
 #include "views/profile/ui/profil.h"
-#include "core/workspace.h"
 
 using vl::testing::SampleEnv;
-
-namespace {
-
-// A flat grid at height 5 over the whole sample survey, drawn in a colour nothing else takes; handed
-// to the drawings.
-inline void PublishGround(vl::Workspace& ws) {
-    vl::layers::GridStore& g = ws.layers.grid;
-    g.ResizeTable(3, 3);
-    g.x1 = "-500", g.x2 = "500", g.y1 = "500", g.y2 = "-500";
-    for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) g.setCell(r, c, "5");
-    g.options.colour = 0x332211;
-    ws.layers.PublishGrid();
-}
-
-inline int GroundPixels(const QImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(17, 34, 51);
-    return n;
-}
-} // namespace
 
 class ProfilTest : public QObject {
     Q_OBJECT
@@ -89,20 +67,20 @@ class ProfilTest : public QObject {
         vl::WindowHost::show(&w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!w.Item("mnumre")->isEnabled());
-        QCOMPARE(GroundPixels(w.picture()), 0);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
         // A grid handed over: the activation offers the item checked, and the level grid lies as one
         // line across the level view.
-        PublishGround(e.ws);
+        vl::testing::PublishGround(e.ws);
         w.view.tag = "start";
         w.Form_Activate();
         QVERIFY(w.Item("mnumre")->isEnabled());
         QVERIFY(w.Item("mnumre")->isChecked());
         QVERIFY(w.view.checks.mre);
         w.DrawPlanView();
-        QVERIFY(GroundPixels(w.picture()) > 100);
+        QVERIFY(vl::testing::GroundPixels(w.picture()) > 100);
         w.Item("mnumre")->trigger(); // switched off by hand: no grid
         QVERIFY(!w.view.checks.mre);
-        QCOMPARE(GroundPixels(w.picture()), 0);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
     }
 
     void printedDirectionTextsAndRuler() {
