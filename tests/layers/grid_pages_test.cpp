@@ -1,12 +1,12 @@
-// The surface grid on the PDF and SVG pages of every view: the plan through its export, the profile
-// and the extended profile through their page passes onto the PDF and SVG canvases. Each document
-// must pass the outside readers (qpdf, poppler, xmllint, rsvg), and a face rendered from it must show
-// the colour of the colour stop it was given.
+// The surface grid on the PDF and SVG pages of every view, written by the views' exports. Each
+// document must pass the outside readers (qpdf, poppler, xmllint, rsvg), and a face rendered from it
+// must show the colour of the colour stop it was given. With VL_GRID_PAGES set, the documents are
+// also saved there to be looked at.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
+#include <cstdlib>
 #include <regex>
 
 #include "core/files/output_sink.h"
@@ -16,17 +16,14 @@
 #include "support/outside_tools.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_model.h"
+#include "views/extended/extended_export.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"
-#include "views/output/pdf_canvas.h"
-#include "views/output/pdf_document.h"
 #include "views/output/pdf_template.h"
-#include "views/output/recording_canvas.h"
-#include "views/output/svg_canvas.h"
-#include "views/output/svg_furniture.h"
 #include "views/plan/plan_export.h"
 #include "views/plan/plan_fixture.h"
 #include "views/plan/plan_renderer.h"
+#include "views/profile/profile_export.h"
 #include "views/profile/profile_view.h"
 
 namespace vl {
@@ -56,44 +53,6 @@ layers::GridStore FlatGrid() {
 void Publish(Workspace& ws, const layers::GridStore& g) {
     ws.layers.grid = g;
     ws.layers.PublishGrid();
-}
-
-// A page pass into a one-page view PDF, as the page exports write it.
-std::string PdfPage(const Workspace& ws, const PageFrame& frame,
-                    const std::function<void(Canvas& window, Canvas& page)>& draw) {
-    files::StringSink sink;
-    const PdfPageSize size = PdfPageFor(ws.pageSetup.a3, ws.pageSetup.landscape);
-    PdfDocumentWriter doc(sink, BuildPdfTemplate(), size);
-    {
-        PdfCanvas canvas(doc.content(), PageMapping(frame, PageUnit::PdfPoints), size.height, {});
-        NullCanvas window;
-        draw(window, canvas);
-        canvas.Flush();
-    }
-    EXPECT_TRUE(doc.Finish());
-    return sink.bytes();
-}
-
-// A page pass into a view SVG, as the page exports write it (half a millimetre of stroke per
-// printer pixel of pen width).
-std::string SvgPage(const Workspace& ws, const PageFrame& frame,
-                    const std::function<void(Canvas& window, Canvas& page)>& draw) {
-    files::StringSink sink;
-    std::string head;
-    const double k = PaperMmPerTwip(frame.zoom, frame.scale, frame.unitfactor);
-    AppendSvgHead(head, ws.pageSetup.WidthMm(), ws.pageSetup.HeightMm(), ws.pageSetup.WidthMm() / k / frame.tppx,
-                  ws.pageSetup.HeightMm() / k / frame.tppy);
-    sink.Write(head);
-    {
-        DeviceTransform toMm = PageMapping(frame, PageUnit::PaperMm);
-        toMm.penScale = frame.tppx / 4.8;
-        SvgCanvas canvas(sink, toMm);
-        NullCanvas window;
-        draw(window, canvas);
-        canvas.Flush();
-    }
-    sink.Write(kSvgTail);
-    return sink.bytes();
 }
 
 // A rendered page; points are given in page millimetres of a page `pageWmm` x `pageHmm` (an SVG page
@@ -133,10 +92,16 @@ Picture Render(const fs::path& pdf) {
     return p;
 }
 
-// Checks a PDF with qpdf and renders it.
-Picture CheckedPdf(const testing::TempDir& dir, const std::string& name, const std::string& bytes) {
+fs::path Saved(const testing::TempDir& dir, const std::string& name, const std::string& bytes) {
     const fs::path path = dir.path / name;
     std::ofstream(path, std::ios::binary) << bytes;
+    if (const char* keep = std::getenv("VL_GRID_PAGES")) std::ofstream(fs::path(keep) / name, std::ios::binary) << bytes;
+    return path;
+}
+
+// Checks a PDF with qpdf and renders it.
+Picture CheckedPdf(const testing::TempDir& dir, const std::string& name, const std::string& bytes) {
+    const fs::path path = Saved(dir, name, bytes);
     const auto q = RunCapture({"qpdf", "--check", path.string()});
     EXPECT_EQ(q.status, 0) << q.out;
     return Render(path);
@@ -144,8 +109,7 @@ Picture CheckedPdf(const testing::TempDir& dir, const std::string& name, const s
 
 // Checks an SVG with xmllint and renders it through rsvg-convert's PDF.
 Picture CheckedSvg(const testing::TempDir& dir, const std::string& name, const std::string& bytes) {
-    const fs::path path = dir.path / name;
-    std::ofstream(path, std::ios::binary) << bytes;
+    const fs::path path = Saved(dir, name, bytes);
     const auto x = RunCapture({"xmllint", "--noout", path.string()});
     EXPECT_EQ(x.status, 0) << x.out;
     EXPECT_EQ(x.out, "") << x.out;
@@ -159,14 +123,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-PageFrame FrameOf(const Workspace& ws, const PlanViewState& v) {
-    const PlanFrame f = PlanFrameOf(ws, v);
-    PageFrame p;
-    p.halfw = f.halfw, p.halfh = f.halfh, p.pagehalfw = f.pagehalfw, p.pagehalfh = f.pagehalfh;
-    p.zoom = v.zoom, p.scale = v.scale, p.unitfactor = ws.settings.unitfactor, p.tppx = v.tppx, p.tppy = v.tppy;
-    return p;
 }
 
 struct PlanCase {
@@ -226,9 +182,10 @@ TEST(GridPages, ProfilePdfAndSvgShowTheStopColour) {
     ActivateProfile(k.ws, k.view, tilt, k.scene);
     k.view.zoom = 100, k.view.scale = 500, k.view.dx = k.view.dy = 0, k.view.obrat = 30;
     k.view.checks.mre = true;
-    const PageFrame frame = FrameOf(k.ws, k.view);
-    auto draw = [&](Canvas& window, Canvas& page) { DrawProfileView(k.ws, k.view, tilt, k.scene, window, &page); };
-    const std::string pdf = PdfPage(k.ws, frame, draw), svg = SvgPage(k.ws, frame, draw);
+    files::StringSink pdfSink, svgSink;
+    ASSERT_TRUE(WriteProfilePdf(k.ws, k.view, tilt, k.scene, pdfSink).written);
+    ASSERT_TRUE(WriteProfileSvg(k.ws, k.view, tilt, k.scene, svgSink).written);
+    const std::string &pdf = pdfSink.bytes(), &svg = svgSink.bytes();
     EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 16u);
     EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 16u);
     const double w = k.ws.pageSetup.WidthMm(), h = k.ws.pageSetup.HeightMm();
@@ -245,7 +202,7 @@ TEST(GridPages, ExtendedPdfAndSvgShowTheStopColour) {
     Workspace ws;
     ws.pageSetup.landscape = true;
     vl::testing::FillObject(ws, 1, {{"a", "b", "100", "90"}});
-    ws.store.object(1).shot(1).endx2 = 100; // east along the row of ground at height 100
+    ws.store.object(1).shot(1).endx2 = 100; // east, under ground at height 150
     // Four node rows 200 apart (north 300 .. -300); the shot runs between rows 2 and 3, all 150.
     // Row 1 spans the heights 0 .. 199.9, so the ground faces reach down to 0 and, with three
     // stops, the mean 150 lies between stop 1 and stop 2, which are the same colour.
@@ -269,23 +226,19 @@ TEST(GridPages, ExtendedPdfAndSvgShowTheStopColour) {
     v.width = 12000, v.height = 9000;
     v.tppx = v.tppy = 15;
     v.checks.ravnilo = v.checks.ime = false;
-    v.checks.podrocje = true;
     v.checks.mre = true;
 
-    PageFrame frame;
-    frame.halfw = v.width / 2, frame.halfh = v.height / 2;
-    frame.zoom = m.zoom, frame.scale = m.drawingscale, frame.tppx = v.tppx, frame.tppy = v.tppy;
-    const double mmPerTwip = PaperMmPerTwip(m.zoom, m.drawingscale, 1);
-    frame.pagehalfw = ws.pageSetup.WidthMm() / mmPerTwip / 2;
-    frame.pagehalfh = ws.pageSetup.HeightMm() / mmPerTwip / 2;
-    auto draw = [&](Canvas& window, Canvas& page) { extended::DrawExtendedProfile(ws, m, v, window, &page); };
-    const std::string pdf = PdfPage(ws, frame, draw), svg = SvgPage(ws, frame, draw);
+    files::StringSink pdfSink, svgSink;
+    ASSERT_TRUE(extended::WriteExtendedPdf(ws, m, v, pdfSink).written);
+    ASSERT_TRUE(extended::WriteExtendedSvg(ws, m, v, svgSink).written);
+    const std::string &pdf = pdfSink.bytes(), &svg = svgSink.bytes();
     EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 1u);
     EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 1u);
     // Halfway along the shot, halfway between the ground (150) and the foot of the faces (0).
     const double x = (extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p1).x +
                       extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p2).x) / 2;
-    const CanvasPoint mid = PageMapping(frame, PageUnit::PaperMm).Apply({x, v.height / 2 + m.zoom * (m.pany - 75)});
+    const CanvasPoint mid = extended::ExtendedPageTransform(ws, m, extended::ExportedExtendedView(v), PageUnit::PaperMm)
+                                .Apply({x, v.height / 2 + m.zoom * (m.pany - 75)});
     for (const Picture& p : {CheckedPdf(dir, "extended.pdf", pdf), CheckedSvg(dir, "extended.svg", svg)}) {
         EXPECT_EQ(p.At(mid.x, mid.y), kStopRgb);
         EXPECT_EQ(p.At(mid.x, mid.y - 45), (Rgb{255, 255, 255})); // above the ground: the paper
