@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <utility>
 
 #include "core/files/output_sink.h"
 #include "core/workspace.h"
@@ -141,21 +142,26 @@ struct PlanCase {
         BuildPlanScene(ws, view, scene);
         view.zoom = 100, view.scale = 500, view.dx = view.dy = 0;
     }
+    // The plan's PDF and SVG documents.
+    std::pair<std::string, std::string> Pages() {
+        files::StringSink pdf, svg;
+        EXPECT_TRUE(WritePlanPdf(ws, view, scene, pdf).written);
+        EXPECT_TRUE(WritePlanSvg(ws, view, scene, svg).written);
+        return {pdf.bytes(), svg.bytes()};
+    }
 };
 
 TEST(GridPages, PlanPdfAndSvgShowTheStopColour) {
     testing::TempDir dir;
     PlanCase k;
     const double w = k.ws.pageSetup.WidthMm(), h = k.ws.pageSetup.HeightMm();
-    files::StringSink pdf, svg;
-    ASSERT_TRUE(WritePlanPdf(k.ws, k.view, k.scene, pdf).written);
-    ASSERT_TRUE(WritePlanSvg(k.ws, k.view, k.scene, svg).written);
+    const auto [pdf, svg] = k.Pages();
     // 16 faces, each filled and then outlined in its own colour.
-    EXPECT_EQ(Count(pdf.bytes(), "0.80 0.40 0.20 rg"), 16u);
-    EXPECT_EQ(Count(pdf.bytes(), "0.80 0.40 0.20 RG"), 16u);
-    EXPECT_EQ(Count(svg.bytes(), "<polygon fill='rgb(204,102,51)'"), 16u);
-    EXPECT_EQ(Count(svg.bytes(), "<polyline stroke='rgb(204,102,51)' stroke-width='.1'"), 16u);
-    for (const Picture& p : {CheckedPdf(dir, "plan.pdf", pdf.bytes()), CheckedSvg(dir, "plan.svg", svg.bytes())}) {
+    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 16u);
+    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 RG"), 16u);
+    EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 16u);
+    EXPECT_EQ(Count(svg, "<polyline stroke='rgb(204,102,51)' stroke-width='.1'"), 16u);
+    for (const Picture& p : {CheckedPdf(dir, "plan.pdf", pdf), CheckedSvg(dir, "plan.svg", svg)}) {
         EXPECT_EQ(p.At(w * 0.75, h * 0.5), kStopRgb);
         EXPECT_EQ(p.At(w * 0.2, h * 0.8), kStopRgb);
     }
@@ -164,15 +170,13 @@ TEST(GridPages, PlanPdfAndSvgShowTheStopColour) {
     layers::GridStore wire = FlatGrid();
     wire.options.form = 0;
     Publish(k.ws, wire);
-    files::StringSink pdf2, svg2;
-    ASSERT_TRUE(WritePlanPdf(k.ws, k.view, k.scene, pdf2).written);
-    ASSERT_TRUE(WritePlanSvg(k.ws, k.view, k.scene, svg2).written);
-    EXPECT_EQ(Count(pdf2.bytes(), "0.30 0.30 0.30 RG\r\n0 w\r\n"), 20u);
-    EXPECT_EQ(Count(pdf2.bytes(), "0.80 0.40 0.20 RG\r\n0 w\r\n"), 20u);
-    EXPECT_EQ(Count(svg2.bytes(), "<line stroke='rgb(10,10,10)' stroke-width='.2'"), 20u);
-    EXPECT_EQ(Count(svg2.bytes(), "<line stroke='rgb(204,102,51)' stroke-width='.2'"), 20u);
-    CheckedPdf(dir, "plan-wire.pdf", pdf2.bytes());
-    CheckedSvg(dir, "plan-wire.svg", svg2.bytes());
+    const auto [pdf2, svg2] = k.Pages();
+    EXPECT_EQ(Count(pdf2, "0.30 0.30 0.30 RG\r\n0 w\r\n"), 20u);
+    EXPECT_EQ(Count(pdf2, "0.80 0.40 0.20 RG\r\n0 w\r\n"), 20u);
+    EXPECT_EQ(Count(svg2, "<line stroke='rgb(10,10,10)' stroke-width='.2'"), 20u);
+    EXPECT_EQ(Count(svg2, "<line stroke='rgb(204,102,51)' stroke-width='.2'"), 20u);
+    CheckedPdf(dir, "plan-wire.pdf", pdf2);
+    CheckedSvg(dir, "plan-wire.svg", svg2);
 }
 
 TEST(GridPages, ProfilePdfAndSvgShowTheStopColour) {
