@@ -10,8 +10,6 @@ namespace vl::layers {
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-// One printer pixel of a 600-dpi printer in paper millimetres.
-constexpr double kPrinterPixelMm = 25.4 / 600;
 constexpr Rgb kGrey{100, 100, 100};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kPdfGrey{77, 77, 77}; // "0.30 0.30 0.30" in the PDF's two-decimal colours
@@ -32,7 +30,8 @@ bool Empty(float h) { return h == kEmptyNode || !std::isfinite(h); }
 
 // Pen width in the canvas's screen pixels for a width in printer pixels of the page.
 double PrinterWidth(const GridOutput& o, double printerPixels) { return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1); }
-double MmWidth(const GridOutput& o, double mm) { return PrinterWidth(o, mm / kPrinterPixelMm); }
+// The PDF page strokes a screen pixel of pen width as tppx / 20 points (twips to points).
+double PdfWidth(const GridOutput& o, double points) { return points * 20 / (o.tppx > 0 ? o.tppx : 1); }
 // The SVG page strokes half a millimetre per printer pixel of pen width (the page exports' pen scale).
 double SvgWidth(const GridOutput& o, double mm) { return PrinterWidth(o, 2 * mm); }
 
@@ -90,7 +89,7 @@ Pen FacePen(const GridOutput& o, bool edges, Rgb fill, double pdfPoints, double 
         break;
     case GridTarget::Pdf:
         if (edges) p.colour = kPdfGrey;
-        p.width = MmWidth(o, pdfPoints / 2.834);
+        p.width = PdfWidth(o, pdfPoints);
         break;
     case GridTarget::Svg:
         if (edges) p.colour = kGrey;

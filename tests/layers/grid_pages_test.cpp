@@ -158,7 +158,7 @@ TEST(GridPages, PlanPdfAndSvgShowTheStopColour) {
     const auto [pdf, svg] = k.Pages();
     // 16 faces, each filled and then outlined in its own colour.
     EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 16u);
-    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 RG"), 16u);
+    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 RG\r\n.216 w\r\n"), 16u);
     EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 16u);
     EXPECT_EQ(Count(svg, "<polyline stroke='rgb(204,102,51)' stroke-width='.1'"), 16u);
     for (const Picture& p : {CheckedPdf(dir, "plan.pdf", pdf), CheckedSvg(dir, "plan.svg", svg)}) {
