@@ -152,24 +152,21 @@ Setup SetupOf(const GridDisplayOptions& opt) {
 // for elements that do not overlap (row lines, the plan's faces), so the picture is the same.
 struct ColourBatch {
     struct Item {
-        std::uint32_t key;
-        std::uint32_t index;
+        std::uint32_t key;   // the window's colour, packed
+        std::uint32_t index; // of the element's first point
     };
     std::vector<Item> items, scratch;
     std::vector<CanvasPoint> points; // `stride` points per element
-    std::vector<GridColour> colours;
     std::size_t stride = 2;
 
     void Reserve(std::size_t n) {
         items.reserve(n);
         points.reserve(n * stride);
-        colours.reserve(n);
     }
     void Add(const GridColour& c, std::span<const CanvasPoint> pts) {
         const Rgb k = RoundedColour(c);
         items.push_back({static_cast<std::uint32_t>(k.r | (k.g << 8) | (k.b << 16)),
-                         static_cast<std::uint32_t>(colours.size())});
-        colours.push_back(c);
+                         static_cast<std::uint32_t>(points.size())});
         points.insert(points.end(), pts.begin(), pts.end());
     }
     // Stable order by colour: three passes of a byte each.
@@ -183,10 +180,14 @@ struct ColourBatch {
             items.swap(scratch);
         }
     }
+    // The elements colour by colour, each with its window colour in whole channels.
     template <class Draw> void ForEach(Draw draw) {
         Sort();
-        for (const Item& it : items)
-            draw(colours[it.index], std::span<const CanvasPoint>(points.data() + it.index * stride, stride));
+        for (const Item& it : items) {
+            const GridColour c{static_cast<double>(it.key & 0xFF), static_cast<double>((it.key >> 8) & 0xFF),
+                               static_cast<double>(it.key >> 16)};
+            draw(c, std::span<const CanvasPoint>(points.data() + it.index, stride));
+        }
     }
 };
 
