@@ -15,25 +15,47 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kPdfGrey{77, 77, 77}; // "0.30 0.30 0.30" in the PDF's two-decimal colours
 constexpr Rgb kSvgColumnGrey{10, 10, 10};
 
-bool InGuard(CanvasPoint p) { return std::fabs(p.x) <= kGridGuard && std::fabs(p.y) <= kGridGuard; }
+bool InGuard(CanvasPoint p) {
+    return std::fabs(p.x) <= kGridGuard && std::fabs(p.y) <= kGridGuard;
+}
 
 bool Consistent(const GridSnapshot& g) {
     if (g.rows < 1 || g.cols < 1) return false;
     const std::size_t n = static_cast<std::size_t>(g.rows + 1) * static_cast<std::size_t>(g.cols + 1);
     const std::size_t stops = static_cast<std::size_t>(std::max(g.gridstoplast, 0)) + 1;
     return g.gridheight.size() >= n && g.gridstopred.size() >= stops && g.gridstopgreen.size() >= stops &&
-           g.gridstopblue.size() >= stops && g.gridstepred.size() >= stops && g.gridstepgreen.size() >= stops &&
-           g.gridstepblue.size() >= stops;
+           g.gridstopblue.size() >= stops && g.gridstepred.size() >= stops &&
+           g.gridstepgreen.size() >= stops && g.gridstepblue.size() >= stops;
 }
 
-bool Empty(float h) { return h == kEmptyNode || !std::isfinite(h); }
+bool Empty(float h) {
+    return h == kEmptyNode || !std::isfinite(h);
+}
+
+// An element the window would not show: all its points beyond one side of the window (with a pixel
+// to spare for the pen).
+bool OffWindow(const GridOutput& o, std::span<const CanvasPoint> pts) {
+    if (o.kind != GridTarget::Window || !(o.width > 0 && o.height > 0)) return false;
+    const double mx = o.tppx > 0 ? o.tppx : 1, my = o.tppy > 0 ? o.tppy : 1;
+    auto all = [&](auto beyond) { return std::all_of(pts.begin(), pts.end(), beyond); };
+    return all([&](CanvasPoint p) { return p.x < -mx; }) ||
+           all([&](CanvasPoint p) { return p.x > o.width + mx; }) ||
+           all([&](CanvasPoint p) { return p.y < -my; }) ||
+           all([&](CanvasPoint p) { return p.y > o.height + my; });
+}
 
 // Pen width in the canvas's screen pixels for a width in printer pixels of the page.
-double PrinterWidth(const GridOutput& o, double printerPixels) { return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1); }
+double PrinterWidth(const GridOutput& o, double printerPixels) {
+    return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1);
+}
 // The PDF page strokes a screen pixel of pen width as tppx / 20 points (twips to points).
-double PdfWidth(const GridOutput& o, double points) { return points * 20 / (o.tppx > 0 ? o.tppx : 1); }
+double PdfWidth(const GridOutput& o, double points) {
+    return points * 20 / (o.tppx > 0 ? o.tppx : 1);
+}
 // The SVG page strokes half a millimetre per printer pixel of pen width (the page exports' pen scale).
-double SvgWidth(const GridOutput& o, double mm) { return PrinterWidth(o, 2 * mm); }
+double SvgWidth(const GridOutput& o, double mm) {
+    return PrinterWidth(o, 2 * mm);
+}
 
 Rgb TargetColour(const GridOutput& o, const GridColour& c) {
     return o.kind == GridTarget::Svg ? TruncatedColour(c) : RoundedColour(c);
@@ -199,7 +221,8 @@ const GridOutput* WindowOf(std::span<const GridOutput> outputs) {
 
 // The four sides of the extent through the corner nodes (an empty corner at the lowest height), on the
 // window only.
-void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width, std::span<const GridOutput> outputs) {
+void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width,
+                 std::span<const GridOutput> outputs) {
     const GridOutput* window = WindowOf(outputs);
     if (!window) return;
     auto corner = [&](int r, int c, double east, double north) {
@@ -226,7 +249,8 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
         for (int r = 1; r < g.rows; ++r) {
             const CanvasPoint b = proj(x, g.nodeY(r + 1), g.height(r + 1, c));
             if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) && InGuard(b))
-                for (const GridOutput& o : outputs) LineOn(o, WirePen(o, true, none), a, b);
+                for (const GridOutput& o : outputs)
+                    if (!OffWindow(o, std::array{a, b})) LineOn(o, WirePen(o, true, none), a, b);
             a = b;
         }
     }
@@ -249,7 +273,7 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
                 if (InGuard(a) && InGuard(b)) {
                     for (const GridOutput& o : outputs)
                         if (&o != window) LineOn(o, WirePen(o, false, col), a, b);
-                    if (window) batch.Add(col, std::array{a, b});
+                    if (window && !OffWindow(*window, std::array{a, b})) batch.Add(col, std::array{a, b});
                 }
             }
             a = b;
@@ -270,13 +294,14 @@ struct FaceOrder {
     bool tiles = true; // the faces do not overlap (the plan): the window may take them by colour
 };
 
-void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj, std::span<const GridOutput> outputs,
-               FaceOrder order) {
+void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj,
+               std::span<const GridOutput> outputs, FaceOrder order) {
     const double d = std::fabs(g.nodeX(2) - g.nodeX(1));
     std::vector<CanvasPoint> shared(static_cast<std::size_t>(g.rows) + 1), fresh(shared.size());
     auto project = [&](std::vector<CanvasPoint>& col, int c) {
         const double x = g.nodeX(c);
-        for (int r = 1; r <= g.rows; ++r) col[static_cast<std::size_t>(r)] = proj(x, g.nodeY(r), g.height(r, c));
+        for (int r = 1; r <= g.rows; ++r)
+            col[static_cast<std::size_t>(r)] = proj(x, g.nodeY(r), g.height(r, c));
     };
     const GridOutput* window = order.tiles ? WindowOf(outputs) : nullptr;
     ColourBatch batch;
@@ -293,8 +318,8 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
             const int r = order.rowsDown ? g.rows - k : k;
             const double h1 = g.height(r, c), h2 = g.height(r, c + 1), h3 = g.height(r + 1, c + 1),
                          h4 = g.height(r + 1, c);
-            if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) || Empty(static_cast<float>(h3)) ||
-                Empty(static_cast<float>(h4)))
+            if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) ||
+                Empty(static_cast<float>(h3)) || Empty(static_cast<float>(h4)))
                 continue;
             GridColour col = s.byHeight ? StopColour(g, (h1 + h2 + h3 + h4) / 4, g.ranges.gmin) : s.base;
             if (s.bySlope) col = ShadeBySlope(col, s.contrast * (h1 - h2), d);
@@ -302,8 +327,8 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
             const CanvasPoint pts[4] = {left[i], right[i], right[i + 1], left[i + 1]};
             if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
             for (const GridOutput& o : outputs)
-                if (&o != window) FaceOn(o, col, s.edges, pts, 0.1);
-            if (window) batch.Add(col, pts);
+                if (&o != window && !OffWindow(o, pts)) FaceOn(o, col, s.edges, pts, 0.1);
+            if (window && !OffWindow(*window, pts)) batch.Add(col, pts);
         }
         std::swap(shared, fresh);
     }
@@ -324,8 +349,10 @@ void DrawGrid(const GridSnapshot& g, const GridDisplayOptions& opt, const GridPr
     // A single node row or column has no spacing: nothing to draw.
     if (g.rows < 2 || g.cols < 2) return;
     const Setup s = SetupOf(opt);
-    if (s.faces) DrawFaces(g, s, proj, outputs, order);
-    else DrawWireFrame(g, s, proj, outputs);
+    if (s.faces)
+        DrawFaces(g, s, proj, outputs, order);
+    else
+        DrawWireFrame(g, s, proj, outputs);
 }
 
 } // namespace
@@ -402,13 +429,14 @@ GridProjection ProfileGridProjection(double zoom, double obrat, double tilt, dou
     return p;
 }
 
-void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
-                  bool fastOutline, std::span<const GridOutput> outputs) {
+void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj,
+                  double zoom, bool fastOutline, std::span<const GridOutput> outputs) {
     DrawGrid(g, opt, proj, zoom, fastOutline, 1, {}, outputs);
 }
 
-void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
-                     double obrat, double tilt, bool fastOutline, std::span<const GridOutput> outputs) {
+void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj,
+                     double zoom, double obrat, double tilt, bool fastOutline,
+                     std::span<const GridOutput> outputs) {
     FaceOrder order;
     order.tiles = false;
     order.colsDown = obrat > 180;
@@ -430,8 +458,8 @@ bool GroundHeight(const GridSnapshot& g, double east, double north, double& heig
     if (!(c >= 1 && c <= g.cols && r >= 1 && r <= g.rows)) return false;
     const int i = static_cast<int>(std::floor(c)), j = static_cast<int>(std::floor(r));
     const bool nextCol = i < g.cols, nextRow = j < g.rows;
-    if (Empty(g.height(j, i)) || (nextRow && Empty(g.height(j + 1, i))) || (nextCol && Empty(g.height(j, i + 1))) ||
-        (nextRow && nextCol && Empty(g.height(j + 1, i + 1))))
+    if (Empty(g.height(j, i)) || (nextRow && Empty(g.height(j + 1, i))) ||
+        (nextCol && Empty(g.height(j, i + 1))) || (nextRow && nextCol && Empty(g.height(j + 1, i + 1))))
         return false;
     auto along = [&](int row) {
         const double h0 = g.height(row, i);
@@ -455,9 +483,10 @@ void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const Grou
     auto linePen = [](const GridOutput& o, Rgb colour) {
         Pen p;
         p.colour = colour;
-        p.width = o.kind == GridTarget::Window ? 1 : o.kind == GridTarget::Printer ? PrinterWidth(o, 1)
-                  : o.kind == GridTarget::Pdf                                       ? 0
-                                                                                    : SvgWidth(o, 0.5);
+        p.width = o.kind == GridTarget::Window    ? 1
+                  : o.kind == GridTarget::Printer ? PrinterWidth(o, 1)
+                  : o.kind == GridTarget::Pdf     ? 0
+                                                  : SvgWidth(o, 0.5);
         return p;
     };
     for (const GroundShotEnds& sh : shots) {

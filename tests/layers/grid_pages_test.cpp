@@ -15,9 +15,9 @@
 #include "layers/grid_drawing.h"
 #include "layers/surface_grid.h"
 #include "support/outside_tools.h"
+#include "views/extended/extended_export.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_model.h"
-#include "views/extended/extended_export.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_template.h"
@@ -96,7 +96,8 @@ Picture Render(const fs::path& pdf) {
 fs::path Saved(const testing::TempDir& dir, const std::string& name, const std::string& bytes) {
     const fs::path path = dir.path / name;
     std::ofstream(path, std::ios::binary) << bytes;
-    if (const char* keep = std::getenv("VL_GRID_PAGES")) std::ofstream(fs::path(keep) / name, std::ios::binary) << bytes;
+    if (const char* keep = std::getenv("VL_GRID_PAGES"))
+        std::ofstream(fs::path(keep) / name, std::ios::binary) << bytes;
     return path;
 }
 
@@ -213,7 +214,8 @@ TEST(GridPages, ExtendedPdfAndSvgShowTheStopColour) {
     layers::GridStore g;
     g.ResizeTable(4, 3);
     g.x1 = "-200", g.x2 = "200", g.y1 = "300", g.y2 = "-300";
-    const char* rows[4][3] = {{"0", "150", "199.9"}, {"150", "150", "150"}, {"150", "150", "150"}, {"150", "150", "150"}};
+    const char* rows[4][3] = {
+        {"0", "150", "199.9"}, {"150", "150", "150"}, {"150", "150", "150"}, {"150", "150", "150"}};
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= 3; ++c) g.setCell(r, c, rows[r - 1][c - 1]);
     g.options.form = 1;
@@ -240,9 +242,11 @@ TEST(GridPages, ExtendedPdfAndSvgShowTheStopColour) {
     EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 1u);
     // Halfway along the shot, halfway between the ground (150) and the foot of the faces (0).
     const double x = (extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p1).x +
-                      extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p2).x) / 2;
-    const CanvasPoint mid = extended::ExtendedPageTransform(ws, m, extended::ExportedExtendedView(v), PageUnit::PaperMm)
-                                .Apply({x, v.height / 2 + m.zoom * (m.pany - 75)});
+                      extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p2).x) /
+                     2;
+    const CanvasPoint mid =
+        extended::ExtendedPageTransform(ws, m, extended::ExportedExtendedView(v), PageUnit::PaperMm)
+            .Apply({x, v.height / 2 + m.zoom * (m.pany - 75)});
     for (const Picture& p : {CheckedPdf(dir, "extended.pdf", pdf), CheckedSvg(dir, "extended.svg", svg)}) {
         EXPECT_EQ(p.At(mid.x, mid.y), kStopRgb);
         EXPECT_EQ(p.At(mid.x, mid.y - 45), (Rgb{255, 255, 255})); // above the ground: the paper
