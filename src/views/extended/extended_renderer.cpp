@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "layers/grid_layers.h"
+#include "views/output/grid_marks.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_renderer.h"
@@ -161,6 +162,11 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const bool preview = checks.podrocje && k > 0;
     const CanvasPoint pageCorner{v.width / 2 - pagehalfw, v.height / 2 - pagehalfh};
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, false);
+    // The page's grid marks: the crosses fall on the point where the unfolding has its origin.
+    const GridFrame grid{pageCorner.x, pageCorner.y, mm, v.width, v.height, v.width / 2 + m.zoom * m.panx,
+                         v.height / 2 + m.zoom * m.pany};
+    const PageSetup::GridMarks marks = preview ? ws.pageSetup.grid : PageSetup::GridMarks::None;
+    if (marks == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, ws.pageSetup, grid);
     const Rgb infra = PaintColour(gs, gs.infracolor);
     // "Naslov načrta" leaves room for the title label above the ruler; the page gets the title's room.
     double screentop = 0, papertop = 5;
@@ -327,6 +333,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             }
         }
     }
+    if (marks == PageSetup::GridMarks::Crosses)
+        DrawPageGridMarks(PageGridMark::Crosses, window, page, ws.pageSetup, grid);
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
     if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);

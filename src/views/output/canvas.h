@@ -13,6 +13,12 @@
 
 namespace vl {
 
+struct PageSetup;
+struct GridFrame;
+
+// The two kinds of page grid marks (views/output/grid_marks.h).
+enum class PageGridMark { Mesh, Crosses };
+
 // A colour as a target paints it (theme references already resolved; graphics/colour.h holds the
 // packed form and its split).
 struct Rgb {
@@ -102,6 +108,11 @@ class Canvas {
     virtual void Text(CanvasPoint topLeft, std::string_view utf8) = 0;
     // A picture stretched over the rectangle from `topLeft` to `bottomRight`.
     virtual void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) = 0;
+
+    // The page's grid marks where a page target has its own way with them (the PDF writes its
+    // crosses in their own form and its mesh beneath everything itself, the SVG carries none): true
+    // when the target has dealt with them, false when they are to be drawn as lines.
+    virtual bool PageGridMarks(PageGridMark, const PageSetup&, const GridFrame&) { return false; }
 };
 
 // Draws nothing (a pass that only writes a page).

@@ -5,6 +5,8 @@
 
 #include "core/text/codepage.h"
 #include "core/text/number.h"
+#include "views/output/grid_marks.h"
+#include "views/output/pdf_furniture.h"
 
 namespace vl {
 
@@ -225,6 +227,33 @@ void PdfCanvas::Text(CanvasPoint at, std::string_view utf8) {
     piece_ += PdfStringText(utf8);
     AppendPdfLine(piece_, ")Tj");
     AppendPdfLine(piece_, "ET");
+}
+
+bool PdfCanvas::PageGridMarks(PageGridMark kind, const PageSetup& setup, const GridFrame& frame) {
+    if (kind == PageGridMark::Mesh) return true;
+    Commit();
+    const double arm = kCrossArmMm * kPdfGridPointsPerMm;
+    // Each arm: the colour, "0.12 w", "[ ] 0 d", its two ends, "s".
+    auto stroke = [&](double x1, double y1, double x2, double y2) {
+        AppendPdfColour(piece_, kCrossColour, "RG");
+        AppendPdfLine(piece_, "0.12 w");
+        AppendPdfLine(piece_, "[ ] 0 d");
+        Number(x1);
+        piece_ += ' ';
+        Number(y1);
+        AppendPdfLine(piece_, " m");
+        Number(x2);
+        piece_ += ' ';
+        Number(y2);
+        AppendPdfLine(piece_, " l");
+        AppendPdfLine(piece_, "s");
+    };
+    for (const CanvasPoint& c : PdfCrossCentres(setup, frame, pageHeight_)) {
+        stroke(c.x - arm, c.y, c.x + arm, c.y);
+        stroke(c.x, c.y - arm, c.x, c.y + arm);
+        Commit();
+    }
+    return true;
 }
 
 } // namespace vl

@@ -61,6 +61,9 @@ class PdfCanvas : public PieceCanvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     // Text with its baseline starting at the point (the PDF text matrix), upright.
     void Text(CanvasPoint at, std::string_view utf8) override;
+    // The crosses in their own form, one piece each, where the grid-marks builder puts them
+    // (PdfCrossCentres); the mesh is the export's, written beneath everything, so none here.
+    bool PageGridMarks(PageGridMark kind, const PageSetup& setup, const GridFrame& frame) override;
   private:
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Number(double v);

@@ -288,7 +288,6 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
 PageRules PdfPageRules() {
     PageRules r;
     r.furniture = false;
-    r.mesh = false;
     r.dotRadiusMmPerSize = 0.48 / kPdfPointsPerMm;
     r.nameRiseMmPerPt = 0;
     r.nameDropMm = 8 / kPdfPointsPerMm;
@@ -299,7 +298,6 @@ PageRules PdfPageRules() {
 PageRules SvgPageRules() {
     PageRules r;
     r.furniture = false;
-    r.mesh = false;
     r.dotRadiusMmPerSize = 1.0 / 3;
     r.nameRiseMmPerPt = 0;
     r.linkWidthFromLeg = true;
@@ -331,10 +329,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
     const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
                          frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
-    if (preview && setup.grid == PageSetup::GridMarks::Mesh) {
-        DrawGridSegments(window, MeshSegments(setup, grid, false), kMeshColour);
-        if (page && rules.mesh) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
-    }
+    if (preview && setup.grid == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, setup, grid);
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
@@ -484,11 +479,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
-    if (preview && setup.grid == PageSetup::GridMarks::Crosses) {
-        const std::vector<GridSegment> crosses = CrossSegments(setup, grid);
-        DrawGridSegments(window, crosses, kCrossColour);
-        if (page) DrawGridSegments(*page, crosses, kCrossColour);
-    }
+    if (preview && setup.grid == PageSetup::GridMarks::Crosses)
+        DrawPageGridMarks(PageGridMark::Crosses, window, page, setup, grid);
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
     if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);

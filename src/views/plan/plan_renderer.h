@@ -80,8 +80,6 @@ void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Wo
 // canvas sets every text on its baseline at the point given).
 struct PageRules {
     bool furniture = true;                   // ruler, compass, margin masks and title on the page
-    bool mesh = true;                        // the page setup's millimetre mesh on the page (the PDF
-                                             // writes its own beneath everything; the SVG has none)
     double dotRadiusMmPerSize = 25.4 / 240;  // dot radius per unit of point size, paper mm
     double nameRiseMmPerPt = 6 * 25.4 / 600; // object name above its station, per point of its size
     double nameDropMm = 0;                   // object name below its station, fixed

@@ -17,6 +17,7 @@
 #include "views/extended/extended_export.h"
 #include "views/extended/extended_fixture.h"
 #include "views/output/page_mapping.h"
+#include "views/output/pdf_cross_checks.h"
 #include "views/output/pdf_template.h"
 #include "views/output/view_file_checks.h"
 #include "views/plan/plan_style.h"
@@ -350,6 +351,40 @@ TEST(ExtendedExport, RefusalsAndTheCommand) {
     EXPECT_EQ(s.prompter.beeps, beeps + 2);
     EXPECT_TRUE(fs::exists(dir.path / "x.PDF.pdf"));
     EXPECT_TRUE(fs::exists(dir.path / "x.svg"));
+}
+
+} // namespace
+} // namespace vl::extended
+
+namespace vl::extended {
+namespace {
+
+// The grid crosses of the page setup reach the extended profile's PDF in their own form, laid out
+// from the point where the unfolding has its origin (the extended profile's own pan).
+TEST(ExtendedPdf, GridCrossesFromTheUnfoldingsOrigin) {
+    Sample s;
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Crosses;
+    s.ws.pageSetup.crossStep = "40";
+    s.model.panx += 3.3;
+    s.model.pany -= 1.7;
+    const std::string pdf = s.Pdf();
+    const auto found = testing::PdfCrossesInStream(pdf);
+    const double uf = s.ws.settings.unitfactor, z = s.model.zoom, n = s.model.drawingscale;
+    const double k = PaperMmPerTwip(z, n, uf);
+    const double mx = (z * s.model.panx + PageHalfOnScreen(210, z, n, uf)) * k;
+    const double my = (z * s.model.pany + PageHalfOnScreen(297, z, n, uf)) * k;
+    const auto want = testing::PdfCrossesByRule(mx, my, 40, 210, 297, 842);
+    ASSERT_EQ(found.size(), want.size());
+    EXPECT_GE(want.size(), 35u);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(found[i].first, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(found[i].second, want[i].second, 1e-9) << i;
+    }
+    // The SVG carries none.
+    s.ws.pageSetup.grid = PageSetup::GridMarks::None;
+    const std::string plain = s.Svg();
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Crosses;
+    EXPECT_EQ(s.Svg(), plain);
 }
 
 } // namespace

@@ -27,4 +27,10 @@ void Profil::DrawPlanView() {
     PaintPicture([this](Canvas& canvas) { vl::DrawProfileView(ws_, view, tilt, scene, canvas); });
 }
 
+void Profil::DrawPage(Canvas& page) {
+    if (!scene.built) BuildSceneFrame(ws_, scene), BuildProfileItems(ws_, view, tilt, scene);
+    NullCanvas none;
+    vl::DrawProfileView(ws_, view, tilt, scene, none, &page);
+}
+
 } // namespace vl
