@@ -71,6 +71,7 @@ enum class CanvasElement {
     ObjectName,     // the object's name at its fixed station
     MisclosureLink, // a misclosure link
     Hall,           // a hall polygon
+    OverlayPoint,   // a point of the point overlay: its symbol and its label
 };
 
 class Canvas {

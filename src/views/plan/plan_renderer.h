@@ -74,6 +74,9 @@ void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner,
 void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
                            ViewKind kind);
 
+// Which device a page is: layers that write each device in its own form (the point overlay) ask.
+enum class PageKind { Printer, Pdf, Svg };
+
 // Where the page targets differ. The printer draws the furniture on the page itself and sizes dots
 // and names for a 600-dpi printer; the PDF export writes its furniture before the drawing, makes a
 // dot 0.96 x size points across and sets an object's name 8 points below its station (the PDF
@@ -86,6 +89,7 @@ struct PageRules {
     bool nameAtEachEnd = true;               // the name at each end on the fixed station (else once)
     bool linkWidthFromLeg = false;           // misclosure links as wide as the shot's leg
     bool hallOnPixels = false;               // hall corners on the window's whole pixels
+    PageKind kind = PageKind::Printer;
 };
 // The PDF page's and the SVG page's rules.
 PageRules PdfPageRules();

@@ -72,6 +72,7 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages) {
 void BuildSceneFrame(const Workspace& ws, PlanScene& scene) {
     const SurveyStore& store = ws.store;
     scene.offsets = ComputePlacementOffsets(store);
+    scene.overlay.reset(); // the point overlay is built again from its table when next drawn
     const PlacementOffsets& off = scene.offsets;
 
     double sx = 0, sy = 0, sz = 0;

@@ -5,6 +5,7 @@
 // window (views/plan/ui/tloris.h) owns one of each and the renderer (plan_renderer.h) reads them.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace vl {
 
 struct Workspace;
+namespace layers {
+struct OverlayScene;
+}
 
 // Check marks of the plan window's menus, as they stand when the window loads.
 struct PlanChecks {
@@ -141,6 +145,7 @@ struct PlanScene {
     std::vector<PassageInput> passages;
     std::vector<PassageJoin> joins;
     bool built = false;
+    std::shared_ptr<const layers::OverlayScene> overlay; // the point overlay's, built when first drawn
 };
 
 // Ranges, centre and draw order of the checked objects (placement offsets included), with the

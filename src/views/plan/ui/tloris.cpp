@@ -610,6 +610,7 @@ void Tloris::mnurazdalje_Click() {
 
 void Tloris::mnurazdaljefilter_Click() {
     if (!CropOverlayToPath(ws_, path)) return;
+    scene.overlay.reset(); // drawn again from the cropped table
     RefreshLayerWindows();
     view.moving = 0;
     DrawPlanView();
@@ -640,6 +641,13 @@ void Tloris::SyncLayerItems() {
         view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
         mre->setChecked(true);
     }
+    // The overlay's item is enabled while the overlay window is loaded and switched on when it loads;
+    // closing the window switches it off.
+    QAction* proso = Item("mnuproso");
+    if (ws_.overlayOpen && !proso->isEnabled()) view.checks.proso = true;
+    if (!ws_.overlayOpen) view.checks.proso = false;
+    proso->setEnabled(ws_.overlayOpen);
+    proso->setChecked(view.checks.proso);
 }
 
 void Tloris::HideRunningLength() {
