@@ -641,6 +641,10 @@ void Tloris::SyncLayerItems() {
         view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
         mre->setChecked(true);
     }
+    SyncOverlayItem();
+}
+
+void Tloris::SyncOverlayItem() {
     // The overlay's item is enabled while the overlay window is loaded and switched on when it loads;
     // closing the window switches it off.
     QAction* proso = Item("mnuproso");
