@@ -22,6 +22,7 @@
 #include "views/plan/plan_export.h"
 #include "views/plan/plan_fixture.h"
 #include "views/plan/plan_renderer.h"
+#include "views/profile/profile_export.h"
 #include "views/profile/profile_view.h"
 
 namespace vl::layers {
@@ -483,34 +484,35 @@ TEST(OverlayPage, PlanSvgWithOverlayPointsPassesTheReaders) {
     EXPECT_EQ(png.status, 0) << png.out;
 }
 
-TEST(OverlayPage, ProfilePageDrawsTheOverlayOnceOnThePdfAndSvgCanvases) {
+TEST(OverlayPage, ProfilePdfAndSvgCarryTheOverlayOnceAndPassTheReaders) {
     for (const double tilt : {20.0, -20.0}) {
         Exported e;
-        e.s.view.checks.hitro = true;
-        const PlanFrame f = PlanFrameOf(e.s.ws, e.s.view);
-        PageFrame frame;
-        frame.halfw = f.halfw;
-        frame.halfh = f.halfh;
-        frame.pagehalfw = f.pagehalfw;
-        frame.pagehalfh = f.pagehalfh;
-        frame.zoom = e.s.view.zoom;
-        frame.scale = e.s.view.scale;
-        files::StringSink svgOut, pdfOut;
-        {
-            NullCanvas window;
-            SvgCanvas svg(svgOut, PageMapping(frame, PageUnit::PaperMm));
-            DrawProfileView(e.s.ws, e.s.view, tilt, e.s.scene, window, &svg);
-            PdfCanvas pdf(pdfOut, PageMapping(frame, PageUnit::PdfPoints), 842, {});
-            DrawProfileView(e.s.ws, e.s.view, tilt, e.s.scene, window, &pdf);
-        }
-        // The profile's own page rules are those of the printer here; the count is what matters.
+        e.s.view.checks.hitro = true; // with a negative tilt the overlay is still written once
+        files::StringSink pdfOut, svgOut;
+        const ViewExportOutcome po = WriteProfilePdf(e.s.ws, e.s.view, tilt, e.s.scene, pdfOut);
+        const ViewExportOutcome so = WriteProfileSvg(e.s.ws, e.s.view, tilt, e.s.scene, svgOut);
+        EXPECT_TRUE(po.written && po.complete && so.written && so.complete) << tilt;
         auto count = [](const std::string& b, const std::string& what) {
             std::size_t n = 0;
             for (std::size_t p = b.find(what); p != std::string::npos; p = b.find(what, p + 1)) ++n;
             return n;
         };
         EXPECT_EQ(count(svgOut.bytes(), ">1 - Vhod C</text>"), 1u) << tilt;
+        EXPECT_EQ(count(svgOut.bytes(), "<circle fill="), 2u) << tilt;
         EXPECT_EQ(count(pdfOut.bytes(), "(1 - Vhod \xC8)Tj"), 1u) << tilt;
+        // Under the survey's first leg at a tilt of 0 or more, over its last one below level.
+        const std::size_t circle = svgOut.bytes().find("<circle fill="), leg = svgOut.bytes().rfind("<line");
+        ASSERT_NE(leg, std::string::npos);
+        EXPECT_EQ(circle > leg, tilt < 0) << tilt;
+
+        const auto pdf = e.dir.path / "profile.pdf", svg = e.dir.path / "profile.svg";
+        std::ofstream(pdf, std::ios::binary) << pdfOut.bytes();
+        std::ofstream(svg, std::ios::binary) << svgOut.bytes();
+        EXPECT_EQ(testing::RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
+        EXPECT_NE(testing::RunCapture({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"}).out.find("1 - Vhod Č"),
+                  std::string::npos);
+        const auto lint = testing::RunCapture({"xmllint", "--noout", svg.string()});
+        EXPECT_EQ(lint.status, 0) << lint.out;
     }
 }
 

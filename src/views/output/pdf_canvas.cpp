@@ -56,8 +56,9 @@ void AppendPdfLine(std::string& out, std::string_view line) {
     out += kEol;
 }
 
-PdfCanvas::PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls)
-    : PieceCanvas(out, toPoints), pageHeight_(pageHeight), walls_(walls) {}
+PdfCanvas::PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls,
+                     PdfViewForms forms)
+    : PieceCanvas(out, toPoints), pageHeight_(pageHeight), walls_(walls), forms_(forms) {}
 
 PdfCanvas::~PdfCanvas() {
     Flush();
@@ -93,7 +94,8 @@ void PdfCanvas::Line(CanvasPoint a, CanvasPoint b) {
     AppendPdfColour(piece_, pen_.colour, "RG");
     if (element_ == CanvasElement::MisclosureLink) {
         AppendPdfLine(piece_, "0.216 w");
-        AppendPdfLine(piece_, pen_.style == LineStyle::Dot ? "[ 1 5] 0 d" : "[ ] 0 d");
+        const std::string_view dotted = forms_.spacedLinkDash ? "[ 1 5 ] 0 d" : "[ 1 5] 0 d";
+        AppendPdfLine(piece_, pen_.style == LineStyle::Dot ? dotted : "[ ] 0 d");
     } else {
         Number(pen_.width * map_.penScale);
         AppendPdfLine(piece_, " w");
@@ -128,6 +130,7 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
         AppendPdfLine(piece_, "0.000 w");
         AppendPdfLine(piece_, dash);
         AppendPdfLine(piece_, "0 j");
+        if (forms_.joinLineTwice) AppendPdfLine(piece_, "0 j");
         AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
         corners();
         AppendPdfLine(piece_, "h");
@@ -137,6 +140,7 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
             AppendPdfLine(piece_, "0.216 w");
             AppendPdfLine(piece_, dash);
             AppendPdfLine(piece_, "0 j");
+            if (forms_.joinLineTwice) AppendPdfLine(piece_, "0 j");
             corners();
             AppendPdfLine(piece_, "S");
         }
@@ -181,7 +185,7 @@ void PdfCanvas::Ellipse(CanvasPoint centre, double rx, double /*ry*/) {
     AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
     AppendPdfLine(piece_, "0.000 w");
     AppendPdfLine(piece_, "[ ] 0 d");
-    if (element_ == CanvasElement::FromStation || element_ == CanvasElement::OverlayPoint)
+    if ((element_ == CanvasElement::FromStation && forms_.fromStationMark) || element_ == CanvasElement::OverlayPoint)
         AppendPdfLine(piece_, "1. 0. 0. rg");
     AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
     auto pt = [&](double px, double py) {

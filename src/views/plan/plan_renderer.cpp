@@ -257,7 +257,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
                        Colour lc, double ls) {
         t.c.BeginElement(e);
-        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls,
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls * t.rules.labelScale,
                         t.rules.dotRadiusMmPerSize);
     };
     if (x.sw.drawpoints) {
@@ -289,6 +289,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
 PageRules PdfPageRules() {
     PageRules r;
     r.furniture = false;
+    r.mesh = false;
     r.dotRadiusMmPerSize = 0.48 / kPdfPointsPerMm;
     r.nameRiseMmPerPt = 0;
     r.nameDropMm = 8 / kPdfPointsPerMm;
@@ -300,6 +301,7 @@ PageRules PdfPageRules() {
 PageRules SvgPageRules() {
     PageRules r;
     r.furniture = false;
+    r.mesh = false;
     r.dotRadiusMmPerSize = 1.0 / 3;
     r.nameRiseMmPerPt = 0;
     r.linkWidthFromLeg = true;
@@ -334,7 +336,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                          frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
     if (preview && setup.grid == PageSetup::GridMarks::Mesh) {
         DrawGridSegments(window, MeshSegments(setup, grid, false), kMeshColour);
-        if (page) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
+        if (page && rules.mesh) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
     }
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.

@@ -83,12 +83,19 @@ enum class PageKind { Printer, Pdf, Svg };
 // canvas sets every text on its baseline at the point given).
 struct PageRules {
     bool furniture = true;                   // ruler, compass, margin masks and title on the page
+    bool mesh = true;                        // the page setup's millimetre mesh on the page (the PDF
+                                             // writes its own beneath everything; the SVG has none)
     double dotRadiusMmPerSize = 25.4 / 240;  // dot radius per unit of point size, paper mm
     double nameRiseMmPerPt = 6 * 25.4 / 600; // object name above its station, per point of its size
     double nameDropMm = 0;                   // object name below its station, fixed
     bool nameAtEachEnd = true;               // the name at each end on the fixed station (else once)
     bool linkWidthFromLeg = false;           // misclosure links as wide as the shot's leg
     bool hallOnPixels = false;               // hall corners on the window's whole pixels
+    double labelScale = 1;                   // station labels at this share of their size (extended SVG: half)
+    // The extended profile's wall corners as the files place them: each corner on a whole twip
+    // (halves to even) as it is computed, and a join turning back (above 90 or below -90 degrees)
+    // into a normally placed continuing shot measured from this shot's to-station.
+    bool fileWallCorners = false;
     PageKind kind = PageKind::Printer;
 };
 // The PDF page's and the SVG page's rules.

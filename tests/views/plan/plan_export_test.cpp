@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_template.h"
+#include "views/output/view_file_checks.h"
 #include "views/plan/plan_fixture.h"
 #include "views/plan/plan_export.h"
 #include "views/output/recording_canvas.h"
@@ -28,21 +29,10 @@ namespace {
 using testing::RunCapture;
 namespace fs = std::filesystem;
 
-struct Sample {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
+struct Sample : testing::ExportStand {
     PlanViewState view;
     PlanScene scene;
     Sample() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const PdfTemplate t = BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
         view.tppx = view.tppy = 15;
         view.width = 12000;
         view.height = 9000;
@@ -67,15 +57,7 @@ fs::path WritePdf(Sample& s, const std::string& name, PlanPdfOutcome* outcome = 
 }
 
 TEST(PlanPdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
-    struct Case {
-        bool a3, landscape;
-        const char* mediabox;
-    };
-    const Case cases[] = {{false, false, "MediaBox: 0.00 0.00 595.00 842.00"},
-                          {true, false, "MediaBox: 0.00 0.00 842.00 1190.00"},
-                          {false, true, "MediaBox: 0.00 0.00 842.00 595.00"},
-                          {true, true, "MediaBox: 0.00 0.00 1190.00 842.00"}};
-    for (const Case& c : cases) {
+    for (const testing::PaperCase& c : testing::kPaperCases) {
         Sample s;
         s.ws.pageSetup.SetPaper(c.a3);
         s.ws.pageSetup.SetOrientation(c.landscape);
@@ -87,15 +69,8 @@ TEST(PlanPdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
         PlanPdfOutcome o;
         const fs::path pdf = WritePdf(s, "plan_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf", &o);
         EXPECT_TRUE(o.complete && o.written && !o.refused);
-        const auto check = RunCapture({"qpdf", "--check", pdf.string()});
-        EXPECT_EQ(check.status, 0) << check.out;
-        EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-        // poppler renders the page without a word on standard error
-        const auto ppm = RunCapture({"pdftoppm", "-r", "40", "-png", pdf.string(), pdf.string()});
-        EXPECT_EQ(ppm.status, 0);
-        EXPECT_EQ(ppm.out, "") << ppm.out;
-        const std::string info = std::regex_replace(RunCapture({"pdfinfo", "-box", pdf.string()}).out, std::regex(" +"), " ");
-        EXPECT_NE(info.find(c.mediabox), std::string::npos) << info;
+        testing::ExpectPdfStructure(Slurp(pdf));
+        testing::ExpectPdfReadersAgree(pdf, c.mediabox);
     }
 }
 

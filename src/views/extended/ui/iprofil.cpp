@@ -25,6 +25,7 @@
 #include "views/extended/flips.h"
 #include "views/extended/manual_move.h"
 #include "views/output/page_mapping.h"
+#include "views/extended/ui/extended_exports.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
@@ -48,6 +49,7 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     BuildMenus();
     BuildFlipMenus();
     BuildToolMenus();
+    ConnectExtendedExports(*this, ws_);
     for (int i = 1; i <= 6; ++i) {
         auto* l = new QLabel(this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -97,7 +97,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
 
     BuildMenus();
     BuildStatusBar();
-    if (!IsProfile()) ConnectPlanExports(*this, ws_); // the profile's PDF and SVG wait for its own page pass
+    if (!IsProfile()) ConnectPlanExports(*this, ws_); // the profile connects its own (profile_exports.h)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(350);

@@ -2,12 +2,14 @@
 
 #include "core/workspace.h"
 #include "views/profile/profile_view.h"
+#include "views/profile/ui/profile_exports.h"
 
 namespace vl {
 
 Profil::Profil(Workspace& ws, QWidget* parent, TlorisHost host)
     : Tloris(ws, parent, std::move(host), ViewKind::Profile) {
     setWindowTitle(QStringLiteral("Votlinarji - Profil"));
+    ConnectProfileExports(*this, ws);
 }
 
 void Profil::Form_Activate() {
