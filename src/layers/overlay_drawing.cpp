@@ -180,6 +180,25 @@ void DrawOverlay(const OverlayScene& scene, const PlanProjection& proj, const Ov
         DrawOnPage(scene, proj, at, label, *page, kind, area);
 }
 
+bool FitViewToOverlay(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp) {
+    const PointTable& t = ws.layers.overlay;
+    if (!ws.overlayOpen || ws.gridOpen || ws.layers.gridSnapshot) return false;
+    bool any = false;
+    for (int r = 1; r <= t.rowCount() && !any; ++r) any = t.isPoint(r);
+    if (!any) return false;
+    const OverlayExtents& e = t.extents;
+    scene.centrex = (e.geoXmin + e.geoXmax) / 2;
+    scene.centrey = (e.geoYmin + e.geoYmax) / 2;
+    scene.centrez = (e.geoZmin + e.geoZmax) / 2;
+    PlacePlanItems(ws, scene, !heightUp);
+    view.dx = view.dy = 0;
+    const double hu = (e.geoXmax - e.geoXmin) / 2;
+    const double hv = heightUp ? (e.geoYmax - e.geoYmin) / 2 : (e.geoZmax - e.geoZmin) / 2;
+    FitZoomToExtent(view, -hu, hu, -hv, hv);
+    view.lastcode = "xxx";
+    return true;
+}
+
 void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene& scene, const PlanProjection& proj,
                       Canvas& window, Canvas* page, PageKind kind) {
     if (!ws.overlayOpen) return;

@@ -87,5 +87,12 @@ void DrawOverlay(const OverlayScene& scene, const PlanProjection& proj, const Ov
 void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene& scene, const PlanProjection& proj,
                       Canvas& window, Canvas* page, PageKind kind);
 
+// The view fitted to the overlay when no drawn shot gives it an extent and no surface grid is loaded:
+// the rotation centre in the middle of the overlay's extents, both pans 0, the zoom fitted to the
+// east and north extents (the plan) or the east and height extents (`heightUp`, the profile). Needs
+// the overlay window loaded with at least one overlay point; marks the view as fitted to a layer
+// ("xxx"). False when it does not apply.
+bool FitViewToOverlay(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp);
+
 } // namespace layers
 } // namespace vl

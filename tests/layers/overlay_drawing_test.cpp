@@ -267,6 +267,49 @@ TEST(OverlayDrawing, UncheckedOrUnloadedOverlayDrawsNothing) {
     EXPECT_TRUE(Dots(d).empty());
 }
 
+TEST(OverlayDrawing, WithoutADrawnShotThePlanAndProfileFitTheOverlay) {
+    for (const bool profile : {false, true}) {
+        Workspace ws;
+        ws.overlayOpen = true;
+        PointTable& t = ws.layers.overlay;
+        Fill(t, {{"a", "5400000", "5050000", "300", "", "a"},
+                 {"b", "5400400", "5050100", "340", "", "b"},
+                 {"row without a point", "", "", "", "", ""}});
+        t.ComputeOverlayExtents();
+        PlanViewState view = View();
+        PlanScene scene;
+        const bool redraw = profile ? ActivateProfile(ws, view, 0, scene) : ActivatePlan(ws, view, scene);
+        EXPECT_TRUE(redraw);
+        EXPECT_EQ(scene.centrex, 5400200);
+        EXPECT_EQ(scene.centrez, 5050050);
+        EXPECT_EQ(scene.centrey, 320);
+        EXPECT_EQ(view.dx, 0);
+        EXPECT_EQ(view.dy, 0);
+        EXPECT_EQ(view.lastcode, "xxx");
+        // Both points lie on the window, across its middle.
+        view.checks.proso = true;
+        RecordingCanvas c;
+        if (profile)
+            DrawProfileView(ws, view, 0, scene, c);
+        else
+            DrawPlanView(ws, view, scene, c);
+        const auto dots = Dots(c);
+        ASSERT_EQ(dots.size(), 2u) << profile;
+        EXPECT_LT(dots[0]->points[0].x, view.width / 2);
+        EXPECT_GT(dots[1]->points[0].x, view.width / 2);
+        EXPECT_GT(dots[0]->points[0].x, 0);
+        EXPECT_LT(dots[1]->points[0].x, view.width);
+
+        // Without an overlay point (or with a survey) nothing is fitted to the overlay.
+        Workspace empty;
+        empty.overlayOpen = true;
+        PlanViewState v2 = View();
+        PlanScene s2;
+        profile ? ActivateProfile(empty, v2, 0, s2) : ActivatePlan(empty, v2, s2);
+        EXPECT_NE(v2.lastcode, "xxx");
+    }
+}
+
 // ---- the profile ----------------------------------------------------------------------------
 
 TEST(OverlayProfile, PointsLieOnTheStationsAtAnyTiltAndHeightsMoveThem) {

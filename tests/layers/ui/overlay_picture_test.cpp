@@ -1,6 +1,7 @@
 // The point overlay in the plan and profile windows, offscreen: loading the overlay window enables
 // and checks "Prosojnica s točkami", the points show on the window's picture where their
-// coordinates put them, unchecking the item takes them away, and closing the overlay disables it.
+// coordinates put them, unchecking the item takes them away until the next activation, and closing
+// the overlay disables it.
 // With VL_OVERLAY_PICTURE set, the pictures are saved there as PNG to be looked at.
 #include <QAction>
 #include <QImage>
@@ -90,13 +91,13 @@ class OverlayPictureTest : public QObject {
             Save(*w, profile ? "overlay-profile.png" : "overlay-plan.png");
             for (const Spot& s : kSpots) QCOMPARE(PixelAt(*w, s), QColor(255, 0, 0));
 
-            // Unchecked: gone, and it stays unchecked at the next activation.
+            // Unchecked: gone; the next activation switches it on again while the overlay is loaded.
             item->trigger();
             QVERIFY(!item->isChecked());
             w->DrawPlanView();
             for (const Spot& s : kSpots) QVERIFY(PixelAt(*w, s) != QColor(255, 0, 0));
             w->Form_Activate();
-            QVERIFY(!item->isChecked());
+            QVERIFY(item->isChecked());
 
             // The overlay window unloaded: the item is disabled and off.
             env.ws.overlayOpen = false;

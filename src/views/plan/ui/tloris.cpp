@@ -645,11 +645,10 @@ void Tloris::SyncLayerItems() {
 }
 
 void Tloris::SyncOverlayItem() {
-    // The overlay's item is enabled while the overlay window is loaded and switched on when it loads;
-    // closing the window switches it off.
+    // The overlay's item is enabled and switched on again at every activation while the overlay
+    // window is loaded, as the grid's is; without it the item is disabled and off.
     QAction* proso = Item("mnuproso");
-    if (ws_.overlayOpen && !proso->isEnabled()) view.checks.proso = true;
-    if (!ws_.overlayOpen) view.checks.proso = false;
+    view.checks.proso = ws_.overlayOpen;
     proso->setEnabled(ws_.overlayOpen);
     proso->setChecked(view.checks.proso);
 }
