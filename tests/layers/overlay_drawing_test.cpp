@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "layers/overlay_drawing.h"
 #include "layers/point_table.h"
 #include "support/outside_tools.h"
+#include "views/output/view_file_checks.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_canvas.h"
 #include "views/output/pdf_template.h"
@@ -472,7 +472,6 @@ TEST(OverlayPage, LabelsAreWrittenAsEachFormatWantsThem) {
 
 struct Exported {
     Scene s;
-    testing::TempDir dir;
     Exported() {
         const PdfTemplate t = BuildPdfTemplate();
         s.ws.pdf1 = t.pdf1;
@@ -490,72 +489,61 @@ struct Exported {
     }
 };
 
-TEST(OverlayPage, PlanPdfWithOverlayPointsPassesTheReaders) {
-    Exported e;
-    files::StringSink sink;
-    const PlanExportOutcome o = WritePlanPdf(e.s.ws, e.s.view, e.s.scene, sink);
-    EXPECT_TRUE(o.written && o.complete && !o.refused);
-    const auto path = e.dir.path / "overlay.pdf";
-    std::ofstream(path, std::ios::binary) << sink.bytes();
-    const auto check = testing::RunCapture({"qpdf", "--check", path.string()});
-    EXPECT_EQ(check.status, 0) << check.out;
+std::size_t Count(const std::string& b, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = b.find(what); p != std::string::npos; p = b.find(what, p + 1)) ++n;
+    return n;
+}
+
+// The PDF passes the readers and gives its labels back, Č included.
+void ExpectPdfWithLabels(const std::string& bytes, const std::string& name) {
+    const auto path = testing::TempPath(name);
+    testing::WriteFile(path, bytes);
+    testing::ExpectPdfReadersAgree(path, "MediaBox: 0.00 0.00 595.00 842.00");
     const auto txt = testing::RunCapture({"pdftotext", "-enc", "UTF-8", path.string(), "-"});
     EXPECT_EQ(txt.status, 0);
     EXPECT_NE(txt.out.find("1 - Vhod Č"), std::string::npos) << txt.out;
     EXPECT_NE(txt.out.find("Brezno & <jama>"), std::string::npos) << txt.out;
 }
 
-TEST(OverlayPage, PlanSvgWithOverlayPointsPassesTheReaders) {
+// The SVG is well formed and holds the two overlay points on the page, plain-lettered and escaped.
+void ExpectSvgWithLabels(const std::string& bytes, const std::string& name) {
+    const auto path = testing::TempPath(name);
+    testing::WriteFile(path, bytes);
+    testing::ExpectSvgWellFormed(path);
+    EXPECT_EQ(Count(bytes, ">1 - Vhod C</text>"), 1u);
+    EXPECT_EQ(Count(bytes, ">2 - Brezno &amp; &lt;jama&gt;</text>"), 1u);
+    EXPECT_EQ(Count(bytes, "<circle fill="), 2u); // the far point is not on the page
+}
+
+TEST(OverlayPage, PlanPdfAndSvgWithOverlayPointsPassTheReaders) {
     Exported e;
-    files::StringSink sink;
-    const PlanExportOutcome o = WritePlanSvg(e.s.ws, e.s.view, e.s.scene, sink);
-    EXPECT_TRUE(o.written && o.complete && !o.refused);
-    const auto path = e.dir.path / "overlay.svg";
-    std::ofstream(path, std::ios::binary) << sink.bytes();
-    const auto lint = testing::RunCapture({"xmllint", "--noout", path.string()});
-    EXPECT_EQ(lint.status, 0) << lint.out;
-    EXPECT_EQ(lint.out, "");
-    const std::string& b = sink.bytes();
-    EXPECT_NE(b.find(">1 - Vhod C</text>"), std::string::npos);
-    EXPECT_NE(b.find(">2 - Brezno &amp; &lt;jama&gt;</text>"), std::string::npos);
-    // Two circles of the overlay (the far point is not on the page), before the leg's line.
-    std::size_t circles = 0;
-    for (std::size_t p = b.find("<circle fill="); p != std::string::npos; p = b.find("<circle fill=", p + 1)) ++circles;
-    EXPECT_EQ(circles, 2u);
-    EXPECT_LT(b.find("<circle fill="), b.find("<line"));
-    const auto png = testing::RunCapture({"rsvg-convert", "-o", (e.dir.path / "overlay.png").string(), path.string()});
-    EXPECT_EQ(png.status, 0) << png.out;
+    ExpectPdfWithLabels(testing::WrittenPage([&](files::ByteSink& out) {
+                            return WritePlanPdf(e.s.ws, e.s.view, e.s.scene, out);
+                        }),
+                        "overlay_plan.pdf");
+    const std::string svg = testing::WrittenPage(
+        [&](files::ByteSink& out) { return WritePlanSvg(e.s.ws, e.s.view, e.s.scene, out); });
+    ExpectSvgWithLabels(svg, "overlay_plan.svg");
+    // Under the survey: the overlay's circles come before the leg.
+    EXPECT_LT(svg.find("<circle fill="), svg.find("<line"));
 }
 
 TEST(OverlayPage, ProfilePdfAndSvgCarryTheOverlayOnceAndPassTheReaders) {
     for (const double tilt : {20.0, -20.0}) {
         Exported e;
         e.s.view.checks.hitro = true; // with a negative tilt the overlay is still written once
-        files::StringSink pdfOut, svgOut;
-        const ViewExportOutcome po = WriteProfilePdf(e.s.ws, e.s.view, tilt, e.s.scene, pdfOut);
-        const ViewExportOutcome so = WriteProfileSvg(e.s.ws, e.s.view, tilt, e.s.scene, svgOut);
-        EXPECT_TRUE(po.written && po.complete && so.written && so.complete) << tilt;
-        auto count = [](const std::string& b, const std::string& what) {
-            std::size_t n = 0;
-            for (std::size_t p = b.find(what); p != std::string::npos; p = b.find(what, p + 1)) ++n;
-            return n;
-        };
-        EXPECT_EQ(count(svgOut.bytes(), ">1 - Vhod C</text>"), 1u) << tilt;
-        EXPECT_EQ(count(svgOut.bytes(), "<circle fill="), 2u) << tilt;
-        EXPECT_EQ(count(pdfOut.bytes(), "(1 - Vhod \xC8)Tj"), 1u) << tilt;
+        const std::string pdf = testing::WrittenPage(
+            [&](files::ByteSink& out) { return WriteProfilePdf(e.s.ws, e.s.view, tilt, e.s.scene, out); });
+        const std::string svg = testing::WrittenPage(
+            [&](files::ByteSink& out) { return WriteProfileSvg(e.s.ws, e.s.view, tilt, e.s.scene, out); });
+        EXPECT_EQ(Count(pdf, "(1 - Vhod \xC8)Tj"), 1u) << tilt;
+        ExpectPdfWithLabels(pdf, "overlay_profile.pdf");
+        ExpectSvgWithLabels(svg, "overlay_profile.svg");
         // Under the survey's first leg at a tilt of 0 or more, over its last one below level.
-        const std::size_t circle = svgOut.bytes().find("<circle fill="), leg = svgOut.bytes().rfind("<line");
+        const std::size_t circle = svg.find("<circle fill="), leg = svg.rfind("<line");
         ASSERT_NE(leg, std::string::npos);
         EXPECT_EQ(circle > leg, tilt < 0) << tilt;
-
-        const auto pdf = e.dir.path / "profile.pdf", svg = e.dir.path / "profile.svg";
-        std::ofstream(pdf, std::ios::binary) << pdfOut.bytes();
-        std::ofstream(svg, std::ios::binary) << svgOut.bytes();
-        EXPECT_EQ(testing::RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
-        EXPECT_NE(testing::RunCapture({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"}).out.find("1 - Vhod Č"),
-                  std::string::npos);
-        const auto lint = testing::RunCapture({"xmllint", "--noout", svg.string()});
-        EXPECT_EQ(lint.status, 0) << lint.out;
     }
 }
 
