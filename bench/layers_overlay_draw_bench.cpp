@@ -82,7 +82,7 @@ void Repaint(benchmark::State& state, bool fast, double closer = 1) {
         img.fill(Qt::white);
         QPainter p(&img);
         QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts);
-        DrawOverlay(*scene, proj, at, {8, {0, 0, 0}}, canvas, nullptr, PageKind::Printer, {});
+        DrawOverlay(*scene, proj, at, {8, {0, 0, 0}}, canvas, nullptr, {});
         canvas.Flush();
     }
 }
@@ -93,7 +93,7 @@ BENCHMARK(BM_OverlayRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayRepaintZoomedIn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlayFastRepaint)->Unit(benchmark::kMillisecond);
 
-void Page(benchmark::State& state, PageKind kind) {
+void Page(benchmark::State& state, CanvasDevice kind) {
     const auto scene = BuildOverlayScene(Table(kMaxOverlayRows));
     const PlanProjection proj = Projection();
     OverlayPlacement at = Placement(false);
@@ -117,19 +117,19 @@ void Page(benchmark::State& state, PageKind kind) {
     for (auto _ : state) {
         files::StringSink sink;
         NullCanvas window;
-        if (kind == PageKind::Pdf) {
+        if (kind == CanvasDevice::Pdf) {
             PdfCanvas pdf(sink, PageMapping(f, PageUnit::PdfPoints), 595, {});
-            DrawOverlay(*scene, proj, at, {8, {0, 0, 0}}, window, &pdf, kind, area);
+            DrawOverlay(*scene, proj, at, {8, {0, 0, 0}}, window, &pdf, area);
         } else {
             SvgCanvas svg(sink, PageMapping(f, PageUnit::PaperMm));
-            DrawOverlay(*scene, proj, at, {8, {0, 0, 0}}, window, &svg, kind, area);
+            DrawOverlay(*scene, proj, at, {8, {0, 0, 0}}, window, &svg, area);
         }
         bytes = sink.bytes().size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-void BM_OverlayPdfPage(benchmark::State& state) { Page(state, PageKind::Pdf); }
-void BM_OverlaySvgPage(benchmark::State& state) { Page(state, PageKind::Svg); }
+void BM_OverlayPdfPage(benchmark::State& state) { Page(state, CanvasDevice::Pdf); }
+void BM_OverlaySvgPage(benchmark::State& state) { Page(state, CanvasDevice::Svg); }
 BENCHMARK(BM_OverlayPdfPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OverlaySvgPage)->Unit(benchmark::kMillisecond);
 

@@ -13,10 +13,24 @@ namespace vl::layers {
 
 namespace {
 
+// Which target a page canvas is: a PDF or an SVG page writes its own fixed colours and widths;
+// any other drawing page is the printer.
+GridTarget PageTarget(const Canvas& page) {
+    switch (page.Device()) {
+    case CanvasDevice::Pdf:
+        return GridTarget::Pdf;
+    case CanvasDevice::Svg:
+        return GridTarget::Svg;
+    case CanvasDevice::Drawing:
+        break;
+    }
+    return GridTarget::Printer;
+}
+
 // The window and, when given, the page (the page canvas takes the same screen twips).
 std::vector<GridOutput> OutputsOf(Canvas& window, Canvas* page, double tppx, double tppy) {
     std::vector<GridOutput> out{{&window, GridTarget::Window, tppx, tppy}};
-    if (page) out.push_back({page, GridTarget::Printer, tppx, tppy});
+    if (page) out.push_back({page, PageTarget(*page), tppx, tppy});
     return out;
 }
 

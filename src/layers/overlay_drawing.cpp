@@ -11,6 +11,7 @@
 #include "layers/point_table.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_template.h"
+#include "views/plan/plan_renderer.h"
 #include "views/plan/plan_style.h"
 #include "views/plan/plan_view.h"
 
@@ -38,8 +39,8 @@ double Whole(double v, double tpp) { return std::nearbyint(v / tpp) * tpp; }
 
 // Whether the page position lies strictly inside the drawing area, in the target's own units: the
 // PDF compares points from the page's lower edge, the printer and the SVG millimetres from its top.
-bool InsideArea(double xmm, double ymm, PageKind kind, const OverlayPageArea& a) {
-    if (kind == PageKind::Pdf) {
+bool InsideArea(double xmm, double ymm, CanvasDevice kind, const OverlayPageArea& a) {
+    if (kind == CanvasDevice::Pdf) {
         const double x = kPdfPointsPerMm * xmm, y = a.pdfPageHeight - kPdfPointsPerMm * ymm;
         return kPdfPointsPerMm * a.left < x && x < kPdfPointsPerMm * a.right &&
                kPdfPointsPerMm * (a.pageHeightMm - a.bottom) < y && y < kPdfPointsPerMm * (a.pageHeightMm - a.top);
@@ -86,14 +87,15 @@ void DrawOnWindow(const OverlayScene& scene, const PlanProjection& proj, const O
 }
 
 void DrawOnPage(const OverlayScene& scene, const PlanProjection& proj, const OverlayPlacement& at,
-                const OverlayLabelStyle& label, Canvas& page, PageKind kind, const OverlayPageArea& area) {
+                const OverlayLabelStyle& label, Canvas& page, const OverlayPageArea& area) {
+    const CanvasDevice kind = page.Device();
     const double k = at.mmPerTwip;
     Pen none;
     none.width = 0;
     none.style = LineStyle::None;
     page.SetPen(none);
     Font font;
-    font.size = kind == PageKind::Svg ? 0.66 * label.size : label.size;
+    font.size = kind == CanvasDevice::Svg ? 0.66 * label.size : label.size;
     font.colour = label.colour;
     for (const OverlayScenePoint& p : scene.points) {
         const CanvasPoint s = proj.ToTwips(p.east - at.centrex, at.centrez - p.north, at.centrey - p.height);
@@ -105,20 +107,20 @@ void DrawOnPage(const OverlayScene& scene, const PlanProjection& proj, const Ove
         double radiusMm = 0;
         CanvasPoint textAt = s;
         switch (kind) {
-        case PageKind::Printer:
+        case CanvasDevice::Drawing:
             // A dot of 5 printer pixels per unit of size across, in whole pixels.
             radiusMm = std::nearbyint(5 * p.size) / 2 * kPrinterPixelMm;
             break;
-        case PageKind::Pdf:
+        case CanvasDevice::Pdf:
             radiusMm = 0.48 * p.size / kPdfPointsPerMm;
             break;
-        case PageKind::Svg:
+        case CanvasDevice::Svg:
             radiusMm = p.size / 5;
             textAt.x += 1 / k;
             break;
         }
         page.BeginElement(CanvasElement::OverlayPoint);
-        page.SetFill({true, kind == PageKind::Svg ? TruncatedColour(c) : RoundedColour(c)});
+        page.SetFill({true, kind == CanvasDevice::Svg ? TruncatedColour(c) : RoundedColour(c)});
         page.Ellipse(s, radiusMm / k, radiusMm / k);
         if (p.label.empty()) continue;
         page.SetFont(font);
@@ -173,11 +175,9 @@ std::shared_ptr<const OverlayScene> BuildOverlayScene(const PointTable& table) {
 }
 
 void DrawOverlay(const OverlayScene& scene, const PlanProjection& proj, const OverlayPlacement& at,
-                 const OverlayLabelStyle& label, Canvas& window, Canvas* page, PageKind kind,
-                 const OverlayPageArea& area) {
+                 const OverlayLabelStyle& label, Canvas& window, Canvas* page, const OverlayPageArea& area) {
     DrawOnWindow(scene, proj, at, label, window);
-    if (page && at.mmPerTwip > 0 && std::isfinite(at.mmPerTwip))
-        DrawOnPage(scene, proj, at, label, *page, kind, area);
+    if (page && at.mmPerTwip > 0 && std::isfinite(at.mmPerTwip)) DrawOnPage(scene, proj, at, label, *page, area);
 }
 
 bool FitViewToOverlay(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp) {
@@ -200,7 +200,7 @@ bool FitViewToOverlay(const Workspace& ws, PlanViewState& view, PlanScene& scene
 }
 
 void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene& scene, const PlanProjection& proj,
-                      Canvas& window, Canvas* page, PageKind kind) {
+                      Canvas& window, Canvas* page) {
     if (!ws.overlayOpen) return;
     try {
         if (!scene.overlay) scene.overlay = BuildOverlayScene(ws.layers.overlay);
@@ -227,7 +227,7 @@ void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene&
         area.bottom = setup.bottom;
         area.pageHeightMm = setup.HeightMm();
         area.pdfPageHeight = PdfPageFor(setup.a3, setup.landscape).height;
-        DrawOverlay(*scene.overlay, proj, at, label, window, page, kind, area);
+        DrawOverlay(*scene.overlay, proj, at, label, window, page, area);
     } catch (const std::exception&) {
         // The overlay ends here; the survey is still drawn.
     }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "views/output/canvas.h"
-#include "views/plan/plan_renderer.h"
 
 namespace vl {
 
@@ -74,18 +73,17 @@ struct OverlayPageArea {
 };
 
 // Draws the scene onto `window` (screen twips) and, when given, `page` (the same screen twips,
-// mapped by the page canvas) in the form of `kind`: the printer's dots of 5 printer pixels (600 dpi)
+// mapped by the page canvas) in the form of the page's device: the printer's (any drawing page) dots of 5 printer pixels (600 dpi)
 // per unit of size with the label's top-left corner at the dot; the PDF's discs of 0.48 points
 // radius per unit of size with the label's baseline at the centre; the SVG's circles of a fifth of
 // a millimetre per unit of size with the label 1 mm to the right at 0.66 mm per point.
 void DrawOverlay(const OverlayScene& scene, const PlanProjection& proj, const OverlayPlacement& at,
-                 const OverlayLabelStyle& label, Canvas& window, Canvas* page, PageKind kind,
-                 const OverlayPageArea& area);
+                 const OverlayLabelStyle& label, Canvas& window, Canvas* page, const OverlayPageArea& area);
 
 // The plan's and the profile's overlay layer: the scene of the loaded overlay (built on first use
 // after the view's scene was rebuilt), drawn with the view's projection. A fault ends only the layer.
 void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene& scene, const PlanProjection& proj,
-                      Canvas& window, Canvas* page, PageKind kind);
+                      Canvas& window, Canvas* page);
 
 // The view fitted to the overlay when no drawn shot gives it an extent and no surface grid is loaded:
 // the rotation centre in the middle of the overlay's extents, both pans 0, the zoom fitted to the

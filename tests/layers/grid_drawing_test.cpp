@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "layers/grid_drawing.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_view.h"
+#include "views/profile/profile_view.h"
 
 namespace vl::layers {
 namespace {
@@ -236,18 +238,48 @@ TEST(GridProfile, FaceOrderFollowsTheRotation) {
     GridSnapshot g = Grid(3, 3, 0, 20, 20, 0, std::vector<double>(9, 100));
     GridDisplayOptions opt;
     opt.form = 1;
-    // Corner 1 of the first face painted (east, north), far side first.
+    // Corner 1 (east, north) of the four faces in the order painted, far side first: columns are
+    // the outer loop, rows the inner; the tilt does not enter.
+    using Seq = std::array<std::pair<double, double>, 4>;
+    const Seq up{{{0, 20}, {0, 10}, {10, 20}, {10, 10}}};         // columns and rows ascending
+    const Seq rowsDown{{{0, 10}, {0, 20}, {10, 10}, {10, 20}}};   // columns ascending, rows descending
+    const Seq down{{{10, 10}, {10, 20}, {0, 10}, {0, 20}}};       // both descending
+    const Seq colsDown{{{10, 20}, {10, 10}, {0, 20}, {0, 10}}};   // columns descending, rows ascending
     struct Case {
-        double obrat, east, north;
-    } cases[] = {{0, 0, 20}, {90, 0, 20}, {180, 0, 10}, {270, 10, 10}, {360, 10, 20}, {300, 10, 20}, {135, 0, 10}};
+        double obrat, tilt;
+        const Seq& order;
+    } cases[] = {{0, -30, up},        {45, 20, up},         {90, -30, up},   {90.5, -30, rowsDown},
+                 {135, 60, rowsDown}, {180, -30, rowsDown}, {181, 0, down},  {270, -30, down},
+                 {271, -90, colsDown}, {300, 30, colsDown}, {360, -30, colsDown}};
     for (const Case& k : cases) {
         RecordingCanvas page;
         const GridOutput out[] = {{&page, GridTarget::Printer, 15, 15}};
-        DrawGridProfile(g, opt, Plan(), 100, k.obrat, -30, false, out);
+        DrawGridProfile(g, opt, Plan(), 100, k.obrat, k.tilt, false, out);
         auto faces = page.OfKind(Kind::Polygon);
         ASSERT_EQ(faces.size(), 4u) << k.obrat;
-        EXPECT_EQ(faces[0]->points[0], (CanvasPoint{6000 + 100 * k.east, 4500 - 100 * k.north})) << k.obrat;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(faces[i]->points[0], (CanvasPoint{6000 + 100 * k.order[i].first, 4500 - 100 * k.order[i].second}))
+                << "obrat " << k.obrat << ", face " << i;
     }
+}
+
+TEST(GridProjection, ProfileAgreesWithTheSurveyProjection) {
+    for (double obrat : {0.0, 30.0, 90.0, 211.5, 333.0})
+        for (double tilt : {-90.0, -30.0, 0.0, 45.0, 90.0}) {
+            PlanViewState v;
+            v.zoom = 37;
+            v.obrat = obrat;
+            v.dx = 3;
+            v.dy = -2;
+            const PlanProjection survey = ProfileProjection(v, tilt, 6000, 4500);
+            const GridProjection grid =
+                ProfileGridProjection(37, obrat, tilt, 3, -2, 1000, 300, 2000, 6000, 4500);
+            // Survey coordinates are relative to the centre: u east, v south, h down.
+            const CanvasPoint a = survey.ToTwips(1012.5 - 1000, 2000 - 1990.25, 300 - 255.5);
+            const CanvasPoint b = grid(1012.5, 1990.25, 255.5);
+            EXPECT_NEAR(a.x, b.x, 1e-6) << obrat << " " << tilt;
+            EXPECT_NEAR(a.y, b.y, 1e-6) << obrat << " " << tilt;
+        }
 }
 
 TEST(GridProfile, OutlineThroughTheCornerHeights) {

@@ -377,17 +377,17 @@ struct PageCase {
         area.right = 210;
         area.bottom = 297;
     }
-    std::string Write(const OverlayScene& scene, PageKind kind, double labelSize = 8) {
+    std::string Write(const OverlayScene& scene, CanvasDevice kind, double labelSize = 8) {
         files::StringSink sink;
         {
             NullCanvas window;
             const OverlayLabelStyle label{labelSize, {0, 0, 0}};
-            if (kind == PageKind::Pdf) {
+            if (kind == CanvasDevice::Pdf) {
                 PdfCanvas pdf(sink, PageMapping(frame, PageUnit::PdfPoints), area.pdfPageHeight, {});
-                DrawOverlay(scene, proj, at, label, window, &pdf, kind, area);
+                DrawOverlay(scene, proj, at, label, window, &pdf, area);
             } else {
                 SvgCanvas svg(sink, PageMapping(frame, PageUnit::PaperMm));
-                DrawOverlay(scene, proj, at, label, window, &svg, kind, area);
+                DrawOverlay(scene, proj, at, label, window, &svg, area);
             }
         }
         return sink.bytes();
@@ -411,7 +411,7 @@ OverlayScene OnePoint(double xmm, double ymm, const std::string& label, double s
 TEST(OverlayPage, APointIsWrittenInThePdfAndSvgFormsOfTheDrawing) {
     PageCase pc;
     const OverlayScene s = OnePoint(100.5, 150.25, "Vhod Č (1)");
-    const std::string pdf = pc.Write(s, PageKind::Pdf);
+    const std::string pdf = pc.Write(s, CanvasDevice::Pdf);
     EXPECT_EQ(pdf,
               "0.000 0.000 0.000 RG\r\n0.000 w\r\n[ ] 0 d\r\n1. 0. 0. rg\r\n0.00 0.00 1.00 rg\r\n"
               "284.817 417.6315 m\r\n"
@@ -421,7 +421,7 @@ TEST(OverlayPage, APointIsWrittenInThePdfAndSvgFormsOfTheDrawing) {
               "283.377 416.9115 284.097 417.6315 284.817 417.6315 c\r\n"
               "h\r\nf*\r\nBT\r\n1.000 0.000 0.000 1.000 284.817 416.1915 Tm\r\n/F1 8 Tf\r\n0.00 0.00 0.00 rg\r\n"
               "(Vhod \xC8 \\(1\\))Tj\r\nET\r\n");
-    EXPECT_EQ(pc.Write(s, PageKind::Svg),
+    EXPECT_EQ(pc.Write(s, CanvasDevice::Svg),
               "<circle fill='rgb(0,0,255)' r='.6' cx='100.5' cy='150.25'/>\r\n"
               "<text font-size='5.28' fill='rgb(0,0,0)' x='101.5' y='150.25'>Vhod C (1)</text>\r\n");
 
@@ -429,10 +429,10 @@ TEST(OverlayPage, APointIsWrittenInThePdfAndSvgFormsOfTheDrawing) {
     const OverlayScene half = OnePoint(100.5, 150.25, "", 5, {0, 0, 0});
     OverlayScene h = half;
     h.points[0].b = 127.5;
-    const std::string hp = pc.Write(h, PageKind::Pdf);
+    const std::string hp = pc.Write(h, CanvasDevice::Pdf);
     EXPECT_NE(hp.find("0.00 0.00 0.50 rg\r\n"), std::string::npos);
     EXPECT_EQ(hp.find("BT"), std::string::npos);
-    EXPECT_EQ(pc.Write(h, PageKind::Svg), "<circle fill='rgb(0,0,127)' r='1' cx='100.5' cy='150.25'/>\r\n");
+    EXPECT_EQ(pc.Write(h, CanvasDevice::Svg), "<circle fill='rgb(0,0,127)' r='1' cx='100.5' cy='150.25'/>\r\n");
 }
 
 TEST(OverlayPage, OnlyPointsStrictlyInsideTheDrawingAreaAreWritten) {
@@ -448,24 +448,24 @@ TEST(OverlayPage, OnlyPointsStrictlyInsideTheDrawingAreaAreWritten) {
                           {247, false, true}, {246.9, true, true}};
     for (const Case& c : cases) {
         const OverlayScene s = OnePoint(100, c.ymm, "x");
-        EXPECT_EQ(!pc.Write(s, PageKind::Svg).empty(), c.svg) << c.ymm;
-        EXPECT_EQ(!pc.Write(s, PageKind::Pdf).empty(), c.pdf) << c.ymm;
+        EXPECT_EQ(!pc.Write(s, CanvasDevice::Svg).empty(), c.svg) << c.ymm;
+        EXPECT_EQ(!pc.Write(s, CanvasDevice::Pdf).empty(), c.pdf) << c.ymm;
     }
     // Exactly on the left edge: left out.
     pc.area.left = 20;
-    EXPECT_TRUE(pc.Write(OnePoint(20, 100, "x"), PageKind::Svg).empty());
-    EXPECT_FALSE(pc.Write(OnePoint(20.5, 100, "x"), PageKind::Svg).empty());
+    EXPECT_TRUE(pc.Write(OnePoint(20, 100, "x"), CanvasDevice::Svg).empty());
+    EXPECT_FALSE(pc.Write(OnePoint(20.5, 100, "x"), CanvasDevice::Svg).empty());
 }
 
 TEST(OverlayPage, LabelsAreWrittenAsEachFormatWantsThem) {
     PageCase pc;
-    const std::string pdf = pc.Write(OnePoint(50, 50, "a\\b(c Žaba's"), PageKind::Pdf);
+    const std::string pdf = pc.Write(OnePoint(50, 50, "a\\b(c Žaba's"), CanvasDevice::Pdf);
     EXPECT_NE(pdf.find("(a\\\\b\\(c \x8E" "aba's)Tj"), std::string::npos) << pdf;
-    const std::string svg = pc.Write(OnePoint(50, 50, "a\\b(c Žaba's <&>"), PageKind::Svg, 10);
+    const std::string svg = pc.Write(OnePoint(50, 50, "a\\b(c Žaba's <&>"), CanvasDevice::Svg, 10);
     EXPECT_NE(svg.find("font-size='6.6'"), std::string::npos) << svg;
     EXPECT_NE(svg.find(">a\\b(c Zaba's &lt;&amp;&gt;</text>"), std::string::npos) << svg;
     // A blank is a label.
-    EXPECT_NE(pc.Write(OnePoint(50, 50, " "), PageKind::Svg).find("<text"), std::string::npos);
+    EXPECT_NE(pc.Write(OnePoint(50, 50, " "), CanvasDevice::Svg).find("<text"), std::string::npos);
 }
 
 // ---- whole exported pages through the outside readers ------------------------------------------

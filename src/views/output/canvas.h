@@ -74,9 +74,16 @@ enum class CanvasElement {
     OverlayPoint,   // a point of the point overlay: its symbol and its label
 };
 
+// The kind of device behind a canvas, for the layers whose look the page format decides (the
+// surface grid's fixed greys and line widths): a drawing surface (window, printer, bitmap, tests),
+// a PDF page or an SVG page.
+enum class CanvasDevice { Drawing, Pdf, Svg };
+
 class Canvas {
   public:
     virtual ~Canvas() = default;
+
+    virtual CanvasDevice Device() const { return CanvasDevice::Drawing; }
 
     // Marks the start of an element; it lasts until the next mark.
     virtual void BeginElement(CanvasElement) {}

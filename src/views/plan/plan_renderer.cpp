@@ -294,7 +294,6 @@ PageRules PdfPageRules() {
     r.nameRiseMmPerPt = 0;
     r.nameDropMm = 8 / kPdfPointsPerMm;
     r.nameAtEachEnd = false;
-    r.kind = PageKind::Pdf;
     return r;
 }
 
@@ -306,7 +305,6 @@ PageRules SvgPageRules() {
     r.nameRiseMmPerPt = 0;
     r.linkWidthFromLeg = true;
     r.hallOnPixels = true;
-    r.kind = PageKind::Svg;
     return r;
 }
 
@@ -369,7 +367,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (page && rules.furniture) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
     // The surface grid lies under the point overlay and the survey.
-    if (checks.mre) layers::DrawPlanGridLayer(ws, view, scene, frame.halfw, frame.halfh, window, page);
+    if (checks.mre && variant.tilted)
+        layers::DrawProfileGridLayer(ws, view, variant.tilt, scene, frame.halfw, frame.halfh, window, page);
+    else if (checks.mre)
+        layers::DrawPlanGridLayer(ws, view, scene, frame.halfw, frame.halfh, window, page);
 
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
     const bool fastdraw = checks.hitro && view.moving != 0;
@@ -379,7 +380,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (variant.tilted) proj.Tilt(variant.tilt);
     // The point overlay goes under the survey, in a profile tilted below level over it: once either way.
     const bool overlayOver = variant.tilted && variant.tilt < 0;
-    if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page, rules.kind);
+    if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
     ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
     std::optional<ShotTarget> paper;
@@ -487,7 +488,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
-    if (checks.proso && overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page, rules.kind);
+    if (checks.proso && overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
 
     if (preview && setup.grid == PageSetup::GridMarks::Crosses) {
         const std::vector<GridSegment> crosses = CrossSegments(setup, grid);

@@ -74,9 +74,6 @@ void DrawPagePreview(Canvas& window, const PageSetup& setup, CanvasPoint corner,
 void DrawPageMasksAndTitle(Canvas& page, const FurnitureTarget& onPage, const Workspace& ws, bool title,
                            ViewKind kind);
 
-// Which device a page is: layers that write each device in its own form (the point overlay) ask.
-enum class PageKind { Printer, Pdf, Svg };
-
 // Where the page targets differ. The printer draws the furniture on the page itself and sizes dots
 // and names for a 600-dpi printer; the PDF export writes its furniture before the drawing, makes a
 // dot 0.96 x size points across and sets an object's name 8 points below its station (the PDF
@@ -96,7 +93,6 @@ struct PageRules {
     // (halves to even) as it is computed, and a join turning back (above 90 or below -90 degrees)
     // into a normally placed continuing shot measured from this shot's to-station.
     bool fileWallCorners = false;
-    PageKind kind = PageKind::Printer;
 };
 // The PDF page's and the SVG page's rules.
 PageRules PdfPageRules();
