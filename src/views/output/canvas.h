@@ -77,6 +77,7 @@ enum class CanvasElement {
     ObjectName,     // the object's name at its fixed station
     MisclosureLink, // a misclosure link
     Hall,           // a hall polygon
+    OverlayPoint,   // a point of the point overlay: its symbol and its label
 };
 
 // The kind of device behind a canvas, for the layers whose look the page format decides (the

@@ -187,7 +187,8 @@ void PdfCanvas::Ellipse(CanvasPoint centre, double rx, double /*ry*/) {
     AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
     AppendPdfLine(piece_, "0.000 w");
     AppendPdfLine(piece_, "[ ] 0 d");
-    if (element_ == CanvasElement::FromStation && forms_.fromStationMark) AppendPdfLine(piece_, "1. 0. 0. rg");
+    if ((element_ == CanvasElement::FromStation && forms_.fromStationMark) || element_ == CanvasElement::OverlayPoint)
+        AppendPdfLine(piece_, "1. 0. 0. rg");
     AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
     auto pt = [&](double px, double py) {
         Number(px);

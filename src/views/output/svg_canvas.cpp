@@ -137,11 +137,27 @@ void SvgCanvas::Polygon(std::span<const CanvasPoint> points) {
 
 void SvgCanvas::Ellipse(CanvasPoint centre, double rx, double /*ry*/) {
     const CanvasPoint c = map_.Apply(centre);
+    if (element_ == CanvasElement::OverlayPoint) {
+        OverlayCircle(c, rx * std::fabs(map_.sx));
+        return;
+    }
     piece_ += "<circle";
     Attr("r", rx * std::fabs(map_.sx));
     piece_ += " fill='";
     AppendSvgColour(piece_, fill_.solid ? fill_.colour : pen_.colour);
     piece_ += '\'';
+    Attr("cx", c.x);
+    Attr("cy", c.y);
+    piece_ += "/>";
+    piece_ += kEol;
+}
+
+// An overlay point's symbol: its fill before its radius, no stroke.
+void SvgCanvas::OverlayCircle(CanvasPoint c, double r) {
+    piece_ += "<circle fill='";
+    AppendSvgColour(piece_, fill_.colour);
+    piece_ += '\'';
+    Attr("r", r);
     Attr("cx", c.x);
     Attr("cy", c.y);
     piece_ += "/>";

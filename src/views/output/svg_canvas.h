@@ -47,6 +47,7 @@ class SvgCanvas : public PieceCanvas {
     void Number(double v);
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Attr(std::string_view name, double v);
+    void OverlayCircle(CanvasPoint centre, double r);
 
     bool groupOpen_ = false;
 };

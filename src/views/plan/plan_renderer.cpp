@@ -7,6 +7,7 @@
 #include "graphics/graphic_settings.h"
 #include "views/output/grid_marks.h"
 #include "layers/grid_layers.h"
+#include "layers/overlay_drawing.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -372,6 +373,9 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (!variant.tilted && PlanUsesDistance(ws, view)) ComputeDistanceRange(ws, view, scene);
     PlanProjection proj(view, frame.halfw, frame.halfh);
     if (variant.tilted) proj.Tilt(variant.tilt);
+    // The point overlay goes under the survey, in a profile tilted below level over it: once either way.
+    const bool overlayOver = variant.tilted && variant.tilt < 0;
+    if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
     ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
     std::optional<ShotTarget> paper;
@@ -478,6 +482,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         }
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
+
+    if (checks.proso && overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
 
     if (preview && setup.grid == PageSetup::GridMarks::Crosses)
         DrawPageGridMarks(PageGridMark::Crosses, window, page, setup, grid);

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/workspace.h"
+#include "layers/overlay_drawing.h"
 #include "views/plan/plan_elements.h"
 
 namespace vl {
@@ -72,6 +73,7 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages) {
 void BuildSceneFrame(const Workspace& ws, PlanScene& scene) {
     const SurveyStore& store = ws.store;
     scene.offsets = ComputePlacementOffsets(store);
+    scene.overlay.reset(); // the point overlay is built again from its table when next drawn
     const PlacementOffsets& off = scene.offsets;
 
     double sx = 0, sy = 0, sz = 0;
@@ -236,6 +238,11 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, boo
         view.dx = view.dy = 0;
         return false;
     }
+    FitZoomToExtent(view, umin, umax, vmin, vmax);
+    return true;
+}
+
+void FitZoomToExtent(PlanViewState& view, double umin, double umax, double vmin, double vmax) {
     // An extent of 0.1 or less becomes 0.1 about its middle.
     auto widen = [](double& lo, double& hi) {
         if (lo >= hi - 0.1) {
@@ -248,7 +255,6 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, boo
     widen(vmin, vmax);
     const double z = std::min(view.width / (2 * (umax - umin)), view.height / (2 * (vmax - vmin)));
     if (z > 0 && std::isfinite(z)) view.zoom = RoundFitZoom(z);
-    return true;
 }
 
 int ActivationViewMarker(const Workspace& ws, PlanViewState& view, PlanScene& scene, double oldx, double oldy,
@@ -316,7 +322,7 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
     FindNoteKeywordExtents(ws.graphics.notes, ws.store);
 
     ComputeDistanceRange(ws, view, scene);
-    if (keepview == 0) FitPlanView(ws, view, scene);
+    if (keepview == 0 && !FitPlanView(ws, view, scene)) layers::FitViewToOverlay(ws, view, scene, false);
     return ActivationRedraws(ws, view, keepview, 1);
 }
 

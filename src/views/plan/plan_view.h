@@ -5,6 +5,7 @@
 // window (views/plan/ui/tloris.h) owns one of each and the renderer (plan_renderer.h) reads them.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 namespace vl {
 
 struct Workspace;
+namespace layers {
+struct OverlayScene;
+}
 
 // Check marks of the plan window's menus, as they stand when the window loads.
 struct PlanChecks {
@@ -141,6 +145,7 @@ struct PlanScene {
     std::vector<PassageInput> passages;
     std::vector<PassageJoin> joins;
     bool built = false;
+    std::shared_ptr<const layers::OverlayScene> overlay; // the point overlay's, built when first drawn
 };
 
 // Ranges, centre and draw order of the checked objects (placement offsets included), with the
@@ -167,6 +172,9 @@ double RoundFitZoom(double zoom);
 // Fits zoom and pan to the drawn shots (in the unrotated frame: east across, and north or, with
 // `heightUp`, the height upwards); false when there is none.
 bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp = false);
+// The zoom that fits the extent (centre-relative, u across, v down) into the window, as the view fit
+// rounds it; an extent of 0.1 or less counts as 0.1.
+void FitZoomToExtent(PlanViewState& view, double umin, double umax, double vmin, double vmax);
 
 // The view marker of an activation after the scene frame was rebuilt: 0 fits the view, 99 keeps it
 // and redraws only when asked, anything else redraws. A change of the current object's code resets

@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 #include "graphics/colouring.h"
 #include "graphics/graphic_settings.h"
+#include "layers/overlay_drawing.h"
 #include "views/plan/draw_order.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_style.h"
@@ -125,7 +126,7 @@ bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene&
     RepairPlanSelection(ws, view);
     FindNoteKeywordExtents(ws.graphics.notes, ws.store);
     BuildProfileItems(ws, view, tilt, scene);
-    if (marker == 0) FitPlanView(ws, view, scene, true);
+    if (marker == 0 && !FitPlanView(ws, view, scene, true)) layers::FitViewToOverlay(ws, view, scene, true);
     return ActivationRedraws(ws, view, marker, 0);
 }
 

@@ -59,8 +59,8 @@ void QPainterCanvas::Flush() {
 }
 
 const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
-    for (const Stamp& s : stamps_)
-        if (s.colour == colour.rgb() && s.diameter == diameter) return s.image;
+    const quint64 key = (static_cast<quint64>(colour.rgb()) << 32) | static_cast<quint32>(diameter);
+    if (const auto it = stamps_.find(key); it != stamps_.end()) return it->second;
     QImage img(diameter, diameter, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
@@ -69,9 +69,8 @@ const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
         p.setBrush(colour);
         p.drawEllipse(QRectF(0, 0, diameter, diameter));
     }
-    if (stamps_.size() > 64) stamps_.clear();
-    stamps_.push_back({colour.rgb(), diameter, img});
-    return stamps_.back().image;
+    if (stamps_.size() > 4096) stamps_.clear();
+    return stamps_.emplace(key, std::move(img)).first->second;
 }
 
 QPointF QPainterCanvas::Map(CanvasPoint p) const {

@@ -83,12 +83,9 @@ class QPainterCanvas : public Canvas {
     // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
     // picture are stamped from a cached image.
     std::vector<QLineF> lines_;
-    struct Stamp {
-        QRgb colour;
-        int diameter;
-        QImage image;
-    };
-    std::vector<Stamp> stamps_;
+    // Keyed by colour and diameter: a layer that colours every mark by a value (the point overlay)
+    // needs hundreds of them in one repaint.
+    std::unordered_map<quint64, QImage> stamps_;
     const QImage& StampFor(QColor colour, int diameter);
 };
 

@@ -598,6 +598,7 @@ void Tloris::mnurazdalje_Click() {
 
 void Tloris::mnurazdaljefilter_Click() {
     if (!CropOverlayToPath(ws_, path)) return;
+    scene.overlay.reset(); // drawn again from the cropped table
     RefreshLayerWindows();
     view.moving = 0;
     DrawPlanView();
@@ -628,6 +629,16 @@ void Tloris::SyncLayerItems() {
         view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
         mre->setChecked(true);
     }
+    SyncOverlayItem();
+}
+
+void Tloris::SyncOverlayItem() {
+    // The overlay's item is enabled and switched on again at every activation while the overlay
+    // window is loaded, as the grid's is; without it the item is disabled and off.
+    QAction* proso = Item("mnuproso");
+    view.checks.proso = ws_.overlayOpen;
+    proso->setEnabled(ws_.overlayOpen);
+    proso->setChecked(view.checks.proso);
 }
 
 void Tloris::HideRunningLength() {

@@ -139,6 +139,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void PaintPicture(const std::function<void(Canvas&)>& paint);
     void RefreshLayerWindows();
     void SyncLayerItems();
+    void SyncOverlayItem();
 
     ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;
