@@ -15,18 +15,8 @@ PlanViewState ExportedPageView(const PlanViewState& shown) {
 }
 
 DeviceTransform PlanPageTransform(const Workspace& ws, const PlanViewState& view, PageUnit unit) {
-    const PlanFrame f = PlanFrameOf(ws, view);
-    PageFrame frame;
-    frame.halfw = f.halfw;
-    frame.halfh = f.halfh;
-    frame.pagehalfw = f.pagehalfw;
-    frame.pagehalfh = f.pagehalfh;
-    frame.zoom = view.zoom;
-    frame.scale = view.scale;
-    frame.unitfactor = ws.settings.unitfactor;
-    frame.tppx = view.tppx;
-    frame.tppy = view.tppy;
-    return PageMapping(frame, unit);
+    // The printer's frame; its resolution plays no part in paper millimetres or PDF points.
+    return PageMapping(PrintPageFrame(ws, view, PageFrame{}.printerDpi), unit);
 }
 
 std::string ViewTitle(const Workspace& ws, ViewKind kind) {
