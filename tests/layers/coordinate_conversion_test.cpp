@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/text/number.h"
 #include "layers/coordinate_conversion.h"
@@ -93,7 +97,7 @@ struct Pair {
 std::vector<Pair> Cs2cs(const std::string& args, const std::vector<Pair>& in) {
     std::string input;
     for (const Pair& p : in) input += text::PlainNumber(p.a) + " " + text::PlainNumber(p.b) + "\n";
-    const std::string file = "/tmp/grid_cs2cs_input.txt";
+    const std::string file = (std::filesystem::temp_directory_path() / ("votlinarji_cs2cs_" + std::to_string(::getpid()) + ".txt")).string();
     FILE* f = fopen(file.c_str(), "wb");
     fwrite(input.data(), 1, input.size(), f);
     fclose(f);

@@ -10,6 +10,8 @@
 #include <regex>
 #include <string>
 
+#include <unistd.h>
+
 #include "core/files/output_sink.h"
 #include "support/outside_tools.h"
 #include "views/output/export_stand.h"
@@ -53,9 +55,9 @@ std::string WrittenPage(Write&& write) {
     return sink.bytes();
 }
 
-// A file of the test's own temporary folder.
+// A file in the temporary folder, named for this test process so that parallel runs never share it.
 inline std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::path(::testing::TempDir()) / name;
+    return std::filesystem::path(::testing::TempDir()) / ("votlinarji_" + std::to_string(::getpid()) + "_" + name);
 }
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
