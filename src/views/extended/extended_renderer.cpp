@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "layers/grid_layers.h"
+#include "layers/underlay_layer.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_renderer.h"
@@ -151,6 +152,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const bool preview = checks.podrocje && k > 0;
     const CanvasPoint pageCorner{v.width / 2 - pagehalfw, v.height / 2 - pagehalfh};
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, false);
+    // The image underlay, opaque, under everything that follows.
+    if (checks.podlaga) layers::DrawExtendedUnderlay(ws, m, v, window, page, pagehalfw, pagehalfh);
     const Rgb infra = PaintColour(gs, gs.infracolor);
     // "Naslov načrta" leaves room for the title label above the ruler; the page gets the title's room.
     double screentop = 0, papertop = 5;

@@ -7,6 +7,7 @@
 #include "graphics/graphic_settings.h"
 #include "views/output/grid_marks.h"
 #include "layers/grid_layers.h"
+#include "layers/underlay_layer.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -333,6 +334,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         DrawGridSegments(window, MeshSegments(setup, grid, false), kMeshColour);
         if (page) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
     }
+    // The image underlay, opaque, under everything that follows.
+    if (checks.podlaga)
+        layers::DrawPlanUnderlay(ws, view, scene, variant.tilted, frame.halfw, frame.halfh, window, page,
+                                 frame.pagehalfw, frame.pagehalfh);
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;

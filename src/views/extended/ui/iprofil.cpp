@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -100,6 +101,8 @@ void Iprofil::BuildMenus() {
     check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
     check("mnustikala", "Upoštevaj stikala", &PlanChecks::stikala);
+    check("mnupodlaga", "Slikovna podlaga", &PlanChecks::podlaga);
+    Item("mnupodlaga")->setEnabled(false);
 }
 
 void Iprofil::SyncViewSize() {
@@ -129,6 +132,7 @@ void Iprofil::Form_Activate() {
     in.heightTwips = PixelsToTwips(height());
     in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
     SetTitle();
+    SyncUnderlayItems();
     const extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
     if (r.reloaded || model.undo.empty()) Item("mnuundo")->setEnabled(!model.undo.empty());
     if (!r.panel4.empty()) SetPanel(4, r.panel4);
@@ -136,6 +140,22 @@ void Iprofil::Form_Activate() {
     if (r.panel6Enabled) SetPanel(6, r.panel6);
     if (texts_.Size() > 200000) texts_.Clear();
     if (r.redraw) DrawExtendedProfile();
+}
+
+void Iprofil::SyncUnderlayItems() {
+    // While the underlay window is loaded its picture is shown again at every activation; without it
+    // "Slikovna podlaga" is disabled.
+    QAction* load = Item("mnupodlagaload");
+    QAction* show = Item("mnupodlaga");
+    if (!load || !show) return;
+    const QSignalBlocker quiet(show); // the activation repaints
+    load->setCheckable(true);
+    load->setChecked(ws_.underlayOpen);
+    show->setEnabled(ws_.underlayOpen);
+    if (ws_.underlayOpen) {
+        show->setChecked(true);
+        view.checks.podlaga = true;
+    }
 }
 
 void Iprofil::Form_Deactivate() {

@@ -97,6 +97,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     void ShowSelectedShot();
     void SyncViewSize();
     void SetTitle();
+    void SyncUnderlayItems();
     void mnuprint_Click();
 
     Workspace& ws_;

@@ -642,6 +642,22 @@ void Tloris::SyncLayerItems() {
     }
 }
 
+void Tloris::SyncUnderlayItems() {
+    // While the underlay window is loaded its picture is shown again at every activation; without it
+    // "Slikovna podlaga" is disabled.
+    QAction* load = Item("mnupodlagaload");
+    QAction* show = Item("mnupodlaga");
+    if (!load || !show) return;
+    const QSignalBlocker quiet(show); // the activation repaints
+    load->setCheckable(true);
+    load->setChecked(ws_.underlayOpen);
+    show->setEnabled(ws_.underlayOpen);
+    if (ws_.underlayOpen) {
+        show->setChecked(true);
+        view.checks.podlaga = true;
+    }
+}
+
 void Tloris::HideRunningLength() {
     Label1->hide();
     pointerKnown_ = false;
@@ -919,6 +935,7 @@ void Tloris::Form_Activate() {
                                (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-");
     const bool handBack = view.tag == "ok"; // a follower of the plan has redrawn: nothing to do
     if (!handBack) SyncLayerItems();
+    if (!handBack) SyncUnderlayItems();
     bool redraw = ActivatePlan(ws_, view, scene);
     if (followsEditor && !handBack) {
         // The editor's current row becomes the selected shot of the object it edits.

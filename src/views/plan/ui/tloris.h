@@ -137,6 +137,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void PaintPicture(const std::function<void(Canvas&)>& paint);
     void RefreshLayerWindows();
     void SyncLayerItems();
+    void SyncUnderlayItems();
 
     ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;
