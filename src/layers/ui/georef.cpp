@@ -94,9 +94,12 @@ Georef::Georef(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
+    // Labels wrap onto two lines: the window's width was made for narrower fonts.
     auto label = [this, &named](const char* name, const char* text, double l, double t) {
         QLabel* lb = named(new QLabel(QString::fromUtf8(text), this), name);
-        PlaceTwips(lb, l, t, 1900, 240);
+        lb->setWordWrap(true);
+        lb->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        PlaceTwips(lb, l, t, 1800, 480);
         return lb;
     };
     auto edge = [this, &named](const char* name, double l, double t) {
@@ -106,14 +109,14 @@ Georef::Georef(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws
         return e;
     };
     // The four edges in a cross: top above, bottom below, left and right between them.
-    label("Label3", "Koordinata gornjega roba:", 960, 120);
-    geogor = edge("geogor", 960, 360);
-    label("Label1", "Koordinata levega roba:", 120, 780);
-    geolevo = edge("geolevo", 120, 1020);
-    label("Label2", "Koordinata desnega roba:", 1920, 780);
-    geodesno = edge("geodesno", 1920, 1020);
-    label("Label4", "Koordinata spodnjega roba:", 960, 1440);
-    geodol = edge("geodol", 960, 1680);
+    label("Label3", "Koordinata gornjega roba:", 960, 60);
+    geogor = edge("geogor", 960, 540);
+    label("Label1", "Koordinata levega roba:", 120, 900);
+    geolevo = edge("geolevo", 120, 1380);
+    label("Label2", "Koordinata desnega roba:", 1980, 900);
+    geodesno = edge("geodesno", 1980, 1380);
+    label("Label4", "Koordinata spodnjega roba:", 960, 1740);
+    geodol = edge("geodol", 960, 2220);
 
     auto readOnly = [this, &named](const char* name, const char* text, double t) {
         QLineEdit* e = named(new QLineEdit(QString::fromUtf8(text), this), name);
@@ -131,7 +134,7 @@ Georef::Georef(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws
     Slider->setRange(0, 255);
     Slider->setSingleStep(1);
     Slider->setPageStep(5);
-    Slider->setInvertedAppearance(true); // 0 at the top, as the fade starts from the picture at the bottom
+    Slider->setInvertedAppearance(true); // 0 at the top, 255 (the picture as loaded) at the bottom
     Slider->setTickPosition(QSlider::NoTicks);
     Slider->setValue(255);
     PlaceTwips(Slider, 6330, 630, 420, 2350);
@@ -144,21 +147,22 @@ Georef::Georef(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws
 
     auto button = [this, &named](const char* name, const char* text, double l) {
         QPushButton* b = named(new QPushButton(QString::fromUtf8(text), this), name);
-        PlaceTwips(b, l, 2400, 900, 400);
+        PlaceTwips(b, l, 3060, 1620, 400);
         return b;
     };
     Command3 = button("Command3", "Naloži podlago", 120);
-    Command2 = button("Command2", "Shrani podatke", 1080);
-    Command1 = button("Command1", "OK", 2040);
-    Command4 = button("Command4", "Zapri", 3000);
+    Command2 = button("Command2", "Shrani podatke", 1800);
+    Command1 = button("Command1", "OK", 3480);
+    Command4 = button("Command4", "Zapri", 5160);
     Command2->setEnabled(false);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
-    // 6915 x 3375 twips outside, as designed; the inside keeps the controls' room.
-    setFixedSize(Twips(6900), TwipsY(3000));
+    // 6915 twips wide as designed; taller, so that the buttons get their own row under the preview
+    // and their texts fit.
+    setFixedSize(Twips(6900), TwipsY(3560));
     Form_Load();
 }
 
