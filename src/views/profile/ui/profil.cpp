@@ -13,6 +13,7 @@ Profil::Profil(Workspace& ws, QWidget* parent, TlorisHost host)
 void Profil::Form_Activate() {
     SyncViewSize();
     SetTitle();
+    SyncUnderlayItems();
     const bool redraw = ActivateProfile(ws_, view, tilt, scene);
     if (texts_.Size() > 200000) texts_.Clear();
     if (redraw) DrawPlanView();
