@@ -85,6 +85,18 @@ std::string FileNameOf(std::string path) {
 
 } // namespace
 
+void SyncUnderlayItems(QAction* load, QAction* show, bool loaded, bool& shown) {
+    if (!load || !show) return;
+    const QSignalBlocker quiet(show);
+    load->setCheckable(true);
+    load->setChecked(loaded);
+    show->setEnabled(loaded);
+    if (loaded) {
+        show->setChecked(true);
+        shown = true;
+    }
+}
+
 Georef::Georef(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) {
     setObjectName(QStringLiteral("georef"));
     setAttribute(Qt::WA_DeleteOnClose);

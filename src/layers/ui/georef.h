@@ -11,6 +11,7 @@
 
 #include "platform/qt/window_host.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -20,6 +21,12 @@ class QSlider;
 namespace vl {
 
 struct Workspace;
+
+// A drawing window's underlay items at its activation: while the underlay window is loaded "Naloži
+// slikovno podlago" (`load`) is checked and "Slikovna podlaga" (`show`) enabled and checked again
+// (`shown`, the window's check, follows it); otherwise `load` is unchecked and `show` disabled. Nothing
+// is repainted: the activation does that.
+void SyncUnderlayItems(QAction* load, QAction* show, bool loaded, bool& shown);
 
 class Georef : public QWidget, public ActivatedWindow {
     Q_OBJECT

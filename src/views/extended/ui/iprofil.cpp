@@ -9,13 +9,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QKeyEvent>
 #include <cmath>
 
+#include "layers/ui/georef.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "core/text/number.h"
@@ -143,19 +143,7 @@ void Iprofil::Form_Activate() {
 }
 
 void Iprofil::SyncUnderlayItems() {
-    // While the underlay window is loaded its picture is shown again at every activation; without it
-    // "Slikovna podlaga" is disabled.
-    QAction* load = Item("mnupodlagaload");
-    QAction* show = Item("mnupodlaga");
-    if (!load || !show) return;
-    const QSignalBlocker quiet(show); // the activation repaints
-    load->setCheckable(true);
-    load->setChecked(ws_.underlayOpen);
-    show->setEnabled(ws_.underlayOpen);
-    if (ws_.underlayOpen) {
-        show->setChecked(true);
-        view.checks.podlaga = true;
-    }
+    vl::SyncUnderlayItems(Item("mnupodlagaload"), Item("mnupodlaga"), ws_.underlayOpen, view.checks.podlaga);
 }
 
 void Iprofil::Form_Deactivate() {

@@ -25,6 +25,7 @@
 #include "graphics/previews.h"
 #include "mainwindow/requests.h"
 #include "platform/qt/qt_platform.h"
+#include "layers/ui/georef.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "services/messages.h"
@@ -643,19 +644,7 @@ void Tloris::SyncLayerItems() {
 }
 
 void Tloris::SyncUnderlayItems() {
-    // While the underlay window is loaded its picture is shown again at every activation; without it
-    // "Slikovna podlaga" is disabled.
-    QAction* load = Item("mnupodlagaload");
-    QAction* show = Item("mnupodlaga");
-    if (!load || !show) return;
-    const QSignalBlocker quiet(show); // the activation repaints
-    load->setCheckable(true);
-    load->setChecked(ws_.underlayOpen);
-    show->setEnabled(ws_.underlayOpen);
-    if (ws_.underlayOpen) {
-        show->setChecked(true);
-        view.checks.podlaga = true;
-    }
+    vl::SyncUnderlayItems(Item("mnupodlagaload"), Item("mnupodlaga"), ws_.underlayOpen, view.checks.podlaga);
 }
 
 void Tloris::HideRunningLength() {
