@@ -97,7 +97,7 @@ std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why)
             return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(line.substr(0, 40)) + ").");
         bool overflow = false;
         v[n] = text::NumericValue(line, strict, overflow);
-        if (overflow || !std::isfinite(v[n]) || std::fabs(v[n]) > 1e100)
+        if (overflow || !std::isfinite(v[n]) || std::fabs(v[n]) > kMaxWorldFileNumber)
             return fail("število v vrstici " + text::IntText(n + 1) + " je preveliko.");
         ++n;
     }

@@ -38,6 +38,9 @@ struct WorldFile {
 
 // Largest world file read (six numbers need a few hundred bytes).
 inline constexpr std::size_t kMaxWorldFileBytes = 64 * 1024;
+// Largest number a world file may hold: the edges it gives any picture, and the world file written for
+// them, stay far inside what the reader takes.
+inline constexpr double kMaxWorldFileNumber = 1e95;
 
 // Reads a world file: lines end at CR LF, CR or LF; blank lines and blanks or tabs around a number
 // are skipped; "," counts as the decimal point. Six numbers are needed, each line holding one and
