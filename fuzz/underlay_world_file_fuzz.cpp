@@ -15,15 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int width = 1 + data[0] * 37, height = 1 + data[1] * 41;
     const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     std::string why;
-    const auto w = ReadWorldFile(bytes, &why);
-    if (!w) {
+    const auto placed = EdgesFromWorldFileBytes(bytes, width, height, data[0] % 11, &why);
+    if (!placed) {
         if (why.empty()) {
             std::fputs("a refused world file says why\n", stderr);
             std::abort();
         }
         return 0;
     }
-    const EdgeTexts e = EdgesFromWorldFile(*w, width, height, data[0] % 11);
+    const EdgeTexts& e = *placed;
     const Edges n = EdgesOf(e);
     if (n.right < n.left || n.top < n.bottom) {
         std::fputs("edges from a world file are in order\n", stderr);

@@ -125,6 +125,21 @@ EdgeTexts EdgesFromWorldFile(const WorldFile& w, int width, int height, int deci
     return e;
 }
 
+std::optional<EdgeTexts> EdgesFromWorldFileBytes(std::string_view bytes, int width, int height, int decimals,
+                                                 std::string* why) {
+    const auto w = ReadWorldFile(bytes, why);
+    if (!w) return std::nullopt;
+    EdgeTexts e = EdgesFromWorldFile(*w, width, height, decimals);
+    const Edges n = EdgesOf(e);
+    for (double v : {n.left, n.right, n.top, n.bottom}) {
+        if (!std::isfinite(v) || std::fabs(v) > kMaxWorldFileNumber / 2) {
+            if (why) *why = "koordinate robov slike so prevelike.";
+            return std::nullopt;
+        }
+    }
+    return e;
+}
+
 std::string WorldFileText(const EdgeTexts& e, int width, int height) {
     const Edges n = EdgesOf(e);
     const double w = width > 0 ? width : 1, h = height > 0 ? height : 1;

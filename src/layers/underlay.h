@@ -38,9 +38,8 @@ struct WorldFile {
 
 // Largest world file read (six numbers need a few hundred bytes).
 inline constexpr std::size_t kMaxWorldFileBytes = 64 * 1024;
-// Largest number a world file may hold: the edges it gives any picture, and the world file written for
-// them, stay far inside what the reader takes.
-inline constexpr double kMaxWorldFileNumber = 1e95;
+// Largest number a world file may hold (the arithmetic on it stays finite).
+inline constexpr double kMaxWorldFileNumber = 1e100;
 
 // Reads a world file: lines end at CR LF, CR or LF; blank lines and blanks or tabs around a number
 // are skipped; "," counts as the decimal point. Six numbers are needed, each line holding one and
@@ -64,6 +63,12 @@ Edges EdgesOf(const EdgeTexts& t);
 // places (halves to even) and written as plain number text; swapped so that right >= left and
 // top >= bottom.
 EdgeTexts EdgesFromWorldFile(const WorldFile& w, int width, int height, int decimals);
+
+// What the window does with a world file beside a picture of `width` x `height` pixels: reads it and
+// gives the edges. Edges beyond half the largest number a world file may hold are refused as well, so
+// that the world file written for them reads again. On failure `why` holds a Slovenian reason.
+std::optional<EdgeTexts> EdgesFromWorldFileBytes(std::string_view bytes, int width, int height, int decimals,
+                                                 std::string* why = nullptr);
 
 // The world file the window writes for its edges, six lines ended by CR LF: the pixel size across
 // ((right - left) / width, plain number text), "0", "0", the pixel size down (-(top - bottom) /

@@ -88,6 +88,11 @@ TEST(UnderlayWorldFile, RefusesBadFilesWithAReason) {
         EXPECT_FALSE(why.empty()) << b;
     }
     EXPECT_FALSE(ReadWorldFile(std::string(kMaxWorldFileBytes + 1, '1')).has_value());
+    // Numbers that read, but give a picture edges too large to be written again.
+    std::string why;
+    EXPECT_FALSE(EdgesFromWorldFileBytes("1\n0\n0\n-1E99\n0\n0\n", 100, 100, 3, &why).has_value());
+    EXPECT_EQ(why, "koordinate robov slike so prevelike.");
+    EXPECT_EQ(EdgesFromWorldFileBytes("2\n0\n0\n-2\n10\n50\n", 10, 5, 3), (EdgeTexts{"10", "30", "50", "40"}));
 }
 
 TEST(UnderlayWorldFile, EdgesFromAWorldFile) {

@@ -282,15 +282,16 @@ bool Georef::LoadPicture(const std::string& path) {
     if (!worldPath.empty() && files::RegularFileSize(worldPath)) {
         const auto bytes = files::ReadWholeFile(worldPath, layers::kMaxWorldFileBytes);
         std::string why = "datoteke ni mogoče prebrati.";
-        const auto world = bytes ? layers::ReadWorldFile(*bytes, &why) : std::nullopt;
-        if (!world) {
+        const auto placed = bytes ? layers::EdgesFromWorldFileBytes(*bytes, width, height, ws_.settings.decimals, &why)
+                                  : std::nullopt;
+        if (!placed) {
             ShowMessage(ws_, "Podlaga",
                         "Datoteke s koordinatami slike " + worldPath + " ni mogoče prebrati: " + why +
                             "\r\nSlika ni naložena.",
                         kOkOnly);
             return false;
         }
-        edges = layers::EdgesFromWorldFile(*world, width, height, ws_.settings.decimals);
+        edges = *placed;
     }
 
     const int bits = std::min(image.depth(), 24);
