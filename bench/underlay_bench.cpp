@@ -1,11 +1,12 @@
 // Panning the plan over a 10,000 x 10,000 pixel image underlay: one repaint of a 1600 x 1000 window
 // through the QPainter canvas (a small survey over the picture) per step, the view moved by 40
-// pixels each time, at full size, at a quarter, at a twelfth (pre-scaled copies) and zoomed out to
+// pixels each time over the picture, at full size, at a quarter, at a twelfth (pre-scaled copies) and zoomed out to
 // the preview; and what a load or a committed fade costs once (pre-scaled copies, fade).
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
 #include <QPainter>
 
 #include "core/text/number.h"
@@ -72,11 +73,14 @@ void Pan(benchmark::State& state, double zoom) {
     view.dx = view.dy = 0;
     QImage img(1600, 1000, QImage::Format_RGB32);
     vl::PageFrame f;
+    // 40 screen pixels a step, back and forth, as far as the picture still fills the window (or 200
+    // pixels either way where it is smaller than the window).
+    const double picturePx = 1000 * zoom / 15;
+    const int steps = std::max(5, static_cast<int>((picturePx - 1600) / 2 / 40));
     int step = 0;
     for (auto _ : state) {
-        // 40 screen pixels a step, back and forth over 100 steps.
-        const int k = step++ % 200;
-        view.dx = (k < 100 ? k : 200 - k) * 40 * 15 / zoom;
+        const int k = step++ % (2 * steps);
+        view.dx = (k < steps ? k : 2 * steps - k) * 40 * 15 / zoom;
         view.dy = view.dx / 2;
         QPainter p(&img);
         vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
