@@ -1,12 +1,16 @@
-// The plan's PDF and SVG pages of 65,025 shots with walls, joins and labels written into a sink
-// that only counts the bytes; and the same for 16,000 shots, to see how the time grows with them.
+// The PDF and SVG pages of the plan, the profile and the extended profile of 65,025 shots with
+// walls, joins and labels written into a sink that only counts the bytes; and the same for 16,000
+// shots, to see how the time grows with them.
 
 #include <benchmark/benchmark.h>
 
 #include "core/files/output_sink.h"
 #include "plan_bench_survey.h"
 #include "views/output/pdf_template.h"
+#include "views/extended/extended_export.h"
 #include "views/plan/plan_export.h"
+#include "views/profile/profile_export.h"
+#include "views/profile/profile_view.h"
 
 namespace {
 
@@ -22,6 +26,11 @@ struct Scene {
     vl::Workspace ws;
     vl::PlanViewState view;
     vl::PlanScene scene;
+    vl::PlanViewState profileView;
+    vl::PlanScene profileScene;
+    double tilt = 25;
+    vl::extended::ExtendedModel model;
+    vl::extended::ExtendedView extendedView;
     explicit Scene(int shots) {
         bench::BuildPlanSurvey(ws, 1, shots);
         const vl::PdfTemplate t = vl::BuildPdfTemplate();
@@ -34,19 +43,37 @@ struct Scene {
         view.checks.stene = true;
         view.checks.imeobj = true;
         ws.pageSetup.grid = vl::PageSetup::GridMarks::Mesh;
+        ws.graphics.modeljoin = 1;
+        ws.graphics.modelfilled = 1;
+        profileView.tppx = profileView.tppy = 15;
+        profileView.width = view.width;
+        profileView.height = view.height;
+        profileView.obrat = 30;
+        vl::ActivateProfile(ws, profileView, tilt, profileScene);
+        profileView.checks = view.checks;
+        extendedView.tppx = extendedView.tppy = 15;
+        extendedView.width = view.width;
+        extendedView.height = view.height;
+        vl::extended::LoadExtendedProfile(ws, model);
+        vl::extended::ActivateExtendedProfile(ws, model, {extendedView.width, extendedView.height, ""});
+        extendedView.checks = view.checks;
     }
 };
 
-template <auto Write>
-void PlanPage(benchmark::State& state) {
+Scene& SceneOf(int shots) {
     static Scene* scenes[2] = {};
-    const int shots = static_cast<int>(state.range(0));
     Scene*& s = scenes[shots == vl::kMaxShots ? 1 : 0];
     if (!s) s = new Scene(shots);
+    return *s;
+}
+
+template <typename Write>
+void Page(benchmark::State& state, Write write) {
+    Scene& s = SceneOf(static_cast<int>(state.range(0)));
     CountingSink sink;
     for (auto _ : state) {
         sink = CountingSink();
-        benchmark::DoNotOptimize(Write(s->ws, s->view, s->scene, sink));
+        benchmark::DoNotOptimize(write(s, sink));
     }
     state.counters["bytes"] = static_cast<double>(sink.count);
     state.counters["writes"] = static_cast<double>(sink.writes);
@@ -55,11 +82,35 @@ void PlanPage(benchmark::State& state) {
 } // namespace
 
 void PlanPdf(benchmark::State& state) {
-    PlanPage<vl::WritePlanPdf>(state);
+    Page(state, [](Scene& s, CountingSink& out) { return vl::WritePlanPdf(s.ws, s.view, s.scene, out); });
 }
 void PlanSvg(benchmark::State& state) {
-    PlanPage<vl::WritePlanSvg>(state);
+    Page(state, [](Scene& s, CountingSink& out) { return vl::WritePlanSvg(s.ws, s.view, s.scene, out); });
+}
+void ProfilePdf(benchmark::State& state) {
+    Page(state, [](Scene& s, CountingSink& out) {
+        return vl::WriteProfilePdf(s.ws, s.profileView, s.tilt, s.profileScene, out);
+    });
+}
+void ProfileSvg(benchmark::State& state) {
+    Page(state, [](Scene& s, CountingSink& out) {
+        return vl::WriteProfileSvg(s.ws, s.profileView, s.tilt, s.profileScene, out);
+    });
+}
+void ExtendedPdf(benchmark::State& state) {
+    Page(state, [](Scene& s, CountingSink& out) {
+        return vl::extended::WriteExtendedPdf(s.ws, s.model, s.extendedView, out);
+    });
+}
+void ExtendedSvg(benchmark::State& state) {
+    Page(state, [](Scene& s, CountingSink& out) {
+        return vl::extended::WriteExtendedSvg(s.ws, s.model, s.extendedView, out);
+    });
 }
 
 BENCHMARK(PlanPdf)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlanSvg)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProfilePdf)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProfileSvg)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtendedPdf)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtendedSvg)->Arg(16000)->Arg(vl::kMaxShots)->Unit(benchmark::kMillisecond);

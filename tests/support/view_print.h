@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QString>
+#include <functional>
 
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
@@ -47,6 +48,15 @@ void PrintViewToPdf(const QString& pdf, const Workspace& ws, const PlanViewState
     draw(page);
 }
 
+// A printer "chosen" for one print: it writes a PDF file instead of asking the printer dialog.
+inline std::function<bool(QPrinter&)> ToPdf(const QString& path) {
+    return [path](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    };
+}
+
 // The first page of `pdf` rendered at 10 pixels per millimetre (pdftoppm, poppler-utils) into
 // `pngBase`.png; a null picture when that fails.
 inline QImage RenderPageAt10PerMm(const QString& pdf, const QString& pngBase) {
@@ -58,12 +68,13 @@ inline QImage RenderPageAt10PerMm(const QString& pdf, const QString& pngBase) {
 
 // The dark run across the row `rowMm` millimetres from the top, within the first `withinMm`
 // millimetres: its start and length in millimetres (at 10 pixels per millimetre). False when the row
-// holds nothing dark.
-inline bool DarkRunMm(const QImage& img, double rowMm, double withinMm, double& startMm, double& lengthMm) {
+// holds nothing dark (grey below `darkBelow`).
+inline bool DarkRunMm(const QImage& img, double rowMm, double withinMm, double& startMm, double& lengthMm,
+                      int darkBelow = 128) {
     const int row = static_cast<int>(rowMm * 10);
     int first = -1, last = -1;
     for (int x = 0; x < static_cast<int>(withinMm * 10) && x < img.width(); ++x) {
-        if (qGray(img.pixel(x, row)) < 128) {
+        if (qGray(img.pixel(x, row)) < darkBelow) {
             if (first < 0) first = x;
             last = x;
         }

@@ -9,6 +9,7 @@
 #include "graphics/graphic_settings.h"
 #include "layers/grid_layers.h"
 #include "layers/underlay_layer.h"
+#include "views/output/grid_marks.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_renderer.h"
@@ -44,9 +45,15 @@ struct Target {
     bool page = false;
     double tppx = 15, tppy = 15;
     double mmPerTwip = 0;
+    PageRules rules;
     CanvasPoint Snap(CanvasPoint p) const {
         if (page) return p;
         return {std::nearbyint(p.x / tppx) * tppx, std::nearbyint(p.y / tppy) * tppy};
+    }
+    // Where a wall corner goes: on the window's pixels, or on whole twips where the page's rules ask.
+    CanvasPoint Corner(CanvasPoint p) const {
+        if (page && rules.fileWallCorners) return {std::nearbyint(p.x), std::nearbyint(p.y)};
+        return Snap(p);
     }
 };
 
@@ -62,7 +69,8 @@ CanvasPoint ExtendedToScreen(const ExtendedModel& m, const ExtendedView& v, int 
 }
 
 ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v, int o,
-                                     int k, int updown, const std::function<CanvasPoint(CanvasPoint)>& snap) {
+                                     int k, int updown, const std::function<CanvasPoint(CanvasPoint)>& snap,
+                                     bool fileCorners) {
     ExtendedPassage out;
     const GraphicSettings& gs = ws.graphics;
     const SurveyObject& obj = ws.store.object(o);
@@ -101,7 +109,10 @@ ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m
             // A neighbour without a flip counts as turned right: its walls keep their own size.
             const double so_side = om.preklop[other] == kFlipLeft ? -1 : 1;
             const bool ov = WallModeOf(gs, SwitchValue(so.shotswitches, kSwUpDown));
-            const CanvasPoint at = ExtendedToScreen(m, v, o, om.unfold[other].end(e.otherEnd));
+            const bool turnsBack = bend > 90 || bend < -90;
+            const CanvasPoint at = fileCorners && e.otherEnd == '1' && !ov && turnsBack
+                                       ? p2
+                                       : ExtendedToScreen(m, v, o, om.unfold[other].end(e.otherEnd));
             CanvasPoint nexttop, nextbottom;
             WallPoints(at, z, U, D, io, so_side, ov, nexttop, nextbottom);
             nexttop = snap(nexttop), nextbottom = snap(nextbottom);
@@ -131,7 +142,7 @@ ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m
 }
 
 void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v, Canvas& window,
-                         Canvas* page) {
+                         Canvas* page, const PageRules& rules) {
     const GraphicSettings& gs = ws.graphics;
     const SurveyStore& store = ws.store;
     const PlanChecks& checks = v.checks;
@@ -152,6 +163,11 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const bool preview = checks.podrocje && k > 0;
     const CanvasPoint pageCorner{v.width / 2 - pagehalfw, v.height / 2 - pagehalfh};
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, false);
+    // The page's grid marks: the crosses fall on the point where the unfolding has its origin.
+    const GridFrame grid{pageCorner.x, pageCorner.y, mm, v.width, v.height, v.width / 2 + m.zoom * m.panx,
+                         v.height / 2 + m.zoom * m.pany};
+    const PageSetup::GridMarks marks = preview ? ws.pageSetup.grid : PageSetup::GridMarks::None;
+    if (marks == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, ws.pageSetup, grid);
     // The image underlay, opaque, under everything that follows.
     if (checks.podlaga) layers::DrawExtendedUnderlay(ws, m, v, window, page, pagehalfw, pagehalfh);
     const Rgb infra = PaintColour(gs, gs.infracolor);
@@ -165,7 +181,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     if (checks.ravnilo) {
         DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
                   ws.settings.unitname, infra);
-        if (page)
+        if (page && rules.furniture)
             DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
                       ws.settings.unitname, infra);
     }
@@ -189,8 +205,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const bool stationsOnce = !sw.notecolouring && !sw.objectcolouring;
     const bool fast = checks.hitro && v.moving;
 
-    Target win{window, false, tppx, tppy, 0};
-    Target pg{page ? *page : window, true, tppx, tppy, k};
+    Target win{window, false, tppx, tppy, 0, {}};
+    Target pg{page ? *page : window, true, tppx, tppy, k, rules};
     const int count = std::min(store.objectcount(), m.objectcount());
     for (int o = 1; o <= count; ++o) {
         const SurveyObject& obj = store.object(o);
@@ -232,13 +248,16 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                 Canvas& c = t->c;
                 const CanvasPoint A = t->Snap(a), B = t->Snap(b);
                 if (sw.drawrooms && (s.drawflags & 128)) {
-                    const ExtendedPassage ps = BuildExtendedPassage(
-                        ws, m, v, o, sh, st.updownoverride, [t](CanvasPoint p) { return t->Snap(p); });
+                    c.BeginElement(CanvasElement::Passage);
+                    const ExtendedPassage ps =
+                        BuildExtendedPassage(ws, m, v, o, sh, st.updownoverride,
+                                             [t](CanvasPoint p) { return t->Corner(p); }, t->page && t->rules.fileWallCorners);
                     SetPassagePen(c, gs, st.modelcolour);
                     for (const auto& poly : ps.polygons) c.Polygon(poly);
                     c.SetFill({});
                 }
                 if (sw.drawlegs) {
+                    c.BeginElement(CanvasElement::Leg);
                     Pen pen;
                     pen.colour = PaintColour(gs, st.legcolour);
                     pen.width = st.legwidth * (t->page ? 2.4 / tppx : 1);
@@ -246,30 +265,38 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                     c.SetPen(pen);
                     c.Line(A, B);
                 }
-                auto station = [&](CanvasPoint p, Colour pc, double size, const std::string& label, Colour lc,
-                                   double ls) {
+                auto station = [&](CanvasElement e, CanvasPoint p, Colour pc, double size, const std::string& label,
+                                   Colour lc, double ls) {
                     if (!t->page) {
                         DrawStation(c, p.x, p.y, tppx, tppy, PaintColour(gs, pc), size, label, PaintColour(gs, lc), ls);
                         return;
                     }
-                    DrawPageStation(c, p, t->mmPerTwip, PaintColour(gs, pc), size, label, PaintColour(gs, lc), ls);
+                    c.BeginElement(e);
+                    DrawPageStation(c, p, t->mmPerTwip, PaintColour(gs, pc), size, label, PaintColour(gs, lc),
+                                    ls * t->rules.labelScale, t->rules.dotRadiusMmPerSize);
                 };
                 const unsigned f = s.drawflags;
                 if (sw.drawpoints) {
                     if (((f & 1) || !stationsOnce) && ((f & 16) || checks.pointfilter == 0))
-                        station(A, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour,
-                                st.fromlabelsize);
+                        station(CanvasElement::FromStation, A, st.frompointcolour, st.frompointsize, st.fromlabel,
+                                st.fromlabelcolour, st.fromlabelsize);
                     if (((f & 2) || !stationsOnce) && ((f & 32) || checks.pointfilter == 0) &&
                         (!(f & 64) || checks.pointfilter != 2))
-                        station(B, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
+                        station(CanvasElement::ToStation, B, st.topointcolour, st.topointsize, st.tolabel,
+                                st.tolabelcolour, st.tolabelsize);
                 }
                 if (checks.diskrepance) {
                     const auto links = MisclosureLinks(om.ties[sh], sh, n, A, B, [&](int other, char end) {
                         return t->Snap(ExtendedToScreen(m, v, o, om.unfold[other].end(end)));
                     });
                     if (!links.empty()) {
-                        c.SetPen({PaintColour(gs, gs.misclosurecolor), 1, LineStyleFromCode(gs.misclosurestyle)});
-                        for (const Segment& l : links) c.Line(l.a, l.b);
+                        const double width =
+                            t->page && t->rules.linkWidthFromLeg ? st.legwidth * 2.4 / tppx : 1;
+                        c.SetPen({PaintColour(gs, gs.misclosurecolor), width, LineStyleFromCode(gs.misclosurestyle)});
+                        for (const Segment& l : links) {
+                            c.BeginElement(CanvasElement::MisclosureLink);
+                            c.Line(l.a, l.b);
+                        }
                     }
                 }
                 // The fixed-point dot (window only) and the object's name above the fixed station: on the
@@ -289,13 +316,19 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                     font.size = gs.labelsizes[0];
                     font.colour = PaintColour(gs, gs.labelcolors[0]);
                     auto name = [&](CanvasPoint at) {
+                        c.BeginElement(CanvasElement::ObjectName);
                         c.SetFont(font);
-                        const double up = t->page ? 6 * font.size * 25.4 / 600 / t->mmPerTwip : 200;
+                        const double up =
+                            t->page ? (t->rules.nameRiseMmPerPt * font.size - t->rules.nameDropMm) / t->mmPerTwip
+                                    : 200;
                         c.Text({at.x, at.y - up}, obj.objectname);
                     };
                     if (t->page) {
-                        if (!obj.fixt.empty() && s.shotfrom == obj.fixt) name(A);
-                        if (!obj.fixt.empty() && s.shotto == obj.fixt) name(B);
+                        // At each end on the fixed station, or once per shot (at the from-end when it
+                        // starts there).
+                        const bool atFrom = !obj.fixt.empty() && s.shotfrom == obj.fixt;
+                        if (atFrom) name(A);
+                        if (!obj.fixt.empty() && s.shotto == obj.fixt && (!atFrom || t->rules.nameAtEachEnd)) name(B);
                     } else if (fixFrom || fixTo) {
                         name(fixFrom ? A : B);
                     }
@@ -303,8 +336,11 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             }
         }
     }
+    if (marks == PageSetup::GridMarks::Crosses)
+        DrawPageGridMarks(PageGridMark::Crosses, window, page, ws.pageSetup, grid);
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, true);
-    if (page) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);
+    if (page) page->BeginElement(CanvasElement::Other);
+    if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);
 }
 
 } // namespace vl::extended

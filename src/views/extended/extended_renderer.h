@@ -11,6 +11,7 @@
 
 #include "views/extended/extended_model.h"
 #include "views/output/canvas.h"
+#include "views/plan/plan_renderer.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
@@ -37,18 +38,24 @@ CanvasPoint ExtendedToScreen(const ExtendedModel& m, const ExtendedView& v, int 
 
 // The passage of shot k of object o: the quadrilateral (to-top, from-top, from-bottom, to-bottom)
 // or, with joining on, one hexagon per neighbour joined at its to-station. `updown` is the shot's
-// own wall switch (0 none, 1 vertical, 2 normal); `snap` rounds a window point (identity on paper).
+// own wall switch (0 none, 1 vertical, 2 normal); `snap` rounds a window point as it is computed
+// (whole pixels on the window, identity on the printed page, whole twips in the files).
+// `fileCorners`: a normally placed continuing shot that turns back (above 90 or below -90 degrees)
+// puts its wall points at this shot's to-station rather than at its own from-station, as the files
+// place them.
 struct ExtendedPassage {
     std::vector<std::vector<CanvasPoint>> polygons;
     bool joined = false;
 };
 ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v, int o,
-                                     int k, int updown, const std::function<CanvasPoint(CanvasPoint)>& snap);
+                                     int k, int updown, const std::function<CanvasPoint(CanvasPoint)>& snap,
+                                     bool fileCorners = false);
 
-// Repaints the extended profile onto `window` and, when `page` is given (printing), onto the page.
-// Nothing goes to the page while zoom is not positive.
+// Repaints the extended profile onto `window` and, when `page` is given (printing or an export),
+// onto the page, by the page target's rules (the printer's by default). Nothing goes to the page
+// while zoom is not positive.
 void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v, Canvas& window,
-                         Canvas* page = nullptr);
+                         Canvas* page = nullptr, const PageRules& rules = {});
 
 } // namespace extended
 } // namespace vl

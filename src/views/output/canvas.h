@@ -13,6 +13,12 @@
 
 namespace vl {
 
+struct PageSetup;
+struct GridFrame;
+
+// The two kinds of page grid marks (views/output/grid_marks.h).
+enum class PageGridMark { Mesh, Crosses };
+
 // A colour as a target paints it (theme references already resolved; graphics/colour.h holds the
 // packed form and its split).
 struct Rgb {
@@ -107,6 +113,11 @@ class Canvas {
     // the rectangle shows. Targets without pictures (the PDF and SVG writers) draw nothing.
     virtual void ImagePart(const RasterImage& /*image*/, PictureRect /*source*/, CanvasPoint /*topLeft*/,
                            CanvasPoint /*bottomRight*/) {}
+
+    // The page's grid marks where a page target has its own way with them (the PDF writes its
+    // crosses in their own form and its mesh beneath everything itself, the SVG carries none): true
+    // when the target has dealt with them, false when they are to be drawn as lines.
+    virtual bool PageGridMarks(PageGridMark, const PageSetup&, const GridFrame&) { return false; }
 };
 
 // Draws nothing (a pass that only writes a page).

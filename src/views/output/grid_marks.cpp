@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/output/page_mapping.h"
+#include "views/output/pdf_furniture.h"
+
 namespace vl {
 
 double ReduceByStep(double o, double s) {
@@ -89,6 +92,34 @@ void DrawGridSegments(Canvas& canvas, const std::vector<GridSegment>& segments, 
     pen.width = 1;
     canvas.SetPen(pen);
     for (const GridSegment& s : segments) canvas.Line(s.a, s.b);
+}
+
+void DrawGridMarksOnPaper(Canvas& page, PageGridMark kind, const PageSetup& setup, const GridFrame& frame) {
+    if (kind == PageGridMark::Mesh) DrawGridSegments(page, MeshSegments(setup, frame, true), kMeshColour);
+    else DrawGridSegments(page, CrossSegments(setup, frame), kCrossColour);
+}
+
+void DrawPageGridMarks(PageGridMark kind, Canvas& window, Canvas* page, const PageSetup& setup,
+                       const GridFrame& frame) {
+    if (kind == PageGridMark::Mesh) DrawGridSegments(window, MeshSegments(setup, frame, false), kMeshColour);
+    else DrawGridSegments(window, CrossSegments(setup, frame), kCrossColour);
+    if (!page) return;
+    page->BeginElement(CanvasElement::Other);
+    if (!page->PageGridMarks(kind, setup, frame)) DrawGridMarksOnPaper(*page, kind, setup, frame);
+}
+
+std::vector<CanvasPoint> PdfCrossCentres(const PageSetup& setup, const GridFrame& f, double pageHeightPt) {
+    std::vector<CanvasPoint> out;
+    if (!(f.twipsPerMm > 0)) return out;
+    const double c = kPdfGridPointsPerMm, P = setup.CrossStepMm() * c;
+    const double mx = (f.anchorX - f.pageLeft) / f.twipsPerMm, my = (f.anchorY - f.pageTop) / f.twipsPerMm;
+    const double qx = kPdfPointsPerMm * mx, qy = pageHeightPt - kPdfPointsPerMm * my;
+    const std::vector<double> xs = StepPositions(ReduceByStep(qx, P), P, c * setup.WidthMm());
+    const std::vector<double> ys = StepPositions(ReduceByStep(qy, P), P, c * setup.HeightMm());
+    out.reserve(xs.size() * ys.size());
+    for (double x : xs)
+        for (double y : ys) out.push_back({x, y});
+    return out;
 }
 
 } // namespace vl

@@ -49,4 +49,20 @@ std::vector<GridSegment> CrossSegments(const PageSetup& setup, const GridFrame& 
 // Draws segments with a pen of width 1 in `colour`.
 void DrawGridSegments(Canvas& canvas, const std::vector<GridSegment>& segments, Rgb colour);
 
+// One kind of mark as lines on paper (canvas units: screen twips): the mesh from the page's edges,
+// the crosses from the anchor.
+void DrawGridMarksOnPaper(Canvas& page, PageGridMark kind, const PageSetup& setup, const GridFrame& frame);
+
+// One kind of mark in a repaint: on the window (screen segments) and, when `page` is given, on the
+// page (paper segments) unless the page target deals with the marks itself
+// (Canvas::PageGridMarks). The mesh goes beneath the drawing, the crosses over it.
+void DrawPageGridMarks(PageGridMark kind, Canvas& window, Canvas* page, const PageSetup& setup,
+                       const GridFrame& frame);
+
+// The cross centres of a view PDF, in points from the page's lower-left corner, columns outer and
+// rows inner: the anchor's offsets from the page's left and top edges taken at 2.834 points per
+// millimetre, the step and the page's extent at 1190/420 (so a 297 mm page ends at 841.5 of its
+// 842 points), rows counted upwards from the lower edge.
+std::vector<CanvasPoint> PdfCrossCentres(const PageSetup& setup, const GridFrame& frame, double pageHeightPt);
+
 } // namespace vl

@@ -5,6 +5,8 @@
 
 #include "core/text/codepage.h"
 #include "core/text/number.h"
+#include "views/output/grid_marks.h"
+#include "views/output/pdf_furniture.h"
 
 namespace vl {
 
@@ -56,8 +58,9 @@ void AppendPdfLine(std::string& out, std::string_view line) {
     out += kEol;
 }
 
-PdfCanvas::PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls)
-    : PieceCanvas(out, toPoints), pageHeight_(pageHeight), walls_(walls) {}
+PdfCanvas::PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls,
+                     PdfViewForms forms)
+    : PieceCanvas(out, toPoints), pageHeight_(pageHeight), walls_(walls), forms_(forms) {}
 
 PdfCanvas::~PdfCanvas() {
     Flush();
@@ -93,7 +96,8 @@ void PdfCanvas::Line(CanvasPoint a, CanvasPoint b) {
     AppendPdfColour(piece_, pen_.colour, "RG");
     if (element_ == CanvasElement::MisclosureLink) {
         AppendPdfLine(piece_, "0.216 w");
-        AppendPdfLine(piece_, pen_.style == LineStyle::Dot ? "[ 1 5] 0 d" : "[ ] 0 d");
+        const std::string_view dotted = forms_.spacedLinkDash ? "[ 1 5 ] 0 d" : "[ 1 5] 0 d";
+        AppendPdfLine(piece_, pen_.style == LineStyle::Dot ? dotted : "[ ] 0 d");
     } else {
         Number(pen_.width * map_.penScale);
         AppendPdfLine(piece_, " w");
@@ -128,6 +132,7 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
         AppendPdfLine(piece_, "0.000 w");
         AppendPdfLine(piece_, dash);
         AppendPdfLine(piece_, "0 j");
+        if (forms_.joinLineTwice) AppendPdfLine(piece_, "0 j");
         AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
         corners();
         AppendPdfLine(piece_, "h");
@@ -137,6 +142,7 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
             AppendPdfLine(piece_, "0.216 w");
             AppendPdfLine(piece_, dash);
             AppendPdfLine(piece_, "0 j");
+            if (forms_.joinLineTwice) AppendPdfLine(piece_, "0 j");
             corners();
             AppendPdfLine(piece_, "S");
         }
@@ -181,7 +187,7 @@ void PdfCanvas::Ellipse(CanvasPoint centre, double rx, double /*ry*/) {
     AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
     AppendPdfLine(piece_, "0.000 w");
     AppendPdfLine(piece_, "[ ] 0 d");
-    if (element_ == CanvasElement::FromStation) AppendPdfLine(piece_, "1. 0. 0. rg");
+    if (element_ == CanvasElement::FromStation && forms_.fromStationMark) AppendPdfLine(piece_, "1. 0. 0. rg");
     AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
     auto pt = [&](double px, double py) {
         Number(px);
@@ -221,6 +227,33 @@ void PdfCanvas::Text(CanvasPoint at, std::string_view utf8) {
     piece_ += PdfStringText(utf8);
     AppendPdfLine(piece_, ")Tj");
     AppendPdfLine(piece_, "ET");
+}
+
+bool PdfCanvas::PageGridMarks(PageGridMark kind, const PageSetup& setup, const GridFrame& frame) {
+    if (kind == PageGridMark::Mesh) return true;
+    Commit();
+    const double arm = kCrossArmMm * kPdfGridPointsPerMm;
+    // Each arm: the colour, "0.12 w", "[ ] 0 d", its two ends, "s".
+    auto stroke = [&](double x1, double y1, double x2, double y2) {
+        AppendPdfColour(piece_, kCrossColour, "RG");
+        AppendPdfLine(piece_, "0.12 w");
+        AppendPdfLine(piece_, "[ ] 0 d");
+        Number(x1);
+        piece_ += ' ';
+        Number(y1);
+        AppendPdfLine(piece_, " m");
+        Number(x2);
+        piece_ += ' ';
+        Number(y2);
+        AppendPdfLine(piece_, " l");
+        AppendPdfLine(piece_, "s");
+    };
+    for (const CanvasPoint& c : PdfCrossCentres(setup, frame, pageHeight_)) {
+        stroke(c.x - arm, c.y, c.x + arm, c.y);
+        stroke(c.x, c.y - arm, c.x, c.y + arm);
+        Commit();
+    }
+    return true;
 }
 
 } // namespace vl

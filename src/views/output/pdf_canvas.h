@@ -31,11 +31,19 @@ struct PdfWallOptions {
     bool roundToTwips = true; // wall corners are placed at whole twips (halves to even) before mapping
 };
 
+// Where the views' pieces differ in their bytes (the defaults are the plan's).
+struct PdfViewForms {
+    bool fromStationMark = true; // the from-station dot's piece holds "1. 0. 0. rg" before its colour
+    bool spacedLinkDash = false; // a dotted misclosure link dashes "[ 1 5 ] 0 d" (else "[ 1 5] 0 d")
+    bool joinLineTwice = false;  // a filled wall polygon sets "0 j" twice
+};
+
 class PdfCanvas : public PieceCanvas {
   public:
     // `toPoints`: canvas units to points from the page's top-left corner, y downwards (PageMapping
     // with PageUnit::PdfPoints); `pageHeight` in points.
-    PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls);
+    PdfCanvas(files::ByteSink& out, const DeviceTransform& toPoints, double pageHeight, PdfWallOptions walls,
+              PdfViewForms forms = {});
     ~PdfCanvas() override;
     PdfCanvas(const PdfCanvas&) = delete;
     PdfCanvas& operator=(const PdfCanvas&) = delete;
@@ -52,6 +60,9 @@ class PdfCanvas : public PieceCanvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     // Text with its baseline starting at the point (the PDF text matrix), upright.
     void Text(CanvasPoint at, std::string_view utf8) override;
+    // The crosses in their own form, one piece each, where the grid-marks builder puts them
+    // (PdfCrossCentres); the mesh is the export's, written beneath everything, so none here.
+    bool PageGridMarks(PageGridMark kind, const PageSetup& setup, const GridFrame& frame) override;
   private:
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Number(double v);
@@ -60,6 +71,7 @@ class PdfCanvas : public PieceCanvas {
 
     double pageHeight_;
     PdfWallOptions walls_;
+    PdfViewForms forms_;
 };
 
 } // namespace vl

@@ -199,6 +199,30 @@ void AppendPdfCompass(std::string& out, double H, int type, double o, Rgb colour
     }
 }
 
+double ViewDirectionDegrees(double obrat) {
+    return std::floor(360 - obrat);
+}
+
+double ViewTiltDegrees(double tilt) {
+    return std::floor(tilt);
+}
+
+void AppendPdfViewDirection(std::string& out, double H, double obrat, double tilt, Rgb colour) {
+    Lines l{out};
+    auto text = [&](double y, const std::string& words) {
+        l.Line("BT");
+        l.TextMatrix(15, y);
+        l.Line("/F1 8. Tf");
+        AppendPdfColour(out, colour, "rg");
+        out += '(';
+        out += PdfStringText(words + "\xC2\xB0");
+        l.Line(")Tj");
+        l.Line("ET");
+    };
+    text(H - 82, "Smer pogleda: " + text::PlainNumber(ViewDirectionDegrees(obrat)));
+    text(H - 96, "Naklon pogleda: " + text::PlainNumber(ViewTiltDegrees(tilt)));
+}
+
 std::string PdfGridLine(double x1, double y1, double x2, double y2) {
     std::string s = "0.78 0.78 0.78 RG\r\n0.12 w\r\n[ ] 0 d\r\n";
     Lines l{s};

@@ -28,6 +28,16 @@ bool AppendPdfRuler(std::string& out, double pageHeight, int type, int segments,
 // of `obrat` degrees clockwise from up.
 void AppendPdfCompass(std::string& out, double pageHeight, int type, double obrat, Rgb colour);
 
+// The profile's view direction and tilt in place of the compass: "Smer pogleda: " with the whole
+// part of 360 - obrat at (15, H - 82) and "Naklon pogleda: " with the whole part of the tilt at
+// (15, H - 96), each followed by the degree sign, in 8-point type.
+void AppendPdfViewDirection(std::string& out, double pageHeight, double obrat, double tilt, Rgb colour);
+
+// The whole degrees the view-direction texts show: the largest whole number not above 360 - obrat,
+// and not above the tilt.
+double ViewDirectionDegrees(double obrat);
+double ViewTiltDegrees(double tilt);
+
 // Millimetre grid of a page `widthMm` x `heightMm`: vertical then horizontal light-grey lines from
 // 1 mm off the page edge every `stepMm` (held to 1..210) millimetres. Each line is handed to
 // `line` as one piece.

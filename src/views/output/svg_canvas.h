@@ -39,6 +39,8 @@ class SvgCanvas : public PieceCanvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     // Text with its baseline starting at the point; the font size is taken as page millimetres.
     void Text(CanvasPoint at, std::string_view utf8) override;
+    // The SVG page carries no grid marks.
+    bool PageGridMarks(PageGridMark, const PageSetup&, const GridFrame&) override { return true; }
 
   private:
     void Number(double v);

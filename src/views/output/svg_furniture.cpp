@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text/number.h"
+#include "views/output/pdf_furniture.h"
 #include "views/output/svg_canvas.h"
 
 namespace vl {
@@ -101,6 +102,12 @@ void AppendSvgCompass(std::string& out, double offset, int type, double o, Rgb c
         Line(out, "<polygon stroke='" + c + "' stroke-width='0.5' fill='none' points='" + a + " " + b + " " +
                       xy(P(o - 150, 10)) + "' />");
     }
+}
+
+void AppendSvgViewDirection(std::string& out, double offset, double obrat, double tilt, double size, Rgb colour) {
+    const std::string tail = "' font-size='" + N(size) + "' fill='" + C(colour) + "'>";
+    Line(out, "<text x='10' y='" + N(offset + 15) + tail + "Smer pogleda: " + N(ViewDirectionDegrees(obrat)) + "</text>");
+    Line(out, "<text x='10' y='" + N(offset + 25) + tail + "Naklon pogleda: " + N(ViewTiltDegrees(tilt)) + "</text>");
 }
 
 } // namespace vl

@@ -25,4 +25,9 @@ bool AppendSvgRuler(std::string& out, double& offset, int type, int segments, do
 // Compass ring round (20, offset + 20) and the needle of the type, turned by `obrat` degrees.
 void AppendSvgCompass(std::string& out, double offset, int type, double obrat, Rgb colour);
 
+// The profile's view direction and tilt in place of the compass: "Smer pogleda: " with the whole
+// part of 360 - obrat at y = offset + 15 and "Naklon pogleda: " with the whole part of the tilt at
+// offset + 25, at x 10, in the ruler label's size.
+void AppendSvgViewDirection(std::string& out, double offset, double obrat, double tilt, double labelSize, Rgb colour);
+
 } // namespace vl

@@ -257,7 +257,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
                        Colour lc, double ls) {
         t.c.BeginElement(e);
-        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls,
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls * t.rules.labelScale,
                         t.rules.dotRadiusMmPerSize);
     };
     if (x.sw.drawpoints) {
@@ -330,10 +330,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
     const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
                          frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
-    if (preview && setup.grid == PageSetup::GridMarks::Mesh) {
-        DrawGridSegments(window, MeshSegments(setup, grid, false), kMeshColour);
-        if (page) DrawGridSegments(*page, MeshSegments(setup, grid, true), kMeshColour);
-    }
+    if (preview && setup.grid == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, setup, grid);
     // The image underlay, opaque, under everything that follows.
     if (checks.podlaga)
         layers::DrawPlanUnderlay(ws, view, scene, variant.tilted, frame.halfw, frame.halfh, window, page,
@@ -484,11 +481,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
     }
 
-    if (preview && setup.grid == PageSetup::GridMarks::Crosses) {
-        const std::vector<GridSegment> crosses = CrossSegments(setup, grid);
-        DrawGridSegments(window, crosses, kCrossColour);
-        if (page) DrawGridSegments(*page, crosses, kCrossColour);
-    }
+    if (preview && setup.grid == PageSetup::GridMarks::Crosses)
+        DrawPageGridMarks(PageGridMark::Crosses, window, page, setup, grid);
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
     if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, variant.kind);

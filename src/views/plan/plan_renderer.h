@@ -86,6 +86,11 @@ struct PageRules {
     bool nameAtEachEnd = true;               // the name at each end on the fixed station (else once)
     bool linkWidthFromLeg = false;           // misclosure links as wide as the shot's leg
     bool hallOnPixels = false;               // hall corners on the window's whole pixels
+    double labelScale = 1;                   // station labels at this share of their size (extended SVG: half)
+    // The extended profile's wall corners as the files place them: each corner on a whole twip
+    // (halves to even) as it is computed, and a join turning back (above 90 or below -90 degrees)
+    // into a normally placed continuing shot measured from this shot's to-station.
+    bool fileWallCorners = false;
 };
 // The PDF page's and the SVG page's rules.
 PageRules PdfPageRules();

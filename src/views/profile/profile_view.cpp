@@ -265,7 +265,7 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
 // Repaint
 
 void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene, Canvas& window,
-                     Canvas* page) {
+                     Canvas* page, const PageRules& rules) {
     const GraphicSettings& gs = ws.graphics;
     const bool fastdrag = view.checks.hitro && view.moving != 0;
     if (!fastdrag || gs.shotcolormode == ColouringMode::Oddaljenost) SortProfileDrawOrder(ws, view, tilt, scene);
@@ -280,7 +280,7 @@ void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt
     v.indicator = [&](Canvas& c, const FurnitureTarget& t, double top) {
         DrawViewOrientation(c, t, top, gs.compasstype, view.obrat, tilt, infra);
     };
-    DrawPlanView(ws, view, scene, window, page, &v);
+    DrawPlanView(ws, view, scene, window, page, &v, rules);
 }
 
 } // namespace vl

@@ -11,6 +11,7 @@
 
 #include "views/output/canvas.h"
 #include "views/plan/plan_elements.h"
+#include "views/plan/plan_renderer.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
@@ -63,10 +64,10 @@ std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, 
 void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, double tilt,
                          Rgb colour);
 
-// The profile's repaint onto the window canvas and, when `page` is given (printing), the page. The
-// draw order is sorted again for the current rotation and tilt, except during a fast drag whose legs
-// are not coloured by distance.
+// The profile's repaint onto the window canvas and, when `page` is given (printing or an export),
+// the page, by the page target's rules (the printer's by default). The draw order is sorted again for
+// the current rotation and tilt, except during a fast drag whose legs are not coloured by distance.
 void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene, Canvas& window,
-                     Canvas* page = nullptr);
+                     Canvas* page = nullptr, const PageRules& rules = {});
 
 } // namespace vl

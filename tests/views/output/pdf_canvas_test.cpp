@@ -10,6 +10,7 @@
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "support/outside_tools.h"
+#include "views/output/grid_marks.h"
 #include "views/output/pdf_canvas.h"
 #include "views/output/pdf_document.h"
 #include "views/output/pdf_furniture.h"
@@ -129,6 +130,35 @@ TEST(PdfCanvasForms, LegDotLabelNameAndLink) {
               "150.5 800 150.5 800 150.5 800 c\r\n150.5 800 150.5 800 150.5 800 c\r\nh\r\nf*\r\n"
               "1.00 0.00 0.00 RG\r\n0.216 w\r\n[ 1 5] 0 d\r\n0 842 m\r\n1 841 l\r\ns\r\n"
               "1.00 0.00 0.00 RG\r\n0.216 w\r\n[ ] 0 d\r\n0 842 m\r\n1 841 l\r\ns\r\n");
+}
+
+// Grid crosses every 80 mm on an A4 portrait page, the projection's origin on the page's top-left
+// corner: step and arm at 1190/420 points per millimetre, the anchor at 2.834, rows counted up from
+// the lower edge (842 reduced by the step leaves 162) and ending at 841.5, columns ending at 595.
+TEST(PdfCanvasForms, GridCrossesInTheirOwnForm) {
+    Page p;
+    PageSetup a4;
+    a4.grid = PageSetup::GridMarks::Crosses;
+    a4.crossStep = "80";
+    const GridFrame frame{0, 0, 1, 4000, 4000, 0, 0}; // one twip per millimetre
+    p.c->BeginElement(CanvasElement::Leg);            // the mark before does not shape the crosses
+    EXPECT_TRUE(p.c->PageGridMarks(PageGridMark::Crosses, a4, frame));
+    EXPECT_TRUE(p.c->PageGridMarks(PageGridMark::Mesh, a4, frame)); // the export's own, beneath everything
+    const std::string out = p.Done();
+    const std::string arm = "0.49 0.49 0.49 RG\r\n0.12 w\r\n[ ] 0 d\r\n";
+    // The first cross, on the left edge: its horizontal arm, then its vertical arm; the next one up.
+    const std::string first = arm + "-14.1666666666667 162 m\r\n14.1666666666667 162 l\r\ns\r\n" + arm +
+                              "0 147.833333333333 m\r\n0 176.166666666667 l\r\ns\r\n";
+    EXPECT_EQ(out.substr(0, first.size()), first);
+    EXPECT_EQ(out.compare(first.size(), arm.size() + 17, arm + "-14.1666666666667"), 0) << out;
+    EXPECT_NE(out.find("388.666666666667 m\r\n"), std::string::npos);
+    // Three columns (0, 226.67, 453.33) by three rows (162, 388.67, 615.33): nine crosses, two arms each.
+    std::size_t arms = 0;
+    for (std::size_t at = out.find(arm); at != std::string::npos; at = out.find(arm, at + 1)) ++arms;
+    EXPECT_EQ(arms, 18u);
+    EXPECT_NE(out.find("453.333333333333 601.166666666667 m\r\n453.333333333333 629.5 l\r\ns\r\n"), std::string::npos);
+    EXPECT_EQ(out.find("842 m"), std::string::npos);
+    EXPECT_TRUE(p.c->complete());
 }
 
 TEST(PdfCanvasForms, AnElementThatCannotBePlacedIsLeftOutWhole) {

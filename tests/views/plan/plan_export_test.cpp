@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,8 +16,11 @@
 #include "support/outside_tools.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
+#include "views/output/grid_marks.h"
+#include "views/output/pdf_cross_checks.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_template.h"
+#include "views/output/view_file_checks.h"
 #include "views/plan/plan_fixture.h"
 #include "views/plan/plan_export.h"
 #include "views/output/recording_canvas.h"
@@ -28,21 +32,10 @@ namespace {
 using testing::RunCapture;
 namespace fs = std::filesystem;
 
-struct Sample {
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
+struct Sample : testing::ExportStand {
     PlanViewState view;
     PlanScene scene;
     Sample() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const PdfTemplate t = BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
         view.tppx = view.tppy = 15;
         view.width = 12000;
         view.height = 9000;
@@ -67,15 +60,7 @@ fs::path WritePdf(Sample& s, const std::string& name, PlanPdfOutcome* outcome = 
 }
 
 TEST(PlanPdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
-    struct Case {
-        bool a3, landscape;
-        const char* mediabox;
-    };
-    const Case cases[] = {{false, false, "MediaBox: 0.00 0.00 595.00 842.00"},
-                          {true, false, "MediaBox: 0.00 0.00 842.00 1190.00"},
-                          {false, true, "MediaBox: 0.00 0.00 842.00 595.00"},
-                          {true, true, "MediaBox: 0.00 0.00 1190.00 842.00"}};
-    for (const Case& c : cases) {
+    for (const testing::PaperCase& c : testing::kPaperCases) {
         Sample s;
         s.ws.pageSetup.SetPaper(c.a3);
         s.ws.pageSetup.SetOrientation(c.landscape);
@@ -87,15 +72,8 @@ TEST(PlanPdf, SampleDocumentPassesTheReadersOnEveryPageSetup) {
         PlanPdfOutcome o;
         const fs::path pdf = WritePdf(s, "plan_" + std::to_string(c.a3) + std::to_string(c.landscape) + ".pdf", &o);
         EXPECT_TRUE(o.complete && o.written && !o.refused);
-        const auto check = RunCapture({"qpdf", "--check", pdf.string()});
-        EXPECT_EQ(check.status, 0) << check.out;
-        EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
-        // poppler renders the page without a word on standard error
-        const auto ppm = RunCapture({"pdftoppm", "-r", "40", "-png", pdf.string(), pdf.string()});
-        EXPECT_EQ(ppm.status, 0);
-        EXPECT_EQ(ppm.out, "") << ppm.out;
-        const std::string info = std::regex_replace(RunCapture({"pdfinfo", "-box", pdf.string()}).out, std::regex(" +"), " ");
-        EXPECT_NE(info.find(c.mediabox), std::string::npos) << info;
+        testing::ExpectPdfStructure(Slurp(pdf));
+        testing::ExpectPdfReadersAgree(pdf, c.mediabox);
     }
 }
 
@@ -241,6 +219,101 @@ TEST(PlanPdf, ShotElementsInTheirOrder) {
     EXPECT_NEAR(at["1"].second - at["Jama A"].second, 8, 1e-9);
     // 10 m at 1:500 is 20 mm = 56.68 points between the two labels.
     EXPECT_NEAR(at["2"].first - at["1"].first, 56.68, 1e-9);
+}
+
+// The grid crosses of the page setup in the plan's PDF: each at the centre the Part's PDF rule
+// gives for the plan's origin (the anchor offsets at 2.834 points per millimetre, the step at
+// 1190/420, rows from the lower edge), within a fifth of a point of the cross the printer gets from
+// the same builder, and visible where they are when the page is rendered.
+TEST(PlanPdf, GridCrossesWhereThePageSetupPutsThem) {
+    Sample s;
+    s.ws.pageSetup.SetOrientation(true); // A4 landscape
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Crosses;
+    s.ws.pageSetup.crossStep = "40";
+    s.view.dx += 3.3; // the origin off the page's millimetre lattice
+    s.view.dy -= 1.7;
+    s.view.checks.kompas = false;
+    const fs::path pdf = WritePdf(s, "plan_crosses.pdf");
+    const std::string doc = Slurp(pdf);
+    EXPECT_EQ(RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
+
+    const auto found = testing::PdfCrossesInStream(doc);
+
+    // Expected: the plan's origin in paper millimetres from the page's left and top edges.
+    PlanViewState view = s.view;
+    view.checks.podrocje = true;
+    const PlanFrame f = PlanFrameOf(s.ws, view);
+    const double k = PaperMmPerTwip(view.zoom, view.scale, 1);
+    const double mx = (view.zoom * view.dx + f.pagehalfw) * k, my = (view.zoom * view.dy + f.pagehalfh) * k;
+    const auto want = testing::PdfCrossesByRule(mx, my, 40, 297, 210, 595);
+    const double c = 1190.0 / 420;
+    ASSERT_EQ(found.size(), want.size());
+    ASSERT_GE(want.size(), 35u); // 8 columns by 5 rows
+    const GridFrame g{f.halfw - f.pagehalfw, f.halfh - f.pagehalfh, 1 / k, view.width, view.height,
+                      f.halfw + view.zoom * view.dx, f.halfh + view.zoom * view.dy};
+    const auto cols = CrossColumnsMm(s.ws.pageSetup, g), rows = CrossRowsMm(s.ws.pageSetup, g);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(found[i].first, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(found[i].second, want[i].second, 1e-9) << i;
+        // The printer's cross of the same column and row (rows counted from the top there).
+        const std::size_t col = i / rows.size(), row = rows.size() - 1 - i % rows.size();
+        ASSERT_LT(col, cols.size());
+        EXPECT_NEAR(found[i].first, cols[col] * kPdfPointsPerMm, 0.2) << i;
+        EXPECT_NEAR(595 - found[i].second, rows[row] * kPdfPointsPerMm, 0.2) << i;
+    }
+
+    // Rendered at 254 dpi (10 pixels per millimetre, 72 / 25.4 points each): grey 3 mm along each arm.
+    const fs::path base = pdf.string() + ".grey";
+    ASSERT_EQ(RunCapture({"pdftoppm", "-gray", "-r", "254", "-singlefile", pdf.string(), base.string()}).status, 0);
+    const std::string pgm = Slurp(base.string() + ".pgm");
+    int w = 0, h = 0, max = 0, used = 0;
+    ASSERT_EQ(std::sscanf(pgm.c_str(), "P5 %d %d %d%n", &w, &h, &max, &used), 3);
+    ASSERT_NEAR(w, 2970, 2);
+    const std::size_t start = static_cast<std::size_t>(used) + 1;
+    auto grey = [&](double xpt, double ypt) { // the darkest pixel around a point (points from the lower-left)
+        const long cx = std::lround(xpt / 72 * 254), cy = std::lround((595 - ypt) / 72 * 254);
+        int darkest = 255;
+        for (long py = cy - 1; py <= cy + 1; ++py)
+            for (long px = cx - 1; px <= cx + 1; ++px)
+                if (px >= 0 && py >= 0 && px < w && py < h)
+                    darkest = std::min(darkest, static_cast<int>(static_cast<unsigned char>(
+                                                    pgm[start + static_cast<std::size_t>(py * w + px)])));
+        return darkest;
+    };
+    int shown = 0;
+    for (const auto& [x, y] : found) {
+        const int a = grey(x + 3 * c, y), b = grey(x, y - 3 * c);
+        shown += a < 215 && b < 215;
+    }
+    EXPECT_GE(shown, static_cast<int>(found.size()) - 1);
+}
+
+// The millimetre mesh is written once, beneath everything, by the export; the SVG carries no grid
+// marks at all.
+TEST(PlanPdf, MeshOnceInThePdfAndNoGridMarksInTheSvg) {
+    Sample s;
+    s.ws.pageSetup.grid = PageSetup::GridMarks::Mesh;
+    s.ws.pageSetup.meshStep = "5";
+    const fs::path pdf = WritePdf(s, "plan_mesh.pdf");
+    EXPECT_EQ(RunCapture({"qpdf", "--check", pdf.string()}).status, 0);
+    const std::string doc = Slurp(pdf);
+    std::size_t lines = 0;
+    for (std::size_t at = doc.find("0.78 0.78 0.78 RG"); at != std::string::npos; at = doc.find("0.78 0.78 0.78 RG", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 42u + 60u); // 1, 6, ..., 206 and 1, 6, ..., 296 mm
+    EXPECT_LT(doc.find("0.78 0.78 0.78 RG"), doc.find(")Tj")); // beneath the ruler's label
+
+    std::string svgs[3];
+    const PageSetup::GridMarks marks[] = {PageSetup::GridMarks::None, PageSetup::GridMarks::Mesh,
+                                          PageSetup::GridMarks::Crosses};
+    for (int i = 0; i < 3; ++i) {
+        s.ws.pageSetup.grid = marks[i];
+        files::StringSink sink;
+        ASSERT_TRUE(WritePlanSvg(s.ws, s.view, s.scene, sink).complete);
+        svgs[i] = sink.bytes();
+    }
+    EXPECT_EQ(svgs[1], svgs[0]);
+    EXPECT_EQ(svgs[2], svgs[0]);
 }
 
 fs::path WriteSvg(Sample& s, const std::string& name) {

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -26,6 +25,8 @@
 #include "views/extended/flips.h"
 #include "views/extended/manual_move.h"
 #include "views/output/page_mapping.h"
+#include "views/extended/ui/extended_exports.h"
+#include "views/output/ui/print_view.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
@@ -49,6 +50,7 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     BuildMenus();
     BuildFlipMenus();
     BuildToolMenus();
+    ConnectExtendedExports(*this, ws_);
     for (int i = 1; i <= 6; ++i) {
         auto* l = new QLabel(this);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -75,12 +77,30 @@ QAction* Iprofil::Item(const std::string& name) const {
 void Iprofil::BuildMenus() {
     QMenu* okno = menuBar()->addMenu(QStringLiteral("Okno"));
     AddViewCheck(okno, this, view.checks, items_, "mnupodrocje", "Predogled strani", &PlanChecks::podrocje,
-                 [this](bool PlanChecks::*) { DrawExtendedProfile(); });
-    auto* print = new QAction(QStringLiteral("Natisni"), this);
-    print->setObjectName(QStringLiteral("mnuprint"));
-    okno->addAction(print);
-    items_["mnuprint"] = print;
-    connect(print, &QAction::triggered, this, &Iprofil::mnuprint_Click);
+                 [this](bool PlanChecks::*) {
+                     // Switched on, the page at the drawing scale fits the window.
+                     if (view.checks.podrocje) {
+                         SyncViewSize();
+                         model.zoom = PagePreviewZoom(view.width, view.height, ws_.pageSetup.WidthMm(),
+                                                      ws_.pageSetup.HeightMm(), ws_.settings.unitfactor,
+                                                      model.drawingscale, model.zoom);
+                         SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+                     }
+                     DrawExtendedProfile();
+                 });
+    AddDrawingPrintMenus(*this, {[] { ShowPageSetupWindow(); },
+                                 [this] {
+                                     if (!AskDrawingScale(ws_, model.drawingscale)) return;
+                                     SetPanel(4, "Merilo 1: " + text::PlainNumber(model.drawingscale));
+                                     DrawExtendedProfile();
+                                 },
+                                 [this] { PrintExtendedProfile(PrinterDialogChooser(this)); },
+                                 [this] {
+                                     ExportBitmap(ws_, surface_, {});
+                                     DrawExtendedProfile();
+                                 }});
+    for (const char* name : {"mnuprintrobovi", "mnuprintsetup", "mnuprint", "mnuexpbmp"})
+        items_[name] = findChild<QAction*>(QLatin1String(name));
 
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
@@ -711,50 +731,33 @@ void Iprofil::MouseWheel(int rotation) {
     DrawExtendedProfile();
 }
 
-bool Iprofil::PrintPage(QPrinter& printer) {
-    SyncViewSize();
-    PageFrame f;
-    f.halfw = view.width / 2;
-    f.halfh = view.height / 2;
-    f.zoom = model.zoom;
-    f.scale = model.drawingscale;
-    f.unitfactor = ws_.settings.unitfactor;
-    f.pagehalfw = PageHalfOnScreen(ws_.pageSetup.WidthMm(), f.zoom, f.scale, f.unitfactor);
-    f.pagehalfh = PageHalfOnScreen(ws_.pageSetup.HeightMm(), f.zoom, f.scale, f.unitfactor);
-    f.tppx = view.tppx;
-    f.tppy = view.tppy;
-    f.printerDpi = printer.resolution();
-    QPainter p;
-    bool ok = model.zoom > 0 && p.begin(&printer);
-    if (ok) {
-        {
-            QPainter wp(&picture_);
-            PageFrame wf;
-            wf.tppx = view.tppx;
-            wf.tppy = view.tppy;
-            QPainterCanvas window(wp, PageMapping(wf, PageUnit::ScreenPixels), &texts_);
-            QPainterCanvas page(p, PageMapping(f, PageUnit::PrinterPixels));
-            extended::DrawExtendedProfile(ws_, model, view, window, &page);
-        }
-        ok = p.end();
-    }
-    if (!ok) {
-        if (p.isActive()) p.end();
-        printer.abort();
-        if (ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
-    }
-    surface_->update();
-    return ok;
+void Iprofil::mnupodrocje_Click() {
+    Item("mnupodrocje")->toggle();
 }
 
-void Iprofil::mnuprint_Click() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(ws_.pageSetup.a3 ? QPageSize::A3 : QPageSize::A4));
-    printer.setPageOrientation(ws_.pageSetup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    PrintPage(printer);
+bool Iprofil::PrintExtendedProfile(const std::function<bool(QPrinter&)>& choose) {
+    DrawingPrintJob job;
+    job.showPagePreview = [this] {
+        if (!view.checks.podrocje) mnupodrocje_Click(); // fits the page and redraws
+        else DrawExtendedProfile();
+    };
+    job.drawPage = [this](Canvas& page) {
+        SyncViewSize();
+        NullCanvas none;
+        extended::DrawExtendedProfile(ws_, model, view, none, &page);
+        PageFrame f;
+        f.halfw = view.width / 2;
+        f.halfh = view.height / 2;
+        f.zoom = model.zoom;
+        f.scale = model.drawingscale;
+        f.unitfactor = ws_.settings.unitfactor;
+        f.pagehalfw = PageHalfOnScreen(ws_.pageSetup.WidthMm(), f.zoom, f.scale, f.unitfactor);
+        f.pagehalfh = PageHalfOnScreen(ws_.pageSetup.HeightMm(), f.zoom, f.scale, f.unitfactor);
+        f.tppx = view.tppx;
+        f.tppy = view.tppy;
+        return f;
+    };
+    return PrintDrawing(ws_, choose, job);
 }
 
 void Iprofil::changeEvent(QEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,9 +72,12 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     int keystep = 1;
     // Repaints the extended profile into the window's picture.
     void DrawExtendedProfile();
-    // Draws the picture onto the printer's page as well; false (with a message) when it failed and
-    // the job was aborted.
-    bool PrintPage(QPrinter& printer);
+    // "Predogled strani": toggles the page preview; switched on, the page at the drawing scale fits
+    // the window. Redraws.
+    void mnupodrocje_Click();
+    // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives
+    // (views/output/ui/print_view.h). True when the page was printed.
+    bool PrintExtendedProfile(const std::function<bool(QPrinter&)>& choose);
 
     extended::ExtendedModel model;
     extended::ExtendedView view;
@@ -98,7 +102,6 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     void SyncViewSize();
     void SetTitle();
     void SyncUnderlayItems();
-    void mnuprint_Click();
 
     Workspace& ws_;
     QWidget* surface_ = nullptr;

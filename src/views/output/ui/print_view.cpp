@@ -21,6 +21,7 @@
 #include "platform/prompter.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
+#include "views/output/grid_marks.h"
 #include "views/output/recording_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
@@ -46,14 +47,6 @@ bool AskDrawingScale(Workspace& ws, double& scale) {
     return true;
 }
 
-double PageFitZoom(const PageSetup& setup, double width, double height, double scale, double unitfactor) {
-    if (!(scale > 0) || !(unitfactor > 0) || !(width > 0) || !(height > 0)) return 0;
-    // The page's side on screen is side x scale x zoom / (1000 x unitfactor) twips.
-    const double zx = width * 1000 * unitfactor / (setup.WidthMm() * scale);
-    const double zy = height * 1000 * unitfactor / (setup.HeightMm() * scale);
-    return std::min(zx, zy) * 0.95;
-}
-
 PrinterChooser PrinterDialogChooser(QWidget* parent) {
     return [parent](QPrinter& printer) {
         QPrintDialog dialog(&printer, parent);
@@ -63,17 +56,40 @@ PrinterChooser PrinterDialogChooser(QWidget* parent) {
 
 namespace {
 
-// True when a recorded page reaches beyond the page of the frame (screen twips, half a
-// millimetre of tolerance).
-bool SpillsOverPage(const RecordingCanvas& rec, const PageFrame& f) {
+// The page as recorded for a print, knowing which of its strokes are the page's grid marks: they
+// belong to the page and are cut at its edges (a cross's arm reaches past an edge), so they never
+// make the drawing spread over the page.
+class PrintedPage : public RecordingCanvas {
+  public:
+    bool PageGridMarks(PageGridMark kind, const PageSetup& setup, const GridFrame& frame) override {
+        const std::size_t from = ops().size();
+        DrawGridMarksOnPaper(*this, kind, setup, frame);
+        marks_.push_back({from, ops().size()});
+        return true;
+    }
+    bool IsMark(std::size_t op) const {
+        for (const auto& [from, to] : marks_)
+            if (op >= from && op < to) return true;
+        return false;
+    }
+
+  private:
+    std::vector<std::pair<std::size_t, std::size_t>> marks_;
+};
+
+// True when the drawing on a recorded page reaches beyond the page of the frame (screen twips,
+// half a millimetre of tolerance).
+bool SpillsOverPage(const PrintedPage& rec, const PageFrame& f) {
     const double mm = PaperMmPerTwip(f.zoom, f.scale, f.unitfactor);
     if (!(mm > 0)) return false;
     const double tol = 0.5 / mm;
     const double l = f.halfw - f.pagehalfw - tol, r = f.halfw + f.pagehalfw + tol;
     const double t = f.halfh - f.pagehalfh - tol, b = f.halfh + f.pagehalfh + tol;
-    for (const CanvasOp& op : rec.ops())
-        for (const CanvasPoint& p : op.points)
+    for (std::size_t i = 0; i < rec.ops().size(); ++i) {
+        if (rec.IsMark(i)) continue;
+        for (const CanvasPoint& p : rec.ops()[i].points)
             if (p.x < l || p.x > r || p.y < t || p.y > b) return true;
+    }
     return false;
 }
 
@@ -86,7 +102,7 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
     // The page setup overrides what the dialog chose; a refused paper leaves the printer's own.
     ApplyPageSetup(printer, ws.pageSetup);
 
-    RecordingCanvas page;
+    PrintedPage page;
     PageFrame frame = job.drawPage(page);
     if (SpillsOverPage(page, frame) &&
         AskMessage(ws, "Tiskanje",
@@ -150,11 +166,12 @@ bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool 
 
 namespace {
 
-QMenu* MenuNamed(QMainWindow& w, const char* name, const char* caption) {
+// The window's menu of that name or caption; made when there is none, inside `parent` when given.
+QMenu* MenuNamed(QMainWindow& w, const char* name, const char* caption, QMenu* parent = nullptr) {
     if (auto* m = w.menuBar()->findChild<QMenu*>(QLatin1String(name))) return m;
     for (QAction* a : w.menuBar()->actions())
         if (a->menu() && a->text().remove(QLatin1Char('&')) == QString::fromUtf8(caption)) return a->menu();
-    QMenu* m = w.menuBar()->addMenu(QString::fromUtf8(caption));
+    QMenu* m = parent ? parent->addMenu(QString::fromUtf8(caption)) : w.menuBar()->addMenu(QString::fromUtf8(caption));
     m->setObjectName(QLatin1String(name));
     return m;
 }
@@ -192,8 +209,8 @@ void AddDrawingPrintMenus(QMainWindow& window, const DrawingPrintMenus& menus) {
     QMenu* okno = MenuNamed(window, "mnuokno", "Okno");
     AddItem(window, okno, "mnuprintrobovi", "Nastavitev strani", menus.pageSetup);
     AddItem(window, okno, "mnuprintsetup", "Merilo", menus.scale);
+    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko", okno); // before "Natisni"
     AddItem(window, okno, "mnuprint", "Natisni", menus.print);
-    QMenu* izvoz = MenuNamed(window, "mnuizvoz", "Izvozi sliko");
     AddItem(window, izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", menus.bitmap);
 }
 

@@ -29,9 +29,6 @@ bool ApplyPageSetup(QPrinter& printer, const PageSetup& setup);
 // a non-positive or non-numeric answer says "Merilo mora biti pozitivno!", Cancel says nothing.
 bool AskDrawingScale(Workspace& ws, double& scale);
 
-// The zoom at which the page of the page setup, at 1:scale, fits a window of width x height twips.
-double PageFitZoom(const PageSetup& setup, double width, double height, double scale, double unitfactor);
-
 struct DrawingPrintJob {
     std::function<void()> showPagePreview;                 // page preview on, window redrawn
     std::function<PageFrame(Canvas& page)> drawPage;       // draws the page in screen twips
@@ -58,7 +55,7 @@ bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool 
 void ShowPageSetupWindow();
 
 // The drawing windows' menu items for these commands, added to the window's "Okno" menu (made
-// when the window has none yet) and to its "Izvozi sliko" menu: "Nastavitev strani"
+// when the window has none yet) and to its "Izvozi sliko" menu (inside "Okno" when made here): "Nastavitev strani"
 // (`mnuprintrobovi`), "Merilo" (`mnuprintsetup`), "Natisni" (`mnuprint`) and "Raster bitmap
 // (.BMP)" (`mnuexpbmp`). Each item calls the given function; an item the window already lists is
 // taken over in its place.

@@ -9,24 +9,35 @@
 
 namespace vl {
 
-namespace {
-
-QAction* ExportItem(Tloris& w, const char* name, const char* caption) {
-    if (auto* a = w.findChild<QAction*>(QString::fromLatin1(name))) return a;
-    auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuizvoz"));
-    if (!menu) {
-        menu = w.menuBar()->addMenu(QStringLiteral("Izvozi sliko"));
-        menu->setObjectName(QStringLiteral("mnuizvoz"));
+QAction* PictureExportItem(QMainWindow& w, const char* name, const char* caption) {
+    QAction* a = w.findChild<QAction*>(QString::fromLatin1(name));
+    if (!a) {
+        auto* menu = w.findChild<QMenu*>(QStringLiteral("mnuizvoz"));
+        if (!menu) {
+            QMenu* okno = nullptr;
+            for (QAction* top : w.menuBar()->actions())
+                if (top->menu() && top->text().remove(QLatin1Char('&')) == QStringLiteral("Okno")) okno = top->menu();
+            if (okno) {
+                // Beside the print item, where the window has one.
+                menu = new QMenu(QStringLiteral("Izvozi sliko"), okno);
+                QAction* before = nullptr;
+                for (QAction* item : okno->actions())
+                    if (item->objectName() == QStringLiteral("mnuprint")) before = item;
+                okno->insertMenu(before, menu);
+            } else {
+                menu = w.menuBar()->addMenu(QStringLiteral("Izvozi sliko"));
+            }
+            menu->setObjectName(QStringLiteral("mnuizvoz"));
+        }
+        a = new QAction(QString::fromUtf8(caption), &w);
+        a->setObjectName(QString::fromLatin1(name));
+        menu->addAction(a);
     }
-    auto* a = new QAction(QString::fromUtf8(caption), &w);
-    a->setObjectName(QString::fromLatin1(name));
-    menu->addAction(a);
+    a->setEnabled(true);
     return a;
 }
 
-// The page preview on (through its own menu item, which fits the page into the window, where the
-// window has one), and the plan redrawn.
-void ShowPage(Tloris& w) {
+void ShowPagePreview(Tloris& w) {
     if (!w.view.checks.podrocje) {
         if (auto* p = w.findChild<QAction*>(QStringLiteral("mnupodrocje")); p && p->isEnabled())
             p->trigger();
@@ -35,21 +46,17 @@ void ShowPage(Tloris& w) {
     w.DrawPlanView();
 }
 
-} // namespace
-
 void ConnectPlanExports(Tloris& w, Workspace& ws) {
-    QAction* pdf = ExportItem(w, "mnuexppdf", "Portable document format (.PDF)");
-    pdf->setEnabled(true);
-    QObject::connect(pdf, &QAction::triggered, &w, [&w, &ws] {
-        ShowPage(w);
-        ExportPlanPdf(ws, w.view, w.scene);
-    });
-    QAction* svg = ExportItem(w, "mnuexpsvg", "Scalable vector graphics (.SVG)");
-    svg->setEnabled(true);
-    QObject::connect(svg, &QAction::triggered, &w, [&w, &ws] {
-        ShowPage(w);
-        ExportPlanSvg(ws, w.view, w.scene);
-    });
+    QObject::connect(PictureExportItem(w, "mnuexppdf", "Portable document format (.PDF)"), &QAction::triggered, &w,
+                     [&w, &ws] {
+                         ShowPagePreview(w);
+                         ExportPlanPdf(ws, w.view, w.scene);
+                     });
+    QObject::connect(PictureExportItem(w, "mnuexpsvg", "Scalable vector graphics (.SVG)"), &QAction::triggered, &w,
+                     [&w, &ws] {
+                         ShowPagePreview(w);
+                         ExportPlanSvg(ws, w.view, w.scene);
+                     });
 }
 
 } // namespace vl

@@ -98,7 +98,7 @@ Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
 
     BuildMenus();
     BuildStatusBar();
-    if (!IsProfile()) ConnectPlanExports(*this, ws_); // the profile's PDF and SVG wait for its own page pass
+    if (!IsProfile()) ConnectPlanExports(*this, ws_); // the profile connects its own (profile_exports.h)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(350);
@@ -224,19 +224,9 @@ void Tloris::BuildMenus() {
         Item("mnupodrocje")->setChecked(view.checks.podrocje); // the handler decides the check
         mnupodrocje_Click();
     });
-    opener(okno, "mnuprintrobovi", "Nastavitev strani", "robovi");
-    connect(add(okno, "mnuprintsetup", "Merilo"), &QAction::triggered, this, [this] {
-        const std::string a = AskInput(ws_, "Merilo", "Določi merilo   1:", text::PlainNumber(view.scale));
-        if (a.empty()) return;
-        const double v = Answer(a, true);
-        if (v > 0) {
-            view.scale = v;
-            Panel("meri")->setText(Q("Merilo 1: " + text::PlainNumber(v)));
-            DrawPlanView();
-        } else {
-            ShowMessage(ws_, "Merilo", "Merilo mora biti pozitivno!", 0);
-        }
-    });
+    // Page setup, scale, printing and the bitmap take their commands from AddDrawingPrintMenus.
+    add(okno, "mnuprintrobovi", "Nastavitev strani");
+    add(okno, "mnuprintsetup", "Merilo");
     QMenu* izvoz = okno->addMenu(QStringLiteral("Izvozi sliko"));
     izvoz->setObjectName(QStringLiteral("mnuizvoz"));
     add(izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", false);
@@ -424,24 +414,22 @@ void Tloris::BuildMenus() {
 }
 
 bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
-    if (objectName() != QLatin1String("tloris")) return false; // the plan's page only
     DrawingPrintJob job;
     job.showPagePreview = [this] {
-        if (!view.checks.podrocje) {
-            view.checks.podrocje = true;
-            if (QAction* a = Item("mnupodrocje")) a->setChecked(true);
-            SyncViewSize();
-            const double z = PageFitZoom(ws_.pageSetup, view.width, view.height, view.scale, ws_.settings.unitfactor);
-            if (z > 0) view.zoom = z;
-        }
-        DrawPlanView();
+        if (!view.checks.podrocje) mnupodrocje_Click(); // fits the page and redraws
+        else DrawPlanView();
     };
     job.drawPage = [this](Canvas& page) {
-        NullCanvas none;
-        vl::DrawPlanView(ws_, view, scene, none, &page);
+        SyncViewSize();
+        DrawPage(page);
         return PrintPageFrame(ws_, view, 600);
     };
     return PrintDrawing(ws_, choose, job);
+}
+
+void Tloris::DrawPage(Canvas& page) {
+    NullCanvas none;
+    vl::DrawPlanView(ws_, view, scene, none, &page);
 }
 
 // ---- status bar ----------------------------------------------------------------------------------

@@ -49,9 +49,9 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void Form_Deactivate() override;
     // Repaints the plan into the window's picture (the profile window repaints its own view).
     virtual void DrawPlanView();
-    // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives.
-    // A window built on this one prints its own view by overriding it; until then it prints nothing.
-    virtual bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
+    // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives
+    // (the profile window prints the profile: DrawPage).
+    bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
 
     // Keys: key code as the Qt key, modifier mask 1 Shift, 2 Ctrl, 4 Alt.
     void Form_KeyDown(int key, int mask);
@@ -133,6 +133,8 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     // Rotation back into [0, 360] by whole turns, tilt into [-90, 90].
     void KeepViewInRange();
     bool IsProfile() const { return titleKind_ == ViewKind::Profile; }
+    // Draws the view onto a printed page (canvas units: the window's twips).
+    virtual void DrawPage(Canvas& page);
     // Paints into the picture through `paint` with the busy pointer unless a fast drag is under way.
     void PaintPicture(const std::function<void(Canvas&)>& paint);
     void RefreshLayerWindows();

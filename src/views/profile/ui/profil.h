@@ -16,6 +16,10 @@ class Profil : public Tloris {
     // Repaints the profile into the window's picture.
     void DrawPlanView() override;
     void DrawProfileView() { DrawPlanView(); }
+
+  protected:
+    // Printing draws the profile onto the page.
+    void DrawPage(Canvas& page) override;
 };
 
 } // namespace vl

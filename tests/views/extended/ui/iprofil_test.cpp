@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/output/page_mapping.h"
+#include "support/view_print.h"
 
 namespace {
 
@@ -113,15 +114,8 @@ class IprofilTest : public QObject {
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("iprofil.pdf");
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(pdf);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageOrientation(QPageLayout::Portrait);
-            printer.setFullPage(true);
-            QVERIFY(w.PrintPage(printer));
-        }
+        QVERIFY(w.PrintExtendedProfile(vl::testing::ToPdf(pdf)));
+        QVERIFY(w.view.checks.podrocje); // printing showed the page and leaves it shown
         QProcess ppm;
         ppm.start("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, dir.filePath("page")});
         QVERIFY2(ppm.waitForFinished(30000), "pdftoppm (poppler-utils) must be installed");
@@ -165,17 +159,50 @@ class IprofilTest : public QObject {
         QVERIFY2(checked >= 3, qPrintable(QString::number(checked)));
     }
 
+    // The "Okno" items of printing: "Merilo" sets the drawing scale and panel 4, "Predogled strani"
+    // fits the page at that scale into the window, "Raster bitmap (.BMP)" saves the picture.
+    void scalePagePreviewAndBitmapItems() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char* name : {"mnuprintrobovi", "mnuprintsetup", "mnuprint", "mnuexpbmp"})
+            QVERIFY2(w.Item(name) && w.Item(name)->isEnabled(), name);
+        e.prompter.inputs = {std::string("250")};
+        w.Item("mnuprintsetup")->trigger();
+        QCOMPARE(w.model.drawingscale, 250.0);
+        QCOMPARE(w.PanelText(4), QStringLiteral("Merilo 1: 250"));
+        e.prompter.inputs = {std::string("0")};
+        w.Item("mnuprintsetup")->trigger();
+        QCOMPARE(w.model.drawingscale, 250.0);
+        QCOMPARE(QString::fromStdString(e.prompter.shown.back().text), QStringLiteral("Merilo mora biti pozitivno!"));
+
+        // The page at 1:250 fills two thirds of the window in its tighter direction.
+        QVERIFY(!w.view.checks.podrocje);
+        w.mnupodrocje_Click();
+        QVERIFY(w.view.checks.podrocje && w.Item("mnupodrocje")->isChecked());
+        const double pageW = vl::PageHalfOnScreen(e.ws.pageSetup.WidthMm(), w.model.zoom, 250, 1) * 2;
+        const double pageH = vl::PageHalfOnScreen(e.ws.pageSetup.HeightMm(), w.model.zoom, 250, 1) * 2;
+        QVERIFY(std::fabs(pageW - w.view.width / 1.5) < 1 || std::fabs(pageH - w.view.height / 1.5) < 1);
+        QVERIFY(pageW <= w.view.width / 1.5 + 1 && pageH <= w.view.height / 1.5 + 1);
+
+        QTemporaryDir dir;
+        e.dialogs.results.push_back({{dir.filePath("iprofil").toStdString()}, 1});
+        w.Item("mnuexpbmp")->trigger();
+        const QImage bmp(dir.filePath("iprofil.bmp"), "BMP");
+        QVERIFY(!bmp.isNull());
+        QCOMPARE(bmp.size(), w.picture().size());
+    }
+
     void aPrintThatCannotBeDrawnIsAbortedAndReported() {
         SampleEnv e;
         vl::Iprofil w(e.ws);
         w.resize(800, 600);
         vl::WindowHost::show(&w);
-        w.model.zoom = 0; // nothing can be placed on paper
         QTemporaryDir dir;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath("none.pdf"));
-        QVERIFY(!w.PrintPage(printer));
+        // A printer that cannot start the job (a file in a folder that does not exist).
+        QVERIFY(!w.PrintExtendedProfile(vl::testing::ToPdf(dir.filePath("none/x.pdf"))));
         QCOMPARE(e.prompter.shown.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(e.prompter.shown[0].text), QStringLiteral("Tiskanje ni uspelo."));
     }

@@ -1,6 +1,6 @@
-// Printing the plan window at a scale through QPrinter into a PDF file (paper, orientation, the
-// ruler's length, the grid crosses), the page-spill question, the scale prompt, the page-setup
-// window and the bitmap export read back with ImageMagick.
+// Printing the drawing windows (plan, profile, extended profile) at a scale through QPrinter into a
+// PDF file (paper, orientation, the ruler's length, the grid crosses), the page-spill question, the
+// scale prompt, the page-setup window and the bitmap export read back with ImageMagick.
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
@@ -9,7 +9,9 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <cmath>
+#include <memory>
 
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
@@ -21,6 +23,8 @@
 #include "views/output/ui/robovi.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/ui/tloris.h"
+#include "views/profile/ui/profil.h"
+#include "views/extended/ui/iprofil.h"
 #include "support/outside_tools.h"
 #include "support/view_print.h"
 
@@ -35,63 +39,122 @@ struct SampleEnv : vl::testing::SampleEnv {
     QTemporaryDir dir;
 };
 
-std::function<bool(QPrinter&)> ToPdf(const QString& path) {
-    return [path](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    };
-}
-
 } // namespace
 
 class PrintViewTest : public QObject {
     Q_OBJECT
   private slots:
-    void printsThePlanOnThePageOfThePageSetup() {
-        SampleEnv e;
-        vl::Tloris w(e.ws);
-        w.resize(800, 600);
-        vl::WindowHost::show(&w);
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        e.ws.pageSetup.SetPaper(false);
-        e.ws.pageSetup.SetOrientation(true); // A4 landscape
-        e.ws.pageSetup.grid = vl::PageSetup::GridMarks::Crosses;
-        w.view.checks.kompas = false;
-        w.view.checks.ravnilo = true;
-        QVERIFY(!w.view.checks.podrocje);
-        const QString pdf = e.dir.filePath("plan.pdf");
-        QVERIFY(w.PrintPlan(ToPdf(pdf)));
-        QVERIFY(w.view.checks.podrocje); // the page preview was switched on and stays on
-
-        const QString info = Run({"pdfinfo", pdf.toStdString()});
-        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+84[12][.\\d]* x 595[.\\d]* pts \\(A4\\)")), qPrintable(info));
-        QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\b")));
-
-        const QImage img = vl::testing::RenderPageAt10PerMm(pdf, e.dir.filePath("page"));
-        QVERIFY(!img.isNull());
-        QVERIFY(std::abs(img.width() - 2970) <= 2); // 10 pixels per millimetre, landscape
-        // The ruler: 10 m at 1:500 is 20 mm long, at y = 10 mm.
-        double startMm = 0, lengthMm = 0;
-        QVERIFY(vl::testing::DarkRunMm(img, 10, 60, startMm, lengthMm));
-        QVERIFY2(std::fabs(lengthMm - 20) < 0.3, qPrintable(QString::number(lengthMm)));
-
-        // The crosses: grey at every centre the builder gives, on the page's own millimetres.
-        const vl::PlanFrame f = vl::PlanFrameOf(e.ws, w.view);
-        const double mmTw = 1 / vl::PaperMmPerTwip(w.view.zoom, w.view.scale, e.ws.settings.unitfactor);
-        vl::GridFrame g{f.halfw - f.pagehalfw, f.halfh - f.pagehalfh, mmTw, w.view.width, w.view.height,
-                        f.halfw + w.view.zoom * w.view.dx, f.halfh + w.view.zoom * w.view.dy};
-        int crosses = 0, found = 0;
-        for (double xm : vl::CrossColumnsMm(e.ws.pageSetup, g))
-            for (double ym : vl::CrossRowsMm(e.ws.pageSetup, g)) {
-                const int px = static_cast<int>(std::lround(xm * 10 + 30)), py = static_cast<int>(std::lround(ym * 10));
-                if (px >= img.width() || py >= img.height() || py < 150) continue; // clear of the ruler
-                ++crosses;
-                const int gray = qGray(img.pixel(px, py));
-                if (gray < 200) ++found; // the arm 3 mm right of the centre
+    // Each drawing window prints its own page through QPrinter into a PDF file: the paper and the
+    // orientation of the page setup, the ruler of 10 m at 1:500 20 mm long, and the grid crosses
+    // where the window's pan puts them (one on the point where the projection has its origin, then
+    // every step), computed here from the page frame and the pan.
+    void eachDrawingWindowPrintsItsPage() {
+        enum Kind { Plan, Profile, Extended };
+        struct Case {
+            Kind kind;
+            bool a3, landscape;
+            double width, height; // the page in points, as pdfinfo gives it
+        } cases[] = {{Plan, false, true, 841.89, 595.28},
+                     {Profile, true, false, 841.89, 1190.55},
+                     {Extended, false, false, 595.28, 841.89},
+                     {Extended, true, true, 1190.55, 841.89}};
+        for (const Case& c : cases) {
+            const QString name = QStringLiteral("window %1, %2 %3").arg(c.kind).arg(c.a3 ? "A3" : "A4")
+                                     .arg(c.landscape ? "landscape" : "portrait");
+            SampleEnv e;
+            e.ws.store.object(1).drawobject = true;
+            e.ws.pageSetup.SetPaper(c.a3);
+            e.ws.pageSetup.SetOrientation(c.landscape);
+            e.ws.pageSetup.grid = vl::PageSetup::GridMarks::Crosses;
+            e.ws.pageSetup.crossStep = "40";
+            std::unique_ptr<QMainWindow> window;
+            std::function<bool(std::function<bool(QPrinter&)>)> print;
+            // What the crosses are laid out from, read after the print: zoom, pan, scale, half page.
+            std::function<std::array<double, 6>()> frame;
+            if (c.kind == Extended) {
+                auto* w = new vl::Iprofil(e.ws);
+                window.reset(w);
+                w->resize(800, 600);
+                vl::WindowHost::show(w);
+                w->view.checks.ravnilo = true;
+                w->model.panx += 3.3; // the origin off the step's lattice
+                w->model.pany -= 1.7;
+                print = [w](auto choose) { return w->PrintExtendedProfile(choose); };
+                frame = [w, &e] {
+                    const double z = w->model.zoom, s = w->model.drawingscale, uf = e.ws.settings.unitfactor;
+                    return std::array<double, 6>{z, w->model.panx, w->model.pany, s,
+                                                 vl::PageHalfOnScreen(e.ws.pageSetup.WidthMm(), z, s, uf),
+                                                 vl::PageHalfOnScreen(e.ws.pageSetup.HeightMm(), z, s, uf)};
+                };
+            } else {
+                vl::Tloris* w = c.kind == Plan ? new vl::Tloris(e.ws) : new vl::Profil(e.ws);
+                window.reset(w);
+                w->resize(800, 600);
+                vl::WindowHost::show(w);
+                w->view.checks.kompas = false;
+                w->view.checks.ravnilo = true;
+                w->view.dx += 3.3;
+                w->view.dy -= 1.7;
+                print = [w](auto choose) { return w->PrintPlan(choose); };
+                frame = [w, &e] {
+                    const vl::PlanFrame f = vl::PlanFrameOf(e.ws, w->view);
+                    return std::array<double, 6>{w->view.zoom, w->view.dx, w->view.dy, w->view.scale, f.pagehalfw,
+                                                 f.pagehalfh};
+                };
             }
-        QVERIFY(crosses >= 4);
-        QVERIFY2(found >= crosses - 1, qPrintable(QString("%1 of %2").arg(found).arg(crosses)));
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            const QString pdf = e.dir.filePath("page.pdf");
+            QFile::remove(pdf);
+            QVERIFY2(print(vl::testing::ToPdf(pdf)), qPrintable(name));
+            QVERIFY2(e.prompter.shown.empty(), qPrintable(name + ": " + (e.prompter.shown.empty() ? QString() : QString::fromStdString(e.prompter.shown[0].text)))); // the page held the whole drawing
+
+            const QString info = Run({"pdfinfo", pdf.toStdString()});
+            const auto size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\((A[34])\\)").match(info);
+            QVERIFY2(size.hasMatch(), qPrintable(name + "\n" + info));
+            QVERIFY2(std::fabs(size.captured(1).toDouble() - c.width) < 0.5 &&
+                         std::fabs(size.captured(2).toDouble() - c.height) < 0.5 &&
+                         size.captured(3) == (c.a3 ? "A3" : "A4"),
+                     qPrintable(name + "\n" + info));
+            QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\b")));
+
+            const QImage img = vl::testing::RenderPageAt10PerMm(pdf, e.dir.filePath("page"));
+            QVERIFY(!img.isNull());
+            const int W = e.ws.pageSetup.WidthMm(), H = e.ws.pageSetup.HeightMm();
+            QVERIFY(std::abs(img.width() - W * 10) <= 2 && std::abs(img.height() - H * 10) <= 2);
+            // The ruler: black, 20 mm long from 5 mm, across y = 10 mm (grey crosses do not count).
+            double startMm = 0, lengthMm = 0;
+            QVERIFY2(vl::testing::DarkRunMm(img, 10, 60, startMm, lengthMm, 60), qPrintable(name));
+            QVERIFY2(std::fabs(startMm - 5) < 0.3 && std::fabs(lengthMm - 20) < 0.3,
+                     qPrintable(QString("%1: ruler from %2 mm, %3 mm long").arg(name).arg(startMm).arg(lengthMm)));
+
+            // The crosses: the origin's offsets from the page's edges in paper millimetres, reduced by
+            // the step, then every step across the page; each arm grey over whatever lies beneath.
+            const auto [zoom, panx, pany, scale, pagehalfw, pagehalfh] = frame();
+            const double toMm = 1000 * e.ws.settings.unitfactor / (zoom * scale), T = 40;
+            auto first = [T](double o) { return o - std::floor(o / T) * T; };
+            const double fx = first((zoom * panx + pagehalfw) * toMm), fy = first((zoom * pany + pagehalfh) * toMm);
+            auto grey = [&](double xm, double ym) {
+                const int px = static_cast<int>(std::lround(xm * 10)), py = static_cast<int>(std::lround(ym * 10));
+                if (px < 0 || py < 0 || px >= img.width() || py >= img.height()) return -1;
+                const int g = qGray(img.pixel(px, py));
+                return g > 60 && g < 215 ? 1 : 0;
+            };
+            int crosses = 0, found = 0;
+            for (double x = fx; x <= W; x += T)
+                for (double y = fy; y <= H; y += T) {
+                    if (x + 3 > W || y + 3 > H) continue;
+                    ++crosses;
+                    if (grey(x + 3, y) == 1 && grey(x, y + 3) == 1) ++found;
+                }
+            QVERIFY2(crosses >= 20, qPrintable(name));
+            QVERIFY2(found >= crosses - 1, qPrintable(QString("%1: %2 of %3").arg(name).arg(found).arg(crosses)));
+            // Half a step off the lattice the page shows no cross arm (white or the drawing, not grey).
+            int between = 0;
+            for (double x = fx + T / 2; x + 3 <= W; x += T)
+                for (double y = fy + T / 2; y + 3 <= H; y += T) between += grey(x + 3, y) == 1 && grey(x, y + 3) == 1;
+            QVERIFY2(between <= 1, qPrintable(QString("%1: %2 crosses off the lattice").arg(name).arg(between)));
+            window->close();
+        }
     }
 
     void aDrawingBeyondThePageAsksFirst() {
@@ -105,13 +168,18 @@ class PrintViewTest : public QObject {
         w.view.scale = 20;
         e.prompter.answers = {vl::kAnswerNo};
         const QString pdf = e.dir.filePath("spill.pdf");
-        QVERIFY(!w.PrintPlan(ToPdf(pdf)));
+        QVERIFY(!w.PrintPlan(vl::testing::ToPdf(pdf)));
         QCOMPARE(e.prompter.shown.size(), size_t(1));
         QCOMPARE(QString::fromStdString(e.prompter.shown[0].title), QStringLiteral("Tiskanje"));
         QVERIFY(!QFile::exists(pdf)); // nothing went to the printer
         e.prompter.answers = {vl::kAnswerYes};
-        QVERIFY(w.PrintPlan(ToPdf(pdf)));
+        QVERIFY(w.PrintPlan(vl::testing::ToPdf(pdf)));
         QVERIFY(QFile::exists(pdf));
+        // The printer dialog cancelled: nothing printed, nothing said, the page preview stays.
+        e.prompter.shown.clear();
+        QVERIFY(!w.PrintPlan([](QPrinter&) { return false; }));
+        QVERIFY(e.prompter.shown.empty());
+        QVERIFY(w.view.checks.podrocje);
     }
 
     void scalePrompt() {

@@ -1,73 +1,12 @@
-// "Portable document format (.PDF)" and "Scalable vector graphics (.SVG)" in the plan window: the
-// page preview comes on, the PDF passes qpdf and holds the plan's labels, the SVG passes xmllint.
-#include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QtTest>
-
-#include "core/files/project_commands.h"
-#include "core/workspace.h"
-#include "platform/qt/window_host.h"
-#include "platform/scripted.h"
-#include "platform/settings_store.h"
-#include "views/output/pdf_template.h"
+// "Portable document format (.PDF)" and "Scalable vector graphics (.SVG)" in the plan window on the
+// sample survey (views/output/ui/picture_exports_check.h).
+#include "views/output/ui/picture_exports_check.h"
 #include "views/plan/ui/tloris.h"
 
 class PlanExportsTest : public QObject {
     Q_OBJECT
   private slots:
-    void pdfItemWritesThePage() {
-        vl::Workspace ws;
-        vl::ScriptedPrompter prompter;
-        vl::ScriptedFileDialogs dialogs;
-        vl::MemorySettingsStore settings;
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        const vl::PdfTemplate t = vl::BuildPdfTemplate();
-        ws.pdf1 = t.pdf1;
-        ws.pdf2 = t.pdf2;
-        vl::ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
-        vl::Tloris w(ws);
-        w.resize(800, 600);
-        vl::WindowHost::show(&w);
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-
-        QTemporaryDir dir;
-        dialogs.results.push_back({{dir.filePath("plan").toStdString()}, 1});
-        auto* item = w.findChild<QAction*>("mnuexppdf");
-        QVERIFY(item);
-        QVERIFY(item->isEnabled());
-        const int beeps = prompter.beeps;
-        item->trigger();
-        QVERIFY(w.view.checks.podrocje);
-        QCOMPARE(prompter.beeps, beeps + 1);
-        const QString pdf = dir.filePath("plan.pdf");
-        QVERIFY(QFile::exists(pdf));
-
-        QProcess qpdf;
-        qpdf.start("qpdf", {"--check", pdf});
-        QVERIFY2(qpdf.waitForFinished(30000), "qpdf must be installed");
-        QCOMPARE(qpdf.exitCode(), 0);
-        QProcess text;
-        text.start("pdftotext", {pdf, "-"});
-        QVERIFY2(text.waitForFinished(30000), "pdftotext (poppler-utils) must be installed");
-        const QString out = QString::fromUtf8(text.readAllStandardOutput());
-        QVERIFY2(out.contains("V1") && out.contains("D4") && out.contains("10 m"), qPrintable(out));
-
-        // The SVG item likewise; xmllint finds the document well-formed.
-        dialogs.results.push_back({{dir.filePath("plan.svg").toStdString()}, 1});
-        auto* svgItem = w.findChild<QAction*>("mnuexpsvg");
-        QVERIFY(svgItem && svgItem->isEnabled());
-        svgItem->trigger();
-        QCOMPARE(prompter.beeps, beeps + 2);
-        QProcess lint;
-        lint.start("xmllint", {"--noout", dir.filePath("plan.svg")});
-        QVERIFY2(lint.waitForFinished(30000), "xmllint (libxml2-utils) must be installed");
-        QCOMPARE(lint.exitCode(), 0);
-    }
+    void itemsWriteThePage() { vl::testing::CheckPictureExports<vl::Tloris>({"V1", "D4", "10 m"}); }
 };
 
 QTEST_MAIN(PlanExportsTest)

@@ -199,8 +199,9 @@ class ProfilNavTest : public QObject {
         QVERIFY(w->Item("mnutloris"));
         QVERIFY(!w->Item("mnuprofil"));
         QVERIFY(w->Item("mnuklictloris"));
-        QVERIFY(!w->Item("mnuexppdf")->isEnabled()); // never the plan's export from the profile
-        QVERIFY(!w->Item("mnuexpsvg")->isEnabled());
+        // The profile's own exports (profile_exports_test.cpp), never the plan's.
+        QVERIFY(w->Item("mnuexppdf")->isEnabled());
+        QVERIFY(w->Item("mnuexpsvg")->isEnabled());
         QCOMPARE(w->Item("mnulock")->text(), QStringLiteral("Omogoči nagibanje"));
         QCOMPARE(w->Item("mnulockvrtenje")->text(), QStringLiteral("Omogoči vrtenje"));
         auto* plan = new vl::Tloris(e.ws);
