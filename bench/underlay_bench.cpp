@@ -48,9 +48,7 @@ struct Scene {
         vl::ActivatePlan(ws, view, scene);
         // 10,000 pixels of 0.1 units each, centred on the survey.
         vl::layers::UnderlayState& u = ws.layers.underlay;
-        u.original = Picture();
-        u.picture = vl::layers::MakePictureLevels(u.original);
-        u.previewOriginal = u.preview = vl::layers::PreviewOf(*u.picture);
+        u.SetPicture(Picture());
         u.bitsPerPixel = 24;
         const double cx = scene.centrex, cz = scene.centrez;
         u.edges = {vl::text::PlainNumber(cx - 500), vl::text::PlainNumber(cx + 500), vl::text::PlainNumber(cz + 500),

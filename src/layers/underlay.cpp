@@ -234,6 +234,12 @@ std::shared_ptr<const RasterImage> PreviewOf(const PictureLevels& p) {
     return best;
 }
 
+void UnderlayState::SetPicture(std::shared_ptr<const RasterImage> full) {
+    original = std::move(full);
+    picture = MakePictureLevels(original);
+    previewOriginal = preview = PreviewOf(*picture);
+}
+
 // ---- placing -----------------------------------------------------------------------------------
 
 std::optional<PicturePlacement> PlacePicture(const Edges& e, int width, int height, const UnderlayView& v,

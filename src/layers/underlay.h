@@ -133,6 +133,8 @@ struct UnderlayState {
     double tppx = 15, tppy = 15;                  // screen twips per pixel: the picture's size in twips
     EdgeTexts edges;                              // the edge boxes as last left
     bool HasPicture() const { return picture && picture->width() > 0 && picture->height() > 0; }
+    // A picture as loaded: kept unfaded, with its pre-scaled copies and its preview.
+    void SetPicture(std::shared_ptr<const RasterImage> full);
 };
 
 // ---- placing the picture in a view -------------------------------------------------------------

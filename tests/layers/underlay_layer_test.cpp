@@ -21,9 +21,7 @@ void LoadUnderlay(Workspace& ws) {
     img->height = 200;
     img->argb.assign(300 * 200, 0xFF808080u);
     UnderlayState& u = ws.layers.underlay;
-    u.original = img;
-    u.picture = MakePictureLevels(u.original);
-    u.previewOriginal = u.preview = PreviewOf(*u.picture);
+    u.SetPicture(img);
     u.edges = {"100", "130", "50", "30"};
     ws.underlayOpen = true;
 }

@@ -24,9 +24,7 @@ RasterImage Plain(int w, int h, std::uint32_t colour) {
 UnderlayState StateWith(int w, int h, EdgeTexts edges) {
     UnderlayState u;
     u.path = "x.jpg";
-    u.original = std::make_shared<const RasterImage>(Plain(w, h, 0xFF336699u));
-    u.picture = MakePictureLevels(u.original);
-    u.previewOriginal = u.preview = PreviewOf(*u.picture);
+    u.SetPicture(std::make_shared<const RasterImage>(Plain(w, h, 0xFF336699u)));
     u.bitsPerPixel = 24;
     u.edges = std::move(edges);
     return u;

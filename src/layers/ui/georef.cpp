@@ -297,11 +297,8 @@ bool Georef::LoadPicture(const std::string& path) {
     const int bits = std::min(image.depth(), 24);
     layers::UnderlayState u;
     u.path = path;
-    u.original = ToRaster(image);
+    u.SetPicture(ToRaster(image));
     image = QImage(); // the decoded copy is not needed any more
-    u.picture = layers::MakePictureLevels(u.original);
-    u.previewOriginal = layers::PreviewOf(*u.picture);
-    u.preview = u.previewOriginal;
     u.bitsPerPixel = bits;
     u.tppx = PixelsToTwips(1) > 0 ? PixelsToTwips(1) : 15;
     u.tppy = u.tppx;

@@ -95,9 +95,7 @@ void UnderlayViewsTest::printedPageCarriesThePicture() {
     img->height = 60;
     img->argb.assign(80 * 60, 0xFF000000u | kPicture);
     vl::layers::UnderlayState& u = e.ws.layers.underlay;
-    u.original = img;
-    u.picture = vl::layers::MakePictureLevels(u.original);
-    u.previewOriginal = u.preview = vl::layers::PreviewOf(*u.picture);
+    u.SetPicture(img);
     u.edges = {"-20", "60", "20", "-40"};
     e.ws.underlayOpen = true;
 
