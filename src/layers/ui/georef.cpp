@@ -149,6 +149,7 @@ Georef::Georef(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws
     Slider->setInvertedAppearance(true); // 0 at the top, 255 (the picture as loaded) at the bottom
     Slider->setTickPosition(QSlider::NoTicks);
     Slider->setValue(255);
+    Slider->setEnabled(false); // until a picture is loaded
     PlaceTwips(Slider, 6330, 630, 420, 2350);
     Slider->installEventFilter(this);
     connect(Slider, &QSlider::valueChanged, this, [this] { Slider_Scroll(); });
@@ -353,30 +354,24 @@ void Georef::Edge_Validate(QLineEdit* box) {
 
 // ---- OK, saving --------------------------------------------------------------------------------
 
-void Georef::Command1_Click() {
-    if (ws_.layers.underlay.path.empty()) {
-        hide();
-        return;
-    }
+bool Georef::FillAndCheckEdges() {
     PublishEdges();
     const layers::EdgeCheck check = layers::FillAndCheckEdges(ws_.layers.underlay.edges, PixelWidth(), PixelHeight());
     SetEdgeBoxes();
     ws_.viewReload = "+++";
-    if (check == layers::EdgeCheck::RightNotGreater) {
-        ShowMessage(ws_, "Koordinate", layers::kRightEdgeMessage, kOkOnly);
-        return;
-    }
-    if (check == layers::EdgeCheck::TopNotGreater) {
-        ShowMessage(ws_, "Koordinate", layers::kTopEdgeMessage, kOkOnly);
-        return;
-    }
-    hide();
+    if (check == layers::EdgeCheck::RightNotGreater) ShowMessage(ws_, "Koordinate", layers::kRightEdgeMessage, kOkOnly);
+    if (check == layers::EdgeCheck::TopNotGreater) ShowMessage(ws_, "Koordinate", layers::kTopEdgeMessage, kOkOnly);
+    return check == layers::EdgeCheck::Ok;
+}
+
+void Georef::Command1_Click() {
+    if (ws_.layers.underlay.path.empty() || FillAndCheckEdges()) hide();
 }
 
 void Georef::Command2_Click() {
     const std::string& picture = ws_.layers.underlay.path;
-    if (picture.empty() || !ws_.fileDialogs) return;
-    PublishEdges();
+    // Edges out of order would give a world file that places nothing: they are checked as by "OK".
+    if (picture.empty() || !ws_.fileDialogs || !FillAndCheckEdges()) return;
     const std::string ext = layers::WorldFileExtension(picture);
     const std::string filter = ext.empty() ? std::string("Any file (*.*)|*.*") : layers::WorldFileFilter(ext);
     const FileDialogResult chosen =

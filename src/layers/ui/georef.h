@@ -73,6 +73,8 @@ class Georef : public QWidget, public ActivatedWindow {
 
   private:
     void PublishEdges();
+    // "OK"'s filling and check of the edges, with its message; true when they are in order.
+    bool FillAndCheckEdges();
     void SetEdgeBoxes();
     void SyncDrawingWindows(bool loaded);
     int PixelWidth() const;

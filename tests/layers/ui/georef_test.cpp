@@ -351,7 +351,13 @@ void GeorefTest::okSaveAndClose() {
     QCOMPARE(e.w->geogor->text(), QStringLiteral("400.5"));
     QCOMPARE(e.ws.layers.underlay.edges.top, std::string("400.5"));
 
-    // "Shrani podatke" proposes the .jgw beside the picture and writes the world file whole.
+    // "Shrani podatke" checks the edges first: in the wrong order nothing is asked or written.
+    e.w->geodol->setText(QStringLiteral("500"));
+    const std::size_t titles = e.dialogs.titles.size();
+    e.w->Command2_Click();
+    QCOMPARE(e.prompter.shown.back().text, std::string(kTopEdgeMessage));
+    QCOMPARE(e.dialogs.titles.size(), titles);
+    // It proposes the .jgw beside the picture and writes the world file whole.
     e.w->geogor->setText(QStringLiteral("400"));
     e.w->geodol->setText(QStringLiteral("0"));
     e.Choose(e.Path("p.jgw"));
