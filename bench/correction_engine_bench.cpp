@@ -11,6 +11,7 @@
 #include "core/compute/compute.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "correction_bench_objects.h"
 #include "correction/correction_engine.h"
 
 namespace {
@@ -18,13 +19,7 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 
 vl::SurveyObject& NewObject(vl::Workspace& ws, int shots) {
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
-    ws.store.currentobject = 1;
-    ws.store.EnsureShotFits(shots);
-    vl::SurveyObject& o = ws.store.object(1);
-    o.objectid = "BENCH";
-    o.SetShotCount(shots);
-    return o;
+    return bench::NewCorrectionObject(ws, shots);
 }
 
 void SetShot(vl::Shot& s, const std::string& from, const std::string& to, double length, double azimuth,

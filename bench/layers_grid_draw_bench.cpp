@@ -11,8 +11,11 @@
 #include <map>
 #include <memory>
 
+#include "core/files/output_sink.h"
 #include "layers/grid_drawing.h"
 #include "views/output/page_mapping.h"
+#include "views/output/pdf_canvas.h"
+#include "views/output/svg_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
 namespace {
@@ -49,27 +52,28 @@ struct Case {
     vl::layers::GridDisplayOptions opt;
     double zoom = 0;
     vl::layers::GridProjection proj;
-    Case(int n, int form) : grid(Surface(n)) {
+    Case(int n, int form, int colouring = 3, double magnify = 1) : grid(Surface(n)) {
         opt.form = form;
-        opt.colouring = 3;
+        opt.colouring = colouring;
         opt.contrast = 4;
-        // The whole grid fits the picture's height.
-        zoom = 950.0 * 15 / (10.0 * (n - 1));
+        // The whole grid fits the picture's height (magnified: the middle of it fills the picture).
+        zoom = magnify * 950.0 * 15 / (10.0 * (n - 1));
         const double half = 5.0 * (n - 1);
         proj = vl::layers::PlanGridProjection(zoom, 0, 0, 0, half, half, 800 * 15, 500 * 15);
     }
 };
 
-void Draw(benchmark::State& state, int form) {
+void Draw(benchmark::State& state, int form, int colouring = 3, double magnify = 1) {
     const int n = static_cast<int>(state.range(0));
-    const Case k(n, form);
+    const Case k(n, form, colouring, magnify);
     const auto& [grid, opt, zoom, proj] = k;
     QImage img(1600, 1000, QImage::Format_RGB32);
     vl::PageFrame f;
     for (auto _ : state) {
         QPainter p(&img);
         vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
-        const vl::layers::GridOutput out[] = {{&canvas, vl::layers::GridTarget::Window, 15, 15}};
+        const vl::layers::GridOutput out[] = {
+            {&canvas, vl::layers::GridTarget::Window, 15, 15, 1600 * 15, 1000 * 15}};
         vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
         canvas.Flush();
     }
@@ -100,16 +104,136 @@ void Build(benchmark::State& state, int form) {
     benchmark::DoNotOptimize(canvas.sink);
 }
 
-void BM_GridWireFrame(benchmark::State& state) { Draw(state, 0); }
-void BM_GridWireFrameBuildOnly(benchmark::State& state) { Build(state, 0); }
-void BM_GridFacesBuildOnly(benchmark::State& state) { Build(state, 1); }
-void BM_GridFaces(benchmark::State& state) { Draw(state, 1); }
+// Counts the bytes of a page without keeping them.
+class CountingSink : public vl::files::ByteSink {
+  public:
+    void Write(std::string_view bytes) override { count += bytes.size(); }
+    std::size_t count = 0;
+};
+
+// The grid onto a PDF or an SVG page as the exports draw it (the window a canvas that draws nothing).
+void Page(benchmark::State& state, int form, bool pdf) {
+    const int n = static_cast<int>(state.range(0));
+    const Case k(n, form);
+    const auto& [grid, opt, zoom, proj] = k;
+    vl::PageFrame f;
+    f.halfw = 800 * 15, f.halfh = 500 * 15, f.pagehalfw = 800 * 15, f.pagehalfh = 500 * 15;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        NullCanvas window;
+        if (pdf) {
+            vl::PdfCanvas canvas(sink, vl::PageMapping(f, vl::PageUnit::PdfPoints), 595, {});
+            const vl::layers::GridOutput out[] = {{&window, vl::layers::GridTarget::Window, 15, 15},
+                                                  {&canvas, vl::layers::GridTarget::Pdf, 15, 15}};
+            vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+            canvas.Flush();
+        } else {
+            vl::DeviceTransform toMm = vl::PageMapping(f, vl::PageUnit::PaperMm);
+            toMm.penScale = 15 / 4.8;
+            vl::SvgCanvas canvas(sink, toMm);
+            const vl::layers::GridOutput out[] = {{&window, vl::layers::GridTarget::Window, 15, 15},
+                                                  {&canvas, vl::layers::GridTarget::Svg, 15, 15}};
+            vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+            canvas.Flush();
+        }
+        bytes = sink.count;
+    }
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.SetComplexityN(static_cast<std::int64_t>(n) * n);
+}
+
+void BM_GridWireFrame(benchmark::State& state) {
+    Draw(state, 0);
+}
+void BM_GridWireFramePdf(benchmark::State& state) {
+    Page(state, 0, true);
+}
+void BM_GridWireFrameSvg(benchmark::State& state) {
+    Page(state, 0, false);
+}
+void BM_GridFacesPdf(benchmark::State& state) {
+    Page(state, 1, true);
+}
+void BM_GridFacesSvg(benchmark::State& state) {
+    Page(state, 1, false);
+}
+void BM_GridWireFrameBuildOnly(benchmark::State& state) {
+    Build(state, 0);
+}
+void BM_GridFacesBuildOnly(benchmark::State& state) {
+    Build(state, 1);
+}
+void BM_GridFaces(benchmark::State& state) {
+    Draw(state, 1);
+}
+// One colour: what drawing the lines and polygons alone costs.
+void BM_GridWireFrameOneColour(benchmark::State& state) {
+    Draw(state, 0, 0);
+}
+void BM_GridFacesOneColour(benchmark::State& state) {
+    Draw(state, 1, 0);
+}
+// Zoomed in four times: three quarters of the grid lie beside the picture.
+void BM_GridWireFrameZoomedIn(benchmark::State& state) {
+    Draw(state, 0, 3, 4);
+}
+void BM_GridFacesZoomedIn(benchmark::State& state) {
+    Draw(state, 1, 3, 4);
+}
+// Coloured by height alone: neighbours often share a colour.
+void BM_GridWireFrameByHeight(benchmark::State& state) {
+    Draw(state, 0, 1);
+}
+void BM_GridFacesByHeight(benchmark::State& state) {
+    Draw(state, 1, 1);
+}
 
 } // namespace
 
-BENCHMARK(BM_GridWireFrame)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_GridWireFramePdf)
+    ->Arg(255)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_GridWireFrameSvg)
+    ->Arg(255)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_GridFacesPdf)
+    ->Arg(255)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_GridFacesSvg)
+    ->Arg(255)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_GridWireFrame)
+    ->Arg(255)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_GridWireFrameBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridFacesBuildOnly)->Arg(255)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GridFaces)->Arg(255)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_GridWireFrameOneColour)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFacesOneColour)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWireFrameZoomedIn)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFacesZoomedIn)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWireFrameByHeight)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFacesByHeight)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridFaces)
+    ->Arg(255)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 #include "offscreen_main.h"

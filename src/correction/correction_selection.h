@@ -69,6 +69,14 @@ struct CorrectionSelection {
     // The new-coordinates dialog's hand-over.
     PointDialogData korek;
 
+    // What "Najdi (naslednjo) zanko" keeps while the window stays loaded: where its scan of the
+    // misclosures stopped (the shot whose tie list gave the loop last shown and that tie entry's
+    // index, from 0; `resumeSet` false before the first use and after a failed one) and the loop it
+    // showed last (empty before the first use).
+    bool resumeSet = false;
+    int resumeShot = 0, resumeEntry = 0;
+    std::vector<int> lastLoop;
+
     // Whether shot k carries the mark `mark` in `mask`.
     static bool Marked(const std::string& mask, int k, char mark) {
         return k >= 1 && static_cast<std::size_t>(k) <= mask.size() && mask[static_cast<std::size_t>(k - 1)] == mark;

@@ -332,6 +332,17 @@ void DrawCorrectionView(const Workspace& ws, const CorrectionViewState& v, const
     }
 }
 
+double SelectedShotsLength(const Workspace& ws) {
+    const int c = ws.store.currentobject;
+    if (!ValidObject(ws, c)) return 0;
+    const SurveyObject& o = ws.store.object(c);
+    double sum = 0;
+    for (int k = 1; k <= o.shotcount(); ++k)
+        if (CorrectionSelection::Marked(ws.correction.izbrane, k, '1'))
+            sum += text::NumericValue(o.shot(k).shotlength, {.commaIsPoint = false, .skipInnerBlanks = false});
+    return sum;
+}
+
 std::string SelectionHint(const Workspace& ws) {
     return "Izbiranje: [SHIFT] ali [CTRL]  +  levi gumb mi" + ws.letters.lettersh + "ke";
 }
@@ -412,14 +423,9 @@ std::string ApplyRectangleSelection(Workspace& ws, const CorrectionViewState& vi
     } else {
         readout = "###";
     }
-    if (mode == CorrectionSelectMode::kShots && ValidObject(ws, c)) {
-        const SurveyObject& o = ws.store.object(c);
-        double sum = 0;
-        for (int k = 1; k <= o.shotcount(); ++k)
-            if (CorrectionSelection::Marked(sel.izbrane, k, '1'))
-                sum += text::NumericValue(o.shot(k).shotlength, {.commaIsPoint = false, .skipInnerBlanks = false});
-        readout = "Dol" + ws.letters.letterzh + "ina: " + text::PlainNumber(sum) + " " + ws.settings.unitname;
-    }
+    if (mode == CorrectionSelectMode::kShots && ValidObject(ws, c))
+        readout = "Dol" + ws.letters.letterzh + "ina: " + text::PlainNumber(SelectedShotsLength(ws)) + " " +
+                  ws.settings.unitname;
 
     // A target in the current object is never also a selected or stationary point.
     if (targetSet && sel.glavaq == c && ValidObject(ws, c) && sel.glavaw != 0) {

@@ -107,4 +107,8 @@ std::string ApplyRectangleSelection(Workspace& ws, const CorrectionViewState& vi
 // The selection hint of the fifth panel.
 std::string SelectionHint(const Workspace& ws);
 
+// The recorded lengths of the shots of the current object that may be adjusted ("1" in `izbrane`),
+// added up; 0 without a current object.
+double SelectedShotsLength(const Workspace& ws);
+
 } // namespace vl

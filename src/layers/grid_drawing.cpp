@@ -1,36 +1,70 @@
 #include "layers/grid_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace vl::layers {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-// One printer pixel of a 600-dpi printer in paper millimetres.
-constexpr double kPrinterPixelMm = 25.4 / 600;
 constexpr Rgb kGrey{100, 100, 100};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kPdfGrey{77, 77, 77}; // "0.30 0.30 0.30" in the PDF's two-decimal colours
 constexpr Rgb kSvgColumnGrey{10, 10, 10};
 
-bool InGuard(CanvasPoint p) { return std::fabs(p.x) <= kGridGuard && std::fabs(p.y) <= kGridGuard; }
+// Nearest whole number, halves to the even neighbour, for magnitudes below 2^51: adding and taking
+// away 1.5 x 2^52 leaves no fraction bits, and the default rounding of the floating-point unit breaks
+// ties to even. The same result as std::nearbyint without its library call, which the drawing makes
+// several times for every segment.
+double Nearest(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
+
+bool InGuard(CanvasPoint p) {
+    return std::fabs(p.x) <= kGridGuard && std::fabs(p.y) <= kGridGuard;
+}
 
 bool Consistent(const GridSnapshot& g) {
     if (g.rows < 1 || g.cols < 1) return false;
     const std::size_t n = static_cast<std::size_t>(g.rows + 1) * static_cast<std::size_t>(g.cols + 1);
     const std::size_t stops = static_cast<std::size_t>(std::max(g.gridstoplast, 0)) + 1;
     return g.gridheight.size() >= n && g.gridstopred.size() >= stops && g.gridstopgreen.size() >= stops &&
-           g.gridstopblue.size() >= stops && g.gridstepred.size() >= stops && g.gridstepgreen.size() >= stops &&
-           g.gridstepblue.size() >= stops;
+           g.gridstopblue.size() >= stops && g.gridstepred.size() >= stops &&
+           g.gridstepgreen.size() >= stops && g.gridstepblue.size() >= stops;
 }
 
-bool Empty(float h) { return h == kEmptyNode || !std::isfinite(h); }
+bool Empty(float h) {
+    return h == kEmptyNode || !std::isfinite(h);
+}
+
+// An element the window would not show: all its points beyond one side of the window (with a pixel
+// to spare for the pen).
+bool OffWindow(const GridOutput& o, std::span<const CanvasPoint> pts) {
+    if (o.kind != GridTarget::Window || !(o.width > 0 && o.height > 0)) return false;
+    const double mx = o.tppx > 0 ? o.tppx : 1, my = o.tppy > 0 ? o.tppy : 1;
+    auto all = [&](auto beyond) { return std::all_of(pts.begin(), pts.end(), beyond); };
+    return all([&](CanvasPoint p) { return p.x < -mx; }) ||
+           all([&](CanvasPoint p) { return p.x > o.width + mx; }) ||
+           all([&](CanvasPoint p) { return p.y < -my; }) ||
+           all([&](CanvasPoint p) { return p.y > o.height + my; });
+}
 
 // Pen width in the canvas's screen pixels for a width in printer pixels of the page.
-double PrinterWidth(const GridOutput& o, double printerPixels) { return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1); }
-double MmWidth(const GridOutput& o, double mm) { return PrinterWidth(o, mm / kPrinterPixelMm); }
+double PrinterWidth(const GridOutput& o, double printerPixels) {
+    return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1);
+}
+// The PDF page strokes a screen pixel of pen width as tppx / 20 points (twips to points).
+double PdfWidth(const GridOutput& o, double points) {
+    return points * 20 / (o.tppx > 0 ? o.tppx : 1);
+}
+// The SVG page strokes half a millimetre per printer pixel of pen width (the page exports' pen scale).
+double SvgWidth(const GridOutput& o, double mm) {
+    return PrinterWidth(o, 2 * mm);
+}
 
 Rgb TargetColour(const GridOutput& o, const GridColour& c) {
     return o.kind == GridTarget::Svg ? TruncatedColour(c) : RoundedColour(c);
@@ -39,7 +73,7 @@ Rgb TargetColour(const GridOutput& o, const GridColour& c) {
 CanvasPoint Place(const GridOutput& o, CanvasPoint p) {
     if (o.kind != GridTarget::Window) return p;
     const double tx = o.tppx > 0 ? o.tppx : 1, ty = o.tppy > 0 ? o.tppy : 1;
-    return {std::nearbyint(p.x / tx) * tx, std::nearbyint(p.y / ty) * ty};
+    return {Nearest(p.x / tx) * tx, Nearest(p.y / ty) * ty}; // within the guard, far below 2^51
 }
 
 void LineOn(const GridOutput& o, const Pen& pen, CanvasPoint a, CanvasPoint b) {
@@ -65,7 +99,7 @@ Pen WirePen(const GridOutput& o, bool column, const GridColour& colour) {
         break;
     case GridTarget::Svg:
         p.colour = column ? kSvgColumnGrey : TruncatedColour(colour);
-        p.width = MmWidth(o, 0.2);
+        p.width = SvgWidth(o, 0.2);
         break;
     }
     return p;
@@ -86,25 +120,38 @@ Pen FacePen(const GridOutput& o, bool edges, Rgb fill, double pdfPoints, double 
         break;
     case GridTarget::Pdf:
         if (edges) p.colour = kPdfGrey;
-        p.width = MmWidth(o, pdfPoints / 2.834);
+        p.width = PdfWidth(o, pdfPoints);
         break;
     case GridTarget::Svg:
         if (edges) p.colour = kGrey;
-        p.width = MmWidth(o, svgMm);
+        p.width = SvgWidth(o, svgMm);
         break;
     }
     return p;
 }
 
+// `windowOutline` off: on the window a face without edges is only filled. Faces that tile the plan
+// on whole pixels leave no seam, and the outline in the face's own colour would cost as much again
+// as the fill; the profile keeps it, since a face seen edge-on is nothing but its outline.
 void FaceOn(const GridOutput& o, const GridColour& colour, bool edges, std::span<const CanvasPoint> pts,
-            double svgMm) {
+            double svgMm, bool windowOutline = true) {
     const Rgb fill = TargetColour(o, colour);
-    o.canvas->SetPen(FacePen(o, edges, fill, 0.216, svgMm));
+    Pen pen = FacePen(o, edges, fill, 0.216, svgMm);
+    if (o.kind == GridTarget::Window && !edges && !windowOutline) pen.style = LineStyle::None;
+    o.canvas->SetPen(pen);
     o.canvas->SetFill({true, fill});
-    CanvasPoint placed[5];
+    CanvasPoint placed[6];
     const std::size_t n = std::min<std::size_t>(pts.size(), 5);
     for (std::size_t i = 0; i < n; ++i) placed[i] = Place(o, pts[i]);
     o.canvas->Polygon(std::span<const CanvasPoint>(placed, n));
+    if (o.kind == GridTarget::Pdf || o.kind == GridTarget::Svg) {
+        // The page writers fill a polygon without a stroke; the face's outline (its own colour over
+        // the seams, or the grey edges) follows as a closed line.
+        o.canvas->SetFill({});
+        std::size_t m = n;
+        if (n > 0 && !(placed[n - 1] == placed[0])) placed[m++] = placed[0];
+        o.canvas->Polyline(std::span<const CanvasPoint>(placed, m));
+    }
 }
 
 // After a faces pass every output is given back the outline-only fill.
@@ -131,12 +178,61 @@ Setup SetupOf(const GridDisplayOptions& opt) {
     return s;
 }
 
+// The window's share of a pass, gathered and drawn colour by colour: every change of colour costs
+// the window a change of pen and brush, which outweighs drawing a short line or a small face. Only
+// for elements that do not overlap (row lines, the plan's faces), so the picture is the same.
+struct ColourBatch {
+    struct Item {
+        std::uint32_t key;   // the window's colour, packed
+        std::uint32_t index; // of the element's first point
+    };
+    std::vector<Item> items, scratch;
+    std::vector<CanvasPoint> points; // `stride` points per element
+    std::size_t stride = 2;
+
+    void Reserve(std::size_t n) {
+        items.reserve(n);
+        points.reserve(n * stride);
+    }
+    void Add(const GridColour& c, std::span<const CanvasPoint> pts) {
+        const Rgb k = RoundedColour(c);
+        items.push_back({static_cast<std::uint32_t>(k.r | (k.g << 8) | (k.b << 16)),
+                         static_cast<std::uint32_t>(points.size())});
+        points.insert(points.end(), pts.begin(), pts.end());
+    }
+    // Stable order by colour: three passes of a byte each.
+    void Sort() {
+        scratch.resize(items.size());
+        for (int shift = 0; shift < 24; shift += 8) {
+            std::size_t count[257] = {};
+            for (const Item& it : items) ++count[((it.key >> shift) & 0xFF) + 1];
+            for (int i = 0; i < 256; ++i) count[i + 1] += count[i];
+            for (const Item& it : items) scratch[count[(it.key >> shift) & 0xFF]++] = it;
+            items.swap(scratch);
+        }
+    }
+    // The elements colour by colour, each with its window colour in whole channels.
+    template <class Draw> void ForEach(Draw draw) {
+        Sort();
+        for (const Item& it : items) {
+            const GridColour c{static_cast<double>(it.key & 0xFF), static_cast<double>((it.key >> 8) & 0xFF),
+                               static_cast<double>(it.key >> 16)};
+            draw(c, std::span<const CanvasPoint>(points.data() + it.index, stride));
+        }
+    }
+};
+
+const GridOutput* WindowOf(std::span<const GridOutput> outputs) {
+    for (const GridOutput& o : outputs)
+        if (o.kind == GridTarget::Window && o.canvas) return &o;
+    return nullptr;
+}
+
 // The four sides of the extent through the corner nodes (an empty corner at the lowest height), on the
 // window only.
-void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width, std::span<const GridOutput> outputs) {
-    const GridOutput* window = nullptr;
-    for (const GridOutput& o : outputs)
-        if (o.kind == GridTarget::Window && o.canvas) window = &o;
+void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width,
+                 std::span<const GridOutput> outputs) {
+    const GridOutput* window = WindowOf(outputs);
     if (!window) return;
     auto corner = [&](int r, int c, double east, double north) {
         const float h = g.height(r, c);
@@ -162,11 +258,15 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
         for (int r = 1; r < g.rows; ++r) {
             const CanvasPoint b = proj(x, g.nodeY(r + 1), g.height(r + 1, c));
             if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) && InGuard(b))
-                for (const GridOutput& o : outputs) LineOn(o, WirePen(o, true, none), a, b);
+                for (const GridOutput& o : outputs)
+                    if (!OffWindow(o, std::array{a, b})) LineOn(o, WirePen(o, true, none), a, b);
             a = b;
         }
     }
-    // Row lines, coloured by the mode.
+    // Row lines, coloured by the mode; the window's by colour after the walk.
+    const GridOutput* window = WindowOf(outputs);
+    ColourBatch batch;
+    if (window) batch.Reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.cols - 1));
     for (int r = 1; r <= g.rows; ++r) {
         const double y = g.nodeY(r);
         double xa = g.nodeX(1);
@@ -179,30 +279,43 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
             if (!Empty(static_cast<float>(ha)) && !Empty(static_cast<float>(hb))) {
                 GridColour col = s.byHeight ? StopColour(g, (ha + hb) / 2, g.ranges.ggmin) : s.base;
                 if (s.bySlope) col = ShadeBySlope(col, s.contrast * (ha - hb), std::fabs(xa - xb));
-                if (InGuard(a) && InGuard(b))
-                    for (const GridOutput& o : outputs) LineOn(o, WirePen(o, false, col), a, b);
+                if (InGuard(a) && InGuard(b)) {
+                    for (const GridOutput& o : outputs)
+                        if (&o != window) LineOn(o, WirePen(o, false, col), a, b);
+                    if (window && !OffWindow(*window, std::array{a, b})) batch.Add(col, std::array{a, b});
+                }
             }
             a = b;
             xa = xb;
             ha = hb;
         }
     }
+    if (window)
+        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> ab) {
+            LineOn(*window, WirePen(*window, false, col), ab[0], ab[1]);
+        });
 }
 
 // Cells column by column, rows within a column, each way ascending or descending; each node is
 // projected once, the column two neighbouring pairs share being kept.
 struct FaceOrder {
     bool colsDown = false, rowsDown = false;
+    bool tiles = true; // the faces do not overlap (the plan): the window may take them by colour
 };
 
-void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj, std::span<const GridOutput> outputs,
-               FaceOrder order) {
+void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj,
+               std::span<const GridOutput> outputs, FaceOrder order) {
     const double d = std::fabs(g.nodeX(2) - g.nodeX(1));
     std::vector<CanvasPoint> shared(static_cast<std::size_t>(g.rows) + 1), fresh(shared.size());
     auto project = [&](std::vector<CanvasPoint>& col, int c) {
         const double x = g.nodeX(c);
-        for (int r = 1; r <= g.rows; ++r) col[static_cast<std::size_t>(r)] = proj(x, g.nodeY(r), g.height(r, c));
+        for (int r = 1; r <= g.rows; ++r)
+            col[static_cast<std::size_t>(r)] = proj(x, g.nodeY(r), g.height(r, c));
     };
+    const GridOutput* window = order.tiles ? WindowOf(outputs) : nullptr;
+    ColourBatch batch;
+    batch.stride = 4;
+    if (window) batch.Reserve(static_cast<std::size_t>(g.rows - 1) * static_cast<std::size_t>(g.cols - 1));
     const int step = order.colsDown ? -1 : 1;
     const int first = order.colsDown ? g.cols - 1 : 1;
     project(shared, order.colsDown ? first + 1 : first);
@@ -214,18 +327,24 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
             const int r = order.rowsDown ? g.rows - k : k;
             const double h1 = g.height(r, c), h2 = g.height(r, c + 1), h3 = g.height(r + 1, c + 1),
                          h4 = g.height(r + 1, c);
-            if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) || Empty(static_cast<float>(h3)) ||
-                Empty(static_cast<float>(h4)))
+            if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) ||
+                Empty(static_cast<float>(h3)) || Empty(static_cast<float>(h4)))
                 continue;
             GridColour col = s.byHeight ? StopColour(g, (h1 + h2 + h3 + h4) / 4, g.ranges.gmin) : s.base;
             if (s.bySlope) col = ShadeBySlope(col, s.contrast * (h1 - h2), d);
             const std::size_t i = static_cast<std::size_t>(r);
             const CanvasPoint pts[4] = {left[i], right[i], right[i + 1], left[i + 1]};
             if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
-            for (const GridOutput& o : outputs) FaceOn(o, col, s.edges, pts, 0.1);
+            for (const GridOutput& o : outputs)
+                if (&o != window && !OffWindow(o, pts)) FaceOn(o, col, s.edges, pts, 0.1);
+            if (window && !OffWindow(*window, pts)) batch.Add(col, pts);
         }
         std::swap(shared, fresh);
     }
+    if (window)
+        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> pts) {
+            FaceOn(*window, col, s.edges, pts, 0.1, false);
+        });
     EndFaces(outputs);
 }
 
@@ -239,8 +358,10 @@ void DrawGrid(const GridSnapshot& g, const GridDisplayOptions& opt, const GridPr
     // A single node row or column has no spacing: nothing to draw.
     if (g.rows < 2 || g.cols < 2) return;
     const Setup s = SetupOf(opt);
-    if (s.faces) DrawFaces(g, s, proj, outputs, order);
-    else DrawWireFrame(g, s, proj, outputs);
+    if (s.faces)
+        DrawFaces(g, s, proj, outputs, order);
+    else
+        DrawWireFrame(g, s, proj, outputs);
 }
 
 } // namespace
@@ -251,7 +372,7 @@ GridColour BaseColour(std::uint32_t packed) {
 }
 
 Rgb RoundedColour(const GridColour& c) {
-    auto ch = [](double v) { return static_cast<int>(std::clamp(std::nearbyint(v), 0.0, 255.0)); };
+    auto ch = [](double v) { return static_cast<int>(Nearest(v >= 0 ? std::min(v, 255.0) : 0.0)); };
     return {ch(c.r), ch(c.g), ch(c.b)};
 }
 
@@ -317,14 +438,16 @@ GridProjection ProfileGridProjection(double zoom, double obrat, double tilt, dou
     return p;
 }
 
-void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
-                  bool fastOutline, std::span<const GridOutput> outputs) {
+void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj,
+                  double zoom, bool fastOutline, std::span<const GridOutput> outputs) {
     DrawGrid(g, opt, proj, zoom, fastOutline, 1, {}, outputs);
 }
 
-void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
-                     double obrat, double tilt, bool fastOutline, std::span<const GridOutput> outputs) {
+void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj,
+                     double zoom, double obrat, double tilt, bool fastOutline,
+                     std::span<const GridOutput> outputs) {
     FaceOrder order;
+    order.tiles = false;
     order.colsDown = obrat > 180;
     order.rowsDown = obrat > 90 && obrat <= 270;
     DrawGrid(g, opt, proj, zoom, fastOutline, tilt > 0 ? 2 : 1, order, outputs);
@@ -344,8 +467,8 @@ bool GroundHeight(const GridSnapshot& g, double east, double north, double& heig
     if (!(c >= 1 && c <= g.cols && r >= 1 && r <= g.rows)) return false;
     const int i = static_cast<int>(std::floor(c)), j = static_cast<int>(std::floor(r));
     const bool nextCol = i < g.cols, nextRow = j < g.rows;
-    if (Empty(g.height(j, i)) || (nextRow && Empty(g.height(j + 1, i))) || (nextCol && Empty(g.height(j, i + 1))) ||
-        (nextRow && nextCol && Empty(g.height(j + 1, i + 1))))
+    if (Empty(g.height(j, i)) || (nextRow && Empty(g.height(j + 1, i))) ||
+        (nextCol && Empty(g.height(j, i + 1))) || (nextRow && nextCol && Empty(g.height(j + 1, i + 1))))
         return false;
     auto along = [&](int row) {
         const double h0 = g.height(row, i);
@@ -369,9 +492,10 @@ void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const Grou
     auto linePen = [](const GridOutput& o, Rgb colour) {
         Pen p;
         p.colour = colour;
-        p.width = o.kind == GridTarget::Window ? 1 : o.kind == GridTarget::Printer ? PrinterWidth(o, 1)
-                  : o.kind == GridTarget::Pdf                                       ? 0
-                                                                                    : MmWidth(o, 0.5);
+        p.width = o.kind == GridTarget::Window    ? 1
+                  : o.kind == GridTarget::Printer ? PrinterWidth(o, 1)
+                  : o.kind == GridTarget::Pdf     ? 0
+                                                  : SvgWidth(o, 0.5);
         return p;
     };
     for (const GroundShotEnds& sh : shots) {

@@ -46,8 +46,10 @@ enum class GridTarget { Window, Printer, Pdf, Svg };
 struct GridOutput {
     Canvas* canvas = nullptr;
     GridTarget kind = GridTarget::Window;
-    double tppx = 15, tppy = 15; // screen twips per pixel: the window snaps to whole pixels, the
-                                 // page converts printer pixels to the canvas's screen pixels
+    double tppx = 15, tppy = 15;  // screen twips per pixel: the window snaps to whole pixels, the
+                                  // page converts printer pixels to the canvas's screen pixels
+    double width = 0, height = 0; // the window's size in twips: an element wholly beside it is not
+                                  // drawn there (0: no limit)
 };
 
 // Affine projection of a grid node (east, north, height) to screen twips, about a centre:
@@ -76,23 +78,24 @@ GridProjection ProfileGridProjection(double zoom, double obrat, double tilt, dou
 // outline of the extent, on the window alone; otherwise the wire frame or the faces, as the display
 // options say, onto every output. Nothing is drawn when zoom is 0 or the grid has fewer than two
 // node rows or columns.
-void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
-                  bool fastOutline, std::span<const GridOutput> outputs);
+void DrawGridPlan(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj,
+                  double zoom, bool fastOutline, std::span<const GridOutput> outputs);
 
 // The profile's surface grid: as the plan's, with the profile's projection (heights enter it), the
 // outline through the corner nodes' heights (an empty corner at the lowest node height), two pixels
 // wide when the tilt is above 0, and the faces painted far side first: columns descending when
 // obrat > 180, rows descending when 90 < obrat <= 270 (obrat in degrees, 0..360).
-void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
-                     double obrat, double tilt, bool fastOutline, std::span<const GridOutput> outputs);
+void DrawGridProfile(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj,
+                     double zoom, double obrat, double tilt, bool fastOutline,
+                     std::span<const GridOutput> outputs);
 
 // One shot of the extended profile as the ground line needs it: the screen x of its two ends and
 // their geographic east and north.
 struct GroundShotEnds {
-    double x1 = 0, x2 = 0;         // screen twips
-    double east1 = 0, north1 = 0;  // from-end
-    double east2 = 0, north2 = 0;  // to-end
-    bool selected = false;         // the window's selected shot
+    double x1 = 0, x2 = 0;        // screen twips
+    double east1 = 0, north1 = 0; // from-end
+    double east2 = 0, north2 = 0; // to-end
+    bool selected = false;        // the window's selected shot
 };
 
 // Ground height above (east, north), interpolated between the four nodes around it (along the

@@ -13,10 +13,26 @@ namespace vl::layers {
 
 namespace {
 
-// The window and, when given, the page (the page canvas takes the same screen twips).
-std::vector<GridOutput> OutputsOf(Canvas& window, Canvas* page, double tppx, double tppy) {
-    std::vector<GridOutput> out{{&window, GridTarget::Window, tppx, tppy}};
-    if (page) out.push_back({page, GridTarget::Printer, tppx, tppy});
+// Which target a page canvas is: a PDF or an SVG page writes its own fixed colours and widths;
+// any other drawing page is the printer.
+GridTarget PageTarget(const Canvas& page) {
+    switch (page.Device()) {
+    case CanvasDevice::Pdf:
+        return GridTarget::Pdf;
+    case CanvasDevice::Svg:
+        return GridTarget::Svg;
+    case CanvasDevice::Drawing:
+        break;
+    }
+    return GridTarget::Printer;
+}
+
+// The window of `width` x `height` twips and, when given, the page (the page canvas takes the same
+// screen twips).
+std::vector<GridOutput> OutputsOf(Canvas& window, Canvas* page, double tppx, double tppy, double width,
+                                  double height) {
+    std::vector<GridOutput> out{{&window, GridTarget::Window, tppx, tppy, width, height}};
+    if (page) out.push_back({page, PageTarget(*page), tppx, tppy});
     return out;
 }
 
@@ -27,10 +43,11 @@ void DrawPlanGridLayer(const Workspace& ws, const PlanViewState& view, const Pla
     const std::shared_ptr<const GridSnapshot> grid = ws.layers.gridSnapshot;
     if (!grid || view.zoom == 0) return;
     try {
-        const GridProjection proj =
-            PlanGridProjection(view.zoom, view.obrat, view.dx, view.dy, scene.centrex, scene.centrez, halfw, halfh);
+        const GridProjection proj = PlanGridProjection(view.zoom, view.obrat, view.dx, view.dy, scene.centrex,
+                                                       scene.centrez, halfw, halfh);
         const bool fast = view.checks.hitro && view.moving != 0;
-        DrawGridPlan(*grid, ws.layers.grid.options, proj, view.zoom, fast, OutputsOf(window, page, view.tppx, view.tppy));
+        DrawGridPlan(*grid, ws.layers.grid.options, proj, view.zoom, fast,
+                     OutputsOf(window, page, view.tppx, view.tppy, view.width, view.height));
     } catch (const std::exception&) {
         // The grid layer ends here; the survey is still drawn.
     }
@@ -41,18 +58,19 @@ void DrawProfileGridLayer(const Workspace& ws, const PlanViewState& view, double
     const std::shared_ptr<const GridSnapshot> grid = ws.layers.gridSnapshot;
     if (!grid || view.zoom == 0) return;
     try {
-        const GridProjection proj = ProfileGridProjection(view.zoom, view.obrat, tilt, view.dx, view.dy, scene.centrex,
-                                                          scene.centrey, scene.centrez, halfw, halfh);
+        const GridProjection proj =
+            ProfileGridProjection(view.zoom, view.obrat, tilt, view.dx, view.dy, scene.centrex, scene.centrey,
+                                  scene.centrez, halfw, halfh);
         const bool fast = view.checks.hitro && view.moving != 0;
         DrawGridProfile(*grid, ws.layers.grid.options, proj, view.zoom, view.obrat, tilt, fast,
-                        OutputsOf(window, page, view.tppx, view.tppy));
+                        OutputsOf(window, page, view.tppx, view.tppy, view.width, view.height));
     } catch (const std::exception&) {
         // The grid layer ends here; the survey is still drawn.
     }
 }
 
-void DrawExtendedGroundLayer(const Workspace& ws, const extended::ExtendedModel& m, const extended::ExtendedView& v,
-                             Canvas& window, Canvas* page) {
+void DrawExtendedGroundLayer(const Workspace& ws, const extended::ExtendedModel& m,
+                             const extended::ExtendedView& v, Canvas& window, Canvas* page) {
     const std::shared_ptr<const GridSnapshot> grid = ws.layers.gridSnapshot;
     if (!grid) return;
     try {
@@ -80,7 +98,8 @@ void DrawExtendedGroundLayer(const Workspace& ws, const extended::ExtendedModel&
             }
         }
         const GroundView gv{m.zoom, m.pany, v.height / 2};
-        DrawGround(*grid, ws.layers.grid.options, gv, shots, v.checks.izbor, OutputsOf(window, page, v.tppx, v.tppy));
+        DrawGround(*grid, ws.layers.grid.options, gv, shots, v.checks.izbor,
+                   OutputsOf(window, page, v.tppx, v.tppy, v.width, v.height));
     } catch (const std::exception&) {
         // The ground layer ends here; the survey is still drawn.
     }

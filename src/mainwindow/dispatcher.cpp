@@ -470,7 +470,6 @@ void Dispatcher::ServeCorrectionOperation(const std::string& word) {
     } else {
         ServeOperationOn(o, word, previousTbok);
     }
-    kor.looppaths.assign(1, std::string());
     ws_.correction.chainpaths.clear();
     ws_.correction.chainOrder.clear();
     host_.Show(RequestWindow::kKorekcija);

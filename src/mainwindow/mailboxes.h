@@ -46,7 +46,6 @@ struct CorrectionWindowState {
     int tbundoImage = 19; // 17 undo available, 19 not
     int tbredoImage = 20; // 18 redo available, 20 not
     std::string tbok;     // "+" once a correction step has been applied
-    std::vector<std::string> looppaths = {""};
     // `mnuukrep` Tag: the misclosure dialog was opened from this window ("+"), confirmed ("++"),
     // cancelled ("--"); "" at rest.
     std::string mnuukrep;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "layers/grid_drawing.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_view.h"
+#include "views/profile/profile_view.h"
 
 namespace vl::layers {
 namespace {
@@ -13,8 +15,8 @@ namespace {
 using Kind = CanvasOp::Kind;
 
 // A snapshot of rows x cols nodes with the given heights (row by row, row 1 first) and stops.
-GridSnapshot Grid(int rows, int cols, double x1, double x2, double y1, double y2, const std::vector<double>& h,
-                  std::vector<std::uint32_t> stops = {0xFF0000, 0x0000FF}) {
+GridSnapshot Grid(int rows, int cols, double x1, double x2, double y1, double y2,
+                  const std::vector<double>& h, std::vector<std::uint32_t> stops = {0xFF0000, 0x0000FF}) {
     GridSnapshot g;
     g.rows = rows;
     g.cols = cols;
@@ -49,7 +51,9 @@ GridSnapshot Grid(int rows, int cols, double x1, double x2, double y1, double y2
 }
 
 // Plan at zoom 100 about (0, 0), view centre (6000, 4500), no rotation: x = 6000 + 100 e, y = 4500 - 100 n.
-GridProjection Plan(double obrat = 0) { return PlanGridProjection(100, obrat, 0, 0, 0, 0, 6000, 4500); }
+GridProjection Plan(double obrat = 0) {
+    return PlanGridProjection(100, obrat, 0, 0, 0, 0, 6000, 4500);
+}
 
 TEST(GridColours, StopColourAndTargetForms) {
     // Two stops blue and red, heights 100..140, mean 120: t = 20 / 40.1.
@@ -134,8 +138,10 @@ TEST(GridPlan, WireFrameFamiliesColoursAndHoles) {
     // Column lines first, walking south from row 1, in the fixed grey; then row lines in the base colour.
     EXPECT_EQ(lines[0]->points[0], (CanvasPoint{6000, 2505}));
     EXPECT_EQ(lines[0]->points[1], (CanvasPoint{6000, 3495}));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]->pen.colour, (Rgb{100, 100, 100}));
-    for (int i = 6; i < 12; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)]->pen.colour, (Rgb{200, 100, 50}));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]->pen.colour, (Rgb{100, 100, 100}));
+    for (int i = 6; i < 12; ++i)
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]->pen.colour, (Rgb{200, 100, 50}));
     // The printer: black column lines of one printer pixel, row lines of two.
     auto plines = p.OfKind(Kind::Line);
     ASSERT_EQ(plines.size(), 12u);
@@ -232,22 +238,71 @@ TEST(GridPlan, FastOutlineZoomZeroAndBrokenSnapshots) {
     EXPECT_TRUE(w.ops().empty());
 }
 
+TEST(GridPlan, WindowLeavesOutWhatLiesBesideIt) {
+    // Node columns at x 6000, 7000, 8000 twips; a window 6500 twips wide shows only the first column
+    // and the segments and faces that reach into it; the page gets everything.
+    GridSnapshot g = Grid(3, 3, 0, 20, 20, 0, std::vector<double>(9, 100));
+    GridDisplayOptions opt;
+    for (int form : {0, 1}) {
+        opt.form = form;
+        RecordingCanvas w, p;
+        const GridOutput out[] = {{&w, GridTarget::Window, 15, 15, 6500, 9000},
+                                  {&p, GridTarget::Printer, 15, 15}};
+        DrawGridPlan(g, opt, Plan(), 100, false, out);
+        const Kind kind = form == 0 ? Kind::Line : Kind::Polygon;
+        EXPECT_EQ(p.OfKind(kind).size(), form == 0 ? 12u : 4u);
+        EXPECT_EQ(w.OfKind(kind).size(), form == 0 ? 5u : 2u); // two column lines, three row segments
+        for (const auto* op : w.OfKind(kind)) EXPECT_LT(op->points[0].x, 6500 + 15);
+    }
+}
+
 TEST(GridProfile, FaceOrderFollowsTheRotation) {
     GridSnapshot g = Grid(3, 3, 0, 20, 20, 0, std::vector<double>(9, 100));
     GridDisplayOptions opt;
     opt.form = 1;
-    // Corner 1 of the first face painted (east, north), far side first.
+    // Corner 1 (east, north) of the four faces in the order painted, far side first: columns are
+    // the outer loop, rows the inner; the tilt does not enter.
+    using Seq = std::array<std::pair<double, double>, 4>;
+    const Seq up{{{0, 20}, {0, 10}, {10, 20}, {10, 10}}};       // columns and rows ascending
+    const Seq rowsDown{{{0, 10}, {0, 20}, {10, 10}, {10, 20}}}; // columns ascending, rows descending
+    const Seq down{{{10, 10}, {10, 20}, {0, 10}, {0, 20}}};     // both descending
+    const Seq colsDown{{{10, 20}, {10, 10}, {0, 20}, {0, 10}}}; // columns descending, rows ascending
     struct Case {
-        double obrat, east, north;
-    } cases[] = {{0, 0, 20}, {90, 0, 20}, {180, 0, 10}, {270, 10, 10}, {360, 10, 20}, {300, 10, 20}, {135, 0, 10}};
+        double obrat, tilt;
+        const Seq& order;
+    } cases[] = {{0, -30, up},         {45, 20, up},         {90, -30, up},       {90.5, -30, rowsDown},
+                 {135, 60, rowsDown},  {180, -30, rowsDown}, {181, 0, down},      {270, -30, down},
+                 {271, -90, colsDown}, {300, 30, colsDown},  {360, -30, colsDown}};
     for (const Case& k : cases) {
         RecordingCanvas page;
         const GridOutput out[] = {{&page, GridTarget::Printer, 15, 15}};
-        DrawGridProfile(g, opt, Plan(), 100, k.obrat, -30, false, out);
+        DrawGridProfile(g, opt, Plan(), 100, k.obrat, k.tilt, false, out);
         auto faces = page.OfKind(Kind::Polygon);
         ASSERT_EQ(faces.size(), 4u) << k.obrat;
-        EXPECT_EQ(faces[0]->points[0], (CanvasPoint{6000 + 100 * k.east, 4500 - 100 * k.north})) << k.obrat;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(faces[i]->points[0],
+                      (CanvasPoint{6000 + 100 * k.order[i].first, 4500 - 100 * k.order[i].second}))
+                << "obrat " << k.obrat << ", face " << i;
     }
+}
+
+TEST(GridProjection, ProfileAgreesWithTheSurveyProjection) {
+    for (double obrat : {0.0, 30.0, 90.0, 211.5, 333.0})
+        for (double tilt : {-90.0, -30.0, 0.0, 45.0, 90.0}) {
+            PlanViewState v;
+            v.zoom = 37;
+            v.obrat = obrat;
+            v.dx = 3;
+            v.dy = -2;
+            const PlanProjection survey = ProfileProjection(v, tilt, 6000, 4500);
+            const GridProjection grid =
+                ProfileGridProjection(37, obrat, tilt, 3, -2, 1000, 300, 2000, 6000, 4500);
+            // Survey coordinates are relative to the centre: u east, v south, h down.
+            const CanvasPoint a = survey.ToTwips(1012.5 - 1000, 2000 - 1990.25, 300 - 255.5);
+            const CanvasPoint b = grid(1012.5, 1990.25, 255.5);
+            EXPECT_NEAR(a.x, b.x, 1e-6) << obrat << " " << tilt;
+            EXPECT_NEAR(a.y, b.y, 1e-6) << obrat << " " << tilt;
+        }
 }
 
 TEST(GridProfile, OutlineThroughTheCornerHeights) {
@@ -260,7 +315,7 @@ TEST(GridProfile, OutlineThroughTheCornerHeights) {
     DrawGridProfile(g, opt, level, 100, 0, 10, true, out);
     auto lines = w.OfKind(Kind::Line);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0]->pen.width, 2); // tilted up at the survey: two pixels
+    EXPECT_EQ(lines[0]->pen.width, 2);                         // tilted up at the survey: two pixels
     EXPECT_NEAR(lines[0]->points[0].y, 4500 - 100 * 50, 1e-6); // the empty corner at the lowest height
     EXPECT_NEAR(lines[0]->points[1].y, 4500 - 100 * 100, 1e-6);
     w.Clear();
@@ -276,11 +331,11 @@ TEST(GroundLine, BilinearHeights) {
         bool ok;
         double h;
     } cases[] = {
-        {5, 5, true, 107.5},   // 105 on row 1, 110 on row 2
-        {20, 0, true, 120},    // last column: no interpolation along the row
-        {20, 20, true, 90},    // far corner
-        {10, 20, true, 90},    // last row alone
-        {-0.1, 5, false, 0},   // outside
+        {5, 5, true, 107.5}, // 105 on row 1, 110 on row 2
+        {20, 0, true, 120},  // last column: no interpolation along the row
+        {20, 20, true, 90},  // far corner
+        {10, 20, true, 90},  // last row alone
+        {-0.1, 5, false, 0}, // outside
         {5, 20.5, false, 0},
     };
     for (const Case& k : cases) {

@@ -148,14 +148,12 @@ TEST(CorrectionSteps, OperationOnTheObjectWithTheCodeEvenWhenAnotherIsCurrent) {
 
 TEST(CorrectionSteps, OperationForAClosedObjectIsDroppedWithOneMessage) {
     CorrectionScene s;
-    s.ws.mail.korekcija.looppaths = {"a", "b"};
     s.ws.store.RemoveObject(2);
     const auto a = Geometry(s.ws.store.object(1));
     s.Post("zankadolzine");
     EXPECT_THAT(s.log, ElementsAreArray(Log{"show:korekcija"}));
     EXPECT_EQ(s.Messages(), 1);
     EXPECT_EQ(s.engine.applied, 0);
-    EXPECT_EQ(s.ws.mail.korekcija.looppaths, std::vector<std::string>{""});
     EXPECT_EQ(s.ws.correctionWindowTag, "");
     EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
     s.Activate();

@@ -67,7 +67,8 @@ void SetEnd(Shot& s, int end, const Point& p) {
 }
 
 bool SamePoint(const Point& a, const Point& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
+           std::fabs(a.z - b.z) <= kMeetTolerance;
 }
 
 int EndNumber(char c) {

@@ -19,6 +19,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "correction/correction_window.h"
+#include "correction/loop_commands.h"
 #include "mainwindow/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -204,9 +205,8 @@ void Korekcija::BuildMenus() {
 
     QMenu* anal = menu(nullptr, "mnuanal", "Analiza");
     item(anal, "mndiskrepvse", "Pokaži vse diskrepance", [this] { mndiskrepvse_Click(); });
-    // The loop and chain searches are served by their own commands.
-    item(anal, "mnumagiczanka", "Najdi (naslednjo) zanko", nullptr)->setEnabled(false);
-    item(anal, "mnuverigamin", "Najdi najkrajšo verigo", nullptr)->setEnabled(false);
+    item(anal, "mnumagiczanka", "Najdi (naslednjo) zanko", [this] { mnumagiczanka_Click(); });
+    item(anal, "mnuverigamin", "Najdi najkrajšo verigo", [this] { mnuverigamin_Click(); });
 
     QMenu* popravi = menu(nullptr, "mnupopravi", "Korekcija");
     item(popravi, "mnuprocent", "% korekcije", [this] { mnuprocent_Click(); });
@@ -222,8 +222,8 @@ void Korekcija::BuildMenus() {
     const char* zankeNames[] = {"mnudef1", "mnudef2", "mnudef3"};
     const char* pollNames[] = {"mnupol1", "mnupol2", "mnupol3"};
     for (int i = 0; i < 3; ++i) {
-        item(zanke, zankeNames[i], weightings[i], nullptr)->setEnabled(false);
-        item(poll, pollNames[i], weightings[i], nullptr)->setEnabled(false);
+        item(zanke, zankeNames[i], weightings[i], [this, i] { mnudef_Click(i + 1); });
+        item(poll, pollNames[i], weightings[i], [this, i] { mnupol_Click(i + 1); });
     }
     QMenu* celoten = menu(popravi, "mnuc", "Celoten objekt");
     item(celoten, "ko1", "Popravi smeri vizur", [this] { ko_Click(1); });
@@ -275,7 +275,7 @@ void Korekcija::BuildToolbar() {
     button("tbglava", "Izbor tarčne točke", LetterIcon(QStringLiteral("◎"), Qt::red), true);
     button("tbsidro", "Izbor stacionarnih točk", LetterIcon(QStringLiteral("●"), QColor(200, 170, 0)), true);
     Toolbar1->addSeparator();
-    button("tbmagiczanka", "Najdi (naslednjo) zanko", LetterIcon(QStringLiteral("∞")))->setEnabled(false);
+    button("tbmagiczanka", "Najdi (naslednjo) zanko", LetterIcon(QStringLiteral("∞")));
     Toolbar1->addSeparator();
     button("tbinfo", "O programu", st->standardIcon(QStyle::SP_MessageBoxInformation));
     button("tbhelp", "Pomoč", st->standardIcon(QStyle::SP_DialogHelpButton));
@@ -346,9 +346,10 @@ CorrectionSelectMode Korekcija::mode() const {
 
 void Korekcija::Form_Load() {
     ws_.correctionWindowTag = std::string(req::kStart);
-    ws_.mail.korekcija.looppaths.assign(1, std::string());
     ws_.correction.chainpaths.clear();
     ws_.correction.chainOrder.clear();
+    ws_.correction.resumeSet = false;
+    ws_.correction.lastLoop.clear();
     view = CorrectionViewState{};
     const int c = ws_.store.currentobject;
     ResetCorrectionMasks(ws_, c >= 1 && c <= ws_.store.objectcount() ? ws_.store.object(c).shotcount() : 0);
@@ -636,6 +637,7 @@ void Korekcija::Toolbar1_ButtonClick(const std::string& key) {
     const bool modeButton = key == "tbtocke" || key == "tbvizure" || key == "tbglava" || key == "tbsidro";
     if (key != "tbundo" && key != "tbredo") SetPanel(5, modeButton ? SelectionHint(ws_) : std::string());
     if (key == "tbraz") mnuodstraniizbor_Click();
+    if (key == "tbmagiczanka") mnumagiczanka_Click();
     if (key == "tbinfo") showWindow_("predstavitev");
     if (key == "tbhelp") showWindow_("help");
     if (key == "tbok") {
@@ -728,6 +730,85 @@ void Korekcija::mnudef0_Click() {
         return;
     }
     PostRequest(std::string(req::kPovpreci));
+}
+
+// ---- Loops and sections ---------------------------------------------------------------------------
+
+namespace {
+
+// The busy pointer while a search runs, back to normal however the search ends.
+class BusyPointer {
+  public:
+    explicit BusyPointer(Workspace& ws) : ws_(ws) {
+        if (ws_.prompter) ws_.prompter->SetBusy(true);
+    }
+    ~BusyPointer() {
+        if (ws_.prompter) ws_.prompter->SetBusy(false);
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+  private:
+    Workspace& ws_;
+};
+
+} // namespace
+
+// Runs an order on loops or sections. A failure inside it (memory for a search, above all) ends the
+// order without a request, and the selection stays as the order left it.
+bool Korekcija::RunOrder(const std::function<OrderResult()>& order) {
+    OrderResult result;
+    try {
+        BusyPointer busy(ws_);
+        result = order();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (result.cut) ShowMessage(ws_, kTitle, ListCutMessage(ws_), kOkOnly);
+    if (!result.message.empty()) ShowMessage(ws_, kTitle, result.message, kOkOnly);
+    return result.post;
+}
+
+void Korekcija::mnumagiczanka_Click() {
+    std::string hint;
+    bool done = false;
+    RunOrder([&] {
+        OrderResult r = FindNextOpenLoop(ws_, hint);
+        done = true;
+        return r;
+    });
+    // A search that failed leaves no resume position, no redraw and no readout.
+    if (!done) {
+        ws_.correction.resumeSet = false;
+        return;
+    }
+    if (!hint.empty()) SetPanel(5, hint);
+    RedrawCorrectionView();
+}
+
+void Korekcija::mnuverigamin_Click() {
+    std::string hint;
+    RunOrder([&] { return SelectShortestChain(ws_, hint); });
+    RedrawCorrectionView();
+    if (!hint.empty()) SetPanel(5, hint);
+}
+
+// The operation word stands in the toolbar's tag whether or not the order posts it; an order handed
+// from the loop closing to the section deformation (or back) leaves its new word there.
+void Korekcija::PostOrder(std::string word, OrderResult (*order)(Workspace&, std::string&)) {
+    const bool post = RunOrder([&] { return order(ws_, word); });
+    ws_.mail.korekcija.toolbar = word;
+    if (post) PostRequest(word);
+}
+
+void Korekcija::mnudef_Click(int which) {
+    static const std::string_view words[3] = {req::kZankaenakomerno, req::kZankadolzine, req::kZankakoti};
+    if (which >= 1 && which <= 3) PostOrder(std::string(words[which - 1]), &CloseOpenLoop);
+}
+
+void Korekcija::mnupol_Click(int which) {
+    static const std::string_view words[3] = {req::kPoligonenakomerno, req::kPoligondolzine, req::kPoligonkoti};
+    if (which >= 1 && which <= 3) PostOrder(std::string(words[which - 1]), &DeformPolygonSection);
 }
 
 void Korekcija::mnuizbor_Click(const std::string& name) {

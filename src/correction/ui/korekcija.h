@@ -15,6 +15,7 @@
 #include <string>
 
 #include "correction/correction_view.h"
+#include "correction/loop_commands.h"
 #include "platform/qt/wheel_hook.h"
 #include "platform/qt/window_host.h"
 #include "views/output/ui/qpainter_canvas.h"
@@ -63,6 +64,10 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
     void mnudef00_Click();
     void mnudef0_Click();
     void mnuizbor_Click(const std::string& item); // mnuizborstart, mnuizborcilj, mnuizborsidra
+    void mnumagiczanka_Click();                   // "Najdi (naslednjo) zanko" (also the toolbar button)
+    void mnuverigamin_Click();                    // "Najdi najkrajšo verigo"
+    void mnudef_Click(int which);                 // "Zapri odprto zanko": 1 even, 2 by length, 3 by angles
+    void mnupol_Click(int which);                 // "Deformiraj odsek poligona": the same three
     void nas_Click(const std::string& item);      // nasravnilo, naszoom, nassmer
     void SetSwitch(int panel, bool on);           // 1 rotation, 2 tilt, 3 fast move
 
@@ -96,6 +101,8 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
     void SetPanel(int i, const std::string& text);
     void PlacePlus();
     void ServePickerReturn();
+    bool RunOrder(const std::function<OrderResult()>& order);
+    void PostOrder(std::string word, OrderResult (*order)(Workspace&, std::string&));
 
     Workspace& ws_;
     std::function<bool(const std::string&)> showWindow_;

@@ -2,6 +2,8 @@
 
 #include <QAction>
 
+#include <optional>
+
 #include "core/workspace.h"
 #include "exchange/dxf_export.h"
 #include "exchange/html_export.h"
@@ -31,9 +33,12 @@ void AddCadAndWebExports(Main& main, Workspace& ws) {
                               });
     main.AddRequestExportItem("objexvrml", "Virtual Reality Modelling Language (.VRML)", ExportKind::Vrml,
                               [w](const ExportOptions& o) {
-                                  // The surface grid joins the world once the grid window holds one: pass it
-                                  // here as an exchange::SurfaceGrid (no grid is loaded until then).
-                                  exchange::ExportVrml(*w, o, exchange::VrmlStyleFrom(w->graphics), nullptr);
+                                  // The open grid window's surface grid joins the world (as the On
+                                  // Station export takes it).
+                                  std::optional<exchange::SurfaceGrid> grid;
+                                  if (w->exchange.currentSurfaceGrid) grid = w->exchange.currentSurfaceGrid();
+                                  exchange::ExportVrml(*w, o, exchange::VrmlStyleFrom(w->graphics),
+                                                       grid ? &*grid : nullptr);
                               });
     main.AddExportItem("objexobj", "Object File (.OBJ)", [w] { exchange::ExportObj(*w); });
     // The plot file's item exists but is never shown.

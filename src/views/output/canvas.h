@@ -86,9 +86,16 @@ enum class CanvasElement {
     Hall,           // a hall polygon
 };
 
+// The kind of device behind a canvas, for the layers whose look the page format decides (the
+// surface grid's fixed greys and line widths): a drawing surface (window, printer, bitmap, tests),
+// a PDF page or an SVG page.
+enum class CanvasDevice { Drawing, Pdf, Svg };
+
 class Canvas {
   public:
     virtual ~Canvas() = default;
+
+    virtual CanvasDevice Device() const { return CanvasDevice::Drawing; }
 
     // Marks the start of an element; it lasts until the next mark.
     virtual void BeginElement(CanvasElement) {}

@@ -50,6 +50,7 @@ class PdfCanvas : public PieceCanvas {
 
     // Hands on the element in progress and everything buffered.
     void Flush() { FlushAll(); }
+    CanvasDevice Device() const override { return CanvasDevice::Pdf; }
 
     void BeginElement(CanvasElement e) override;
     void Line(CanvasPoint a, CanvasPoint b) override;

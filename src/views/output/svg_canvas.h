@@ -29,6 +29,7 @@ class SvgCanvas : public PieceCanvas {
 
     // Closes an open walls group and hands on everything buffered.
     void Flush();
+    CanvasDevice Device() const override { return CanvasDevice::Svg; }
 
     void BeginElement(CanvasElement e) override;
     void Line(CanvasPoint a, CanvasPoint b) override;

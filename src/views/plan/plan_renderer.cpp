@@ -366,7 +366,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         if (page && rules.furniture) DrawCompass(*page, onPage, papertop, gs.compasstype, view.obrat, infra);
     }
     // The surface grid lies under the point overlay and the survey.
-    if (checks.mre) layers::DrawPlanGridLayer(ws, view, scene, frame.halfw, frame.halfh, window, page);
+    if (checks.mre && variant.tilted)
+        layers::DrawProfileGridLayer(ws, view, variant.tilt, scene, frame.halfw, frame.halfh, window, page);
+    else if (checks.mre)
+        layers::DrawPlanGridLayer(ws, view, scene, frame.halfw, frame.halfh, window, page);
 
     const PlanStyleSwitches sw = DecidePlanStyleSwitches(gs, view);
     const bool fastdraw = checks.hitro && view.moving != 0;

@@ -1,6 +1,7 @@
 // The misclosure moves checked against a literal form of the original procedure (chains of shot codes,
 // reached marks, a scan of the entries by station name) on random surveys with many loops.
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "compute_fixture.h"
@@ -19,7 +20,8 @@ P3 End(const Shot& s, char e) {
     return e == '1' ? P3{s.endx1, s.endy1, s.endz1} : P3{s.endx2, s.endy2, s.endz2};
 }
 bool Same(const P3& a, const P3& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
+           std::fabs(a.z - b.z) <= kMeetTolerance;
 }
 
 // Moves the misclosures of `o` (coordinates and statuses as left by the tie evaluation) as the

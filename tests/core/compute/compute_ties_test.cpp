@@ -77,6 +77,33 @@ TEST(ComputeTies, RadialShotsTieAtTheirFromEndOnly) {
     EXPECT_EQ(f.shot(2).toindex, f.shot(4).toindex);
 }
 
+// A closed loop whose two paths meet only up to rounding noise is closed ("a+"), while a real
+// misclosure of a millimetre stays one ("b-").
+TEST(ComputeTies, LoopEndsMeetUpToRoundingNoiseOnly) {
+    struct Case {
+        const char* lastLength;
+        char status1, status2;
+    };
+    for (const Case& c : {Case{"3", 'a', '+'}, Case{"3.001", 'b', '-'}}) {
+        ComputeFixture f;
+        f.SetShots({{"A", "B", "3", "30", "0"}, {"B", "C", "3", "150", "0"}, {"C", "A", c.lastLength, "270", "0"}});
+        f.Compute();
+        int entries = 0;
+        for (int k = 1; k <= 3; ++k)
+            for (const TieEntry& e : f.shot(k).shotties) {
+                ++entries;
+                if (e.thisEnd == '1' && k == 1) continue; // A meets A: both paths start there
+                if (std::string("AB").find(e.thisEnd == '1' ? f.shot(k).shotfrom : f.shot(k).shotto) !=
+                    std::string::npos)
+                    continue;
+                // At C the last shot's back-computed end meets the end of the second shot.
+                EXPECT_EQ(e.status1, c.status1) << c.lastLength << " shot " << k;
+                EXPECT_EQ(e.status2, c.status2) << c.lastLength << " shot " << k;
+            }
+        EXPECT_EQ(entries, 6) << c.lastLength;
+    }
+}
+
 TEST(ComputeTies, HiddenAndLeftOutShots) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "1", "0", "0"}, {"B", "C", "", "0", "0"}});

@@ -154,6 +154,8 @@ class KorekcijaTest : public QObject {
     void pointsOntoTheTargetAndOntoTheirMean();
     void pickerMarksTheChosenStation();
     void misclosureMoveIsRecomputedMarkedAndSaved();
+    void findTheOpenLoopCloseItAndUndo();
+    void sectionAndShortestChainFromTheMenus();
 };
 
 void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
@@ -496,6 +498,115 @@ void KorekcijaTest::misclosureMoveIsRecomputedMarkedAndSaved() {
     ObjOpen(f.ws, path);
     QCOMPARE(f.ws.store.objectcount(), 2);
     QCOMPARE(QString::fromStdString(f.ws.store.object(2).ukrep), QString::fromStdString(ukrep));
+}
+
+namespace {
+
+// Opens the fixture with one misclosed loop (A0-A1-A2-A3-A0 and a side shot A1-A4) as object 2, the
+// current object.
+void OpenLoopFixture(Fixture& f, const QTemporaryDir& dir) {
+    const QString to = dir.filePath(QStringLiteral("zanka.kvx"));
+    QFile::copy(QStringLiteral(VOTLINARJI_TEST_DATA "/correction/zanka.kvx"), to);
+    QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ObjOpen(f.ws, to.toStdString());
+    f.main->RefreshObjectList();
+}
+
+// The distance between the two ends of the misclosure of a ring, by its tie entry of status "b-".
+double LargestMisclosure(const SurveyObject& o) {
+    double worst = 0;
+    for (int k = 1; k <= o.shotcount(); ++k)
+        for (const TieEntry& e : o.shot(k).shotties) {
+            const Vec3 a = EndPosition(o, e.thisEnd == '1' ? k : -k);
+            const Vec3 b = EndPosition(o, e.otherEnd == '1' ? e.other : -e.other);
+            worst = std::max(worst, (a - b).Length());
+        }
+    return worst;
+}
+
+} // namespace
+
+void KorekcijaTest::findTheOpenLoopCloseItAndUndo() {
+    Fixture f;
+    QTemporaryDir dir;
+    OpenLoopFixture(f, dir);
+    QCOMPARE(f.ws.store.objectcount(), 2);
+    QCOMPARE(f.ws.store.currentobject, 2);
+    SurveyObject& o = f.ws.store.object(2);
+    QCOMPARE(QString::fromStdString(o.objectid), QStringLiteral("ZANKA"));
+    const std::string before = Snapshot(o);
+    const double gap = LargestMisclosure(o);
+    QVERIFY(gap > 0.1);
+
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    QVERIFY(w->Item("mnumagiczanka")->isEnabled());
+    QVERIFY(w->Button("tbmagiczanka")->isEnabled());
+    // The toolbar button finds the loop: its four shots, and its two ends at the misclosure.
+    w->Button("tbmagiczanka")->trigger();
+    const CorrectionSelection& sel = f.ws.correction;
+    QCOMPARE(QString::fromStdString(sel.izbrane), QStringLiteral("11110"));
+    const std::string points = sel.izbraneto + sel.izbraneta;
+    QCOMPARE(static_cast<int>(std::count(points.begin(), points.end(), 'i')), 2);
+    QCOMPARE(w->Panel(5), QStringLiteral("Dolžina: 40.3 m"));
+    QVERIFY(f.prompter.shown.empty());
+
+    // "Zapri odprto zanko", by shot length: the dispatcher serves the request with the engine.
+    w->Item("mnudef2")->trigger();
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+    QVERIFY(f.prompter.shown.empty());
+    QVERIFY(LargestMisclosure(o) < 1e-9 * 40.3);
+    QVERIFY(Snapshot(o) != before);
+    QVERIFY(w->Button("tbundo")->isEnabled());
+    // The closed loop is no longer open: the search moves on and finds none.
+    w->Button("tbmagiczanka")->trigger();
+    QCOMPARE(static_cast<int>(f.prompter.shown.size()), 1);
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text), QStringLiteral("V objektu ni odprtih zank."));
+    f.prompter.shown.clear();
+
+    // Undo puts back the object exactly as it was opened.
+    w->Toolbar1_ButtonClick("tbundo");
+    QVERIFY(Snapshot(o) == before);
+    QCOMPARE(LargestMisclosure(o), gap);
+
+    // Leaving without keeping: nothing of the object changed.
+    f.prompter.answers.push_back(kAnswerNo);
+    w->close();
+    FlushDeletes();
+    QVERIFY(Snapshot(f.ws.store.object(2)) == before);
+}
+
+void KorekcijaTest::sectionAndShortestChainFromTheMenus() {
+    Fixture f;
+    QTemporaryDir dir;
+    OpenLoopFixture(f, dir);
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    SurveyObject& o = f.ws.store.object(2);
+    CorrectionSelection& sel = f.ws.correction;
+
+    // No point: the deformation says what is missing and posts nothing.
+    sel.izbraneto.assign(5, '0');
+    sel.izbraneta.assign(5, '0');
+    w->Item("mnupol1")->trigger();
+    QCOMPARE(QString::fromStdString(f.prompter.shown.back().text),
+             QStringLiteral("Izberite eno točko prijemališča ter tarčno točko."));
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QString());
+
+    // A4 (to-end of the side shot 5) is pulled to a target next to it, A0, along the shortest way.
+    sel.izbraneta[4] = 'i';
+    sel.glavaq = 2;
+    sel.glavaw = 1;
+    w->Item("mnuverigamin")->trigger();
+    QCOMPARE(QString::fromStdString(sel.izbrane), QStringLiteral("10001"));
+    QCOMPARE(w->Panel(5), QStringLiteral("Dolžina: 14 m"));
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QString());
+
+    // Bending that section by equal shares moves A4 onto A0.
+    w->Item("mnupol1")->trigger();
+    QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+    const Vec3 a4 = EndPosition(o, -5), a0 = EndPosition(o, 1);
+    QVERIFY((a4 - a0).Length() < 1e-9);
 }
 
 QTEST_MAIN(KorekcijaTest)

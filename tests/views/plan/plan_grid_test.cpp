@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/workspace.h"
 #include "layers/grid_layers.h"
 #include "plan_fixture.h"
@@ -13,10 +15,11 @@
 namespace vl {
 namespace {
 
-std::shared_ptr<const layers::GridSnapshot> TwoByTwo() {
+// Two by two nodes at +-half east and north, all at height 100.
+std::shared_ptr<const layers::GridSnapshot> TwoByTwo(const std::string& half = "50") {
     layers::GridStore g;
     g.ResizeTable(2, 2);
-    g.x1 = "-50", g.x2 = "50", g.y1 = "50", g.y2 = "-50";
+    g.x1 = "-" + half, g.x2 = half, g.y1 = half, g.y2 = "-" + half;
     for (int r = 1; r <= 2; ++r)
         for (int c = 1; c <= 2; ++c) g.setCell(r, c, "100");
     return g.MakeSnapshot();
@@ -34,7 +37,7 @@ TEST(PlanGridLayer, DrawnUnderTheSurveyOnlyWhenChecked) {
     v.checks.mre = true;
     DrawPlanView(ws, v, sc, rec); // no grid handed over yet
     const std::size_t plain = rec.OfKind(CanvasOp::Kind::Line).size();
-    ws.layers.gridSnapshot = TwoByTwo();
+    ws.layers.gridSnapshot = TwoByTwo("40"); // inside the 12000 x 9000 twips window
     rec.Clear();
     DrawPlanView(ws, v, sc, rec);
     auto lines = rec.OfKind(CanvasOp::Kind::Line);

@@ -118,6 +118,8 @@ void Iprofil::BuildMenus() {
     check("mnustene", "Prostori", &PlanChecks::stene);
     check("mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
     check("mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
+    check("mnumre", "Mreža površja", &PlanChecks::mre);
+    Item("mnumre")->setEnabled(false); // until a surface grid is loaded
     check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
     check("mnustikala", "Upoštevaj stikala", &PlanChecks::stikala);
@@ -159,7 +161,15 @@ void Iprofil::Form_Activate() {
     if (!r.panel5.empty()) SetPanel(5, r.panel5);
     if (r.panel6Enabled) SetPanel(6, r.panel6);
     if (texts_.Size() > 200000) texts_.Clear();
-    if (r.redraw) DrawExtendedProfile();
+    // "Mreža površja" follows the loaded grid: enabled while one is loaded, checked when one appears.
+    QAction* mre = Item("mnumre");
+    const bool grid = ws_.gridOpen || ws_.layers.gridSnapshot != nullptr;
+    const bool ground = grid && (view.checks.mre || !mre->isEnabled());
+    const bool groundChanged = ground != view.checks.mre;
+    view.checks.mre = ground;
+    mre->setChecked(ground);
+    mre->setEnabled(grid);
+    if (r.redraw || groundChanged) DrawExtendedProfile();
 }
 
 void Iprofil::SyncUnderlayItems() {

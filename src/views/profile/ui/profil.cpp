@@ -15,6 +15,7 @@ Profil::Profil(Workspace& ws, QWidget* parent, TlorisHost host)
 void Profil::Form_Activate() {
     SyncViewSize();
     SetTitle();
+    SyncLayerItems();
     SyncUnderlayItems();
     const bool redraw = ActivateProfile(ws_, view, tilt, scene);
     if (texts_.Size() > 200000) texts_.Clear();

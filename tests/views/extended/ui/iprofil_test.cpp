@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/files/project_commands.h"
+#include "support/ground_grid.h"
 #include "core/model/switches.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
@@ -97,6 +98,35 @@ class IprofilTest : public QObject {
         vl::WindowHost::show(&w);
         QCOMPARE(w.model.object(1).preklop[2], 270.0);
         QVERIFY(e.ws.extendedProfileOpen);
+    }
+
+    void groundItemFollowsTheLoadedGrid() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.Item("mnumre")->isEnabled());
+        QVERIFY(!w.view.checks.mre);
+        // A grid handed over: the next activation offers the item checked and draws the ground.
+        vl::testing::PublishGround(e.ws);
+        w.Form_Activate();
+        QVERIFY(w.Item("mnumre")->isEnabled());
+        QVERIFY(w.Item("mnumre")->isChecked());
+        QVERIFY(vl::testing::GroundPixels(w.picture()) > 50);
+        // Switched off by hand it stays off through later activations.
+        w.Item("mnumre")->trigger();
+        QVERIFY(!w.view.checks.mre);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
+        w.Form_Activate();
+        QVERIFY(!w.view.checks.mre);
+        // The grid closed: the item is disabled and the ground gone.
+        w.Item("mnumre")->trigger();
+        e.ws.layers.gridSnapshot.reset();
+        w.Form_Activate();
+        QVERIFY(!w.Item("mnumre")->isEnabled());
+        QVERIFY(!w.view.checks.mre);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
     }
 
     void printsPassagesOnTheLegsAndATrueRuler() {

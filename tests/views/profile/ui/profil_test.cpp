@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/qt/window_host.h"
+#include "support/ground_grid.h"
 #include "support/view_print.h"
 #include "views/output/recording_canvas.h"
 #include "views/profile/profile_view.h"
@@ -57,6 +58,29 @@ class ProfilTest : public QObject {
         w.view.tag = "start";
         w.Form_Activate();
         QCOMPARE(w.view.obrat, 90.0);
+    }
+
+    void gridItemFollowsTheLoadedGrid() {
+        SampleEnv e;
+        vl::Profil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.Item("mnumre")->isEnabled());
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
+        // A grid handed over: the activation offers the item checked, and the level grid lies as one
+        // line across the level view.
+        vl::testing::PublishGround(e.ws);
+        w.view.tag = "start";
+        w.Form_Activate();
+        QVERIFY(w.Item("mnumre")->isEnabled());
+        QVERIFY(w.Item("mnumre")->isChecked());
+        QVERIFY(w.view.checks.mre);
+        w.DrawPlanView();
+        QVERIFY(vl::testing::GroundPixels(w.picture()) > 100);
+        w.Item("mnumre")->trigger(); // switched off by hand: no grid
+        QVERIFY(!w.view.checks.mre);
+        QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
     }
 
     void printedDirectionTextsAndRuler() {
