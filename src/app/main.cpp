@@ -19,6 +19,7 @@
 #include "entry/ui/vnostock.h"
 #include "layers/exchange_seams.h"
 #include "layers/ui/calc.h"
+#include "layers/ui/georef.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "mainwindow/ui/main.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     };
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
+    window.RegisterWindow("georef", [&ws](vl::Main&) -> QWidget* { return new vl::Georef(ws); });
     window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
     // The page setup is loaded hidden at start-up and kept for the run.
     auto robovi = std::make_unique<vl::Robovi>(ws);

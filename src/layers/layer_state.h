@@ -6,6 +6,7 @@
 
 #include "layers/point_table.h"
 #include "layers/surface_grid.h"
+#include "layers/underlay.h"
 
 namespace vl::layers {
 
@@ -22,6 +23,9 @@ struct LayerState {
     PointTable overlay;
     // The coordinate calculator `calc` is loaded (its open flag).
     bool calcOpen = false;
+
+    // The image underlay of the window `georef` (Workspace::underlayOpen).
+    UnderlayState underlay;
 
     // The hand-off: a fresh snapshot of the grid for the drawings.
     void PublishGrid() { gridSnapshot = grid.MakeSnapshot(); }

@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "layers/grid_layers.h"
+#include "layers/underlay_layer.h"
 #include "views/output/grid_marks.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
@@ -167,6 +168,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                          v.height / 2 + m.zoom * m.pany};
     const PageSetup::GridMarks marks = preview ? ws.pageSetup.grid : PageSetup::GridMarks::None;
     if (marks == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, ws.pageSetup, grid);
+    // The image underlay, opaque, under everything that follows.
+    if (checks.podlaga) layers::DrawExtendedUnderlay(ws, m, v, window, page, pagehalfw, pagehalfh);
     const Rgb infra = PaintColour(gs, gs.infracolor);
     // "Naslov načrta" leaves room for the title label above the ruler; the page gets the title's room.
     double screentop = 0, papertop = 5;

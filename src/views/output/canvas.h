@@ -66,6 +66,13 @@ struct RasterImage {
     std::vector<std::uint32_t> argb;
 };
 
+// A rectangle of a picture in its pixels: left and top edges inclusive, right and bottom exclusive;
+// fractions allowed.
+struct PictureRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PictureRect&) const = default;
+};
+
 // What the next calls draw, for targets whose file format writes each kind of element in its own
 // fixed form (the PDF and SVG writers); drawing targets ignore it.
 enum class CanvasElement {
@@ -109,6 +116,11 @@ class Canvas {
     virtual void Text(CanvasPoint topLeft, std::string_view utf8) = 0;
     // A picture stretched over the rectangle from `topLeft` to `bottomRight`.
     virtual void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) = 0;
+    // The `source` part of a picture stretched over the rectangle from `topLeft` to `bottomRight`,
+    // opaque (the alpha byte is not read). Only the part is touched, so a large picture costs what
+    // the rectangle shows. Targets without pictures (the PDF and SVG writers) draw nothing.
+    virtual void ImagePart(const RasterImage& /*image*/, PictureRect /*source*/, CanvasPoint /*topLeft*/,
+                           CanvasPoint /*bottomRight*/) {}
 
     // The page's grid marks where a page target has its own way with them (the PDF writes its
     // crosses in their own form and its mesh beneath everything itself, the SVG carries none): true

@@ -51,6 +51,16 @@ void RecordingCanvas::Image(const RasterImage& image, CanvasPoint topLeft, Canva
     ops_.push_back(std::move(op));
 }
 
+void RecordingCanvas::ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
+                                CanvasPoint bottomRight) {
+    CanvasOp op = Start(CanvasOp::Kind::Image);
+    op.points = {topLeft, bottomRight};
+    op.image = &image;
+    op.part = true;
+    op.source = source;
+    ops_.push_back(std::move(op));
+}
+
 std::vector<const CanvasOp*> RecordingCanvas::OfKind(CanvasOp::Kind kind) const {
     std::vector<const CanvasOp*> out;
     for (const CanvasOp& op : ops_)
@@ -80,7 +90,8 @@ void RecordingCanvas::Replay(Canvas& target) const {
             target.Text(op.points[0], op.text);
             break;
         case CanvasOp::Kind::Image:
-            if (op.image) target.Image(*op.image, op.points[0], op.points[1]);
+            if (op.image && op.part) target.ImagePart(*op.image, op.source, op.points[0], op.points[1]);
+            else if (op.image) target.Image(*op.image, op.points[0], op.points[1]);
             break;
         }
     }

@@ -17,6 +17,8 @@ struct CanvasOp {
     double rx = 0, ry = 0;           // Ellipse radii
     std::string text;                // Text
     const RasterImage* image = nullptr; // Image (the caller keeps the picture alive)
+    bool part = false;                  // Image drawn by ImagePart, from `source`
+    PictureRect source;
     Pen pen;
     Fill fill;
     Font font;
@@ -33,6 +35,7 @@ class RecordingCanvas : public Canvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
+    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft, CanvasPoint bottomRight) override;
 
     const std::vector<CanvasOp>& ops() const { return ops_; }
     void Clear() { ops_.clear(); }

@@ -8,6 +8,7 @@
 #include "views/output/grid_marks.h"
 #include "layers/grid_layers.h"
 #include "layers/overlay_drawing.h"
+#include "layers/underlay_layer.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -331,6 +332,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
                          frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
     if (preview && setup.grid == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, setup, grid);
+    // The image underlay, opaque, under everything that follows.
+    if (checks.podlaga)
+        layers::DrawPlanUnderlay(ws, view, scene, variant.tilted, frame.halfw, frame.halfh, window, page,
+                                 frame.pagehalfw, frame.pagehalfh);
 
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <cmath>
 
+#include "layers/ui/georef.h"
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "core/text/number.h"
@@ -122,6 +123,8 @@ void Iprofil::BuildMenus() {
     check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
     check("mnustikala", "Upoštevaj stikala", &PlanChecks::stikala);
+    check("mnupodlaga", "Slikovna podlaga", &PlanChecks::podlaga);
+    Item("mnupodlaga")->setEnabled(false);
 }
 
 void Iprofil::SyncViewSize() {
@@ -151,6 +154,7 @@ void Iprofil::Form_Activate() {
     in.heightTwips = PixelsToTwips(height());
     in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
     SetTitle();
+    SyncUnderlayItems();
     const extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
     if (r.reloaded || model.undo.empty()) Item("mnuundo")->setEnabled(!model.undo.empty());
     if (!r.panel4.empty()) SetPanel(4, r.panel4);
@@ -166,6 +170,10 @@ void Iprofil::Form_Activate() {
     mre->setChecked(ground);
     mre->setEnabled(grid);
     if (r.redraw || groundChanged) DrawExtendedProfile();
+}
+
+void Iprofil::SyncUnderlayItems() {
+    vl::SyncUnderlayItems(Item("mnupodlagaload"), Item("mnupodlaga"), ws_.underlayOpen, view.checks.podlaga);
 }
 
 void Iprofil::Form_Deactivate() {

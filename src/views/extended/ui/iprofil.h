@@ -101,6 +101,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     void ShowSelectedShot();
     void SyncViewSize();
     void SetTitle();
+    void SyncUnderlayItems();
 
     Workspace& ws_;
     QWidget* surface_ = nullptr;

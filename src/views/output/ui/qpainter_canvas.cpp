@@ -233,4 +233,19 @@ void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, Canvas
     painter_.restore();
 }
 
+void QPainterCanvas::ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
+                               CanvasPoint bottomRight) {
+    Flush();
+    if (image.width <= 0 || image.height <= 0 ||
+        image.argb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) ||
+        !(source.right > source.left) || !(source.bottom > source.top))
+        return;
+    // The pixels are wrapped, not copied, and read as opaque: the raster engine then scales only the
+    // source part, without converting the whole picture first.
+    const QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height, image.width * 4,
+                     QImage::Format_RGB32);
+    painter_.drawImage(QRectF(Map(topLeft), Map(bottomRight)), img,
+                       QRectF(source.left, source.top, source.right - source.left, source.bottom - source.top));
+}
+
 } // namespace vl

@@ -49,6 +49,7 @@ class QPainterCanvas : public Canvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
+    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft, CanvasPoint bottomRight) override;
 
     // The painter, with every batched primitive drawn.
     QPainter& painter() {

@@ -25,6 +25,7 @@
 #include "graphics/previews.h"
 #include "mainwindow/requests.h"
 #include "platform/qt/qt_platform.h"
+#include "layers/ui/georef.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "services/messages.h"
@@ -630,6 +631,7 @@ void Tloris::SyncLayerItems() {
         mre->setChecked(true);
     }
     SyncOverlayItem();
+    SyncUnderlayItems();
 }
 
 void Tloris::SyncOverlayItem() {
@@ -639,6 +641,10 @@ void Tloris::SyncOverlayItem() {
     view.checks.proso = ws_.overlayOpen;
     proso->setEnabled(ws_.overlayOpen);
     proso->setChecked(view.checks.proso);
+}
+
+void Tloris::SyncUnderlayItems() {
+    vl::SyncUnderlayItems(Item("mnupodlagaload"), Item("mnupodlaga"), ws_.underlayOpen, view.checks.podlaga);
 }
 
 void Tloris::HideRunningLength() {

@@ -140,6 +140,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void RefreshLayerWindows();
     void SyncLayerItems();
     void SyncOverlayItem();
+    void SyncUnderlayItems();
 
     ViewKind titleKind_ = ViewKind::Plan; // the view the title names
     Workspace& ws_;

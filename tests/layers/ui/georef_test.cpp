@@ -1,0 +1,389 @@
+// The image-underlay window on the offscreen platform: a picture with a world file lies in the plan
+// where the world file puts its outer corner (GDAL, which reads the same numbers as the centre of the
+// corner pixel, half a pixel further out); a GeoTIFF with the .tfw of gdal_translate and a JPEG with
+// GDAL's world file renamed to .jgw load; the fade; bad pictures and world files are refused with a
+// message and change nothing; "OK", "Shrani podatke" and closing.
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <fstream>
+
+#include "core/files/file_io.h"
+#include "core/workspace.h"
+#include "layers/ui/georef.h"
+#include "layers/underlay.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+#include "support/outside_tools.h"
+#include "views/output/page_mapping.h"
+#include "views/output/ui/qpainter_canvas.h"
+#include "views/plan/plan_renderer.h"
+
+using namespace vl;
+using namespace vl::layers;
+
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255), kYellow = qRgb(255, 255, 0);
+
+// 40 x 20 pixels in four quarters: red, green above; blue, yellow below.
+QImage Quarters() {
+    QImage img(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) img.setPixel(x, y, y < 10 ? (x < 20 ? kRed : kGreen) : (x < 20 ? kBlue : kYellow));
+    return img;
+}
+
+struct Env {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    QPointer<Georef> w;
+    Env() {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.graphics.backgroundcolor = 0x604020; // red 0x20, green 0x40, blue 0x60
+        w = new Georef(ws);
+        WindowHost::show(w);
+    }
+    ~Env() {
+        if (w) {
+            prompter.answers.push_back(kAnswerYes);
+            delete w.data();
+        }
+    }
+    std::string Path(const char* name) const { return (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+    void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    void Choose(const std::string& path) {
+        FileDialogResult r;
+        r.paths = {path};
+        dialogs.results.push_back(r);
+    }
+    EdgeTexts Boxes() const {
+        return {w->geolevo->text().toStdString(), w->geodesno->text().toStdString(), w->geogor->text().toStdString(),
+                w->geodol->text().toStdString()};
+    }
+};
+
+// gdalinfo's upper-left and lower-right corners of a picture.
+bool GdalCorners(const std::string& path, double& ulx, double& uly, double& lrx, double& lry) {
+    const testing::ToolRun r = testing::RunCapture({"gdalinfo", "-json", path});
+    // The JSON document, without any warning printed around it.
+    const std::size_t from = r.out.find('{'), to = r.out.rfind('}');
+    if (r.status != 0 || from == std::string::npos || to == std::string::npos) return false;
+    const QJsonObject c = QJsonDocument::fromJson(QByteArray::fromStdString(r.out.substr(from, to - from + 1)))
+                              .object()
+                              .value(QStringLiteral("cornerCoordinates"))
+                              .toObject();
+    const QJsonArray ul = c.value(QStringLiteral("upperLeft")).toArray();
+    const QJsonArray lr = c.value(QStringLiteral("lowerRight")).toArray();
+    if (ul.size() != 2 || lr.size() != 2) return false;
+    ulx = ul[0].toDouble();
+    uly = ul[1].toDouble();
+    lrx = lr[0].toDouble();
+    lry = lr[1].toDouble();
+    return true;
+}
+
+// The plan of no objects around (cx, cz) at `zoom` twips a unit in a 200 x 150 pixel window.
+QImage DrawPlan(const Workspace& ws, double cx, double cz, double zoom, bool podlaga = true) {
+    PlanViewState view;
+    view.tppx = view.tppy = 15;
+    view.width = 200 * 15;
+    view.height = 150 * 15;
+    view.zoom = zoom;
+    view.checks.podlaga = podlaga;
+    view.checks.ravnilo = view.checks.kompas = false;
+    PlanScene scene;
+    scene.centrex = cx;
+    scene.centrez = cz;
+    QImage img(200, 150, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    QPainterCanvas canvas(p, PageMapping(PageFrame{}, PageUnit::ScreenPixels));
+    DrawPlanView(ws, view, scene, canvas);
+    return img;
+}
+
+} // namespace
+
+class GeorefTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void worldFilePlacesThePictureInThePlan();
+    void gdalTiffAndJpegWorldFilesLoad();
+    void fadeStartsFromTheLoadedPicture();
+    void badInputChangesNothing();
+    void okSaveAndClose();
+};
+
+void GeorefTest::worldFilePlacesThePictureInThePlan() {
+    Env e;
+    QVERIFY(e.ws.underlayOpen);
+    const std::string bmp = e.Path("u.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(bmp)));
+    // Half a unit a pixel, the outer top-left corner at (100, 200); LF line ends, as GDAL writes them.
+    e.Write(e.Path("u.bpw"), "0.5\n0\n0\n-0.5\n100\n200\n");
+    e.Choose(bmp);
+    e.w->Command3_Click();
+    QVERIFY(e.prompter.shown.empty());
+    QCOMPARE(e.Boxes(), (EdgeTexts{"100", "120", "200", "190"}));
+    QCOMPARE(e.w->Text2->text(), QStringLiteral(" 40 ×  20;  16777216 col."));
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - u.bmp"));
+    QVERIFY(e.w->Command2->isEnabled());
+    QVERIFY(e.w->Slider->isVisibleTo(e.w));
+    QCOMPARE(e.ws.viewReload, std::string("+++"));
+
+    // GDAL reads the same file as the centre of the corner pixel: its corner lies half a pixel out.
+    double ulx = 0, uly = 0, lrx = 0, lry = 0;
+    QVERIFY2(GdalCorners(bmp, ulx, uly, lrx, lry), "gdalinfo (gdal-bin) must run");
+    QCOMPARE(ulx, 100 - 0.25);
+    QCOMPARE(uly, 200 + 0.25);
+    QCOMPARE(lrx, 120 - 0.25);
+    QCOMPARE(lry, 190 + 0.25);
+
+    // In the plan, 60 twips a unit (2 screen pixels a picture pixel) around (110, 195): the corner
+    // (100, 200) lies at x = 100 + 4 (100 - 110) = 60, y = 75 + 4 (195 - 200) = 55 pixels.
+    const QImage plan = DrawPlan(e.ws, 110, 195, 60);
+    QCOMPARE(plan.pixel(60, 55), kRed);
+    QVERIFY(plan.pixel(59, 55) != kRed);
+    QVERIFY(plan.pixel(60, 54) != kRed);
+    QCOMPARE(plan.pixel(99, 74), kRed);
+    QCOMPARE(plan.pixel(100, 74), kGreen);
+    QCOMPARE(plan.pixel(60, 75), kBlue);
+    QCOMPARE(plan.pixel(139, 94), kYellow); // the corner (120, 190)
+    QVERIFY(plan.pixel(140, 94) != kYellow);
+    QVERIFY(plan.pixel(139, 95) != kYellow);
+    // Not drawn while "Slikovna podlaga" is off or the window is closed.
+    QVERIFY(DrawPlan(e.ws, 110, 195, 60, false).pixel(60, 55) != kRed);
+    e.prompter.answers.push_back(kAnswerYes);
+    QVERIFY(e.w->close());
+    QVERIFY(!e.ws.underlayOpen);
+    QVERIFY(!e.ws.layers.underlay.HasPicture());
+    QVERIFY(DrawPlan(e.ws, 110, 195, 60).pixel(60, 55) != kRed);
+}
+
+void GeorefTest::gdalTiffAndJpegWorldFilesLoad() {
+    Env e;
+    const std::string src = e.Path("src.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(src)));
+    // A GeoTIFF whose outer corners are (462000, 101000) and (462040, 100980): GDAL's .tfw names the
+    // centre of the corner pixel, which this program takes as the outer corner.
+    const std::string tif = e.Path("orto.tif");
+    const testing::ToolRun t = testing::RunCapture({"gdal_translate", "-q", "-of", "GTiff", "-a_ullr", "462000",
+                                                    "101000", "462040", "100980", "-co", "TFW=YES", src, tif});
+    QVERIFY2(t.status == 0, t.out.c_str());
+    QVERIFY(files::RegularFileSize(e.Path("orto.tfw")).has_value());
+    double ulx = 0, uly = 0, lrx = 0, lry = 0;
+    QVERIFY(GdalCorners(tif, ulx, uly, lrx, lry));
+    QVERIFY(e.w->LoadPicture(tif));
+    QCOMPARE(e.ws.layers.underlay.picture->width(), 40);
+    QCOMPARE(e.ws.layers.underlay.picture->levels[0]->argb[0], 0xFFFF0000u);
+    Edges edges = EdgesOf(e.ws.layers.underlay.edges);
+    QCOMPARE(edges.left, ulx + 0.5);
+    QCOMPARE(edges.top, uly - 0.5);
+    QCOMPARE(edges.right, lrx + 0.5);
+    QCOMPARE(edges.bottom, lry - 0.5);
+
+    // A JPEG with the world file GDAL writes beside it (.wld), renamed to the .jgw this program reads.
+    const std::string jpg = e.Path("karta.jpg");
+    const testing::ToolRun j = testing::RunCapture({"gdal_translate", "-q", "-of", "JPEG", "-a_ullr", "5000", "300",
+                                                    "5080", "260", "-co", "WORLDFILE=YES", src, jpg});
+    QVERIFY2(j.status == 0, j.out.c_str());
+    QVERIFY(std::rename(e.Path("karta.wld").c_str(), e.Path("karta.jgw").c_str()) == 0);
+    QVERIFY(e.w->LoadPicture(jpg));
+    QVERIFY(e.prompter.shown.empty());
+    QCOMPARE(e.w->Text1->text().toStdString(), jpg);
+    QCOMPARE(e.Boxes(), (EdgeTexts{"5001", "5081", "299", "259"})); // 2 units a pixel, one pixel = half of 2
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - karta.jpg"));
+    // A TIFF named in capitals is read as well.
+    QVERIFY(std::rename(tif.c_str(), e.Path("ORTO.TIF").c_str()) == 0);
+    QVERIFY(std::rename(e.Path("orto.tfw").c_str(), e.Path("ORTO.tfw").c_str()) == 0);
+    QVERIFY(e.w->LoadPicture(e.Path("ORTO.TIF")));
+    edges = EdgesOf(e.ws.layers.underlay.edges);
+    QCOMPARE(edges.left, ulx + 0.5);
+}
+
+void GeorefTest::fadeStartsFromTheLoadedPicture() {
+    Env e;
+    const std::string bmp = e.Path("f.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(bmp)));
+    QVERIFY(e.w->LoadPicture(bmp));
+    const auto& u = e.ws.layers.underlay;
+    auto pixel = [&](int x, int y) { return u.picture->levels[0]->argb[static_cast<std::size_t>(y * 40 + x)]; };
+    // c + v/255 (p - c), rounded, toward the background (0x20, 0x40, 0x60).
+    auto faded = [](int c, int p, int v) { return static_cast<std::uint32_t>(std::nearbyint(c + v / 255.0 * (p - c))); };
+    auto redAt = [&](int v) {
+        return 0xFF000000u | faded(0x20, 255, v) << 16 | faded(0x40, 0, v) << 8 | faded(0x60, 0, v);
+    };
+
+    // At 0 the preview, and after leaving the slider the picture, are the background colour.
+    e.w->Slider_GotFocus();
+    e.w->Slider->setValue(0);
+    QCOMPARE(u.preview->argb.front(), 0xFF204060u);
+    QCOMPARE(pixel(0, 0), 0xFFFF0000u); // the picture waits for the slider to be left
+    e.w->Slider_LostFocus();
+    QCOMPARE(pixel(0, 0), 0xFF204060u);
+    QCOMPARE(pixel(39, 19), 0xFF204060u);
+    QCOMPARE(e.w->pctTag, std::string("-"));
+    // 128, left, back, 200, left: faded once at 200.
+    e.w->Slider_GotFocus();
+    QCOMPARE(pixel(0, 0), 0xFFFF0000u);
+    e.w->Slider->setValue(128);
+    e.w->Slider_LostFocus();
+    QCOMPARE(pixel(0, 0), redAt(128));
+    e.w->Slider_GotFocus();
+    e.w->Slider->setValue(200);
+    e.w->Slider_LostFocus();
+    QCOMPARE(pixel(0, 0), redAt(200));
+    QCOMPARE(u.preview->argb.front(), redAt(200));
+    // At 255 leaving the slider changes nothing.
+    e.w->Slider_GotFocus();
+    e.w->Slider->setValue(255);
+    e.w->Slider_LostFocus();
+    QCOMPARE(pixel(0, 0), 0xFFFF0000u);
+    // A picture of 8 bits per pixel cannot be faded: the slider is hidden and 256 colours are reported.
+    const std::string indexed = e.Path("g.bmp");
+    QVERIFY(Quarters().convertToFormat(QImage::Format_Indexed8).save(QString::fromStdString(indexed)));
+    QVERIFY(e.w->LoadPicture(indexed));
+    QVERIFY(!e.w->Slider->isVisibleTo(e.w));
+    QVERIFY(e.w->Text2->text().endsWith(QStringLiteral(" 256 col.")));
+}
+
+void GeorefTest::badInputChangesNothing() {
+    Env e;
+    const std::string good = e.Path("a.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(good)));
+    e.Write(e.Path("a.bpw"), "1\r\n0\r\n0\r\n-1\r\n10\r\n50\r\n");
+    QVERIFY(e.w->LoadPicture(good));
+    const EdgeTexts before{"10", "50", "50", "30"};
+    QCOMPARE(e.Boxes(), before);
+    const auto picture = e.ws.layers.underlay.picture;
+
+    const std::string other = e.Path("b.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(other)));
+    const struct {
+        const char* world; // the world file beside b.bmp
+        const char* reason;
+    } bad[] = {
+        {"1\r\n0\r\n0\r\n-1\r\n10\r\n", "namesto šestih števil jih ima 5"},
+        {"1\n0\n0\n-1\nX=10\n50\n", "vrstica 5 ni število"},
+        {"0\n0\n0\n-1\n10\n50\n", "velikost slikovne točke je 0"},
+    };
+    for (const auto& b : bad) {
+        e.Write(e.Path("b.bpw"), b.world);
+        e.prompter.shown.clear();
+        e.ws.viewReload = "---";
+        QVERIFY(!e.w->LoadPicture(other));
+        QCOMPARE(e.prompter.shown.size(), std::size_t{1});
+        QCOMPARE(e.prompter.shown[0].title, std::string("Podlaga"));
+        QVERIFY2(e.prompter.shown[0].text.find(e.Path("b.bpw")) != std::string::npos, e.prompter.shown[0].text.c_str());
+        QVERIFY2(e.prompter.shown[0].text.find(b.reason) != std::string::npos, e.prompter.shown[0].text.c_str());
+        QCOMPARE(e.ws.layers.underlay.path, good);
+        QVERIFY(e.ws.layers.underlay.picture == picture);
+        QCOMPARE(e.Boxes(), before);
+        QCOMPARE(e.ws.layers.underlay.edges, before);
+        QCOMPARE(e.ws.viewReload, std::string("---"));
+    }
+    // A file that is no picture.
+    const std::string notPicture = e.Path("c.jpg");
+    e.Write(notPicture, "this is not a JPEG");
+    e.prompter.shown.clear();
+    e.Choose(notPicture);
+    e.w->Command3_Click();
+    QCOMPARE(e.prompter.shown.size(), std::size_t{1});
+    QCOMPARE(e.prompter.shown[0].text, "Slike " + notPicture + " ni mogoče prebrati.");
+    QCOMPARE(e.ws.layers.underlay.path, good);
+    QCOMPARE(e.Boxes(), before);
+    // A cancelled open dialog changes nothing either.
+    e.prompter.shown.clear();
+    e.w->Command3_Click();
+    QVERIFY(e.prompter.shown.empty());
+    QCOMPARE(e.Boxes(), before);
+    QCOMPARE(e.ws.layers.underlay.path, good);
+}
+
+void GeorefTest::okSaveAndClose() {
+    Env e;
+    // "OK" before a picture only hides the window.
+    e.w->geolevo->setText(QStringLiteral("10"));
+    e.w->geodesno->setText(QStringLiteral("10"));
+    e.w->Command1_Click();
+    QVERIFY(!e.w->isVisible());
+    QVERIFY(e.prompter.shown.empty());
+    WindowHost::show(e.w);
+
+    // A picture of 640 x 480 pixels without a world file: the boxes are cleared, "OK" fills them.
+    QImage img(640, 480, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    const std::string jpg = e.Path("p.jpg");
+    QVERIFY(img.save(QString::fromStdString(jpg)));
+    QVERIFY(e.w->LoadPicture(jpg));
+    QCOMPARE(e.Boxes(), EdgeTexts{});
+    e.w->Command1_Click();
+    QCOMPARE(e.Boxes(), (EdgeTexts{"0", " 640", "0", "-480"}));
+    QVERIFY(!e.w->isVisible());
+    WindowHost::show(e.w);
+    // Edges in the wrong order: the message, and the window stays.
+    e.w->geodesno->setText(QStringLiteral("0"));
+    e.w->Command1_Click();
+    QCOMPARE(e.prompter.shown.back().title, std::string("Koordinate"));
+    QCOMPARE(e.prompter.shown.back().text, std::string(kRightEdgeMessage));
+    QVERIFY(e.w->isVisible());
+    e.w->geodesno->setText(QStringLiteral("500"));
+    e.w->geogor->setText(QStringLiteral("-480"));
+    e.w->Command1_Click();
+    QCOMPARE(e.prompter.shown.back().text, std::string(kTopEdgeMessage));
+    // A typed decimal comma becomes a point when the box is left.
+    e.w->geogor->setText(QStringLiteral("400,5"));
+    e.w->Edge_Validate(e.w->geogor);
+    QCOMPARE(e.w->geogor->text(), QStringLiteral("400.5"));
+    QCOMPARE(e.ws.layers.underlay.edges.top, std::string("400.5"));
+
+    // "Shrani podatke" checks the edges first: in the wrong order nothing is asked or written.
+    e.w->geodol->setText(QStringLiteral("500"));
+    const std::size_t titles = e.dialogs.titles.size();
+    e.w->Command2_Click();
+    QCOMPARE(e.prompter.shown.back().text, std::string(kTopEdgeMessage));
+    QCOMPARE(e.dialogs.titles.size(), titles);
+    // It proposes the .jgw beside the picture and writes the world file whole.
+    e.w->geogor->setText(QStringLiteral("400"));
+    e.w->geodol->setText(QStringLiteral("0"));
+    e.Choose(e.Path("p.jgw"));
+    e.w->Command2_Click();
+    QCOMPARE(e.prompter.beeps, 1);
+    QCOMPARE(testing::ReadAll(e.Path("p.jgw")), std::string(".78125\r\n0\r\n0\r\n-.833333333333333\r\n0\r\n400\r\n"));
+    // GDAL reads it (as the centre of the corner pixel).
+    double ulx = 0, uly = 0, lrx = 0, lry = 0;
+    QVERIFY(GdalCorners(jpg, ulx, uly, lrx, lry));
+    QVERIFY(std::fabs(ulx - -0.390625) < 1e-3); // gdalinfo prints corners to three decimals
+    // A folder that cannot be written: a message, no beep, the old file as it was.
+    e.Choose(e.Path("missing/p.jgw"));
+    e.w->Command2_Click();
+    QCOMPARE(e.prompter.beeps, 1);
+    QCOMPARE(e.prompter.shown.back().title, std::string("Datoteka"));
+    QVERIFY(!files::RegularFileSize(e.Path("missing/p.jgw")).has_value());
+
+    // Closing with a picture asks; No keeps the window loaded.
+    e.prompter.answers.push_back(kAnswerNo);
+    QVERIFY(!e.w->close());
+    QVERIFY(e.ws.underlayOpen);
+    QCOMPARE(e.prompter.shown.back().text, std::string("Zaprem podlago?"));
+    e.prompter.answers.push_back(kAnswerYes);
+    QVERIFY(e.w->close());
+    QVERIFY(!e.ws.underlayOpen);
+}
+
+QTEST_MAIN(GeorefTest)
+#include "georef_test.moc"
