@@ -57,7 +57,9 @@ std::vector<Row> Rows(std::string_view tab) {
 } // namespace
 
 ControlsGrid ControlsTable(std::string_view tab, const text::Letters& letters) {
-    ControlsGrid g{};
+    // Default-initialised: the strings start empty either way, and clang 14 crashes on the
+    // value-initialisation of this nested array in an AddressSanitizer build (the fuzz tree).
+    ControlsGrid g;
     g[0] = {"MI" + letters.capitalsh, "TIPKOVNICA", "AKCIJA"};
     const auto rows = Rows(tab);
     for (std::size_t r = 0; r < rows.size() && r + 1 < g.size(); ++r)
