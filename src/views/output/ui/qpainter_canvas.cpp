@@ -113,33 +113,75 @@ void QPainterCanvas::ApplyFont(const Font& font) {
     fontValid_ = true;
 }
 
-void QPainterCanvas::ApplyPenForLines() {
-    if (qtStateValid_) return;
-    QPen p(ToQColor(pen_.colour));
-    const double w = pen_.width * t_.penScale;
-    // A width of one screen pixel or less is the thinnest line the device draws.
-    if (pen_.width <= 1 && t_.penScale <= 1) {
-        p.setWidth(0);
-        p.setCosmetic(true);
-    } else {
-        p.setWidthF(w > 0 ? w : 0);
-    }
-    p.setStyle(ToQtPenStyle(pen_.style));
-    // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and
-    // is drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel
-    // legs).
-    p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    painter_.setPen(p);
-    if (fill_.solid)
-        painter_.setBrush(QBrush(ToQColor(fill_.colour)));
-    else if (fill_.crossHatch)
-        painter_.setBrush(QBrush(ToQColor(fill_.colour), Qt::DiagCrossPattern));
+namespace {
+constexpr int kTextPen = -2;
+} // namespace
+
+void QPainterCanvas::ForgetPainterState() {
+    painterPen_ = -1;
+    painterBrush_ = -1;
+    painterComposition_ = -1;
+    qtStateValid_ = false;
+}
+
+void QPainterCanvas::SetQtPen(int id, const QPen& pen) {
+    if (painterPen_ == id) return;
+    painter_.setPen(pen);
+    painterPen_ = id;
+}
+
+void QPainterCanvas::SetQtBrush(int kind, Rgb colour) {
+    if (painterBrush_ == kind && (kind == 0 || brushColour_ == colour)) return;
+    if (kind == 1)
+        painter_.setBrush(QBrush(ToQColor(colour)));
+    else if (kind == 2)
+        painter_.setBrush(QBrush(ToQColor(colour), Qt::DiagCrossPattern));
     else
         painter_.setBrush(Qt::NoBrush);
-    painter_.setCompositionMode(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
-                                    ? QPainter::RasterOp_NotDestination
-                                    : QPainter::CompositionMode_SourceOver);
+    painterBrush_ = kind;
+    brushColour_ = colour;
+}
+
+void QPainterCanvas::SetQtComposition(QPainter::CompositionMode mode) {
+    if (painterComposition_ == static_cast<int>(mode)) return;
+    painter_.setCompositionMode(mode);
+    painterComposition_ = static_cast<int>(mode);
+}
+
+void QPainterCanvas::ApplyPenForLines() {
+    if (qtStateValid_) return;
+    int id = -1;
+    for (std::size_t i = 0; i < pens_.size(); ++i)
+        if (pens_[i].pen == pen_) id = static_cast<int>(i);
+    if (id < 0) {
+        QPen p(ToQColor(pen_.colour));
+        const double w = pen_.width * t_.penScale;
+        // A width of one screen pixel or less is the thinnest line the device draws.
+        if (pen_.width <= 1 && t_.penScale <= 1) {
+            p.setWidth(0);
+            p.setCosmetic(true);
+        } else {
+            p.setWidthF(w > 0 ? w : 0);
+        }
+        p.setStyle(ToQtPenStyle(pen_.style));
+        // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and
+        // is drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel
+        // legs).
+        p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
+        p.setJoinStyle(Qt::RoundJoin);
+        // A drawing uses a handful of pens; a colour ramp may use a few dozen.
+        if (pens_.size() >= 64) {
+            pens_.clear();
+            if (painterPen_ >= 0) painterPen_ = -1;
+        }
+        pens_.push_back({pen_, p});
+        id = static_cast<int>(pens_.size()) - 1;
+    }
+    SetQtPen(id, pens_[static_cast<std::size_t>(id)].qpen);
+    SetQtBrush(fill_.solid ? 1 : fill_.crossHatch ? 2 : 0, fill_.colour);
+    SetQtComposition(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
+                         ? QPainter::RasterOp_NotDestination
+                         : QPainter::CompositionMode_SourceOver);
     qtStateValid_ = true;
 }
 
@@ -194,6 +236,11 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
         const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));
         if (d >= 1) {
             const QPointF c = Map(centre);
+            // A stamp is painted over what lies under it, whatever mode the last pen left.
+            if (painterComposition_ != QPainter::CompositionMode_SourceOver) {
+                SetQtComposition(QPainter::CompositionMode_SourceOver);
+                qtStateValid_ = false;
+            }
             painter_.drawImage(QPointF(std::floor(c.x() - d / 2.0 + 0.5), std::floor(c.y() - d / 2.0 + 0.5)),
                                StampFor(ToQColor(pen_.colour), d));
             return;
@@ -207,8 +254,14 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     Flush();
     if (!fontValid_) ApplyFont(font_);
     // Text keeps its own colour and ignores the pen's style and raster mode.
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.setPen(ToQColor(font_.colour));
+    SetQtComposition(QPainter::CompositionMode_SourceOver);
+    if (!textPenBuilt_ || !(textColour_ == font_.colour)) {
+        textPen_ = QPen(ToQColor(font_.colour));
+        textColour_ = font_.colour;
+        textPenBuilt_ = true;
+        if (painterPen_ == kTextPen) painterPen_ = -1;
+    }
+    SetQtPen(kTextPen, textPen_);
     qtStateValid_ = false;
     const QPointF p = Map(topLeft);
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -228,10 +281,9 @@ void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, Canvas
         return;
     QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
                image.width * 4, QImage::Format_ARGB32);
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetQtComposition(QPainter::CompositionMode_SourceOver);
+    qtStateValid_ = false;
     painter_.drawImage(QRectF(Map(topLeft), Map(bottomRight)), img);
-    painter_.restore();
 }
 
 } // namespace vl

@@ -53,6 +53,7 @@ class QPainterCanvas : public Canvas {
     // The painter, with every batched primitive drawn.
     QPainter& painter() {
         Flush();
+        ForgetPainterState(); // the caller may change the painter's pen, brush or mode
         return painter_;
     }
     // Draws what is batched (consecutive lines and small station marks of one pen).
@@ -64,6 +65,10 @@ class QPainterCanvas : public Canvas {
     void ApplyFont(const Font& font);
     void ApplyPenForLines();
     void ApplyPenAndBrushForShapes();
+    void ForgetPainterState();
+    void SetQtPen(int id, const QPen& pen);
+    void SetQtBrush(int kind, Rgb colour);
+    void SetQtComposition(QPainter::CompositionMode mode);
     const QPolygonF& MapAll(std::span<const CanvasPoint> points);
 
     QPainter& painter_;
@@ -71,7 +76,21 @@ class QPainterCanvas : public Canvas {
     Pen pen_;
     Fill fill_;
     Font font_;
-    QPen qpen_;
+    // What the painter holds, so that a pen, brush or mode the painter already has is not set
+    // again: pens and brushes are built once per style, and setting them costs the raster engine a
+    // full pen update even for an equal one built anew.
+    struct PenEntry {
+        Pen pen;
+        QPen qpen;
+    };
+    std::vector<PenEntry> pens_;
+    int painterPen_ = -1;       // index into pens_, kTextPen, or -1 when unknown
+    Rgb textColour_;
+    QPen textPen_;
+    bool textPenBuilt_ = false;
+    int painterBrush_ = -1;     // 0 none, 1 solid, 2 cross-hatch, -1 unknown
+    Rgb brushColour_;
+    int painterComposition_ = -1;
     bool brushSolid_ = false;
     bool qtStateValid_ = false;
     bool fontValid_ = false;
