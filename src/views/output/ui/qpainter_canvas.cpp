@@ -3,6 +3,7 @@
 #include <QFont>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <QImage>
 
 namespace vl {
@@ -42,7 +43,7 @@ const QStaticText& TextLayoutCache::Get(const QFont& font, const QString& fontKe
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
-    : painter_(painter), t_(transform), texts_(texts) {
+    : painter_(painter), t_(transform), texts_(texts), edges_(std::size_t{1} << kEdgeSlotBits) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -56,6 +57,32 @@ void QPainterCanvas::Flush() {
     ApplyPenForLines();
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
+    ++batch_; // what comes next may paint over these lines: the edge table forgets them
+}
+
+namespace {
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+} // namespace
+
+bool QPainterCanvas::EdgeInBatch(QPointF a, QPointF b) {
+    // The slot from the coordinates' bits (whole pixels on the window, fractions on a page), the
+    // same for both directions; the top bits, which depend on every bit of the coordinates.
+    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const std::uint64_t ha = (Bits(ax) * 0x9E3779B97F4A7C15ULL) ^ (Bits(ay) * 0xC2B2AE3D27D4EB4FULL);
+    const std::uint64_t hb = (Bits(bx) * 0x9E3779B97F4A7C15ULL) ^ (Bits(by) * 0xC2B2AE3D27D4EB4FULL);
+    EdgeSlot& slot = edges_[static_cast<std::size_t>(((ha + hb) * 0x165667B19E3779F9ULL) >> (64 - kEdgeSlotBits))];
+    if (slot.batch == batch_) {
+        // Exactly the same points, either way round (QPointF's == is fuzzy).
+        const double sax = slot.a.x(), say = slot.a.y(), sbx = slot.b.x(), sby = slot.b.y();
+        if ((sax == ax && say == ay && sbx == bx && sby == by) || (sax == bx && say == by && sbx == ax && sby == ay))
+            return true;
+    }
+    slot = {a, b, batch_};
+    return false;
 }
 
 const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
@@ -72,11 +99,6 @@ const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
     if (stamps_.size() > 64) stamps_.clear();
     stamps_.push_back({colour.rgb(), diameter, img});
     return stamps_.back().image;
-}
-
-QPointF QPainterCanvas::Map(CanvasPoint p) const {
-    const CanvasPoint d = t_.Apply(p);
-    return {d.x, d.y};
 }
 
 void QPainterCanvas::SetPen(const Pen& pen) {
@@ -214,7 +236,7 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
         QPointF prev = Map(points.back());
         for (const CanvasPoint& p : points) {
             const QPointF q = Map(p);
-            lines_.emplace_back(prev, q);
+            if (!EdgeInBatch(prev, q)) lines_.emplace_back(prev, q);
             prev = q;
         }
         return;

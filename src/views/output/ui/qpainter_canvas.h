@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPolygonF>
 #include <QStaticText>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -61,7 +62,11 @@ class QPainterCanvas : public Canvas {
     const DeviceTransform& transform() const { return t_; }
 
   private:
-    QPointF Map(CanvasPoint p) const;
+    // Inline: every wall edge maps two points.
+    QPointF Map(CanvasPoint p) const {
+        const CanvasPoint d = t_.Apply(p);
+        return {d.x, d.y};
+    }
     void ApplyFont(const Font& font);
     void ApplyPenForLines();
     void ApplyPenAndBrushForShapes();
@@ -102,6 +107,18 @@ class QPainterCanvas : public Canvas {
     // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
     // picture are stamped from a cached image.
     std::vector<QLineF> lines_;
+    // Outline edges already in the batch of lines. Neighbouring wall faces share edges (each of
+    // the profile's four faces shares two); such an edge is the same pixels in the same colour
+    // (a thin line's pixels do not depend on its direction), so it is drawn once. A small
+    // direct-mapped table: an edge it has lost is merely drawn twice.
+    struct EdgeSlot {
+        QPointF a, b;
+        std::uint32_t batch = 0;
+    };
+    static constexpr int kEdgeSlotBits = 8;
+    std::vector<EdgeSlot> edges_;
+    std::uint32_t batch_ = 1;
+    bool EdgeInBatch(QPointF a, QPointF b);
     struct Stamp {
         QRgb colour;
         int diameter;
