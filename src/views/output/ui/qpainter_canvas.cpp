@@ -111,8 +111,7 @@ void QPainterCanvas::SetPen(const Pen& pen) {
 void QPainterCanvas::SetFill(const Fill& fill) {
     if (fill == fill_) return;
     Flush();
-    fill_ = fill;
-    qtStateValid_ = false;
+    fill_ = fill; // the brush is set when a shape is drawn: lines do not use it
 }
 
 void QPainterCanvas::SetFont(const Font& font) {
@@ -154,12 +153,18 @@ void QPainterCanvas::SetQtPen(int id, const QPen& pen) {
 
 void QPainterCanvas::SetQtBrush(int kind, Rgb colour) {
     if (painterBrush_ == kind && (kind == 0 || brushColour_ == colour)) return;
-    if (kind == 1)
-        painter_.setBrush(QBrush(ToQColor(colour)));
-    else if (kind == 2)
-        painter_.setBrush(QBrush(ToQColor(colour), Qt::DiagCrossPattern));
-    else
+    if (kind == 0) {
         painter_.setBrush(Qt::NoBrush);
+    } else {
+        // The brush of the last colour of each kind is kept: fills alternate with lines and marks.
+        QBrush& b = kind == 1 ? solidBrush_ : hatchBrush_;
+        Rgb& c = kind == 1 ? solidColour_ : hatchColour_;
+        if (b.style() == Qt::NoBrush || !(c == colour)) {
+            b = kind == 1 ? QBrush(ToQColor(colour)) : QBrush(ToQColor(colour), Qt::DiagCrossPattern);
+            c = colour;
+        }
+        painter_.setBrush(b);
+    }
     painterBrush_ = kind;
     brushColour_ = colour;
 }
@@ -200,7 +205,6 @@ void QPainterCanvas::ApplyPenForLines() {
         id = static_cast<int>(pens_.size()) - 1;
     }
     SetQtPen(id, pens_[static_cast<std::size_t>(id)].qpen);
-    SetQtBrush(fill_.solid ? 1 : fill_.crossHatch ? 2 : 0, fill_.colour);
     SetQtComposition(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
                          ? QPainter::RasterOp_NotDestination
                          : QPainter::CompositionMode_SourceOver);
@@ -209,6 +213,7 @@ void QPainterCanvas::ApplyPenForLines() {
 
 void QPainterCanvas::ApplyPenAndBrushForShapes() {
     ApplyPenForLines();
+    SetQtBrush(fill_.solid ? 1 : fill_.crossHatch ? 2 : 0, fill_.colour);
 }
 
 const QPolygonF& QPainterCanvas::MapAll(std::span<const CanvasPoint> points) {

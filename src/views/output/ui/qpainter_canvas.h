@@ -95,6 +95,8 @@ class QPainterCanvas : public Canvas {
     bool textPenBuilt_ = false;
     int painterBrush_ = -1;     // 0 none, 1 solid, 2 cross-hatch, -1 unknown
     Rgb brushColour_;
+    QBrush solidBrush_, hatchBrush_;
+    Rgb solidColour_, hatchColour_;
     int painterComposition_ = -1;
     bool brushSolid_ = false;
     bool qtStateValid_ = false;
