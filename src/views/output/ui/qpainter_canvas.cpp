@@ -178,7 +178,7 @@ void QPainterCanvas::SetQtComposition(QPainter::CompositionMode mode) {
 void QPainterCanvas::ApplyPenForLines() {
     if (qtStateValid_) return;
     int id = -1;
-    for (std::size_t i = 0; i < pens_.size(); ++i)
+    for (std::size_t i = 0; i < pens_.size() && id < 0; ++i)
         if (pens_[i].pen == pen_) id = static_cast<int>(i);
     if (id < 0) {
         QPen p(ToQColor(pen_.colour));
