@@ -1,6 +1,6 @@
 // One repaint of the plan of 65,025 shots into an offscreen 1600 x 1000 picture through the QPainter
 // canvas: legs, stations and labels; without labels; with passage walls and joins, without and with
-// labels; and the fast drawing of a moving view.
+// labels; with walls filled; and the fast drawing of a moving view.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +66,16 @@ void BM_PlanRepaint_FastDraw(benchmark::State& state) {
     Repaint(state, [](vl::PlanViewState& v) { v.moving = 1; });
 }
 
+// Walls filled with the passage colour (each wall a filled polygon instead of its outline).
+void BM_PlanRepaint_FilledWalls(benchmark::State& state) {
+    Shared().ws.graphics.modelfilled = 1;
+    Repaint(state, [](vl::PlanViewState& v) {
+        v.checks.stene = true;
+        v.checks.tekst = false;
+    });
+    Shared().ws.graphics.modelfilled = 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_PlanRepaint_Full)->Unit(benchmark::kMillisecond);
@@ -73,5 +83,6 @@ BENCHMARK(BM_PlanRepaint_NoLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_FastDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_FilledWalls)->Unit(benchmark::kMillisecond);
 
 #include "offscreen_main.h"

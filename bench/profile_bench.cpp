@@ -1,6 +1,6 @@
 // The profile of 65,025 shots: sorting the draw order for a new rotation and tilt, and one repaint
 // into an offscreen 1600 x 1000 picture through the QPainter canvas: the fast drawing of a moving
-// view, a full repaint with passage walls (no labels), and with walls and labels.
+// view, a full repaint with passage walls (no labels), with walls and labels, and with walls filled.
 
 #include <benchmark/benchmark.h>
 
@@ -73,11 +73,22 @@ void BM_ProfileRepaint_WallsAndLabels(benchmark::State& state) {
     Repaint(state, [](vl::PlanViewState& v) { v.checks.stene = true; });
 }
 
+// Walls filled with the passage colour (each wall a filled polygon instead of its outline).
+void BM_ProfileRepaint_FilledWalls(benchmark::State& state) {
+    Shared().ws.graphics.modelfilled = 1;
+    Repaint(state, [](vl::PlanViewState& v) {
+        v.checks.stene = true;
+        v.checks.tekst = false;
+    });
+    Shared().ws.graphics.modelfilled = 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ProfileDrawOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileRepaint_FastDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_FilledWalls)->Unit(benchmark::kMillisecond);
 
 #include "offscreen_main.h"

@@ -1,5 +1,6 @@
 #include "views/plan/plan_elements.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/model/survey.h"
@@ -27,6 +28,16 @@ EndWalls Walls(const Shot& s, int end) {
     return {s.wallax2, s.wallaz2, s.wallbx2, s.wallbz2, s.wallcx2, s.wallcz2, s.walldx2, s.walldz2};
 }
 
+// std::nearbyint in the default rounding mode (half to even), without the library call that saves
+// and restores the floating-point environment; every wall point of every repaint is snapped.
+// Adding and taking away 2^52 leaves a whole number rounded by the processor's own rounding.
+inline double NearestWhole(double v) {
+    constexpr double k = 4503599627370496.0; // 2^52: from here on every double is whole
+    const double a = std::fabs(v);
+    if (!(a < k)) return v; // whole already, or not a number
+    return std::copysign((a + k) - k, v);
+}
+
 // p1 + 0.7 (p0 - p1), in whole pixels on the window.
 CanvasPoint PullBack(const PlanMapper& m, CanvasPoint p1, CanvasPoint p0) {
     const CanvasPoint p{p1.x + 0.7 * (p0.x - p1.x), p1.y + 0.7 * (p0.y - p1.y)};
@@ -38,7 +49,7 @@ CanvasPoint PullBack(const PlanMapper& m, CanvasPoint p1, CanvasPoint p0) {
 CanvasPoint PlanMapper::Snap(CanvasPoint p) const {
     if (!snap) return p;
     const double tx = tppx > 0 ? tppx : 1, ty = tppy > 0 ? tppy : 1;
-    return {std::nearbyint(p.x / tx) * tx, std::nearbyint(p.y / ty) * ty};
+    return {NearestWhole(p.x / tx) * tx, NearestWhole(p.y / ty) * ty};
 }
 
 CanvasPoint PlanMapper::Map(int obj, double x, double z) const {
@@ -124,6 +135,8 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, in
 PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
                             const ShotStyle& st, const PlanMapper& m) {
     PassageDrawing out;
+    // One polygon per join, or the passage itself, and the end section: allocated once.
+    out.polygons.reserve(static_cast<std::size_t>(std::max(in.joinCount, 1)) + 1);
     const CanvasPoint A1 = m.Map(in.a1), B1 = m.Map(in.b1), C1 = m.Map(in.c1), D1 = m.Map(in.d1);
     const CanvasPoint A2 = m.Map(in.a2), B2 = m.Map(in.b2), C2 = m.Map(in.c2), D2 = m.Map(in.d2);
     const CanvasPoint S2 = m.Map(in.s2);
@@ -184,11 +197,12 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
             }
             if (pullFirst) pts[0] = PullBack(m, pts[1], P0);
             if (pullLast) pts[n - 1] = PullBack(m, pts[n - 2], PL);
-            std::vector<CanvasPoint> poly(pts, pts + n);
+            std::vector<CanvasPoint>& poly = out.polygons.emplace_back();
+            poly.reserve(static_cast<std::size_t>(n) + 3);
+            poly.assign(pts, pts + n);
             poly.push_back(J2);
             poly.push_back(S2);
             poly.push_back(J1);
-            out.polygons.push_back(std::move(poly));
         }
     }
     if (kind == Kind::Rhomb && falling) {

@@ -138,6 +138,7 @@ std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, 
     std::vector<std::vector<CanvasPoint>> out;
     const Shot& s = o.shot(shot);
     if (!(s.drawflags & 128)) return out;
+    out.reserve(8); // four faces, and four more for a join
     auto P = [&](double x, double y, double z) { return m.Map(obj, x, y, z); };
     const CanvasPoint a1 = P(s.wallax1, s.wallay1, s.wallaz1), b1 = P(s.wallbx1, s.wallby1, s.wallbz1);
     const CanvasPoint c1 = P(s.wallcx1, s.wallcy1, s.wallcz1), d1 = P(s.walldx1, s.walldy1, s.walldz1);

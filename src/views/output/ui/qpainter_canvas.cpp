@@ -3,6 +3,7 @@
 #include <QFont>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <QImage>
 
 namespace vl {
@@ -42,7 +43,7 @@ const QStaticText& TextLayoutCache::Get(const QFont& font, const QString& fontKe
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
-    : painter_(painter), t_(transform), texts_(texts) {
+    : painter_(painter), t_(transform), texts_(texts), edges_(std::size_t{1} << kEdgeSlotBits) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -56,6 +57,32 @@ void QPainterCanvas::Flush() {
     ApplyPenForLines();
     painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
+    ++batch_; // what comes next may paint over these lines: the edge table forgets them
+}
+
+namespace {
+std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+} // namespace
+
+bool QPainterCanvas::EdgeInBatch(QPointF a, QPointF b) {
+    // The slot from the coordinates' bits (whole pixels on the window, fractions on a page), the
+    // same for both directions; the top bits, which depend on every bit of the coordinates.
+    const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const std::uint64_t ha = (Bits(ax) * 0x9E3779B97F4A7C15ULL) ^ (Bits(ay) * 0xC2B2AE3D27D4EB4FULL);
+    const std::uint64_t hb = (Bits(bx) * 0x9E3779B97F4A7C15ULL) ^ (Bits(by) * 0xC2B2AE3D27D4EB4FULL);
+    EdgeSlot& slot = edges_[static_cast<std::size_t>(((ha + hb) * 0x165667B19E3779F9ULL) >> (64 - kEdgeSlotBits))];
+    if (slot.batch == batch_) {
+        // Exactly the same points, either way round (QPointF's == is fuzzy).
+        const double sax = slot.a.x(), say = slot.a.y(), sbx = slot.b.x(), sby = slot.b.y();
+        if ((sax == ax && say == ay && sbx == bx && sby == by) || (sax == bx && say == by && sbx == ax && sby == ay))
+            return true;
+    }
+    slot = {a, b, batch_};
+    return false;
 }
 
 const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
@@ -73,11 +100,6 @@ const QImage& QPainterCanvas::StampFor(QColor colour, int diameter) {
     return stamps_.emplace(key, std::move(img)).first->second;
 }
 
-QPointF QPainterCanvas::Map(CanvasPoint p) const {
-    const CanvasPoint d = t_.Apply(p);
-    return {d.x, d.y};
-}
-
 void QPainterCanvas::SetPen(const Pen& pen) {
     if (pen == pen_) return;
     Flush();
@@ -88,8 +110,7 @@ void QPainterCanvas::SetPen(const Pen& pen) {
 void QPainterCanvas::SetFill(const Fill& fill) {
     if (fill == fill_) return;
     Flush();
-    fill_ = fill;
-    qtStateValid_ = false;
+    fill_ = fill; // the brush is set when a shape is drawn: lines do not use it
 }
 
 void QPainterCanvas::SetFont(const Font& font) {
@@ -112,38 +133,86 @@ void QPainterCanvas::ApplyFont(const Font& font) {
     fontValid_ = true;
 }
 
+namespace {
+constexpr int kTextPen = -2;
+} // namespace
+
+void QPainterCanvas::ForgetPainterState() {
+    painterPen_ = -1;
+    painterBrush_ = -1;
+    painterComposition_ = -1;
+    qtStateValid_ = false;
+}
+
+void QPainterCanvas::SetQtPen(int id, const QPen& pen) {
+    if (painterPen_ == id) return;
+    painter_.setPen(pen);
+    painterPen_ = id;
+}
+
+void QPainterCanvas::SetQtBrush(int kind, Rgb colour) {
+    if (painterBrush_ == kind && (kind == 0 || brushColour_ == colour)) return;
+    if (kind == 0) {
+        painter_.setBrush(Qt::NoBrush);
+    } else {
+        // The brush of the last colour of each kind is kept: fills alternate with lines and marks.
+        QBrush& b = kind == 1 ? solidBrush_ : hatchBrush_;
+        Rgb& c = kind == 1 ? solidColour_ : hatchColour_;
+        if (b.style() == Qt::NoBrush || !(c == colour)) {
+            b = kind == 1 ? QBrush(ToQColor(colour)) : QBrush(ToQColor(colour), Qt::DiagCrossPattern);
+            c = colour;
+        }
+        painter_.setBrush(b);
+    }
+    painterBrush_ = kind;
+    brushColour_ = colour;
+}
+
+void QPainterCanvas::SetQtComposition(QPainter::CompositionMode mode) {
+    if (painterComposition_ == static_cast<int>(mode)) return;
+    painter_.setCompositionMode(mode);
+    painterComposition_ = static_cast<int>(mode);
+}
+
 void QPainterCanvas::ApplyPenForLines() {
     if (qtStateValid_) return;
-    QPen p(ToQColor(pen_.colour));
-    const double w = pen_.width * t_.penScale;
-    // A width of one screen pixel or less is the thinnest line the device draws.
-    if (pen_.width <= 1 && t_.penScale <= 1) {
-        p.setWidth(0);
-        p.setCosmetic(true);
-    } else {
-        p.setWidthF(w > 0 ? w : 0);
+    int id = -1;
+    for (std::size_t i = 0; i < pens_.size() && id < 0; ++i)
+        if (pens_[i].pen == pen_) id = static_cast<int>(i);
+    if (id < 0) {
+        QPen p(ToQColor(pen_.colour));
+        const double w = pen_.width * t_.penScale;
+        // A width of one screen pixel or less is the thinnest line the device draws.
+        if (pen_.width <= 1 && t_.penScale <= 1) {
+            p.setWidth(0);
+            p.setCosmetic(true);
+        } else {
+            p.setWidthF(w > 0 ? w : 0);
+        }
+        p.setStyle(ToQtPenStyle(pen_.style));
+        // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and
+        // is drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel
+        // legs).
+        p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
+        p.setJoinStyle(Qt::RoundJoin);
+        // A drawing uses a handful of pens; a colour ramp may use a few dozen.
+        if (pens_.size() >= 64) {
+            pens_.clear();
+            if (painterPen_ >= 0) painterPen_ = -1;
+        }
+        pens_.push_back({pen_, p});
+        id = static_cast<int>(pens_.size()) - 1;
     }
-    p.setStyle(ToQtPenStyle(pen_.style));
-    // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and
-    // is drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel
-    // legs).
-    p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    painter_.setPen(p);
-    if (fill_.solid)
-        painter_.setBrush(QBrush(ToQColor(fill_.colour)));
-    else if (fill_.crossHatch)
-        painter_.setBrush(QBrush(ToQColor(fill_.colour), Qt::DiagCrossPattern));
-    else
-        painter_.setBrush(Qt::NoBrush);
-    painter_.setCompositionMode(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
-                                    ? QPainter::RasterOp_NotDestination
-                                    : QPainter::CompositionMode_SourceOver);
+    SetQtPen(id, pens_[static_cast<std::size_t>(id)].qpen);
+    SetQtComposition(pen_.invert && painter_.device() && painter_.device()->devType() == QInternal::Image
+                         ? QPainter::RasterOp_NotDestination
+                         : QPainter::CompositionMode_SourceOver);
     qtStateValid_ = true;
 }
 
 void QPainterCanvas::ApplyPenAndBrushForShapes() {
     ApplyPenForLines();
+    SetQtBrush(fill_.solid ? 1 : fill_.crossHatch ? 2 : 0, fill_.colour);
 }
 
 const QPolygonF& QPainterCanvas::MapAll(std::span<const CanvasPoint> points) {
@@ -171,7 +240,7 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
         QPointF prev = Map(points.back());
         for (const CanvasPoint& p : points) {
             const QPointF q = Map(p);
-            lines_.emplace_back(prev, q);
+            if (!EdgeInBatch(prev, q)) lines_.emplace_back(prev, q);
             prev = q;
         }
         return;
@@ -193,6 +262,11 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
         const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));
         if (d >= 1) {
             const QPointF c = Map(centre);
+            // A stamp is painted over what lies under it, whatever mode the last pen left.
+            if (painterComposition_ != QPainter::CompositionMode_SourceOver) {
+                SetQtComposition(QPainter::CompositionMode_SourceOver);
+                qtStateValid_ = false;
+            }
             painter_.drawImage(QPointF(std::floor(c.x() - d / 2.0 + 0.5), std::floor(c.y() - d / 2.0 + 0.5)),
                                StampFor(ToQColor(pen_.colour), d));
             return;
@@ -206,8 +280,14 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     Flush();
     if (!fontValid_) ApplyFont(font_);
     // Text keeps its own colour and ignores the pen's style and raster mode.
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.setPen(ToQColor(font_.colour));
+    SetQtComposition(QPainter::CompositionMode_SourceOver);
+    if (!textPenBuilt_ || !(textColour_ == font_.colour)) {
+        textPen_ = QPen(ToQColor(font_.colour));
+        textColour_ = font_.colour;
+        textPenBuilt_ = true;
+        if (painterPen_ == kTextPen) painterPen_ = -1;
+    }
+    SetQtPen(kTextPen, textPen_);
     qtStateValid_ = false;
     const QPointF p = Map(topLeft);
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -227,10 +307,9 @@ void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, Canvas
         return;
     QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
                image.width * 4, QImage::Format_ARGB32);
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetQtComposition(QPainter::CompositionMode_SourceOver);
+    qtStateValid_ = false;
     painter_.drawImage(QRectF(Map(topLeft), Map(bottomRight)), img);
-    painter_.restore();
 }
 
 void QPainterCanvas::ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,

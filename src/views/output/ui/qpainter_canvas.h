@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPolygonF>
 #include <QStaticText>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,7 @@ class QPainterCanvas : public Canvas {
     // The painter, with every batched primitive drawn.
     QPainter& painter() {
         Flush();
+        ForgetPainterState(); // the caller may change the painter's pen, brush or mode
         return painter_;
     }
     // Draws what is batched (consecutive lines and small station marks of one pen).
@@ -61,10 +63,18 @@ class QPainterCanvas : public Canvas {
     const DeviceTransform& transform() const { return t_; }
 
   private:
-    QPointF Map(CanvasPoint p) const;
+    // Inline: every wall edge maps two points.
+    QPointF Map(CanvasPoint p) const {
+        const CanvasPoint d = t_.Apply(p);
+        return {d.x, d.y};
+    }
     void ApplyFont(const Font& font);
     void ApplyPenForLines();
     void ApplyPenAndBrushForShapes();
+    void ForgetPainterState();
+    void SetQtPen(int id, const QPen& pen);
+    void SetQtBrush(int kind, Rgb colour);
+    void SetQtComposition(QPainter::CompositionMode mode);
     const QPolygonF& MapAll(std::span<const CanvasPoint> points);
 
     QPainter& painter_;
@@ -72,8 +82,23 @@ class QPainterCanvas : public Canvas {
     Pen pen_;
     Fill fill_;
     Font font_;
-    QPen qpen_;
-    bool brushSolid_ = false;
+    // What the painter holds, so that a pen, brush or mode the painter already has is not set
+    // again: pens and brushes are built once per style, and setting them costs the raster engine a
+    // full pen update even for an equal one built anew.
+    struct PenEntry {
+        Pen pen;
+        QPen qpen;
+    };
+    std::vector<PenEntry> pens_;
+    int painterPen_ = -1;       // index into pens_, kTextPen, or -1 when unknown
+    Rgb textColour_;
+    QPen textPen_;
+    bool textPenBuilt_ = false;
+    int painterBrush_ = -1;     // 0 none, 1 solid, 2 cross-hatch, -1 unknown
+    Rgb brushColour_;
+    QBrush solidBrush_, hatchBrush_;
+    Rgb solidColour_, hatchColour_;
+    int painterComposition_ = -1;
     bool qtStateValid_ = false;
     bool fontValid_ = false;
     QPolygonF scratch_;
@@ -84,6 +109,18 @@ class QPainterCanvas : public Canvas {
     // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
     // picture are stamped from a cached image.
     std::vector<QLineF> lines_;
+    // Outline edges already in the batch of lines. Neighbouring wall faces share edges (each of
+    // the profile's four faces shares two); such an edge is the same pixels in the same colour
+    // (a thin line's pixels do not depend on its direction), so it is drawn once. A small
+    // direct-mapped table: an edge it has lost is merely drawn twice.
+    struct EdgeSlot {
+        QPointF a, b;
+        std::uint32_t batch = 0;
+    };
+    static constexpr int kEdgeSlotBits = 8;
+    std::vector<EdgeSlot> edges_;
+    std::uint32_t batch_ = 1;
+    bool EdgeInBatch(QPointF a, QPointF b);
     // Keyed by colour and diameter: a layer that colours every mark by a value (the point overlay)
     // needs hundreds of them in one repaint.
     std::unordered_map<quint64, QImage> stamps_;
