@@ -22,6 +22,20 @@ void DrawPlanUnderlay(const Workspace& ws, const PlanViewState& view, const Plan
                  halfh - pagehalfh, pagehalfw, pagehalfh);
 }
 
+bool FitViewToUnderlay(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp) {
+    if (!ws.underlayOpen || ws.gridOpen || ws.layers.gridSnapshot) return false;
+    const Edges e = EdgesOf(ws.layers.underlay.edges);
+    if (!(e.right > e.left) || !(e.top > e.bottom)) return false;
+    scene.centrex = (e.left + e.right) / 2;
+    (heightUp ? scene.centrey : scene.centrez) = (e.bottom + e.top) / 2;
+    PlacePlanItems(ws, scene, !heightUp);
+    view.dx = view.dy = 0;
+    const double hu = (e.right - e.left) / 2, hv = (e.top - e.bottom) / 2;
+    FitZoomToExtent(view, -hu, hu, -hv, hv);
+    view.lastcode = "xxx";
+    return true;
+}
+
 void DrawExtendedUnderlay(const Workspace& ws, const extended::ExtendedModel& m, const extended::ExtendedView& v,
                           Canvas& window, Canvas* page, double pagehalfw, double pagehalfh) {
     const UnderlayState& u = ws.layers.underlay;

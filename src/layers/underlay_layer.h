@@ -24,6 +24,13 @@ namespace layers {
 void DrawPlanUnderlay(const Workspace& ws, const PlanViewState& view, const PlanScene& scene, bool heightUp,
                       double halfw, double halfh, Canvas& window, Canvas* page, double pagehalfw, double pagehalfh);
 
+// The view fitted to the underlay's four edges when nothing else gives it an extent (no drawn shot,
+// surface grid or overlay point): the rotation centre in the middle of the picture, both pans 0, the
+// zoom fitted to its east and north (the plan) or east and height (`heightUp`, the profile) extents.
+// Needs the underlay window loaded with edges that enclose an area; marks the view as fitted to a
+// layer ("xxx"). False when it does not apply.
+bool FitViewToUnderlay(const Workspace& ws, PlanViewState& view, PlanScene& scene, bool heightUp);
+
 // The extended profile: the horizontal axis is the unfolded distance (objects' placement included), the
 // vertical one the height; the picture follows the unfolded survey at every pan and zoom.
 void DrawExtendedUnderlay(const Workspace& ws, const extended::ExtendedModel& m, const extended::ExtendedView& v,

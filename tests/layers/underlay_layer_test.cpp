@@ -7,7 +7,10 @@
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/recording_canvas.h"
+#include "views/plan/plan_fixture.h"
+#include "views/plan/plan_renderer.h"
 #include "views/plan/plan_view.h"
+#include "views/profile/profile_view.h"
 
 using namespace vl;
 using namespace vl::layers;
@@ -92,4 +95,48 @@ TEST(UnderlayLayer, ExtendedProfileFollowsTheUnfoldedSurvey) {
     EXPECT_DOUBLE_EQ(onPage.source.left, 75);
     EXPECT_DOUBLE_EQ(onPage.source.right, 225);
     EXPECT_EQ(onPage.image->width, 300);
+}
+
+// Without a drawn shot, surface grid or overlay point, the plan and the profile fit the underlay:
+// its middle at the window's middle and the whole picture inside the window.
+TEST(UnderlayLayer, WithNothingElseThePlanAndProfileFitThePicture) {
+    for (const bool profile : {false, true}) {
+        Workspace ws;
+        LoadUnderlay(ws);
+        PlanViewState view = plantest::View();
+        PlanScene scene;
+        EXPECT_TRUE(profile ? ActivateProfile(ws, view, 0, scene) : ActivatePlan(ws, view, scene));
+        EXPECT_EQ(view.lastcode, "xxx") << profile;
+        EXPECT_DOUBLE_EQ(scene.centrex, 115);
+        EXPECT_DOUBLE_EQ(profile ? scene.centrey : scene.centrez, 40);
+        EXPECT_EQ(view.dx, 0);
+        EXPECT_EQ(view.dy, 0);
+        view.checks.podlaga = true;
+        RecordingCanvas c;
+        if (profile)
+            DrawProfileView(ws, view, 0, scene, c);
+        else
+            DrawPlanView(ws, view, scene, c);
+        const CanvasOp& op = OnlyImage(c);
+        EXPECT_NEAR((op.points[0].x + op.points[1].x) / 2, view.width / 2, 1) << profile;
+        EXPECT_NEAR((op.points[0].y + op.points[1].y) / 2, view.height / 2, 1) << profile;
+        EXPECT_GE(op.points[0].x, 0);
+        EXPECT_LE(op.points[1].x, view.width);
+        EXPECT_GE(op.points[0].y, 0);
+        EXPECT_LE(op.points[1].y, view.height);
+
+        // Edges that enclose nothing, or a loaded surface grid, leave the view alone.
+        for (const bool grid : {false, true}) {
+            Workspace other;
+            LoadUnderlay(other);
+            if (grid)
+                other.gridOpen = true;
+            else
+                other.layers.underlay.edges = {"100", "100", "50", "30"};
+            PlanViewState v2 = plantest::View();
+            PlanScene s2;
+            profile ? ActivateProfile(other, v2, 0, s2) : ActivatePlan(other, v2, s2);
+            EXPECT_NE(v2.lastcode, "xxx") << profile << grid;
+        }
+    }
 }
