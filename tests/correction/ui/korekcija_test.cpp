@@ -156,6 +156,7 @@ class KorekcijaTest : public QObject {
     void misclosureMoveIsRecomputedMarkedAndSaved();
     void findTheOpenLoopCloseItAndUndo();
     void sectionAndShortestChainFromTheMenus();
+    void misclosureDialogReturnsToItsLatestOpener();
 };
 
 void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
@@ -607,6 +608,42 @@ void KorekcijaTest::sectionAndShortestChainFromTheMenus() {
     QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
     const Vec3 a4 = EndPosition(o, -5), a0 = EndPosition(o, 1);
     QVERIFY((a4 - a0).Length() < 1e-9);
+}
+
+// The misclosure dialog opened from the plan and, while it is still open, again from the main
+// window: OK returns to the main window (the latest opener), not to the plan.
+void KorekcijaTest::misclosureDialogReturnsToItsLatestOpener() {
+    Fixture f;
+    f.main->ShowWindow("tloris");
+    auto* plan = dynamic_cast<Tloris*>(f.main->Window("tloris"));
+    QVERIFY(plan);
+    QVERIFY(QTest::qWaitForWindowActive(plan));
+    plan->Item("mnudis")->trigger();
+    auto* d = dynamic_cast<Dis*>(f.main->Window("dis"));
+    QVERIFY(d);
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("tloris"));
+    // The user's own return to the dialog keeps the caller.
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    d->Form_Activate();
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("tloris"));
+    // Opened again from the main window.
+    WindowHost::show(f.main.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    f.main->Item("mnudis")->trigger();
+    QCOMPARE(f.main->Window("dis"), static_cast<QWidget*>(d)); // the same dialog
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("main"));
+    // And from the plan once more: back to the plan.
+    WindowHost::show(plan);
+    QVERIFY(QTest::qWaitForWindowActive(plan));
+    plan->Item("mnudis")->trigger();
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("tloris"));
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    // "Prekliči" returns to the plan, which becomes the active window.
+    d->Command1_Click();
+    QTRY_VERIFY(!f.main->Window("dis"));
+    QTRY_VERIFY(plan->isActiveWindow());
+    plan->close();
+    FlushDeletes();
 }
 
 QTEST_MAIN(KorekcijaTest)
