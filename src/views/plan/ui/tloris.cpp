@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -485,6 +486,9 @@ void Tloris::BuildStatusBar() {
     atLeast("verti", ws_.settings.koz + "-8888" + fraction + " " + ws_.settings.unitname);
     atLeast("meri", "Merilo 1: 50000");
     atLeast("zoom", "Zoom: 8888" + fraction);
+    // The window is never narrower than its status bar, so that every panel lies inside it.
+    bar->layout()->activate();
+    setMinimumWidth(std::max(minimumWidth(), bar->minimumSizeHint().width()));
     SetSwitchPanel("vrtenje", true);
     if (IsProfile()) SetSwitchPanel("nagib", true);
     SetSwitchPanel("hitro", view.checks.hitro);

@@ -54,6 +54,11 @@ void ViewsFitTest::statusPanelsFitWithGaussKrugerCoordinates() {
         QVERIFY(w->Panel("zoom")->text().contains(QLatin1Char('.')));
         QStringList cut = test::CutTexts(w->statusBar());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        // Every panel lies inside the window.
+        for (QToolButton* b : w->statusBar()->findChildren<QToolButton*>()) {
+            const QRect r(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(w->rect().contains(r), qPrintable(b->objectName() + QStringLiteral(" beyond the window")));
+        }
         // The widest coordinate the panels are made for fits as well.
         for (const char* key : {"hori", "trans", "verti"}) {
             QToolButton* b = w->Panel(key);
