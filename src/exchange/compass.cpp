@@ -127,7 +127,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
                 break;
             }
         }
-        if (!complete) return {{}, ImportFailure::NotStandard};
+        if (!complete) return {{}, ImportFailure::NotStandard, {}};
         // Data: up to the form feed; a file that ends inside a survey is not a Compass file.
         bool ended = false;
         while (n < count) {
@@ -139,7 +139,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             if (blank(line)) continue;
             const auto f = BlankFields(line);
             if (f.size() < 5) continue;
-            if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge};
+            if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = f[1];
@@ -155,7 +155,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             }
             if (f.size() >= 10) shot.shotnote = f.back();
         }
-        if (!ended) return {{}, ImportFailure::NotStandard};
+        if (!ended) return {{}, ImportFailure::NotStandard, {}};
         // A further survey begins at the next line that is not blank (its cave-name line, not read).
         while (n < count && blank(file.Decode(file.lines[n]))) ++n;
         if (n >= count) break;

@@ -47,7 +47,7 @@ void ObjImGpx(Workspace& ws) {
         const GaussKrugerConversion& convert = ws.exchange.toGaussKruger;
         const bool useIt = convert && ws.prompter &&
                            ws.prompter->MessageBox("Pretvorim WGS84 koordinate v metre?", kYesNo) == kAnswerYes;
-        return ReadGpx(bytes, useIt ? &convert : nullptr);
+        return ReadGpx(bytes, useIt ? &convert : nullptr, ws.letters.letterch);
     });
 }
 

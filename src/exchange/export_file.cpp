@@ -30,13 +30,14 @@ std::optional<FileDialogResult> SaveDialog(Workspace& ws, const std::string& fil
 
 std::optional<ExportTarget>
 AskExportTarget(Workspace& ws, const std::string& filter,
-                const std::function<std::string(const std::string&, int)>& extend) {
+                const std::function<std::string(const std::string&, int)>& extend,
+                const std::string& overwriteTitle) {
     const auto r = SaveDialog(ws, filter);
     if (!r) return std::nullopt;
     ExportTarget target;
     target.filterIndex = r->filterIndex;
     target.path = extend(r->paths.front(), r->filterIndex);
-    if (!ConfirmOverwrite(ws, target.path)) return std::nullopt;
+    if (!ConfirmOverwrite(ws, target.path, overwriteTitle)) return std::nullopt;
     return target;
 }
 
@@ -45,12 +46,12 @@ std::string AskExportPath(Workspace& ws, const std::string& filter) {
     return r ? r->paths.front() : std::string();
 }
 
-bool ConfirmOverwrite(Workspace& ws, const std::string& path) {
+bool ConfirmOverwrite(Workspace& ws, const std::string& path, const std::string& title) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
     const std::string question =
         "Datoteka " + path + " " + ws.letters.letterzh + "e obstaja. Naj jo povozim?";
-    return ws.prompter && ws.prompter->MessageBox(question, kOkCancel) == kAnswerOk;
+    return ws.prompter && ws.prompter->MessageBox(question, kOkCancel, title) == kAnswerOk;
 }
 
 bool WriteExportFile(Workspace& ws, const std::string& path, std::string_view bytes) {

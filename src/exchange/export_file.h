@@ -30,19 +30,21 @@ std::string WithExtension(const std::string& path, std::string_view extension,
                           std::initializer_list<std::string_view> accepted);
 
 // Shows the save dialog with `filter`; the chosen path goes into exchangepath and through
-// `extend` (given the path and the filter entry). Asks before an existing file is replaced.
-// None when the user cancelled.
+// `extend` (given the path and the filter entry). Asks before an existing file is replaced, under
+// `overwriteTitle` (empty: the message box's default title). None when the user cancelled.
 std::optional<ExportTarget>
 AskExportTarget(Workspace& ws, const std::string& filter,
-                const std::function<std::string(const std::string&, int)>& extend);
+                const std::function<std::string(const std::string&, int)>& extend,
+                const std::string& overwriteTitle = {});
 
 // The save dialog alone (for an export that names its files itself): the chosen path, also kept in
 // exchangepath; "" when cancelled.
 std::string AskExportPath(Workspace& ws, const std::string& filter);
 
-// "Datoteka <path> že obstaja. Naj jo povozim?" when a file stands under `path`; true when none
-// stands there or the user answered OK.
-bool ConfirmOverwrite(Workspace& ws, const std::string& path);
+// "Datoteka <path> že obstaja. Naj jo povozim?" when a file stands under `path`, under `title`
+// (each exporter gives its own; empty: the message box's default title); true when none stands
+// there or the user answered OK.
+bool ConfirmOverwrite(Workspace& ws, const std::string& path, const std::string& title = {});
 
 // Writes the file (busy pointer shown meanwhile); beeps on success, shows a message on failure.
 bool WriteExportFile(Workspace& ws, const std::string& path, std::string_view bytes);

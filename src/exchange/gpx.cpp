@@ -65,7 +65,7 @@ void ComputeShot(Shot& shot, const Point& a, const Point& b) {
 
 } // namespace
 
-ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* convert) {
+ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* convert, std::string_view letterch) {
     ImportResult result;
     ImportedSurvey& s = result.surveys.emplace_back();
     if (const std::size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
@@ -125,10 +125,16 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
             std::string east = lon, north = lat;
             if (convert && *convert) {
                 std::string e, n;
-                if ((*convert)(lon, lat, e, n)) {
-                    east = e;
-                    north = n;
+                if (!(*convert)(lon, lat, e, n)) {
+                    ImportResult failed{{}, ImportFailure::NotStandard, {}};
+                    const std::string c(letterch);
+                    failed.message = "To" + c + "ke " + text::IntText(static_cast<int>(points.size()) + 1) +
+                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lon + ", " + lat +
+                                     "). Uvoz je prekinjen.";
+                    return failed;
                 }
+                east = e;
+                north = n;
             }
             Point p{text::NumericValue(east), text::NumericValue(north), text::NumericValue(ele)};
             if (points.empty()) {
@@ -137,7 +143,7 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
                 s.fixz = north;
                 s.fixy = ele;
             } else {
-                if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge};
+                if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge, {}};
                 const int k = static_cast<int>(s.shots.size()) + 1;
                 Shot& shot = s.shots.emplace_back();
                 shot.shotfrom = text::IntText(k);

@@ -13,7 +13,9 @@ namespace vl::exchange {
 inline constexpr const char* kGpxFilter =
     "GPS Exchange Format (GPX; XML;)|*.gpx;*.xml;|GPX (*.gpx)|*.gpx|XML (*.xml)|*.xml";
 
-// `convert` null: east and north are the longitude and latitude texts as they stand.
-ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* convert);
+// `convert` null: east and north are the longitude and latitude texts as they stand. A point the
+// conversion refuses fails the whole import (degrees never stand among metres), with a message that
+// names the point by its number in the track, its "č" taken from `letterch`.
+ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* convert, std::string_view letterch = "č");
 
 } // namespace vl::exchange

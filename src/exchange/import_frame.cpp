@@ -116,7 +116,7 @@ void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReade
     if (result.failure == ImportFailure::None && static_cast<int>(result.surveys[0].shots.size()) > kMaxShots)
         result.failure = ImportFailure::TooLarge;
     if (result.failure != ImportFailure::None) {
-        Message(ws, CannotOpenMessage(ws, path));
+        Message(ws, result.message.empty() ? CannotOpenMessage(ws, path) : result.message);
         return;
     }
     if (StoreImportedSurveys(ws, std::move(result.surveys), path)) Beep(ws);

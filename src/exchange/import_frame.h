@@ -39,6 +39,7 @@ enum class ImportFailure {
 struct ImportResult {
     std::vector<ImportedSurvey> surveys;
     ImportFailure failure = ImportFailure::None;
+    std::string message; // with a failure: the reader's own message in place of the frame's
 };
 
 // The unit question of the multi-survey imports.

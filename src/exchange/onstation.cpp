@@ -190,7 +190,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     const std::size_t count = file.lines.size();
     std::size_t n = 0;
     auto fail = [&out]() {
-        out.result = {{}, ImportFailure::NotStandard};
+        out.result = {{}, ImportFailure::NotStandard, {}};
         out.grid.reset();
         return out;
     };
@@ -277,7 +277,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             }
             if (!key(l, "shot")) continue;
             if (static_cast<int>(s.shots.size()) >= kMaxShots) {
-                out.result = {{}, ImportFailure::TooLarge};
+                out.result = {{}, ImportFailure::TooLarge, {}};
                 return out;
             }
             Shot& shot = s.shots.emplace_back();

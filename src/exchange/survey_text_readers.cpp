@@ -63,7 +63,7 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
         }
         if (leg) {
             if (haveLeg && f[0] == legFrom && f[1] == legTo) continue; // the same leg measured again
-            if (TooMany(s)) return {{}, ImportFailure::TooLarge};
+            if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = f[1];
@@ -75,7 +75,7 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
             legFrom = f[0];
             legTo = f[1];
         } else {
-            if (TooMany(s)) return {{}, ImportFailure::TooLarge};
+            if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = "*" + f[0];
@@ -125,7 +125,7 @@ ImportResult ReadJama(std::string_view bytes) {
             s.fixy = Spaced(f[3]);
             continue;
         }
-        if (TooMany(s)) return {{}, ImportFailure::TooLarge};
+        if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
         Shot& shot = s.shots.emplace_back();
         shot.shotfrom = reference;
         shot.shotto = station;

@@ -6,6 +6,8 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/bench_fixture.h"
+#include "exchange/exchange_commands.h"
 #include "exchange/gpx.h"
 #include "layers/coordinate_conversion.h"
 #include "layers/exchange_seams.h"
@@ -34,6 +36,30 @@ TEST(ExchangeSeams, GpxTrackConvertedToGaussKruger) {
     EXPECT_NEAR(text::NumericValue(s.shots[0].shotlength), std::hypot(std::hypot(de, dn), 8.0), 1.0);
     std::string e, n;
     EXPECT_FALSE(GpxToGaussKruger("1e400", "46", e, n));
+}
+
+// A track point the conversion refuses fails the import with a message naming the point by its
+// number in the track: no object is made (no degrees among metres), no beep.
+TEST(ExchangeSeams, GpxPointThatCannotBeConvertedFailsTheImport) {
+    for (bool plain : {false, true}) {
+        vl::testing::ExchangeBench b;
+        b.ws.letters = text::Letters::With(!plain);
+        ConnectExchangeSeams(b.ws);
+        const std::string gpx = b.Write("t.gpx", "<gpx><trk><trkseg>"
+                                                 "<trkpt lat=\"46.0779\" lon=\"14.5193\"/>"
+                                                 "<trkpt lat=\"46.0789\" lon=\"14.5201\"/>"
+                                                 "<trkpt lat=\"46.08\" lon=\"1e400\"/>"
+                                                 "</trkseg></trk></gpx>");
+        b.Choose(gpx);
+        b.prompter.answers = {kAnswerYes}; // convert to metres
+        exchange::ObjImGpx(b.ws);
+        EXPECT_EQ(b.ws.store.objectcount(), 0);
+        EXPECT_EQ(b.prompter.beeps, 0);
+        ASSERT_EQ(b.prompter.shown.size(), 2u);
+        const std::string c = plain ? "c" : "č";
+        EXPECT_EQ(b.prompter.shown[1].text,
+                  "To" + c + "ke 3 sledi ni mogo" + c + "e pretvoriti v koordinate GK (1e400, 46.08). Uvoz je prekinjen.");
+    }
 }
 
 TEST(ExchangeSeams, OnStationGridToAndFromTheStore) {

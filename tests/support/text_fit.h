@@ -1,6 +1,6 @@
 #pragma once
 // Finds texts that do not fit their controls: every visible label, edit box, check box, radio
-// button and push button of a window is measured with its own font (QFontMetrics) against the room
+// button, push button and text-only tool button (the status panels) of a window is measured with its own font (QFontMetrics) against the room
 // that the style leaves for its text. Window tests use it to check a window at its default size.
 
 #include <QAbstractButton>
@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QToolButton>
 #include <QWidget>
 
 namespace vl::test {
@@ -81,6 +82,10 @@ inline QStringList CutTexts(QWidget* window) {
             }
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             if (!e->text().isEmpty()) report(w, e->text(), fm.horizontalAdvance(e->text()), LineEditTextRoom(e));
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            // A text-only tool button (a status panel) needs what its size hint asks for the text.
+            if (!t->text().isEmpty() && t->toolButtonStyle() == Qt::ToolButtonTextOnly)
+                report(w, t->text(), t->sizeHint().width(), t->width());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (!b->text().isEmpty() && (qobject_cast<QPushButton*>(b) || qobject_cast<QCheckBox*>(b) ||
                                          qobject_cast<QRadioButton*>(b))) {

@@ -1,5 +1,6 @@
 #include "correction/ui/dis.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,6 +39,13 @@ std::string MisclosureDialogCaller(const std::string& windowName) {
     for (std::string_view w : {req::kDisTloris, req::kDisProfil, req::kDisIprofil, req::kDisMain})
         if (windowName == w) return windowName;
     return {};
+}
+
+std::string MisclosureDialogOpener(const Workspace& ws, const QWidget* active) {
+    // The correction window marks its opening in its own tag.
+    if (ws.mail.korekcija.mnuukrep == req::kPlus) return {};
+    const std::string word = MisclosureDialogCaller(active ? S(active->objectName()) : std::string("main"));
+    return word.empty() ? std::string(req::kDisMain) : word;
 }
 
 Dis::Dis(Workspace& ws, std::string callerWord, std::function<bool(const std::string&)> showWindow, QWidget* parent)
@@ -157,6 +165,11 @@ void Dis::TargetEdited(QTableWidgetItem* item) {
 
 void Dis::Form_Activate() {
     ws_.mail.dis.loaded = true;
+    // Opened again from another window (that window is still the active one while the opening runs
+    // this handler): OK and "Prekliči" return to that window from now on. The user's own return to
+    // the dialog keeps the caller.
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        caller = MisclosureDialogOpener(ws_, active);
     const int c = ws_.store.currentobject;
     // Rows follow a change of the current object; the user's edits of the same object stay.
     if (c >= 1 && c <= ws_.store.objectcount() && ws_.store.object(c).objectid != filledObject_) Fill();

@@ -61,5 +61,8 @@ class Dis : public QWidget, public ActivatedWindow {
 // The caller word of a window that opens the dialog, by the window's object name; "" for the
 // correction window and any other.
 std::string MisclosureDialogCaller(const std::string& windowName);
+// The caller of an opening from `active` (the window active while the dialog is shown; null: none):
+// "" while the correction window's opening is marked ("+"), else a view's word or "main".
+std::string MisclosureDialogOpener(const Workspace& ws, const QWidget* active);
 
 } // namespace vl

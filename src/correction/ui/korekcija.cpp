@@ -851,13 +851,7 @@ void RegisterCorrectionDialogs(Workspace& ws, Main& main) {
     main.RegisterWindow("dis", [&ws, show](Main&) -> QWidget* {
         // The correction window marks its opening in its own tag; any other caller is the window
         // that was active when the dialog was asked for.
-        std::string caller;
-        if (ws.mail.korekcija.mnuukrep != req::kPlus) {
-            QWidget* active = QApplication::activeWindow();
-            caller = MisclosureDialogCaller(active ? S(active->objectName()) : std::string("main"));
-            if (caller.empty()) caller = std::string(req::kDisMain);
-        }
-        return new Dis(ws, caller, show);
+        return new Dis(ws, MisclosureDialogOpener(ws, QApplication::activeWindow()), show);
     });
 }
 

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "core/text/number.h"
@@ -48,7 +50,12 @@ Kontrole::Kontrole(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window)
     connect(strip, &QTabBar::currentChanged, this, [this] { strip_Click(); });
     connect(tabela, &QTableWidget::cellClicked, this, [this](int r, int c) { tabela_Click(r, c); });
     resize(Twips(9405), TwipsY(7110));
-    setMinimumSize(Twips(7920 - kFrameW), TwipsY(9135 - kFrameH));
+    // At least 9135 twips high, and more where the grid's font needs it: the longest actions wrap
+    // onto three lines, so each of the 13 rows holds three lines and a little air.
+    const double row = PixelsToTwips(3 * QFontMetrics(font).lineSpacing() + 4);
+    const double rows = help::kControlsRows;
+    const double minHeight = std::max(9135.0, 1470 + std::ceil(row * (100 * rows - 1) / 99));
+    setMinimumSize(Twips(7920 - kFrameW), TwipsY(minHeight - kFrameH));
     Form_Load();
 }
 

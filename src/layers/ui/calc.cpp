@@ -34,6 +34,20 @@ double Lenient(const QLineEdit* e) {
     return text::NumericValue(S(e->text()));
 }
 
+// A seconds box shows its value to five decimals (a third of a millimetre on the ground), which
+// fits the box; the box keeps the whole value and gives it back while the text is the one shown.
+void ShowSeconds(QLineEdit* e, double v) {
+    const QString shown = Q(text::PlainNumber(text::RoundHalfEven(v, 5)));
+    e->setProperty("shownText", shown);
+    e->setProperty("wholeText", Q(text::PlainNumber(v)));
+    Show(e, S(shown));
+}
+
+std::string SecondsText(const QLineEdit* e) {
+    const QVariant shown = e->property("shownText");
+    return shown.isValid() && e->text() == shown.toString() ? S(e->property("wholeText").toString()) : S(e->text());
+}
+
 } // namespace
 
 Calc::Calc(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ws_(ws) {
@@ -71,13 +85,15 @@ Calc::Calc(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MS
     lat0 = box("lat0", "", 2400, 2280, 1815);
     Command2 = button("Command2", "OK", 4440, 2040, 500);
     Label7 = label("Label7", "WGS - long (stop/min/s)", 360, 3110, 1815, 255);
-    longa = box("longa", "", 360, 3405, 600);
-    longb = box("longb", "", 960, 3405, 600);
-    longc = box("longc", "", 1560, 3405, 600);
+    // Degrees (to "-180"), minutes (to "59") and seconds (to "59.99999") share the row's 1800 twips
+    // by what they hold.
+    longa = box("longa", "", 360, 3405, 480);
+    longb = box("longb", "", 840, 3405, 420);
+    longc = box("longc", "", 1260, 3405, 900);
     Label8 = label("Label8", "WGS - lat (stop/min/s)", 2400, 3110, 1815, 255);
-    lata = box("lata", "", 2400, 3405, 600);
-    latb = box("latb", "", 3000, 3405, 600);
-    latc = box("latc", "", 3600, 3405, 600);
+    lata = box("lata", "", 2400, 3405, 480);
+    latb = box("latb", "", 2880, 3405, 420);
+    latc = box("latc", "", 3300, 3405, 900);
     Command4 = button("Command4", "OK", 4440, 3240, 500);
     Command3 = button("Command3", "Zapri", 2400, 4080, 495);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -106,7 +122,7 @@ void Calc::ShowSplit(double v, QLineEdit* d, QLineEdit* m, QLineEdit* s) {
     const layers::DegreesMinutesSeconds dms = layers::SplitDegrees(v);
     Show(d, text::PlainNumber(dms.degrees));
     Show(m, text::PlainNumber(dms.minutes));
-    Show(s, text::PlainNumber(dms.seconds));
+    ShowSeconds(s, dms.seconds);
 }
 
 void Calc::Command1_Click() {
@@ -137,8 +153,8 @@ void Calc::Command2_Click() {
 }
 
 void Calc::Command4_Click() {
-    const double lon = layers::JoinDegrees(S(longa->text()), S(longb->text()), S(longc->text()));
-    const double lat = layers::JoinDegrees(S(lata->text()), S(latb->text()), S(latc->text()));
+    const double lon = layers::JoinDegrees(S(longa->text()), S(longb->text()), SecondsText(longc));
+    const double lat = layers::JoinDegrees(S(lata->text()), S(latb->text()), SecondsText(latc));
     Show(long0, text::PlainNumber(lon));
     Show(lat0, text::PlainNumber(lat));
     ToGk(lon, lat);

@@ -1,5 +1,7 @@
 #include "platform/qt/window_host.h"
 
+#include "platform/qt/screen_fit.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -71,6 +73,11 @@ void WindowHost::show(QWidget* window) {
     if (!window) return;
     auto* a = dynamic_cast<ActivatedWindow*>(window);
     bool wasActive = window->isActiveWindow();
+    // The designed geometry is checked against the screen once, before the first showing.
+    if (window->isWindow() && !window->property("vlScreenFitted").toBool()) {
+        window->setProperty("vlScreenFitted", true);
+        KeepWindowInsideScreen(window);
+    }
     window->show();
     window->raise();
     window->activateWindow();

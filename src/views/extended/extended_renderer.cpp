@@ -252,7 +252,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                     const ExtendedPassage ps =
                         BuildExtendedPassage(ws, m, v, o, sh, st.updownoverride,
                                              [t](CanvasPoint p) { return t->Corner(p); }, t->page && t->rules.fileWallCorners);
-                    SetPassagePen(c, gs, st.modelcolour);
+                    // On paper the wall outline is one printer pixel (2.4 twips) wide.
+                    SetPassagePen(c, gs, st.modelcolour, t->page ? 2.4 / tppx : 1);
                     for (const auto& poly : ps.polygons) c.Polygon(poly);
                     c.SetFill({});
                 }
@@ -285,20 +286,24 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         station(CanvasElement::ToStation, B, st.topointcolour, st.topointsize, st.tolabel,
                                 st.tolabelcolour, st.tolabelsize);
                 }
-                if (checks.diskrepance) {
+                // Misclosure links: one screen pixel wide on the window, one printer pixel on paper (as
+                // wide as the leg in the SVG); drawn after the object's name on paper.
+                auto drawLinks = [&] {
+                    if (!checks.diskrepance) return;
                     const auto links = MisclosureLinks(om.ties[sh], sh, n, A, B, [&](int other, char end) {
                         return t->Snap(ExtendedToScreen(m, v, o, om.unfold[other].end(end)));
                     });
-                    if (!links.empty()) {
-                        const double width =
-                            t->page && t->rules.linkWidthFromLeg ? st.legwidth * 2.4 / tppx : 1;
-                        c.SetPen({PaintColour(gs, gs.misclosurecolor), width, LineStyleFromCode(gs.misclosurestyle)});
-                        for (const Segment& l : links) {
-                            c.BeginElement(CanvasElement::MisclosureLink);
-                            c.Line(l.a, l.b);
-                        }
+                    if (links.empty()) return;
+                    const double width = !t->page                 ? 1
+                                         : t->rules.linkWidthFromLeg ? st.legwidth * 2.4 / tppx
+                                                                     : 2.4 / tppx;
+                    c.SetPen({PaintColour(gs, gs.misclosurecolor), width, LineStyleFromCode(gs.misclosurestyle)});
+                    for (const Segment& l : links) {
+                        c.BeginElement(CanvasElement::MisclosureLink);
+                        c.Line(l.a, l.b);
                     }
-                }
+                };
+                if (!t->page) drawLinks();
                 // The fixed-point dot (window only) and the object's name above the fixed station: on the
                 // window at the end `fixshot` names, on paper at every end that bears the fixed station's name.
                 if (fixFrom || fixTo) {
@@ -333,6 +338,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         name(fixFrom ? A : B);
                     }
                 }
+                if (t->page) drawLinks();
             }
         }
     }

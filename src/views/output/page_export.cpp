@@ -117,9 +117,10 @@ bool RunViewExport(Workspace& ws, bool refused, const std::string& filter, std::
                                     "ji od 0.");
         return false;
     }
-    const auto target = exchange::AskExportTarget(ws, filter, [extension](const std::string& path, int) {
-        return exchange::WithExtension(path, extension, {extension});
-    });
+    const auto target = exchange::AskExportTarget(
+        ws, filter,
+        [extension](const std::string& path, int) { return exchange::WithExtension(path, extension, {extension}); },
+        "Datoteka");
     if (!target) return false;
     ViewExportOutcome outcome;
     const bool ok = exchange::WriteExportFile(

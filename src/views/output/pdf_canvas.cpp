@@ -155,10 +155,37 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
     AppendPdfLine(piece_, "s");
 }
 
+// A hall: filled or only stroked like the walls, dashed by the passage model's line style; the
+// points come closed (the first repeated) and the join line is set twice in every view.
+void PdfCanvas::HallPolygon(std::span<const CanvasPoint> points) {
+    const std::string_view dash = walls_.dashed ? "[ 4 6] 0 d" : "[ ] 0 d";
+    if (fill_.solid) {
+        AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
+        AppendPdfLine(piece_, "0.000 w");
+        AppendPdfLine(piece_, dash);
+        AppendPdfLine(piece_, "0 j");
+        AppendPdfLine(piece_, "0 j");
+        AppendPdfColour(piece_, fill_.colour, "rg");
+        Path(points, false);
+        AppendPdfLine(piece_, "h");
+        AppendPdfLine(piece_, "f*");
+        return;
+    }
+    AppendPdfColour(piece_, pen_.colour, "RG");
+    AppendPdfLine(piece_, "0.216 w");
+    AppendPdfLine(piece_, dash);
+    Path(points, false);
+    AppendPdfLine(piece_, "s");
+}
+
 void PdfCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
     if (element_ == CanvasElement::Passage) {
         WallPolygon(points);
+        return;
+    }
+    if (element_ == CanvasElement::Hall) {
+        HallPolygon(points);
         return;
     }
     if (fill_.solid) {

@@ -69,6 +69,7 @@ class PdfCanvas : public PieceCanvas {
     void Number(double v);
     void Path(std::span<const CanvasPoint> points, bool roundToTwips);
     void WallPolygon(std::span<const CanvasPoint> points);
+    void HallPolygon(std::span<const CanvasPoint> points);
 
     double pageHeight_;
     PdfWallOptions walls_;

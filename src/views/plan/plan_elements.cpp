@@ -72,9 +72,9 @@ double PlanMapper::Distance(int obj, double x, double y, double z) const {
     return proj.Distance(u, v, h);
 }
 
-void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour) {
+void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour, double width) {
     Pen pen;
-    pen.width = 1;
+    pen.width = width;
     pen.style = LineStyleFromCode(gs.modellinestyle);
     if (gs.modelfilled == 1) {
         pen.colour = PaintColour(gs, gs.modeloutline == 1 ? gs.modeloutlinecolor : modelcolour);

@@ -55,8 +55,8 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
 // Both steps, for one shot.
 PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
                             const ShotStyle& style, const PlanMapper& m);
-// Pen and fill of the passage polygons.
-void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour);
+// Pen and fill of the passage polygons; `width` in screen pixels.
+void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour, double width = 1);
 
 // Misclosure links of a shot: from this shot's end to the other shot's end, for every tie entry
 // with a misclosure status whose other shot has a lower index (so each link is drawn once).

@@ -294,6 +294,7 @@ PageRules PdfPageRules() {
     r.nameRiseMmPerPt = 0;
     r.nameDropMm = 8 / kPdfPointsPerMm;
     r.nameAtEachEnd = false;
+    r.hallOnPixels = true;
     return r;
 }
 

@@ -167,6 +167,7 @@ class KorekcijaTest : public QObject {
     void sectionAndShortestChainFromTheMenus();
     void redrawAfterAnotherObjectWasClosed();
     void openingAgainSettlesPendingChanges();
+    void misclosureDialogReturnsToItsLatestOpener();
 };
 
 void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
@@ -712,6 +713,40 @@ void KorekcijaTest::openingAgainSettlesPendingChanges() {
             FlushDeletes();
             QVERIFY(Snapshot(f.obj()) == settled);
         }
+// The misclosure dialog opened from the plan and, while it is still open, again from the main
+// window: OK returns to the main window (the latest opener), not to the plan.
+void KorekcijaTest::misclosureDialogReturnsToItsLatestOpener() {
+    Fixture f;
+    f.main->ShowWindow("tloris");
+    auto* plan = dynamic_cast<Tloris*>(f.main->Window("tloris"));
+    QVERIFY(plan);
+    QVERIFY(QTest::qWaitForWindowActive(plan));
+    plan->Item("mnudis")->trigger();
+    auto* d = dynamic_cast<Dis*>(f.main->Window("dis"));
+    QVERIFY(d);
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("tloris"));
+    // The user's own return to the dialog keeps the caller.
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    d->Form_Activate();
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("tloris"));
+    // Opened again from the main window.
+    WindowHost::show(f.main.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    f.main->Item("mnudis")->trigger();
+    QCOMPARE(f.main->Window("dis"), static_cast<QWidget*>(d)); // the same dialog
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("main"));
+    // And from the plan once more: back to the plan.
+    WindowHost::show(plan);
+    QVERIFY(QTest::qWaitForWindowActive(plan));
+    plan->Item("mnudis")->trigger();
+    QCOMPARE(QString::fromStdString(d->caller), QStringLiteral("tloris"));
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    // "Prekliči" returns to the plan, which becomes the active window.
+    d->Command1_Click();
+    QTRY_VERIFY(!f.main->Window("dis"));
+    QTRY_VERIFY(plan->isActiveWindow());
+    plan->close();
+    FlushDeletes();
 }
 
 QTEST_MAIN(KorekcijaTest)

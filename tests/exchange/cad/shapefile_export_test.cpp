@@ -186,6 +186,9 @@ TEST(ShapefileExport, QuestionsBeforeAnyWriteAndNoPartialSets) {
     EXPECT_EQ(ExportShapefiles(f.ws, ShapefileExportOptions{}), 0);
     EXPECT_EQ(testing::ReadAll(base.string() + "_lines.shp"), "old");
     EXPECT_FALSE(fs::exists(base.string() + "_lines.dbf"));
+    // Its questions keep the message box's own title.
+    ASSERT_FALSE(f.prompter.shown.empty());
+    EXPECT_EQ(f.prompter.shown.back().title, "");
     // Only the point set: no question about the others.
     const std::size_t asked = f.prompter.shown.size();
     f.ChooseFile(base.string() + ".shp");

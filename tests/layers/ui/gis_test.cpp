@@ -219,8 +219,19 @@ void GisTest::conversionMenusAndCalculator() {
     c.Command2_Click();
     QCOMPARE(c.cordy->text(), QStringLiteral("5463190"));
     QCOMPARE(c.cordx->text(), QStringLiteral("5103869"));
+    // The seconds show five decimals; the whole value stays behind them, so the way back from
+    // degrees, minutes and seconds lands on the same metre. A typed value is read as typed.
+    QVERIFY(c.longc->text().size() <= 7);
     c.Command4_Click();
     QCOMPARE(c.cordy->text(), QStringLiteral("5463190"));
+    QCOMPARE(c.cordx->text(), QStringLiteral("5103869"));
+    const QString seconds = c.latc->text();
+    c.latc->setText(QStringLiteral("10"));
+    c.Command4_Click();
+    QVERIFY(c.cordx->text() != QStringLiteral("5103869"));
+    c.latc->setText(seconds);
+    c.Command4_Click();
+    QCOMPARE(c.cordx->text(), QStringLiteral("5103869"));
 
     // The GPX import's conversion: a WGS84 track point, decimal comma allowed, without the prefix.
     const QString lon = c.long0->text(), lat = c.lat0->text();

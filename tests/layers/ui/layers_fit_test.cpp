@@ -59,10 +59,22 @@ void LayersFitTest::windowsFit() {
         QVERIFY(QTest::qWaitForWindowExposed(&c));
         c.Command1_Click();
         QStringList cut = test::CutTexts(&c);
-        // The unrounded results are longer than their boxes by design; they show from their start.
+        // The unrounded decimal degrees are longer than their boxes by design; they show from their
+        // start. Degrees, minutes and seconds fit, also the widest seconds.
         cut.erase(std::remove_if(cut.begin(), cut.end(),
                                  [](const QString& s) {
-                                     return s.startsWith(QStringLiteral("long")) || s.startsWith(QStringLiteral("lat"));
+                                     return s.startsWith(QStringLiteral("long0:")) || s.startsWith(QStringLiteral("lat0:"));
+                                 }),
+                  cut.end());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        c.longa->setText(QStringLiteral("-180"));
+        c.longb->setText(QStringLiteral("59"));
+        c.longc->setText(QStringLiteral("59.99999"));
+        c.latc->setText(QStringLiteral("59.99999"));
+        cut = test::CutTexts(&c);
+        cut.erase(std::remove_if(cut.begin(), cut.end(),
+                                 [](const QString& s) {
+                                     return s.startsWith(QStringLiteral("long0:")) || s.startsWith(QStringLiteral("lat0:"));
                                  }),
                   cut.end());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));

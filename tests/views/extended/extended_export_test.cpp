@@ -142,6 +142,7 @@ TEST(ExtendedPdf, StationsNamesAndLinks) {
     LoadExtendedProfile(t.ws, t.m);
     t.m.zoom = 100;
     t.ws.graphics.misclosurestyle = 2;
+    t.ws.graphics.misclosurecolor = RgbColour(1, 2, 3);
     t.v.checks.stene = false;
     t.v.checks.tocke = true;
     t.v.checks.vizure = true;
@@ -164,6 +165,17 @@ TEST(ExtendedPdf, StationsNamesAndLinks) {
         return std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), r), std::sregex_iterator());
     };
     EXPECT_EQ(count(name), 2); // shots 1 and 3
+    // Shot 3 writes its name (it ends on a) before its link.
+    std::size_t lastName = 0;
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), name); it != std::sregex_iterator(); ++it)
+        lastName = static_cast<std::size_t>(it->position());
+    EXPECT_LT(lastName, pdf.find("[ 1 5 ] 0 d"));
+    files::StringSink svgSink;
+    ASSERT_TRUE(WriteExtendedSvg(t.ws, t.m, t.v, svgSink).complete);
+    const std::string& svg = svgSink.bytes();
+    const std::size_t svgLink = svg.find("<line stroke='rgb(1,2,3)'");
+    ASSERT_NE(svgLink, std::string::npos) << svg;
+    EXPECT_LT(svg.rfind(">Jama 1<"), svgLink) << svg;
     // Dots: 0.48 x size points in radius; shot 1's from-station at page x (6000 - 750) x 0.02 x 2.834.
     EXPECT_NE(pdf.find("\r\n0.000 0.000 0.000 RG\r\n0.000 w\r\n[ ] 0 d\r\n"), std::string::npos);
 }
@@ -351,6 +363,16 @@ TEST(ExtendedExport, RefusalsAndTheCommand) {
     EXPECT_EQ(s.prompter.beeps, beeps + 2);
     EXPECT_TRUE(fs::exists(dir.path / "x.PDF.pdf"));
     EXPECT_TRUE(fs::exists(dir.path / "x.svg"));
+    // Replacing asks under the title "Datoteka".
+    for (const char* name : {"x.PDF.pdf", "x.svg"}) {
+        s.dialogs.results.push_back({{(dir.path / name).string()}, 1});
+        s.prompter.answers.push_back(kAnswerCancel);
+        const std::size_t asked = s.prompter.shown.size();
+        EXPECT_FALSE(std::string(name) == "x.svg" ? ExportExtendedSvg(s.ws, s.model, s.view)
+                                                  : ExportExtendedPdf(s.ws, s.model, s.view));
+        ASSERT_EQ(s.prompter.shown.size(), asked + 1);
+        EXPECT_EQ(s.prompter.shown.back().title, "Datoteka");
+    }
 }
 
 } // namespace

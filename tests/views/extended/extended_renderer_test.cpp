@@ -142,6 +142,55 @@ TEST(ExtendedDrawing, MisclosureLinkFromTheHigherShot) {
     EXPECT_EQ(LineOfColour(none, {255, 0, 0}), nullptr);
 }
 
+// On the printer the walls and the misclosure links are one printer pixel wide (2.4 twips, here
+// 0.24 of a 10-twip screen pixel) and the object's name comes before the shot's links; the window
+// keeps one screen pixel.
+TEST(ExtendedDrawing, PrinterWidthsAndNameBeforeLinks) {
+    Workspace ws;
+    ws.graphics.misclosurecolor = RgbColour(255, 0, 0);
+    ws.graphics.modelcolors[0] = RgbColour(0, 0, 255);
+    FillObject(ws, 1, {{"a", "b", "10", "0"}, {"b", "c", "10", "90"}, {"c", "d", "10", "180"}, {"d", "a", "12", "270"}},
+               {{3, 4}});
+    for (int i = 1; i <= 4; ++i) {
+        Shot& s = ws.store.object(1).shot(i);
+        s.up1 = "1", s.down1 = "1";
+        s.drawflags |= 128;
+    }
+    ExtendedModel m;
+    LoadExtendedProfile(ws, m);
+    ExtendedView v;
+    v.width = 6000, v.height = 4000, v.tppx = v.tppy = 10;
+    v.checks.diskrepance = true;
+    v.checks.ravnilo = false;
+    v.checks.stene = true;
+    v.checks.imeobj = true;
+    RecordingCanvas window, page;
+    DrawExtendedProfile(ws, m, v, window, &page);
+    for (const RecordingCanvas* rc : {&window, &page}) {
+        const double pixel = rc == &page ? 0.24 : 1;
+        const CanvasOp* link = LineOfColour(*rc, {255, 0, 0});
+        ASSERT_NE(link, nullptr);
+        EXPECT_NEAR(link->pen.width, pixel, 1e-12);
+        int walls = 0;
+        for (const CanvasOp* op : rc->OfKind(CanvasOp::Kind::Polygon)) {
+            if (op->pen.colour != Rgb{0, 0, 255}) continue;
+            ++walls;
+            EXPECT_NEAR(op->pen.width, pixel, 1e-12);
+        }
+        EXPECT_GT(walls, 0);
+    }
+    // Shot 4 ends on the fixed station a and draws the link: on paper its name comes first.
+    std::ptrdiff_t lastName = -1, linkAt = -1;
+    for (std::size_t i = 0; i < page.ops().size(); ++i) {
+        const CanvasOp& op = page.ops()[i];
+        if (op.kind == CanvasOp::Kind::Text && op.text == "Jama 1") lastName = static_cast<std::ptrdiff_t>(i);
+        if (op.kind == CanvasOp::Kind::Line && op.pen.colour == Rgb{255, 0, 0}) linkAt = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(lastName, 0);
+    ASSERT_GE(linkAt, 0);
+    EXPECT_LT(lastName, linkAt);
+}
+
 TEST(ExtendedDrawing, RulerOnWindowAndPage) {
     Workspace ws;
     ws.graphics.infracolor = RgbColour(1, 2, 3);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "core/files/output_sink.h"
@@ -344,6 +345,103 @@ TEST(ProfileSvg, HallPolygonOnWholePixels) {
         const double tx = x / 0.02 + 750, ty = y / 0.02 - 2925;
         EXPECT_NEAR(tx / 15, std::nearbyint(tx / 15), 1e-6) << x;
         EXPECT_NEAR(ty / 15, std::nearbyint(ty / 15), 1e-6) << y;
+    }
+}
+
+// A hall in the PDF of the plan and of the profile: dashed by the passage model's line style also
+// when filled, the join line twice on a filled hall, and every corner on the window's whole pixels
+// (the same grid as the window and the SVG).
+TEST(ViewPdf, HallPolygonFormsAndWholePixels) {
+    struct Case {
+        bool profile, filled;
+        int linestyle;
+    };
+    const Case cases[] = {{false, true, 0}, {false, true, 2}, {false, false, 0}, {false, false, 1},
+                          {true, true, 0},  {true, true, 3},  {true, false, 0},  {true, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "profile " << c.profile << " filled " << c.filled << " style "
+                                          << c.linestyle);
+        Workspace ws;
+        plantest::AddObject(ws, "H", {{"a", "b", 0, 0, 1, 3.33, 1.1, 2}, {"b", "c", 3.33, 1.1, 2, 6.71, -2.5, 9}});
+        std::string rec = "\x01";
+        rec += std::string("\x00\x03", 2);
+        rec += std::string("\x00\x01+", 3) + std::string("\x00\x01-", 3) + std::string("\x00\x02-", 3);
+        ws.store.object(1).roomrecord = rec;
+        ws.graphics.modelcolors[0] = 255 * 256; // green
+        ws.graphics.modelfilledbox = c.filled;
+        ws.graphics.modelfilled = c.filled;
+        ws.graphics.modellinestyle = c.linestyle;
+        PlanViewState view = plantest::View();
+        view.obrat = 20;
+        PlanScene scene;
+        if (c.profile)
+            ActivateProfile(ws, view, 10, scene);
+        else
+            ActivatePlan(ws, view, scene);
+        view.zoom = 100;
+        view.dx = view.dy = 0;
+        files::StringSink sink;
+        const ViewExportOutcome o = c.profile ? WriteProfilePdf(ws, view, 10, scene, sink)
+                                              : WritePlanPdf(ws, view, scene, sink);
+        ASSERT_TRUE(o.complete);
+        ExpectPdfStructure(sink.bytes());
+        WriteFile(TempPath(std::string(c.profile ? "profile" : "plan") + "_hall_" + (c.filled ? "filled" : "outline") +
+                           std::to_string(c.linestyle) + ".pdf"),
+                  sink.bytes());
+        const std::string dash = c.linestyle != 0 ? "\\[ 4 6\\] 0 d" : "\\[ \\] 0 d";
+        const std::string path = "([^\r\n]* m\r\n(?:[^\r\n]* l\r\n){3})";
+        const std::string form = c.filled ? "0\\.000 0\\.000 0\\.000 RG\r\n0\\.000 w\r\n" + dash +
+                                                "\r\n0 j\r\n0 j\r\n0\\.00 1\\.00 0\\.00 rg\r\n" + path + "h\r\nf\\*\r\n"
+                                          : "0\\.00 1\\.00 0\\.00 RG\r\n0\\.216 w\r\n" + dash + "\r\n" + path + "s\r\n";
+        std::smatch hall;
+        const std::string& doc = sink.bytes();
+        ASSERT_TRUE(std::regex_search(doc, hall, std::regex(form))) << doc;
+        std::vector<std::pair<double, double>> vertices;
+        const std::string pts = hall[1].str();
+        const std::regex pair("(-?[0-9.]+) (-?[0-9.]+) [ml]");
+        for (auto it = std::sregex_iterator(pts.begin(), pts.end(), pair); it != std::sregex_iterator(); ++it)
+            vertices.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+        ASSERT_EQ(vertices.size(), 4u);
+        EXPECT_EQ(vertices.front(), vertices.back());
+        // Points back to window twips (2.834 points to the millimetre, 0.02 mm to the twip, the
+        // A4 page's corner at 750, -2925 twips): whole multiples of the 15 twips of a pixel.
+        for (const auto& [x, y] : vertices) {
+            const double tx = x / 2.834 / 0.02 + 750, ty = (842 - y) / 2.834 / 0.02 - 2925;
+            EXPECT_NEAR(tx / 15, std::nearbyint(tx / 15), 1e-6) << x;
+            EXPECT_NEAR(ty / 15, std::nearbyint(ty / 15), 1e-6) << y;
+        }
+    }
+}
+
+// The overwrite question of the plan's and the profile's PDF and SVG exports has the title
+// "Datoteka"; Cancel leaves the file, OK replaces it.
+TEST(ViewExport, OverwriteQuestionUnderDatoteka) {
+    struct Case {
+        const char* name;
+        std::function<bool(Sample&)> run;
+    };
+    const Case cases[] = {
+        {"plan.pdf", [](Sample& s) { return ExportPlanPdf(s.ws, s.view, s.scene); }},
+        {"plan.svg", [](Sample& s) { return ExportPlanSvg(s.ws, s.view, s.scene); }},
+        {"profil.pdf", [](Sample& s) { return ExportProfilePdf(s.ws, s.view, s.tilt, s.scene); }},
+        {"profil.svg", [](Sample& s) { return ExportProfileSvg(s.ws, s.view, s.tilt, s.scene); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s;
+        const TempDir dir;
+        const fs::path path = dir.path / c.name;
+        for (int answer : {kAnswerCancel, kAnswerOk}) {
+            WriteFile(path, "old");
+            s.dialogs.results.push_back({{path.string()}, 1});
+            s.prompter.answers.push_back(answer);
+            const std::size_t asked = s.prompter.shown.size();
+            EXPECT_EQ(c.run(s), answer == kAnswerOk);
+            ASSERT_EQ(s.prompter.shown.size(), asked + 1);
+            EXPECT_EQ(s.prompter.shown.back().title, "Datoteka");
+            EXPECT_EQ(s.prompter.shown.back().text, "Datoteka " + path.string() + " že obstaja. Naj jo povozim?");
+            EXPECT_EQ(ReadAll(path) == "old", answer == kAnswerCancel);
+        }
     }
 }
 

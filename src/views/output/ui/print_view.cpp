@@ -104,7 +104,8 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
 
     PrintedPage page;
     PageFrame frame = job.drawPage(page);
-    if (SpillsOverPage(page, frame) &&
+    const bool spills = SpillsOverPage(page, frame);
+    if (spills &&
         AskMessage(ws, "Tiskanje",
                    "Na" + ws.letters.letterch + "rt se je prelomil preko strani!\r\nAli naj bo vseeno natisnjen?",
                    kYesNo) != kAnswerYes)
@@ -123,6 +124,8 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
         ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
         return false;
     }
+    // A drawing that fits its page ends with the beep; one printed after the question does not.
+    if (!spills && ws.prompter) ws.prompter->Beep();
     return true;
 }
 

@@ -40,7 +40,8 @@ PrinterChooser PrinterDialogChooser(QWidget* parent);
 
 // "Natisni": page preview on, the printer chosen, paper and orientation from the page setup, the
 // page drawn once into a recording; a drawing that reaches beyond the page asks whether to print
-// anyway before anything goes to the printer. True when the page was printed.
+// anyway before anything goes to the printer. A drawing that fits its page ends with a beep. True
+// when the page was printed.
 bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrintJob& job);
 
 // The bitmap name rule: ".bmp" is appended unless the name already ends in it (letter case counts).

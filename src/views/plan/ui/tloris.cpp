@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -467,6 +468,27 @@ void Tloris::BuildStatusBar() {
     }
     panel("meri", "", 2293)->setText(Q("Merilo 1: " + text::PlainNumber(view.scale)));
     panel("zoom", "", 2293);
+    // Each value panel is at least as wide as its widest realistic text (Gauss-Krüger coordinates
+    // with their leading zone digit, a scale of 1:50000, a zoom in the thousands), so that none is cut.
+    const int dec = std::max(0, ws_.settings.decimals);
+    const std::string fraction = dec > 0 ? "." + std::string(static_cast<std::size_t>(dec), '8') : std::string();
+    auto atLeast = [&](const char* key, const std::string& widest) {
+        QToolButton* b = Panel(key);
+        if (!b) return;
+        const QString shown = b->text();
+        b->setText(Q(widest));
+        b->setMinimumWidth(b->sizeHint().width());
+        b->setText(shown);
+    };
+    const std::string coordinate = "5888888" + fraction + " " + ws_.settings.unitname;
+    atLeast("hori", ws_.settings.kox + coordinate);
+    atLeast("trans", ws_.settings.koy + coordinate);
+    atLeast("verti", ws_.settings.koz + "-8888" + fraction + " " + ws_.settings.unitname);
+    atLeast("meri", "Merilo 1: 50000");
+    atLeast("zoom", "Zoom: 8888" + fraction);
+    // The window is never narrower than its status bar, so that every panel lies inside it.
+    bar->layout()->activate();
+    setMinimumWidth(std::max(minimumWidth(), bar->minimumSizeHint().width()));
     SetSwitchPanel("vrtenje", true);
     if (IsProfile()) SetSwitchPanel("nagib", true);
     SetSwitchPanel("hitro", view.checks.hitro);

@@ -17,6 +17,7 @@ void Profil::Form_Activate() {
     SetTitle();
     SyncLayerItems();
     const bool redraw = ActivateProfile(ws_, view, tilt, scene);
+    ShowZoom(); // the first activation fits the drawing: the panel shows that zoom from the start
     if (texts_.Size() > 200000) texts_.Clear();
     if (redraw) DrawPlanView();
 }

@@ -105,7 +105,9 @@ class PrintViewTest : public QObject {
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             const QString pdf = e.dir.filePath("page.pdf");
             QFile::remove(pdf);
+            const int beeps = e.prompter.beeps;
             QVERIFY2(print(vl::testing::ToPdf(pdf)), qPrintable(name));
+            QVERIFY2(e.prompter.beeps == beeps + 1, qPrintable(name)); // a page that holds the drawing beeps
             QVERIFY2(e.prompter.shown.empty(), qPrintable(name + ": " + (e.prompter.shown.empty() ? QString() : QString::fromStdString(e.prompter.shown[0].text)))); // the page held the whole drawing
 
             const QString info = Run({"pdfinfo", pdf.toStdString()});
@@ -167,6 +169,7 @@ class PrintViewTest : public QObject {
         w.view.zoom *= 40; // the cave spreads far beyond the page
         w.view.scale = 20;
         e.prompter.answers = {vl::kAnswerNo};
+        const int beeps = e.prompter.beeps;
         const QString pdf = e.dir.filePath("spill.pdf");
         QVERIFY(!w.PrintPlan(vl::testing::ToPdf(pdf)));
         QCOMPARE(e.prompter.shown.size(), size_t(1));
@@ -175,6 +178,7 @@ class PrintViewTest : public QObject {
         e.prompter.answers = {vl::kAnswerYes};
         QVERIFY(w.PrintPlan(vl::testing::ToPdf(pdf)));
         QVERIFY(QFile::exists(pdf));
+        QCOMPARE(e.prompter.beeps, beeps); // no beep after the page-break question, either answer
         // The printer dialog cancelled: nothing printed, nothing said, the page preview stays.
         e.prompter.shown.clear();
         QVERIFY(!w.PrintPlan([](QPrinter&) { return false; }));

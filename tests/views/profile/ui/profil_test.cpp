@@ -5,12 +5,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <cmath>
 
 #include "platform/qt/window_host.h"
 #include "support/ground_grid.h"
 #include "support/view_print.h"
+#include "views/common/view_navigation.h"
 #include "views/output/recording_canvas.h"
 #include "views/profile/profile_view.h"
 #include "views/profile/ui/profil.h"
@@ -58,6 +60,22 @@ class ProfilTest : public QObject {
         w.view.tag = "start";
         w.Form_Activate();
         QCOMPARE(w.view.obrat, 90.0);
+    }
+
+    // At its default size the window fits the sample at a zoom other than the starting 100; the
+    // zoom panel shows that zoom from the start, and one wheel notch later the new one.
+    void zoomPanelShowsTheFittedZoomFromTheStart() {
+        SampleEnv e;
+        vl::Profil w(e.ws);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.view.zoom != 100);
+        auto shown = [&] { return QString::fromStdString("Zoom: " + vl::ViewNumber(w.view.zoom, e.ws.settings.decimals)); };
+        QCOMPARE(w.Panel("zoom")->text(), shown());
+        const double before = w.view.zoom;
+        w.MouseWheel(120);
+        QVERIFY(w.view.zoom != before);
+        QCOMPARE(w.Panel("zoom")->text(), shown());
     }
 
     void gridItemFollowsTheLoadedGrid() {
