@@ -713,6 +713,8 @@ void KorekcijaTest::openingAgainSettlesPendingChanges() {
             FlushDeletes();
             QVERIFY(Snapshot(f.obj()) == settled);
         }
+}
+
 // The misclosure dialog opened from the plan and, while it is still open, again from the main
 // window: OK returns to the main window (the latest opener), not to the plan.
 void KorekcijaTest::misclosureDialogReturnsToItsLatestOpener() {
