@@ -67,6 +67,28 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     Give(p);
 }
+// The no-throw forms too (std::stable_sort's buffer): under AddressSanitizer they do not pass through
+// the forms above.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Take(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    try {
+        return Take(n);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    Give(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    Give(p);
+}
 
 using namespace vl::layers;
 
