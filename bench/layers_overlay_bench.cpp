@@ -1,5 +1,6 @@
-// A point overlay at the table's limit: opening 32,767 points from delimited text, converting them
-// to WGS84 and back, and writing them as text, DXF and a Shapefile set; and all three in one go.
+// A point overlay at the table's limit: opening 32,767 points from delimited text (and 10 MB files that
+// make no rows), converting them to WGS84 and back, and writing them as text, DXF and a Shapefile set;
+// and all three in one go.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,14 @@ void BM_OpenOverlay(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ReadOverlayText(bytes, settings, "E", "N", "H").ok);
 }
 BENCHMARK(BM_OpenOverlay)->Unit(benchmark::kMillisecond);
+
+// Files picked by mistake: 10 MB of line feeds (no row) and 10 MB of tabs on one line (one row).
+void BM_OpenOverlayLineFeeds(benchmark::State& state) {
+    const std::string bytes(10u << 20, state.range(0) ? '\t' : '\n');
+    const PointTable settings;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadOverlayText(bytes, settings, "E", "N", "H").table.rowCount());
+}
+BENCHMARK(BM_OpenOverlayLineFeeds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertOverlay(benchmark::State& state) {
     const PointTable start = ReadOverlayText(Text(), PointTable{}, "E", "N", "H").table;

@@ -37,6 +37,13 @@ public:
         if (IsKnownColour(c)) return static_cast<Colour>(c);
         return c < 0 ? 0 : 0xFFFFFF;
     }
+    // The end of a colour ramp: a plain colour only, since the ramp mixes channels (a system colour,
+    // valid elsewhere, would make colours out of range); held like any other colour out of range.
+    Colour RampEnd(const char* key, const std::string& def) const {
+        const long long c = Whole(key, def);
+        if (c >= 0 && c <= 0xFFFFFF) return static_cast<Colour>(c);
+        return c < 0 ? 0 : 0xFFFFFF;
+    }
     double Size(const char* key, const std::string& def) const { return std::clamp(Number(key, def), 0.0, 30.0); }
     bool Check(const char* key) const { return Number(key, "0") == 1; }
     ColouringMode Mode(const char* key) const {
@@ -124,28 +131,28 @@ void ReadStyleProfile(Workspace& ws, const SettingsStore& store) {
 
     gs.fixcolor = r.Colour_("fixb", "65535");
     gs.fixsize = r.Size("fixs", "3");
-    gs.pointcolors[0] = r.Colour_("tockab", "65280");
-    gs.pointcolors[kSpekter] = r.Colour_("tockab2", "3840");
+    gs.pointcolors[0] = r.RampEnd("tockab", "65280");
+    gs.pointcolors[kSpekter] = r.RampEnd("tockab2", "3840");
     gs.pointsizes[0] = r.Size("tockas", "2");
     gs.pointcolormode = r.Mode("tockabnacin");
     gs.pointsizemode = r.Mode("tockasnacin");
-    gs.labelcolors[0] = r.Colour_("oznakab", "0");
-    gs.labelcolors[kSpekter] = r.Colour_("oznakab2", "0");
+    gs.labelcolors[0] = r.RampEnd("oznakab", "0");
+    gs.labelcolors[kSpekter] = r.RampEnd("oznakab2", "0");
     gs.labelsizes[0] = r.Size("oznakas", "8.25");
     gs.labelcolormode = r.Mode("oznakabnacin");
     gs.labelsizemode = r.Mode("oznakasnacin");
-    gs.shotcolors[0] = r.Colour_("vizurab", "0");
-    gs.shotcolors[kSpekter] = r.Colour_("vizurab2", "0");
+    gs.shotcolors[0] = r.RampEnd("vizurab", "0");
+    gs.shotcolors[kSpekter] = r.RampEnd("vizurab2", "0");
     gs.shotwidths[0] = r.Size("vizuras", "1");
     gs.shotcolormode = r.Mode("vizurabnacin");
     gs.shotwidthmode = r.Mode("vizurasnacin");
-    gs.passagecolors[0] = r.Colour_("pasazab", "0");
-    gs.passagecolors[kSpekter] = r.Colour_("pasazab2", "0");
+    gs.passagecolors[0] = r.RampEnd("pasazab", "0");
+    gs.passagecolors[kSpekter] = r.RampEnd("pasazab2", "0");
     gs.passagesize = r.Size("pasazas", "1");
     gs.passagecolormode = r.Mode("pasazabnacin");
     gs.passageoutlinecolorbox = r.Colour_("pasazaobroba", "8438015");
-    gs.modelcolors[0] = r.Colour_("modelb", "0");
-    gs.modelcolors[kSpekter] = r.Colour_("modelb2", "0");
+    gs.modelcolors[0] = r.RampEnd("modelb", "0");
+    gs.modelcolors[kSpekter] = r.RampEnd("modelb2", "0");
     gs.modelcolormode = r.Mode("modelbnacin");
     gs.modeloutlinecolorbox = r.Colour_("modelobroba", "8438015");
     SetModelDotted(gs, r.Check("modellinija"));

@@ -9,16 +9,36 @@ namespace vl::layers {
 
 std::vector<std::string_view> SplitAnyLines(std::string_view bytes) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char ch = bytes[i];
-        if (ch != '\r' && ch != '\n') continue;
-        lines.push_back(bytes.substr(start, i - start));
-        if (ch == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < bytes.size()) lines.push_back(bytes.substr(start));
+    AnyLines walk(bytes);
+    for (std::string_view line; walk.Next(line);) lines.push_back(line);
     return lines;
+}
+
+bool AnyLines::Next(std::string_view& line) {
+    if (at_ >= bytes_.size()) return false;
+    const std::size_t end = bytes_.find_first_of("\r\n", at_);
+    if (end == std::string_view::npos) {
+        line = bytes_.substr(at_);
+        at_ = bytes_.size();
+        return true;
+    }
+    line = bytes_.substr(at_, end - at_);
+    at_ = end + 1;
+    if (bytes_[end] == '\r' && at_ < bytes_.size() && bytes_[at_] == '\n') ++at_;
+    return true;
+}
+
+bool SeparatedFields::Next(std::string_view& field) {
+    if (done_) return false;
+    const std::size_t end = separator_.empty() ? std::string_view::npos : line_.find(separator_, at_);
+    if (end == std::string_view::npos) {
+        field = line_.substr(at_);
+        done_ = true;
+        return true;
+    }
+    field = line_.substr(at_, end - at_);
+    at_ = end + separator_.size();
+    return true;
 }
 
 std::string OneLineEnd(std::string_view s) {
@@ -72,10 +92,14 @@ bool IsUtf8BeyondAscii(std::string_view s) {
 
 } // namespace
 
+OutsideText ClassifyOutsideText(std::string_view bytes, bool utf8) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {bytes.substr(3), true};
+    return {bytes, utf8 || IsUtf8BeyondAscii(bytes)};
+}
+
 std::string OutsideTextToUtf8(std::string_view bytes, bool utf8) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    if (utf8 || IsUtf8BeyondAscii(bytes)) return std::string(bytes);
-    return text::Cp1250ToUtf8(bytes);
+    const OutsideText t = ClassifyOutsideText(bytes, utf8);
+    return t.utf8 ? std::string(t.bytes) : text::Cp1250ToUtf8(t.bytes);
 }
 
 } // namespace vl::layers

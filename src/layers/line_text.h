@@ -12,6 +12,35 @@ namespace vl::layers {
 // Lines of `bytes`, each ended by CR LF, CR or LF; a last line without an end counts too.
 std::vector<std::string_view> SplitAnyLines(std::string_view bytes);
 
+// The same lines one at a time, for readers that must not hold a view of every line of a large file
+// (a file of line feeds would cost 16 bytes per byte).
+class AnyLines {
+public:
+    explicit AnyLines(std::string_view bytes) : bytes_(bytes) {}
+    // The next line into `line`; false at the end.
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// Fields of a line split at every occurrence of `separator` (consecutive separators give empty fields),
+// taken one at a time, so that a reader keeps only the fields it uses. An empty separator gives the
+// whole line as one field.
+class SeparatedFields {
+public:
+    SeparatedFields(std::string_view line, std::string_view separator) : line_(line), separator_(separator) {}
+    // The next field into `field`; false when the line has no more.
+    bool Next(std::string_view& field);
+
+private:
+    std::string_view line_;
+    std::string_view separator_;
+    std::size_t at_ = 0;
+    bool done_ = false;
+};
+
 // The text with every CR LF and every lone LF turned into a CR.
 std::string OneLineEnd(std::string_view s);
 
@@ -25,5 +54,13 @@ std::vector<std::string_view> BlankFields(std::string_view line);
 // so is text that is valid UTF-8 with letters beyond ASCII, or any text when `utf8` says so (a
 // Shapefile's .cpg); anything else is Windows-1250, the program's code page.
 std::string OutsideTextToUtf8(std::string_view bytes, bool utf8 = false);
+
+// How OutsideTextToUtf8 takes a whole text, decided once so that a reader can convert it piece by piece:
+// the bytes to read (a byte-order mark dropped) and whether they are UTF-8 already (else Windows-1250).
+struct OutsideText {
+    std::string_view bytes;
+    bool utf8 = false;
+};
+OutsideText ClassifyOutsideText(std::string_view bytes, bool utf8 = false);
 
 } // namespace vl::layers

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/text/binary.h"
+#include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
@@ -42,16 +43,28 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
     bool headerLine = current.titleLine;
     if (!headerLine) t.SetStandardHeader(kox, koy, koz);
     const std::string sep = Separator(current.separator);
-    const std::string utf8 = OutsideTextToUtf8(bytes);
-    for (std::string_view line : SplitAnyLines(utf8)) {
-        if (line.empty()) continue;
-        const std::vector<std::string> fields = text::SplitText(line, sep);
-        std::size_t k = 0;
+    // Line by line, and of each line only the fields that fill checked columns: what the reader holds
+    // grows with the rows it makes, not with the file (a file of line feeds, a line of separators).
+    const OutsideText source = ClassifyOutsideText(bytes);
+    std::string converted;
+    AnyLines lines(source.bytes);
+    for (std::string_view raw; lines.Next(raw);) {
+        if (raw.empty()) continue;
+        std::string_view line = raw;
+        // Windows-1250 lines are converted whole (a separator may be a letter beyond ASCII), and only
+        // when they hold such letters.
+        if (!source.utf8 && std::any_of(raw.begin(), raw.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            converted = text::Cp1250ToUtf8(raw);
+            line = converted;
+        }
+        SeparatedFields fields(line, sep);
         if (headerLine) {
             const char* letters[] = {"A", "B", "C"};
+            std::string_view field;
             for (int b = 0; b < 7; ++b) {
-                if (!current.columns[static_cast<std::size_t>(b)] || k >= fields.size()) continue;
-                std::string title = Commas(fields[k++]);
+                if (!current.columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
+                std::string title = Commas(std::string(field));
                 if (b >= 4) title = std::string(letters[b - 4]) + " (" + title + ")";
                 t.header[static_cast<std::size_t>(b + 1)] = title;
             }
@@ -64,10 +77,10 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
         }
         OverlayRow row{};
         row[kKeyColumn] = text::IntText(t.rowCount() + 1);
+        std::string_view field;
         for (int b = 0; b < 7; ++b) {
-            if (!current.columns[static_cast<std::size_t>(b)] || k >= fields.size()) continue;
-            row[static_cast<std::size_t>(b + 1)] = b == 0 ? fields[k] : Commas(fields[k]);
-            ++k;
+            if (!current.columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
+            row[static_cast<std::size_t>(b + 1)] = b == 0 ? std::string(field) : Commas(std::string(field));
         }
         t.rows.push_back(std::move(row));
     }

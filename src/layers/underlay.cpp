@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <utility>
 
 #include "core/text/number.h"
@@ -238,6 +240,104 @@ void UnderlayState::SetPicture(std::shared_ptr<const RasterImage> full) {
     original = std::move(full);
     picture = MakePictureLevels(original);
     previewOriginal = preview = PreviewOf(*picture);
+}
+
+// ---- what a picture may cost -------------------------------------------------------------------
+
+std::uint64_t PictureBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height), sum = 0;
+    // The levels as MakePictureLevels makes them: halved, odd sizes rounding up, down to kSmallestLevel.
+    for (;;) {
+        sum += 4 * w * h;
+        if (std::max(w, h) <= static_cast<std::uint64_t>(kSmallestLevel)) return sum;
+        w = (w + 1) / 2;
+        h = (h + 1) / 2;
+    }
+}
+
+std::uint64_t PictureBudget(std::uint64_t availableBytes) {
+    if (availableBytes == 0) return kPictureBudgetCap;
+    return std::min(kPictureBudgetCap, availableBytes / 2);
+}
+
+std::uint64_t AvailableMemoryBytes() {
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("MemAvailable:", 0) != 0) continue;
+        std::uint64_t kb = 0;
+        for (const char c : line.substr(13))
+            if (c >= '0' && c <= '9') kb = kb * 10 + static_cast<std::uint64_t>(c - '0');
+        return kb * 1024;
+    }
+    return 0;
+}
+
+namespace {
+
+// Whole numbers with a blank between thousands ("22 000").
+std::string Thousands(std::uint64_t v) {
+    std::string digits = std::to_string(v), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string Megabytes(std::uint64_t bytes) {
+    return Thousands((bytes + (std::uint64_t{1} << 20) - 1) >> 20) + " MB";
+}
+
+std::uint32_t Le32(std::string_view s, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+
+} // namespace
+
+std::string PictureTooLargeMessage(const std::string& path, int width, int height,
+                                   std::uint64_t budgetBytes) {
+    return "Slika " + path + " je prevelika: meri " +
+           Thousands(static_cast<std::uint64_t>(std::max(width, 0))) + " × " +
+           Thousands(static_cast<std::uint64_t>(std::max(height, 0))) +
+           " slikovnih pik in bi s pomanjšanimi kopijami zasedla " + Megabytes(PictureBytes(width, height)) +
+           " pomnilnika, podlaga pa sme zasesti največ " + Megabytes(budgetBytes) + ".\r\nSlika ni naložena.";
+}
+
+std::string PictureDamagedMessage(const std::string& path) {
+    return "Slika " + path + " je okvarjena ali nepopolna.\r\nSlika ni naložena.";
+}
+
+bool PictureCutShort(std::string_view head, std::string_view tail, std::uint64_t fileSize) {
+    if (head.substr(0, 4) == "GIF8") {
+        std::size_t end = tail.size();
+        while (end > 0 && tail[end - 1] == '\0') --end;
+        return end == 0 || tail[end - 1] != ';';
+    }
+    if (head.substr(0, 2) == "BM" && head.size() >= 34) {
+        const std::uint64_t declared = Le32(head, 2);
+        if (declared > fileSize) return true;
+        const std::uint32_t infoSize = Le32(head, 14);
+        if (infoSize < 40) return false; // the old OS/2 header: left to its reader
+        const std::uint64_t offset = Le32(head, 10);
+        const auto width = static_cast<std::int32_t>(Le32(head, 18));
+        const auto height = static_cast<std::int32_t>(Le32(head, 22));
+        const std::uint32_t bits =
+            static_cast<std::uint32_t>(static_cast<unsigned char>(head[28])) |
+            static_cast<std::uint32_t>(static_cast<unsigned char>(head[29])) << 8;
+        const std::uint32_t compression = Le32(head, 30);
+        // Uncompressed rows (plain or with bit-field masks), each padded to four bytes.
+        if ((compression != 0 && compression != 3) || width <= 0 || height == 0 || bits == 0 || bits > 32)
+            return false;
+        const auto rows = static_cast<std::uint64_t>(std::llabs(static_cast<long long>(height)));
+        const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+        return offset + stride * rows > fileSize;
+    }
+    return false;
 }
 
 // ---- placing -----------------------------------------------------------------------------------

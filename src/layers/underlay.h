@@ -122,6 +122,29 @@ inline constexpr int kPreviewSide = 1024;
 // on its longer side (the full picture when it is smaller).
 std::shared_ptr<const RasterImage> PreviewOf(const PictureLevels& p);
 
+// ---- what a picture may cost -------------------------------------------------------------------
+
+// Bytes a loaded picture of `width` x `height` pixels holds: the picture at four bytes a pixel and its
+// pre-scaled copies (MakePictureLevels), about four thirds of the picture.
+std::uint64_t PictureBytes(int width, int height);
+// The most a picture may hold: 1 GiB, or half of the memory the system has available when that is
+// less (`availableBytes` 0 when unknown).
+inline constexpr std::uint64_t kPictureBudgetCap = std::uint64_t{1} << 30;
+std::uint64_t PictureBudget(std::uint64_t availableBytes);
+// The memory the system has available for new programs (MemAvailable of /proc/meminfo); 0 when unknown.
+std::uint64_t AvailableMemoryBytes();
+// The message for a picture beyond the budget: its size in pixels, what it would hold and the budget.
+std::string PictureTooLargeMessage(const std::string& path, int width, int height, std::uint64_t budgetBytes);
+// The message for a picture that is cut short or whose data are broken.
+std::string PictureDamagedMessage(const std::string& path);
+
+// Whether a GIF or BMP file is cut short, judged by its first bytes `head` (64 are enough), its last
+// bytes `tail` (16) and its size: a GIF ends with its trailer byte (zero bytes after it allowed), an
+// uncompressed BMP holds the rows its header counts and as many bytes as its header says. Their
+// readers show a cut file as a complete picture, grey where data are missing. Other kinds pass: a
+// JPEG's reader says so itself, TIFF's and PNG's fail.
+bool PictureCutShort(std::string_view head, std::string_view tail, std::uint64_t fileSize);
+
 // The store of the window `georef` that the drawing windows read.
 struct UnderlayState {
     std::string path;                             // the picture last loaded ("" before the first)

@@ -143,7 +143,13 @@ TEST(HelpCatalogue, TextsStateWhatTheProgramDoes) {
     EXPECT_EQ(gk.find("60"), std::string::npos); // one zone, not the world's sixty
     const std::string svg = c.GetHelpTopicText(".SVG", kWith);
     EXPECT_EQ(svg.find(".exe"), std::string::npos);
-    EXPECT_EQ(c.GetHelpTopicText("slikovna podlaga", kWith).find("Windows"), std::string::npos);
+    const std::string underlay = c.GetHelpTopicText("slikovna podlaga", kWith);
+    EXPECT_EQ(underlay.find("Windows"), std::string::npos);
+    // The kinds the open dialog offers (no .PNG) and the memory budget of a picture.
+    for (const char* kind : {".JPG", ".GIF", ".BMP", ".TIF"}) EXPECT_NE(underlay.find(kind), std::string::npos) << kind;
+    EXPECT_EQ(underlay.find(".PNG"), std::string::npos);
+    for (const char* limit : {"1 GB", "polovico prostega pomnilnika", "14 000 × 14 000", "okvarjeno"})
+        EXPECT_NE(underlay.find(limit), std::string::npos) << limit;
     const std::string limits = c.GetHelpTopicText("omejitve", kWith);
     for (const char* n : {"255", "32767", "65025"}) EXPECT_NE(limits.find(n), std::string::npos) << n;
     for (const auto& t : c.topics()) {

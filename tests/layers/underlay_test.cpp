@@ -259,3 +259,61 @@ TEST(UnderlayPlacement, DrawsOnWindowAndPage) {
     EXPECT_TRUE(UnderlayDrawable(u, 10));
     EXPECT_FALSE(UnderlayDrawable(u, 0));
 }
+
+// What a picture holds is what MakePictureLevels makes; the budget is 1 GiB or half of the available
+// memory; the message names the size in pixels and in megabytes.
+TEST(UnderlayBudget, BytesBudgetAndMessage) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {256, 100}, {257, 3}, {1000, 700}, {3001, 17}}) {
+        const auto levels = MakePictureLevels(std::make_shared<const RasterImage>(Plain(w, h, 0xFF000000u)));
+        std::uint64_t sum = 0;
+        for (const auto& l : levels->levels) sum += 4 * l->argb.size();
+        EXPECT_EQ(PictureBytes(w, h), sum) << w << " x " << h;
+    }
+    EXPECT_EQ(PictureBytes(0, 5), 0u);
+    // 22,000 x 22,000: 1.94 GB at full size, 2.58 GB with seven copies down to 172 x 172 (past 32 bits).
+    EXPECT_EQ(PictureBytes(22000, 22000), std::uint64_t{2581297556});
+    EXPECT_EQ(PictureBudget(0), kPictureBudgetCap);
+    EXPECT_EQ(PictureBudget(std::uint64_t{16} << 30), kPictureBudgetCap);
+    EXPECT_EQ(PictureBudget(std::uint64_t{1} << 30), std::uint64_t{512} << 20);
+    EXPECT_GT(AvailableMemoryBytes(), 0u); // Linux has /proc/meminfo
+    EXPECT_EQ(PictureTooLargeMessage("/a/b.jpg", 22000, 22000, std::uint64_t{1} << 30),
+              "Slika /a/b.jpg je prevelika: meri 22 000 × 22 000 slikovnih pik in bi s pomanjšanimi kopijami "
+              "zasedla 2 462 MB pomnilnika, podlaga pa sme zasesti največ 1 024 MB.\r\nSlika ni naložena.");
+    EXPECT_EQ(PictureDamagedMessage("c.gif"), "Slika c.gif je okvarjena ali nepopolna.\r\nSlika ni naložena.");
+}
+
+// GIF and BMP files cut short, told from their first and last bytes and their size.
+TEST(UnderlayBudget, CutShortGifAndBmp) {
+    auto le32 = [](std::uint32_t v) {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+        return s;
+    };
+    // A BMP header: file size, pixel offset 54, a 40-byte info header, width 10, height h, 24 bits.
+    auto bmp = [&](std::uint32_t declared, std::int32_t height, std::uint32_t compression = 0) {
+        return "BM" + le32(declared) + le32(0) + le32(54) + le32(40) + le32(10) +
+               le32(static_cast<std::uint32_t>(height)) + std::string("\x01\x00\x18\x00", 4) + le32(compression) +
+               std::string(20, '\0');
+    };
+    const std::string gif = "GIF89a" + std::string(10, 'x');
+    const struct {
+        const char* name;
+        std::string head, tail;
+        std::uint64_t size;
+        bool cut;
+    } cases[] = {
+        {"GIF with its trailer", gif, std::string("\x00\x3B", 2), 100, false},
+        {"GIF with zero bytes after the trailer", gif, std::string("\x3B\0\0", 3), 100, false},
+        {"GIF cut", gif, "abc", 100, true},
+        // 10 pixels of 24 bits: rows of 32 bytes.
+        {"BMP whole", bmp(54 + 32 * 5, 5), "", 54 + 32 * 5, false},
+        {"BMP top-down", bmp(54 + 32 * 5, -5), "", 54 + 32 * 5, false},
+        {"BMP without its size", bmp(0, 5), "", 54 + 32 * 5, false},
+        {"BMP shorter than it says", bmp(54 + 32 * 5, 5), "", 54 + 32 * 5 - 1, true},
+        {"BMP rows missing, no size", bmp(0, 5), "", 54 + 32 * 4, true},
+        {"BMP run-length coded", bmp(0, 5, 1), "", 60, false},
+        {"JPEG", "\xFF\xD8\xFF\xE0", "xx", 10, false},
+        {"nothing", "", "", 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PictureCutShort(c.head, c.tail, c.size), c.cut) << c.name;
+}

@@ -36,6 +36,7 @@
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/stored_geometry.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
 
@@ -358,13 +359,10 @@ void Vnos::Form_Load() {
     ApplyColumnWidths(widths);
     for (int g = 1; g <= kGroupCount; ++g) mnusklop[g]->setChecked(GroupShown(g, grid.map, widths));
 
-    widthTwips_ = std::max(1, SettingInt(st, "okno", "vnos-wdth", 10005));
-    heightTwips_ = std::max(1, SettingInt(st, "okno", "vnos-hght", 5010));
+    widthTwips_ = StoredWindowTwips(st, "okno", "vnos-wdth", 10005, false);
+    heightTwips_ = StoredWindowTwips(st, "okno", "vnos-hght", 5010, true);
     resize(Twips(widthTwips_), TwipsY(heightTwips_));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 2 - height() / 2);
-    }
+    CentreOnScreen(this);
 
     if (ws_.letters.plain()) {
         auto plain = [](QAction* a) { a->setText(Q(text::StripDiacritics(S(a->text())))); };

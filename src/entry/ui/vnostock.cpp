@@ -37,6 +37,7 @@
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/stored_geometry.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
 
@@ -464,13 +465,10 @@ void Vnostock::Form_Load() {
     connections.map = LoadCoordColumnMap(st);
     RefreshHeadings();
 
-    widthTwips_ = std::max(1, SettingInt(st, "okno", "vnostock-wdth", 10005));
-    heightTwips_ = std::max(1, SettingInt(st, "okno", "vnostock-hght", 6705));
+    widthTwips_ = StoredWindowTwips(st, "okno", "vnostock-wdth", 10005, false);
+    heightTwips_ = StoredWindowTwips(st, "okno", "vnostock-hght", 6705, true);
     resize(Twips(widthTwips_), TwipsY(heightTwips_));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->geometry();
-        move(s.x() + s.width() / 2 - width() / 2, s.y() + s.height() / 2 - height() / 2);
-    }
+    CentreOnScreen(this);
 
     // Column 4 of the points and variants grids (the connection ends) is never shown.
     for (QTableView* v : {tabela2, tabela3}) {
@@ -481,7 +479,7 @@ void Vnostock::Form_Load() {
     ApplyColumnWidths(widths);
     for (int c = 0; c <= 3; ++c) {
         static const char* const keys[] = {"co0-wdth", "co1-wdth", "co2-wdth", "co3-wdth"};
-        const int w = std::max(SettingInt(st, "tstolpci", keys[c], kShownWidth), kHiddenWidth);
+        const int w = std::max(ReadColumnTwips(st, "tstolpci", keys[c]), kHiddenWidth);
         tabela2->setColumnWidth(c, Twips(w));
         tabela3->setColumnWidth(c, Twips(w));
     }

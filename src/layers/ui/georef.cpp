@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +20,7 @@
 #include "core/files/file_io.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "layers/ui/underlay_picture.h"
 #include "layers/underlay.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -35,9 +35,6 @@ namespace {
 
 const char* const kOpenFilter = "Images Files (BMP; GIF; JPG; TIF;)|*.bmp;*.gif;*.jpg;*.jpeg;*.tif;*.tiff|JPEG "
                                 "(*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|BMP (*.bmp)|*.bmp|TIF (*.tif)|*.tif;*.tiff";
-
-// Pictures up to this many megabytes of pixels are read (a 10,000 x 10,000 orthophoto takes 400).
-constexpr int kPictureLimitMb = 2048;
 
 // The preview box: the whole preview picture stretched over the box, aspect not kept.
 class PreviewBox : public QWidget {
@@ -266,16 +263,15 @@ bool Georef::LoadPicture(const std::string& path) {
 
     // The picture first, into new stores: a picture or a world file that cannot be read leaves the
     // loaded one as it was. Qt's image plugins read BMP, GIF and JPEG, and TIFF with the image-formats
-    // plugins, whatever the letter case of the name.
-    const int oldLimit = QImageReader::allocationLimit();
-    QImageReader::setAllocationLimit(std::max(oldLimit, kPictureLimitMb));
-    QImageReader reader(Q(path));
-    QImage image = reader.read();
-    QImageReader::setAllocationLimit(oldLimit);
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
-        ShowMessage(ws_, "Podlaga", "Slike " + path + " ni mogoče prebrati.", kOkOnly);
+    // plugins, whatever the letter case of the name. A picture that would hold more than the budget
+    // is refused from its header's size before it is decoded, and a cut or broken one after.
+    layers::UnderlayPicture read =
+        layers::ReadUnderlayPictureFile(path, layers::PictureBudget(layers::AvailableMemoryBytes()));
+    if (!read.ok()) {
+        ShowMessage(ws_, "Podlaga", read.message, kOkOnly);
         return false;
     }
+    QImage image = std::move(read.image);
     const int width = image.width(), height = image.height();
     // A world file beside the picture places it; without one the user types the edges.
     layers::EdgeTexts edges;

@@ -125,6 +125,7 @@ class GeorefTest : public QObject {
     void gdalTiffAndJpegWorldFilesLoad();
     void fadeStartsFromTheLoadedPicture();
     void badInputChangesNothing();
+    void largeAndDamagedPicturesAreRefused();
     void okSaveAndClose();
 };
 
@@ -312,6 +313,61 @@ void GeorefTest::badInputChangesNothing() {
     QVERIFY(e.prompter.shown.empty());
     QCOMPARE(e.Boxes(), before);
     QCOMPARE(e.ws.layers.underlay.path, good);
+}
+
+// A picture whose header claims more pixels than the budget holds is refused from its header, before
+// anything is decoded (a 653-byte JPEG claiming 22,000 x 22,000 pixels once took 4.3 GB and a minute);
+// a picture cut short is refused although Qt's readers show it as complete. Each time the message
+// names the picture and the loaded picture stays.
+void GeorefTest::largeAndDamagedPicturesAreRefused() {
+    Env e;
+    const std::string good = e.Path("a.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(good)));
+    e.Write(e.Path("a.bpw"), "1\r\n0\r\n0\r\n-1\r\n10\r\n50\r\n");
+    QVERIFY(e.w->LoadPicture(good));
+    const EdgeTexts before = e.Boxes();
+    const auto picture = e.ws.layers.underlay.picture;
+    const QString title = e.w->windowTitle();
+
+    // A BMP cut short, made here; the rest are fixtures.
+    const std::string wholeBmp = e.Path("whole.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(wholeBmp)));
+    const std::string cutBmp = e.Path("cut.bmp");
+    e.Write(cutBmp, files::ReadWholeFile(wholeBmp, 1 << 20)->substr(0, 2000));
+    const std::string data = VOTLINARJI_TEST_DATA "/layers/";
+    const struct {
+        std::string path;
+        std::string message; // the message, or its beginning when `large`
+        bool large;
+    } cases[] = {
+        {data + "huge_header.jpg", "Slika " + data + "huge_header.jpg je prevelika: meri 22 000 × 22 000 slikovnih pik", true},
+        {data + "truncated.jpg", PictureDamagedMessage(data + "truncated.jpg"), false},
+        {data + "truncated.gif", PictureDamagedMessage(data + "truncated.gif"), false},
+        {cutBmp, PictureDamagedMessage(cutBmp), false},
+    };
+    for (const auto& c : cases) {
+        e.prompter.shown.clear();
+        e.ws.viewReload = "---";
+        e.Choose(c.path);
+        e.w->Command3_Click();
+        QCOMPARE(e.prompter.shown.size(), std::size_t{1});
+        QCOMPARE(e.prompter.shown[0].title, std::string("Podlaga"));
+        if (c.large) {
+            QVERIFY2(e.prompter.shown[0].text.rfind(c.message, 0) == 0, e.prompter.shown[0].text.c_str());
+            QVERIFY2(e.prompter.shown[0].text.find("Slika ni naložena.") != std::string::npos,
+                     e.prompter.shown[0].text.c_str());
+        } else {
+            QCOMPARE(e.prompter.shown[0].text, c.message);
+        }
+        QCOMPARE(e.ws.layers.underlay.path, good);
+        QVERIFY(e.ws.layers.underlay.picture == picture);
+        QCOMPARE(e.Boxes(), before);
+        QCOMPARE(e.w->windowTitle(), title);
+        QCOMPARE(e.ws.viewReload, std::string("---"));
+    }
+    // The whole pictures the damaged ones were cut from load.
+    QVERIFY(e.w->LoadPicture(wholeBmp));
+    QCOMPARE(e.ws.layers.underlay.path, wholeBmp);
 }
 
 void GeorefTest::okSaveAndClose() {
