@@ -130,7 +130,7 @@ void Compute(benchmark::State& state, bool measures) {
     const vl::SurveyObject& o = b.ws.store.object(1);
     int misclosures = 0, closed = 0;
     for (int k = 1; k <= o.shotcount(); ++k)
-        for (const vl::TieEntry& e : o.shot(k).shotties)
+        for (const vl::TieEntry& e : vl::TieList(o, k))
             if (e.status1 == 'b' && e.other > k) ++misclosures, closed += e.status2 == '+';
     state.counters["shots"] = static_cast<double>(o.shotcount());
     state.counters["misclosures"] = misclosures;

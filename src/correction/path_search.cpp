@@ -24,7 +24,7 @@ class Network {
         const auto i = static_cast<std::size_t>(k - 1);
         return i < o_.shotstatus.size() && o_.shotstatus[i] == '2';
     }
-    const std::vector<TieEntry>& Ties(int k) const { return o_.shot(k).shotties; }
+    std::vector<TieEntry> Ties(int k) const { return TieList(o_, k); }
     // The station of a signed shot end.
     int Station(int w) const { return w > 0 ? From(w) : To(-w); }
 

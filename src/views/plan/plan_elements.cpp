@@ -99,7 +99,7 @@ PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const Plan
     in.falling = text::NumericValue(s.shotinclination) < 0;
     in.joinFirst = static_cast<int>(joins.size());
     const double az = Azimuth(s);
-    for (const TieEntry& t : s.shotties) {
+    for (const TieEntry& t : TieList(o, shot)) {
         if (t.thisEnd != '2' || t.status2 != '+') continue;
         const int k = t.other;
         if (k < 1 || k > o.shotcount()) continue; // a stale tie list
@@ -228,7 +228,9 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
 
 std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
                                      const PlanMapper& m) {
-    return MisclosureLinks(o.shot(shot).shotties, shot, o.shotcount(), from, to, [&](int other, char end) {
+    if (!HasTieWithStatus(o, shot, 0, '-')) return {};
+    const std::vector<TieEntry> ties = TieList(o, shot);
+    return MisclosureLinks(ties, shot, o.shotcount(), from, to, [&](int other, char end) {
         const Shot& k = o.shot(other);
         return end == '1' ? m.Map(obj, k.endx1, k.endy1, k.endz1) : m.Map(obj, k.endx2, k.endy2, k.endz2);
     });

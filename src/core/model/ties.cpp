@@ -1,0 +1,262 @@
+#include "core/model/ties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/model/survey.h"
+
+namespace vl {
+
+bool SamePoint(const TiePoint& a, const TiePoint& b) {
+    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
+           std::fabs(a.z - b.z) <= kMeetTolerance;
+}
+
+int TieGroups::GroupOf(int shot, int end) const {
+    if (shot < 1 || shot > shots() || (end != 1 && end != 2)) return -1;
+    return groupOf[Slot(shot, end)];
+}
+
+bool TieGroups::Tied(int k, int ek, int o, int eo) const {
+    // The pairwise tests, seen from the lower-numbered shot i: from-from always; from of i with to of
+    // j unless j is radial; the to-end of i unless i is radial.
+    int i = k, ei = ek, j = o, ej = eo;
+    if (o < k) i = o, ei = eo, j = k, ej = ek;
+    if (ei == 1 && ej == 1) return true;
+    if (ei == 1) return !radial[static_cast<std::size_t>(j)];
+    return !radial[static_cast<std::size_t>(i)];
+}
+
+char TieGroups::Status1(int k, int ek, int o, int eo) const {
+    if (!judged) return ' ';
+    return SamePoint(judgedAt[Slot(k, ek)], judgedAt[Slot(o, eo)]) ? 'a' : 'b';
+}
+
+char TieGroups::Status2(int k, int ek, int o, int eo) const {
+    if (!judged) return ' ';
+    return SamePoint(nowAt[Slot(k, ek)], nowAt[Slot(o, eo)]) ? '+' : '-';
+}
+
+long long TieOrderKey(int k, int ek, int o, int eo) {
+    int test = k < o ? (ek - 1) * 2 + (eo - 1) : (eo - 1) * 2 + (ek - 1);
+    return static_cast<long long>(o) * 4 + test;
+}
+
+std::vector<TieEntry> TieList(const SurveyObject& obj, int k) {
+    if (k < 1 || k > obj.shotcount()) return {};
+    const TieGroups& g = obj.ties;
+    if (!g.built) return obj.shot(k).shotties;
+    std::vector<TieEntry> out;
+    if (k > g.shots()) return out;
+    for (int ek = 1; ek <= 2; ++ek) {
+        g.ForEachTied(k, ek, [&](int o, int eo) {
+            out.push_back(TieEntry{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo),
+                                   g.Status1(k, ek, o, eo), g.Status2(k, ek, o, eo)});
+        });
+    }
+    std::sort(out.begin(), out.end(), [k](const TieEntry& a, const TieEntry& b) {
+        return TieOrderKey(k, a.thisEnd - '0', a.other, a.otherEnd - '0') <
+               TieOrderKey(k, b.thisEnd - '0', b.other, b.otherEnd - '0');
+    });
+    return out;
+}
+
+void TieGroups::Seal() {
+    std::size_t groups = first.empty() ? 0 : first.size() - 1;
+    lo.assign(groups, TiePoint{});
+    hi.assign(groups, TiePoint{});
+    odd.assign(groups, 0);
+    if (!judged) return;
+    for (std::size_t grp = 0; grp < groups; ++grp) {
+        bool any = false;
+        for (int x = first[grp]; x < first[grp + 1]; ++x) {
+            const TieEnd& e = ends[static_cast<std::size_t>(x)];
+            const TiePoint& q = nowAt[Slot(e.shot, e.end)];
+            if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z))) {
+                odd[grp] = 1;
+                continue;
+            }
+            if (!any) {
+                lo[grp] = hi[grp] = q;
+                any = true;
+                continue;
+            }
+            lo[grp] = {std::min(lo[grp].x, q.x), std::min(lo[grp].y, q.y), std::min(lo[grp].z, q.z)};
+            hi[grp] = {std::max(hi[grp].x, q.x), std::max(hi[grp].y, q.y), std::max(hi[grp].z, q.z)};
+        }
+    }
+}
+
+void WalkTies(const SurveyObject& obj, int seed, const std::function<bool(int)>& eligible,
+              const std::function<void(int, int, int, int)>& reach) {
+    const int n = obj.shotcount();
+    if (seed < 1 || seed > n) return;
+    std::vector<char> reached(static_cast<std::size_t>(n + 1), 0);
+    std::vector<int> queue;
+    reached[static_cast<std::size_t>(seed)] = 1;
+    queue.push_back(seed);
+    const TieGroups& g = obj.ties;
+    if (!g.built || g.shots() != n) {
+        // Lists made by hand: walk them as they stand.
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            int c = queue[head];
+            for (const TieEntry& e : obj.shot(c).shotties) {
+                int o = e.other;
+                if (o < 1 || o > n || reached[static_cast<std::size_t>(o)] || !eligible(o)) continue;
+                reach(c, e.thisEnd == '2' ? 2 : 1, o, e.otherEnd == '2' ? 2 : 1);
+                reached[static_cast<std::size_t>(o)] = 1;
+                queue.push_back(o);
+            }
+        }
+        return;
+    }
+
+    // Ends of shots not yet reached, as a disjoint-set "next alive position" over g.ends: a reached
+    // shot's ends are unlinked, so a station is walked past each of its ends once, not once per
+    // shot that reaches it.
+    std::vector<int> position(g.groupOf.size(), -1);
+    for (std::size_t p = 0; p < g.ends.size(); ++p) position[TieGroups::Slot(g.ends[p].shot, g.ends[p].end)] = static_cast<int>(p);
+    std::vector<int> alive(g.ends.size() + 1);
+    for (std::size_t p = 0; p < alive.size(); ++p) alive[p] = static_cast<int>(p);
+    auto find = [&](int p) {
+        int r = p;
+        while (alive[static_cast<std::size_t>(r)] != r) r = alive[static_cast<std::size_t>(r)];
+        while (alive[static_cast<std::size_t>(p)] != r) {
+            int q = alive[static_cast<std::size_t>(p)];
+            alive[static_cast<std::size_t>(p)] = r;
+            p = q;
+        }
+        return r;
+    };
+    auto unlink = [&](int shot) {
+        for (int end = 1; end <= 2; ++end) {
+            int p = position[TieGroups::Slot(shot, end)];
+            if (p >= 0) alive[static_cast<std::size_t>(p)] = p + 1;
+        }
+    };
+    unlink(seed);
+
+    // The ends that one end of the current shot meets: a run of a group, with the filters of the
+    // tie rules for radial shots. A shot that is not eligible is passed over by every source.
+    struct Source {
+        int ek = 1;
+        int pos = 0, stop = 0;
+        int minShot = 0, maxShot = 0;
+        int onlyEnd = 0;
+    };
+    constexpr int kNoShot = std::numeric_limits<int>::max();
+    std::vector<char> refused(static_cast<std::size_t>(n + 1), 0);
+    auto current = [&](Source& src) {
+        while (true) {
+            int p = find(src.pos);
+            if (p >= src.stop) return src.pos = src.stop, -1;
+            const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+            if (e.shot > src.maxShot) return src.pos = src.stop, -1;
+            if (refused[static_cast<std::size_t>(e.shot)] || e.shot < src.minShot ||
+                (src.onlyEnd != 0 && e.end != src.onlyEnd)) {
+                src.pos = p + 1;
+                continue;
+            }
+            if (!eligible(e.shot)) {
+                refused[static_cast<std::size_t>(e.shot)] = 1;
+                unlink(e.shot);
+                continue;
+            }
+            src.pos = p;
+            return p;
+        }
+    };
+    Source sources[3];
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        int c = queue[head];
+        int count = 0;
+        auto add = [&](int ek, int group, int minShot, int maxShot, int onlyEnd) {
+            if (group < 0) return;
+            Source& src = sources[count++];
+            src.ek = ek;
+            src.pos = g.first[static_cast<std::size_t>(group)];
+            src.stop = g.first[static_cast<std::size_t>(group) + 1];
+            src.minShot = minShot, src.maxShot = maxShot, src.onlyEnd = onlyEnd;
+        };
+        add(1, g.GroupOf(c, 1), 0, kNoShot, 0);
+        int toGroup = g.GroupOf(c, 2);
+        if (toGroup >= 0 && toGroup < g.stations) {
+            add(2, toGroup, 0, kNoShot, 0);
+            add(2, toGroup + g.stations, c + 1, kNoShot, 0);
+        } else if (toGroup >= 0) {
+            add(2, toGroup - g.stations, 0, c - 1, 2);
+        }
+        while (true) {
+            int o = kNoShot;
+            for (int i = 0; i < count; ++i) {
+                int p = current(sources[i]);
+                if (p >= 0) o = std::min(o, g.ends[static_cast<std::size_t>(p)].shot);
+            }
+            if (o == kNoShot) break;
+            // The first entry of the list that names o: the lowest test order among its meetings.
+            long long best = std::numeric_limits<long long>::max();
+            int bestEk = 1, bestEo = 1;
+            for (int i = 0; i < count; ++i) {
+                Source& src = sources[i];
+                int p = current(src);
+                for (; p >= 0 && p < src.stop; ++p) {
+                    const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+                    if (e.shot != o) break;
+                    if (src.onlyEnd != 0 && e.end != src.onlyEnd) continue;
+                    long long key = TieOrderKey(c, src.ek, o, e.end);
+                    if (key < best) best = key, bestEk = src.ek, bestEo = e.end;
+                }
+            }
+            reach(c, bestEk, o, bestEo);
+            reached[static_cast<std::size_t>(o)] = 1;
+            unlink(o);
+            queue.push_back(o);
+        }
+    }
+}
+
+void DetachTieLists(SurveyObject& obj) {
+    if (!obj.ties.built) return;
+    for (int k = 1; k <= obj.shotcount(); ++k) obj.shot(k).shotties = TieList(obj, k);
+    obj.ties = TieGroups{};
+}
+
+bool HasTieWithStatus(const SurveyObject& obj, int k, int end, char status2) {
+    if (k < 1 || k > obj.shotcount()) return false;
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        for (const TieEntry& e : obj.shot(k).shotties)
+            if (e.status2 == status2 && (end == 0 || e.thisEnd == '0' + end)) return true;
+        return false;
+    }
+    if (k > g.shots() || !g.judged || (status2 != '+' && status2 != '-')) return false;
+    bool want = status2 == '+';
+    for (int ek = 1; ek <= 2; ++ek) {
+        if (end != 0 && end != ek) continue;
+        int grp = g.GroupOf(k, ek);
+        if (grp < 0) continue;
+        const TiePoint& p = g.nowAt[TieGroups::Slot(k, ek)];
+        // An end apart from this one: the station's bounds tell it, when they are at hand and the
+        // station holds no radial or own second end that the rules treat otherwise.
+        bool plain = grp < g.stations && g.GroupOf(k, 3 - ek) != grp &&
+                     (ek == 1 || g.first[static_cast<std::size_t>(grp + g.stations)] ==
+                                     g.first[static_cast<std::size_t>(grp + g.stations) + 1]);
+        if (!want && plain && g.lo.size() == g.first.size() - 1 && !g.odd[static_cast<std::size_t>(grp)] &&
+            std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            const TiePoint& l = g.lo[static_cast<std::size_t>(grp)];
+            const TiePoint& h = g.hi[static_cast<std::size_t>(grp)];
+            if (h.x - p.x > kMeetTolerance || p.x - l.x > kMeetTolerance || h.y - p.y > kMeetTolerance ||
+                p.y - l.y > kMeetTolerance || h.z - p.z > kMeetTolerance || p.z - l.z > kMeetTolerance)
+                return true;
+            continue;
+        }
+        if (g.ForEachTied(k, ek, [&](int o, int eo) {
+                return SamePoint(p, g.nowAt[TieGroups::Slot(o, eo)]) == want;
+            }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace vl
