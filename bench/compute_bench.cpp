@@ -13,6 +13,7 @@
 
 #include "core/compute/compute.h"
 #include "core/workspace.h"
+#include "peak_memory.h"
 
 namespace {
 
@@ -126,6 +127,11 @@ void Compute(benchmark::State& state, bool measures) {
     for (auto _ : state) {
         vl::ComputeObject(b.ws);
         benchmark::DoNotOptimize(b.ws.store.object(1).shot(1).endx2);
+    }
+    {
+        bench::PeakHeap peak;
+        vl::ComputeObject(b.ws);
+        state.counters["peak_MB"] = peak.MB();
     }
     const vl::SurveyObject& o = b.ws.store.object(1);
     int misclosures = 0, closed = 0;

@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "core/compute/measures.h"
+#include "core/model/ties_walk.h"
 #include "core/compute/walls.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -390,8 +392,8 @@ void ObjectComputation::BuildTies() {
         if (Valid(i)) maxStation = std::max({maxStation, s.fromindex, s.toindex});
     }
     TieGroups& g = obj_.ties;
-    g = TieGroups{};
     g.built = true;
+    g.judged = false;
     g.stations = maxStation + 1;
     g.radial.assign(static_cast<std::size_t>(n_ + 1), 0);
     g.groupOf.assign(static_cast<std::size_t>(2 * (n_ + 1)), -1);
@@ -480,17 +482,17 @@ void ObjectComputation::Propagate() {
 
 namespace {
 
-// Bounds of the points of g.ends, to find the first end of a run that lies apart from a point
-// without comparing the whole run.
+// Bounds of the points of a run of g.ends (one large station), to find the first end of a part of
+// the run that lies apart from a point without comparing the whole part.
 class DeviationTree {
   public:
-    explicit DeviationTree(const TieGroups& g) : g_(g) {
+    DeviationTree(const TieGroups& g, int from, int to) : g_(g), from_(from) {
         n_ = 1;
-        while (n_ < static_cast<int>(g.ends.size())) n_ *= 2;
+        while (n_ < to - from) n_ *= 2;
         nodes_.assign(static_cast<std::size_t>(2 * n_), Node{});
-        for (std::size_t p = 0; p < g.ends.size(); ++p) {
-            const TiePoint& q = g.judgedAt[TieGroups::Slot(g.ends[p].shot, g.ends[p].end)];
-            Node& leaf = nodes_[static_cast<std::size_t>(n_) + p];
+        for (int p = from; p < to; ++p) {
+            const TiePoint& q = Point(p);
+            Node& leaf = nodes_[static_cast<std::size_t>(n_ + p - from)];
             leaf.lo = leaf.hi = q;
             leaf.odd = !(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
             leaf.used = true;
@@ -515,7 +517,8 @@ class DeviationTree {
     int FirstApart(int from, int to, const TiePoint& p) const {
         if (from >= to) return -1;
         if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return from;
-        return Search(1, 0, n_, from, to, p);
+        int r = Search(1, 0, n_, from - from_, to - from_, p);
+        return r < 0 ? -1 : r + from_;
     }
 
   private:
@@ -523,6 +526,10 @@ class DeviationTree {
         TiePoint lo, hi;
         bool odd = false, used = false;
     };
+    const TiePoint& Point(int p) const {
+        const TieEnd& e = g_.ends[static_cast<std::size_t>(p)];
+        return g_.judgedAt[TieGroups::Slot(e.shot, e.end)];
+    }
     bool MayDiffer(const Node& m, const TiePoint& p) const {
         return m.odd || m.hi.x - p.x > kMeetTolerance || p.x - m.lo.x > kMeetTolerance ||
                m.hi.y - p.y > kMeetTolerance || p.y - m.lo.y > kMeetTolerance ||
@@ -532,18 +539,42 @@ class DeviationTree {
         if (hi <= from || lo >= to) return -1;
         const Node& m = nodes_[static_cast<std::size_t>(node)];
         if (!m.used || !MayDiffer(m, p)) return -1;
-        if (hi - lo == 1) {
-            const TieEnd& e = g_.ends[static_cast<std::size_t>(lo)];
-            return SamePoint(p, g_.judgedAt[TieGroups::Slot(e.shot, e.end)]) ? -1 : lo;
-        }
+        if (hi - lo == 1) return SamePoint(p, Point(lo + from_)) ? -1 : lo;
         int mid = (lo + hi) / 2;
         int r = Search(2 * node, lo, mid, from, to, p);
         return r >= 0 ? r : Search(2 * node + 1, mid, hi, from, to, p);
     }
 
     const TieGroups& g_;
+    int from_ = 0;
     int n_ = 1;
     std::vector<Node> nodes_;
+};
+
+// The first end in [from, to) of g.ends that lies apart from p, or -1: compared one by one on a
+// small station, through a tree of bounds on a large one.
+class ApartFinder {
+  public:
+    explicit ApartFinder(const TieGroups& g) : g_(g) {}
+    int FirstApart(int group, int from, int to, const TiePoint& p) {
+        if (from >= to) return -1;
+        int gFirst = g_.first[static_cast<std::size_t>(group)], gStop = g_.first[static_cast<std::size_t>(group) + 1];
+        if (gStop - gFirst <= kSmall) {
+            for (int q = from; q < to; ++q) {
+                const TieEnd& e = g_.ends[static_cast<std::size_t>(q)];
+                if (!SamePoint(p, g_.judgedAt[TieGroups::Slot(e.shot, e.end)])) return q;
+            }
+            return -1;
+        }
+        auto it = trees_.find(group);
+        if (it == trees_.end()) it = trees_.try_emplace(group, g_, gFirst, gStop).first;
+        return it->second.FirstApart(from, to, p);
+    }
+
+  private:
+    static constexpr int kSmall = 32;
+    const TieGroups& g_;
+    std::unordered_map<int, DeviationTree> trees_; // one per large station, built when first needed
 };
 
 } // namespace
@@ -567,7 +598,7 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
         std::string_view name;
     };
     std::vector<Naming> namings;
-    DeviationTree tree(g);
+    ApartFinder finder(g);
     for (int k = 1; k <= n_; ++k) {
         if (!Valid(k)) continue;
         const Shot& s = obj_.shot(k);
@@ -576,8 +607,8 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
             if (group >= g.stations) continue; // a radial to-end meets only lower-numbered shots
             const TiePoint& p = g.judgedAt[TieGroups::Slot(k, ek)];
             long long best = std::numeric_limits<long long>::max();
-            auto consider = [&](int from, int to) {
-                int q = tree.FirstApart(from, to, p);
+            auto consider = [&](int grp, int from, int to) {
+                int q = finder.FirstApart(grp, from, to, p);
                 if (q < 0) return;
                 const TieEnd& e = g.ends[static_cast<std::size_t>(q)];
                 best = std::min(best, TieOrderKey(k, ek, e.shot, e.end));
@@ -585,13 +616,13 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
             int from = position_[TieGroups::Slot(k, ek)];
             int stop = g.first[static_cast<std::size_t>(group) + 1];
             while (from < stop && g.ends[static_cast<std::size_t>(from)].shot <= k) ++from;
-            consider(from, stop);
+            consider(group, from, stop);
             if (ek == 2 && !g.radial[static_cast<std::size_t>(k)]) {
                 int rFirst = g.first[static_cast<std::size_t>(group + g.stations)];
                 int rStop = g.first[static_cast<std::size_t>(group + g.stations) + 1];
                 auto it = std::upper_bound(g.ends.begin() + rFirst, g.ends.begin() + rStop, k,
                                            [](int shot, const TieEnd& e) { return shot < e.shot; });
-                consider(static_cast<int>(it - g.ends.begin()), rStop);
+                consider(group + g.stations, static_cast<int>(it - g.ends.begin()), rStop);
             }
             if (best == std::numeric_limits<long long>::max()) continue;
             // A name that would break the measures string gets no entry, so it is never a

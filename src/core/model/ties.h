@@ -5,7 +5,6 @@
 // the list of one shot (entries in the order of the pairwise build, with their two status
 // characters) is put together on request by TieList().
 
-#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -80,8 +79,9 @@ std::vector<TieEntry> TieList(const SurveyObject& obj, int k);
 // entries in list order, as the propagation does: reach(c, ec, o, eo) is called once for every
 // shot o with eligible(o) that is not yet reached, the first time an entry of shot c's list
 // (c's end ec, o's end eo) names it. Costs the number of ends, also where many meet.
-void WalkTies(const SurveyObject& obj, int seed, const std::function<bool(int)>& eligible,
-              const std::function<void(int, int, int, int)>& reach);
+// (Defined in core/model/ties_walk.h.)
+template <class Eligible, class Reach>
+void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach);
 
 // Turns the computed lists of `obj` into a list per shot (Shot::shotties), for code that edits
 // single entries by hand (test fixtures); the next computation keeps its lists per station again.

@@ -11,6 +11,7 @@
 
 #include "core/compute/compute.h"
 #include "core/compute/measures.h"
+#include "core/model/ties_walk.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "mainwindow/requests.h"

@@ -1,0 +1,178 @@
+// Inputs that used to grow with the square of their size: the computation of an object whose shots
+// all leave one station ("star") or all join the same two stations, a hall line of many names that
+// match no station, one misclosure entry with very many targets, and the commit of a full
+// coordinate grid. Each reports the peak heap memory above the level before the measured work
+// (peak_MB), measured on one extra run outside the timing.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/compute/compute.h"
+#include "core/compute/coordinate_grid.h"
+#include "core/compute/room_list.h"
+#include "core/workspace.h"
+#include "peak_memory.h"
+
+namespace {
+
+std::string Reading(int v, int modulo, int scale) {
+    return std::to_string((v % modulo) / scale) + "." + std::to_string(v % scale);
+}
+
+vl::SurveyObject& OneObject(vl::Workspace& ws, int shots) {
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+    ws.store.currentobject = 1;
+    ws.store.EnsureShotFits(shots);
+    vl::SurveyObject& o = ws.store.object(1);
+    o.objectname = "bench";
+    o.SetShotCount(shots);
+    return o;
+}
+
+// Every shot from station "A", to a station of its own.
+void FillStar(vl::SurveyObject& o) {
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        vl::Shot& s = o.shot(k);
+        s.shotfrom = "A";
+        s.shotto = "S" + std::to_string(k);
+        s.shotlength = Reading(k * 7 + 20, 3000, 100);
+        s.shotazimuth = Reading(k * 37, 36000, 100);
+        s.shotinclination = Reading(k * 11, 8000, 100);
+    }
+}
+
+// Every shot between "A" and "B", every third one measured backwards. With `same` all readings agree
+// (every end at B meets every other); otherwise each length differs (every pair at B is a misclosure).
+void FillTwoStations(vl::SurveyObject& o, bool same) {
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        vl::Shot& s = o.shot(k);
+        bool back = k % 3 == 0;
+        s.shotfrom = back ? "B" : "A";
+        s.shotto = back ? "A" : "B";
+        s.shotlength = same ? "10" : "10." + std::to_string(k);
+        s.shotazimuth = back ? "225" : "45";
+        s.shotinclination = back ? "-5" : "5";
+    }
+}
+
+template <class Setup, class Work>
+void Measure(benchmark::State& state, Setup&& setup, Work&& work) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup();
+        state.ResumeTiming();
+        work();
+    }
+    setup();
+    bench::PeakHeap peak;
+    work();
+    state.counters["peak_MB"] = peak.MB();
+}
+
+void BM_ComputeStar(benchmark::State& state) {
+    vl::Workspace ws;
+    FillStar(OneObject(ws, static_cast<int>(state.range(0))));
+    Measure(state, [] {}, [&] { vl::ComputeObject(ws); });
+    state.counters["shots"] = static_cast<double>(ws.store.object(1).shotcount());
+}
+
+void BM_ComputeTwoStations(benchmark::State& state) {
+    vl::Workspace ws;
+    FillTwoStations(OneObject(ws, static_cast<int>(state.range(0))), state.range(1) != 0);
+    Measure(state, [] {}, [&] { vl::ComputeObject(ws); });
+    const vl::SurveyObject& o = ws.store.object(1);
+    state.counters["shots"] = static_cast<double>(o.shotcount());
+    state.counters["misclosure_at_B"] = vl::HasTieWithStatus(o, 1, 2, '-');
+}
+
+// A hall line of 20,000 names that match no station, on a 65,025-shot object.
+void BM_RoomListUnmatched(benchmark::State& state) {
+    vl::Workspace ws;
+    vl::SurveyObject& o = OneObject(ws, 65025);
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        o.shot(k).shotfrom = "T" + std::to_string(k - 1);
+        o.shot(k).shotto = "T" + std::to_string(k);
+    }
+    std::string line = "dvorana(";
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) line += (i ? "," : "") + std::string("X") + std::to_string(i);
+    line += ",T65025)";
+    Measure(state, [&] { o.roomlist = line; }, [&] { vl::CompileRoomList(ws); });
+    state.counters["record_bytes"] = static_cast<double>(o.roomrecord.size());
+}
+
+// A ring of 20,000 shots that does not close, whose one misclosure has 20,000 targets: all but one
+// name no station, the last is the station half way round.
+void BM_MisclosureTargets(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    vl::Workspace ws;
+    vl::SurveyObject& o = OneObject(ws, n);
+    for (int k = 1; k <= n; ++k) {
+        vl::Shot& s = o.shot(k);
+        s.shotfrom = "R" + std::to_string(k - 1);
+        s.shotto = "R" + std::to_string(k % n);
+        s.shotlength = "2";
+        s.shotazimuth = Reading(k * 36000 / n + 3, 36000, 100);
+        s.shotinclination = "0";
+    }
+    vl::ComputeObject(ws);
+    if (o.ukrep.size() < 2) {
+        state.SkipWithError("the ring closed");
+        return;
+    }
+    std::string entries = o.ukrep, station = entries.substr(1, entries.find('\\') - 1);
+    std::string targets;
+    for (int i = 1; i < n; ++i) targets += "Y" + std::to_string(i) + ",";
+    targets += "R" + std::to_string(n / 2);
+    const std::string measures = "_" + station + "\\-\\" + targets;
+    Measure(state, [&] { o.ukrep = measures; }, [&] { vl::ComputeObject(ws); });
+    state.counters["misclosures"] = static_cast<double>(std::count(o.ukrep.begin(), o.ukrep.end(), '_'));
+    state.counters["moved"] = !vl::HasTieWithStatus(o, 1, 1, '-');
+}
+
+// The coordinate-entry window's grids as plain tables: a traverse of `rows` connections.
+class Grid : public vl::CoordinateGridSource {
+  public:
+    explicit Grid(int rows) : rows_(rows) {}
+    int Rows() const override { return rows_ + 1; }
+    int Column(int field) const override { return field; }
+    std::string Cell(int row, int column) const override {
+        if (column == kFrom) return "P" + std::to_string(row - 1);
+        if (column == kTo) return "P" + std::to_string(row);
+        return {};
+    }
+    std::string CoordinateCell(int row, int column) const override {
+        int r = column < 3 ? row - 1 : row;
+        switch (column % 3) {
+        case 0: return std::to_string(r * 3 % 1000) + ".25";
+        case 1: return std::to_string(r * 7 % 1000) + ".5";
+        default: return std::to_string(r % 50);
+        }
+    }
+
+  private:
+    int rows_;
+};
+
+void BM_CoordinateCommit(benchmark::State& state) {
+    Grid grid(static_cast<int>(state.range(0)));
+    vl::Workspace ws;
+    auto fresh = [&] {
+        ws.store.ResizeObjectArrays(vl::kInitialShotCapacity, 1, "");
+        ws.store.currentobject = 1;
+        ws.store.object(1).objectname = "bench";
+    };
+    Measure(state, fresh, [&] { vl::ApplyCoordinateGrid(ws, grid); });
+    state.counters["shots"] = static_cast<double>(ws.store.object(1).shotcount());
+    state.counters["shot_capacity"] = ws.store.shotcapacity();
+}
+
+BENCHMARK(BM_ComputeStar)->Arg(65025)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeTwoStations)->Args({65025, 0})->Args({65025, 1})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomListUnmatched)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MisclosureTargets)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoordinateCommit)->Arg(65025)->Unit(benchmark::kMillisecond);
+
+} // namespace
