@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/text/number.h"
@@ -239,10 +240,23 @@ std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, C
 std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
                                      CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd) {
     std::vector<Segment> out;
+    struct Key {
+        double ax, ay, bx, by;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::hash<double> h;
+            return ((h(k.ax) * 31 + h(k.ay)) * 31 + h(k.bx)) * 31 + h(k.by);
+        }
+    };
+    std::unordered_set<Key, KeyHash> drawn;
     for (const TieEntry& t : ties) {
         if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > shotcount) continue;
         if ((t.thisEnd != '1' && t.thisEnd != '2') || (t.otherEnd != '1' && t.otherEnd != '2')) continue;
-        out.push_back({t.thisEnd == '1' ? from : to, otherEnd(t.other, t.otherEnd)});
+        Segment link{t.thisEnd == '1' ? from : to, otherEnd(t.other, t.otherEnd)};
+        // Where many ends meet, several of them lie on one point: a link is drawn once.
+        if (drawn.insert({link.a.x, link.a.y, link.b.x, link.b.y}).second) out.push_back(link);
     }
     return out;
 }
