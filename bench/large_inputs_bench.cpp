@@ -18,8 +18,10 @@
 
 namespace {
 
-std::string Reading(int v, int modulo, int scale) {
-    return std::to_string((v % modulo) / scale) + "." + std::to_string(v % scale);
+// v modulo `modulo`, divided by 100, as text.
+std::string Reading(int v, int modulo) {
+    v %= modulo;
+    return std::to_string(v / 100) + "." + std::to_string(v % 100 / 10) + std::to_string(v % 10);
 }
 
 vl::SurveyObject& OneObject(vl::Workspace& ws, int shots) {
@@ -38,9 +40,9 @@ void FillStar(vl::SurveyObject& o) {
         vl::Shot& s = o.shot(k);
         s.shotfrom = "A";
         s.shotto = "S" + std::to_string(k);
-        s.shotlength = Reading(k * 7 + 20, 3000, 100);
-        s.shotazimuth = Reading(k * 37, 36000, 100);
-        s.shotinclination = Reading(k * 11, 8000, 100);
+        s.shotlength = Reading(k * 7 + 20, 3000);
+        s.shotazimuth = Reading(k * 37, 36000);
+        s.shotinclination = Reading(k * 11, 8000);
     }
 }
 
@@ -113,8 +115,8 @@ void BM_MisclosureTargets(benchmark::State& state) {
         vl::Shot& s = o.shot(k);
         s.shotfrom = "R" + std::to_string(k - 1);
         s.shotto = "R" + std::to_string(k % n);
-        s.shotlength = "2";
-        s.shotazimuth = Reading(k * 36000 / n + 3, 36000, 100);
+        s.shotlength = k == n ? "2.5" : "2"; // one shot a little long: the ring does not close
+        s.shotazimuth = std::to_string(360.0 * (k - 1) / n);
         s.shotinclination = "0";
     }
     vl::ComputeObject(ws);

@@ -861,14 +861,22 @@ void ObjectComputation::FindLowerMeetings() {
         bool operator==(const Cell&) const = default;
     };
     struct CellHash {
+        static std::uint64_t Mix(std::uint64_t v) { // splitmix64: cells in a row must not share buckets
+            v += 0x9e3779b97f4a7c15ULL;
+            v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            v = (v ^ (v >> 27)) * 0x94d049bb133111ebULL;
+            return v ^ (v >> 31);
+        }
         std::size_t operator()(const Cell& c) const {
-            std::size_t h = std::hash<long long>()(c.x);
-            h = h * 1000003u ^ std::hash<long long>()(c.y);
-            return h * 1000003u ^ std::hash<long long>()(c.z);
+            return static_cast<std::size_t>(Mix(static_cast<std::uint64_t>(c.x) ^ Mix(static_cast<std::uint64_t>(c.y) ^
+                                                                                       Mix(static_cast<std::uint64_t>(c.z)))));
         }
     };
+    // Cells much larger than the tolerance: the ends that meet a point lie in the one or few cells
+    // that the point's tolerance box touches.
+    constexpr double kCell = 64 * kMeetTolerance;
     auto cellOf = [](double v) {
-        double c = std::floor(v / kMeetTolerance);
+        double c = std::floor(v / kCell);
         return static_cast<long long>(std::clamp(c, -1e18, 1e18));
     };
     auto finite = [](const TiePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
@@ -883,6 +891,7 @@ void ObjectComputation::FindLowerMeetings() {
         constexpr int kSmall = 24;
         bool small = stop - from <= kSmall;
         cells.clear();
+        if (!small) cells.reserve(static_cast<std::size_t>(stop - from));
         int pending = from; // ends of the shots before the current one that are not yet in the cells
         for (int p = from; p < stop; ++p) {
             const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
@@ -897,11 +906,13 @@ void ObjectComputation::FindLowerMeetings() {
                     if (finite(r)) cells[Cell{cellOf(r.x), cellOf(r.y), cellOf(r.z)}].push_back(pending);
                 }
                 if (finite(q)) {
-                    Cell c{cellOf(q.x), cellOf(q.y), cellOf(q.z)};
-                    for (int dx = -1; dx <= 1 && !meets; ++dx)
-                        for (int dy = -1; dy <= 1 && !meets; ++dy)
-                            for (int dz = -1; dz <= 1 && !meets; ++dz) {
-                                auto it = cells.find(Cell{c.x + dx, c.y + dy, c.z + dz});
+                    const long long x0 = cellOf(q.x - kMeetTolerance), x1 = cellOf(q.x + kMeetTolerance);
+                    const long long y0 = cellOf(q.y - kMeetTolerance), y1 = cellOf(q.y + kMeetTolerance);
+                    const long long z0 = cellOf(q.z - kMeetTolerance), z1 = cellOf(q.z + kMeetTolerance);
+                    for (long long cx = x0; cx <= x1 && !meets; ++cx)
+                        for (long long cy = y0; cy <= y1 && !meets; ++cy)
+                            for (long long cz = z0; cz <= z1 && !meets; ++cz) {
+                                auto it = cells.find(Cell{cx, cy, cz});
                                 if (it == cells.end()) continue;
                                 for (int r : it->second)
                                     if (SamePoint(at(r), q)) {
