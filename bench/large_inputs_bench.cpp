@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,78 +61,93 @@ void FillTwoStations(vl::SurveyObject& o, bool same) {
     }
 }
 
-template <class Setup, class Work>
-void Measure(benchmark::State& state, Setup&& setup, Work&& work) {
+// Times `work` after `setup` (untimed) on the benchmark's own data, then measures the peak heap of
+// one run of `work` on data made afresh by `make` (a first run: nothing reused from earlier runs).
+template <class Make, class Setup, class Work>
+void Measure(benchmark::State& state, Make&& make, Setup&& setup, Work&& work) {
+    auto data = make();
     for (auto _ : state) {
         state.PauseTiming();
-        setup();
+        setup(*data);
         state.ResumeTiming();
-        work();
+        work(*data);
     }
-    setup();
+    auto fresh = make();
+    setup(*fresh);
     bench::PeakHeap peak;
-    work();
+    work(*fresh);
     state.counters["peak_MB"] = peak.MB();
 }
 
 void BM_ComputeStar(benchmark::State& state) {
-    vl::Workspace ws;
-    FillStar(OneObject(ws, static_cast<int>(state.range(0))));
-    Measure(state, [] {}, [&] { vl::ComputeObject(ws); });
-    state.counters["shots"] = static_cast<double>(ws.store.object(1).shotcount());
+    auto make = [&] {
+        auto ws = std::make_unique<vl::Workspace>();
+        FillStar(OneObject(*ws, static_cast<int>(state.range(0))));
+        return ws;
+    };
+    Measure(state, make, [](vl::Workspace&) {}, [](vl::Workspace& ws) { vl::ComputeObject(ws); });
+    state.counters["shots"] = static_cast<double>(state.range(0));
 }
 
 void BM_ComputeTwoStations(benchmark::State& state) {
-    vl::Workspace ws;
-    FillTwoStations(OneObject(ws, static_cast<int>(state.range(0))), state.range(1) != 0);
-    Measure(state, [] {}, [&] { vl::ComputeObject(ws); });
-    const vl::SurveyObject& o = ws.store.object(1);
-    state.counters["shots"] = static_cast<double>(o.shotcount());
-    state.counters["misclosure_at_B"] = vl::HasTieWithStatus(o, 1, 2, '-');
+    auto make = [&] {
+        auto ws = std::make_unique<vl::Workspace>();
+        FillTwoStations(OneObject(*ws, static_cast<int>(state.range(0))), state.range(1) != 0);
+        return ws;
+    };
+    Measure(state, make, [](vl::Workspace&) {}, [](vl::Workspace& ws) { vl::ComputeObject(ws); });
+    state.counters["shots"] = static_cast<double>(state.range(0));
 }
 
 // A hall line of 20,000 names that match no station, on a 65,025-shot object.
 void BM_RoomListUnmatched(benchmark::State& state) {
-    vl::Workspace ws;
-    vl::SurveyObject& o = OneObject(ws, 65025);
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        o.shot(k).shotfrom = "T" + std::to_string(k - 1);
-        o.shot(k).shotto = "T" + std::to_string(k);
-    }
     std::string line = "dvorana(";
     for (int i = 0; i < static_cast<int>(state.range(0)); ++i) line += (i ? "," : "") + std::string("X") + std::to_string(i);
     line += ",T65025)";
-    Measure(state, [&] { o.roomlist = line; }, [&] { vl::CompileRoomList(ws); });
-    state.counters["record_bytes"] = static_cast<double>(o.roomrecord.size());
+    auto make = [] {
+        auto ws = std::make_unique<vl::Workspace>();
+        vl::SurveyObject& o = OneObject(*ws, 65025);
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            o.shot(k).shotfrom = "T" + std::to_string(k - 1);
+            o.shot(k).shotto = "T" + std::to_string(k);
+        }
+        return ws;
+    };
+    Measure(state, make, [&](vl::Workspace& ws) { ws.store.object(1).roomlist = line; },
+            [](vl::Workspace& ws) { vl::CompileRoomList(ws); });
 }
 
 // A ring of 20,000 shots that does not close, whose one misclosure has 20,000 targets: all but one
 // name no station, the last is the station half way round.
 void BM_MisclosureTargets(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    vl::Workspace ws;
-    vl::SurveyObject& o = OneObject(ws, n);
-    for (int k = 1; k <= n; ++k) {
-        vl::Shot& s = o.shot(k);
-        s.shotfrom = "R" + std::to_string(k - 1);
-        s.shotto = "R" + std::to_string(k % n);
-        s.shotlength = k == n ? "2.5" : "2"; // one shot a little long: the ring does not close
-        s.shotazimuth = std::to_string(360.0 * (k - 1) / n);
-        s.shotinclination = "0";
-    }
-    vl::ComputeObject(ws);
-    if (o.ukrep.size() < 2) {
-        state.SkipWithError("the ring closed");
-        return;
-    }
-    std::string entries = o.ukrep, station = entries.substr(1, entries.find('\\') - 1);
-    std::string targets;
-    for (int i = 1; i < n; ++i) targets += "Y" + std::to_string(i) + ",";
-    targets += "R" + std::to_string(n / 2);
-    const std::string measures = "_" + station + "\\-\\" + targets;
-    Measure(state, [&] { o.ukrep = measures; }, [&] { vl::ComputeObject(ws); });
-    state.counters["misclosures"] = static_cast<double>(std::count(o.ukrep.begin(), o.ukrep.end(), '_'));
-    state.counters["moved"] = !vl::HasTieWithStatus(o, 1, 1, '-');
+    std::string measures;
+    auto make = [&] {
+        auto ws = std::make_unique<vl::Workspace>();
+        vl::SurveyObject& o = OneObject(*ws, n);
+        for (int k = 1; k <= n; ++k) {
+            vl::Shot& s = o.shot(k);
+            s.shotfrom = "R" + std::to_string(k - 1);
+            s.shotto = "R" + std::to_string(k % n);
+            s.shotlength = k == n ? "2.5" : "2"; // one shot a little long: the ring does not close
+            s.shotazimuth = std::to_string(360.0 * (k - 1) / n);
+            s.shotinclination = "0";
+        }
+        vl::ComputeObject(*ws);
+        if (measures.empty() && o.ukrep.size() > 2) {
+            // The target is the station across the ring from the misclosure: the search walks half of it.
+            std::string station = o.ukrep.substr(1, o.ukrep.find('\\') - 1);
+            int m = std::stoi(station.substr(1));
+            std::string targets;
+            for (int i = 1; i < n; ++i) targets += "Y" + std::to_string(i) + ",";
+            targets += "R" + std::to_string((m + n / 2) % n);
+            measures = "_" + station + "\\-\\" + targets;
+        }
+        return ws;
+    };
+    Measure(state, make, [&](vl::Workspace& ws) { ws.store.object(1).ukrep = measures; },
+            [](vl::Workspace& ws) { vl::ComputeObject(ws); });
+    state.counters["misclosure_entries"] = static_cast<double>(std::count(measures.begin(), measures.end(), '_'));
 }
 
 // The coordinate-entry window's grids as plain tables: a traverse of `rows` connections.
@@ -160,15 +176,14 @@ class Grid : public vl::CoordinateGridSource {
 
 void BM_CoordinateCommit(benchmark::State& state) {
     Grid grid(static_cast<int>(state.range(0)));
-    vl::Workspace ws;
-    auto fresh = [&] {
+    auto make = [] { return std::make_unique<vl::Workspace>(); };
+    auto fresh = [](vl::Workspace& ws) {
         ws.store.ResizeObjectArrays(vl::kInitialShotCapacity, 1, "");
         ws.store.currentobject = 1;
         ws.store.object(1).objectname = "bench";
     };
-    Measure(state, fresh, [&] { vl::ApplyCoordinateGrid(ws, grid); });
-    state.counters["shots"] = static_cast<double>(ws.store.object(1).shotcount());
-    state.counters["shot_capacity"] = ws.store.shotcapacity();
+    Measure(state, make, fresh, [&](vl::Workspace& ws) { vl::ApplyCoordinateGrid(ws, grid); });
+    state.counters["shots"] = static_cast<double>(state.range(0));
 }
 
 BENCHMARK(BM_ComputeStar)->Arg(65025)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -44,22 +44,32 @@ long long TieOrderKey(int k, int ek, int o, int eo) {
 }
 
 std::vector<TieEntry> TieList(const SurveyObject& obj, int k) {
-    if (k < 1 || k > obj.shotcount()) return {};
-    const TieGroups& g = obj.ties;
-    if (!g.built) return obj.shot(k).shotties;
     std::vector<TieEntry> out;
-    if (k > g.shots()) return out;
+    TieListInto(obj, k, out);
+    return out;
+}
+
+void TieListInto(const SurveyObject& obj, int k, std::vector<TieEntry>& out) {
+    out.clear();
+    if (k < 1 || k > obj.shotcount()) return;
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        out = obj.shot(k).shotties;
+        return;
+    }
+    if (k > g.shots()) return;
     for (int ek = 1; ek <= 2; ++ek) {
         g.ForEachTied(k, ek, [&](int o, int eo) {
             out.push_back(TieEntry{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo),
                                    g.Status1(k, ek, o, eo), g.Status2(k, ek, o, eo)});
         });
     }
-    std::sort(out.begin(), out.end(), [k](const TieEntry& a, const TieEntry& b) {
+    auto before = [k](const TieEntry& a, const TieEntry& b) {
         return TieOrderKey(k, a.thisEnd - '0', a.other, a.otherEnd - '0') <
                TieOrderKey(k, b.thisEnd - '0', b.other, b.otherEnd - '0');
-    });
-    return out;
+    };
+    // Each station gives its entries in order already; only the two ends' runs need merging.
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
 }
 
 void TieGroups::Seal() {

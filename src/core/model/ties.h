@@ -74,6 +74,8 @@ long long TieOrderKey(int k, int ek, int o, int eo);
 // ends that meet the shot's two stations; readers that walk every shot of a large object should
 // go by the groups (ForEachTied) or by the per-end questions below.
 std::vector<TieEntry> TieList(const SurveyObject& obj, int k);
+// The same into `out` (its storage reused), for readers that walk many shots one after another.
+void TieListInto(const SurveyObject& obj, int k, std::vector<TieEntry>& out);
 
 // Walks breadth-first from `seed` (already reached) through the tie lists of `obj`, each shot's
 // entries in list order, as the propagation does: reach(c, ec, o, eo) is called once for every
