@@ -13,6 +13,7 @@
 
 #include "core/compute/compute.h"
 #include "core/workspace.h"
+#include "peak_memory.h"
 
 namespace {
 
@@ -127,10 +128,15 @@ void Compute(benchmark::State& state, bool measures) {
         vl::ComputeObject(b.ws);
         benchmark::DoNotOptimize(b.ws.store.object(1).shot(1).endx2);
     }
+    {
+        bench::PeakHeap peak;
+        vl::ComputeObject(b.ws);
+        state.counters["peak_MB"] = peak.MB();
+    }
     const vl::SurveyObject& o = b.ws.store.object(1);
     int misclosures = 0, closed = 0;
     for (int k = 1; k <= o.shotcount(); ++k)
-        for (const vl::TieEntry& e : o.shot(k).shotties)
+        for (const vl::TieEntry& e : vl::TieList(o, k))
             if (e.status1 == 'b' && e.other > k) ++misclosures, closed += e.status2 == '+';
     state.counters["shots"] = static_cast<double>(o.shotcount());
     state.counters["misclosures"] = misclosures;

@@ -46,7 +46,7 @@ void BuildRing(vl::Workspace& ws) {
     sel.repq = sel.glavaq = 1;
     for (int a = 1; a <= n && sel.repw == 0; ++a) {
         const int next = a == n ? 1 : a + 1;
-        for (const vl::TieEntry& e : o.shot(a).shotties) {
+        for (const vl::TieEntry& e : vl::TieList(o, a)) {
             if (e.other != next || e.thisEnd != '2' || e.status1 != 'b') continue;
             sel.repw = next > a ? -a : 1;
             sel.glavaw = next > a ? next : -n;

@@ -37,7 +37,7 @@ void BuildPassage(vl::Workspace& ws, int loops, bool moves) {
     if (!moves) return;
     std::string measures;
     for (int k = 1; k <= o.shotcount(); ++k) {
-        for (const vl::TieEntry& e : o.shot(k).shotties) {
+        for (const vl::TieEntry& e : vl::TieList(o, k)) {
             if (e.status1 != 'b' || e.other < k) continue;
             const std::string& station = e.thisEnd == '1' ? o.shot(k).shotfrom : o.shot(k).shotto;
             const int n = std::atoi(station.c_str() + 1);

@@ -57,8 +57,7 @@ void BuildCorrectionScene(const Workspace& ws, CorrectionScene& scene) {
             c.e1 = s.endx1 + vx, c.u1 = s.endy1 + vy, c.n1 = s.endz1 + vz;
             c.e2 = s.endx2 + vx, c.u2 = s.endy2 + vy, c.n2 = s.endz2 + vz;
             c.drawflags = s.drawflags;
-            for (const TieEntry& e : s.shotties)
-                if (IsMisclosure(e)) c.hasMisclosure = true;
+            c.hasMisclosure = HasTieWithStatus(o, k, 0, '-');
             scene.shots.push_back(c);
         }
     }
@@ -311,7 +310,7 @@ void DrawCorrectionView(const Workspace& ws, const CorrectionViewState& v, const
             const CorrectionSceneShot& s = scene.shots[i];
             if (!shown[i] || !s.hasMisclosure || !Exists(ws, s)) continue;
             const SurveyObject& o = ws.store.object(s.object);
-            for (const TieEntry& e : o.shot(s.shot).shotties) {
+            for (const TieEntry& e : TieList(o, s.shot)) {
                 if (!IsMisclosure(e) || e.other >= s.shot || e.other < 1 || e.other > o.shotcount()) continue;
                 if ((e.thisEnd != '1' && e.thisEnd != '2') || (e.otherEnd != '1' && e.otherEnd != '2')) continue;
                 const CanvasPoint a = e.thisEnd == '1' ? p1[i] : p2[i];

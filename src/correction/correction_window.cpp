@@ -95,8 +95,9 @@ void ShowAllMisclosures(Workspace& ws) {
     if (!ValidObject(ws, c)) return;
     const SurveyObject& o = ws.store.object(c);
     for (int i = 1; i <= o.shotcount(); ++i)
-        for (const TieEntry& e : o.shot(i).shotties)
-            if (e.status2 == '-') Set(e.otherEnd == '1' ? sel.izbraneto : sel.izbraneta, e.other, 'i');
+        if (HasTieWithStatus(o, i, 0, '-'))
+            for (const TieEntry& e : TieList(o, i))
+                if (e.status2 == '-') Set(e.otherEnd == '1' ? sel.izbraneto : sel.izbraneta, e.other, 'i');
 }
 
 std::optional<std::string> WholeObjectValue(std::string answer, double refused) {
@@ -173,7 +174,7 @@ int CompleteCoincidingEnds(Workspace& ws, char mark) {
         for (char end : {'1', '2'}) {
             if (!CorrectionSelection::Marked(end == '1' ? sel.izbraneto : sel.izbraneta, k, 'i')) continue;
             ++count;
-            for (const TieEntry& e : o.shot(k).shotties)
+            for (const TieEntry& e : TieList(o, k))
                 if (e.thisEnd == end && e.status2 == '+')
                     Set(e.otherEnd == '1' ? sel.izbraneto : sel.izbraneta, e.other, mark);
         }

@@ -125,7 +125,8 @@ OrderResult FindNextOpenLoop(Workspace& ws, std::string& hint) {
 
     auto scan = [&](int fromShot, std::size_t fromEntry) {
         for (int a = std::max(fromShot, 1); a <= n; ++a) {
-            const std::vector<TieEntry>& ties = o.shot(a).shotties;
+            if (!HasTieWithStatus(o, a, 0, '-')) continue;
+            const std::vector<TieEntry> ties = TieList(o, a);
             for (std::size_t p = a == fromShot ? fromEntry : 0; p < ties.size(); ++p) {
                 const TieEntry& e = ties[p];
                 // Each misclosure is looked at once, from the lower-numbered of its two shots.
@@ -205,7 +206,7 @@ OrderResult CloseLoopOf(Workspace& ws, const SurveyObject& o, std::string& word)
                 if (count == 1) first = w;
                 if (count == 2) second = w;
                 const char end = w > 0 ? '1' : '2';
-                for (const TieEntry& e : o.shot(k).shotties)
+                for (const TieEntry& e : TieList(o, k))
                     if (e.thisEnd == end && e.status2 == '+' && e.other >= 1 && e.other <= n)
                         Mark(sel, e.otherEnd == '1' ? e.other : -e.other) = 'x';
             }

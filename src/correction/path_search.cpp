@@ -24,13 +24,18 @@ class Network {
         const auto i = static_cast<std::size_t>(k - 1);
         return i < o_.shotstatus.size() && o_.shotstatus[i] == '2';
     }
-    const std::vector<TieEntry>& Ties(int k) const { return o_.shot(k).shotties; }
+    // Valid until the next call: each walk step reads one shot's list.
+    const std::vector<TieEntry>& Ties(int k) const {
+        TieListInto(o_, k, ties_);
+        return ties_;
+    }
     // The station of a signed shot end.
     int Station(int w) const { return w > 0 ? From(w) : To(-w); }
 
   private:
     const SurveyObject& o_;
     int n_;
+    mutable std::vector<TieEntry> ties_;
 };
 
 // One flag per shot: the shots of the walk being extended.

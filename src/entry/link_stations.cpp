@@ -45,7 +45,7 @@ std::vector<LinkListEntry> LinkStationList(const SurveyObject& o) {
             const std::size_t first = list.size();
             list.push_back({name, end == '1' ? k : -k});
             bool relabelled = false;
-            for (const TieEntry& t : s.shotties) {
+            for (const TieEntry& t : TieList(o, k)) {
                 if (t.thisEnd != end || t.status1 != 'b' || t.status2 != '-') continue;
                 if (t.other < 1 || t.other > n) continue;
                 if (!relabelled) {

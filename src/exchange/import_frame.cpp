@@ -69,6 +69,13 @@ void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
 
 } // namespace
 
+std::string ShotLimitMessage(const Workspace& ws, const std::string& path) {
+    const auto& l = ws.letters;
+    return path + ": Datoteke ni mogo" + l.letterch + "e uvoziti, ker ima ve" + l.letterch +
+           " vizur, kot jih lahko ima en objekt. Maksimalno " + l.lettersh +
+           "tevilo vizur v objektu programa Votlinarji je " + std::to_string(kMaxShots) + ".";
+}
+
 int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, const std::string& path) {
     if (surveys.empty()) return 0;
     SurveyStore& store = ws.store;
@@ -115,6 +122,10 @@ void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReade
     if (result.failure == ImportFailure::None && result.surveys.size() != 1) result.failure = ImportFailure::NotStandard;
     if (result.failure == ImportFailure::None && static_cast<int>(result.surveys[0].shots.size()) > kMaxShots)
         result.failure = ImportFailure::TooLarge;
+    if (result.failure == ImportFailure::TooLarge) {
+        Message(ws, ShotLimitMessage(ws, path));
+        return;
+    }
     if (result.failure != ImportFailure::None) {
         Message(ws, result.message.empty() ? CannotOpenMessage(ws, path) : result.message);
         return;
@@ -154,6 +165,10 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
             if (static_cast<int>(s.shots.size()) > kMaxShots) result.failure = ImportFailure::TooLarge;
     if (result.failure == ImportFailure::CannotOpen) {
         Message(ws, kNotAccessible);
+        return;
+    }
+    if (result.failure == ImportFailure::TooLarge) {
+        Message(ws, ShotLimitMessage(ws, path));
         return;
     }
     if (result.failure != ImportFailure::None) {

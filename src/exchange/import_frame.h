@@ -71,6 +71,9 @@ int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, c
 void LinkImportedSubsurveys(SurveyStore& store, int objectsbefore);
 
 // Texts of the multi-survey import's failures.
+// The message for a file that holds more shots than an object may (65,025), naming the limit.
+std::string ShotLimitMessage(const Workspace& ws, const std::string& path);
+
 inline constexpr const char* kNotAccessible = "Datoteka ni dostopna.";
 inline constexpr const char* kNotStandard = "Datoteka ne ustreza standardom.";
 

@@ -63,10 +63,8 @@ template <class F> void ForEachValidShot(const SurveyObject& o, F&& f) {
 
 // True when one of the shot's tie entries records a misclosure. Only the status of each entry is
 // looked at: the other shot's number is never taken for a status.
-inline bool HasMisclosureTie(const Shot& s) {
-    for (const TieEntry& t : s.shotties)
-        if (t.status2 == '-') return true;
-    return false;
+inline bool HasMisclosureTie(const SurveyObject& o, int k) {
+    return HasTieWithStatus(o, k, 0, '-');
 }
 
 // Calls f(k, fromEnd) for every shot end that becomes a station point, in shot order and from-end
@@ -84,7 +82,7 @@ template <class F> void ForEachStationEnd(const SurveyObject& o, F&& f) {
     for (int k = 1; k <= n; ++k) {
         if (!IsValidShot(o, k)) continue;
         const Shot& s = o.shot(k);
-        const bool misclosure = HasMisclosureTie(s);
+        const bool misclosure = HasMisclosureTie(o, k);
         if (due(s.fromindex, misclosure)) f(k, true);
         if (due(s.toindex, misclosure)) f(k, false);
     }

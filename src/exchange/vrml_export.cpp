@@ -228,7 +228,7 @@ void WriteBoxes(Writer& w, const SurveyObject& o, bool join) {
             };
             const Point3 ap = part(g.a1, g.a2), bp = part(g.b1, g.b2), cp = part(g.c1, g.c2),
                          dp = part(g.d1, g.d2);
-            for (const TieEntry& t : s.shotties) {
+            for (const TieEntry& t : TieList(o, k)) {
                 if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
                 if (t.other < 1 || t.other > o.shotcount()) continue;
                 const ShotGeometry c = GeometryOf(o.shot(t.other));

@@ -28,6 +28,7 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
         backup.shotties.push_back(s.shotties);
         backup.drawflags.push_back(s.drawflags);
     }
+    backup.ties = object.ties;
 }
 
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
@@ -54,6 +55,7 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         s.shotties = backup.shotties[static_cast<std::size_t>(k - 1)];
         s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
     }
+    object.ties = backup.ties;
     object.ukrep = backup.ukrep;
     object.glomin = backup.glomin;
     object.glomax = backup.glomax;

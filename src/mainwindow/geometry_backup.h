@@ -33,7 +33,8 @@ struct GeometryBackup {
     std::vector<ShotGeometry> records; // shots 1..n in records[0..n-1]
     std::string ukrep;                 // the object's measures string
     // Computed values that belong to the coordinates.
-    std::vector<std::vector<TieEntry>> shotties; // per shot, like records
+    std::vector<std::vector<TieEntry>> shotties; // per shot, like records (lists made by hand)
+    TieGroups ties;                              // the computed tie lists
     std::vector<std::uint8_t> drawflags;         // per shot, like records
     double glomin = 0, glomax = 0;
     int fixshot = 0;

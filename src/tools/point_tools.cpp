@@ -63,7 +63,7 @@ std::vector<StationItem> BuildStationList(const SurveyObject& o) {
     std::vector<char> listed(static_cast<std::size_t>(c) + 1, 0);
     auto variants = [&](int s, char end, std::size_t own) {
         bool relabelled = false;
-        for (const TieEntry& e : o.shot(s).shotties) {
+        for (const TieEntry& e : TieList(o, s)) {
             // Only misclosures at this end count; entries naming no shot of the object are skipped.
             if (e.thisEnd != end || e.status2 != '-' || e.other < 1 || e.other > n) continue;
             if (!relabelled) {

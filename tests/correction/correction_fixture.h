@@ -65,7 +65,7 @@ class CorrectionBench {
         const int last = first + count - 1;
         for (int a = first; a <= last; ++a) {
             const int next = a == last ? first : a + 1;
-            for (const TieEntry& e : obj().shot(a).shotties) {
+            for (const TieEntry& e : TieList(obj(), a)) {
                 if (e.other != next || e.thisEnd != '2' || e.otherEnd != '1' || e.status1 != 'b') continue;
                 sel.repq = sel.glavaq = 1;
                 sel.loopSteps.clear();
@@ -104,8 +104,9 @@ struct ObjectSnapshot {
     std::vector<Shot> shots;
     std::string ukrep, shotstatus, stationuse;
     double glomin = 0, glomax = 0;
+    std::vector<std::vector<TieEntry>> ties; // per shot
     bool operator==(const ObjectSnapshot& o) const {
-        if (shots.size() != o.shots.size() || ukrep != o.ukrep || shotstatus != o.shotstatus ||
+        if (shots.size() != o.shots.size() || ties != o.ties || ukrep != o.ukrep || shotstatus != o.shotstatus ||
             stationuse != o.stationuse || !Same(glomin, o.glomin) || !Same(glomax, o.glomax))
             return false;
         for (std::size_t k = 0; k < shots.size(); ++k)
@@ -128,8 +129,10 @@ struct ObjectSnapshot {
 };
 
 inline ObjectSnapshot Snapshot(const SurveyObject& o) {
-    return {std::vector<Shot>(o.shots.begin() + 1, o.shots.end()), o.ukrep, o.shotstatus, o.stationuse,
-            o.glomin, o.glomax};
+    ObjectSnapshot s{std::vector<Shot>(o.shots.begin() + 1, o.shots.end()), o.ukrep, o.shotstatus, o.stationuse,
+                     o.glomin, o.glomax, {}};
+    for (int k = 1; k <= o.shotcount(); ++k) s.ties.push_back(TieList(o, k));
+    return s;
 }
 
 } // namespace vl::testing

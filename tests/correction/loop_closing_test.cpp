@@ -35,7 +35,7 @@ TEST(LoopClosing, TheSquareIsOpenWhereTheTestsSayItIs) {
     Square s;
     ExpectNear(s.Gap(), {0, 0, -0.1}, 1e-12, "gap");
     bool misclosure = false;
-    for (const TieEntry& e : s.obj().shot(3).shotties)
+    for (const TieEntry& e : TieList(s.obj(), 3))
         if (e.other == 4 && e.thisEnd == '2' && e.otherEnd == '1') misclosure = e.status1 == 'b';
     EXPECT_TRUE(misclosure);
 }

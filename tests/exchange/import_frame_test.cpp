@@ -47,6 +47,40 @@ TEST(ImportFrame, FailuresLeaveTheLoadedObjects) {
     EXPECT_EQ(b.prompter.beeps, 0);
 }
 
+// A file with more shots than an object may hold is refused with a message that names the limit,
+// by the single importers and by the multi-survey ones, and nothing is loaded.
+TEST(ImportFrame, ShotLimitIsNamed) {
+    std::string delimited, compass = "cave\nSURVEY TEAM:\nDECLINATION: 1\nFROM TO\n";
+    for (int i = 0; i <= kMaxShots; ++i) {
+        delimited += "A\tB" + std::to_string(i) + "\t3\t4\t5\r\n";
+        compass += "A B" + std::to_string(i) + " 1 2 3\n";
+    }
+    compass += "\x0C\n";
+    struct Case {
+        const char* name;
+        void (*run)(Workspace&);
+        const std::string* file;
+        std::vector<int> answers;
+    } cases[] = {{"delimited", ObjImAny, &delimited, {}}, {"compass", ObjImCompass, &compass, {kAnswerNo}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExchangeBench b;
+        b.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        b.Choose(b.Write("big.txt", *c.file));
+        for (int a : c.answers) b.prompter.answers.push_back(a);
+        const std::size_t before = b.prompter.shown.size();
+        c.run(b.ws);
+        EXPECT_EQ(b.ws.store.objectcount(), 1);
+        EXPECT_EQ(b.ws.store.object(1).objectname, "kept");
+        ASSERT_GT(b.prompter.shown.size(), before); // the multi importers ask about units first
+        const std::string& text = b.prompter.shown.back().text;
+        EXPECT_NE(text.find("65025"), std::string::npos) << text;
+        EXPECT_NE(text.find("vizur"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ni mogo" + b.ws.letters.letterch + "e odpreti"), std::string::npos) << text;
+        EXPECT_EQ(b.prompter.beeps, 0);
+    }
+}
+
 TEST(ImportFrame, ObjectLimitRefusesBeforeTheDialog) {
     ExchangeBench b;
     for (int i = 0; i < kMaxObjects; ++i) ObjNew(b.ws);

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <limits>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/compute/measures.h"
+#include "core/model/ties_walk.h"
 #include "core/compute/walls.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -50,9 +54,7 @@ std::string WithLetters(std::string_view tmpl, const text::Letters& l) {
     return out;
 }
 
-struct Point {
-    double x, y, z;
-};
+using Point = TiePoint;
 
 Point EndOf(const Shot& s, int end) {
     return end == 1 ? Point{s.endx1, s.endy1, s.endz1} : Point{s.endx2, s.endy2, s.endz2};
@@ -64,11 +66,6 @@ void SetEnd(Shot& s, int end, const Point& p) {
     } else {
         s.endx2 = p.x, s.endy2 = p.y, s.endz2 = p.z;
     }
-}
-
-bool SamePoint(const Point& a, const Point& b) {
-    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
-           std::fabs(a.z - b.z) <= kMeetTolerance;
 }
 
 int EndNumber(char c) {
@@ -128,35 +125,6 @@ bool IsRadial(const Shot& s) {
     return !s.shotto.empty() && s.shotto[0] == '*';
 }
 
-// Position of a tie entry in its list: by the other shot's number, then by the order in which the
-// pairwise tests (from-from, from-to, to-from, to-to, seen from the lower-numbered shot) made it.
-long long TieOrderKey(int k, const TieEntry& e) {
-    int ek = EndNumber(e.thisEnd), eo = EndNumber(e.otherEnd);
-    int test = k < e.other ? (ek - 1) * 2 + (eo - 1) : (eo - 1) * 2 + (ek - 1);
-    return static_cast<long long>(e.other) * 4 + test;
-}
-
-// Refreshes the second status character of one entry of shot t from the coordinates as they stand.
-bool EndsCoincide(const SurveyObject& obj, int t, const TieEntry& e) {
-    return SamePoint(EndOf(obj.shot(t), EndNumber(e.thisEnd)),
-                     EndOf(obj.shot(e.other), EndNumber(e.otherEnd)));
-}
-
-// Sets character 6 of the entry of shot t and of its counterpart in the other shot's list.
-void RefreshTiePair(SurveyObject& obj, int t, TieEntry& e) {
-    char now = EndsCoincide(obj, t, e) ? '+' : '-';
-    e.status2 = now;
-    auto& other = obj.shot(e.other).shotties;
-    auto it = std::lower_bound(other.begin(), other.end(), t,
-                               [](const TieEntry& x, int shot) { return x.other < shot; });
-    for (; it != other.end() && it->other == t; ++it) {
-        if (it->thisEnd == e.otherEnd && it->otherEnd == e.thisEnd) {
-            it->status2 = now;
-            break;
-        }
-    }
-}
-
 class ObjectComputation {
   public:
     ObjectComputation(Workspace& ws, int index)
@@ -177,6 +145,7 @@ class ObjectComputation {
             if (!obj_.ukrep.empty() && groups.find_first_not_of(' ') != std::string_view::npos)
                 ApplyGroups(std::string(groups));
             ShiftToFixedStation();
+            obj_.ties.Seal();
         }
         RangesAndFlags();
         ComputePassageWallPoints(ws_, std::string(1, static_cast<char>(static_cast<unsigned char>(index_))));
@@ -220,6 +189,9 @@ class ObjectComputation {
     void MoveMisclosures(const std::vector<std::string_view>& stations);
     void ShiftToFixedStation();
     void RangesAndFlags();
+    void FindLowerMeetings();
+    int TieCount(int k, int end) const;
+    bool MeetsLower(int k, int end) const;
 
     Workspace& ws_;
     int index_;
@@ -229,6 +201,8 @@ class ObjectComputation {
     int problemCount_ = 0;
     std::vector<std::string> problems_; // the first lines of the validation report
     std::vector<Readings> readings_;    // length, azimuth, inclination of every shot as numbers
+    std::vector<int> position_;         // per shot end (TieGroups::Slot): its place in the ties' ends
+    std::vector<char> meetsLower_;      // per shot end: coincides now with an end of a lower shot
     std::string report_;
 };
 
@@ -417,74 +391,43 @@ void ObjectComputation::BuildTies() {
         s.shotties.clear();
         if (Valid(i)) maxStation = std::max({maxStation, s.fromindex, s.toindex});
     }
-    std::vector<char> radial(static_cast<std::size_t>(n_ + 1), 0);
-    for (int i = 1; i <= n_; ++i) radial[static_cast<std::size_t>(i)] = Valid(i) && IsRadial(obj_.shot(i));
+    TieGroups& g = obj_.ties;
+    g.built = true;
+    g.judged = false;
+    g.stations = maxStation + 1;
+    g.radial.assign(static_cast<std::size_t>(n_ + 1), 0);
+    g.groupOf.assign(static_cast<std::size_t>(2 * (n_ + 1)), -1);
+    for (int i = 1; i <= n_; ++i) g.radial[static_cast<std::size_t>(i)] = Valid(i) && IsRadial(obj_.shot(i));
 
     // Shot ends of valid shots bucketed by station number, in shot order, from-end before to-end.
     // The to-ends of radial shots are kept apart: they meet nothing but (with inconsistent numbers)
     // a plain to-end, and a station with many radial shots must not cost their square.
-    struct End {
-        int shot;
-        int end;
-    };
-    auto bucket = [&](bool radialEnds, std::vector<int>& first, std::vector<End>& ends) {
-        first.assign(static_cast<std::size_t>(maxStation + 2), 0);
-        auto belongs = [&](int i, int end) { return end == 2 && radial[static_cast<std::size_t>(i)]; };
-        for (int i = 1; i <= n_; ++i) {
-            if (!Valid(i)) continue;
-            const Shot& s = obj_.shot(i);
-            for (int end = 1; end <= 2; ++end)
-                if (belongs(i, end) == radialEnds)
-                    ++first[static_cast<std::size_t>((end == 1 ? s.fromindex : s.toindex) + 1)];
+    g.first.assign(static_cast<std::size_t>(2 * g.stations + 1), 0);
+    for (int i = 1; i <= n_; ++i) {
+        if (!Valid(i)) continue;
+        const Shot& s = obj_.shot(i);
+        for (int end = 1; end <= 2; ++end) {
+            int station = std::max(0, end == 1 ? s.fromindex : s.toindex);
+            int group = end == 2 && g.radial[static_cast<std::size_t>(i)] ? g.stations + station : station;
+            g.groupOf[TieGroups::Slot(i, end)] = group;
+            ++g.first[static_cast<std::size_t>(group) + 1];
         }
-        for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
-        ends.assign(static_cast<std::size_t>(first.back()), End{0, 0});
-        std::vector<int> fill(first.begin(), first.end() - 1);
-        for (int i = 1; i <= n_; ++i) {
-            if (!Valid(i)) continue;
-            const Shot& s = obj_.shot(i);
-            for (int end = 1; end <= 2; ++end) {
-                if (belongs(i, end) != radialEnds) continue;
-                int station = end == 1 ? s.fromindex : s.toindex;
-                ends[static_cast<std::size_t>(fill[static_cast<std::size_t>(station)]++)] = End{i, end};
-            }
-        }
-    };
-    std::vector<int> plainFirst, radialFirst;
-    std::vector<End> plainEnds, radialEnds;
-    bucket(false, plainFirst, plainEnds);
-    bucket(true, radialFirst, radialEnds);
-
-    // Whether the pairwise tests tie end ek of shot k to end eo of shot o (same station number).
-    auto tied = [&](int k, int ek, int o, int eo) {
-        int i = k, ei = ek, j = o, ej = eo;
-        if (o < k) i = o, ei = eo, j = k, ej = ek;
-        if (ei == 1 && ej == 1) return true;
-        if (ei == 1) return !radial[static_cast<std::size_t>(j)];
-        return !radial[static_cast<std::size_t>(i)];
-    };
-
-    for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k)) continue;
-        Shot& s = obj_.shot(k);
-        auto& list = s.shotties;
-        auto scan = [&](int ek, int station, const std::vector<int>& first, const std::vector<End>& ends) {
-            for (int x = first[static_cast<std::size_t>(station)];
-                 x < first[static_cast<std::size_t>(station + 1)]; ++x) {
-                const End& e = ends[static_cast<std::size_t>(x)];
-                if (e.shot == k || !tied(k, ek, e.shot, e.end)) continue;
-                list.push_back(
-                    TieEntry{e.shot, static_cast<char>('0' + ek), static_cast<char>('0' + e.end), ' ', ' '});
-            }
-        };
-        bool radialK = radial[static_cast<std::size_t>(k)];
-        scan(1, s.fromindex, plainFirst, plainEnds);
-        scan(2, s.toindex, plainFirst, plainEnds);
-        if (!radialK) scan(2, s.toindex, radialFirst, radialEnds);
-        std::sort(list.begin(), list.end(), [k](const TieEntry& a, const TieEntry& b) {
-            return TieOrderKey(k, a) < TieOrderKey(k, b);
-        });
     }
+    for (std::size_t b = 1; b < g.first.size(); ++b) g.first[b] += g.first[b - 1];
+    g.ends.assign(static_cast<std::size_t>(g.first.back()), TieEnd{});
+    position_.assign(g.groupOf.size(), -1);
+    std::vector<int> fill(g.first.begin(), g.first.end() - 1);
+    for (int i = 1; i <= n_; ++i) {
+        if (!Valid(i)) continue;
+        for (int end = 1; end <= 2; ++end) {
+            int group = g.groupOf[TieGroups::Slot(i, end)];
+            int p = fill[static_cast<std::size_t>(group)]++;
+            g.ends[static_cast<std::size_t>(p)] = TieEnd{i, end};
+            position_[TieGroups::Slot(i, end)] = p;
+        }
+    }
+    g.judgedAt.assign(g.groupOf.size(), TiePoint{});
+    g.nowAt.assign(g.groupOf.size(), TiePoint{});
 }
 
 void ObjectComputation::Propagate() {
@@ -493,36 +436,26 @@ void ObjectComputation::Propagate() {
     for (int k = 1; k <= n_ && seed == 0; ++k)
         if (Valid(k)) seed = k;
 
-    std::vector<char> reached(static_cast<std::size_t>(n_ + 1), 0);
-    std::vector<int> queue;
-    queue.reserve(static_cast<std::size_t>(n_));
     {
         Shot& s = obj_.shot(seed);
         SetEnd(s, 1, Point{0, 0, 0});
         SetEnd(s, 2, ShotOffset(readings_[static_cast<std::size_t>(seed)], declination, false));
-        reached[static_cast<std::size_t>(seed)] = 1;
-        queue.push_back(seed);
     }
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        int current = queue[head];
-        const Shot& cur = obj_.shot(current);
-        for (const TieEntry& e : cur.shotties) {
-            int o = e.other;
-            if (reached[static_cast<std::size_t>(o)]) continue;
+    std::vector<char> reached(static_cast<std::size_t>(n_ + 1), 0);
+    reached[static_cast<std::size_t>(seed)] = 1;
+    WalkTies(
+        obj_, seed, [](int) { return true; },
+        [&](int c, int ec, int o, int eo) {
             Shot& other = obj_.shot(o);
-            int copied = EndNumber(e.otherEnd);
-            Point p = EndOf(cur, EndNumber(e.thisEnd));
-            SetEnd(other, copied, p);
-            if (copied == 1)
-                SetEnd(other, 2,
-                       Add(p, ShotOffset(readings_[static_cast<std::size_t>(o)], declination, false)));
+            Point p = EndOf(obj_.shot(c), ec);
+            SetEnd(other, eo, p);
+            const Readings& r = readings_[static_cast<std::size_t>(o)];
+            if (eo == 1)
+                SetEnd(other, 2, Add(p, ShotOffset(r, declination, false)));
             else
-                SetEnd(other, 1,
-                       Add(p, ShotOffset(readings_[static_cast<std::size_t>(o)], declination, true)));
+                SetEnd(other, 1, Add(p, ShotOffset(r, declination, true)));
             reached[static_cast<std::size_t>(o)] = 1;
-            queue.push_back(o);
-        }
-    }
+        });
 
     // The fixed station must be a station of a valid shot. (An empty name, which only a run that kept
     // the previous statuses can meet, stands for the first valid shot's from-station.)
@@ -547,27 +480,163 @@ void ObjectComputation::Propagate() {
     if (!report_.empty()) ShowReport(report_);
 }
 
-std::vector<std::string_view> ObjectComputation::EvaluateTies() {
-    std::vector<std::string_view> stations;
-    for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k)) continue;
-        Shot& s = obj_.shot(k);
-        for (TieEntry& e : s.shotties) {
-            if (EndsCoincide(obj_, k, e)) {
-                e.status1 = 'a';
-                e.status2 = '+';
-            } else {
-                e.status1 = 'b';
-                e.status2 = '-';
-                // A name that would break the measures string gets no entry, so it is never a
-                // misclosure with a target.
-                if (e.other > k) {
-                    const std::string& name = e.thisEnd == '1' ? s.shotfrom : s.shotto;
-                    if (!HasMeasuresReservedChar(name)) stations.push_back(name);
-                }
+namespace {
+
+// Bounds of the points of a run of g.ends (one large station), to find the first end of a part of
+// the run that lies apart from a point without comparing the whole part.
+class DeviationTree {
+  public:
+    DeviationTree(const TieGroups& g, int from, int to) : g_(g), from_(from) {
+        n_ = 1;
+        while (n_ < to - from) n_ *= 2;
+        nodes_.assign(static_cast<std::size_t>(2 * n_), Node{});
+        for (int p = from; p < to; ++p) {
+            const TiePoint& q = Point(p);
+            Node& leaf = nodes_[static_cast<std::size_t>(n_ + p - from)];
+            leaf.lo = leaf.hi = q;
+            leaf.odd = !(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+            leaf.used = true;
+        }
+        for (int i = n_ - 1; i >= 1; --i) {
+            const Node& a = nodes_[static_cast<std::size_t>(2 * i)];
+            const Node& b = nodes_[static_cast<std::size_t>(2 * i + 1)];
+            Node& m = nodes_[static_cast<std::size_t>(i)];
+            m.used = a.used || b.used;
+            m.odd = a.odd || b.odd;
+            if (!a.used || !b.used) {
+                const Node& u = a.used ? a : b;
+                m.lo = u.lo, m.hi = u.hi;
+                continue;
             }
+            m.lo = {std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y), std::min(a.lo.z, b.lo.z)};
+            m.hi = {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y), std::max(a.hi.z, b.hi.z)};
         }
     }
+
+    // The first position in [from, to) whose point is not within the tolerance of p, or -1.
+    int FirstApart(int from, int to, const TiePoint& p) const {
+        if (from >= to) return -1;
+        if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return from;
+        int r = Search(1, 0, n_, from - from_, to - from_, p);
+        return r < 0 ? -1 : r + from_;
+    }
+
+  private:
+    struct Node {
+        TiePoint lo, hi;
+        bool odd = false, used = false;
+    };
+    const TiePoint& Point(int p) const {
+        const TieEnd& e = g_.ends[static_cast<std::size_t>(p)];
+        return g_.judgedAt[TieGroups::Slot(e.shot, e.end)];
+    }
+    bool MayDiffer(const Node& m, const TiePoint& p) const {
+        return m.odd || m.hi.x - p.x > kMeetTolerance || p.x - m.lo.x > kMeetTolerance ||
+               m.hi.y - p.y > kMeetTolerance || p.y - m.lo.y > kMeetTolerance ||
+               m.hi.z - p.z > kMeetTolerance || p.z - m.lo.z > kMeetTolerance;
+    }
+    int Search(int node, int lo, int hi, int from, int to, const TiePoint& p) const {
+        if (hi <= from || lo >= to) return -1;
+        const Node& m = nodes_[static_cast<std::size_t>(node)];
+        if (!m.used || !MayDiffer(m, p)) return -1;
+        if (hi - lo == 1) return SamePoint(p, Point(lo + from_)) ? -1 : lo;
+        int mid = (lo + hi) / 2;
+        int r = Search(2 * node, lo, mid, from, to, p);
+        return r >= 0 ? r : Search(2 * node + 1, mid, hi, from, to, p);
+    }
+
+    const TieGroups& g_;
+    int from_ = 0;
+    int n_ = 1;
+    std::vector<Node> nodes_;
+};
+
+// The first end in [from, to) of g.ends that lies apart from p, or -1: compared one by one on a
+// small station, through a tree of bounds on a large one.
+class ApartFinder {
+  public:
+    explicit ApartFinder(const TieGroups& g) : g_(g) {}
+    int FirstApart(int group, int from, int to, const TiePoint& p) {
+        if (from >= to) return -1;
+        int gFirst = g_.first[static_cast<std::size_t>(group)], gStop = g_.first[static_cast<std::size_t>(group) + 1];
+        if (gStop - gFirst <= kSmall) {
+            for (int q = from; q < to; ++q) {
+                const TieEnd& e = g_.ends[static_cast<std::size_t>(q)];
+                if (!SamePoint(p, g_.judgedAt[TieGroups::Slot(e.shot, e.end)])) return q;
+            }
+            return -1;
+        }
+        auto it = trees_.find(group);
+        if (it == trees_.end()) it = trees_.try_emplace(group, g_, gFirst, gStop).first;
+        return it->second.FirstApart(from, to, p);
+    }
+
+  private:
+    static constexpr int kSmall = 32;
+    const TieGroups& g_;
+    std::unordered_map<int, DeviationTree> trees_; // one per large station, built when first needed
+};
+
+} // namespace
+
+std::vector<std::string_view> ObjectComputation::EvaluateTies() {
+    TieGroups& g = obj_.ties;
+    for (int k = 1; k <= n_; ++k) {
+        if (!Valid(k)) continue;
+        const Shot& s = obj_.shot(k);
+        for (int end = 1; end <= 2; ++end) g.judgedAt[TieGroups::Slot(k, end)] = EndOf(s, end);
+    }
+    g.nowAt = g.judgedAt;
+    g.judged = true;
+
+    // A station is named for every misclosing tie, from the lower-numbered shot, in list order;
+    // the rebuild keeps the first naming of each station only. So per shot end the first misclosing
+    // entry towards a higher-numbered shot is enough: its position in the shot's list orders it.
+    struct Naming {
+        int shot;
+        long long key;
+        std::string_view name;
+    };
+    std::vector<Naming> namings;
+    ApartFinder finder(g);
+    for (int k = 1; k <= n_; ++k) {
+        if (!Valid(k)) continue;
+        const Shot& s = obj_.shot(k);
+        for (int ek = 1; ek <= 2; ++ek) {
+            int group = g.GroupOf(k, ek);
+            if (group >= g.stations) continue; // a radial to-end meets only lower-numbered shots
+            const TiePoint& p = g.judgedAt[TieGroups::Slot(k, ek)];
+            long long best = std::numeric_limits<long long>::max();
+            auto consider = [&](int grp, int from, int to) {
+                int q = finder.FirstApart(grp, from, to, p);
+                if (q < 0) return;
+                const TieEnd& e = g.ends[static_cast<std::size_t>(q)];
+                best = std::min(best, TieOrderKey(k, ek, e.shot, e.end));
+            };
+            int from = position_[TieGroups::Slot(k, ek)];
+            int stop = g.first[static_cast<std::size_t>(group) + 1];
+            while (from < stop && g.ends[static_cast<std::size_t>(from)].shot <= k) ++from;
+            consider(group, from, stop);
+            if (ek == 2 && !g.radial[static_cast<std::size_t>(k)]) {
+                int rFirst = g.first[static_cast<std::size_t>(group + g.stations)];
+                int rStop = g.first[static_cast<std::size_t>(group + g.stations) + 1];
+                auto it = std::upper_bound(g.ends.begin() + rFirst, g.ends.begin() + rStop, k,
+                                           [](int shot, const TieEnd& e) { return shot < e.shot; });
+                consider(group + g.stations, static_cast<int>(it - g.ends.begin()), rStop);
+            }
+            if (best == std::numeric_limits<long long>::max()) continue;
+            // A name that would break the measures string gets no entry, so it is never a
+            // misclosure with a target.
+            const std::string& name = ek == 1 ? s.shotfrom : s.shotto;
+            if (!HasMeasuresReservedChar(name)) namings.push_back({k, best, name});
+        }
+    }
+    std::sort(namings.begin(), namings.end(), [](const Naming& a, const Naming& b) {
+        return a.shot != b.shot ? a.shot < b.shot : a.key < b.key;
+    });
+    std::vector<std::string_view> stations;
+    stations.reserve(namings.size());
+    for (const Naming& m : namings) stations.push_back(m.name);
     return stations;
 }
 
@@ -583,28 +652,46 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     for (std::size_t j = 0; j < entries.size(); ++j) entryOf.try_emplace(entries[j].station, j);
     if (entries.empty()) return;
 
+    // The target names of an entry, looked up by hash; split once per entry.
+    std::vector<std::vector<std::string>> targetNames(entries.size());
+    std::vector<std::unordered_set<std::string_view>> targetSets(entries.size());
+    std::vector<char> targetsReady(entries.size(), 0);
+    auto targetsOf = [&](std::size_t j) -> const std::unordered_set<std::string_view>& {
+        if (!targetsReady[j]) {
+            targetsReady[j] = 1;
+            targetNames[j] = SplitAt(entries[j].targets, ',');
+            for (const std::string& t : targetNames[j])
+                if (!HasMeasuresReservedChar(t)) targetSets[j].insert(t);
+        }
+        return targetSets[j];
+    };
+    // The entry with targets that a misclosure at end ek of shot k would use, or -1.
+    auto entryAt = [&](int k, int ek) -> long {
+        const Shot& sk = obj_.shot(k);
+        const std::string& station = ek == 1 ? sk.shotfrom : sk.shotto;
+        if (HasMeasuresReservedChar(station)) return -1;
+        auto found = entryOf.find(station);
+        if (found == entryOf.end() || entries[found->second].targets.empty()) return -1;
+        return static_cast<long>(found->second);
+    };
+
+    TieGroups& g = obj_.ties;
     std::vector<unsigned> mark(static_cast<std::size_t>(n_ + 1), 0);
     unsigned stamp = 0;
     std::vector<int> moving;
     for (int k = 1; k <= n_; ++k) {
-        std::size_t count = obj_.shot(k).shotties.size();
-        for (std::size_t x = 0; x < count; ++x) {
-            const TieEntry e = obj_.shot(k).shotties[x];
-            if (e.status1 != 'b' || e.other < k) continue;
-            const Shot& sk = obj_.shot(k);
-            const std::string& station = e.thisEnd == '1' ? sk.shotfrom : sk.shotto;
-            if (HasMeasuresReservedChar(station)) continue;
-            auto found = entryOf.find(station);
-            if (found == entryOf.end()) continue;
-            const MisclosureEntry& entry = entries[found->second];
-            if (entry.targets.empty()) continue;
-            std::vector<std::string> targets = SplitAt(entry.targets, ',');
-            std::erase_if(targets, [](const std::string& t) { return HasMeasuresReservedChar(t); });
+        if (!Valid(k)) continue;
+        long at[3] = {-1, entryAt(k, 1), entryAt(k, 2)};
+        if (at[1] < 0 && at[2] < 0) continue;
+        const std::vector<TieEntry> list = TieList(obj_, k);
+        for (const TieEntry& e : list) {
+            int ek = EndNumber(e.thisEnd), eo = EndNumber(e.otherEnd);
+            if (e.status1 != 'b' || e.other < k || at[ek] < 0) continue;
+            const std::unordered_set<std::string_view>& targets = targetsOf(static_cast<std::size_t>(at[ek]));
+            const MisclosureEntry& entry = entries[static_cast<std::size_t>(at[ek])];
             auto touches = [&](int t) {
                 const Shot& s = obj_.shot(t);
-                for (const std::string& name : targets)
-                    if (s.shotfrom == name || s.shotto == name) return true;
-                return false;
+                return targets.contains(s.shotfrom) || targets.contains(s.shotto);
             };
 
             int o = e.other;
@@ -623,18 +710,22 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
                 for (std::size_t head = 0; head < moving.size(); ++head) {
                     int s = moving[head];
                     if (head > 0 && touches(s)) continue;
-                    for (const TieEntry& t : obj_.shot(s).shotties) {
-                        if (t.status2 != '+' || mark[static_cast<std::size_t>(t.other)] == stamp) continue;
-                        mark[static_cast<std::size_t>(t.other)] = stamp;
-                        moving.push_back(t.other);
-                        if (touches(t.other)) targetReached = true;
+                    for (int es = 1; es <= 2; ++es) {
+                        const TiePoint& ps = g.nowAt[TieGroups::Slot(s, es)];
+                        g.ForEachTied(s, es, [&](int t, int et) {
+                            if (mark[static_cast<std::size_t>(t)] == stamp) return;
+                            if (!SamePoint(ps, g.nowAt[TieGroups::Slot(t, et)])) return;
+                            mark[static_cast<std::size_t>(t)] = stamp;
+                            moving.push_back(t);
+                            if (touches(t)) targetReached = true;
+                        });
                     }
                 }
             }
             if (!targetReached) continue;
 
-            Point pk = EndOf(obj_.shot(k), EndNumber(e.thisEnd));
-            Point po = EndOf(obj_.shot(o), EndNumber(e.otherEnd));
+            Point pk = EndOf(obj_.shot(k), ek);
+            Point po = EndOf(obj_.shot(o), eo);
             Point d = forward ? Point{pk.x - po.x, pk.y - po.y, pk.z - po.z}
                               : Point{po.x - pk.x, po.y - pk.y, po.z - pk.z};
             for (int t : moving) {
@@ -642,13 +733,17 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
                 st.endx1 += d.x, st.endx2 += d.x;
                 st.endy1 += d.y, st.endy2 += d.y;
                 st.endz1 += d.z, st.endz2 += d.z;
-                for (TieEntry& te : st.shotties) RefreshTiePair(obj_, t, te);
+                // The second status of every tie of t now compares t's ends as they stand.
+                g.nowAt[TieGroups::Slot(t, 1)] = EndOf(st, 1);
+                g.nowAt[TieGroups::Slot(t, 2)] = EndOf(st, 2);
             }
         }
     }
 }
 
 void ObjectComputation::ApplyGroups(const std::string& groups) {
+    TieGroups& g = obj_.ties;
+    if (!g.built || !g.judged || g.shots() != n_) return;
     auto parsed = ParseManualGroups(groups);
     if (parsed.empty()) return;
     std::vector<std::string> names(static_cast<std::size_t>(n_ + 1));
@@ -662,7 +757,8 @@ void ObjectComputation::ApplyGroups(const std::string& groups) {
         for (int i : candidates->second) {
             Shot& s = obj_.shot(i);
             bool placed = false;
-            for (const TieEntry& e : s.shotties) {
+            if (g.GroupOf(i, 1) < 0) continue; // a left-out shot has no ties
+            for (const TieEntry& e : TieList(obj_, i)) {
                 if (names[static_cast<std::size_t>(e.other)] != second) continue;
                 Point v{s.endx2 - s.endx1, s.endy2 - s.endy1, s.endz2 - s.endz1};
                 int end = EndNumber(e.thisEnd);
@@ -675,14 +771,12 @@ void ObjectComputation::ApplyGroups(const std::string& groups) {
                 placed = true;
                 break;
             }
-            for (TieEntry& e : s.shotties) {
-                e.status2 = EndsCoincide(obj_, i, e) ? '+' : '-';
-                for (TieEntry& f : obj_.shot(e.other).shotties)
-                    f.status2 = EndsCoincide(obj_, e.other, f) ? '+' : '-';
-            }
+            g.nowAt[TieGroups::Slot(i, 1)] = EndOf(s, 1);
+            g.nowAt[TieGroups::Slot(i, 2)] = EndOf(s, 2);
             if (placed) break;
         }
     }
+    g.Seal();
 }
 
 void ObjectComputation::ShiftToFixedStation() {
@@ -707,9 +801,20 @@ void ObjectComputation::ShiftToFixedStation() {
         s.endx1 -= origin.x, s.endy1 -= origin.y, s.endz1 -= origin.z;
         s.endx2 -= origin.x, s.endy2 -= origin.y, s.endz2 -= origin.z;
     }
+    // The coordinates the statuses were judged on move along, so that a later refresh of some
+    // shots (a manual placement) compares like with like.
+    TieGroups& g = obj_.ties;
+    if (!g.built || !g.judged || g.shots() != n_) return;
+    for (int k = 1; k <= n_; ++k) {
+        if (!Valid(k)) continue;
+        for (int end = 1; end <= 2; ++end)
+            for (TiePoint* q : {&g.judgedAt[TieGroups::Slot(k, end)], &g.nowAt[TieGroups::Slot(k, end)]})
+                q->x -= origin.x, q->y -= origin.y, q->z -= origin.z;
+    }
 }
 
 void ObjectComputation::RangesAndFlags() {
+    FindLowerMeetings();
     obj_.glomax = -1000000000;
     obj_.glomin = 1000000000;
     auto marksByNumber = [](const std::string& name) {
@@ -730,18 +835,10 @@ void ObjectComputation::RangesAndFlags() {
             continue;
         }
         std::uint8_t flags = 15;
-        int fromTies = 0, toTies = 0;
+        int fromTies = TieCount(k, 1), toTies = TieCount(k, 2);
         bool drawsFrom = true, drawsTo = true;
-        for (const TieEntry& e : s.shotties) {
-            bool coincidesWithLower = e.status2 == '+' && e.other < k;
-            if (e.thisEnd == '1') {
-                ++fromTies;
-                if (coincidesWithLower) drawsFrom = false, flags &= 250;
-            } else if (e.thisEnd == '2') {
-                ++toTies;
-                if (coincidesWithLower) drawsTo = false, flags &= 245;
-            }
-        }
+        if (MeetsLower(k, 1)) drawsFrom = false, flags &= 250;
+        if (MeetsLower(k, 2)) drawsTo = false, flags &= 245;
         if (marksByNumber(s.shotfrom) || k == 1 || s.shotfrom == obj_.fixt ||
             (drawsFrom && (fromTies == 0 || fromTies > 1)))
             flags |= 16;
@@ -751,6 +848,124 @@ void ObjectComputation::RangesAndFlags() {
         if (toTies == 0) flags |= 64;
         s.drawflags = flags;
     }
+}
+
+// Whether each end of a plain station coincides (second status "+") with an end of a lower-numbered
+// shot, found through a hash of tolerance-sized cells instead of comparing every pair.
+void ObjectComputation::FindLowerMeetings() {
+    const TieGroups& g = obj_.ties;
+    meetsLower_.assign(static_cast<std::size_t>(2 * (n_ + 1)), 0);
+    if (!g.built || !g.judged || g.shots() != n_ || position_.size() != g.groupOf.size()) return;
+    struct Cell {
+        long long x, y, z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct CellHash {
+        static std::uint64_t Mix(std::uint64_t v) { // splitmix64: cells in a row must not share buckets
+            v += 0x9e3779b97f4a7c15ULL;
+            v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ULL;
+            v = (v ^ (v >> 27)) * 0x94d049bb133111ebULL;
+            return v ^ (v >> 31);
+        }
+        std::size_t operator()(const Cell& c) const {
+            return static_cast<std::size_t>(Mix(static_cast<std::uint64_t>(c.x) ^ Mix(static_cast<std::uint64_t>(c.y) ^
+                                                                                       Mix(static_cast<std::uint64_t>(c.z)))));
+        }
+    };
+    // Cells much larger than the tolerance: the ends that meet a point lie in the one or few cells
+    // that the point's tolerance box touches.
+    constexpr double kCell = 64 * kMeetTolerance;
+    auto cellOf = [](double v) {
+        double c = std::floor(v / kCell);
+        return static_cast<long long>(std::clamp(c, -1e18, 1e18));
+    };
+    auto finite = [](const TiePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    std::unordered_map<Cell, std::vector<int>, CellHash> cells;
+    for (int group = 0; group < g.stations; ++group) {
+        int from = g.first[static_cast<std::size_t>(group)], stop = g.first[static_cast<std::size_t>(group) + 1];
+        if (stop - from < 2) continue;
+        auto at = [&](int p) -> const TiePoint& {
+            const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+            return g.nowAt[TieGroups::Slot(e.shot, e.end)];
+        };
+        constexpr int kSmall = 24;
+        bool small = stop - from <= kSmall;
+        cells.clear();
+        if (!small) cells.reserve(static_cast<std::size_t>(stop - from));
+        int pending = from; // ends of the shots before the current one that are not yet in the cells
+        for (int p = from; p < stop; ++p) {
+            const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+            const TiePoint& q = at(p);
+            bool meets = false;
+            if (small) {
+                for (int r = from; r < p && !meets; ++r)
+                    meets = g.ends[static_cast<std::size_t>(r)].shot < e.shot && SamePoint(at(r), q);
+            } else {
+                for (; pending < p && g.ends[static_cast<std::size_t>(pending)].shot < e.shot; ++pending) {
+                    const TiePoint& r = at(pending);
+                    if (finite(r)) cells[Cell{cellOf(r.x), cellOf(r.y), cellOf(r.z)}].push_back(pending);
+                }
+                if (finite(q)) {
+                    const long long x0 = cellOf(q.x - kMeetTolerance), x1 = cellOf(q.x + kMeetTolerance);
+                    const long long y0 = cellOf(q.y - kMeetTolerance), y1 = cellOf(q.y + kMeetTolerance);
+                    const long long z0 = cellOf(q.z - kMeetTolerance), z1 = cellOf(q.z + kMeetTolerance);
+                    for (long long cx = x0; cx <= x1 && !meets; ++cx)
+                        for (long long cy = y0; cy <= y1 && !meets; ++cy)
+                            for (long long cz = z0; cz <= z1 && !meets; ++cz) {
+                                auto it = cells.find(Cell{cx, cy, cz});
+                                if (it == cells.end()) continue;
+                                for (int r : it->second)
+                                    if (SamePoint(at(r), q)) {
+                                        meets = true;
+                                        break;
+                                    }
+                            }
+                }
+            }
+            if (meets) meetsLower_[TieGroups::Slot(e.shot, e.end)] = 1;
+        }
+    }
+    // A radial to-end meets only lower plain to-ends at its number, which only stale numbers give.
+    for (int k = 1; k <= n_; ++k) {
+        int group = g.GroupOf(k, 2);
+        if (group < g.stations) continue;
+        const TiePoint& q = g.nowAt[TieGroups::Slot(k, 2)];
+        g.ForEachTied(k, 2, [&](int o, int eo) {
+            if (o < k && SamePoint(q, g.nowAt[TieGroups::Slot(o, eo)])) {
+                meetsLower_[TieGroups::Slot(k, 2)] = 1;
+                return true;
+            }
+            return false;
+        });
+    }
+}
+
+bool ObjectComputation::MeetsLower(int k, int end) const {
+    std::size_t slot = TieGroups::Slot(k, end);
+    return slot < meetsLower_.size() && meetsLower_[slot];
+}
+
+// The number of entries of shot k's list at end `end`, up to 2 (the flags tell none, one, several).
+int ObjectComputation::TieCount(int k, int end) const {
+    const TieGroups& g = obj_.ties;
+    int group = g.GroupOf(k, end);
+    if (group < 0) return 0;
+    int count = 0;
+    if (group >= g.stations) { // a radial to-end
+        g.ForEachTied(k, end, [&](int, int) { return ++count >= 2; });
+        return count;
+    }
+    // Every plain end of the station meets every other; radial to-ends of higher shots at the same
+    // number meet a plain to-end.
+    count = g.first[static_cast<std::size_t>(group) + 1] - g.first[static_cast<std::size_t>(group)] - 1;
+    if (g.GroupOf(k, 3 - end) == group) --count;
+    if (end == 2 && !g.radial[static_cast<std::size_t>(k)]) {
+        int rFirst = g.first[static_cast<std::size_t>(group + g.stations)];
+        int rStop = g.first[static_cast<std::size_t>(group + g.stations) + 1];
+        for (int p = rFirst; p < rStop && count < 2; ++p)
+            if (g.ends[static_cast<std::size_t>(p)].shot > k) ++count;
+    }
+    return std::min(count, 2);
 }
 
 // Busy pointer for the length of a computation, also when it ends by an exception.

@@ -4,15 +4,11 @@
 
 #include <string>
 
+#include "core/model/ties.h"
+
 namespace vl {
 
 struct Workspace;
-
-// Two computed shot ends meet (a tie "a+", not a misclosure) when they lie within this distance
-// on each axis. Positions reached along two paths carry rounding noise of about 1e-15 of their
-// size; a loop closed by the correction must not stay a misclosure because of it, and no survey
-// measures to a micrometre, so a real misclosure is never taken for a meeting.
-inline constexpr double kMeetTolerance = 1e-6;
 
 // The value of pi that every angle conversion of the computation uses. It is the value the program
 // has always used; results that are compared exactly (tie statuses) depend on it.

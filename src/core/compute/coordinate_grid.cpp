@@ -42,13 +42,15 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         &Shot::down1, &Shot::left2,    &Shot::right2, &Shot::up2,   &Shot::down2,  &Shot::shotnote,
     };
 
+    // The capacity grows as a row-by-row copy would grow it (to the row's index + 100 at each row that
+    // does not fit), but in one step: a step per 100 rows would shrink and regrow the object each time.
+    if (n > store.shotcapacity()) {
+        int capacity = store.shotcapacity();
+        while (n > capacity) capacity += 101;
+        store.SetShotCapacity(capacity);
+        if (store.object(j).shotcount() < n) store.object(j).SetShotCount(n);
+    }
     for (int i = 1; i <= n; ++i) {
-        if (i > store.shotcapacity()) {
-            store.SetShotCapacity(i + 100);
-            // The store keeps only the shots that fit the new capacity; the rows beyond it have not
-            // been copied yet, so the object is sized for the whole grid again.
-            if (store.object(j).shotcount() < n) store.object(j).SetShotCount(n);
-        }
         SurveyObject& obj = store.object(j);
         {
             Shot& s = obj.shot(i);

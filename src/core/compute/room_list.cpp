@@ -1,5 +1,6 @@
 #include "core/compute/room_list.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/survey.h"
@@ -55,6 +56,26 @@ std::string BuildRoomRecord(const SurveyObject& object, std::string_view normali
     std::string record;
     if (normalisedRoomlist.empty()) return record;
     const int n = object.shotcount();
+    // The first shot at each station name, from-end before to-end: a hall name is looked up, not
+    // compared with every shot.
+    struct FirstEnd {
+        int shot;
+        char sign;
+    };
+    std::unordered_map<std::string_view, FirstEnd> firstAt;
+    bool indexed = false;
+    auto lookup = [&](std::string_view name) -> const FirstEnd* {
+        if (!indexed) {
+            indexed = true;
+            firstAt.reserve(static_cast<std::size_t>(n) * 2);
+            for (int k = 1; k <= n; ++k) {
+                firstAt.try_emplace(object.shot(k).shotfrom, FirstEnd{k, '+'});
+                firstAt.try_emplace(object.shot(k).shotto, FirstEnd{k, '-'});
+            }
+        }
+        auto it = firstAt.find(name);
+        return it == firstAt.end() ? nullptr : &it->second;
+    };
     for (const std::string& part : text::SplitText(normalisedRoomlist, ";")) {
         const std::string_view group = text::TrimBlanks(part);
         if (!StartsWithAny(group, {"ROOM", "room", "Room", "Dvorana", "DVORANA", "dvorana"})) continue;
@@ -65,20 +86,12 @@ std::string BuildRoomRecord(const SurveyObject& object, std::string_view normali
             const std::string_view name = text::TrimBlanks(piece);
             // An empty name (from "()" or a stray ",") names no station, not a shot without one.
             if (name.empty() || count >= kMaxHallPoints) continue;
-            for (int k = 1; k <= n; ++k) {
-                const Shot& s = object.shot(k);
-                char sign = 0;
-                if (s.shotfrom == name)
-                    sign = '+';
-                else if (s.shotto == name)
-                    sign = '-';
-                if (!sign) continue;
-                points.push_back(static_cast<char>(k / 256));
-                points.push_back(static_cast<char>(k % 256));
-                points.push_back(sign);
-                ++count;
-                break;
-            }
+            const FirstEnd* at = lookup(name);
+            if (!at) continue;
+            points.push_back(static_cast<char>(at->shot / 256));
+            points.push_back(static_cast<char>(at->shot % 256));
+            points.push_back(at->sign);
+            ++count;
         }
         if (count == 0) continue; // an entry without points would break every reader of the record
         record.push_back('\x01');

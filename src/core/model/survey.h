@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/model/ties.h"
+
 namespace vl {
 
 // Hard limits of the store: a file or commit that would exceed them is refused before anything is allocated.
@@ -43,6 +45,8 @@ struct Shot {
     double wallcx1 = 0, wallcy1 = 0, wallcz1 = 0, walldx1 = 0, walldy1 = 0, walldz1 = 0;
     double wallax2 = 0, wallay2 = 0, wallaz2 = 0, wallbx2 = 0, wallby2 = 0, wallbz2 = 0;
     double wallcx2 = 0, wallcy2 = 0, wallcz2 = 0, walldx2 = 0, walldy2 = 0, walldz2 = 0;
+    // A tie list made by hand (fixtures, stale states); the computation leaves it empty and keeps
+    // its lists in SurveyObject::ties. Read every tie list through TieList().
     std::vector<TieEntry> shotties;
     std::uint8_t drawflags = 0;
 };
@@ -81,6 +85,7 @@ struct SurveyObject {
     std::string shotstatus;                   // '0' left out, '1' valid hidden, '2' valid drawn
     std::string stationuse;                   // station occupancy string
     std::string ukrep;                        // measures string
+    TieGroups ties;                           // the tie lists of the last computation
 
     int shotcount() const { return static_cast<int>(shots.size()) - 1; }
     // Sets the number of shots; new shots are empty, shots beyond n are dropped.

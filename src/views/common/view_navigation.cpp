@@ -184,7 +184,8 @@ ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int sho
     const SurveyObject& o = store.object(obj);
     const Shot& s = o.shot(shot);
     bool misclosure = false;
-    for (const TieEntry& t : s.shotties) misclosure = misclosure || (t.status1 == 'b' && t.status2 == '-');
+    const std::vector<TieEntry> ties = TieList(o, shot);
+    for (const TieEntry& t : ties) misclosure = misclosure || (t.status1 == 'b' && t.status2 == '-');
     if (!misclosure) return r;
 
     const double f[3] = {s.endx1, s.endy1, s.endz1};
@@ -192,7 +193,7 @@ ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int sho
     std::vector<Candidate> cands;
     std::string joined; // J: the neighbour the shot's end coincides with
     for (const char end : {'1', '2'}) {
-        for (const TieEntry& t : s.shotties) {
+        for (const TieEntry& t : ties) {
             if (t.thisEnd != end || t.other < 1 || t.other > o.shotcount()) continue;
             const Shot& other = o.shot(t.other);
             const double q[3] = {t.otherEnd == '1' ? other.endx1 : other.endx2,

@@ -105,7 +105,7 @@ void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
         om.ukrep = std::string(ManualGroupsOf(obj.ukrep));
         if (!obj.drawable) continue;
         for (int k = 1; k <= obj.shotcount(); ++k) {
-            om.ties[k] = obj.shot(k).shotties;
+            om.ties[k] = TieList(obj, k);
             for (TieEntry& e : om.ties[k]) {
                 if (e.status1 == 'a') e.status2 = '+';
                 else if (e.status1 == 'b') e.status2 = '-';

@@ -11,6 +11,7 @@
 
 #include "core/compute/compute.h"
 #include "core/compute/measures.h"
+#include "core/model/ties_walk.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "mainwindow/requests.h"
@@ -39,31 +40,22 @@ const std::string& EndName(const Shot& s, char end) { return end == '2' ? s.shot
 // The breadth-first walk of one object from its start shot.
 void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
     const int n = std::min(obj.shotcount(), om.shotcount());
-    std::vector<char> reached(static_cast<std::size_t>(n) + 1, 0);
-    std::vector<int> queue;
-    queue.reserve(static_cast<std::size_t>(n));
     om.unfold[start].p1 = {};
     om.unfold[start].p2 = WalkStep(obj.shot(start), om.preklop[start], true);
-    reached[start] = 1;
-    queue.push_back(start);
-    for (std::size_t cursor = 0; cursor < queue.size(); ++cursor) {
-        const int c = queue[cursor];
-        for (const TieEntry& e : obj.shot(c).shotties) {
-            const int s = e.other;
-            if (s < 1 || s > n || reached[s]) continue;
+    // The same walk as the propagation's, over the object's tie lists.
+    WalkTies(
+        obj, start, [n](int s) { return s <= n; },
+        [&](int c, int ec, int s, int es) {
             UnfoldedShot& us = om.unfold[s];
-            const Point3& at = om.unfold[c].end(e.thisEnd);
-            if (e.otherEnd == '2') {
+            const Point3& at = om.unfold[c].end(ec == 2 ? '2' : '1');
+            if (es == 2) {
                 us.p2 = at;
                 us.p1 = Add(us.p2, WalkStep(obj.shot(s), om.preklop[s], false));
             } else {
                 us.p1 = at;
                 us.p2 = Add(us.p1, WalkStep(obj.shot(s), om.preklop[s], true));
             }
-            reached[s] = 1;
-            queue.push_back(s);
-        }
-    }
+        });
 }
 
 // Rebuild of the object's misclosure moves from its measures string.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/text/number.h"
@@ -99,7 +100,7 @@ PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const Plan
     in.falling = text::NumericValue(s.shotinclination) < 0;
     in.joinFirst = static_cast<int>(joins.size());
     const double az = Azimuth(s);
-    for (const TieEntry& t : s.shotties) {
+    for (const TieEntry& t : TieList(o, shot)) {
         if (t.thisEnd != '2' || t.status2 != '+') continue;
         const int k = t.other;
         if (k < 1 || k > o.shotcount()) continue; // a stale tie list
@@ -228,7 +229,9 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
 
 std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
                                      const PlanMapper& m) {
-    return MisclosureLinks(o.shot(shot).shotties, shot, o.shotcount(), from, to, [&](int other, char end) {
+    if (!HasTieWithStatus(o, shot, 0, '-')) return {};
+    const std::vector<TieEntry> ties = TieList(o, shot);
+    return MisclosureLinks(ties, shot, o.shotcount(), from, to, [&](int other, char end) {
         const Shot& k = o.shot(other);
         return end == '1' ? m.Map(obj, k.endx1, k.endy1, k.endz1) : m.Map(obj, k.endx2, k.endy2, k.endz2);
     });
@@ -237,10 +240,23 @@ std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, C
 std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
                                      CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd) {
     std::vector<Segment> out;
+    struct Key {
+        double ax, ay, bx, by;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::hash<double> h;
+            return ((h(k.ax) * 31 + h(k.ay)) * 31 + h(k.bx)) * 31 + h(k.by);
+        }
+    };
+    std::unordered_set<Key, KeyHash> drawn;
     for (const TieEntry& t : ties) {
         if (t.status2 != '-' || t.other >= shot || t.other < 1 || t.other > shotcount) continue;
         if ((t.thisEnd != '1' && t.thisEnd != '2') || (t.otherEnd != '1' && t.otherEnd != '2')) continue;
-        out.push_back({t.thisEnd == '1' ? from : to, otherEnd(t.other, t.otherEnd)});
+        Segment link{t.thisEnd == '1' ? from : to, otherEnd(t.other, t.otherEnd)};
+        // Where many ends meet, several of them lie on one point: a link is drawn once.
+        if (drawn.insert({link.a.x, link.a.y, link.b.x, link.b.y}).second) out.push_back(link);
     }
     return out;
 }

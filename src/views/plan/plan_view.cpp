@@ -63,7 +63,7 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages) {
         it.v2 = scene.centrez - (s.endz2 + oz);
         it.height1 = s.endy1 + oy;
         it.height2 = s.endy2 + oy;
-        for (const TieEntry& t : s.shotties) it.misclosure = it.misclosure || t.status2 == '-';
+        it.misclosure = HasTieWithStatus(store.object(i), it.record.index, 0, '-');
         if (passages && (s.drawflags & 128)) {
             it.passage = static_cast<int>(scene.passages.size());
             scene.passages.push_back(PreparePassage(store.object(i), i, it.record.index, scene, scene.joins));

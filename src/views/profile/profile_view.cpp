@@ -150,7 +150,7 @@ std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, 
     if (gs.modeljoin == 1) {
         bool shortened = false;
         const double az = text::NumericValue(s.shotazimuth);
-        for (const TieEntry& t : s.shotties) {
+        for (const TieEntry& t : TieList(o, shot)) {
             if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
             if (t.other < 1 || t.other > o.shotcount()) continue; // a stale tie list
             const Shot& k = o.shot(t.other);

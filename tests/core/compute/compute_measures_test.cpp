@@ -20,7 +20,7 @@ std::string Status(const TieEntry& e) {
 
 // Status of the tie entry of shot k that names shot o at ends (thisEnd, otherEnd).
 std::string StatusOf(ComputeFixture& f, int k, int o, char thisEnd, char otherEnd) {
-    for (const auto& e : f.shot(k).shotties)
+    for (const auto& e : TieList(f.obj(), k))
         if (e.other == o && e.thisEnd == thisEnd && e.otherEnd == otherEnd) return Status(e);
     return "none";
 }
@@ -251,9 +251,10 @@ TEST(MisclosureMoves, MovesAreNotCumulativeBetweenRuns) {
     f.obj().ukrep = "_E\\-\\C";
     f.Compute();
     Shot first = f.shot(3);
+    std::vector<TieEntry> firstTies = TieList(f.obj(), 3);
     f.Compute();
     EXPECT_EQ(f.shot(3).endx1, first.endx1);
-    EXPECT_EQ(f.shot(3).shotties, first.shotties);
+    EXPECT_EQ(TieList(f.obj(), 3), firstTies);
 }
 
 // ---- manual placements --------------------------------------------------------------------------

@@ -148,6 +148,9 @@ TEST(MovesReference, SameAsChainSearchOnRandomLoops) {
             measures += "_" + station + "\\" + (rnd(2) ? "+" : "-") + "\\" + targets;
         }
         SurveyObject expected = base.obj();
+        // The reference works on a list per shot.
+        for (int k = 1; k <= expected.shotcount(); ++k) expected.shot(k).shotties = TieList(expected, k);
+        expected.ties = TieGroups{};
         ReferenceMoves(expected, measures);
 
         ComputeFixture f;
@@ -166,7 +169,7 @@ TEST(MovesReference, SameAsChainSearchOnRandomLoops) {
             EXPECT_EQ(a.endx1, b.endx1 - origin.x);
             EXPECT_EQ(a.endy2, b.endy2 - origin.y);
             EXPECT_EQ(a.endz2, b.endz2 - origin.z);
-            EXPECT_EQ(a.shotties, b.shotties);
+            EXPECT_EQ(TieList(f.obj(), k), b.shotties);
             if (b.endx1 != base.shot(k).endx1 || b.endz2 != base.shot(k).endz2) ++moved;
         }
         EXPECT_EQ(f.obj().ukrep, measures);

@@ -97,7 +97,7 @@ TEST(ComputePropagation, BreadthFirstDecidesWhereALoopMisses) {
     // Shot 4 is reached from shot 1 (common station A) before shot 3 is, so the miss is at D.
     EXPECT_EQ(f.shot(4).endx2, 0);
     EXPECT_EQ(f.shot(4).endz2, 0);
-    EXPECT_EQ(f.shot(3).shotties[1].status1, 'b');
+    EXPECT_EQ(TieList(f.obj(), 3)[1].status1, 'b');
     EXPECT_EQ(f.obj().ukrep, "_D\\\\");
     // Moving the fixed station shifts the result but not the place of the miss.
     f.obj().fixt = "C";
@@ -200,8 +200,8 @@ TEST(ComputePropagation, KeepStatusesSkipsValidationButRecomputes) {
     EXPECT_TRUE(f.prompter.shown.empty());
     EXPECT_EQ(f.shot(3).shotswitches, "");
     EXPECT_NEAR(f.shot(3).endx2, 10 + 10 * std::cos(kComputePi * -310 / 180) + 20, 1e-9);
-    EXPECT_EQ(f.shot(3).shotties.size(), 1u);
-    EXPECT_EQ(f.shot(3).shotties[0].status1, 'a');
+    EXPECT_EQ(TieList(f.obj(), 3).size(), 1u);
+    EXPECT_EQ(TieList(f.obj(), 3)[0].status1, 'a');
     // A normal run afterwards leaves shot 2 out again.
     f.Compute();
     EXPECT_EQ(f.obj().shotstatus, "202");
@@ -230,7 +230,7 @@ TEST(ComputePropagation, TwoRunsGiveTheSameResult) {
     EXPECT_EQ(first.ukrep, second.ukrep);
     EXPECT_EQ(first.shotstatus, second.shotstatus);
     for (int k = 1; k <= 5; ++k) {
-        EXPECT_EQ(first.shot(k).shotties, second.shot(k).shotties);
+        EXPECT_EQ(TieList(first, k), TieList(second, k));
         EXPECT_EQ(first.shot(k).endx1, second.shot(k).endx1);
         EXPECT_EQ(first.shot(k).endz2, second.shot(k).endz2);
         EXPECT_EQ(first.shot(k).drawflags, second.shot(k).drawflags);
@@ -242,11 +242,11 @@ TEST(ComputeTieEvaluation, RepeatedShotWithDifferentReadings) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "10", "0", "0"}, {"A", "B", "10.2", "0", "0"}});
     f.Compute();
-    const auto& l1 = f.shot(1).shotties;
+    const auto& l1 = TieList(f.obj(), 1);
     ASSERT_EQ(l1.size(), 2u);
     EXPECT_EQ(std::string() + l1[0].status1 + l1[0].status2, "a+");
     EXPECT_EQ(std::string() + l1[1].status1 + l1[1].status2, "b-");
-    const auto& l2 = f.shot(2).shotties;
+    const auto& l2 = TieList(f.obj(), 2);
     EXPECT_EQ(std::string() + l2[0].status1 + l2[0].status2, "a+");
     EXPECT_EQ(std::string() + l2[1].status1 + l2[1].status2, "b-");
     EXPECT_EQ(f.obj().ukrep, "_B\\\\");
@@ -257,7 +257,7 @@ TEST(ComputeTieEvaluation, IdenticalRepeatCloses) {
     f.SetShots({{"A", "B", "10", "33", "4"}, {"A", "B", "10", "33", "4"}});
     f.Compute();
     for (int k = 1; k <= 2; ++k)
-        for (const auto& e : f.shot(k).shotties) EXPECT_EQ(std::string() + e.status1 + e.status2, "a+");
+        for (const auto& e : TieList(f.obj(), k)) EXPECT_EQ(std::string() + e.status1 + e.status2, "a+");
     EXPECT_EQ(f.obj().ukrep, "");
 }
 

@@ -24,8 +24,8 @@ TEST(ComputeTies, ChainOfTwo) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "1", "0", "0"}});
     f.Compute();
-    EXPECT_EQ(Plain(f.shot(1).shotties), (std::vector<TieEntry>{T(2, '2', '1')}));
-    EXPECT_EQ(Plain(f.shot(2).shotties), (std::vector<TieEntry>{T(1, '1', '2')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 1)), (std::vector<TieEntry>{T(2, '2', '1')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 2)), (std::vector<TieEntry>{T(1, '1', '2')}));
 }
 
 TEST(ComputeTies, ShotMeasuredTwice) {
@@ -36,9 +36,9 @@ TEST(ComputeTies, ShotMeasuredTwice) {
                 {"Y", "Z", "1", "0", "0"},
                 {"A", "B", "1", "0", "0"}});
     f.Compute();
-    EXPECT_EQ(Plain(f.shot(3).shotties),
+    EXPECT_EQ(Plain(TieList(f.obj(), 3)),
               (std::vector<TieEntry>{T(1, '1', '2'), T(5, '1', '1'), T(5, '2', '2')}));
-    EXPECT_EQ(Plain(f.shot(5).shotties),
+    EXPECT_EQ(Plain(TieList(f.obj(), 5)),
               (std::vector<TieEntry>{T(1, '1', '2'), T(3, '1', '1'), T(3, '2', '2')}));
 }
 
@@ -50,17 +50,17 @@ TEST(ComputeTies, ForwardAndBackward) {
                 {"R", "S", "1", "0", "0"},
                 {"B", "A", "1", "180", "0"}});
     f.Compute();
-    EXPECT_EQ(Plain(f.shot(3).shotties), (std::vector<TieEntry>{T(5, '1', '2'), T(5, '2', '1')}));
-    EXPECT_EQ(Plain(f.shot(5).shotties), (std::vector<TieEntry>{T(3, '2', '1'), T(3, '1', '2')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 3)), (std::vector<TieEntry>{T(5, '1', '2'), T(5, '2', '1')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 5)), (std::vector<TieEntry>{T(3, '2', '1'), T(3, '1', '2')}));
 }
 
 TEST(ComputeTies, ThreeShotsAtOneStation) {
     ComputeFixture f;
     f.SetShots({{"A", "M", "1", "0", "0"}, {"M", "B", "1", "90", "0"}, {"C", "M", "1", "180", "0"}});
     f.Compute();
-    EXPECT_EQ(Plain(f.shot(1).shotties), (std::vector<TieEntry>{T(2, '2', '1'), T(3, '2', '2')}));
-    EXPECT_EQ(Plain(f.shot(2).shotties), (std::vector<TieEntry>{T(1, '1', '2'), T(3, '1', '2')}));
-    EXPECT_EQ(Plain(f.shot(3).shotties), (std::vector<TieEntry>{T(1, '2', '2'), T(2, '2', '1')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 1)), (std::vector<TieEntry>{T(2, '2', '1'), T(3, '2', '2')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 2)), (std::vector<TieEntry>{T(1, '1', '2'), T(3, '1', '2')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 3)), (std::vector<TieEntry>{T(1, '2', '2'), T(2, '2', '1')}));
 }
 
 TEST(ComputeTies, RadialShotsTieAtTheirFromEndOnly) {
@@ -70,9 +70,9 @@ TEST(ComputeTies, RadialShotsTieAtTheirFromEndOnly) {
                 {"7", "8", "1", "0", "0"},
                 {"7", "*", "1", "90", "0"}});
     f.Compute();
-    EXPECT_EQ(Plain(f.shot(2).shotties),
+    EXPECT_EQ(Plain(TieList(f.obj(), 2)),
               (std::vector<TieEntry>{T(1, '1', '2'), T(3, '1', '1'), T(4, '1', '1')}));
-    EXPECT_EQ(Plain(f.shot(4).shotties),
+    EXPECT_EQ(Plain(TieList(f.obj(), 4)),
               (std::vector<TieEntry>{T(1, '1', '2'), T(2, '1', '1'), T(3, '1', '1')}));
     EXPECT_EQ(f.shot(2).toindex, f.shot(4).toindex);
 }
@@ -90,7 +90,7 @@ TEST(ComputeTies, LoopEndsMeetUpToRoundingNoiseOnly) {
         f.Compute();
         int entries = 0;
         for (int k = 1; k <= 3; ++k)
-            for (const TieEntry& e : f.shot(k).shotties) {
+            for (const TieEntry& e : TieList(f.obj(), k)) {
                 ++entries;
                 if (e.thisEnd == '1' && k == 1) continue; // A meets A: both paths start there
                 if (std::string("AB").find(e.thisEnd == '1' ? f.shot(k).shotfrom : f.shot(k).shotto) !=
@@ -114,9 +114,9 @@ TEST(ComputeTies, HiddenAndLeftOutShots) {
     f.shot(3).shotswitches = hidden;
     f.Compute();
     EXPECT_EQ(f.obj().shotstatus, "210");
-    EXPECT_TRUE(f.shot(3).shotties.empty());
-    EXPECT_EQ(Plain(f.shot(1).shotties), (std::vector<TieEntry>{T(2, '2', '1')}));
-    EXPECT_EQ(Plain(f.shot(2).shotties), (std::vector<TieEntry>{T(1, '1', '2')}));
+    EXPECT_TRUE(TieList(f.obj(), 3).empty());
+    EXPECT_EQ(Plain(TieList(f.obj(), 1)), (std::vector<TieEntry>{T(2, '2', '1')}));
+    EXPECT_EQ(Plain(TieList(f.obj(), 2)), (std::vector<TieEntry>{T(1, '1', '2')}));
 }
 
 TEST(ComputeTies, ShotNumbersAbove255) {
@@ -127,7 +127,7 @@ TEST(ComputeTies, ShotNumbersAbove255) {
     rows[299] = {"s2", "far", "1", "0", "0"}; // shot 300 starts at the to-station of shot 1
     f.SetShots(rows);
     f.Compute();
-    const auto& l = f.shot(2).shotties;
+    const auto& l = TieList(f.obj(), 2);
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[2].other, 300);
     EXPECT_EQ(l[2].other / 256, 1);
@@ -187,7 +187,7 @@ TEST(ComputeTies, SameAsPairwiseBuildOnRandomObjects) {
         f.Compute();
         auto expected = ReferenceTies(f.obj());
         for (int k = 1; k <= n; ++k)
-            EXPECT_EQ(Plain(f.shot(k).shotties), expected[static_cast<std::size_t>(k)])
+            EXPECT_EQ(Plain(TieList(f.obj(), k)), expected[static_cast<std::size_t>(k)])
                 << round << " shot " << k;
     }
 }

@@ -152,7 +152,7 @@ TEST(ComputeValidation, NoValidShotLeavesRowOutAndKeepsOldNumbers) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"}, {"B", "C", "1", "0", "0"}});
     f.Compute();
-    auto ties = f.shot(1).shotties;
+    auto ties = TieList(f.obj(), 1);
     ASSERT_FALSE(ties.empty());
     EXPECT_TRUE(f.obj().drawobject);
     f.ws.viewReload = "---";
@@ -168,7 +168,7 @@ TEST(ComputeValidation, NoValidShotLeavesRowOutAndKeepsOldNumbers) {
     EXPECT_EQ(f.obj().tmin, 65536);
     EXPECT_EQ(f.obj().tmax, 0);
     EXPECT_EQ(f.obj().stationuse, "111");
-    EXPECT_EQ(f.shot(1).shotties, ties);
+    EXPECT_EQ(TieList(f.obj(), 1), ties);
     EXPECT_EQ(f.obj().glomin, 0);
     EXPECT_EQ(f.obj().glomax, 0);
 }

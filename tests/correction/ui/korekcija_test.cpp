@@ -528,7 +528,7 @@ void OpenLoopFixture(Fixture& f, const QTemporaryDir& dir) {
 double LargestMisclosure(const SurveyObject& o) {
     double worst = 0;
     for (int k = 1; k <= o.shotcount(); ++k)
-        for (const TieEntry& e : o.shot(k).shotties) {
+        for (const TieEntry& e : TieList(o, k)) {
             const Vec3 a = EndPosition(o, e.thisEnd == '1' ? k : -k);
             const Vec3 b = EndPosition(o, e.otherEnd == '1' ? e.other : -e.other);
             worst = std::max(worst, (a - b).Length());

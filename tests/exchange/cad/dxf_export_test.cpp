@@ -137,6 +137,7 @@ TEST(DxfExport, EachStationOnceExceptAtMisclosures) {
     SurveyObject& o = f.ws.store.current();
     DxfExportOptions pointsOnly = Only(true, false, false, false, false);
     EXPECT_EQ(Count(Dxf(o, pointsOnly), "POINT"), 4);
+    DetachTieLists(o);
     // A tie to shot 45 whose index byte reads as "-" is no misclosure.
     o.shot(2).shotties.push_back(TieEntry{45, '2', '1', 'a', '+'});
     EXPECT_EQ(Count(Dxf(o, pointsOnly), "POINT"), 4);

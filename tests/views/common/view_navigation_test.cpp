@@ -183,6 +183,7 @@ TEST(ManualMove, RefusedOrNothingToDo) {
     EXPECT_EQ(ManualMisclosureMove(l.ws.store, 1, 1).kind, ManualMoveResult::None); // no misclosure
     EXPECT_EQ(ManualMisclosureMove(l.ws.store, 1, 4).kind, ManualMoveResult::None); // no such shot
     EXPECT_EQ(ManualMisclosureMove(l.ws.store, 2, 1).kind, ManualMoveResult::None); // no such object
+    DetachTieLists(l.ws.store.object(1));
     l.ws.store.object(1).shot(2).shotties.push_back({99, '2', '1', 'b', '-'});      // stale index
     EXPECT_EQ(l.Move("").kind, ManualMoveResult::Posted);
 }

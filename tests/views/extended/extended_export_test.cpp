@@ -134,6 +134,7 @@ TEST(ExtendedPdf, WallPolygonOfTheWorkedExample) {
 TEST(ExtendedPdf, StationsNamesAndLinks) {
     OneShot t({{"a", "b", "1", "90"}, {"b", "c", "1", "90"}, {"c", "a", "2", "270"}});
     SurveyObject& o = t.ws.store.object(1);
+    DetachTieLists(o);
     // A misclosure between shots 1 and 3 at a: shot 3 writes it, dotted.
     for (TieEntry& e : o.shot(3).shotties)
         if (e.other == 1) e.status1 = 'b', e.status2 = '-';

@@ -89,7 +89,7 @@ TEST(ExtendedUnfold, JunctionAndOriginAtFixedStation) {
         const double inc = std::stod(obj.shot(k).shotinclination) * M_PI / 180;
         EXPECT_NEAR(std::abs(om.unfold[k].p2.x - om.unfold[k].p1.x), len * std::cos(inc), 1e-9) << k;
         EXPECT_NEAR(om.unfold[k].p2.y - om.unfold[k].p1.y, len * std::sin(inc), 1e-9) << k;
-        for (const TieEntry& e : obj.shot(k).shotties) // a tree: every tie closes
+        for (const TieEntry& e : TieList(obj, k)) // a tree: every tie closes
             EXPECT_EQ(om.unfold[k].end(e.thisEnd), om.unfold[e.other].end(e.otherEnd)) << k << "-" << e.other;
     }
 }

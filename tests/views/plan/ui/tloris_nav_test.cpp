@@ -206,7 +206,7 @@ class TlorisNavTest : public QObject {
         int loopShot = 0;
         const SurveyObject& obj = env.ws.store.object(1);
         for (int k = 1; k <= obj.shotcount() && !loopShot; ++k)
-            for (const TieEntry& t : obj.shot(k).shotties)
+            for (const TieEntry& t : TieList(obj, k))
                 if (t.status1 == 'b' && t.status2 == '-') loopShot = k;
         QVERIFY(loopShot > 0);
         w->view.obizbor = 1;

@@ -1,0 +1,144 @@
+#include "core/model/ties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/model/survey.h"
+
+namespace vl {
+
+bool SamePoint(const TiePoint& a, const TiePoint& b) {
+    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
+           std::fabs(a.z - b.z) <= kMeetTolerance;
+}
+
+int TieGroups::GroupOf(int shot, int end) const {
+    if (shot < 1 || shot > shots() || (end != 1 && end != 2)) return -1;
+    return groupOf[Slot(shot, end)];
+}
+
+bool TieGroups::Tied(int k, int ek, int o, int eo) const {
+    // The pairwise tests, seen from the lower-numbered shot i: from-from always; from of i with to of
+    // j unless j is radial; the to-end of i unless i is radial.
+    int i = k, ei = ek, j = o, ej = eo;
+    if (o < k) i = o, ei = eo, j = k, ej = ek;
+    if (ei == 1 && ej == 1) return true;
+    if (ei == 1) return !radial[static_cast<std::size_t>(j)];
+    return !radial[static_cast<std::size_t>(i)];
+}
+
+char TieGroups::Status1(int k, int ek, int o, int eo) const {
+    if (!judged) return ' ';
+    return SamePoint(judgedAt[Slot(k, ek)], judgedAt[Slot(o, eo)]) ? 'a' : 'b';
+}
+
+char TieGroups::Status2(int k, int ek, int o, int eo) const {
+    if (!judged) return ' ';
+    return SamePoint(nowAt[Slot(k, ek)], nowAt[Slot(o, eo)]) ? '+' : '-';
+}
+
+long long TieOrderKey(int k, int ek, int o, int eo) {
+    int test = k < o ? (ek - 1) * 2 + (eo - 1) : (eo - 1) * 2 + (ek - 1);
+    return static_cast<long long>(o) * 4 + test;
+}
+
+std::vector<TieEntry> TieList(const SurveyObject& obj, int k) {
+    std::vector<TieEntry> out;
+    TieListInto(obj, k, out);
+    return out;
+}
+
+void TieListInto(const SurveyObject& obj, int k, std::vector<TieEntry>& out) {
+    out.clear();
+    if (k < 1 || k > obj.shotcount()) return;
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        out = obj.shot(k).shotties;
+        return;
+    }
+    if (k > g.shots()) return;
+    for (int ek = 1; ek <= 2; ++ek) {
+        g.ForEachTied(k, ek, [&](int o, int eo) {
+            out.push_back(TieEntry{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo),
+                                   g.Status1(k, ek, o, eo), g.Status2(k, ek, o, eo)});
+        });
+    }
+    auto before = [k](const TieEntry& a, const TieEntry& b) {
+        return TieOrderKey(k, a.thisEnd - '0', a.other, a.otherEnd - '0') <
+               TieOrderKey(k, b.thisEnd - '0', b.other, b.otherEnd - '0');
+    };
+    // Each station gives its entries in order already; only the two ends' runs need merging.
+    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+}
+
+void TieGroups::Seal() {
+    std::size_t groups = first.empty() ? 0 : first.size() - 1;
+    lo.assign(groups, TiePoint{});
+    hi.assign(groups, TiePoint{});
+    odd.assign(groups, 0);
+    if (!judged) return;
+    for (std::size_t grp = 0; grp < groups; ++grp) {
+        bool any = false;
+        for (int x = first[grp]; x < first[grp + 1]; ++x) {
+            const TieEnd& e = ends[static_cast<std::size_t>(x)];
+            const TiePoint& q = nowAt[Slot(e.shot, e.end)];
+            if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z))) {
+                odd[grp] = 1;
+                continue;
+            }
+            if (!any) {
+                lo[grp] = hi[grp] = q;
+                any = true;
+                continue;
+            }
+            lo[grp] = {std::min(lo[grp].x, q.x), std::min(lo[grp].y, q.y), std::min(lo[grp].z, q.z)};
+            hi[grp] = {std::max(hi[grp].x, q.x), std::max(hi[grp].y, q.y), std::max(hi[grp].z, q.z)};
+        }
+    }
+}
+
+void DetachTieLists(SurveyObject& obj) {
+    if (!obj.ties.built) return;
+    for (int k = 1; k <= obj.shotcount(); ++k) obj.shot(k).shotties = TieList(obj, k);
+    obj.ties = TieGroups{};
+}
+
+bool HasTieWithStatus(const SurveyObject& obj, int k, int end, char status2) {
+    if (k < 1 || k > obj.shotcount()) return false;
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        for (const TieEntry& e : obj.shot(k).shotties)
+            if (e.status2 == status2 && (end == 0 || e.thisEnd == '0' + end)) return true;
+        return false;
+    }
+    if (k > g.shots() || !g.judged || (status2 != '+' && status2 != '-')) return false;
+    bool want = status2 == '+';
+    for (int ek = 1; ek <= 2; ++ek) {
+        if (end != 0 && end != ek) continue;
+        int grp = g.GroupOf(k, ek);
+        if (grp < 0) continue;
+        const TiePoint& p = g.nowAt[TieGroups::Slot(k, ek)];
+        // An end apart from this one: the station's bounds tell it, when they are at hand and the
+        // station holds no radial or own second end that the rules treat otherwise.
+        bool plain = grp < g.stations && g.GroupOf(k, 3 - ek) != grp &&
+                     (ek == 1 || g.first[static_cast<std::size_t>(grp + g.stations)] ==
+                                     g.first[static_cast<std::size_t>(grp + g.stations) + 1]);
+        if (!want && plain && g.lo.size() == g.first.size() - 1 && !g.odd[static_cast<std::size_t>(grp)] &&
+            std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+            const TiePoint& l = g.lo[static_cast<std::size_t>(grp)];
+            const TiePoint& h = g.hi[static_cast<std::size_t>(grp)];
+            if (h.x - p.x > kMeetTolerance || p.x - l.x > kMeetTolerance || h.y - p.y > kMeetTolerance ||
+                p.y - l.y > kMeetTolerance || h.z - p.z > kMeetTolerance || p.z - l.z > kMeetTolerance)
+                return true;
+            continue;
+        }
+        if (g.ForEachTied(k, ek, [&](int o, int eo) {
+                return SamePoint(p, g.nowAt[TieGroups::Slot(o, eo)]) == want;
+            }))
+            return true;
+    }
+    return false;
+}
+
+} // namespace vl

@@ -1,0 +1,140 @@
+#pragma once
+// The breadth-first walk over the tie lists (declared in ties.h).
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "core/model/survey.h"
+
+namespace vl {
+
+template <class Eligible, class Reach>
+void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach) {
+    const int n = obj.shotcount();
+    if (seed < 1 || seed > n) return;
+    std::vector<char> reached(static_cast<std::size_t>(n + 1), 0);
+    std::vector<int> queue;
+    reached[static_cast<std::size_t>(seed)] = 1;
+    queue.push_back(seed);
+    const TieGroups& g = obj.ties;
+    if (!g.built || g.shots() != n) {
+        // Lists made by hand: walk them as they stand.
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            int c = queue[head];
+            for (const TieEntry& e : obj.shot(c).shotties) {
+                int o = e.other;
+                if (o < 1 || o > n || reached[static_cast<std::size_t>(o)] || !eligible(o)) continue;
+                reach(c, e.thisEnd == '2' ? 2 : 1, o, e.otherEnd == '2' ? 2 : 1);
+                reached[static_cast<std::size_t>(o)] = 1;
+                queue.push_back(o);
+            }
+        }
+        return;
+    }
+
+    // Ends of shots not yet reached, as a disjoint-set "next alive position" over g.ends: a reached
+    // shot's ends are unlinked, so a station is walked past each of its ends once, not once per
+    // shot that reaches it.
+    std::vector<int> position(g.groupOf.size(), -1);
+    for (std::size_t p = 0; p < g.ends.size(); ++p) position[TieGroups::Slot(g.ends[p].shot, g.ends[p].end)] = static_cast<int>(p);
+    std::vector<int> alive(g.ends.size() + 1);
+    for (std::size_t p = 0; p < alive.size(); ++p) alive[p] = static_cast<int>(p);
+    auto find = [&](int p) {
+        int r = p;
+        while (alive[static_cast<std::size_t>(r)] != r) r = alive[static_cast<std::size_t>(r)];
+        while (alive[static_cast<std::size_t>(p)] != r) {
+            int q = alive[static_cast<std::size_t>(p)];
+            alive[static_cast<std::size_t>(p)] = r;
+            p = q;
+        }
+        return r;
+    };
+    auto unlink = [&](int shot) {
+        for (int end = 1; end <= 2; ++end) {
+            int p = position[TieGroups::Slot(shot, end)];
+            if (p >= 0) alive[static_cast<std::size_t>(p)] = p + 1;
+        }
+    };
+    unlink(seed);
+
+    // The ends that one end of the current shot meets: a run of a group, with the filters of the
+    // tie rules for radial shots. A shot that is not eligible is passed over by every source.
+    struct Source {
+        int ek = 1;
+        int pos = 0, stop = 0;
+        int minShot = 0, maxShot = 0;
+        int onlyEnd = 0;
+    };
+    constexpr int kNoShot = std::numeric_limits<int>::max();
+    std::vector<char> refused(static_cast<std::size_t>(n + 1), 0);
+    auto current = [&](Source& src) {
+        while (true) {
+            int p = find(src.pos);
+            if (p >= src.stop) return src.pos = src.stop, -1;
+            const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+            if (e.shot > src.maxShot) return src.pos = src.stop, -1;
+            if (refused[static_cast<std::size_t>(e.shot)] || e.shot < src.minShot ||
+                (src.onlyEnd != 0 && e.end != src.onlyEnd)) {
+                src.pos = p + 1;
+                continue;
+            }
+            if (!eligible(e.shot)) {
+                refused[static_cast<std::size_t>(e.shot)] = 1;
+                unlink(e.shot);
+                continue;
+            }
+            src.pos = p;
+            return p;
+        }
+    };
+    Source sources[3];
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        int c = queue[head];
+        int count = 0;
+        auto add = [&](int ek, int group, int minShot, int maxShot, int onlyEnd) {
+            if (group < 0) return;
+            Source& src = sources[count++];
+            src.ek = ek;
+            src.pos = g.first[static_cast<std::size_t>(group)];
+            src.stop = g.first[static_cast<std::size_t>(group) + 1];
+            src.minShot = minShot, src.maxShot = maxShot, src.onlyEnd = onlyEnd;
+        };
+        add(1, g.GroupOf(c, 1), 0, kNoShot, 0);
+        int toGroup = g.GroupOf(c, 2);
+        if (toGroup >= 0 && toGroup < g.stations) {
+            add(2, toGroup, 0, kNoShot, 0);
+            add(2, toGroup + g.stations, c + 1, kNoShot, 0);
+        } else if (toGroup >= 0) {
+            add(2, toGroup - g.stations, 0, c - 1, 2);
+        }
+        while (true) {
+            int o = kNoShot;
+            for (int i = 0; i < count; ++i) {
+                int p = current(sources[i]);
+                if (p >= 0) o = std::min(o, g.ends[static_cast<std::size_t>(p)].shot);
+            }
+            if (o == kNoShot) break;
+            // The first entry of the list that names o: the lowest test order among its meetings.
+            long long best = std::numeric_limits<long long>::max();
+            int bestEk = 1, bestEo = 1;
+            for (int i = 0; i < count; ++i) {
+                Source& src = sources[i];
+                int p = current(src);
+                for (; p >= 0 && p < src.stop; ++p) {
+                    const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+                    if (e.shot != o) break;
+                    if (src.onlyEnd != 0 && e.end != src.onlyEnd) continue;
+                    long long key = TieOrderKey(c, src.ek, o, e.end);
+                    if (key < best) best = key, bestEk = src.ek, bestEo = e.end;
+                }
+            }
+            reach(c, bestEk, o, bestEo);
+            reached[static_cast<std::size_t>(o)] = 1;
+            unlink(o);
+            queue.push_back(o);
+        }
+    }
+}
+
+} // namespace vl
