@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/text/letters.h"
 #include "core/workspace.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
