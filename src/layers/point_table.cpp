@@ -221,9 +221,9 @@ bool PointTable::SetRowCountFromAnswer(const std::string& answer) {
         v = kMaxOverlayRows;
         within = false;
     }
-    const std::size_t old = rows.size();
     rows.resize(static_cast<std::size_t>(v));
-    if (rows.size() > old) Renumber(static_cast<int>(old) + 1);
+    // Every row's key is rewritten, not only the added ones: after a sort the keys no longer run 1, 2, ...
+    Renumber();
     return within;
 }
 

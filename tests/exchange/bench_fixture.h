@@ -3,6 +3,7 @@
 // commands.
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -68,12 +69,42 @@ struct ExchangeBench {
     }
 };
 
-// Folder of the survey files written by other programs (shared test data beside the checkout).
+// Folder of the survey files written by other programs. These files are not ours to copy into the
+// project, so they stay in the shared test data beside the checkout: VOTLINARJI_PEER_DATA names the
+// folder, and when it is unset ../shared/data/peers or ../../shared/data/peers beside the source is
+// taken (scripts/test looks in the same places). Empty when the folder is absent.
 inline std::filesystem::path PeerData() {
+    if (const char* named = std::getenv("VOTLINARJI_PEER_DATA"); named && *named) {
+        const std::filesystem::path p(named);
+        return std::filesystem::is_directory(p) ? p : std::filesystem::path();
+    }
     const std::filesystem::path src(VOTLINARJI_SOURCE_DIR);
     for (const auto& p : {src / ".." / "shared" / "data" / "peers", src / ".." / ".." / "shared" / "data" / "peers"})
-        if (std::filesystem::exists(p)) return p;
-    return src / ".." / "shared" / "data" / "peers";
+        if (std::filesystem::is_directory(p)) return p;
+    return {};
+}
+
+// A missing peer folder fails the test when VOTLINARJI_REQUIRE_PEER_DATA is 1 (CI sets it), and skips
+// it otherwise, so that a clone on its own runs everything else.
+inline bool PeerDataRequired() {
+    const char* v = std::getenv("VOTLINARJI_REQUIRE_PEER_DATA");
+    return v && std::string(v) == "1";
+}
+
+inline std::string PeerDataMissing() {
+    const char* named = std::getenv("VOTLINARJI_PEER_DATA");
+    return std::string("peer files not found in ") +
+           (named && *named ? named : "../shared/data/peers or ../../shared/data/peers beside the source") +
+           " (VOTLINARJI_PEER_DATA names the folder)";
 }
 
 } // namespace vl::testing
+
+// First statement of a test that reads peer files: skips or fails it when they are absent.
+#define VL_REQUIRE_PEER_DATA()                                                                   \
+    do {                                                                                         \
+        if (vl::testing::PeerData().empty()) {                                                   \
+            if (vl::testing::PeerDataRequired()) FAIL() << vl::testing::PeerDataMissing();       \
+            GTEST_SKIP() << vl::testing::PeerDataMissing();                                      \
+        }                                                                                        \
+    } while (false)

@@ -155,8 +155,8 @@ TEST(Compass, RoundTripAndReaderCases) {
 }
 
 TEST(Compass, EveryPeerFileImportsWithoutCrashing) {
+    VL_REQUIRE_PEER_DATA();
     const auto dir = PeerData() / "compass";
-    ASSERT_TRUE(std::filesystem::exists(dir)) << "peer data missing";
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
         if (e.path().extension() != ".dat") continue;
@@ -174,6 +174,7 @@ TEST(Compass, EveryPeerFileImportsWithoutCrashing) {
 
 // cavern reads every length of a .dat file in feet, whatever its format code says (lrud.pos too).
 TEST(Compass, PositionsMatchSurvex) {
+    VL_REQUIRE_PEER_DATA();
     const auto dir = PeerData() / "compass" / "survex";
     for (const auto& [name, feet, origin] :
          {std::tuple{"noteam", true, "GX1"}, {"nomeasure", true, "C1"}, {"lrud", true, "AA1"}}) {
@@ -189,6 +190,7 @@ TEST(Compass, PositionsMatchSurvex) {
 }
 
 TEST(Compass, FulfordSurveysLinkedWithNotes) {
+    VL_REQUIRE_PEER_DATA();
     ExchangeBench b;
     b.Choose((PeerData() / "compass" / "Fulford.dat").string());
     b.prompter.answers = {kAnswerYes};
@@ -348,6 +350,7 @@ TEST(OnStation, RoundTripWithGrid) {
 }
 
 TEST(OnStation, PeerFiles) {
+    VL_REQUIRE_PEER_DATA();
     const auto dir = PeerData() / "onstation";
     ExchangeBench b;
     b.Choose((dir / "RATSNEST.cdi").string());
@@ -392,6 +395,7 @@ TEST(OnStation, RefusedFilesLeaveNothing) {
 }
 
 TEST(MultiImport, ObjectLimitMakesNothing) {
+    VL_REQUIRE_PEER_DATA();
     ExchangeBench b;
     for (int i = 0; i < kMaxObjects - 1; ++i) ObjNew(b.ws);
     b.prompter.shown.clear();

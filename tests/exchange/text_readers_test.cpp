@@ -48,8 +48,9 @@ TEST(PocketTopo, LegsSplaysRepeatsAndNotes) {
 }
 
 TEST(PocketTopo, TherionDemoIsAnotherLayout) {
+    VL_REQUIRE_PEER_DATA();
     const auto bytes = files::ReadWholeFile((vl::testing::PeerData() / "pockettopo" / "Demo.txt").string());
-    ASSERT_TRUE(bytes) << "peer data missing";
+    ASSERT_TRUE(bytes);
     const ImportedSurvey s = One(ReadPocketTopo(*bytes));
     EXPECT_EQ(*s.name, "FIX");
     EXPECT_TRUE(s.shots.empty());

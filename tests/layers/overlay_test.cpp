@@ -89,6 +89,20 @@ TEST(OverlayTable, LabelsExtentsRangesAndRows) {
     EXPECT_EQ(n.rowCount(), 0);
 }
 
+TEST(OverlayTable, RowCountRenumbersEveryKey) {
+    // After a sort the keys no longer run 1, 2, ...; the row count rewrites all of them, in the rows'
+    // present order, whether it adds rows, keeps them or drops some.
+    for (const auto& [answer, keys, names] :
+         {std::tuple{"3", "1|2|3", "a|b|c"}, {"4", "1|2|3|4", "a|b|c|"}, {"2", "1|2", "a|b"}}) {
+        PointTable t = Table({{"c", "", "", "", "", "", ""}, {"a", "", "", "", "", "", ""}, {"b", "", "", "", "", "", ""}});
+        t.SortByColumn(kNameColumn);
+        EXPECT_EQ(Col(t, kKeyColumn), "2|3|1");
+        EXPECT_TRUE(t.SetRowCountFromAnswer(answer));
+        EXPECT_EQ(Col(t, kKeyColumn), keys);
+        EXPECT_EQ(Col(t, kNameColumn), names);
+    }
+}
+
 TEST(OverlayTable, ToolsTitleLinePasteSort) {
     PointTable t = Table({{"a", "1", "2", "100", "", "", ""}, {"b", "3", "4", "", "", "", ""}});
     EXPECT_TRUE(t.AddToColumn(kHeightColumn, "2,5"));

@@ -194,7 +194,7 @@ void Georef::Form_Load() {
     ws_.underlayOpen = true;
     ws_.layers.underlay = layers::UnderlayState{};
     SyncDrawingWindows(true);
-    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, {});
+    if (ws_.letters.plain()) ApplyPlainLettersToForm(this, {"Command3"}); // "Naloži podlago"
 }
 
 void Georef::SyncDrawingWindows(bool loaded) {

@@ -1,5 +1,6 @@
 #include "layers/ui/gis.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -58,8 +59,9 @@ QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, i
 
 namespace {
 
-const PlainLetterList kPlainLetters = {"mnustolpci", "calclong", "calclat", "calcvisina", "calcmnozi", "LabelKey(0)",
-                                       "LabelLocilo", "Combo1"};
+// "Ključ" and "Ločilo:", then the menu items with diacritics.
+const PlainLetterList kPlainLetters = {"LabelKey(0)", "LabelLocilo", "calclong",   "calclat",   "calcvisina",
+                                       "calclonglat", "calcmnozi",   "mnuvrstice", "mnustolpci"};
 
 // The characters typed into a cell: digits, blank, letters (Slovenian and German ones too) and
 // punctuation; the double quote besides. Tab, caret, tilde, grave accent and control characters are not.
@@ -229,8 +231,27 @@ PointTable& Gis::table() {
 
 // ---- loading, activation, closing ---------------------------------------------------------------
 
+// "Naloži prosojnico s točkami" of the open plan and profile carries its check mark while the overlay
+// is loaded, and "Prosojnica s točkami" is offered (checked) only then.
+void Gis::SyncDrawingWindows(bool loaded) {
+    for (const char* name : {"profil", "tloris"}) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String(name)) continue;
+            if (auto* load = w->findChild<QAction*>(QStringLiteral("mnuprosoj"))) {
+                load->setCheckable(true);
+                load->setChecked(loaded);
+            }
+            if (auto* show = w->findChild<QAction*>(QStringLiteral("mnuproso"))) {
+                show->setEnabled(loaded);
+                show->setChecked(loaded);
+            }
+        }
+    }
+}
+
 void Gis::Form_Load() {
     ws_.overlayOpen = true;
+    SyncDrawingWindows(true);
     model->Reset([this] {
         ws_.layers.overlay = PointTable{};
         ws_.layers.overlay.SetStandardHeader(ws_.settings.kox, ws_.settings.koy, ws_.settings.koz);
@@ -284,10 +305,23 @@ bool Gis::Form_Unload() {
     if (ws_.store.objectcount() != 0 && AskMessage(ws_, "Prosojnica", "Zaprem prosojnico?", kYesNo) == kAnswerNo)
         return false;
     ws_.overlayOpen = false;
+    SyncDrawingWindows(false);
     return true;
 }
 
 void Gis::Form_Resize() {
+    // Too narrow a window takes the designed width; one lower than 6405 twips the designed height of
+    // 6720 (not 6405).
+    {
+        const double frameW = PixelsToTwips(frameGeometry().width() - width());
+        const double frameH = PixelsToTwips(frameGeometry().height() - height());
+        const double outerW = PixelsToTwips(width()) + frameW, outerH = PixelsToTwips(height()) + frameH;
+        if (!enforcingSize_ && (outerW < 9150 || outerH < 6405)) {
+            enforcingSize_ = true;
+            resize(outerW < 9150 ? Twips(9150 - frameW) : width(), outerH < 6405 ? TwipsY(6720 - frameH) : height());
+            enforcingSize_ = false;
+        }
+    }
     const int menuH = menu->sizeHint().height();
     menu->setGeometry(0, 0, width(), menuH);
     Line1->setGeometry(0, menuH, width(), 2);

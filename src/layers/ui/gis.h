@@ -140,11 +140,13 @@ class Gis : public LayerWindow {
     void ShowHeaderLabels();
     void ApplyColumnBoxes();
     void ShowColour();
+    void SyncDrawingWindows(bool loaded);
 
     Workspace& ws_;
     std::array<int, 7> savedWidths_{}; // twips; 0 = empty
     bool edited_ = false;              // the current cell was typed into since it was entered
     bool syncing_ = false;
+    bool enforcingSize_ = false;
 };
 
 } // namespace vl

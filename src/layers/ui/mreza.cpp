@@ -641,6 +641,7 @@ void Mreza::mnuopen_Click() {
     const FileDialogResult chosen =
         ws_.fileDialogs ? ws_.fileDialogs->Open("Odpri", layers::kGridOpenFilter, false) : FileDialogResult{};
     const std::string path = chosen.cancelled() ? std::string() : chosen.paths.front();
+    bool replaced = false;
     if (!path.empty() && path.find_first_not_of(' ') != std::string::npos) {
         if (ws_.prompter) ws_.prompter->SetBusy(true);
         const auto bytes = files::ReadWholeFile(path);
@@ -653,6 +654,7 @@ void Mreza::mnuopen_Click() {
             ShowMessage(ws_, "Datoteka", "Mreže iz datoteke " + path + " ni mogoče prebrati: " + r.error, kOkOnly);
         } else {
             model->Reset([&] { grid() = std::move(r.grid); });
+            replaced = true;
             QString caption = windowTitle();
             caption = caption.left(caption.indexOf('-') < 0 ? caption.size() : caption.indexOf('-')).trimmed();
             const std::size_t slash = path.find_last_of("/\\");
@@ -662,6 +664,9 @@ void Mreza::mnuopen_Click() {
                 ShowMessage(ws_, "Datoteka", layers::GridSizeMessage(grid().maxtablesize()), kOkOnly);
         }
     }
+    // The closing steps run in every case, after a cancelled dialog and a failed read too: the
+    // table keeps at least 2 x 2 nodes and the cell sizes follow the extent in the boxes.
+    if (!replaced) model->Reset([&] { layers::FinishGridRead(grid()); });
     RefreshAll();
     EditLineFromCell();
 }

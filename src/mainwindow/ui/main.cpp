@@ -241,7 +241,9 @@ void Main::BuildMenus() {
     on(item(objekt, "mnuobnic", "Ne obkljukaj nič"), &Main::mnuobnic_Click);
     on(item(objekt, "mnukoda", "ID koda objekta"), &Main::mnukoda_Click);
     objekt->addSeparator();
-    on(item(objekt, "objclose", "Zapri objekt"), &Main::objclose_Click);
+    // Ctrl+X closes the object, except where a text box has the focus: the box claims the key for its
+    // own cut before the shortcut is looked up.
+    on(item(objekt, "objclose", "Zapri objekt", QKeySequence(Qt::CTRL | Qt::Key_X)), &Main::objclose_Click);
     QAction* crta38 = objekt->addSeparator();
     crta38->setObjectName(QStringLiteral("crta38"));
     items_["crta38"] = crta38;
@@ -568,7 +570,8 @@ void Main::EnsureRows(int count) {
 
 void Main::SyncRows() {
     const int n = ws_.store.objectcount();
-    const bool grew = static_cast<int>(krog.size()) != n + 1;
+    const int before = static_cast<int>(krog.size()) - 1;
+    const bool grew = before != n;
     EnsureRows(n);
     syncing_ = true;
     for (int i = 1; i <= n; ++i) {
@@ -587,7 +590,28 @@ void Main::SyncRows() {
     if (grew) {
         PlaceRows();
         UpdateScrollBar();
+        if (n > 0 && n < before) MoveRowsDownAfterClose();
     }
+}
+
+// After a close, a scrolled list whose frame has room below the last row is moved down by whole
+// hundreds of twips, at most by the distance it was scrolled, so that the rows above come back into
+// sight. The scroll position stays; the next scroll places the rows by it again.
+void Main::MoveRowsDownAfterClose() {
+    const int n = ws_.store.objectcount();
+    const double frameHeight = PixelsToTwips(Frame1->height());
+    const double rowHeight = 285, top0 = -180;
+    const double p = scrol->value();
+    const double top1 = top0 + 300 - 100.0 * p + rowShift_;
+    const double lastTop = top0 + 300.0 * n - 100.0 * p + rowShift_;
+    if (!(top1 < top0 + 300) || !(frameHeight - 100 > rowHeight + lastTop)) return;
+    const double room = std::floor((frameHeight - lastTop - rowHeight) / 100) * 100;
+    const double scrolled = std::floor((top0 + 300 - top1) / 100) * 100;
+    const double d = std::min(room, scrolled);
+    if (d <= 0) return;
+    rowShift_ += d;
+    PlaceRows();
+    UpdateScrollBar();
 }
 
 void Main::PlaceRows() {
@@ -598,7 +622,7 @@ void Main::PlaceRows() {
     const double p = scrol ? scrol->value() : 0;
     for (std::size_t i = 0; i < krog.size(); ++i) {
         // Rows are 300 twips apart; one scroll step moves them by 100.
-        const double shift = 300.0 * static_cast<double>(i) - 100.0 * p;
+        const double shift = 300.0 * static_cast<double>(i) - 100.0 * p + (i > 0 ? rowShift_ : 0);
         PlaceTwips(krog[i], 120, -150 + shift, 225, 195);
         PlaceTwips(ime[i], 650, -180 + shift, nameWidth, 285);
         PlaceTwips(komentar[i], commentLeft, -180 + shift, nameWidth, 285);
@@ -609,14 +633,22 @@ void Main::PlaceRows() {
 void Main::UpdateScrollBar() {
     const int n = ws_.store.objectcount();
     QSignalBlocker block(scrol);
+    const int before = scrol->value();
     scrol->setMaximum(std::max(0, 3 * n - 2));
+    // A lowered maximum that takes the position with it places the rows anew for the new position.
+    if (scrol->value() != before) {
+        rowShift_ = 0;
+        PlaceRows();
+    }
     const double frameHeight = PixelsToTwips(Frame1->height());
-    const double lastTop = -180 + 300.0 * n - 100.0 * scrol->value();
-    const bool visible = n > 0 && (scrol->value() > 0 || 285 + lastTop >= frameHeight);
+    const double lastTop = -180 + 300.0 * n - 100.0 * scrol->value() + rowShift_;
+    const bool scrolled = 100.0 * scrol->value() - rowShift_ > 0;
+    const bool visible = n > 0 && (scrolled || 285 + lastTop >= frameHeight);
     scrol->setVisible(visible);
 }
 
 void Main::scrol_Change() {
+    rowShift_ = 0;
     PlaceRows();
     UpdateScrollBar();
 }
@@ -747,8 +779,13 @@ bool Main::Form_KeyDown(int key) {
 // Hooks
 
 void Main::RefreshObjectList() {
+    const int before = static_cast<int>(krog.size()) - 1;
     cache_.Invalidate();
     SyncRows();
+    // A new row (a new, opened, merged or imported object) puts the focus into its name box.
+    const int c = CurrentRow();
+    if (!ws_.batchClosing() && ws_.store.objectcount() > before && c >= 1 && c <= ws_.store.objectcount())
+        ime[static_cast<std::size_t>(c)]->setFocus();
 }
 
 void Main::SelectObjectRow() {
@@ -907,10 +944,14 @@ void Main::ApplyRestoreOrPlainLetters() {
         ApplyPlainLettersToForm(this, kMainPlainLetters);
     else
         RestoreFormTexts(this, kMainRestore);
-    // Windows that stay loaded (the graphic settings and the colouring windows) rewrite their own texts.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->metaObject()->indexOfMethod("ApplyLetters()") >= 0)
-            QMetaObject::invokeMethod(w, "ApplyLetters");
+    // The other windows that stay loaded rewrite their own texts, in this order: the colouring
+    // windows, the page setup, the graphic settings.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const char* name : {"obj", "opomb", "robovi", "barve"})
+        for (QWidget* w : windows)
+            if (w != this && w->objectName() == QLatin1String(name) &&
+                w->metaObject()->indexOfMethod("ApplyLetters()") >= 0)
+                QMetaObject::invokeMethod(w, "ApplyLetters");
 }
 
 void Main::ApplyConfirmedSettings() {

@@ -180,6 +180,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void SyncRows();
     void PlaceRows();
     void UpdateScrollBar();
+    void MoveRowsDownAfterClose();
     void SetLoadedState(bool loaded);
     void RefreshStatistics(bool invalidate);
     void SelectRow(bool invalidate);
@@ -211,6 +212,9 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     bool syncing_ = false;
     int highlighted_ = 0;   // row shown as current
     int laidOutCount_ = -1; // object count at the last layout
+    // Twips by which a close moved the rows down from where the scroll position puts them; the next
+    // scroll places them by the position alone again.
+    double rowShift_ = 0;
 };
 
 } // namespace vl

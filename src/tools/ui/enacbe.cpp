@@ -1,6 +1,7 @@
 #include "tools/ui/enacbe.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,7 +103,12 @@ void Enacbe::box_LostFocus(int k, int axis) {
 }
 
 bool Enacbe::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
+    // Only a move to another control of this window leaves the box: switching to another window (or
+    // opening a menu or message box over it) keeps the box focused within this window.
+    const auto reason = event->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(event)->reason()
+                                                          : Qt::OtherFocusReason;
+    if (event->type() == QEvent::FocusOut && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason) {
         for (int k = 1; k <= 3; ++k)
             for (int a = 0; a < 3; ++a)
                 if (watched == box[k - 1][a]) box_LostFocus(k, a);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QAction>
 #include <QtTest>
 
 #include "core/files/file_io.h"
@@ -16,6 +17,8 @@
 #include "layers/coordinate_conversion.h"
 #include "layers/ui/calc.h"
 #include "layers/ui/gis.h"
+#include "views/plan/ui/tloris.h"
+#include "views/profile/ui/profil.h"
 #include "platform/clipboard.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
@@ -65,6 +68,9 @@ class GisTest : public QObject {
     void openEditSortPasteSaveReopen();
     void shapefileSaveAndReopen();
     void conversionMenusAndCalculator();
+    void rowCountRenumbersEveryKeyAfterASort();
+    void sizeRule();
+    void overlayItemsOfPlanAndProfileCarryTheMark();
 };
 
 void GisTest::loadsWithDefaults() {
@@ -246,6 +252,92 @@ void GisTest::conversionMenusAndCalculator() {
     c.cordy->setText(QStringLiteral("1e100"));
     c.Command1_Click(); // overflow shows 0
     QCOMPARE(c.long0->text(), QStringLiteral("0"));
+}
+
+void GisTest::rowCountRenumbersEveryKeyAfterASort() {
+    Env e;
+    const std::string src = e.Path("tri.txt");
+    QVERIFY(files::WriteFileAtomically(src, "C\t1\t1\t1\r\nA\t2\t2\t2\r\nB\t3\t3\t3\r\n"));
+    e.Choose(src);
+    e.w->mnuopen_Click();
+    e.w->SetCurrentCell(1, 1);
+    e.w->tabela_DblClick(); // by the name: the keys move with their rows
+    QCOMPARE(e.Col(1), std::string("A|B|C"));
+    QCOMPARE(e.Col(0), std::string("2|3|1"));
+    // "Število vrstic" rewrites every row's key, kept rows included, whether the count stays, grows
+    // or shrinks; the rows keep their order.
+    for (int n : {3, 5, 2}) {
+        // Sorted by the east or the name column until the keys are out of order.
+        std::string inOrder;
+        for (int r = 1; r <= e.t().rowCount(); ++r) inOrder += (r > 1 ? "|" : "") + std::to_string(r);
+        for (int k = 0; k < 4 && e.Col(0) == inOrder; ++k) {
+            e.w->SetCurrentCell(1, k % 2 == 0 ? 2 : 1);
+            e.w->tabela_DblClick();
+        }
+        QVERIFY(e.Col(0) != inOrder);
+        std::string keys, names;
+        for (int r = 1; r <= n; ++r) {
+            keys += (r > 1 ? "|" : "") + std::to_string(r);
+            names += (r > 1 ? "|" : "") + (r <= e.t().rowCount() ? e.t().cell(r, 1) : std::string());
+        }
+        e.prompter.inputs.push_back(std::to_string(n));
+        e.w->mnuvrstice_Click();
+        QCOMPARE(e.t().rowCount(), n);
+        QCOMPARE(e.Col(0), keys);
+        QCOMPARE(e.Col(1), names);
+    }
+}
+
+void GisTest::sizeRule() {
+    // Narrower than 9150 twips takes 9150; lower than 6405 takes 6720 (not 6405); between 6405 and
+    // 6720 the height stays.
+    Env e;
+    const struct {
+        double w, h, wantW, wantH;
+    } cases[] = {{8000, 6000, 9150, 6720}, {9150, 6300, 9150, 6720}, {9500, 6420, 9500, 6420}, {10000, 8000, 10000, 8000}};
+    for (const auto& c : cases) {
+        // The rule is on the window's outer size, frame included.
+        const int frameW = e.w->frameGeometry().width() - e.w->width();
+        const int frameH = e.w->frameGeometry().height() - e.w->height();
+        e.w->resize(Twips(c.w) - frameW, TwipsY(c.h) - frameH);
+        QVERIFY(std::abs(e.w->frameGeometry().width() - Twips(c.wantW)) <= 1);
+        QVERIFY(std::abs(e.w->frameGeometry().height() - TwipsY(c.wantH)) <= 1);
+        // The table follows: 5280 + (height - 6720) high.
+        QVERIFY(std::abs(e.w->tabela->height() - TwipsY(5280 + c.wantH - 6720)) <= 2);
+    }
+}
+
+void GisTest::overlayItemsOfPlanAndProfileCarryTheMark() {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ws.prompter = &prompter;
+    Tloris plan(ws);
+    Profil profile(ws);
+    for (Tloris* v : {&plan, static_cast<Tloris*>(&profile)}) {
+        QVERIFY(!v->Item("mnuprosoj")->isChecked());
+        QVERIFY(!v->Item("mnuproso")->isEnabled());
+    }
+    QPointer<Gis> gis = new Gis(ws);
+    for (Tloris* v : {&plan, static_cast<Tloris*>(&profile)}) {
+        QVERIFY(v->Item("mnuprosoj")->isCheckable());
+        QVERIFY(v->Item("mnuprosoj")->isChecked());
+        QVERIFY(v->Item("mnuproso")->isEnabled());
+        QVERIFY(v->Item("mnuproso")->isChecked());
+    }
+    // Choosing the item again only shows the loaded window: the mark stays.
+    plan.Item("mnuprosoj")->trigger();
+    QVERIFY(plan.Item("mnuprosoj")->isChecked());
+    // A drawing window opened while the overlay is loaded shows the mark on activation.
+    Tloris later(ws);
+    later.Form_Activate();
+    QVERIFY(later.Item("mnuprosoj")->isChecked());
+    gis->Command2_Click(); // no object loaded: closes without a question
+    for (Tloris* v : {&plan, static_cast<Tloris*>(&profile)}) {
+        QVERIFY(!v->Item("mnuprosoj")->isChecked());
+        QVERIFY(!v->Item("mnuproso")->isEnabled());
+        QVERIFY(!v->Item("mnuproso")->isChecked());
+    }
+    delete gis.data();
 }
 
 QTEST_MAIN(GisTest)

@@ -59,6 +59,7 @@ class MrezaTest : public QObject {
     void openEditPasteTransformSaveReopen();
     void keysAddAndRemoveRows();
     void failedReadKeepsGridAndSaysWhy();
+    void cancelledOpenRecomputesCellSizes();
     void handOffPublishesSnapshotAndCloseAsks();
     void colourStopsClickAndDrag();
     void importedGridReplacesTheWindowsGrid();
@@ -211,6 +212,33 @@ void MrezaTest::failedReadKeepsGridAndSaysWhy() {
     QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - Mreža površja"));
     QCOMPARE(e.prompter.beeps, 0);
     QVERIFY(e.prompter.shown.back().text.find("ni mogoče prebrati") != std::string::npos);
+}
+
+void MrezaTest::cancelledOpenRecomputesCellSizes() {
+    // The closing steps of "Odpri" run after Cancel too: the cell sizes follow the extent typed in
+    // the boxes (0 to 90 over 10 columns is 10 apart), whatever the cell-size box held.
+    Env e;
+    QCOMPARE(e.w->stolpci->text(), QStringLiteral("10"));
+    const struct {
+        const char* x1;
+        const char* x2;
+        const char* dimxBefore;
+        const char* dimxAfter;
+    } cases[] = {{"0", "90", "3", "10"}, {"90", "0", "7", "10"}, {"-4.5", "4.5", "2.5", "1"}};
+    for (const auto& c : cases) {
+        for (auto [box, text] : {std::pair{e.w->x1, c.x1}, {e.w->x2, c.x2}, {e.w->dimx, c.dimxBefore}}) {
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        QCOMPARE(e.ws.layers.grid.dimx, std::string(c.dimxBefore));
+        e.dialogs.results.push_back(FileDialogResult{}); // Cancel
+        e.w->mnuopen_Click();
+        QCOMPARE(e.w->dimx->text(), QString::fromLatin1(c.dimxAfter));
+        QCOMPARE(e.ws.layers.grid.dimx, std::string(c.dimxAfter));
+    }
+    QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - Mreža površja"));
+    QCOMPARE(e.prompter.beeps, 0);
+    QCOMPARE(e.prompter.shown.size(), std::size_t{0});
 }
 
 void MrezaTest::handOffPublishesSnapshotAndCloseAsks() {

@@ -2,6 +2,7 @@
 // boxes, the statistics panel, merging, saving, closing, settings, printing and quitting.
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "core/workspace.h"
 #include "mainwindow/ui/main.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
@@ -83,6 +85,9 @@ class MainTest : public QObject {
     void shutdownQuestions();
     void giCiPiAndCode();
     void plainLettersAtStartKeepTheAxisNamesAsStored();
+    void newObjectNameBoxTakesTheFocus();
+    void ctrlXClosesTheObjectExceptInATextBox();
+    void closingScrolledRowsMovesTheRowsDown();
 };
 
 void MainTest::startsEmpty() {
@@ -445,6 +450,89 @@ void MainTest::plainLettersAtStartKeepTheAxisNamesAsStored() {
     QCOMPARE(m.legac->toolTip(), QStringLiteral("Višina: "));
     QCOMPARE(m.Item("mnuobnic")->text(), QStringLiteral("Ne obkljukaj nic"));
     QCOMPARE(m.Label4[1]->text(), QStringLiteral("Stevilo vizur:"));
+}
+
+void MainTest::newObjectNameBoxTakesTheFocus() {
+    Fixture f;
+    Main& m = *f.main;
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    m.Item("objnew")->trigger();
+    QCOMPARE(m.focusWidget(), static_cast<QWidget*>(m.ime[1]));
+    m.Item("objnew")->trigger();
+    QCOMPARE(m.focusWidget(), static_cast<QWidget*>(m.ime[2]));
+    QCOMPARE(m.ime[2]->text(), QStringLiteral("Objekt2"));
+    // An opened object: its row's name box, which shows the object's name.
+    m.Text1->setFocus();
+    FileDialogResult r;
+    r.paths = {f.a};
+    f.dialogs.results.push_back(r);
+    m.Item("objopen")->trigger();
+    QCOMPARE(f.ws.store.currentobject, 3);
+    QCOMPARE(m.focusWidget(), static_cast<QWidget*>(m.ime[3]));
+    QCOMPARE(m.ime[3]->text(), QStringLiteral("Jama A"));
+}
+
+void MainTest::ctrlXClosesTheObjectExceptInATextBox() {
+    Fixture f;
+    Main& m = *f.main;
+    f.OpenBoth();
+    m.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    QCOMPARE(m.Item("objclose")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    // In a text box Ctrl+X is the box's cut.
+    m.komentar[2]->setFocus();
+    m.komentar[2]->setText(QStringLiteral("opomba"));
+    m.komentar[2]->selectAll();
+    QTest::keyClick(m.komentar[2], Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.ws.store.objectcount(), 2);
+    QCOMPARE(m.komentar[2]->text(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("opomba"));
+    // Elsewhere it closes the current object.
+    m.krog[2]->setFocus();
+    QTest::keyClick(m.krog[2], Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.ws.store.objectcount(), 1);
+    QCOMPARE(m.ime[1]->text(), QStringLiteral("Jama B"));
+}
+
+void MainTest::closingScrolledRowsMovesTheRowsDown() {
+    // 20 objects scrolled to the end; closing the last 8 brings the rows above back into the frame
+    // by whole hundreds of twips, leaving the scroll position as it is.
+    Fixture f;
+    Main& m = *f.main;
+    SurveyStore& st = f.ws.store;
+    st.ResizeObjectArrays(st.shotcapacity(), 20, "Preserve");
+    for (int i = 1; i <= 20; ++i) {
+        st.object(i).objectname = "Objekt" + std::to_string(i);
+        st.object(i).objectid = "ABCDE";
+    }
+    st.currentobject = 20;
+    m.RefreshObjectList();
+    m.SelectObjectRow();
+    m.scrol->setValue(m.scrol->maximum());
+    QVERIFY(m.ime[11]->y() + m.ime[11]->height() <= 0); // rows 1 to 11 above the frame
+    for (int k = 0; k < 8; ++k) m.Item("objclose")->trigger();
+    QCOMPARE(st.objectcount(), 12);
+    QCOMPARE(st.currentobject, 12);
+    const int p = m.scrol->value();
+    QCOMPARE(m.scrol->maximum(), 34);
+    QCOMPARE(p, 34);
+    const double frame = PixelsToTwips(m.Frame1->height());
+    // Where the position alone would put row 12, the room below it, and the move of whole hundreds.
+    const double lastTop = -180 + 300.0 * 12 - 100.0 * p;
+    const double d = std::min(std::floor((frame - lastTop - 285) / 100) * 100, 100.0 * p);
+    QVERIFY(d > 0);
+    QVERIFY(std::abs(m.ime[12]->y() - (m.ime[0]->y() + Twips(300.0 * 12 + d))) <= 1);
+    QVERIFY(std::abs(m.ime[1]->y() - (m.ime[0]->y() + Twips(300.0 + d))) <= 1);
+    QVERIFY(m.ime[12]->y() + m.ime[12]->height() <= m.Frame1->height());
+    // More than one row in sight again.
+    int seen = 0;
+    for (int i = 1; i <= 12; ++i) seen += m.ime[static_cast<std::size_t>(i)]->y() >= 0 &&
+                                          m.ime[static_cast<std::size_t>(i)]->y() < m.Frame1->height();
+    QVERIFY(seen > 1);
+    // The next scroll places the rows by the position alone.
+    m.scrol->setValue(0);
+    QVERIFY(std::abs(m.ime[1]->y() - (m.ime[0]->y() + Twips(300))) <= 1);
 }
 
 QTEST_MAIN(MainTest)

@@ -117,6 +117,23 @@ class PointToolWindowsTest : public QObject {
         QVERIFY(!w.StationList(2)->currentIndex().isValid());
         QCOMPARE(w.vpadkot->text(), QStringLiteral("14.04"));
 
+        // Switching to another window with a box focused keeps its station; the box is left only for
+        // another control of this window.
+        w.box[0][0]->setFocus();
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("drugo okno"));
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(w.StationList(1)->currentIndex().isValid());
+        QCOMPARE(w.StationList(1)->currentIndex().data().toString(), QStringLiteral("A"));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.box[0][0]));
+        QVERIFY(w.StationList(1)->currentIndex().isValid());
+        w.box[0][1]->setFocus();
+        QVERIFY(!w.StationList(1)->currentIndex().isValid());
+
         w.Text8->selectAll();
         QTest::keyClick(w.Text8, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral(" y   +   -4 z   +   30   =   0"));

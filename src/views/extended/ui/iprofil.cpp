@@ -18,7 +18,9 @@
 #include "core/workspace.h"
 #include "graphics/graphic_settings.h"
 #include "core/text/number.h"
+#include "core/text/letters.h"
 #include "platform/prompter.h"
+#include "platform/qt/plain_letters.h"
 #include "services/messages.h"
 #include "mainwindow/requests.h"
 #include "views/common/view_navigation.h"
@@ -32,6 +34,18 @@
 #include "views/plan/ui/view_checks.h"
 
 namespace vl {
+
+namespace {
+
+// The window's texts that plain-letters mode writes without diacritics, in the order they are
+// rewritten (the point-filter items are "mnusfilter0" to "mnusfilter2" here).
+const PlainLetterList kPlainLetters = {
+    "mnuizbor",      "mnufix",         "mnutocke",        "mnutekst",   "mnumre",       "mnuime",
+    "propbarve",     "setravnilo",     "setzoom",         "setsmer",    "mnuroc1",      "mnuroc2",
+    "mnustikala",    "mnuskocitocka",  "mnupodlagaload",  "mnumreza",   "mnurazdaljatock", "mnuravnina",
+    "mnupomoc",      "mnusflt",        "mnusfilter0",     "mnusfilter1", "mnusfilter2"};
+
+} // namespace
 
 Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     : QMainWindow(parent), ws_(ws), host_(std::move(host)) {
@@ -139,7 +153,20 @@ void Iprofil::SetTitle() {
     view.titleheight = ShowDrawingTitle(ime, ws_, ViewKind::ExtendedProfile, view.checks.ime);
 }
 
-void Iprofil::Form_Load() { extended::LoadExtendedProfile(ws_, model); }
+void Iprofil::Form_Load() {
+    extended::LoadExtendedProfile(ws_, model);
+    ApplyLetters();
+}
+
+void Iprofil::ApplyLetters() {
+    // Each load shows the designed texts, or in plain-letters mode the same without diacritics, so a
+    // window loaded again after the mode changed follows the new mode.
+    if (designedTexts_.empty())
+        for (const char* entry : kPlainLetters) designedTexts_.push_back(FormText(this, entry));
+    const bool plain = ws_.letters.plain();
+    for (std::size_t i = 0; i < kPlainLetters.size(); ++i)
+        SetFormText(this, kPlainLetters[i], plain ? text::StripDiacritics(designedTexts_[i]) : designedTexts_[i]);
+}
 
 void Iprofil::Form_Activate() {
     // Closing only hides the window: showing it again loads it afresh.
@@ -285,6 +312,7 @@ void Iprofil::BuildFlipMenus() {
         panel->setToolTip(on ? QStringLiteral("HITRO PREMIKANJE: vklopljeno") : QStringLiteral("HITRO PREMIKANJE: izklopljeno"));
     });
     QMenu* sfilter = nast->addMenu(QStringLiteral("Filter za točke"));
+    sfilter->setObjectName(QStringLiteral("mnusflt"));
     const char* filters[] = {"Prikazuj vse točke", "Prikazuj samo križiščne in krajiščne točke",
                              "Prikazuj samo križiščne točke"};
     for (int i = 0; i < 3; ++i) {

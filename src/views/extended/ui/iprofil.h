@@ -102,12 +102,14 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     void SyncViewSize();
     void SetTitle();
     void SyncUnderlayItems();
+    void ApplyLetters();
 
     Workspace& ws_;
     QWidget* surface_ = nullptr;
     QImage picture_;
     TextLayoutCache texts_;
     std::map<std::string, QAction*> items_;
+    std::vector<std::string> designedTexts_; // of the plain-letters entries, as built
     bool unloaded_ = false;
     std::vector<QLabel*> panels_;
     double downx_ = 0, downy_ = 0, lastx_ = 0, lasty_ = 0;

@@ -15,13 +15,21 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/text/letters.h"
 #include "core/workspace.h"
+#include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 
 namespace vl {
 
 namespace {
+
+// The orientation and grid-mark captions with diacritics: rewritten in plain letters, and written back
+// when the diacritics are switched on again (the window stays loaded for the run).
+const PlainLetterList kPlainLetters = {"Option7", "Option8", "Option1_0", "Option1_1"};
+const RestoreList kRestore = {{"Option7", "Mrežni križci na"},
+                              {"Option8", "Milimetrska mrežica na "},
+                              {"Option1_0", "Pokončno"},
+                              {"Option1_1", "Ležeče"}};
 
 // The preview: the paper in cyan, the drawing area in the window colour over it, the mesh hatch or
 // four small crosses for the chosen grid marks. A4 and A3 fill the same rectangle.
@@ -77,8 +85,7 @@ QSlider* MakeSlider(Qt::Orientation o, QWidget* parent, const char* name) {
 Robovi::Robovi(Workspace& ws, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), ws_(ws) {
     setObjectName(QStringLiteral("robovi"));
-    const bool plain = ws_.letters.plain();
-    auto t = [plain](const char* utf8) { return Q(plain ? text::StripDiacritics(utf8) : std::string(utf8)); };
+    auto t = [](const char* utf8) { return QString::fromUtf8(utf8); };
     setWindowTitle(QStringLiteral("Votlinarji - Nastavitev strani"));
 
     auto radio = [this](const QString& text, const char* name) {
@@ -186,6 +193,14 @@ Robovi::Robovi(Workspace& ws, QWidget* parent)
     });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     SyncFromSetup();
+    if (ws_.letters.plain()) ApplyLetters();
+}
+
+void Robovi::ApplyLetters() {
+    if (ws_.letters.plain())
+        ApplyPlainLettersToForm(this, kPlainLetters);
+    else
+        RestoreFormTexts(this, kRestore);
 }
 
 void Robovi::SyncFromSetup() {

@@ -25,6 +25,9 @@ class Robovi : public QWidget, public ActivatedWindow {
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Command2_Click(); // "Ponastavi"
+    // The captions in the letters in force: plain, or restored with diacritics. The main window calls
+    // it when confirmed program settings switch the mode.
+    Q_INVOKABLE void ApplyLetters();
 
     QRadioButton *Option1[2] = {}, *Option2[2] = {};       // orientation, paper
     QRadioButton *Option6 = nullptr, *Option7 = nullptr, *Option8 = nullptr; // grid marks

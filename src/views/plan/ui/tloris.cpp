@@ -344,7 +344,10 @@ void Tloris::BuildMenus() {
     QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
     opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
-    opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis");
+    // Checked while the overlay window is loaded; a click shows the window and never clears the mark.
+    QAction* prosoj = opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis");
+    prosoj->setCheckable(true);
+    connect(prosoj, &QAction::triggered, this, [this] { Item("mnuprosoj")->setChecked(ws_.overlayOpen); });
     orodja->addSeparator();
     QAction* razdalje = add(orodja, "mnurazdalje", "Merjenje poti");
     razdalje->setCheckable(true);
@@ -663,6 +666,7 @@ void Tloris::SyncOverlayItem() {
     view.checks.proso = ws_.overlayOpen;
     proso->setEnabled(ws_.overlayOpen);
     proso->setChecked(view.checks.proso);
+    if (QAction* load = Item("mnuprosoj")) load->setChecked(ws_.overlayOpen);
 }
 
 void Tloris::SyncUnderlayItems() {
