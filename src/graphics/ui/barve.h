@@ -127,6 +127,9 @@ class Barve : public QWidget, public ActivatedWindow {
     void ShowModelControls();
     void ShowInfraControls();
     void ApplyBackground();
+    // "OK": the open drawing windows draw their pictures anew, so the background and every other
+    // change show at once rather than at the next pan or zoom.
+    void RedrawOpenViews();
     void ClearPreview();
     void PreviewModel();
     void PreviewRuler(int rulertype, int compasstype);
