@@ -3,7 +3,7 @@
 // settings (Workspace::graphics) directly: colours with the colour dialog and their ramps, sizes
 // with the arrows and their ramps, the colouring modes, the passage model, the ruler, compass and
 // drawing title. A preview at the bottom shows the edited component. The window has no cancel: every
-// change holds at once; the drawing windows show it from their next repaint.
+// change holds at once; the drawing windows show it from their next repaint, and "OK" repaints them.
 
 #include <QWidget>
 #include <functional>
