@@ -96,7 +96,7 @@ void BM_Obj(benchmark::State& state) {
 
 void BM_HtmlModel(benchmark::State& state) {
     Measure(state, [](Workspace& ws, files::ByteSink& out) {
-        WriteObj(ws.store.object(1), ObjModelOptions{1, true, true}, out);
+        WriteObj(ws.store.object(1), ObjModelOptions{1, true}, out);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "exchange/survey_text_readers.h"
 #include "exchange/xml_export.h"
 #include "platform/prompter.h"
+#include "services/messages.h"
 
 namespace vl::exchange {
 
@@ -89,6 +90,10 @@ void ObjImOnStat(Workspace& ws) {
         [&grid](Workspace& w) {
             // Only a real grid goes to the surface-grid window, and only after the whole file read well.
             if (!grid) return;
+            // An open grid (perhaps edited) is replaced only after the grid window's own question.
+            if (w.gridOpen && w.store.objectcount() != 0 &&
+                AskMessage(w, "Mreža površja", "Zaprem mrežo?", kYesNo) == kAnswerNo)
+                return;
             w.exchange.importedGrid = std::move(grid);
             if (w.exchange.loadSurfaceGrid) w.exchange.loadSurfaceGrid(*w.exchange.importedGrid);
         });

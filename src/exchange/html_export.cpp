@@ -115,7 +115,7 @@ bool ExportHtml(Workspace& ws, const HtmlValues& values) {
     if (chosen.empty()) return false;
     const std::string objPath = HtmlObjPath(chosen);
     const SurveyObject& o = ws.store.object(cur);
-    const ObjModelOptions model{checked->scale, true, !values.legsOnly};
+    const ObjModelOptions model{checked->scale, !values.legsOnly};
     if (!WriteExportFile(ws, objPath, [&](files::ByteSink& out) {
             WriteObj(o, model, out);
             return true;

@@ -10,15 +10,29 @@ namespace vl::exchange {
 
 namespace {
 
+// The plain number with its 0 before the point (".5" -> "0.5", "-.25" -> "-0.25").
+void Number(std::string& b, double v) {
+    const std::string t = text::PlainRoundedNumber(v, 10);
+    const std::size_t point = t[0] == '-' ? 1 : 0;
+    if (t.size() > point && t[point] == '.') {
+        b.append(t, 0, point);
+        b += '0';
+        b.append(t, point);
+    } else {
+        b += t;
+    }
+}
+
+// Point3 holds east, up, north (the program's x, y, z).
 void Vertex(std::string& b, const ObjModelOptions& opt, const Point3& p) {
-    const double x = p.x, y = p.y, z = p.z;
     const double s = opt.scale;
     b += "v ";
-    b += text::PlainRoundedNumber(s * x, 10);
+    Number(b, s * p.x);
     b += ' ';
-    b += text::PlainRoundedNumber(s * y, 10);
+    Number(b, s * p.y);
     b += ' ';
-    b += text::PlainRoundedNumber(s * (opt.reverseNorth ? -z : z), 10);
+    const double z = -s * p.z;
+    Number(b, z == 0 ? 0.0 : z); // no "-0"
     b += "\r\n";
 }
 

@@ -132,9 +132,10 @@ std::string TableHeader(std::int64_t records, int width) {
     h += text::EncodeUInt16Bytes(65, false);
     h += text::EncodeUInt16Bytes(static_cast<std::uint32_t>(1 + width), false);
     h.append(20, '\0');
+    // The field name fills its 11 bytes with zero bytes, as the dBASE layout has it: GDAL does not
+    // find a name padded with blanks ("SELECT IME" fails).
     h += "IME";
-    h.append(7, ' ');
-    h += '\0';
+    h.append(8, '\0');
     h += 'C';
     h.append(4, '\0');
     h += static_cast<char>(width);

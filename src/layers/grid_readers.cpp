@@ -44,6 +44,12 @@ bool ReadCount(std::string_view s, std::int64_t& n) {
     return true;
 }
 
+// True when rows × cols values cannot fit in `limit`: compared by division, since the product of two
+// header counts (each up to 10^12) does not fit in 64 bits.
+bool MoreValuesThan(std::int64_t rows, std::int64_t cols, std::int64_t limit) {
+    return rows > 0 && cols > limit / rows;
+}
+
 GridReadResult Fail(std::string why) {
     GridReadResult r;
     r.error = std::move(why);
@@ -113,7 +119,7 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
     // Every value takes at least one byte and a separator.
     std::size_t rest = 0;
     for (std::size_t j = i; j < lines.size(); ++j) rest += lines[j].size() + 1;
-    if (ncols * nrows > static_cast<std::int64_t>(rest / 2 + 1)) return Fail(kShortFile);
+    if (MoreValuesThan(nrows, ncols, static_cast<std::int64_t>(rest / 2 + 1))) return Fail(kShortFile);
 
     GridReadResult res;
     res.grid = current;
@@ -165,7 +171,7 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
     if (!ReadCount(h[0][0], nx) || !ReadCount(h[0][1], ny)) return Fail(kBadSize);
     std::size_t rest = 0;
     for (std::size_t j = 5; j < lines.size(); ++j) rest += lines[j].size() + 1;
-    if (nx * ny > static_cast<std::int64_t>(rest / 2 + 1)) return Fail(kShortFile);
+    if (MoreValuesThan(ny, nx, static_cast<std::int64_t>(rest / 2 + 1))) return Fail(kShortFile);
 
     GridReadResult res;
     res.grid = current;

@@ -265,10 +265,11 @@ void PointTable::SortByColumn(int col) {
 int PointTable::ConvertCoordinates(bool toWgs, bool leadingFive, int decimals) {
     for (int r = 1; r <= rowCount(); ++r) {
         if (!isPoint(r)) continue; // an empty row is no point at 0, 0
-        bool overflow = false;
-        const double e = text::NumericValue(cell(r, kEastColumn), {}, overflow);
-        const double n = text::NumericValue(cell(r, kNorthColumn), {}, overflow);
-        if (overflow) return r;
+        // Each read sets its own flag: the north read must not clear what the east read found.
+        bool eastOverflow = false, northOverflow = false;
+        const double e = text::NumericValue(cell(r, kEastColumn), {}, eastOverflow);
+        const double n = text::NumericValue(cell(r, kNorthColumn), {}, northOverflow);
+        if (eastOverflow || northOverflow) return r;
         if (toWgs) {
             const auto w = GkToWgs(e, n, leadingFive);
             if (!w) return r;

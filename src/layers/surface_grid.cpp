@@ -35,6 +35,11 @@ float GridStore::NodeHeight(const std::string& t) {
 
 GridStore::GridStore() : cells_(100) {}
 
+const std::string& GridStore::NoCell() {
+    static const std::string none;
+    return none;
+}
+
 void GridStore::ResizeTable(int rows, int cols) {
     rows = std::max(rows, 1);
     cols = std::max(cols, 1);
@@ -43,7 +48,7 @@ void GridStore::ResizeTable(int rows, int cols) {
     const int keepRows = std::min(rows, rows_), keepCols = std::min(cols, cols_);
     for (int r = 1; r <= keepRows; ++r)
         for (int c = 1; c <= keepCols; ++c)
-            next[static_cast<std::size_t>(r - 1) * cols + (c - 1)] = std::move(cells_[Index(r, c)]);
+            next[static_cast<std::size_t>(r - 1) * cols + (c - 1)] = std::move(*Slot(r, c));
     cells_ = std::move(next);
     rows_ = rows;
     cols_ = cols;
@@ -163,7 +168,7 @@ void GridStore::RemoveColumns(int lo, int hi, int decimals) {
         int to = 1;
         for (int c = 1; c <= cols_; ++c) {
             if (c >= lo && c <= hi) continue;
-            next[static_cast<std::size_t>(r - 1) * left + (to - 1)] = std::move(cells_[Index(r, c)]);
+            next[static_cast<std::size_t>(r - 1) * left + (to - 1)] = std::move(*Slot(r, c));
             ++to;
         }
     }
@@ -200,8 +205,7 @@ bool GridStore::SetMaxTableSize(const std::string& answer, int decimals) {
 }
 
 void GridStore::LeaveCell(int r, int c) {
-    std::string& t = cells_[Index(r, c)];
-    t = NormalisedBox(t);
+    if (std::string* t = Slot(r, c)) *t = NormalisedBox(*t);
 }
 
 std::string GridStore::CopyText(const CellBlock& b) const {
@@ -215,12 +219,12 @@ CellBlock GridStore::Paste(const CellBlock& current, std::string t) {
 
 void GridStore::Mirror() {
     for (int r = 1; r <= rows_; ++r)
-        for (int c = 1; c <= cols_ / 2; ++c) std::swap(cells_[Index(r, c)], cells_[Index(r, cols_ + 1 - c)]);
+        for (int c = 1; c <= cols_ / 2; ++c) std::swap(*Slot(r, c), *Slot(r, cols_ + 1 - c));
 }
 
 void GridStore::Flip() {
     for (int r = 1; r <= rows_ / 2; ++r)
-        for (int c = 1; c <= cols_; ++c) std::swap(cells_[Index(r, c)], cells_[Index(rows_ + 1 - r, c)]);
+        for (int c = 1; c <= cols_; ++c) std::swap(*Slot(r, c), *Slot(rows_ + 1 - r, c));
 }
 
 void GridStore::Negate() {
@@ -250,7 +254,7 @@ bool GridStore::MultiplyBy(const std::string& answer, int decimals) {
 
 void GridStore::ClearBlock(const CellBlock& b) {
     for (int r = b.top(); r <= b.bottom(); ++r)
-        for (int c = b.left(); c <= b.right(); ++c) cells_[Index(r, c)].clear();
+        for (int c = b.left(); c <= b.right(); ++c) setCell(r, c, {});
 }
 
 std::string GridStore::NodeTip(int r, int c, int decimals) const {
@@ -270,12 +274,12 @@ void GridStore::RemoveLastRowKey(int decimals) {
         SetRowCount(rows_ - 1, decimals);
         return;
     }
-    for (int c = 1; c <= cols_; ++c) cells_[Index(1, c)].clear();
+    for (int c = 1; c <= cols_; ++c) setCell(1, c, {});
 }
 
 int GridStore::RemoveSelectedRowsKey(int top, int bottom, int currentRow, int decimals) {
     if (rows_ <= 2) {
-        for (int c = 1; c <= cols_; ++c) cells_[Index(2, c)].clear();
+        for (int c = 1; c <= cols_; ++c) setCell(2, c, {});
         return currentRow;
     }
     top = std::clamp(top, 1, rows_);

@@ -72,8 +72,16 @@ public:
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     int maxtablesize() const { return maxtablesize_; }
-    const std::string& cell(int r, int c) const { return cells_[Index(r, c)]; }
-    void setCell(int r, int c, std::string text) { cells_[Index(r, c)] = std::move(text); }
+    // Cells outside the table (a row or column below 1 or beyond the counts) read as empty and take
+    // no text: every cell access goes through Slot, so no caller can reach past the table.
+    bool Contains(int r, int c) const { return r >= 1 && r <= rows_ && c >= 1 && c <= cols_; }
+    const std::string& cell(int r, int c) const {
+        const std::string* t = Slot(r, c);
+        return t ? *t : NoCell();
+    }
+    void setCell(int r, int c, std::string text) {
+        if (std::string* t = Slot(r, c)) *t = std::move(text);
+    }
 
     // Extent and cell sizes as the boxes hold them ("" when not given).
     std::string x1, x2, y1, y2, dimx, dimy;
@@ -148,9 +156,13 @@ public:
     static float NodeHeight(const std::string& text);
 
 private:
-    std::size_t Index(int r, int c) const {
-        return static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c - 1);
+    // The one accessor of the cells: null outside the table.
+    std::string* Slot(int r, int c) {
+        if (!Contains(r, c)) return nullptr;
+        return &cells_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c - 1)];
     }
+    const std::string* Slot(int r, int c) const { return const_cast<GridStore*>(this)->Slot(r, c); }
+    static const std::string& NoCell(); // the empty text of a cell outside the table
     void FollowCount(bool rowsDir, int decimals);
     bool Transform(const std::string& answer, int decimals, bool multiply);
 

@@ -143,6 +143,28 @@ TEST(GridReaders, SurferTextCutKeepsWestAndSouth) {
     EXPECT_EQ(GridSizeMessage(255), "Mreža presega 255 x 255 polj! Uvožena bo le deloma");
 }
 
+// Header counts whose product does not fit in 64 bits (2^32 × 2^32 wraps to 0) are refused as a
+// file shorter than its header, never taken as an empty, cut grid; the old grid stays.
+TEST(GridReaders, HugeHeaderCountsDoNotWrap) {
+    GridStore current;
+    current.setCell(1, 1, "7");
+    const std::string huge = "4294967296";
+    const std::string files[] = {
+        "ncols " + huge + "\nnrows " + huge + "\nxllcorner 0\nyllcorner 0\ncellsize 1\n",
+        "ncols " + huge + "\nnrows " + huge + "\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n",
+        "ncols 1000000000000\nnrows 1000000000000\nxllcorner 0\nyllcorner 0\ncellsize 1\n5\n",
+        "DSAA\n" + huge + " " + huge + "\n0 1\n0 1\n0 1\n",
+        "DSAA\n" + huge + " " + huge + "\n0 1\n0 1\n0 1\n1 2\n",
+    };
+    for (const std::string& f : files) {
+        const GridReadResult r = ReadGridBytes(f, kGridEntrySurfer, current, 3);
+        EXPECT_FALSE(r.ok) << f;
+        EXPECT_FALSE(r.cut) << f;
+        EXPECT_EQ(r.error, "datoteka je krajša, kot pove njena glava.") << f;
+    }
+    EXPECT_EQ(current.cell(1, 1), "7");
+}
+
 TEST(GridReaders, SurferBinaryGrids) {
     GridReadResult r = Read(Surfer6(3, 2, 20, 0, 0, 10, {1, 2, 3, 4, 5, 1.70141e38f}));
     ASSERT_TRUE(r.ok) << r.error;

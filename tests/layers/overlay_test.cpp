@@ -156,6 +156,34 @@ TEST(OverlayTable, ConversionSkipsRowsWithoutCoordinates) {
     EXPECT_EQ(bad.ConvertCoordinates(true, true, 3), 1);
 }
 
+// A coordinate that cannot be held at all stops the conversion at its row, whichever of the two cells
+// holds it: the row and every later row keep their texts, the rows before it are converted.
+TEST(OverlayTable, ConversionStopsAtTheFirstUnreadableCoordinate) {
+    struct Case {
+        const char* east;
+        const char* north;
+    };
+    for (const Case& c : {Case{"1e400", "5103869"}, Case{"5463190", "1e400"}, Case{"-1e400", "-1e400"}}) {
+        for (bool toWgs : {true, false}) {
+            PointTable t = Table({{"a", "5463190", "5103869", "", "", "", ""},
+                                  {"b", c.east, c.north, "", "", "", ""},
+                                  {"c", "5463200", "5103870", "", "", "", ""}});
+            if (!toWgs) {
+                t.cell(1, kEastColumn) = "14.5";
+                t.cell(1, kNorthColumn) = "46.05";
+                t.cell(3, kEastColumn) = "14.6";
+                t.cell(3, kNorthColumn) = "46.1";
+            }
+            const std::string first = t.cell(1, kEastColumn), last = t.cell(3, kEastColumn);
+            EXPECT_EQ(t.ConvertCoordinates(toWgs, true, 3), 2) << c.east << " " << c.north;
+            EXPECT_NE(t.cell(1, kEastColumn), first); // converted before the row that failed
+            EXPECT_EQ(t.cell(2, kEastColumn), c.east);
+            EXPECT_EQ(t.cell(2, kNorthColumn), c.north);
+            EXPECT_EQ(t.cell(3, kEastColumn), last);
+        }
+    }
+}
+
 TEST(OverlayReaders, DelimitedText) {
     PointTable settings;
     settings.separator = ";";

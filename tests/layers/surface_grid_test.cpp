@@ -266,3 +266,32 @@ TEST(SurfaceGridStore, ReplaceGridKeepsOptions) {
     EXPECT_EQ(g.y1, "3");
     EXPECT_EQ(g.y2, "1");
 }
+
+// Cells outside the table (row or column 0, or past the counts: what a table without a current cell
+// hands over) read as empty and take nothing, for every way the window reaches the cells.
+TEST(SurfaceGridStore, CellsOutsideTheTableAreNeverReached) {
+    GridStore g = Grid(2, 3, {"1", "2", "3", "4", "5", "6"});
+    struct Outside {
+        int r, c;
+    };
+    for (const Outside o : {Outside{0, 1}, Outside{1, 0}, Outside{0, 0}, Outside{3, 1}, Outside{1, 4}, Outside{-5, 2}}) {
+        EXPECT_FALSE(g.Contains(o.r, o.c));
+        EXPECT_EQ(g.cell(o.r, o.c), "");
+        g.setCell(o.r, o.c, "9");
+        g.LeaveCell(o.r, o.c);
+        CellBlock b;
+        b.row = b.rowSel = o.r;
+        b.col = b.colSel = o.c;
+        EXPECT_EQ(g.CopyText(b), "\r\n");
+        g.ClearBlock(b);
+    }
+    // A block from row 0 to row 1 clears and copies only what lies inside.
+    CellBlock half;
+    half.row = 0, half.rowSel = 1, half.col = 1, half.colSel = 1;
+    EXPECT_EQ(g.CopyText(half), "\r\n1\r\n");
+    EXPECT_EQ(Row(g, 1), "1|2|3");
+    EXPECT_EQ(Row(g, 2), "4|5|6");
+    g.ClearBlock(half);
+    EXPECT_EQ(Row(g, 1), "|2|3");
+    EXPECT_TRUE(g.Contains(2, 3));
+}

@@ -24,7 +24,9 @@
 #include "core/text/strings.h"
 #include "graphics/style_profile.h"
 #include "platform/qt/plain_letters.h"
+#include "views/extended/ui/iprofil.h"
 #include "views/output/ui/qpainter_canvas.h"
+#include "views/plan/ui/tloris.h"
 
 namespace vl {
 
@@ -234,6 +236,8 @@ void Barve::BuildControls() {
     connect(barvabox2, &QPushButton::clicked, this, &Barve::barvabox2_Click);
     auto* bgroup = new QWidget(Frameb); // one option group
     bgroup->setGeometry(0, 0, Twips(3300), TwipsY(3540));
+    // It spans the whole frame: on top of the colour boxes made before it, it would take their clicks.
+    bgroup->lower();
     for (int i = 1; i <= 6; ++i) {
         bnacin[i] = new QRadioButton(QString::fromUtf8(kModeCaptions[i]), bgroup);
         bnacin[i]->setObjectName(QStringLiteral("bnacin(%1)").arg(i));
@@ -557,6 +561,17 @@ void Barve::Command1_Click() {
     ApplyBackground();
     hide();
     Form_Deactivate();
+    RedrawOpenViews();
+}
+
+void Barve::RedrawOpenViews() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* extended = qobject_cast<Iprofil*>(w))
+            extended->DrawExtendedProfile();
+        else if (auto* plan = qobject_cast<Tloris*>(w)) // the profile too
+            plan->DrawPlanView();
+    }
 }
 
 void Barve::Command2_Click() { Form_Load(); }

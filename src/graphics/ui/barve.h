@@ -3,7 +3,7 @@
 // settings (Workspace::graphics) directly: colours with the colour dialog and their ramps, sizes
 // with the arrows and their ramps, the colouring modes, the passage model, the ruler, compass and
 // drawing title. A preview at the bottom shows the edited component. The window has no cancel: every
-// change holds at once; the drawing windows show it from their next repaint.
+// change holds at once; the drawing windows show it from their next repaint, and "OK" repaints them.
 
 #include <QWidget>
 #include <functional>
@@ -127,6 +127,9 @@ class Barve : public QWidget, public ActivatedWindow {
     void ShowModelControls();
     void ShowInfraControls();
     void ApplyBackground();
+    // "OK": the open drawing windows draw their pictures anew, so the background and every other
+    // change show at once rather than at the next pan or zoom.
+    void RedrawOpenViews();
     void ClearPreview();
     void PreviewModel();
     void PreviewRuler(int rulertype, int compasstype);

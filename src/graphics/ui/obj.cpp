@@ -145,7 +145,12 @@ void Obj::ChooseObjectColor(int i) {
     ObjectColourRow& row = oc.rows[static_cast<std::size_t>(i - 1)];
     const QColor preset = ToQColor(ResolveColour(row.colour, ws_.graphics.system));
     const QColor chosen = chooseColour ? chooseColour(this, preset) : preset;
-    row.colour = FromQColor(chosen.isValid() ? chosen : preset);
+    // The dialog hands back the preset on Cancel. The row then keeps its colour as it is stored: the
+    // button-face value of a row without a colour must not turn into the RGB it shows as (it would be
+    // saved with the object and drawn, nearly white). Such a row stays exactly as it was.
+    const bool chose = chosen.isValid() && chosen != preset;
+    if (!chose && row.colour == kSysButtonFace) return;
+    if (chose) row.colour = FromQColor(chosen);
     row.checked = true;
     if (i <= rowCount()) {
         barva(i)->SetColour(row.colour, ws_.graphics.system);

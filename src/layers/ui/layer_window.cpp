@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
+#include <algorithm>
 
 #include "graphics/ui/qt_colour.h"
 
@@ -79,6 +80,17 @@ void LayerWindow::ShowPastedBlock(const layers::CellBlock& b) {
     m->CellsChanged(b.top(), b.left(), b.bottom(), b.right());
     table_->selectionModel()->select(
         QItemSelection(m->index(b.top() - 1, b.left() - 1), m->index(b.bottom() - 1, b.right() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void LayerWindow::ResetTable(const std::function<void()>& change) {
+    auto* m = static_cast<LayerTableModel*>(table_->model());
+    const QModelIndex cur = table_->currentIndex();
+    const int row = cur.isValid() ? cur.row() : 0, col = cur.isValid() ? cur.column() : 0;
+    m->Reset(change);
+    if (m->rowCount() == 0 || m->columnCount() == 0) return;
+    table_->selectionModel()->setCurrentIndex(
+        m->index(std::min(row, m->rowCount() - 1), std::min(col, m->columnCount() - 1)),
         QItemSelectionModel::ClearAndSelect);
 }
 

@@ -59,6 +59,10 @@ class LayerWindow : public QWidget, public ActivatedWindow, public WheelAware {
     void resizeEvent(QResizeEvent* event) override;
     // After a paste: the block's cells are shown anew and selected.
     void ShowPastedBlock(const layers::CellBlock& block);
+    // A change of the whole table through the model's reset, which drops the table's current cell:
+    // the cell is put back where it was (within the table as it is now), so the keys, the clipboard
+    // commands and the edit line never work without one.
+    void ResetTable(const std::function<void()>& change);
 
     QTableView* table_ = nullptr; // the window's table (wheel, paste)
     bool closing_ = false;

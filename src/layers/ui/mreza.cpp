@@ -724,29 +724,29 @@ void Mreza::mnupaste_Click() {
 }
 
 void Mreza::mnuzrcali_Click() {
-    model->Reset([this] { grid().Mirror(); });
+    ResetTable([this] { grid().Mirror(); });
     EditLineFromCell();
 }
 
 void Mreza::mnuprekucni_Click() {
-    model->Reset([this] { grid().Flip(); });
+    ResetTable([this] { grid().Flip(); });
     EditLineFromCell();
 }
 
 void Mreza::mnuobrni_Click() {
-    model->Reset([this] { grid().Negate(); });
+    ResetTable([this] { grid().Negate(); });
     EditLineFromCell();
 }
 
 void Mreza::mnupristej_Click() {
     const std::string a = AskInput(ws_, "Vertikalna korekcija", "Prišteta naj bo vrednost:", "0");
-    model->Reset([&] { grid().AddConstant(a, Decimals()); });
+    ResetTable([&] { grid().AddConstant(a, Decimals()); });
     EditLineFromCell();
 }
 
 void Mreza::mnupomnozi_Click() {
     const std::string a = AskInput(ws_, "Vertikalni razteg", "Faktor raztega:", "1");
-    model->Reset([&] { grid().MultiplyBy(a, Decimals()); });
+    ResetTable([&] { grid().MultiplyBy(a, Decimals()); });
     EditLineFromCell();
 }
 

@@ -77,8 +77,8 @@ TEST(ShapefileBytes, WorkedExampleLineSet) {
 
     // The table of the worked example.
     const std::string table = std::string("\x03\x6F\x01\x01", 4) + Le(1) +
-                              std::string("\x41\x00\x02\x00", 4) + std::string(20, '\0') + "IME       " +
-                              std::string(1, '\0') + "C" + std::string(4, '\0') + "\x01" +
+                              std::string("\x41\x00\x02\x00", 4) + std::string(20, '\0') + "IME" +
+                              std::string(8, '\0') + "C" + std::string(4, '\0') + "\x01" +
                               std::string(15, '\0') + "\x0D" + " A" + "\x1A";
     EXPECT_EQ(Hex(s2.dbf), Hex(table));
 }
@@ -253,8 +253,8 @@ TEST(ShapefileExport, GdalReadsTypesCountsExtentsAndNames) {
             EXPECT_NE(info.find(std::string("Geometry: ") + e.type + "\n"), std::string::npos) << info;
             EXPECT_NE(info.find("Feature Count: " + std::to_string(e.count) + "\n"), std::string::npos)
                 << info;
-            // The field name is padded with blanks as the table header holds it; GDAL keeps them.
-            EXPECT_NE(info.find("IME       : String (" + std::to_string(ShapefileNameWidth(o)) + ".0)"),
+            // The field name is padded with zero bytes: GDAL reads it as "IME".
+            EXPECT_NE(info.find("\nIME: String (" + std::to_string(ShapefileNameWidth(o)) + ".0)"),
                       std::string::npos)
                 << info;
         }
@@ -262,6 +262,17 @@ TEST(ShapefileExport, GdalReadsTypesCountsExtentsAndNames) {
             {"ogrinfo", "--config", "SHAPE_ENCODING", "CP1250", "-ro", "-al", base.string() + "_points.shp"},
             dir.path);
         EXPECT_EQ(Count(points, "(String) = " + renamed + "\n"), 1) << points.substr(0, 1500);
+        // The field can be named in a query.
+        int sqlRc = 0;
+        const std::string layer = std::string(twoD ? "d2" : "d3") + "_points";
+        const std::string selected = testing::Output({"ogrinfo", "--config", "SHAPE_ENCODING", "CP1250", "-ro",
+                                                      base.string() + "_points.shp", "-sql",
+                                                      "SELECT IME FROM " + layer},
+                                                     dir.path, &sqlRc);
+        EXPECT_EQ(sqlRc, 0) << selected;
+        EXPECT_EQ(selected.find("Unrecognized field name"), std::string::npos) << selected;
+        EXPECT_EQ(Count(selected, "  IME (String) = "), stations) << selected.substr(0, 1500);
+        EXPECT_EQ(Count(selected, "  IME (String) = " + renamed + "\n"), 1);
         const std::string lines = testing::Output(
             {"ogrinfo", "--config", "SHAPE_ENCODING", "CP1250", "-ro", "-al", base.string() + "_lines.shp"},
             dir.path);

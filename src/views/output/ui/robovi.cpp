@@ -161,26 +161,32 @@ Robovi::Robovi(Workspace& ws, QWidget* parent)
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
     if (!printer.isNull() && printer.defaultPageSize().id() == QPageSize::A3) ws_.pageSetup.SetPaper(true);
 
-    connect(Option1[0], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetOrientation(false); SyncFromSetup(); });
-    connect(Option1[1], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetOrientation(true); SyncFromSetup(); });
-    connect(Option2[0], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetPaper(false); SyncFromSetup(); });
-    connect(Option2[1], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetPaper(true); SyncFromSetup(); });
+    connect(Option1[0], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetOrientation(false); PageChanged(); });
+    connect(Option1[1], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetOrientation(true); PageChanged(); });
+    connect(Option2[0], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetPaper(false); PageChanged(); });
+    connect(Option2[1], &QRadioButton::clicked, this, [this] { ws_.pageSetup.SetPaper(true); PageChanged(); });
     auto marksChosen = [this](PageSetup::GridMarks g) {
         ws_.pageSetup.grid = g;
-        SyncFromSetup();
+        PageChanged();
     };
     connect(Option6, &QRadioButton::clicked, this, [=] { marksChosen(PageSetup::GridMarks::None); });
     connect(Option7, &QRadioButton::clicked, this, [=] { marksChosen(PageSetup::GridMarks::Crosses); });
     connect(Option8, &QRadioButton::clicked, this, [=] { marksChosen(PageSetup::GridMarks::Mesh); });
-    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& s) { ws_.pageSetup.crossStep = S(s); });
-    connect(Text2, &QLineEdit::textEdited, this, [this](const QString& s) { ws_.pageSetup.meshStep = S(s); });
+    connect(Text1, &QLineEdit::textEdited, this, [this](const QString& s) {
+        ws_.pageSetup.crossStep = S(s);
+        ws_.viewReload = "+++";
+    });
+    connect(Text2, &QLineEdit::textEdited, this, [this](const QString& s) {
+        ws_.pageSetup.meshStep = S(s);
+        ws_.viewReload = "+++";
+    });
     connect(Text1, &QLineEdit::editingFinished, this, [this] { LeaveSteps(); });
     connect(Text2, &QLineEdit::editingFinished, this, [this] { LeaveSteps(); });
     auto edge = [this](QSlider* s, PageSetup::Edge e) {
         connect(s, &QSlider::valueChanged, this, [this, e](int v) {
             if (syncing_) return;
             ws_.pageSetup.MoveEdge(e, v);
-            SyncFromSetup();
+            PageChanged();
         });
     };
     edge(sldh1, PageSetup::Edge::Left);
@@ -224,6 +230,14 @@ void Robovi::SyncFromSetup() {
     preview->update();
 }
 
+void Robovi::PageChanged() {
+    // The window that is activated when the user leaves this one runs its activation before this
+    // window's deactivation: the views are asked at every change, so that the first view the user
+    // goes back to already draws the new page.
+    ws_.viewReload = "+++";
+    SyncFromSetup();
+}
+
 void Robovi::LeaveSteps() {
     ws_.pageSetup.ClampSteps();
     SyncFromSetup();
@@ -232,7 +246,7 @@ void Robovi::LeaveSteps() {
 void Robovi::Command2_Click() {
     ws_.pageSetup.ResetArea();
     ws_.pageSetup.grid = PageSetup::GridMarks::None;
-    SyncFromSetup();
+    PageChanged();
 }
 
 void Robovi::Form_Activate() { SyncFromSetup(); }
@@ -240,6 +254,13 @@ void Robovi::Form_Activate() { SyncFromSetup(); }
 void Robovi::Form_Deactivate() {
     LeaveSteps();
     ws_.viewReload = "+++";
+}
+
+// Leaving the window for another one runs the deactivation, which asks the open views to take the
+// new page frame and grid marks.
+void Robovi::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
 }
 
 void Robovi::closeEvent(QCloseEvent* event) {

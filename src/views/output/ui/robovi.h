@@ -37,10 +37,12 @@ class Robovi : public QWidget, public ActivatedWindow {
     QWidget* preview = nullptr;
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void SyncFromSetup(); // controls from ws.pageSetup
+    void PageChanged();   // a control changed the page: the views are asked to reload, the controls follow
     void LeaveSteps();
 
     Workspace& ws_;
