@@ -222,6 +222,9 @@ const QPolygonF& QPainterCanvas::MapAll(std::span<const CanvasPoint> points) {
 }
 
 void QPainterCanvas::Line(CanvasPoint a, CanvasPoint b) {
+    // A batch is drawn once it is large (the same lines in one call or in several are the same
+    // pixels), so that millions of lines of one pen (a large surface grid) take bounded memory.
+    if (lines_.size() >= kLineBatch) Flush();
     lines_.emplace_back(Map(a), Map(b));
 }
 
@@ -240,7 +243,10 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
         QPointF prev = Map(points.back());
         for (const CanvasPoint& p : points) {
             const QPointF q = Map(p);
-            if (!EdgeInBatch(prev, q)) lines_.emplace_back(prev, q);
+            if (!EdgeInBatch(prev, q)) {
+                if (lines_.size() >= kLineBatch) Flush();
+                lines_.emplace_back(prev, q);
+            }
             prev = q;
         }
         return;
