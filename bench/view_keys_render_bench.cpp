@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QString>
 
 #include <algorithm>
 #include <chrono>
@@ -56,6 +57,9 @@ void Keys(benchmark::State& state, vl::Tloris& w, Qt::Key key, Qt::KeyboardModif
         QApplication::sendEvent(surface, &release);
         ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
+    // To look at what the keys painted: VOTLINARJI_BENCH_PICTURES=<folder> keeps each window's last picture.
+    if (const QString dir = qEnvironmentVariable("VOTLINARJI_BENCH_PICTURES"); !dir.isEmpty())
+        w.picture().save(dir + "/" + QString(key == Qt::Key_Right && modifiers == Qt::AltModifier ? "profile" : "plan") + (walls ? "_walls" : "") + ".png");
     w.view.checks.stene = false;
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
