@@ -107,7 +107,7 @@ void BandedCanvas::AddBox(Kind kind, std::uint32_t first, std::uint32_t count, d
 
 void BandedCanvas::MaybeStream() {
     // Checked every few thousand items: the bound is loose, the check cheap.
-    constexpr std::size_t kBound = std::size_t{64} << 20;
+    constexpr std::size_t kBound = std::size_t{32} << 20;
     if (target_ && (items_.size() & 4095) == 4095 && Bytes() > kBound) Stream();
 }
 

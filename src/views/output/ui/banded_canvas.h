@@ -44,7 +44,7 @@ class BandedCanvas : public Canvas {
 
     // Forgets what was drawn, keeping the arrays' memory for the next picture (a window keeps one
     // BandedCanvas and starts each repaint with Reset). With a `target`, what is drawn is painted
-    // onto it whenever the arrays reach their bound (some 64 MB), so that a picture of any number of
+    // onto it whenever the arrays reach their bound (some 32 MB), so that a picture of any number of
     // shapes (a surface grid of millions of faces) takes bounded memory; Paint onto the same target
     // then paints the rest.
     void Reset(const DeviceTransform& transform, QImage* target = nullptr, TextLayoutCache* texts = nullptr);
