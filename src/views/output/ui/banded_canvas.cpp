@@ -245,11 +245,12 @@ bool BandedCanvas::PaintWholeLine(QPainterCanvas& canvas, const Item& it, const 
 }
 
 void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& items, int top, int bottom,
-                             TextLayoutCache* texts) const {
+                             TextLayoutCache* texts, bool whole) const {
     // A picture of its own over the same pixels: each band's painter is a painter of its own device.
     QImage band(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
     QPainter p(&band);
-    p.setClipRect(QRect(0, top, target.width(), bottom - top));
+    // One band is the whole picture, painted as one painter paints it, without a clip.
+    if (!whole) p.setClipRect(QRect(0, top, target.width(), bottom - top));
     QPainterCanvas canvas(p, t_, texts);
     int pen = -1, fill = -1, font = -1;
     for (const std::uint32_t k : items) {
@@ -257,7 +258,8 @@ void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& i
         if (it.pen != pen) canvas.SetPen(pens_[static_cast<std::size_t>(pen = it.pen)]);
         if (it.fill != fill) canvas.SetFill(fills_[static_cast<std::size_t>(fill = it.fill)]);
         const CanvasPoint* pts = points_.data() + it.first;
-        if ((it.kind == Kind::Line || it.kind == Kind::Polyline) && pen >= 0 && (it.top < top || it.bottom > bottom) &&
+        if (!whole && (it.kind == Kind::Line || it.kind == Kind::Polyline) && pen >= 0 &&
+            (it.top < top || it.bottom > bottom) &&
             NarrowWidePen(pens_[static_cast<std::size_t>(pen)]) &&
             PaintWholeLine(canvas, it, pens_[static_cast<std::size_t>(pen)], target.size()))
             continue;
@@ -297,27 +299,43 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) cons
     const int w = target.width(), h = target.height();
     if (bands <= 0) bands = pool.Workers() <= 1 ? 1 : pool.Workers() * 3;
     bands = std::clamp(bands, 1, std::max(1, h));
-    const int bandHeight = (h + bands - 1) / bands;
-    bands = (h + bandHeight - 1) / bandHeight;
+    int bandHeight = 0;
     std::vector<std::vector<std::uint32_t>>& lists = lists_;
-    lists.resize(static_cast<std::size_t>(bands));
-    for (auto& l : lists) l.clear();
-    for (std::uint32_t k = 0; k < items_.size(); ++k) {
-        const Item& it = items_[k];
-        // A box with a NaN edge is not skipped (no comparison with NaN holds).
-        if (it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 || it.top >= static_cast<float>(h))
-            continue;
-        const int b0 = it.top >= 0 ? std::min(bands - 1, static_cast<int>(it.top) / bandHeight) : 0;
-        const int b1 =
-            it.bottom < static_cast<float>(h) ? std::min(bands - 1, static_cast<int>(it.bottom) / bandHeight) : bands - 1;
-        for (int b = b0; b <= b1; ++b) lists[static_cast<std::size_t>(b)].push_back(k);
+    // The items of each band; returns how many lines of a narrow wide pen cross a band's edge.
+    auto assign = [&] {
+        bandHeight = (h + bands - 1) / bands;
+        bands = (h + bandHeight - 1) / bandHeight;
+        lists.resize(static_cast<std::size_t>(bands));
+        for (auto& l : lists) l.clear();
+        std::size_t crossing = 0;
+        for (std::uint32_t k = 0; k < items_.size(); ++k) {
+            const Item& it = items_[k];
+            // A box with a NaN edge is not skipped (no comparison with NaN holds).
+            if (it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 || it.top >= static_cast<float>(h))
+                continue;
+            const int b0 = it.top >= 0 ? std::min(bands - 1, static_cast<int>(it.top) / bandHeight) : 0;
+            const int b1 = it.bottom < static_cast<float>(h)
+                               ? std::min(bands - 1, static_cast<int>(it.bottom) / bandHeight)
+                               : bands - 1;
+            for (int b = b0; b <= b1; ++b) lists[static_cast<std::size_t>(b)].push_back(k);
+            if (b1 > b0 && (it.kind == Kind::Line || it.kind == Kind::Polyline) && it.pen >= 0 &&
+                NarrowWidePen(pens_[static_cast<std::size_t>(it.pen)]))
+                ++crossing;
+        }
+        return crossing;
+    };
+    // Each such line costs a band a picture of its own: where there are many (the profile's fast
+    // drawing of a flat cave, its wide legs all along one band edge), one painter does better.
+    if (assign() > 256 && bands > 1) {
+        bands = 1;
+        assign();
     }
     target.bits(); // detached here, once, before the bands share its pixels
     pool.Run(bands, [&](int b, int worker) {
         TextLayoutCache* cache = worker == 0 && texts ? texts : &pool.Texts(worker);
         if (worker != 0 && cache->Size() > 200000) cache->Clear();
         const int top = b * bandHeight, bottom = std::min(h, top + bandHeight);
-        PaintBand(target, lists[static_cast<std::size_t>(b)], top, bottom, cache);
+        PaintBand(target, lists[static_cast<std::size_t>(b)], top, bottom, cache, bands == 1);
     });
 }
 

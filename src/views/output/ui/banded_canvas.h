@@ -72,7 +72,7 @@ class BandedCanvas : public Canvas {
     bool NarrowWidePen(const Pen& pen) const;
     bool PaintWholeLine(QPainterCanvas& canvas, const Item& it, const Pen& pen, QSize picture) const;
     void PaintBand(QImage& target, const std::vector<std::uint32_t>& items, int top, int bottom,
-                   TextLayoutCache* texts) const;
+                   TextLayoutCache* texts, bool whole) const;
 
     DeviceTransform t_;
     std::vector<Item> items_;
