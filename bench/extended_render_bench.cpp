@@ -11,6 +11,7 @@
 #include "plan_bench_survey.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/banded_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
 namespace {
@@ -43,10 +44,22 @@ void Repaint(benchmark::State& state, void (*setup)(vl::extended::ExtendedView&)
     QImage img(1600, 1000, QImage::Format_RGB32);
     vl::PageFrame f;
     f.tppx = f.tppy = 15;
+    // banded 0: one painter over the picture, as before; 1: the calls kept in flat arrays and painted
+    // in bands on the drawing threads (both parts of every repaint measured); 2: only the first part,
+    // the view's walk over its scene into the arrays.
+    const bool banded = state.range(0) != 0;
+    const bool walkOnly = state.range(0) == 2;
+    vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
     for (auto _ : state) {
+        if (banded) {
+            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+            vl::extended::DrawExtendedProfile(s.ws, s.model, view, canvas);
+            if (!walkOnly) canvas.Paint(img, &s.texts);
+            continue;
+        }
         QPainter p(&img);
-        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
-        vl::extended::DrawExtendedProfile(s.ws, s.model, view, canvas);
+        vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
+        vl::extended::DrawExtendedProfile(s.ws, s.model, view, painter);
     }
 }
 
@@ -65,8 +78,8 @@ void BM_ExtendedRepaint_WallsAndLabels(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ExtendedRepaint_FastDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtendedRepaint_Walls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtendedRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedRepaint_FastDraw)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedRepaint_Walls)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtendedRepaint_WallsAndLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 #include "offscreen_main.h"

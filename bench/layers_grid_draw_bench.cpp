@@ -8,14 +8,17 @@
 #include <QPainter>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "core/files/output_sink.h"
 #include "layers/grid_drawing.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_canvas.h"
 #include "views/output/svg_canvas.h"
+#include "views/output/ui/banded_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
 namespace {
@@ -78,6 +81,54 @@ void Draw(benchmark::State& state, int form, int colouring = 3, double magnify =
         canvas.Flush();
     }
     state.SetComplexityN(static_cast<std::int64_t>(n) * n);
+}
+
+// Resident memory of the process from /proc/self/status ("VmRSS" now, "VmHWM" the peak), kB.
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(k, 0) == 0) return std::stol(line.substr(k.size()));
+    return 0;
+}
+// Starts the peak over again at the present size (Linux: "5" to clear_refs).
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// One repaint of the window's picture as the windows paint it: the calls kept in flat arrays and
+// painted in bands on the drawing threads (banded 1), or through one painter (banded 0). The
+// counter "peakMB" is the most memory the repaint took beyond what the process held before it.
+void Window(benchmark::State& state, int form) {
+    const int n = static_cast<int>(state.range(0));
+    const bool banded = state.range(1) != 0;
+    const Case k(n, form);
+    const auto& [grid, opt, zoom, proj] = k;
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    vl::PageFrame f;
+    vl::BandedCanvas recorder(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+    double peak = 0;
+    for (auto _ : state) {
+        const long before = StatusKb("VmRSS");
+        ResetPeak();
+        if (banded) {
+            recorder.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), &img, nullptr);
+            const vl::layers::GridOutput out[] = {
+                {&recorder, vl::layers::GridTarget::Window, 15, 15, 1600 * 15, 1000 * 15}};
+            vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+            recorder.Paint(img, nullptr);
+        } else {
+            QPainter p(&img);
+            vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+            const vl::layers::GridOutput out[] = {
+                {&canvas, vl::layers::GridTarget::Window, 15, 15, 1600 * 15, 1000 * 15}};
+            vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+        }
+        peak = std::max(peak, static_cast<double>(StatusKb("VmHWM") - before) / 1024);
+    }
+    state.counters["peakMB"] = peak;
 }
 
 // The builders alone, onto a canvas that draws nothing.
@@ -189,8 +240,24 @@ void BM_GridFacesByHeight(benchmark::State& state) {
     Draw(state, 1, 1);
 }
 
+void BM_GridWindowWireFrame(benchmark::State& state) {
+    Window(state, 0);
+}
+void BM_GridWindowFaces(benchmark::State& state) {
+    Window(state, 1);
+}
+
 } // namespace
 
+// 255 x 255: the repaint's time; 4,000 x 4,000 (the largest grid the window takes): its memory.
+BENCHMARK(BM_GridWindowWireFrame)
+    ->ArgNames({"n", "banded"})
+    ->ArgsProduct({{255, 4000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridWindowFaces)
+    ->ArgNames({"n", "banded"})
+    ->ArgsProduct({{255, 4000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridWireFramePdf)
     ->Arg(255)
     ->Arg(500)

@@ -10,6 +10,7 @@
 
 #include "plan_bench_survey.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/banded_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/profile/profile_view.h"
 
@@ -53,10 +54,22 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
     setup(view);
     QImage img(1600, 1000, QImage::Format_RGB32);
     vl::PageFrame f;
+    // banded 0: one painter over the picture, as before; 1: the calls kept in flat arrays and painted
+    // in bands on the drawing threads (both parts of every repaint measured); 2: only the first part,
+    // the view's walk over its scene into the arrays.
+    const bool banded = state.range(0) != 0;
+    const bool walkOnly = state.range(0) == 2;
+    vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
     for (auto _ : state) {
+        if (banded) {
+            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+            vl::DrawProfileView(s.ws, view, s.tilt, s.scene, canvas);
+            if (!walkOnly) canvas.Paint(img, &s.texts);
+            continue;
+        }
         QPainter p(&img);
-        vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
-        vl::DrawProfileView(s.ws, view, s.tilt, s.scene, canvas);
+        vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
+        vl::DrawProfileView(s.ws, view, s.tilt, s.scene, painter);
     }
 }
 
@@ -86,9 +99,9 @@ void BM_ProfileRepaint_FilledWalls(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ProfileDrawOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_FastDraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_WallsNoLabels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_WallsAndLabels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_FilledWalls)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_FastDraw)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsNoLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsAndLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_FilledWalls)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 #include "offscreen_main.h"

@@ -181,6 +181,11 @@ Setup SetupOf(const GridDisplayOptions& opt) {
 // The window's share of a pass, gathered and drawn colour by colour: every change of colour costs
 // the window a change of pen and brush, which outweighs drawing a short line or a small face. Only
 // for elements that do not overlap (row lines, the plan's faces), so the picture is the same.
+// A large grid is gathered in parts of whole rows or columns of at least kBatchElements elements,
+// each drawn before the next is gathered, so that a repaint's memory stays bounded whatever the
+// grid's size (a grid of 255 x 255 nodes is one part).
+inline constexpr std::size_t kBatchElements = std::size_t{1} << 20;
+
 struct ColourBatch {
     struct Item {
         std::uint32_t key;   // the window's colour, packed
@@ -191,9 +196,11 @@ struct ColourBatch {
     std::size_t stride = 2;
 
     void Reserve(std::size_t n) {
+        n = std::min(n, kBatchElements + 65536);
         items.reserve(n);
         points.reserve(n * stride);
     }
+    bool Full() const { return items.size() >= kBatchElements; }
     void Add(const GridColour& c, std::span<const CanvasPoint> pts) {
         const Rgb k = RoundedColour(c);
         items.push_back({static_cast<std::uint32_t>(k.r | (k.g << 8) | (k.b << 16)),
@@ -212,6 +219,7 @@ struct ColourBatch {
         }
     }
     // The elements colour by colour, each with its window colour in whole channels.
+    // The gathered part is forgotten afterwards, keeping its memory for the next.
     template <class Draw> void ForEach(Draw draw) {
         Sort();
         for (const Item& it : items) {
@@ -219,6 +227,8 @@ struct ColourBatch {
                                static_cast<double>(it.key >> 16)};
             draw(c, std::span<const CanvasPoint>(points.data() + it.index, stride));
         }
+        items.clear();
+        points.clear();
     }
 };
 
@@ -267,7 +277,13 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
     const GridOutput* window = WindowOf(outputs);
     ColourBatch batch;
     if (window) batch.Reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.cols - 1));
+    auto drawRows = [&] {
+        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> ab) {
+            LineOn(*window, WirePen(*window, false, col), ab[0], ab[1]);
+        });
+    };
     for (int r = 1; r <= g.rows; ++r) {
+        if (window && batch.Full()) drawRows();
         const double y = g.nodeY(r);
         double xa = g.nodeX(1);
         double ha = g.height(r, 1);
@@ -290,10 +306,7 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
             ha = hb;
         }
     }
-    if (window)
-        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> ab) {
-            LineOn(*window, WirePen(*window, false, col), ab[0], ab[1]);
-        });
+    if (window) drawRows();
 }
 
 // Cells column by column, rows within a column, each way ascending or descending; each node is
@@ -318,8 +331,14 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
     if (window) batch.Reserve(static_cast<std::size_t>(g.rows - 1) * static_cast<std::size_t>(g.cols - 1));
     const int step = order.colsDown ? -1 : 1;
     const int first = order.colsDown ? g.cols - 1 : 1;
+    auto drawFaces = [&] {
+        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> pts) {
+            FaceOn(*window, col, s.edges, pts, 0.1, false);
+        });
+    };
     project(shared, order.colsDown ? first + 1 : first);
     for (int c = first; c >= 1 && c < g.cols; c += step) {
+        if (window && batch.Full()) drawFaces();
         project(fresh, order.colsDown ? c : c + 1);
         const std::vector<CanvasPoint>& left = order.colsDown ? fresh : shared;
         const std::vector<CanvasPoint>& right = order.colsDown ? shared : fresh;
@@ -341,10 +360,7 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
         }
         std::swap(shared, fresh);
     }
-    if (window)
-        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> pts) {
-            FaceOn(*window, col, s.edges, pts, 0.1, false);
-        });
+    if (window) drawFaces();
     EndFaces(outputs);
 }
 

@@ -223,12 +223,13 @@ void Iprofil::DrawExtendedProfile() {
     if (s.isEmpty()) return;
     if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
     {
-        QPainter p(&picture_);
+        // The view's calls go into flat arrays and are painted in bands on the drawing threads.
         PageFrame f;
         f.tppx = view.tppx;
         f.tppy = view.tppy;
-        QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
-        extended::DrawExtendedProfile(ws_, model, view, canvas);
+        banded_.Reset(PageMapping(f, PageUnit::ScreenPixels), &picture_, &texts_);
+        extended::DrawExtendedProfile(ws_, model, view, banded_);
+        banded_.Paint(picture_, &texts_);
     }
     surface_->update();
 }

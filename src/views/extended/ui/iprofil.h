@@ -16,6 +16,7 @@
 #include "views/plan/ui/tloris.h"
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
+#include "views/output/ui/banded_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
 class QAction;
@@ -108,6 +109,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     QWidget* surface_ = nullptr;
     QImage picture_;
     TextLayoutCache texts_;
+    BandedCanvas banded_{DeviceTransform{}}; // the repaint's calls; its arrays' memory is kept
     std::map<std::string, QAction*> items_;
     std::vector<std::string> designedTexts_; // of the plain-letters entries, as built
     bool unloaded_ = false;

@@ -68,6 +68,12 @@ std::uint64_t Bits(double v) {
 }
 } // namespace
 
+namespace {
+bool OnPicture(const QPainter& p) {
+    return p.device() && p.device()->devType() == QInternal::Image;
+}
+} // namespace
+
 bool QPainterCanvas::EdgeInBatch(QPointF a, QPointF b) {
     // The slot from the coordinates' bits (whole pixels on the window, fractions on a page), the
     // same for both directions; the top bits, which depend on every bit of the coordinates.
@@ -222,6 +228,10 @@ const QPolygonF& QPainterCanvas::MapAll(std::span<const CanvasPoint> points) {
 }
 
 void QPainterCanvas::Line(CanvasPoint a, CanvasPoint b) {
+    // On a picture a batch is drawn once it is large (the same lines in one call or in several are
+    // the same pixels), so that millions of lines of one pen (a large surface grid) take bounded
+    // memory; a printer gets its batches whole, as ever.
+    if (lines_.size() >= kLineBatch && OnPicture(painter_)) Flush();
     lines_.emplace_back(Map(a), Map(b));
 }
 
@@ -240,7 +250,10 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
         QPointF prev = Map(points.back());
         for (const CanvasPoint& p : points) {
             const QPointF q = Map(p);
-            if (!EdgeInBatch(prev, q)) lines_.emplace_back(prev, q);
+            if (!EdgeInBatch(prev, q)) {
+                if (lines_.size() >= kLineBatch && OnPicture(painter_)) Flush();
+                lines_.emplace_back(prev, q);
+            }
             prev = q;
         }
         return;

@@ -109,6 +109,7 @@ class QPainterCanvas : public Canvas {
     // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
     // picture are stamped from a cached image.
     std::vector<QLineF> lines_;
+    static constexpr std::size_t kLineBatch = 65536;
     // Outline edges already in the batch of lines. Neighbouring wall faces share edges (each of
     // the profile's four faces shares two); such an edge is the same pixels in the same colour
     // (a thin line's pixels do not depend on its direction), so it is drawn once. A small

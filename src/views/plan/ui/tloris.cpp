@@ -994,12 +994,13 @@ void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
         const bool busy = !(view.checks.hitro && view.moving != 0);
         if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
         {
-            QPainter p(&picture_);
+            // The view's calls go into flat arrays and are painted in bands on the drawing threads.
             PageFrame f;
             f.tppx = view.tppx;
             f.tppy = view.tppy;
-            QPainterCanvas canvas(p, PageMapping(f, PageUnit::ScreenPixels), &texts_);
-            paint(canvas);
+            banded_.Reset(PageMapping(f, PageUnit::ScreenPixels), &picture_, &texts_);
+            paint(banded_);
+            banded_.Paint(picture_, &texts_);
         }
         if (busy) QApplication::restoreOverrideCursor();
         surface_->update();

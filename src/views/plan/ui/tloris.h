@@ -14,6 +14,7 @@
 #include "platform/qt/window_host.h"
 #include "mainwindow/mailboxes.h"
 #include "views/common/view_navigation.h"
+#include "views/output/ui/banded_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "graphics/graphic_settings.h"
 #include "views/plan/plan_view.h"
@@ -149,6 +150,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     QWidget* surface_ = nullptr;
     QImage picture_;
     TextLayoutCache texts_; // label layouts, kept while the scene stays
+    BandedCanvas banded_{DeviceTransform{}}; // the repaint's calls; its arrays' memory is kept
     std::map<std::string, QAction*> items_;
     std::map<std::string, QToolButton*> panels_;
     // Mouse state: last and press positions (twips), press marker (button, 99 after a double

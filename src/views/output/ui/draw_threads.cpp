@@ -1,0 +1,117 @@
+#include "views/output/ui/draw_threads.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "views/output/ui/qpainter_canvas.h"
+
+namespace vl {
+
+namespace {
+
+// One call of Run: its tasks are taken by number; it lives as long as a thread still holds it.
+struct Batch {
+    const std::function<void(int, int)>* task = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex m;
+    std::condition_variable finished;
+
+    // Runs tasks until none is left; true when this thread ran the last one to finish.
+    void Work(int worker) {
+        for (;;) {
+            const int i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count) return;
+            (*task)(i, worker);
+            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == count) {
+                std::lock_guard<std::mutex> lock(m);
+                finished.notify_all();
+            }
+        }
+    }
+};
+
+int ProcessorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int n = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+    if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(n, 1, 16);
+}
+
+} // namespace
+
+struct DrawThreads::State {
+    std::mutex m;
+    std::condition_variable wake;
+    std::uint64_t generation = 0;
+    std::shared_ptr<Batch> batch;
+    std::mutex runLock; // one Run at a time
+};
+
+DrawThreads& DrawThreads::Get() {
+    // Never destroyed: its threads wait for work until the process ends, and the label layouts they
+    // hold must not be torn down after the application's fonts are gone.
+    static DrawThreads* pool = new DrawThreads();
+    return *pool;
+}
+
+DrawThreads::DrawThreads() : workers_(ProcessorsAvailable()), state_(std::make_shared<State>()) {
+    texts_.resize(static_cast<std::size_t>(workers_));
+    for (auto& t : texts_) t = std::make_unique<TextLayoutCache>();
+    for (int w = 1; w < workers_; ++w) {
+        std::thread([state = state_, w] {
+            std::uint64_t seen = 0;
+            for (;;) {
+                std::shared_ptr<Batch> batch;
+                {
+                    std::unique_lock<std::mutex> lock(state->m);
+                    state->wake.wait(lock, [&] { return state->generation != seen; });
+                    seen = state->generation;
+                    batch = state->batch;
+                }
+                if (batch) batch->Work(w);
+            }
+        }).detach();
+    }
+}
+
+TextLayoutCache& DrawThreads::Texts(int worker) {
+    return *texts_[static_cast<std::size_t>(std::clamp(worker, 0, workers_ - 1))];
+}
+
+void DrawThreads::Run(int count, const std::function<void(int task, int worker)>& task) {
+    if (count <= 0) return;
+    if (workers_ <= 1 || count == 1) {
+        for (int i = 0; i < count; ++i) task(i, 0);
+        return;
+    }
+    std::lock_guard<std::mutex> running(state_->runLock);
+    auto batch = std::make_shared<Batch>();
+    batch->task = &task;
+    batch->count = count;
+    {
+        std::lock_guard<std::mutex> lock(state_->m);
+        state_->batch = batch;
+        ++state_->generation;
+    }
+    state_->wake.notify_all();
+    batch->Work(0);
+    {
+        std::unique_lock<std::mutex> lock(batch->m);
+        batch->finished.wait(lock, [&] { return batch->done.load(std::memory_order_acquire) == count; });
+    }
+    // The threads that still hold the batch find no task in it; `task` is not touched again.
+    std::lock_guard<std::mutex> lock(state_->m);
+    state_->batch.reset();
+}
+
+} // namespace vl

@@ -1,0 +1,304 @@
+// The window pictures painted in bands on the drawing threads against the same pictures painted by
+// one painter over the whole picture (the way every view was painted before): the plan, the profile
+// and the extended profile with walls, filled walls, labels and the surface grid, at several
+// rotations, tilts and zooms, on the sample survey and on an object of 65,025 shots.
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "../bench/plan_bench_survey.h"
+#include "core/files/project_commands.h"
+#include "support/ground_grid.h"
+#include "views/extended/extended_model.h"
+#include "views/extended/extended_renderer.h"
+#include "views/output/page_mapping.h"
+#include "views/output/ui/banded_canvas.h"
+#include "views/output/ui/draw_threads.h"
+#include "views/output/ui/qpainter_canvas.h"
+#include "views/plan/plan_renderer.h"
+#include "views/plan/plan_view.h"
+#include "views/profile/profile_view.h"
+
+using namespace vl;
+
+namespace {
+
+constexpr int kWidth = 1000, kHeight = 700;
+
+struct Look {
+    const char* name;
+    bool walls, filled, labels, grid;
+    bool moving = false; // the fast drawing of a view being turned
+};
+constexpr Look kLooks[] = {
+    {"legs and labels", false, false, true, false},
+    {"walls", true, false, false, false},
+    {"filled walls", true, true, false, false},
+    {"walls, labels and grid", true, false, true, true},
+    {"fast drawing", true, false, true, false, true},
+};
+
+struct Pose {
+    double obrat, tilt, zoom; // zoom as a factor of the fitted one
+};
+constexpr Pose kPoses[] = {{0, 0, 1}, {37, 25, 1}, {200, 60, 2.5}, {311, -40, 0.6}};
+
+DeviceTransform Screen() {
+    PageFrame f;
+    f.tppx = f.tppy = 15;
+    return PageMapping(f, PageUnit::ScreenPixels);
+}
+
+// Pixels that differ, and where (for the message).
+struct Difference {
+    int count = 0, x = -1, y = -1;
+};
+
+Difference Compare(const QImage& a, const QImage& b) {
+    Difference d;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (ra[x] != rb[x]) {
+                if (d.count++ == 0) d.x = x, d.y = y;
+            }
+    }
+    return d;
+}
+
+// Paints `draw` through one painter over the whole picture and through the bands; the two pictures
+// must be the same. Pixels are counted as well, so that a blank picture does not pass unnoticed.
+// `allowed`: pixels that may differ (see penWidthsAndShapes).
+void Check(const std::string& what, const std::function<void(Canvas&)>& draw, int bands, int* inked = nullptr,
+           int allowed = 0) {
+    QImage reference(kWidth, kHeight, QImage::Format_RGB32);
+    reference.fill(QColor(1, 2, 3));
+    TextLayoutCache texts;
+    {
+        QPainter p(&reference);
+        QPainterCanvas canvas(p, Screen(), &texts);
+        draw(canvas);
+    }
+    QImage banded(kWidth, kHeight, QImage::Format_RGB32);
+    banded.fill(QColor(1, 2, 3));
+    BandedCanvas canvas(Screen());
+    draw(canvas);
+    canvas.Paint(banded, &texts, bands);
+    const Difference d = Compare(reference, banded);
+    if (inked) {
+        QImage blank(kWidth, kHeight, QImage::Format_RGB32);
+        blank.fill(QColor(1, 2, 3));
+        *inked = Compare(reference, blank).count;
+    }
+    QVERIFY2(d.count <= allowed, (what + ": " + std::to_string(d.count) + " pixels differ, the first at " +
+                            std::to_string(d.x) + "," + std::to_string(d.y))
+                               .c_str());
+}
+
+void SetChecks(PlanChecks& c, const Look& look) {
+    c.stene = look.walls;
+    c.tekst = look.labels;
+    c.mre = look.grid;
+}
+
+// Every look at every pose of the three views of the survey in `ws`.
+void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
+    testing::PublishGround(ws);
+    PlanViewState base;
+    base.tppx = base.tppy = 15;
+    base.width = kWidth * 15;
+    base.height = kHeight * 15;
+    PlanScene planScene;
+    PlanViewState plan = base;
+    ActivatePlan(ws, plan, planScene);
+    PlanScene profileScene;
+    PlanViewState profile = base;
+    ActivateProfile(ws, profile, 0, profileScene);
+    extended::ExtendedModel model;
+    extended::LoadExtendedProfile(ws, model);
+    extended::ActivateExtendedProfile(ws, model, {base.width, base.height, ""});
+    const double extendedZoom = model.zoom;
+    int inked = 0;
+    for (const Look& look : kLooks) {
+        ws.graphics.modelfilled = look.filled ? 1 : 0;
+        for (std::size_t k = 0; k < poses; ++k) {
+            const Pose& pose = kPoses[k];
+            const std::string at = survey + ", " + look.name + ", rotation " + std::to_string(pose.obrat) +
+                                   ", tilt " + std::to_string(pose.tilt) + ", zoom x" + std::to_string(pose.zoom);
+            // Bands of a few pixels put many shapes across their edges; the drawing threads' own
+            // choice is checked too.
+            const int bands = pose.zoom > 2 ? 0 : 97;
+            // The fast drawing's legs are three pixels wide: where one leaves the picture a pixel may
+            // differ (see penWidthsAndShapes); every other look is the same to the pixel.
+            const int allowed = look.moving ? 16 : 0;
+            PlanViewState p = plan;
+            SetChecks(p.checks, look);
+            p.obrat = pose.obrat;
+            p.zoom = plan.zoom * pose.zoom;
+            p.moving = look.moving ? 1 : 0;
+            Check("plan, " + at, [&](Canvas& c) { DrawPlanView(ws, p, planScene, c); }, bands, &inked, allowed);
+            QVERIFY2(inked > 1000, ("plan, " + at + ": almost nothing drawn").c_str());
+            PlanViewState q = profile;
+            SetChecks(q.checks, look);
+            q.obrat = pose.obrat;
+            q.zoom = profile.zoom * pose.zoom;
+            q.moving = look.moving ? 1 : 0;
+            Check("profile, " + at, [&](Canvas& c) { DrawProfileView(ws, q, pose.tilt, profileScene, c); }, bands,
+                  nullptr, allowed);
+            extended::ExtendedView e;
+            e.tppx = e.tppy = 15;
+            e.width = base.width;
+            e.height = base.height;
+            SetChecks(e.checks, look);
+            e.moving = look.moving;
+            model.zoom = extendedZoom * pose.zoom;
+            Check("extended profile, " + at, [&](Canvas& c) { extended::DrawExtendedProfile(ws, model, e, c); }, bands,
+                  nullptr, allowed);
+        }
+    }
+    ws.graphics.modelfilled = 0;
+}
+
+} // namespace
+
+class BandedCanvasTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sampleSurveyPicturesAreTheSame() {
+        Workspace ws;
+        ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+        QVERIFY(ws.store.objectcount() >= 1);
+        CheckViews(ws, "sample", std::size(kPoses));
+    }
+
+    void largestObjectPicturesAreTheSame() {
+        Workspace ws;
+        bench::BuildPlanSurvey(ws, 1, kMaxShots);
+        CheckViews(ws, "65,025 shots", 2);
+    }
+
+    // Labels and shapes right on the edges of one-pixel bands, each band a task of the pool.
+    void shapesAcrossBandEdges() {
+        auto draw = [](Canvas& c) {
+            Pen thick;
+            thick.colour = {200, 10, 10};
+            thick.width = 5;
+            Pen thin;
+            thin.colour = {10, 200, 10};
+            for (int k = 0; k < 40; ++k) {
+                c.SetPen(k % 2 ? thick : thin);
+                c.SetFill({k % 3 == 0, {10, 10, 200}, k % 3 == 1});
+                const double x = 300.0 * k, y = 150.0 * k;
+                const CanvasPoint quad[] = {{x, y}, {x + 900, y + 40}, {x + 700, y + 1400}, {x - 200, y + 900}};
+                c.Polygon(quad);
+                c.Line({x, 0}, {x + 4000, 10000});
+                c.Ellipse({x + 500, y + 500}, 45, 45);
+                Font f;
+                f.size = 8 + k % 5;
+                f.colour = {0, 0, 0};
+                c.SetFont(f);
+                c.Text({x + 100, y + 300}, "T" + std::to_string(k) + " čšž");
+            }
+        };
+        Check("one-pixel bands", draw, kHeight);
+        Check("bands of the drawing threads", draw, 0);
+    }
+
+    // A picture of more shapes than the arrays hold is painted in parts as it is drawn, with the
+    // same pixels.
+    // Every kind of shape in pens from the thinnest to wide, solid and dashed, many of them across the
+    // edges of the bands and of the picture.
+    void penWidthsAndShapes() {
+        for (const double width : {0.0, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0})
+            for (const LineStyle style : {LineStyle::Solid, LineStyle::Dash})
+                for (int kind = 0; kind < 5; ++kind) {
+                    auto draw = [&](Canvas& c) {
+                        for (int k = 0; k < 1500; ++k) {
+                            Pen pen;
+                            pen.colour = {k % 251, (k / 7) % 253, k % 7 * 30};
+                            pen.width = width;
+                            pen.style = style;
+                            c.SetPen(pen);
+                            c.SetFill({kind == 3, {(k * 3) % 256, 40, 90}});
+                            const double x = (k * 377) % 16000 - 500, y = (k * 1013) % 11500 - 500;
+                            const double dx = 45 + (k * 13) % 3000, dy = (k % 9 - 4) * 400.0;
+                            const CanvasPoint pts[] = {{x, y}, {x + dx, y + dy}, {x + dx / 2, y + dy + 700}, {x - 90, y + 300}};
+                            if (kind == 0) c.Line(pts[0], pts[1]);
+                            if (kind == 1) c.Polyline(pts);
+                            if (kind == 2 || kind == 3) c.Polygon(pts);
+                            if (kind == 4) c.Ellipse(pts[0], 15 + k % 200, 15 + k % 150);
+                        }
+                    };
+                    const std::string what = "width " + std::to_string(width) + ", style " +
+                                             std::to_string(static_cast<int>(style)) + ", shape " + std::to_string(kind);
+                    // Lines and polylines in a pen of more than one and up to three pixels (which the
+                    // raster engine draws as thin rectangles, cut to the painter's clip before it
+                    // steps along them) may differ by a pixel here and there where they leave the
+                    // picture (a few dozen pixels of 700,000 in these 1,500 shapes).
+                    const int allowed = width > 1 && width <= 3 && kind <= 1 ? 64 : 0;
+                    Check(what + ", 24 bands", draw, 24, nullptr, allowed);
+                    Check(what + ", 233 bands", draw, 233, nullptr, allowed);
+                }
+    }
+
+    void streamedPicture() {
+        auto draw = [](Canvas& c) {
+            for (int k = 0; k < 1200000; ++k) {
+                Pen pen;
+                pen.colour = {k % 251, (k / 251) % 253, k % 7 * 30};
+                pen.width = k % 3;
+                c.SetPen(pen);
+                const double x = (k * 37) % 15000, y = (k * 101) % 10500;
+                c.Line({x, y}, {x + 45 + k % 300, y + (k % 5) * 30});
+            }
+        };
+        QImage reference(kWidth, kHeight, QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        {
+            QPainter p(&reference);
+            QPainterCanvas canvas(p, Screen());
+            draw(canvas);
+        }
+        QImage whole(kWidth, kHeight, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            BandedCanvas canvas(Screen());
+            draw(canvas);
+            canvas.Paint(whole, nullptr);
+        }
+        QCOMPARE(Compare(reference, whole).count, 0);
+        QImage streamed(kWidth, kHeight, QImage::Format_RGB32);
+        streamed.fill(Qt::white);
+        BandedCanvas canvas(Screen());
+        canvas.Reset(Screen(), &streamed, nullptr);
+        draw(canvas);
+        QVERIFY(canvas.Size() < 1200000); // some were painted before the end
+        canvas.Paint(streamed, nullptr);
+        QCOMPARE(Compare(reference, streamed).count, 0);
+    }
+
+    // A repaint waits only on its own bands: many repaints one after another, each complete.
+    void repaintsFollowOneAnother() {
+        QVERIFY(DrawThreads::Get().Workers() >= 1);
+        for (int k = 0; k < 50; ++k) {
+            QImage img(200, 100, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            BandedCanvas c(Screen());
+            c.SetFill({true, {k, 0, 0}});
+            const CanvasPoint all[] = {{-15, -15}, {3015, -15}, {3015, 1515}, {-15, 1515}};
+            c.Polygon(all);
+            c.Paint(img, nullptr, 0);
+            QCOMPARE(img.pixel(0, 0), qRgb(k, 0, 0));
+            QCOMPARE(img.pixel(199, 99), qRgb(k, 0, 0));
+        }
+    }
+};
+
+QTEST_MAIN(BandedCanvasTest)
+#include "banded_canvas_test.moc"
