@@ -20,7 +20,7 @@
 #include "core/workspace.h"
 #include "correction/correction_window.h"
 #include "correction/loop_commands.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
@@ -823,39 +823,3 @@ void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(co
 
 } // namespace vl
 
-#include <QPointer>
-
-#include "correction/ui/dis.h"
-#include "correction/ui/korek.h"
-#include "correction/ui/kortocka.h"
-#include "mainwindow/ui/main.h"
-
-namespace vl {
-
-void RegisterCorrectionDialogs(Workspace& ws, Main& main) {
-    auto show = [mp = QPointer<Main>(&main)](const std::string& name) { return mp && mp->ShowWindow(name); };
-    main.RegisterWindow("korekcija", [&ws, show](Main& m) -> QWidget* {
-        auto* k = new Korekcija(ws, show);
-        // The correction window is a top-level window of its own and can outlive the main window
-        // (a late activation while the program shuts down): it then has nothing left to unload.
-        k->closeWindow = [main = QPointer<Main>(&m)](const std::string& name) {
-            if (main) main->UnloadWindow(name);
-        };
-        return k;
-    });
-    main.RegisterWindow("korek", [&ws, show](Main&) -> QWidget* { return new Korek(ws, show); });
-    main.RegisterWindow("kortocka", [&ws, show](Main&) -> QWidget* { return new Kortocka(ws, show); });
-    main.RegisterWindow("dis", [&ws, show](Main&) -> QWidget* {
-        // The correction window marks its opening in its own tag; any other caller is the window
-        // that was active when the dialog was asked for.
-        std::string caller;
-        if (ws.mail.korekcija.mnuukrep != req::kPlus) {
-            QWidget* active = QApplication::activeWindow();
-            caller = MisclosureDialogCaller(active ? S(active->objectName()) : std::string("main"));
-            if (caller.empty()) caller = std::string(req::kDisMain);
-        }
-        return new Dis(ws, caller, show);
-    });
-}
-
-} // namespace vl

@@ -12,7 +12,7 @@
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/ui/vnos.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"

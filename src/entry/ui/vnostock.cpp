@@ -32,13 +32,14 @@
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "entry/ui/table_layout_dialog.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
+#include "views/output/listing.h"
 
 namespace vl {
 

@@ -13,7 +13,7 @@
 #include "core/compute/measures.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "views/extended/extended_model.h"
 
 namespace vl::extended {

@@ -5,8 +5,8 @@
 #include <tuple>
 
 #include "core/workspace.h"
-#include "layers/overlay_drawing.h"
-#include "layers/underlay_layer.h"
+#include "views/layers/overlay_drawing.h"
+#include "views/layers/underlay_layer.h"
 #include "views/plan/plan_elements.h"
 
 namespace vl {

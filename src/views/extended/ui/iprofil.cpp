@@ -16,11 +16,11 @@
 
 #include "layers/ui/georef.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "core/text/number.h"
 #include "platform/prompter.h"
 #include "services/messages.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "views/common/view_navigation.h"
 #include "views/extended/flips.h"
 #include "views/extended/manual_move.h"
@@ -30,6 +30,7 @@
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 

@@ -21,9 +21,9 @@
 #include "core/text/letters.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "graphics/previews.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/qt/qt_platform.h"
 #include "layers/ui/georef.h"
 #include "layers/ui/gis.h"
@@ -39,6 +39,7 @@
 #include "views/plan/plan_renderer.h"
 #include "views/profile/profile_view.h"
 #include "views/plan/ui/plan_exports.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 

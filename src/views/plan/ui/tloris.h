@@ -12,10 +12,10 @@
 #include <string>
 
 #include "platform/qt/window_host.h"
-#include "mainwindow/mailboxes.h"
+#include "state/mailboxes.h"
 #include "views/common/view_navigation.h"
 #include "views/output/ui/qpainter_canvas.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/plan/plan_view.h"
 
 class QAction;

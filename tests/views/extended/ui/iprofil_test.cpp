@@ -12,13 +12,14 @@
 #include "support/ground_grid.h"
 #include "core/model/switches.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/output/page_mapping.h"
 #include "support/view_print.h"
+#include "layers/layer_state.h"
 
 namespace {
 
