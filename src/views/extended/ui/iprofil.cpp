@@ -293,7 +293,7 @@ void Iprofil::Form_Activate() {
     const bool follows = link::EditorRow(ws_.shotEntry, link::LiveView::Extended) ||
                          link::EditorRow(ws_.coordEntry, link::LiveView::Extended);
     extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
-    if (follows && r.reloaded) {
+    if (follows) {
         // The entry window's current row is the selected shot of the object it edits.
         for (const EntryWindowState* e : {&ws_.shotEntry, &ws_.coordEntry}) {
             if (const auto row = link::EditorRow(*e, link::LiveView::Extended)) {

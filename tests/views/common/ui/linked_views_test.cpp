@@ -226,6 +226,7 @@ void LinkedViewsTest::entryWindowsDriveEachView() {
             QVERIFY2(view, views[k]);
             const std::string& mark = k == 0 ? st.puppetPlan : k == 1 ? st.puppetProfile : st.puppetExtended;
             QCOMPARE(mark, std::string("ok"));
+            QCOMPARE(Selected(view), shots ? vnos->Row() : vnostock->Row()); // also a view just opened
             for (int edit = 0; edit < 10; ++edit) {
                 const int row = 2 + edit;
                 grid->setFocus();
@@ -314,7 +315,8 @@ void LinkedViewsTest::extendedProfileMarksAndFlipsTheSelectedShot() {
     QCOMPARE(menuOf("mnustikala"), QStringLiteral("Nastavitve"));
     const int o = ext->model.obizbor, k = ext->model.izbor;
     const double before = ext->model.object(o).preklop[k];
-    ext->Item("mnuprekla0")->trigger(); // F9
+    QVERIFY(QTest::qWaitForWindowActive(ext));
+    QTest::keyClick(ext, Qt::Key_F9);
     QVERIFY(ext->model.object(o).preklop[k] != before);
 }
 
