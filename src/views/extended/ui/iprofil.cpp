@@ -655,7 +655,7 @@ void Iprofil::Form_KeyDown(int key, int mask) {
         ++keystep;
         if (model.obrat < 0) model.obrat += 360;
         else if (model.obrat > 360) model.obrat -= 360;
-        SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
+        if (panels_[5]->isEnabled()) SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
         extended::MarkConnectedObjects(ws_, model);
     } else if (key == Qt::Key_Tab) {
         // Forward or (with any modifier) backward to the next checked object with a drawn shot; with
@@ -932,7 +932,7 @@ void Iprofil::Form_DblClick() {
         pointerKnown_ = false;
     }
     model.obrat = 0;
-    SetPanel(6, "Pogled v smer: 0");
+    if (panels_[5]->isEnabled()) SetPanel(6, "Pogled v smer: 0"); // empty while one object is checked
     if (model.obizbor >= 1 && model.obizbor <= model.objectcount()) {
         model.panx = -model.object(model.obizbor).placex;
         model.pany = model.object(model.obizbor).placey;
