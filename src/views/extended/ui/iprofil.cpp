@@ -33,7 +33,6 @@
 #include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
 #include "views/common/view_link.h"
-#include "core/compute/walls.h"
 
 namespace vl {
 
