@@ -174,6 +174,7 @@ void LinkedViewsTest::viewsDriveTheirFollowers() {
         // Switching the link on sends the view; the timer shows the follower, which hands back.
         QTRY_VERIFY2(DriverTag(p.ws, c.driver) != "poslji", qPrintable(what));
         const int before = Repaints(c.follower);
+        const double followerDx = qobject_cast<Tloris*>(c.follower)->view.dx;
         // Turn the driver by keys (Alt+Left) and pan it (Ctrl+Right): the release sends the view.
         QWidget* s = SurfaceOf(c.driver);
         QTest::keyClick(s, Qt::Key_Left, Qt::AltModifier);
@@ -186,11 +187,9 @@ void LinkedViewsTest::viewsDriveTheirFollowers() {
         const std::string back = c.driver == ext ? "ok" : "";
         QTRY_COMPARE(DriverTag(p.ws, c.driver), back);
         QCOMPARE(Rotation(c.follower), Rotation(c.driver));
-        if (c.pan) {
-            auto* d = qobject_cast<Tloris*>(c.driver);
-            auto* f = qobject_cast<Tloris*>(c.follower);
-            QCOMPARE(f->view.dx, d->view.dx);
-        }
+        auto* f = qobject_cast<Tloris*>(c.follower);
+        if (c.pan) QCOMPARE(f->view.dx, qobject_cast<Tloris*>(c.driver)->view.dx);
+        else QCOMPARE(f->view.dx, followerDx); // the extended profile hands over no pan
         // The keyboard stays with the driver.
         QTRY_COMPARE(QApplication::activeWindow(), c.driver);
         ItemOf(c.driver, c.item)->trigger(); // link off
