@@ -276,6 +276,8 @@ void Iprofil::Form_Activate() {
     // Closing only hides the window: showing it again loads it afresh.
     if (unloaded_) {
         unloaded_ = false;
+        // A window opened again drives no follower until a link item is checked anew.
+        for (const char* n : {"mnuklictloris", "mnuklicprofil"}) Item(n)->setChecked(false);
         Form_Load();
     }
     SyncViewSize();

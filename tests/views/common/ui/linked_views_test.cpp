@@ -199,6 +199,14 @@ void LinkedViewsTest::viewsDriveTheirFollowers() {
             p.ws.extendedProfileTag.clear();
         }
     }
+    // Closing a driver ends its link: opened again, it drives nothing until a link is checked.
+    ext->Item("mnuklictloris")->trigger();
+    QVERIFY(ext->Timer1->isActive());
+    ext->close();
+    QVERIFY(!ext->Timer1->isActive());
+    QCOMPARE(p.extended(), ext);
+    QVERIFY(!ext->Item("mnuklictloris")->isChecked());
+    QCOMPARE(ext->model.klic, 0);
 }
 
 void LinkedViewsTest::entryWindowsDriveEachView() {
