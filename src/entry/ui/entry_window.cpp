@@ -17,6 +17,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
+#include "views/common/view_link.h"
 
 namespace vl {
 
@@ -117,22 +118,11 @@ bool HasNeighbour(VnosHost* host, const QWidget* self, const std::string& name) 
 
 void HandOffPuppets(EntryWindowState& state, std::string& extendedProfileTag,
                     const std::function<bool(const std::string& view)>& show) {
-    auto handOff = [&](std::string& tag, const char* view) {
-        if (tag != "+") return;
-        tag = "-";
-        if (std::string(view) == "iprofil") extendedProfileTag = std::string(req::kNalozi);
-        if (!show(view)) tag = "ok";
-    };
-    handOff(state.puppetPlan, "tloris");
-    handOff(state.puppetProfile, "profil");
-    handOff(state.puppetExtended, "iprofil");
+    link::HandOffToViews(state, extendedProfileTag, show);
 }
 
 bool PuppetsWantCommit(EntryWindowState& state, bool plan, bool profile, bool extended) {
-    if (extended && state.puppetExtended.empty()) state.puppetExtended = "+";
-    if (profile && state.puppetProfile.empty()) state.puppetProfile = "+";
-    if (plan && state.puppetPlan.empty()) state.puppetPlan = "+";
-    return state.puppetExtended == "+" || state.puppetProfile == "+" || state.puppetPlan == "+";
+    return link::WantCommit(state, plan, profile, extended);
 }
 
 bool MayCloseEntryWindow(Workspace& ws, const std::string& title, const std::string& unsavedMark) {
@@ -145,9 +135,7 @@ void ForgetEntryWindow(EntryWindowState& state) {
     state.open = false;
     state.klabel.clear();
     state.ime = 0;
-    state.puppetPlan.clear();
-    state.puppetProfile.clear();
-    state.puppetExtended.clear();
+    link::ResetMarks(state);
 }
 
 void TypeIntoEditBox(QLineEdit* pisi, std::string& pisiTag, const QString& text,

@@ -39,6 +39,7 @@
 #include "platform/settings_store.h"
 #include "services/messages.h"
 #include "views/output/listing.h"
+#include "views/common/view_link.h"
 
 namespace vl {
 
@@ -345,9 +346,7 @@ void Vnos::Form_Load() {
     SettingsStore* st = ws_.settingsStore;
     grid.map = LoadColumnMap(st);
     ws_.shotEntry.open = true;
-    ws_.shotEntry.puppetPlan.clear();
-    ws_.shotEntry.puppetProfile.clear();
-    ws_.shotEntry.puppetExtended.clear();
+    link::ResetMarks(ws_.shotEntry);
     // 281 screen pixels wide whatever the resolution, unless the style's buttons need more to show all
     // of them (it ends before the "Vnos:" caption in any case).
     Toolbar1->setGeometry(Twips(kToolbar.l), TwipsY(kToolbar.t),
@@ -493,7 +492,7 @@ void Vnos::Form_Activate() {
     if (st.puppetPlan == "+" || st.puppetProfile == "+" || st.puppetExtended == "+") ws_.shotEntry.row = Row();
     HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
-    if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
+    if (link::MarksIdle(ws_.shotEntry)) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
         Label15->setText(Q(ws_.settings.koz));
@@ -653,9 +652,7 @@ void Vnos::WriteBackPisi() {
 }
 
 void Vnos::ClearPuppetTags() {
-    mnuiprofilTag().clear();
-    mnuprofilTag().clear();
-    mnutlorisTag().clear();
+    link::ResetMarks(ws_.shotEntry);
 }
 
 void Vnos::ShowRowSwitches() {

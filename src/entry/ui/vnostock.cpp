@@ -40,6 +40,7 @@
 #include "platform/settings_store.h"
 #include "services/messages.h"
 #include "views/output/listing.h"
+#include "views/common/view_link.h"
 
 namespace vl {
 
@@ -458,9 +459,7 @@ void Vnostock::Form_Load() {
                           std::clamp(Toolbar1->sizeHint().width(), 258, std::max(258, roomForToolbar)),
                           TwipsY(kToolbar.h));
     ws_.coordEntry.open = true;
-    ws_.coordEntry.puppetPlan.clear();
-    ws_.coordEntry.puppetProfile.clear();
-    ws_.coordEntry.puppetExtended.clear();
+    link::ResetMarks(ws_.coordEntry);
     mnuzaokroziTag = st ? st->Get("decimalke", "vnostock", "3") : "3";
     connections.map = LoadCoordColumnMap(st);
     RefreshHeadings();
@@ -644,7 +643,7 @@ void Vnostock::Form_Activate() {
     ws_.coordEntry.row = Row(); // the shot a following view selects
     HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
-    const bool puppetsIdle = mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty();
+    const bool puppetsIdle = link::MarksIdle(ws_.coordEntry);
     if (puppetsIdle) {
         if (!mnushraniTag().empty()) {
             mnushraniTag().clear();
@@ -899,9 +898,7 @@ void Vnostock::WriteBackPisi() {
 }
 
 void Vnostock::ClearPuppetTags() {
-    mnuiprofilTag().clear();
-    mnuprofilTag().clear();
-    mnutlorisTag().clear();
+    link::ResetMarks(ws_.coordEntry);
 }
 
 void Vnostock::ShowRowSwitches() {

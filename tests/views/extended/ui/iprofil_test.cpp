@@ -142,6 +142,7 @@ class IprofilTest : public QObject {
         w.view.checks.stene = true;
         w.view.checks.tocke = false;
         w.view.checks.imeobj = false;
+        w.view.checks.izbor = false; // no highlight over the passages
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("iprofil.pdf");
