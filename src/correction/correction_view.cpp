@@ -28,14 +28,21 @@ bool ValidObject(const Workspace& ws, int o) {
     return o >= 1 && o <= ws.store.objectcount();
 }
 
+// A scene shot whose object and shot still exist.
+bool Exists(const Workspace& ws, const CorrectionSceneShot& s) {
+    return ValidObject(ws, s.object) && s.shot >= 1 && s.shot <= ws.store.object(s.object).shotcount();
+}
+
 } // namespace
 
 void BuildCorrectionScene(const Workspace& ws, CorrectionScene& scene) {
     scene.vez = ComputePlacementOffsets(ws);
     scene.shots.clear();
+    scene.objects.clear();
     const SurveyStore& st = ws.store;
     for (int j = 1; j <= st.objectcount(); ++j) {
         const SurveyObject& o = st.object(j);
+        scene.objects.emplace_back(o.objectid, o.shotcount());
         if (!o.drawobject) continue;
         const double vx = scene.vez.x[static_cast<std::size_t>(j)];
         const double vy = scene.vez.y[static_cast<std::size_t>(j)];
@@ -56,6 +63,16 @@ void BuildCorrectionScene(const Workspace& ws, CorrectionScene& scene) {
         }
     }
     scene.built = true;
+}
+
+bool CorrectionSceneCurrent(const Workspace& ws, const CorrectionScene& scene) {
+    const SurveyStore& st = ws.store;
+    if (!scene.built || static_cast<int>(scene.objects.size()) != st.objectcount()) return false;
+    for (int j = 1; j <= st.objectcount(); ++j) {
+        const auto& [id, count] = scene.objects[static_cast<std::size_t>(j - 1)];
+        if (id != st.object(j).objectid || count != st.object(j).shotcount()) return false;
+    }
+    return true;
 }
 
 void SetCorrectionViewCentre(const Workspace& ws, const CorrectionScene& scene, CorrectionViewState& view) {
@@ -278,7 +295,7 @@ void DrawCorrectionView(const Workspace& ws, const CorrectionViewState& v, const
                 c.SetFont(font);
                 for (std::size_t i = 0; i < scene.shots.size(); ++i) {
                     const CorrectionSceneShot& s = scene.shots[i];
-                    if (!shown[i] || (s.object == cur) != (pass == 1)) continue;
+                    if (!shown[i] || (s.object == cur) != (pass == 1) || !Exists(ws, s)) continue;
                     const Shot& shot = ws.store.object(s.object).shot(s.shot);
                     if (s.drawflags & 4) c.Text(p1[i], shot.shotfrom);
                     if (s.drawflags & 8) c.Text(p2[i], shot.shotto);
@@ -292,7 +309,7 @@ void DrawCorrectionView(const Workspace& ws, const CorrectionViewState& v, const
         c.SetPen(MakePen(misColour, 1, LineStyleFromCode(gs.misclosurestyle)));
         for (std::size_t i = 0; i < scene.shots.size(); ++i) {
             const CorrectionSceneShot& s = scene.shots[i];
-            if (!shown[i] || !s.hasMisclosure) continue;
+            if (!shown[i] || !s.hasMisclosure || !Exists(ws, s)) continue;
             const SurveyObject& o = ws.store.object(s.object);
             for (const TieEntry& e : o.shot(s.shot).shotties) {
                 if (!IsMisclosure(e) || e.other >= s.shot || e.other < 1 || e.other > o.shotcount()) continue;
@@ -406,7 +423,7 @@ std::string ApplyRectangleSelection(Workspace& ws, const CorrectionViewState& vi
                 }
             }
         }
-        if (s.object == c) {
+        if (s.object == c && Exists(ws, s)) {
             const Shot& shot = ws.store.object(c).shot(k);
             if (CorrectionSelection::Marked(sel.izbraneto, k, 'i')) tally(shot.endx1, shot.endy1, shot.endz1);
             if (CorrectionSelection::Marked(sel.izbraneta, k, 'i')) tally(shot.endx2, shot.endy2, shot.endz2);

@@ -9,6 +9,7 @@
 // each repaint, so a selection change needs no rebuild either.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/compute/placement.h"
@@ -54,10 +55,15 @@ struct CorrectionScene {
     bool built = false;
     PlacementOffsets vez; // placement offset of every object, 0..objectcount
     std::vector<CorrectionSceneShot> shots; // checked objects, shots with status '2', in survey order
+    // The objects the scene was built from (code and shot count, 1..objectcount): a scene whose
+    // objects have since been closed, opened or resized names objects and shots that are gone.
+    std::vector<std::pair<std::string, int>> objects;
 };
 
 // Builds the scene from the store and computes the offsets.
 void BuildCorrectionScene(const Workspace& ws, CorrectionScene& scene);
+// True when the scene was built from the objects that are loaded now (same codes, same shot counts).
+bool CorrectionSceneCurrent(const Workspace& ws, const CorrectionScene& scene);
 
 // The view centre: the current object's offset when it is checked, else the mean offset of the checked
 // objects, else the origin.

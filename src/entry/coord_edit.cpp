@@ -45,6 +45,22 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
     return written;
 }
 
+int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
+                       const std::string& toBefore) {
+    if (row < 1 || row > grid.RowCount()) return 0;
+    int written = 0;
+    for (int side = 0; side < 2; ++side) {
+        const std::string& name = grid.Text(row, side == 0 ? kCFrom : kCTo);
+        if (name.empty() || name == (side == 0 ? fromBefore : toBefore)) continue;
+        const int p = points.Find(name);
+        if (p == 0) continue;
+        const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
+        for (int c = 0; c < 3; ++c) grid.SetEnd(row, side * 3 + c, pr.full[static_cast<std::size_t>(c)]);
+        ++written;
+    }
+    return written;
+}
+
 std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name) {
     for (int r = 1; r <= grid.RowCount(); ++r) {
         if (grid.Text(r, kCFrom) == name) return std::make_pair(r, 0);

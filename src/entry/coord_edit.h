@@ -29,6 +29,13 @@ using PointValues = std::array<std::optional<std::string>, 3>;
 // Returns the number of ends written.
 int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values);
 
+// A connection row whose point or target the program has just named (automatic numbering, an
+// inserted or appended row) takes the coordinates of each name that is a known point, as a typed
+// name does. A name that equals `fromBefore` / `toBefore` was not changed and keeps the row's ends.
+// Returns the number of ends written.
+int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
+                       const std::string& toBefore);
+
 // The first end where `name` occurs: {row, first end column (0 or 3)}.
 std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name);
 

@@ -129,7 +129,7 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height) {
     for (Row& row : rows_)
         for (int c = 0; c < 6; ++c) {
             std::string& e = row.ends[static_cast<std::size_t>(c)];
-            e = CoordFullText(CoordValue(e) + by[c % 3]);
+            if (!e.empty()) e = CoordFullText(CoordValue(e) + by[c % 3]);
         }
 }
 
@@ -153,6 +153,21 @@ const StoredGeometry* ConnectionGrid::PristineGeometry(int r) const {
     // geometry as it was, and a name that takes another point's coordinates writes the ends.
     if (!row || row->source == 0 || row->endsOwn) return nullptr;
     return &stored_[static_cast<std::size_t>(row->source)].geometry;
+}
+
+bool ConnectionGrid::NamedEndWithoutCoordinates(int r, int side) const {
+    const Row* row = RowAt(r);
+    if (!row || side < 0 || side > 1 || row->text[side == 0 ? kCFrom : kCTo].empty()) return false;
+    for (int c = 0; c < 3; ++c)
+        if (!row->ends[static_cast<std::size_t>(side * 3 + c)].empty()) return false;
+    return true;
+}
+
+const StoredGeometry* ConnectionGrid::CommitGeometry(int r) const {
+    if (const StoredGeometry* kept = PristineGeometry(r)) return kept;
+    static const StoredGeometry kNone;
+    if (NamedEndWithoutCoordinates(r, 0) || NamedEndWithoutCoordinates(r, 1)) return &kNone;
+    return nullptr;
 }
 
 void ConnectionGrid::InsertRows(int r, int count) {

@@ -75,7 +75,8 @@ class ConnectionGrid {
     // Writes an end; a text equal to the present one changes nothing.
     void SetEnd(int r, int c, std::string text);
     // Moves every end by the same amounts (east, north, height) without counting as an edit: the
-    // differences between the ends, and so each row's shot, stay as they were.
+    // differences between the ends, and so each row's shot, stay as they were. An empty end (no
+    // coordinates yet) stays empty.
     void ShiftEnds(double east, double north, double height);
 
     // What the commit stores for field k (1..11) of row r: the cell's text once written, else the
@@ -87,6 +88,14 @@ class ConnectionGrid {
     // The loaded length, azimuth and inclination of row r while its ends have not been written; null
     // otherwise (also for a row that did not come from a shot).
     const StoredGeometry* PristineGeometry(int r) const;
+    // What the commit is to take instead of deriving row r's shot from its ends: the pristine
+    // geometry; or, when a named station of the row has no coordinates at all (its three end cells
+    // empty, as in a new row whose name is not a known point), no geometry (empty length, azimuth and
+    // inclination), so that the shot is left out of the computation rather than measured from 0, 0, 0;
+    // null when the shot is to be derived from the ends.
+    const StoredGeometry* CommitGeometry(int r) const;
+    // True when station side 0 (point) or 1 (target) of row r is named and its end has no coordinates.
+    bool NamedEndWithoutCoordinates(int r, int side) const;
 
     // Row shape; positions are clamped, the grid keeps at least one row.
     void InsertRows(int r, int count = 1);

@@ -420,9 +420,33 @@ bool Dispatcher::RebuildMeasures(bool& changed) {
 
 // ---- Correction steps -----------------------------------------------------------------------------
 
+// A correction that is still open with applied changes (state "ok") is settled before a new one
+// takes its backup: unloading the window afresh skips its own question, and the new backup would
+// otherwise hold the corrected geometry, so that the changes could neither be discarded nor were
+// ever kept. Yes keeps them (the object is marked unsaved), No restores the object from the old
+// backup, Cancel opens nothing. Returns false when the new correction is not to be opened.
+bool Dispatcher::SettlePendingCorrection() {
+    if (!ws_.correctionOpen || ws_.correctionWindowTag != req::kOk || !ws_.prompter) return true;
+    const int answer = ws_.prompter->MessageBox("Potrdim spremembe?", kYesNoCancel, "Korekcija");
+    if (answer == kAnswerYes) {
+        if (ws_.shotEntry.open || ws_.coordEntry.open) {
+            ws_.prompter->MessageBox("Najprej prosim zaprite tabelo z vnosom podatkov.", kOkOnly, "Korekcija");
+            return false;
+        }
+        ServeAccept(ws_.store.currentobject);
+        return true;
+    }
+    if (answer == kAnswerNo) {
+        ServeDiscard();
+        return true;
+    }
+    return false;
+}
+
 void Dispatcher::objcorr_Click() {
     const int c = ws_.store.currentobject;
     if (!IsObject(c)) return;
+    if (!SettlePendingCorrection()) return;
     CorrectionBackups& backups = ws_.mail.backups;
     backups.undo.Empty();
     backups.redo.Empty();

@@ -115,6 +115,7 @@ class Dispatcher {
     static void CopyEntryHeader(const EntryGrid& header, SurveyObject& obj);
     void ServeAccept(int activationObject);
     void ServeDiscard();
+    bool SettlePendingCorrection();
     void ServeMisclosureDialogReturn();
     void ServeCorrectionRequest();
     void ServeCorrectionOperation(const std::string& word);

@@ -99,6 +99,25 @@ TEST(CorrectionView, PictureDrawsEachMisclosureOnceAndFastMoveOnlyLegs) {
     EXPECT_EQ(fast.OfKind(CanvasOp::Kind::Line).size(), 5u);
 }
 
+// A scene knows the objects it was built from; a scene older than the objects (one closed, one cut
+// shorter) draws nothing of what is gone.
+TEST(CorrectionView, SceneOlderThanTheObjectsIsNoticedAndDrawsOnlyWhatExists) {
+    ViewBench b;
+    EXPECT_TRUE(CorrectionSceneCurrent(b.ws, b.scene));
+    b.obj().SetShotCount(3);
+    EXPECT_FALSE(CorrectionSceneCurrent(b.ws, b.scene));
+    RecordingCanvas stale;
+    DrawCorrectionView(b.ws, b.view, b.scene, stale);
+    for (const CanvasOp* op : stale.OfKind(CanvasOp::Kind::Text)) EXPECT_NE(op->text, "E");
+    b.ws.store.RemoveObject(1);
+    EXPECT_FALSE(CorrectionSceneCurrent(b.ws, b.scene));
+    RecordingCanvas gone;
+    DrawCorrectionView(b.ws, b.view, b.scene, gone);
+    BuildCorrectionScene(b.ws, b.scene);
+    EXPECT_TRUE(CorrectionSceneCurrent(b.ws, b.scene));
+    EXPECT_TRUE(b.scene.shots.empty());
+}
+
 TEST(CorrectionView, RectangleBorderIsOutside) {
     ViewBench b;
     b.view.tilt = -90;

@@ -347,5 +347,45 @@ TEST(ApplyCoordinateGrid, KeepsUntouchedRowsAndDerivesEditedOnes) {
     EXPECT_NEAR(text::NumericValue(after.shot(2).shotinclination), std::atan2(4, 3) * 180 / M_PI, 1e-9);
 }
 
+
+// A connection is never committed with a named station it has no coordinates for: rows the program
+// names take the known points' coordinates; a station that stays without any gives the row no
+// geometry; a shift of every end leaves such an end empty.
+TEST(ConnectionGrid, NamedStationsWithoutCoordinatesGiveNoGeometry) {
+    const SurveyObject o = Computed();
+    ConnectionGrid grid;
+    grid.Load(o, 3, 0, 0, 0);
+    PointGrid points;
+    points.rows.push_back({"K", {"1", "2", "3"}, {"1.25", "2", "3"}, ""});
+    points.Touch();
+    const int n = grid.RowCount();
+    grid.InsertRows(n + 1);
+    grid.SetText(n + 1, kCFrom, "K");
+    grid.SetText(n + 1, kCTo, "N");
+    EXPECT_NE(grid.CommitGeometry(n + 1), nullptr); // neither end has coordinates yet
+    EXPECT_EQ(TakeKnownPointEnds(grid, points, n + 1, "", ""), 1);
+    EXPECT_EQ(grid.End(n + 1, 0), "1.25");
+    EXPECT_EQ(grid.End(n + 1, 3), "");
+    grid.ShiftEnds(10, 0, 0);
+    EXPECT_EQ(grid.End(n + 1, 0), "11.25");
+    EXPECT_EQ(grid.End(n + 1, 3), "");
+    // N has no coordinates: no geometry rather than a leg from 0, 0, 0.
+    const StoredGeometry* none = grid.CommitGeometry(n + 1);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->length + none->azimuth + none->inclination, "");
+    EXPECT_TRUE(grid.NamedEndWithoutCoordinates(n + 1, 1));
+    EXPECT_FALSE(grid.NamedEndWithoutCoordinates(n + 1, 0));
+    grid.SetEnd(n + 1, 4, "7");
+    EXPECT_EQ(grid.CommitGeometry(n + 1), nullptr); // derived from the ends
+    // A name that did not change keeps the row's own ends; loaded rows keep their geometry.
+    grid.SetEnd(n + 1, 0, "99");
+    EXPECT_EQ(TakeKnownPointEnds(grid, points, n + 1, "K", "N"), 0);
+    EXPECT_EQ(grid.End(n + 1, 0), "99");
+    EXPECT_EQ(grid.CommitGeometry(1), grid.PristineGeometry(1));
+    // An unnamed empty row has nothing to guard.
+    grid.InsertRows(n + 2);
+    EXPECT_EQ(grid.CommitGeometry(n + 2), nullptr);
+}
+
 } // namespace
 } // namespace vl::entry

@@ -509,7 +509,9 @@ void Korekcija::RedrawCorrectionView() {
     const QSize s = surface_->size();
     if (s.isEmpty()) return;
     SyncViewSize();
-    if (!scene.built) BuildCorrectionScene(ws_, scene);
+    // The scene names objects and shots by number: after an object was closed or changed its shot
+    // count in another window (before this one is activated again), it is built afresh.
+    if (!CorrectionSceneCurrent(ws_, scene)) BuildCorrectionScene(ws_, scene);
     if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
     picture_.fill(palette().color(QPalette::Window));
     {
@@ -582,6 +584,7 @@ void Korekcija::Form_MouseUp(int button, int /*shift*/, double /*x*/, double /*y
         plus->hide();
         // The rectangle in twips: from its anchor to the last pointer position.
         SelectionRect r{g.left() * view.tppx, g.top() * view.tppy, g.width() * view.tppx, g.height() * view.tppy};
+        if (!CorrectionSceneCurrent(ws_, scene)) BuildCorrectionScene(ws_, scene);
         SetPanel(5, ApplyRectangleSelection(ws_, view, scene, r, plusAdd_, mode()));
     }
     RedrawCorrectionView();

@@ -1059,6 +1059,9 @@ bool Vnos::InsertRowCommand() {
     }
     zakljucivnosTag = "!";
     const int r = Row(), c = Col();
+    // The row commands move the cursor as any move does: the cell left gets its leave rules before
+    // its row moves or goes, and the cell under the cursor afterwards is entered (fresh edit box).
+    tabela_LeaveCell(r, c);
     loading_ = true;
     model->RowsInserted(r, 1);
     loading_ = false;
@@ -1069,10 +1072,9 @@ bool Vnos::InsertRowCommand() {
         if (!t.empty()) grid.SetText(r, kTo, NumberText(NumVal(t) + 1));
         model->CellsChanged(r, 0, r, kFieldCount);
     }
-    SetPisiFromCell();
     // Another shot now stands under the cursor: the switch menu shows its switches, or a toggle
     // chosen next would invert the mark of the shot that stood here before.
-    ShowRowSwitches();
+    tabela_EnterCell();
     return true;
 }
 
@@ -1083,6 +1085,7 @@ void Vnos::vizdodaj_Click() {
 void Vnos::RemoveRowsCommand() {
     const int R = Row(), C = Col();
     zakljucivnosTag = "!";
+    tabela_LeaveCell(R, C);
     if (grid.RowCount() > 1) {
         const int r1 = std::min(R, RowSel()), r2 = std::max(R, RowSel());
         loading_ = true;
@@ -1093,8 +1096,7 @@ void Vnos::RemoveRowsCommand() {
         grid.ClearRow(1);
         model->CellsChanged(1, 0, 1, kFieldCount);
     }
-    SetPisiFromCell();
-    ShowRowSwitches(); // the shot under the cursor may be another one now
+    tabela_EnterCell(); // the shot under the cursor may be another one now
 }
 
 void Vnos::vizodstrani_Click() {
@@ -1114,6 +1116,7 @@ void Vnos::mnustevilo_Click() {
     const int n = static_cast<int>(count);
     zakljucivnosTag = "!";
     const int R = Row(), C = Col();
+    tabela_LeaveCell(R, C);
     loading_ = true;
     model->Reset([&] { grid.SetRowCount(n); });
     // In automatic numbering the rows added here are numbered by their row number; existing rows keep
@@ -1125,8 +1128,7 @@ void Vnos::mnustevilo_Click() {
         }
     loading_ = false;
     SetCurrentSilently(std::min(R, n), C);
-    SetPisiFromCell();
-    ShowRowSwitches(); // the shot under the cursor may be another one now
+    tabela_EnterCell(); // the shot under the cursor may be another one now
 }
 
 void Vnos::mnunajdi_Click() {

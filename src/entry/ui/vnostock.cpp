@@ -1381,10 +1381,13 @@ void Vnostock::AfterConnectionRowsChanged() {
 
 void Vnostock::FillFromAbove(int r) {
     if (r < 2 || r > connections.RowCount()) return;
-    std::string from = connections.Text(r, kCFrom), to = connections.Text(r, kCTo);
+    const std::string fromBefore = connections.Text(r, kCFrom), toBefore = connections.Text(r, kCTo);
+    std::string from = fromBefore, to = toBefore;
     if (!NumberFromAbove(connections.Text(r - 1, kCTo), from, to)) return;
     connections.SetText(r, kCFrom, from);
     connections.SetText(r, kCTo, to);
+    // Names the program gives take their points' coordinates, as typed names do.
+    TakeKnownPointEnds(connections, points, r, fromBefore, toBefore);
     model->CellsChanged(r, 0, r, kCoordFields);
 }
 
@@ -1404,6 +1407,7 @@ bool Vnostock::InsertRowCommand() {
         const std::string f = connections.Text(r - 1, kCFrom), t = connections.Text(r - 1, kCTo);
         if (!f.empty()) connections.SetText(r, kCFrom, NumberText(NumVal(f)));
         if (!t.empty()) connections.SetText(r, kCTo, NumberText(NumVal(t) + 1));
+        TakeKnownPointEnds(connections, points, r, {}, {});
         model->CellsChanged(r, 0, r, kCoordFields);
     }
     SetPisi(connections.CellText(Row(), Col()));
@@ -1464,6 +1468,7 @@ void Vnostock::mnustevilo_Click() {
         for (int k = before + 1; k <= n; ++k) {
             connections.SetText(k, kCFrom, text::IntText(k));
             connections.SetText(k, kCTo, text::IntText(k + 1));
+            TakeKnownPointEnds(connections, points, k, {}, {});
         }
     SetCurrentCell(std::min(R, n), C);
     loading_ = false;
@@ -1504,6 +1509,7 @@ void Vnostock::AppendRowAtEnd() {
             }
             connections.SetText(n, kCFrom, from);
             connections.SetText(n, kCTo, to);
+            TakeKnownPointEnds(connections, points, n, {}, {});
             model->CellsChanged(n, 0, n, kCoordFields);
         }
     }

@@ -90,7 +90,7 @@ class Vnostock : public QMainWindow,
     std::string Cell(int row, int column) const override;
     std::string CoordinateCell(int row, int column) const override { return connections.End(row, column); }
     const StoredGeometry* PristineGeometry(int row) const override {
-        return connections.PristineGeometry(row);
+        return connections.CommitGeometry(row);
     }
     const std::string* StoredSwitchRecord(int row) const override {
         return connections.StoredSwitchRecord(row);

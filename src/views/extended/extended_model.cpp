@@ -281,6 +281,10 @@ ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const 
                 r.panel5 = "Zoom: " + text::PlainNumber(text::RoundHalfEven(m.zoom, ws.settings.decimals));
                 r.panel6 = r.panel6Enabled ? "Pogled v smer: " + text::PlainNumber(m.obrat) : "";
                 if (tag == req::kNalozidiskrepanco) {
+                    // The misclosure dialog may have changed or removed the manual placement
+                    // groups: the window takes element 0 of every measures string again.
+                    for (int o = 1; o <= std::min(st.objectcount(), m.objectcount()); ++o)
+                        m.object(o).ukrep = std::string(ManualGroupsOf(st.object(o).ukrep));
                     tag = std::string(req::kPlus);
                     m.reloadMoves = true;
                 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QtTest>
 #include <cstring>
+#include <functional>
+#include <algorithm>
 
 #include "core/compute/compute.h"
 #include "core/text/number.h"
@@ -84,7 +86,14 @@ struct Fixture {
     }
     ~Fixture() {
         ws.correctionWindowTag = "finito";
+        // The windows the main window opened are top-level windows of their own, which the program
+        // keeps as long as its workspace (its event loop ends before the workspace goes). Here the
+        // workspace ends with the test: its windows, their timers (the plan's deferred redraw) and
+        // pending deferred deletes go first.
+        for (const char* name : {"korekcija", "korek", "kortocka", "dis", "tloris"}) delete main->Window(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void AddLoop() {
@@ -157,6 +166,8 @@ class KorekcijaTest : public QObject {
     void misclosureMoveIsRecomputedMarkedAndSaved();
     void findTheOpenLoopCloseItAndUndo();
     void sectionAndShortestChainFromTheMenus();
+    void redrawAfterAnotherObjectWasClosed();
+    void openingAgainSettlesPendingChanges();
 };
 
 void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
@@ -608,6 +619,100 @@ void KorekcijaTest::sectionAndShortestChainFromTheMenus() {
     QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
     const Vec3 a4 = EndPosition(o, -5), a0 = EndPosition(o, 1);
     QVERIFY((a4 - a0).Length() < 1e-9);
+}
+
+// With the correction open on one object, closing another object (not the last) in the main window
+// leaves the window's scene naming objects and shots that are gone; a resize before the window is
+// activated again redraws from the objects that are loaded now.
+void KorekcijaTest::redrawAfterAnotherObjectWasClosed() {
+    Fixture f;
+    QTemporaryDir dir;
+    OpenLoopFixture(f, dir); // object 2, current
+    Korekcija* w = f.OpenFromPlan();
+    QVERIFY(w);
+    QVERIFY(std::any_of(w->scene.shots.begin(), w->scene.shots.end(), [](const auto& s) { return s.object == 2; }));
+    // Object 1 is closed in the main window; ZANKA becomes object 1.
+    f.ws.store.currentobject = 1;
+    f.main->Item("objclose")->trigger();
+    QCOMPARE(f.ws.store.objectcount(), 1);
+    QCOMPARE(QString::fromStdString(f.ws.store.object(1).objectid), QStringLiteral("ZANKA"));
+    QCOMPARE(f.main->Window("korekcija"), static_cast<QWidget*>(w));
+    const QImage before = w->picture().copy();
+    w->resize(w->width() + 40, w->height() + 30);
+    QCoreApplication::processEvents();
+    QVERIFY(w->picture().size() != before.size());
+    QVERIFY(!w->scene.shots.empty());
+    for (const CorrectionSceneShot& s : w->scene.shots) {
+        QCOMPARE(s.object, 1);
+        QVERIFY(s.shot >= 1 && s.shot <= f.ws.store.object(1).shotcount());
+    }
+    // A rectangle over the whole window before any activation selects the shots of the object now
+    // current.
+    w->Button("tbvizure")->trigger();
+    f.Rectangle(*w, 0, true, true);
+    QCOMPARE(static_cast<int>(std::count(f.ws.correction.izbrane.begin(), f.ws.correction.izbrane.end(), '1')),
+             f.ws.store.object(1).shotcount());
+}
+
+// Opening a correction again while the open one has applied changes asks first, on every way of
+// opening it: Yes keeps the changes and marks the object unsaved, No restores the object from the old
+// backup, Cancel opens nothing. Either way the new backup holds what the object is once settled.
+void KorekcijaTest::openingAgainSettlesPendingChanges() {
+    const std::function<void(Fixture&)> paths[] = {
+        [](Fixture& f) { f.main->Item("objcorr")->trigger(); },
+        [](Fixture& f) { f.main->Toolbar1_ButtonClick(QStringLiteral("gcorr")); },
+        [](Fixture& f) { f.OpenFromPlan(); }};
+    for (int way = 0; way < 3; ++way)
+        for (int answer : {kAnswerYes, kAnswerNo, kAnswerCancel}) {
+            Fixture f;
+            const std::string original = Snapshot(f.obj());
+            Korekcija* w = f.OpenFromPlan();
+            QVERIFY(w);
+            f.prompter.inputs.push_back(std::string("10"));
+            w->Item("ko1")->trigger();
+            QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+            const std::string corrected = Snapshot(f.obj());
+            QVERIFY(corrected != original);
+            const std::size_t asked = f.prompter.shown.size();
+            f.prompter.answers.push_back(answer);
+            paths[way](f);
+            FlushDeletes();
+            QVERIFY(f.prompter.shown.size() > asked);
+            QCOMPARE(QString::fromStdString(f.prompter.shown[asked].text), QStringLiteral("Potrdim spremembe?"));
+            auto* now = dynamic_cast<Korekcija*>(f.main->Window("korekcija"));
+            QVERIFY(now);
+            if (answer == kAnswerCancel) {
+                // Nothing opened: the same window, still with its changes pending.
+                QCOMPARE(now, w);
+                QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QStringLiteral("ok"));
+                QVERIFY(Snapshot(f.obj()) == corrected);
+                QVERIFY(!f.obj().unsaved());
+                // Leaving without keeping still brings back the object as it was opened.
+                f.prompter.answers.push_back(kAnswerNo);
+                w->close();
+                FlushDeletes();
+                QVERIFY(Snapshot(f.obj()) == original);
+                continue;
+            }
+            QVERIFY(now != w);
+            QCOMPARE(QString::fromStdString(f.ws.correctionWindowTag), QString());
+            if (answer == kAnswerYes) {
+                QVERIFY(f.obj().unsaved());
+                QCOMPARE(f.obj().shot(2).shotazimuth, std::string("100"));
+            } else {
+                QVERIFY(!f.obj().unsaved());
+                QCOMPARE(f.obj().shot(2).shotazimuth, std::string("90"));
+            }
+            const std::string settled = Snapshot(f.obj());
+            // The new correction's backup is the settled object: a change and a discard return to it.
+            f.prompter.inputs.push_back(std::string("2"));
+            now->Item("ko3")->trigger();
+            QVERIFY(Snapshot(f.obj()) != settled);
+            f.prompter.answers.push_back(kAnswerNo);
+            now->close();
+            FlushDeletes();
+            QVERIFY(Snapshot(f.obj()) == settled);
+        }
 }
 
 QTEST_MAIN(KorekcijaTest)

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QtTest/QtTest>
+#include <functional>
 
 #include "entry/shot_fields.h"
 #include "vnos_env.h"
@@ -25,6 +26,7 @@ class VnosRowsTest : public QObject {
     void limitOfShots();
     void addAndDropKeysOfBothKeyboards();
     void enterScrollsBackToTheFirstField();
+    void rowCommandsRaiseTheCellEvents();
 };
 
 namespace {
@@ -386,6 +388,57 @@ void VnosRowsTest::enterScrollsBackToTheFirstField() {
         QCOMPARE(v->Col(), 1);
         QCOMPARE(h->value(), h->minimum());
         QCOMPARE(v->tabela->columnViewportPosition(0), 0); // the row keys are in sight
+    }
+}
+
+// "Odstrani vrstice", Ctrl+Delete and "Število vrstic" move the cursor as any move does: the cell
+// left gets its leave rules and the cell entered starts a fresh edit, so the next key replaces the
+// value of the shot now under the cursor instead of extending it.
+void VnosRowsTest::rowCommandsRaiseTheCellEvents() {
+    const int len = 3; // column of the length in the default column order
+    struct Case {
+        const char* name;
+        std::function<void(EntryEnv&, Vnos*)> command;
+        int row, wantRow; // the typed row, the row under the cursor afterwards
+        const char* left;  // the typed cell afterwards ("" when it went with its row)
+    };
+    const Case cases[] = {
+        {"Odstrani vrstice", [](EntryEnv&, Vnos* v) { v->vizodstrani->trigger(); }, 5, 4, ""},
+        {"Ctrl+Delete", [](EntryEnv&, Vnos* v) { QTest::keyClick(v->tabela, Qt::Key_Delete, Qt::ControlModifier); },
+         2, 2, ""},
+        {"Število vrstic, fewer", [](EntryEnv& env, Vnos* v) {
+             env.prompter.inputs.push_back(std::string("3"));
+             v->mnustevilo->trigger();
+         }, 5, 3, ""},
+        {"Število vrstic, more", [](EntryEnv& env, Vnos* v) {
+             env.prompter.inputs.push_back(std::string("8"));
+             v->mnustevilo->trigger();
+         }, 2, 2, "1.5"}};
+    for (const Case& c : cases) {
+        EntryEnv env;
+        QVERIFY(ObjNew(env.ws));
+        Vnos* v = env.OpenEntry();
+        v->tabela->setFocus();
+        env.prompter.inputs.push_back(std::string("5"));
+        v->mnustevilo_Click();
+        for (int r = 1; r <= 5; ++r) {
+            v->grid.SetText(r, kFrom, "V" + std::to_string(r));
+            v->grid.SetCell(r, len, std::to_string(r) + ".85");
+        }
+        // A value typed into the cell: "1,5" stands in it until the cell is left.
+        v->SetCurrentCell(c.row, len);
+        Type(v->tabela, QStringLiteral("1,5"));
+        QCOMPARE(v->grid.CellText(c.row, len), std::string("1,5"));
+        c.command(env, v);
+        QVERIFY2(v->Row() == c.wantRow, c.name);
+        QCOMPARE(v->Col(), len);
+        if (*c.left) QCOMPARE(v->grid.CellText(c.row, len), std::string(c.left));
+        const std::string under = v->grid.CellText(c.wantRow, len);
+        QCOMPARE(v->pisi->text().toStdString(), under);
+        // The next key starts a new value in the cell now under the cursor.
+        Type(v->tabela, QStringLiteral("9"));
+        QVERIFY2(v->grid.CellText(c.wantRow, len) == "9", c.name);
+        v->zakljucivnosTag.clear();
     }
 }
 

@@ -24,6 +24,7 @@ class VnostockEditTest : public QObject {
     void rowCommandsKeepNumberingAndVariantsInStep();
     void rowKeysAndAutoNumbering();
     void rowCountAnswers();
+    void rowsTheProgramNamesGetTheirPointsOrNoGeometry();
 };
 
 namespace {
@@ -357,5 +358,94 @@ void VnostockEditTest::rowCountAnswers() {
     QVERIFY(n > 0);
 }
 
+
+namespace {
+// The length of a connection as stored, and the distance between its computed ends.
+double StoredLength(const Shot& s) {
+    return text::NumericValue(s.shotlength);
+}
+double EndDistance(const Shot& s) {
+    return std::sqrt((s.endx2 - s.endx1) * (s.endx2 - s.endx1) + (s.endy2 - s.endy1) * (s.endy2 - s.endy1) +
+                     (s.endz2 - s.endz1) * (s.endz2 - s.endz1));
+}
+// Gives point `name` the coordinates of point `of` moved by (east, north, height), typed in the
+// points grid; the point is listed first by leaving the connection cell that names it.
+void PlaceRelative(Vnostock* v, int row, int k, const std::string& name, const std::string& of, double e, double n,
+                   double h) {
+    v->tabela->setFocus();
+    v->SetCurrentCell(row, v->red[k]);
+    v->SetCurrentCell(row, v->red[kCNote]);
+    const int p = v->points.Find(name), q = v->points.Find(of);
+    QVERIFY(p > 0 && q > 0);
+    const double by[3] = {e, n, h};
+    v->tabela2->setFocus();
+    for (int c = 1; c <= 3; ++c)
+        TypeInto(v, p, c, QString::fromStdString(text::PlainNumber(CoordValue(v->points.rows[q - 1].full[c - 1]) + by[c - 1])));
+    v->SetPointCell(q, 1);
+}
+} // namespace
+
+// Rows whose names the program gives (automatic numbering on Enter, Ctrl with an add key, "Vstavi
+// vrstico") take the coordinates of the known points they name; a named station without coordinates
+// gives the shot no geometry instead of one measured from 0, 0, 0.
+void VnostockEditTest::rowsTheProgramNamesGetTheirPointsOrNoGeometry() {
+    CoordEnv env;
+    const int o = env.Open(CoordEnv::Sample());
+    const int n = env.ws.store.object(o).shotcount();
+    Vnostock* v = env.OpenCoordinates();
+    v->tabela->setFocus();
+    v->mnuavto->trigger();
+    QCOMPARE(v->connections.Text(n, kCTo), std::string("D4"));
+
+    // Enter on the last row: D4 -> D5; D5 three metres east and four north of D4.
+    v->SetCurrentCell(n, v->red[kCNote]);
+    QTest::keyClick(v->tabela, Qt::Key_Return);
+    QCOMPARE(v->connections.Text(n + 1, kCFrom), std::string("D4"));
+    QCOMPARE(v->connections.Text(n + 1, kCTo), std::string("D5"));
+    PlaceRelative(v, n + 1, kCTo, "D5", "D4", 3, 4, 0);
+    // Ctrl + keypad plus appends D5 -> D6; D6 two metres above D5.
+    v->tabela->setFocus();
+    QTest::keyClick(v->tabela, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(v->connections.Text(n + 2, kCFrom), std::string("D5"));
+    QCOMPARE(v->connections.Text(n + 2, kCTo), std::string("D6"));
+    PlaceRelative(v, n + 2, kCTo, "D6", "D5", 0, 0, 2);
+    // "Vstavi vrstico" on row 2 numbers the new row 0 -> 1 from V1 -> V2 above: two new points that
+    // nobody gives coordinates.
+    v->tabela->setFocus();
+    v->SetCurrentCell(2, v->red[kCFrom]);
+    v->mnudodaj->trigger();
+    QCOMPARE(v->connections.Text(2, kCFrom), std::string("0"));
+    QCOMPARE(v->connections.Text(2, kCTo), std::string("1"));
+    v->SetCurrentCell(2, v->red[kCTo]);
+    v->SetCurrentCell(2, v->red[kCNote]);
+    QVERIFY(v->points.Find("0") > 0 && v->points.Find("1") > 0);
+
+    v->zakljucivnos_Click();
+    QVERIFY(env.ws.mail.vnostock.empty());
+    const SurveyObject& obj = env.ws.store.object(o);
+    QCOMPARE(obj.shotcount(), n + 3);
+    const struct {
+        int shot;
+        const char *from, *to;
+        double length;
+    } cases[] = {{n + 2, "D4", "D5", 5}, {n + 3, "D5", "D6", 2}};
+    for (const auto& c : cases) {
+        const Shot& s = obj.shot(c.shot);
+        QCOMPARE(s.shotfrom, std::string(c.from));
+        QCOMPARE(s.shotto, std::string(c.to));
+        QVERIFY2(std::abs(StoredLength(s) - c.length) < 1e-9, s.shotlength.c_str());
+        QCOMPARE(obj.shotstatus[static_cast<std::size_t>(c.shot - 1)], '2');
+        QVERIFY(std::abs(EndDistance(s) - c.length) < 1e-9);
+    }
+    // The inserted row: no coordinates for 0 and 1, so no geometry, and the computation leaves it out.
+    const Shot& inserted = obj.shot(2);
+    QCOMPARE(inserted.shotfrom, std::string("0"));
+    QCOMPARE(inserted.shotto, std::string("1"));
+    QCOMPARE(inserted.shotlength, std::string());
+    QVERIFY(obj.shotstatus[1] != '2');
+    // The loaded shots kept their measurements.
+    QCOMPARE(obj.shot(1).shotlength, std::string("8.42"));
+    QCOMPARE(obj.shot(3).shotlength, std::string("6.15"));
+}
 QTEST_MAIN(VnostockEditTest)
 #include "vnostock_edit_test.moc"

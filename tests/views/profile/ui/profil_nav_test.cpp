@@ -28,6 +28,14 @@ vl::Profil* Open(SampleEnv& e, vl::TlorisHost host = {}) {
     return w;
 }
 
+// Closes a window and runs its deferred delete while the test's workspace still exists: the window
+// deletes itself on close, and its destructor clears its open flag in the workspace. (In the program
+// the workspace outlives the event loop that runs such deletes.)
+void Close(QWidget* w) {
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Where the rotation centre lies on the screen, in twips.
 vl::CanvasPoint CentreOnScreen(const vl::Profil& w) {
     const vl::PlanProjection p = vl::ProfileProjection(w.view, w.tilt, w.view.width / 2, w.view.height / 2);
@@ -87,7 +95,7 @@ class ProfilNavTest : public QObject {
         w->mnurazdalje_Click();
         w->Form_KeyDown(Qt::Key_Up, 4);
         QCOMPARE(w->tilt, 6.0);
-        w->close();
+        Close(w);
     }
 
     void wheelAndDragsChangeTheView() {
@@ -152,7 +160,7 @@ class ProfilNavTest : public QObject {
         QCOMPARE(w->view.obrat, 0.0);
         QCOMPARE(w->view.dx, 0.0);
         QCOMPARE(w->view.zoom, zoom);
-        w->close();
+        Close(w);
     }
 
     void switchesInterlockAndHeightPrompt() {
@@ -190,7 +198,7 @@ class ProfilNavTest : public QObject {
         e.prompter.inputs.push_back(std::string("0"));
         w->StatusBar_PanelClick("verti");
         QCOMPARE(e.prompter.inputs.size(), std::size_t(1));
-        w->close();
+        Close(w);
     }
 
     void menusShareMarksWithThePlan() {
@@ -241,8 +249,8 @@ class ProfilNavTest : public QObject {
         w->Item("mnuklictloris")->trigger();
         QCOMPARE(w->klic, 0);
         QVERIFY(!w->Timer1->isActive());
-        plan->close();
-        w->close();
+        Close(plan);
+        Close(w);
     }
 
     void puppetLinkShowsThePlan() {
@@ -264,7 +272,7 @@ class ProfilNavTest : public QObject {
         QCOMPARE(shown.back(), std::string("tloris"));
         QVERIFY(e.ws.mail.profil.open);
         QVERIFY(!e.ws.mail.tloris.open);
-        w->close();
+        Close(w);
     }
 
     void pathKeepsItsLengthWhenZooming() {
@@ -299,7 +307,7 @@ class ProfilNavTest : public QObject {
             QVERIFY(std::abs(w->path.vertices()[k].x - before[k].x) < 1e-6);
             QVERIFY(std::abs(w->path.vertices()[k].z - before[k].z) < 1e-6);
         }
-        w->close();
+        Close(w);
     }
 
     void turningAboutTheCentroidKeepsItOnScreen() {
@@ -322,7 +330,7 @@ class ProfilNavTest : public QObject {
         const vl::CanvasPoint after = CentreOnScreen(*w);
         QVERIFY(std::abs(after.x - before.x) < 1e-6);
         QVERIFY(std::abs(after.y - before.y) < 1e-6);
-        w->close();
+        Close(w);
     }
 };
 
