@@ -50,9 +50,7 @@ const char* const kTitle = "Urejanje vizur";
 const char* const kLimitText = "Število vizur je omejeno na 65025.";
 
 // Designed places of the controls, in twips: left, top, width, height.
-struct Place {
-    double l, t, w, h;
-};
+using Place = TwipsPlace;
 constexpr Place kToolbar{0, 15, 4215, 420};
 constexpr Place kLabel1{4440, 120, 645, 225};
 constexpr Place kPisi{5160, 105, 4590, 285};
@@ -71,10 +69,6 @@ constexpr Place kDec{8600, 750, 750, 285};
 constexpr Place kLabel16{105, 1230, 855, 225};
 constexpr Place kKomentar{960, 1200, 8850, 285};
 constexpr Place kTabela{105, 1650, 9705, 2565};
-
-bool IsPopupReason(Qt::FocusReason r) {
-    return r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -145,7 +139,7 @@ void ShotTableModel::Reset(const std::function<void()>& change) {
 // ---------------------------------------------------------------------------------------------
 // Window
 
-Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent), ws_(ws), host_(host) {
+Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws, host, parent) {
     setObjectName(QStringLiteral("vnos"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Urejanje vizur"));
@@ -160,40 +154,15 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     };
 
     // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
-    Toolbar1 = MakeEntryToolbar(central_,
-                                {
-                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
-                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
-                                    {"s1", "", QStyle::SP_CustomBase},
-                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
-                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
-                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
-                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
-                                    {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
-                                    {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
-                                    {"s3", "", QStyle::SP_CustomBase},
-                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
-                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
-                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
-                                },
-                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
-    Line1 = new QFrame(central_);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
-    Label1 = label("Label1", "Vnos:", kLabel1, Qt::AlignRight);
-    pisi = box("pisi", kPisi);
-    klabel = label("klabel", "Ime objekta", kKlabel);
+    MakeToolbar({
+        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+        {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
+        {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
+    });
+    MakeHeaderBoxes({kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15,
+                     kFixy});
     klabel->installEventFilter(this);
-    ime = box("ime", kIme);
-    Label12 = label("Label12", "Fiksna točka", kLabel12);
-    fixt = box("fixt", kFixt);
-    Label13 = label("Label13", "Horizontalnost (X)", kLabel13);
-    fixx = box("fixx", kFixx);
-    Label14 = label("Label14", "Transverzalnost (Y)", kLabel14);
-    fixz = box("fixz", kFixz);
-    Label15 = label("Label15", "Vertikalnost (Z)", kLabel15);
-    fixy = box("fixy", kFixy);
     Label2 = label("Label2", "Odklon smeri", kLabel2);
     dec = box("dec", kDec);
     Label16 = label("Label16", "Pritikline", kLabel16);
@@ -202,12 +171,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     model = new ShotTableModel(grid, this);
     tabela = MakeEntryGrid(central_, "tabela", model, kTabela.l, kTabela.t, kTabela.w, kTabela.h, this);
     model->setParent(tabela);
-    connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex& prev) {
-                if (loading_) return;
-                if (prev.isValid()) tabela_LeaveCell(prev.row() + 1, prev.column());
-                if (cur.isValid()) tabela_EnterCell();
-            });
+    ConnectCellEvents();
 
     connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
     for (QLineEdit* b : {fixt, fixx, fixy, fixz, dec})
@@ -215,25 +179,13 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
 
     // Menus.
     QMenuBar* bar = menuBar();
+    AddObjectMenuHead(bar);
     auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnos::*handler)(),
                     const QKeySequence& key = {}) {
         QAction* a = AddMenuItem(m, name, caption, key);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    mnuobjekt = bar->addMenu(QStringLiteral("Objekt"));
-    mnuobjekt->setObjectName(QStringLiteral("mnuobjekt"));
-    mnutloriscall = item(mnuobjekt, "mnutloriscall", "Tloris", nullptr, QKeySequence(Qt::Key_F1));
-    mnuprofilcall = item(mnuobjekt, "mnuprofilcall", "Profil", nullptr, QKeySequence(Qt::Key_F2));
-    mnuiprofilcall =
-        item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
-    connect(mnutloriscall, &QAction::triggered, this, [this] { ShowNamed("tloris"); });
-    connect(mnuprofilcall, &QAction::triggered, this, [this] { ShowNamed("profil"); });
-    connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
-    mnuobjekt->addSeparator();
-    mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
-    connect(mnuprint, &QAction::triggered, this, [this] { PrintTable(); });
-    mnuobjekt->addSeparator();
     zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnos::zakljucivnos_Click);
     mnusave = item(mnuobjekt, "mnusave", "Shrani", &Vnos::mnusave_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
 
@@ -257,13 +209,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
 
     mnup = bar->addMenu(QStringLiteral("Pogled"));
     mnup->setObjectName(QStringLiteral("mnup"));
-    for (int g = 1; g <= kGroupCount; ++g) {
-        QAction* a = mnup->addAction(Q(GroupCaption(g)));
-        a->setObjectName(QStringLiteral("mnusklop(%1)").arg(g));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, g] { SklopToggled(g); });
-        mnusklop[static_cast<std::size_t>(g)] = a;
-    }
+    for (int g = 1; g <= kGroupCount; ++g) mnusklop[static_cast<std::size_t>(g)] = AddGroupItem(g, Q(GroupCaption(g)));
     mnup->addSeparator();
     mnured = item(mnup, "mnured", "Tabela po meri", &Vnos::mnured_Click);
 
@@ -281,25 +227,10 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     mnutloris = item(mnuorodja, "mnutloris", "Tloris - marioneta", nullptr);
     mnuprofil = item(mnuorodja, "mnuprofil", "Profil - marioneta", nullptr);
     mnuiprofil = item(mnuorodja, "mnuiprofil", "Iztegnjeni profi - marioneta", nullptr);
-    for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) {
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] {
-            PuppetToggled(a, a == mnutloris   ? mnutlorisTag()
-                             : a == mnuprofil ? mnuprofilTag()
-                                              : mnuiprofilTag());
-        });
-    }
+    BindPuppetItems();
 
-    stikala = new SwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"), this);
-    stikala->setToken = [this](const std::string& key, int value) { SetSwitchToken(key, value); };
-    stikala->onReset = [this] { mnustreset_Click(); };
-
-    mnuinfo = bar->addMenu(QStringLiteral("Info"));
-    mnuinfo->setObjectName(QStringLiteral("mnuinfo"));
-    mnuhelp = item(mnuinfo, "mnuhelp", "Pomoč", nullptr);
-    mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
-    connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
-    connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
+    BindSwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"), [this] { mnustreset_Click(); });
+    AddInfoMenu(bar);
 
     Form_Load();
 }
@@ -314,16 +245,6 @@ Vnos::~Vnos() {
     if (navezava_) delete navezava_.data();
     if (vnosred) delete vnosred.data();
     if (HookedWheelWindow() == this) UnhookMouseWheel();
-}
-
-QMenu* Vnos::mnus() const {
-    return stikala->mnus;
-}
-
-QAction* Vnos::ToolbarButton(const QString& key) const {
-    for (QAction* a : Toolbar1->actions())
-        if (a->objectName() == key) return a;
-    return nullptr;
 }
 
 std::string& Vnos::mnutlorisTag() {
@@ -379,15 +300,7 @@ void Vnos::Form_Load() {
     // Windows that do not exist in this program yet stay visible but disabled.
     mnuprint->setEnabled(HasNamed("psetup"));
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(HasNamed("psetup"));
-    mnuhelp->setEnabled(HasNamed("help"));
-    ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
-    mnuabout->setEnabled(HasNamed("predstavitev"));
-    ToolbarButton(QStringLiteral("ginfo"))->setEnabled(mnuabout->isEnabled());
-    mnutloriscall->setEnabled(HasNamed("tloris"));
-    mnuprofilcall->setEnabled(HasNamed("profil"));
-    mnuiprofilcall->setEnabled(HasNamed("iprofil"));
-    mnurazdaljatock->setEnabled(HasNamed("dalja"));
-    ToolbarButton(QStringLiteral("grazdalja"))->setEnabled(mnurazdaljatock->isEnabled());
+    EnableNeighbourMenus();
     mnus()->setEnabled(false);
 
     loading_ = true;
@@ -414,14 +327,7 @@ void Vnos::Form_Resize() {
     // Heights here are those of the client area below the menu bar: the grid fills it to a margin.
     if (H > kTabela.t + 1000 - 850)
         tabela->resize(tabela->width(), std::max(TwipsY(150), TwipsY(H - kTabela.t - 105)));
-    const double fixyRight = kFixy.l + kFixy.w;
-    if (fixyRight + 230 > W) {
-        pisi->resize(Twips(fixyRight - kPisi.l), pisi->height());
-        komentar->resize(Twips(fixyRight - kKomentar.l), komentar->height());
-    } else {
-        pisi->resize(Twips(W - kPisi.l - 230), pisi->height());
-        komentar->resize(Twips(W - kKomentar.l - 230), komentar->height());
-    }
+    FitEditBoxes(W, kFixy, kPisi, kKomentar);
 }
 
 void Vnos::resizeEvent(QResizeEvent* event) {
@@ -431,11 +337,7 @@ void Vnos::resizeEvent(QResizeEvent* event) {
 
 std::array<int, kGridColumns> Vnos::CurrentWidthsTwips() const {
     std::array<int, kGridColumns> w{};
-    for (int c = 0; c < kGridColumns; ++c) {
-        const int px = tabela->columnWidth(c);
-        w[c] = px == Twips(widthsTwips_[c]) ? widthsTwips_[c]
-                                            : ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
-    }
+    for (int c = 0; c < kGridColumns; ++c) w[c] = ColumnWidthTwips(c, widthsTwips_[c]);
     return w;
 }
 
@@ -467,21 +369,6 @@ bool Vnos::Form_Unload() {
     ForgetEntryWindow(ws_.shotEntry);
     if (navezava_) navezava_->close();
     return true;
-}
-
-void Vnos::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void Vnos::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
 }
 
 // ---- activation and loading ---------------------------------------------------------------------
@@ -542,24 +429,8 @@ void Vnos::LoadCurrentObject() {
 
 // ---- EntryGrid ---------------------------------------------------------------------------------
 
-std::string Vnos::HeaderField(EntryHeaderField field) const {
-    switch (field) {
-    case EntryHeaderField::kIme:
-        return S(ime->text());
-    case EntryHeaderField::kFixt:
-        return S(fixt->text());
-    case EntryHeaderField::kFixx:
-        return S(fixx->text());
-    case EntryHeaderField::kFixy:
-        return S(fixy->text());
-    case EntryHeaderField::kFixz:
-        return S(fixz->text());
-    case EntryHeaderField::kDec:
-        return S(dec->text());
-    case EntryHeaderField::kKomentar:
-        return S(komentar->text());
-    }
-    return {};
+std::string Vnos::DeclinationText() const {
+    return S(dec->text());
 }
 
 std::string Vnos::Field(int row, int k) const {
@@ -589,22 +460,10 @@ int Vnos::Col() const {
     return i.isValid() ? i.column() : 1;
 }
 
-int Vnos::RowSel() const {
-    return SelectionCorner(tabela).first;
-}
-int Vnos::ColSel() const {
-    return SelectionCorner(tabela).second;
-}
-
 void Vnos::SetCurrentCell(int row, int col) {
     row = std::clamp(row, 1, grid.RowCount());
     col = std::clamp(col, 1, kFieldCount);
-    QModelIndex idx = Index(row, col);
-    if (tabela->currentIndex() == idx) {
-        tabela->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect);
-        return;
-    }
-    tabela->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    SetCurrentIndex(Index(row, col));
 }
 
 void Vnos::SetCurrentSilently(int row, int col) {
@@ -741,29 +600,13 @@ void Vnos::HeaderLostFocus() {
 bool Vnos::eventFilter(QObject* watched, QEvent* event) {
     if (!tabela) return QMainWindow::eventFilter(watched, event); // being destroyed
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The window's copy and paste serve the text boxes too, through the program's clipboard.
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (IsTextBox(qobject_cast<QWidget*>(watched)) &&
-            (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)))
-            return true;
+    case QEvent::ShortcutOverride:
+        if (BoxCopyPaste(watched, event)) return true;
         break;
-    }
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
         if (watched != tabela && !IsTextBox(qobject_cast<QWidget*>(watched))) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
-        if (watched == tabela) {
-            const QString t = ke->text();
-            const bool printable = !t.isEmpty() && t.at(0).isPrint() &&
-                                   !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            if (printable) {
-                Form_KeyPress(t);
-                return true;
-            }
-        }
+        if (GridKeyPress(static_cast<QKeyEvent*>(event), watched == tabela)) return true;
         break;
-    }
     case QEvent::FocusIn:
         if (watched == tabela)
             tabela_GotFocus();
@@ -771,8 +614,7 @@ bool Vnos::eventFilter(QObject* watched, QEvent* event) {
             pisi_GotFocus();
         break;
     case QEvent::FocusOut: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        if (IsPopupReason(fe->reason())) break;
+        if (PopupFocusChange(event)) break;
         QWidget* next = QApplication::focusWidget();
         if (watched == tabela) {
             tabela_LostFocus(next);
@@ -816,23 +658,7 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool ctrlAlone = CtrlAlone(modifiers);
-    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
-    const bool addKey = rowKey == GridRowKey::kAdd;
-    const bool dropKey = rowKey == GridRowKey::kDrop;
-    if (ctrlAlone && addKey) {
-        AppendRowAtEnd();
-        WriteBackPisi();
-        return true;
-    }
-    if (ctrlAlone && dropKey) {
-        DropLastRow();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        EnterKey();
-        WriteBackPisi();
-        return true;
-    }
+    if (RowEndKey(key, modifiers)) return true;
     if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
         grid.ClearBlock(Row(), Col(), RowSel(), ColSel());
         model->CellsChanged(Row(), Col(), RowSel(), ColSel());
@@ -883,13 +709,7 @@ void Vnos::AppendRowAtEnd() {
     if (autoNumbering()) {
         const std::string t = grid.Text(n - 1, kTo);
         std::string from, to;
-        if (IsDigitsOnly(t)) {
-            const double v = NumVal(t);
-            from = NumberText(v);
-            to = NumberText(v + 1);
-        } else {
-            NumberFromAbove(t, from, to);
-        }
+        NumbersAfter(t, from, to);
         grid.SetText(n, kFrom, from);
         grid.SetText(n, kTo, to);
         model->CellsChanged(n, 0, n, kFieldCount);
@@ -1002,14 +822,6 @@ void Vnos::PuppetCommitCheck() {
 
 // ---- other windows -----------------------------------------------------------------------------
 
-bool Vnos::ShowNamed(const std::string& name) {
-    return ShowNeighbour(host_, this, name);
-}
-
-bool Vnos::HasNamed(const std::string& name) {
-    return HasNeighbour(host_, this, name);
-}
-
 void Vnos::Message(const std::string& text) {
     ShowMessage(ws_, kTitle, text, kOkOnly);
 }
@@ -1017,14 +829,7 @@ void Vnos::Message(const std::string& text) {
 // ---- clipboard ---------------------------------------------------------------------------------
 
 void Vnos::mnucopy_Click() {
-    if (!ws_.clipboard) return;
-    ws_.clipboard->SetText({});
-    QWidget* a = ActiveControl();
-    if (IsTextBox(a)) {
-        ws_.clipboard->SetText(S(static_cast<QLineEdit*>(a)->selectedText()));
-    } else if (a == tabela) {
-        ws_.clipboard->SetText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
-    }
+    if (BeginCopy() == tabela) ws_.clipboard->SetText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
 }
 
 void Vnos::mnupaste_Click() {
@@ -1243,13 +1048,7 @@ void Vnos::klabel_Click() {
 }
 
 void Vnos::mnunavezi_Click() {
-    zakljucivnosTag = "!";
-    if (navezava_) {
-        navezava_->close();
-        delete navezava_.data();
-    }
-    auto* dlg = new Navezava(ws_, this);
-    dlg->Tag = "vnos";
+    Navezava* dlg = OpenLinkDialog("vnos");
     dlg->editedId = [this] { return ws_.shotEntry.klabel; };
     dlg->writeLink = [this](const std::string& link) {
         fixx->setText(Q(link));
