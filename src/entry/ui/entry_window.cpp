@@ -16,18 +16,20 @@
 
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
+#include "entry/switch_menu.h"
 #include "entry/table_layout.h"
 #include "entry/ui/entry_keys.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
 #include "entry/ui/vnos.h"
 #include "platform/clipboard.h"
-#include "state/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
+#include "state/requests.h"
 #include "views/common/view_link.h"
+#include "views/output/listing.h"
 
 namespace vl {
 
@@ -165,8 +167,43 @@ void TypeIntoEditBox(QLineEdit* pisi, std::string& pisiTag, const QString& text,
 // ---------------------------------------------------------------------------------------------
 // EntryWindowBase
 
-EntryWindowBase::EntryWindowBase(Workspace& ws, VnosHost* host, QWidget* parent)
-    : QMainWindow(parent), ws_(ws), host_(host) {}
+EntryWindowBase::EntryWindowBase(Workspace& ws, VnosHost* host, QWidget* parent, const char* title)
+    : QMainWindow(parent), ws_(ws), host_(host), title_(title) {}
+
+std::string& EntryWindowBase::mnutlorisTag() {
+    return EntryState().puppetPlan;
+}
+std::string& EntryWindowBase::mnuprofilTag() {
+    return EntryState().puppetProfile;
+}
+std::string& EntryWindowBase::mnuiprofilTag() {
+    return EntryState().puppetExtended;
+}
+
+void EntryWindowBase::PrintTable() {
+    ws_.listingPrint.tag = S(objectName());
+    ShowNamed("psetup");
+}
+
+void EntryWindowBase::ClearPuppetTags() {
+    link::ResetMarks(EntryState());
+}
+
+bool EntryWindowBase::PuppetsIdle() {
+    return link::MarksIdle(EntryState());
+}
+
+void EntryWindowBase::ApplyRowSwitches(const std::string& switchText) {
+    stikala->Apply(entry::SwitchMenuStateFromText(switchText));
+}
+
+void EntryWindowBase::Message(const std::string& text) {
+    ShowMessage(ws_, title_, text, kOkOnly);
+}
+
+void EntryWindowBase::LimitMessage() {
+    Message("Število vizur je omejeno na 65025.");
+}
 
 void EntryWindowBase::MakeToolbar(std::initializer_list<vl::ToolbarButton> middle) {
     std::vector<vl::ToolbarButton> buttons{
@@ -427,7 +464,16 @@ QWidget* EntryWindowBase::BeginCopy() {
     return a;
 }
 
-Navezava* EntryWindowBase::OpenLinkDialog(const std::string& tag) {
+void EntryWindowBase::CopyText(const std::string& text) {
+    ws_.clipboard->SetText(text);
+}
+
+std::string EntryWindowBase::PastedText() const {
+    return ws_.clipboard ? ws_.clipboard->Text() : std::string();
+}
+
+void EntryWindowBase::OpenLinkDialog(const std::string& tag, const std::function<std::string()>& editedId,
+                                     const std::function<void(const std::string& link)>& writeLink) {
     zakljucivnosTag = "!";
     if (navezava_) {
         navezava_->close();
@@ -435,7 +481,10 @@ Navezava* EntryWindowBase::OpenLinkDialog(const std::string& tag) {
     }
     auto* dlg = new Navezava(ws_, this);
     dlg->Tag = tag;
-    return dlg;
+    dlg->editedId = editedId;
+    dlg->writeLink = writeLink;
+    navezava_ = dlg;
+    WindowHost::show(dlg);
 }
 
 } // namespace vl

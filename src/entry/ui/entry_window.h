@@ -112,7 +112,8 @@ struct HeaderPlaces {
 class EntryWindowBase : public QMainWindow, public ActivatedWindow, public WheelAware, public EntryGrid {
     Q_OBJECT
   public:
-    EntryWindowBase(Workspace& ws, VnosHost* host, QWidget* parent);
+    // `title` heads the window's messages ("Urejanje vizur", "Urejanje koordinat").
+    EntryWindowBase(Workspace& ws, VnosHost* host, QWidget* parent, const char* title);
 
     // ---- EntryGrid: the header boxes ----
     std::string HeaderField(EntryHeaderField field) const override;
@@ -165,11 +166,15 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     QMenu* mnus() const;
     QAction* ToolbarButton(const QString& key) const;
 
-    // ---- what each window answers ----
     // Editor puppet states of the three live-view menus (tags of mnutloris, mnuprofil, mnuiprofil).
-    virtual std::string& mnutlorisTag() = 0;
-    virtual std::string& mnuprofilTag() = 0;
-    virtual std::string& mnuiprofilTag() = 0;
+    std::string& mnutlorisTag();
+    std::string& mnuprofilTag();
+    std::string& mnuiprofilTag();
+    // "Natisni tabelo": the listing print dialog prints this window's table (its caller tag is the
+    // window's name).
+    void PrintTable();
+
+    // ---- what each window answers ----
     // Returns false when the closing is refused.
     virtual bool Form_Unload() = 0;
     // The window's key handlers: KeyDown sees every key first; true when the key is used up.
@@ -178,13 +183,14 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     virtual void tabela_EnterCell() = 0;
     virtual void tabela_LeaveCell(int row, int col) = 0;
     virtual void Toolbar1_ButtonClick(const QString& key) = 0;
-    virtual void PrintTable() = 0; // "Natisni tabelo"
     virtual void SetSwitchToken(const std::string& key, int value) = 0;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    // The window's slot in the workspace (open flag, object code, live-view marks).
+    virtual EntryWindowState& EntryState() = 0;
     virtual bool IsTextBox(const QWidget* w) const = 0;
     virtual QWidget* ActiveControl() const = 0;
     virtual void WriteBackPisi() = 0;
@@ -228,14 +234,26 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
 
     bool ShowNamed(const std::string& name);
     bool HasNamed(const std::string& name);
+    void Message(const std::string& text);
+    void LimitMessage(); // the grid is full
+    // An edit drops the live views' marks; the views follow again after the next commit.
+    void ClearPuppetTags();
+    bool PuppetsIdle();
+    // The "Stikala" menu shows the switches of the current row.
+    void ApplyRowSwitches(const std::string& switchText);
     // Copying: the clipboard is emptied, a text box copies its selected text; returns the control a
     // grid copy comes from (nullptr when there is nothing more to copy).
     QWidget* BeginCopy();
-    // The link dialog, opened anew under the caller's tag; the caller fills in and shows it.
-    Navezava* OpenLinkDialog(const std::string& tag);
+    void CopyText(const std::string& text);
+    std::string PastedText() const; // "" without a clipboard
+    // The link dialog, opened anew under the caller's tag: it edits the object `editedId` names and
+    // writes the link it makes with `writeLink`.
+    void OpenLinkDialog(const std::string& tag, const std::function<std::string()>& editedId,
+                        const std::function<void(const std::string& link)>& writeLink);
 
     Workspace& ws_;
     VnosHost* host_;
+    const char* title_;
     QWidget* central_ = nullptr;
     bool loading_ = false; // no cell events while a grid is being filled
     bool closing_ = false;

@@ -25,21 +25,14 @@
 #include "entry/cell_rules.h"
 #include "entry/numbering.h"
 #include "entry/shot_transforms.h"
-#include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
-#include "entry/ui/entry_window.h"
-#include "entry/ui/navezava.h"
-#include "entry/ui/switch_menus.h"
 #include "entry/ui/table_layout_dialog.h"
-#include "state/requests.h"
-#include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
-#include "views/output/listing.h"
-#include "views/common/view_link.h"
+#include "state/requests.h"
 
 namespace vl {
 
@@ -47,7 +40,6 @@ using namespace entry;
 
 namespace {
 const char* const kTitle = "Urejanje vizur";
-const char* const kLimitText = "Število vizur je omejeno na 65025.";
 
 // Designed places of the controls, in twips: left, top, width, height.
 using Place = TwipsPlace;
@@ -139,7 +131,7 @@ void ShotTableModel::Reset(const std::function<void()>& change) {
 // ---------------------------------------------------------------------------------------------
 // Window
 
-Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws, host, parent) {
+Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws, host, parent, kTitle) {
     setObjectName(QStringLiteral("vnos"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Urejanje vizur"));
@@ -247,14 +239,8 @@ Vnos::~Vnos() {
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
-std::string& Vnos::mnutlorisTag() {
-    return ws_.shotEntry.puppetPlan;
-}
-std::string& Vnos::mnuprofilTag() {
-    return ws_.shotEntry.puppetProfile;
-}
-std::string& Vnos::mnuiprofilTag() {
-    return ws_.shotEntry.puppetExtended;
+EntryWindowState& Vnos::EntryState() {
+    return ws_.shotEntry;
 }
 
 bool Vnos::autoNumbering() const {
@@ -267,7 +253,7 @@ void Vnos::Form_Load() {
     SettingsStore* st = ws_.settingsStore;
     grid.map = LoadColumnMap(st);
     ws_.shotEntry.open = true;
-    link::ResetMarks(ws_.shotEntry);
+    ClearPuppetTags();
     // 281 screen pixels wide whatever the resolution, unless the style's buttons need more to show all
     // of them (it ends before the "Vnos:" caption in any case).
     Toolbar1->setGeometry(Twips(kToolbar.l), TwipsY(kToolbar.t),
@@ -379,7 +365,7 @@ void Vnos::Form_Activate() {
     if (st.puppetPlan == "+" || st.puppetProfile == "+" || st.puppetExtended == "+") ws_.shotEntry.row = Row();
     HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
-    if (link::MarksIdle(ws_.shotEntry)) {
+    if (PuppetsIdle()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
         Label15->setText(Q(ws_.settings.koz));
@@ -510,13 +496,9 @@ void Vnos::WriteBackPisi() {
     model->CellsChanged(r, c, r, c);
 }
 
-void Vnos::ClearPuppetTags() {
-    link::ResetMarks(ws_.shotEntry);
-}
-
 void Vnos::ShowRowSwitches() {
     mnus()->setEnabled(Col() == grid.map.red[kSwitches]);
-    stikala->Apply(SwitchMenuStateFromText(grid.Text(Row(), kSwitches)));
+    ApplyRowSwitches(grid.Text(Row(), kSwitches));
 }
 
 void Vnos::tabela_EnterCell() {
@@ -689,10 +671,6 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete; // not for the view's own handling
 }
 
-void Vnos::LimitMessage() {
-    ShowMessage(ws_, kTitle, kLimitText, kOkOnly);
-}
-
 void Vnos::AfterRowsChanged(int row, int col) {
     SetCurrentCell(row, col);
     SetPisiFromCell();
@@ -822,19 +800,15 @@ void Vnos::PuppetCommitCheck() {
 
 // ---- other windows -----------------------------------------------------------------------------
 
-void Vnos::Message(const std::string& text) {
-    ShowMessage(ws_, kTitle, text, kOkOnly);
-}
-
 // ---- clipboard ---------------------------------------------------------------------------------
 
 void Vnos::mnucopy_Click() {
-    if (BeginCopy() == tabela) ws_.clipboard->SetText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
+    if (BeginCopy() == tabela) CopyText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
 }
 
 void Vnos::mnupaste_Click() {
     zakljucivnosTag = "!";
-    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    std::string text = PastedText();
     while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     SetSelection(Row(), Col(), Row(), Col());
@@ -1048,21 +1022,11 @@ void Vnos::klabel_Click() {
 }
 
 void Vnos::mnunavezi_Click() {
-    Navezava* dlg = OpenLinkDialog("vnos");
-    dlg->editedId = [this] { return ws_.shotEntry.klabel; };
-    dlg->writeLink = [this](const std::string& link) {
+    OpenLinkDialog("vnos", [this] { return ws_.shotEntry.klabel; }, [this](const std::string& link) {
         fixx->setText(Q(link));
         fixy->setText(Q(link));
         fixz->setText(Q(link));
-    };
-    navezava_ = dlg;
-    WindowHost::show(dlg);
-}
-
-// "Natisni tabelo": the listing print dialog prints this window's table.
-void Vnos::PrintTable() {
-    ws_.listingPrint.tag = "vnos";
-    ShowNamed("psetup");
+    });
 }
 
 void Vnos::Toolbar1_ButtonClick(const QString& key) {

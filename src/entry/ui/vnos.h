@@ -110,10 +110,6 @@ class Vnos : public EntryWindowBase {
     std::array<QAction*, 7> mnusklop{}; // 1..6
     QAction* mnupotop = nullptr;
 
-    // Editor puppet states of the three live-view menus (tags of mnutloris, mnuprofil, mnuiprofil).
-    std::string& mnutlorisTag() override;
-    std::string& mnuprofilTag() override;
-    std::string& mnuiprofilTag() override;
 
     // ---- handlers ----
     void Form_Load();
@@ -167,7 +163,6 @@ class Vnos : public EntryWindowBase {
     QPointer<TableLayoutDialog> vnosred;
     void klabel_Click();
     void Toolbar1_ButtonClick(const QString& key) override;
-    void PrintTable() override; // "Natisni tabelo"
     void Label16_Change();
 
     void ShowRowSwitches();
@@ -179,14 +174,12 @@ class Vnos : public EntryWindowBase {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    EntryWindowState& EntryState() override;
     bool IsTextBox(const QWidget* w) const override;
     QWidget* ActiveControl() const override;
     std::string DeclinationText() const override;
     void SetPisiFromCell();
     void WriteBackPisi() override;
-    void ClearPuppetTags();
-    void Message(const std::string& text);
-    void LimitMessage();
     void AppendRowAtEnd() override; // Ctrl with an add key
     void DropLastRow() override;    // Ctrl with a drop key
     void EnterKey() override;

@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "core/model/switches.h"
 #include "core/text/letters.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -25,22 +24,15 @@
 #include "entry/coord_edit.h"
 #include "entry/coord_tools.h"
 #include "entry/numbering.h"
-#include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
-#include "entry/ui/entry_window.h"
-#include "entry/ui/navezava.h"
-#include "entry/ui/switch_menus.h"
 #include "entry/ui/table_layout_dialog.h"
 #include "state/requests.h"
-#include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
-#include "views/output/listing.h"
-#include "views/common/view_link.h"
 
 namespace vl {
 
@@ -133,7 +125,7 @@ void CoordTableModel::Reset(const std::function<void()>& change) {
 // Window
 
 Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
-    : EntryWindowBase(ws, host, parent) {
+    : EntryWindowBase(ws, host, parent, kTitle) {
     setObjectName(QStringLiteral("vnostock"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Urejanje koordinat"));
@@ -357,14 +349,8 @@ Vnostock::~Vnostock() {
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
-std::string& Vnostock::mnutlorisTag() {
-    return ws_.coordEntry.puppetPlan;
-}
-std::string& Vnostock::mnuprofilTag() {
-    return ws_.coordEntry.puppetProfile;
-}
-std::string& Vnostock::mnuiprofilTag() {
-    return ws_.coordEntry.puppetExtended;
+EntryWindowState& Vnostock::EntryState() {
+    return ws_.coordEntry;
 }
 std::string& Vnostock::mnushraniTag() {
     return ws_.mail.vnostockMnushrani;
@@ -383,7 +369,7 @@ void Vnostock::Form_Load() {
                           std::clamp(Toolbar1->sizeHint().width(), 258, std::max(258, roomForToolbar)),
                           TwipsY(kToolbar.h));
     ws_.coordEntry.open = true;
-    link::ResetMarks(ws_.coordEntry);
+    ClearPuppetTags();
     mnuzaokroziTag = st ? st->Get("decimalke", "vnostock", "3") : "3";
     connections.map = LoadCoordColumnMap(st);
     RefreshHeadings();
@@ -533,7 +519,7 @@ void Vnostock::Form_Activate() {
     ws_.coordEntry.row = Row(); // the shot a following view selects
     HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
-    const bool puppetsIdle = link::MarksIdle(ws_.coordEntry);
+    const bool puppetsIdle = PuppetsIdle();
     if (puppetsIdle) {
         if (!mnushraniTag().empty()) {
             mnushraniTag().clear();
@@ -755,13 +741,9 @@ void Vnostock::WriteBackPisi() {
         WriteGridCell(tabela3, Row3(), Col3(), text);
 }
 
-void Vnostock::ClearPuppetTags() {
-    link::ResetMarks(ws_.coordEntry);
-}
-
 void Vnostock::ShowRowSwitches() {
     mnus()->setEnabled(Col() == red[kCSwitches] && ActiveControl() == tabela);
-    stikala->Apply(SwitchMenuStateFromText(connections.Text(Row(), kCSwitches)));
+    ApplyRowSwitches(connections.Text(Row(), kCSwitches));
 }
 
 void Vnostock::Beep() {
@@ -770,7 +752,7 @@ void Vnostock::Beep() {
 
 void Vnostock::tabela_EnterCell() {
     mnus()->setEnabled(Col() == red[kCSwitches]);
-    stikala->Apply(SwitchMenuStateFromText(connections.Text(Row(), kCSwitches)));
+    ApplyRowSwitches(connections.Text(Row(), kCSwitches));
     SetPisi(connections.CellText(Row(), Col()));
     pisiTag = "nova";
     cellWritten_ = false;
@@ -1175,10 +1157,6 @@ bool Vnostock::autoNumbering() const {
     return mnuavto->isChecked();
 }
 
-void Vnostock::LimitMessage() {
-    Message("Število vizur je omejeno na 65025.");
-}
-
 void Vnostock::InsertConnectionRows(int r, int count) {
     loading_ = true;
     model->beginInsertRows({}, r - 1, r + count - 2);
@@ -1442,10 +1420,6 @@ void Vnostock::SklopToggled(int g) {
 
 // ---- other windows -----------------------------------------------------------------------------
 
-void Vnostock::Message(const std::string& text) {
-    ShowMessage(ws_, kTitle, text, kOkOnly);
-}
-
 // ---- switches ----------------------------------------------------------------------------------
 
 void Vnostock::SetSwitchToken(const std::string& key, int value) {
@@ -1474,16 +1448,16 @@ void Vnostock::streset_Click() {
 void Vnostock::mnucopy_Click() {
     QWidget* a = BeginCopy();
     if (a == tabela) {
-        ws_.clipboard->SetText(CopyConnectionBlock(connections, Row(), Col(), RowSel(), ColSel()));
+        CopyText(CopyConnectionBlock(connections, Row(), Col(), RowSel(), ColSel()));
     } else if (a == tabela2) {
         const auto [rs, cs] = Corner(tabela2);
-        ws_.clipboard->SetText(CopyPointBlock(points, Row2(), Col2(), rs, cs));
+        CopyText(CopyPointBlock(points, Row2(), Col2(), rs, cs));
     }
 }
 
 void Vnostock::mnupaste_Click() {
     zakljucivnosTag = "!";
-    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    std::string text = PastedText();
     loading_ = true;
     SetSelection(Row(), Col(), Row(), Col());
     loading_ = false;
@@ -1626,12 +1600,6 @@ void Vnostock::mnusklop_Click(int g) {
 
 // ---- toolbar and other windows -----------------------------------------------------------------
 
-// "Natisni tabelo": the listing print dialog prints this window's table.
-void Vnostock::PrintTable() {
-    ws_.listingPrint.tag = "vnostock";
-    ShowNamed("psetup");
-}
-
 void Vnostock::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("gprint"))
         PrintTable();
@@ -1662,13 +1630,9 @@ void Vnostock::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void Vnostock::mnunavezi_Click() {
-    Navezava* dlg = OpenLinkDialog("vnostock");
-    dlg->editedId = [this] { return ws_.coordEntry.klabel; };
-    dlg->writeLink = [this](const std::string& link) {
+    OpenLinkDialog("vnostock", [this] { return ws_.coordEntry.klabel; }, [this](const std::string& link) {
         for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
-    };
-    navezava_ = dlg;
-    WindowHost::show(dlg);
+    });
 }
 
 } // namespace vl

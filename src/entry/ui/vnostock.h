@@ -137,9 +137,6 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     QAction *mnudpovp = nullptr, *mnudutez = nullptr, *mnudvpis = nullptr;
     bool variantsShown() const { return variantsShown_; }
 
-    std::string& mnutlorisTag() override;
-    std::string& mnuprofilTag() override;
-    std::string& mnuiprofilTag() override;
 
     // ---- handlers ----
     void Form_Load();
@@ -203,7 +200,6 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // The layout dialog, created on first use; destroyed when its layout has been applied.
     QPointer<TableLayoutDialog> vnostockred;
     void Toolbar1_ButtonClick(const QString& key) override;
-    void PrintTable() override; // "Natisni tabelo"
     void mnunavezi_Click();
     // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
     void SelectAllPoints();
@@ -217,6 +213,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
   private:
     int RowOf(const QTableView* v) const;
     int ColOf(const QTableView* v) const;
+    EntryWindowState& EntryState() override;
     bool IsTextBox(const QWidget* w) const override;
     QWidget* ActiveControl() const override;
     QTableView* GridNamed(const std::string& name) const;
@@ -224,7 +221,6 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void WriteGridCell(QTableView* grid, int r, int c, const std::string& text);
     void SetPisi(const std::string& text);
     void WriteBackPisi() override;
-    void ClearPuppetTags();
     void ShowRowSwitches();
     void AddPoint(const std::string& name, const std::string& end);
     void SortPoints();
@@ -237,12 +233,10 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     std::array<int, entry::kCoordColumns> CurrentWidthsTwips() const;
     std::vector<bool> GroupTicks() const; // 1..5 as the "Pogled" menu ticks them
     void ApplyCoordTableLayout();
-    void Message(const std::string& text);
     void Beep();
     bool ConnectionsKey(int key, Qt::KeyboardModifiers modifiers);
     bool PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
     void PisiBackspace();
-    void LimitMessage();
     void InsertConnectionRows(int r, int count);
     void RemoveConnectionRows(int r1, int r2);
     void AfterConnectionRowsChanged();
