@@ -18,17 +18,11 @@
 #include "entry/ui/entry_window.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QTableView;
-class QToolBar;
-class QFrame;
 
 namespace vl {
 
 struct Workspace;
-class SwitchMenus;
 class TableLayoutDialog;
 
 // What the window asks of the rest of the program: showing other windows. The main window provides

@@ -10,7 +10,6 @@
 // ws.coordEntry.klabel and the caption, and shows it with WindowHost::show.
 
 #include <QAbstractTableModel>
-#include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <string>
@@ -22,18 +21,14 @@
 
 class QAction;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QSlider;
 class QTableView;
-class QToolBar;
-class QFrame;
 
 namespace vl {
 
 struct Workspace;
-class SwitchMenus;
 class TableLayoutDialog;
 
 // One model for the three visible grids: grid rows 1..N are model rows 0..N-1.
