@@ -224,7 +224,8 @@ void EntryWindowBase::MakeToolbar(std::initializer_list<vl::ToolbarButton> middl
 }
 
 void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
-    auto label = [&](const char* name, const char* text, const TwipsPlace& r, Qt::Alignment a = Qt::AlignLeft) {
+    auto label = [&](const char* name, const char* text, const TwipsPlace& r,
+                     Qt::Alignment a = Qt::AlignLeft) {
         return MakeTwipsLabel(central_, name, text, r.l, r.t, r.w, r.h, a);
     };
     auto box = [&](const char* name, const TwipsPlace& r) {
@@ -346,7 +347,8 @@ void EntryWindowBase::FitEditBoxes(double W, const TwipsPlace& fixyPlace, const 
 
 int EntryWindowBase::ColumnWidthTwips(int c, int setTwips) const {
     const int px = tabela->columnWidth(c);
-    return px == Twips(setTwips) ? setTwips : entry::ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
+    return px == Twips(setTwips) ? setTwips
+                                 : entry::ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
 }
 
 int EntryWindowBase::RowSel() const {
@@ -410,8 +412,8 @@ bool EntryWindowBase::GridKeyPress(QKeyEvent* ke, bool grid) {
     if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
     if (grid) {
         const QString t = ke->text();
-        const bool printable = !t.isEmpty() && t.at(0).isPrint() &&
-                               !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool printable =
+            !t.isEmpty() && t.at(0).isPrint() && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (printable) {
             Form_KeyPress(t);
             return true;

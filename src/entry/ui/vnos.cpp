@@ -152,8 +152,8 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws,
         {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
         {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
     });
-    MakeHeaderBoxes({kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15,
-                     kFixy});
+    MakeHeaderBoxes(
+        {kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15, kFixy});
     klabel->installEventFilter(this);
     Label2 = label("Label2", "Odklon smeri", kLabel2);
     dec = box("dec", kDec);
@@ -201,7 +201,8 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws,
 
     mnup = bar->addMenu(QStringLiteral("Pogled"));
     mnup->setObjectName(QStringLiteral("mnup"));
-    for (int g = 1; g <= kGroupCount; ++g) mnusklop[static_cast<std::size_t>(g)] = AddGroupItem(g, Q(GroupCaption(g)));
+    for (int g = 1; g <= kGroupCount; ++g)
+        mnusklop[static_cast<std::size_t>(g)] = AddGroupItem(g, Q(GroupCaption(g)));
     mnup->addSeparator();
     mnured = item(mnup, "mnured", "Tabela po meri", &Vnos::mnured_Click);
 
@@ -221,7 +222,8 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws,
     mnuiprofil = item(mnuorodja, "mnuiprofil", "Iztegnjeni profi - marioneta", nullptr);
     BindPuppetItems();
 
-    BindSwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"), [this] { mnustreset_Click(); });
+    BindSwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"),
+                    [this] { mnustreset_Click(); });
     AddInfoMenu(bar);
 
     Form_Load();
@@ -1022,11 +1024,13 @@ void Vnos::klabel_Click() {
 }
 
 void Vnos::mnunavezi_Click() {
-    OpenLinkDialog("vnos", [this] { return ws_.shotEntry.klabel; }, [this](const std::string& link) {
-        fixx->setText(Q(link));
-        fixy->setText(Q(link));
-        fixz->setText(Q(link));
-    });
+    OpenLinkDialog(
+        "vnos", [this] { return ws_.shotEntry.klabel; },
+        [this](const std::string& link) {
+            fixx->setText(Q(link));
+            fixy->setText(Q(link));
+            fixz->setText(Q(link));
+        });
 }
 
 void Vnos::Toolbar1_ButtonClick(const QString& key) {

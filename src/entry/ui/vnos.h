@@ -104,7 +104,6 @@ class Vnos : public EntryWindowBase {
     std::array<QAction*, 7> mnusklop{}; // 1..6
     QAction* mnupotop = nullptr;
 
-
     // ---- handlers ----
     void Form_Load();
     void Form_Activate() override;

@@ -154,8 +154,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
         {"gauto", "Avtomatsko številčenje točk", QStyle::SP_ArrowDown},
     });
     // The header's labels are one line high: none of them wraps.
-    MakeHeaderBoxes({kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15,
-                     kFixy});
+    MakeHeaderBoxes(
+        {kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15, kFixy});
     Check1 = new QCheckBox(central_);
     Check1->setObjectName(QStringLiteral("Check1"));
     PlaceTwips(Check1, kCheck1.l, kCheck1.t, kCheck1.w, kCheck1.h);
@@ -327,7 +327,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnudvpis = item(mnud, "mnudvpis", "Vpiši pravilne koordinate", &Vnostock::mnudvpis_Click);
     mnud->menuAction()->setVisible(false);
 
-    BindSwitchMenus(bar, QStringLiteral("streset"), QStringLiteral("mnuradialna"), [this] { streset_Click(); });
+    BindSwitchMenus(bar, QStringLiteral("streset"), QStringLiteral("mnuradialna"),
+                    [this] { streset_Click(); });
 
     AddInfoMenu(bar);
 
@@ -1630,9 +1631,11 @@ void Vnostock::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void Vnostock::mnunavezi_Click() {
-    OpenLinkDialog("vnostock", [this] { return ws_.coordEntry.klabel; }, [this](const std::string& link) {
-        for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
-    });
+    OpenLinkDialog(
+        "vnostock", [this] { return ws_.coordEntry.klabel; },
+        [this](const std::string& link) {
+            for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
+        });
 }
 
 } // namespace vl

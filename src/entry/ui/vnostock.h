@@ -132,7 +132,6 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     QAction *mnudpovp = nullptr, *mnudutez = nullptr, *mnudvpis = nullptr;
     bool variantsShown() const { return variantsShown_; }
 
-
     // ---- handlers ----
     void Form_Load();
     void Form_Activate() override;
