@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "correction/ui/dis.h"
 #include "correction/ui/korekcija.h"
+#include "mainwindow/ui/correction_dialogs.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
