@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/model/survey.h"
-#include "graphics/colouring.h"
+#include "state/colouring.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "correction_bench_objects.h"
 #include "correction/loop_commands.h"
 #include "correction/path_search.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 
 namespace {
 

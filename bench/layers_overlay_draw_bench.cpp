@@ -11,7 +11,7 @@
 
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
-#include "layers/overlay_drawing.h"
+#include "views/layers/overlay_drawing.h"
 #include "layers/point_table.h"
 #include "views/output/page_mapping.h"
 #include "views/output/pdf_canvas.h"

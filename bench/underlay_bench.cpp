@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "core/text/number.h"
+#include "layers/layer_state.h"
 #include "layers/underlay.h"
 #include "plan_bench_survey.h"
 #include "views/output/page_mapping.h"

@@ -25,16 +25,18 @@
 #include "mainwindow/ui/main.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
 #include "services/ui/app_font.h"
 #include "views/plan/ui/tloris.h"
 #include "views/output/ui/listing_print.h"
 #include "views/output/ui/robovi.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/profile/ui/profil.h"
-#include "correction/ui/korekcija.h"
+#include "mainwindow/ui/correction_dialogs.h"
 #include "tools/ui/dalja.h"
 #include "tools/ui/enacbe.h"
+#include "exchange/exchange_state.h"
+#include "layers/layer_state.h"
 
 namespace {
 

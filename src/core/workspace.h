@@ -3,21 +3,31 @@
 // force, the letters, the reload and open flags, the request mailboxes and the platform services.
 // main() owns it and passes it by reference; a test builds a fresh one.
 
+#include <memory>
 #include <string>
 
 #include "core/model/survey.h"
 #include "core/text/letters.h"
-#include "exchange/exchange_state.h"
-#include "graphics/graphic_settings.h"
-#include "correction/correction_selection.h"
-#include "layers/layer_state.h"
-#include "mainwindow/mailboxes.h"
-#include "views/output/page_setup.h"
-#include "views/common/shared_view_checks.h"
-#include "views/output/listing.h"
-#include "entry/table_layout.h"
+#include "state/correction_selection.h"
+#include "state/graphic_settings.h"
+#include "state/mailboxes.h"
+#include "state/page_setup.h"
+#include "state/shared_view_checks.h"
 
 namespace vl {
+
+// State of higher folders, held by the Workspace but defined where it is used, so that a change in
+// one of them does not reach the survey core. workspace/workspace_parts.cpp puts them together.
+namespace layers {
+struct LayerState;
+}
+namespace exchange {
+struct ExchangeState;
+}
+namespace entry {
+struct TableLayoutRequests;
+}
+struct ListingPrintState;
 
 class Prompter;
 class SettingsStore;
@@ -81,6 +91,19 @@ struct EntryWindowState {
 };
 
 struct Workspace {
+    Workspace();
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+private:
+    // Owners of the parts below whose types live in higher folders (declared first: built first).
+    std::unique_ptr<ListingPrintState> listingPrintPart_;
+    std::unique_ptr<layers::LayerState> layersPart_;
+    std::unique_ptr<exchange::ExchangeState> exchangePart_;
+    std::unique_ptr<entry::TableLayoutRequests> tableLayoutPart_;
+
+public:
     SurveyStore store;
     text::Letters letters;
     ProgramSettings settings;
@@ -129,13 +152,13 @@ struct Workspace {
 
     PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
     SharedViewChecks viewChecks; // check items shared by the drawing windows ("Upoštevaj stikala")
-    ListingPrintState listingPrint; // the listing print dialog's options and caller (psetup)
+    ListingPrintState& listingPrint; // the listing print dialog's options and caller (psetup)
 
     Mailboxes mail; // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine
-    layers::LayerState layers;        // surface grid and point overlay
-    exchange::ExchangeState exchange; // survey-format imports and exports
-    entry::TableLayoutRequests tableLayout; // layout requests of the two entry grids
+    layers::LayerState& layers;        // surface grid and point overlay
+    exchange::ExchangeState& exchange; // survey-format imports and exports
+    entry::TableLayoutRequests& tableLayout; // layout requests of the two entry grids
 
     // Platform services; set by main() or by a test.
     Prompter* prompter = nullptr;

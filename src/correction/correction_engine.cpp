@@ -6,7 +6,7 @@
 #include "core/compute/compute.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/prompter.h"
 #include "correction/engine_support.h"
 #include "services/messages.h"

@@ -6,7 +6,7 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "correction/correction_selection.h"
+#include "state/correction_selection.h"
 #include "graphics/previews.h"
 
 namespace vl {

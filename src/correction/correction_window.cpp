@@ -6,7 +6,7 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 
 namespace vl {
 

@@ -10,7 +10,7 @@
 #include "core/workspace.h"
 #include "correction/correction_view.h"
 #include "correction/path_search.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 
 namespace vl {
 

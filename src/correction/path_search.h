@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "correction/correction_selection.h"
+#include "state/correction_selection.h"
 
 namespace vl {
 

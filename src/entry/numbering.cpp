@@ -51,4 +51,14 @@ bool IsDigitsOnly(const std::string& t) {
     return true;
 }
 
+void NumbersAfter(const std::string& t, std::string& from, std::string& to) {
+    if (IsDigitsOnly(t)) {
+        const double v = NumVal(t);
+        from = NumberText(v);
+        to = NumberText(v + 1);
+    } else {
+        NumberFromAbove(t, from, to);
+    }
+}
+
 } // namespace vl::entry

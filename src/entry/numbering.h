@@ -19,4 +19,9 @@ bool NumberFromAbove(const std::string& above, std::string& from, std::string& t
 // True when `t` is a whole number written in digits only ("7", "012").
 bool IsDigitsOnly(const std::string& t);
 
+// The stations of a row appended below a row ending at `t` (Ctrl with an add key, automatic
+// numbering on): a number in digits gives its value and the value plus 1; anything else is numbered
+// from above.
+void NumbersAfter(const std::string& t, std::string& from, std::string& to);
+
 } // namespace vl::entry

@@ -5,7 +5,8 @@
 #include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
+#include "exchange/exchange_state.h"
 
 namespace vl::exchange {
 

@@ -10,6 +10,7 @@
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
+#include "exchange/exchange_state.h"
 
 namespace vl::exchange {
 

@@ -10,7 +10,7 @@
 #include "exchange/shapefile_walk.h"
 #include "exchange/svg3d_script.h"
 #include "exchange/xml_export.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "platform/prompter.h"
 
 namespace vl::exchange {

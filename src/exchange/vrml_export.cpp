@@ -7,7 +7,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "exchange/export_file.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 
 namespace vl::exchange {
 

@@ -4,17 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/xml_text.h"
+
 namespace vl {
 
 struct SurveyObject;
 
 namespace exchange {
 
-// Text that can stand between two XML tags or inside a quoted attribute value: "&", "<" and ">" as
-// entities, the Slovenian and German letters as plain letters ("č" -> "c", "đ" -> "dj", "ö" -> "oe",
-// "ß" -> "ss"), "×" -> "*", "÷" -> "/". Characters XML cannot hold at all (control characters other
-// than tab and line breaks, invalid UTF-8 bytes) are left out, so the document stays well-formed.
-std::string EscapeXmlText(std::string_view text);
+// The escaping of free text (core/text/xml_text.h), as the exporters have always called it.
+using text::EscapeXmlText;
 
 inline constexpr const char* kXmlSaveFilter = "Extensible Markup Language (*.xml)|*.xml";
 

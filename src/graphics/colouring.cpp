@@ -1,4 +1,4 @@
-#include "graphics/colouring.h"
+#include "state/colouring.h"
 
 #include <algorithm>
 #include <cmath>

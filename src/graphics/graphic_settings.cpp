@@ -1,4 +1,4 @@
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 
 #include <cmath>
 

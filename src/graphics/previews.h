@@ -4,7 +4,7 @@
 // Drawn through the Canvas in window twips, so the window's QPainter target and the tests' recording
 // canvas see the same calls.
 
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/output/canvas.h"
 
 namespace vl {

@@ -5,7 +5,7 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"

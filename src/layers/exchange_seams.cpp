@@ -6,6 +6,8 @@
 #include "core/workspace.h"
 #include "layers/coordinate_conversion.h"
 #include "layers/grid_readers.h"
+#include "exchange/exchange_state.h"
+#include "layers/layer_state.h"
 
 namespace vl::layers {
 

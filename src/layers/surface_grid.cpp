@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/text/number.h"
-#include "graphics/colour.h"
+#include "state/colour.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
 

@@ -9,8 +9,8 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
-#include "mainwindow/mailboxes.h"
-#include "mainwindow/requests.h"
+#include "state/mailboxes.h"
+#include "state/requests.h"
 #include "platform/prompter.h"
 
 namespace vl {

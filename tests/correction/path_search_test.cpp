@@ -9,7 +9,7 @@
 #include "correction/loop_commands.h"
 #include "correction/path_search.h"
 #include "correction_fixture.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 
 namespace vl::testing {
 namespace {

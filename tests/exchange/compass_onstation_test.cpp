@@ -13,6 +13,7 @@
 #include "exchange/exchange_commands.h"
 #include "exchange/onstation.h"
 #include "support/outside_tools.h"
+#include "exchange/exchange_state.h"
 
 namespace vl::exchange {
 namespace {

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
+#include "exchange/exchange_state.h"
 
 namespace vl::exchange {
 namespace {

@@ -11,6 +11,7 @@
 #include "exchange/gpx.h"
 #include "layers/coordinate_conversion.h"
 #include "layers/exchange_seams.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 using namespace vl::layers;

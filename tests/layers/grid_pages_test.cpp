@@ -26,6 +26,7 @@
 #include "views/plan/plan_renderer.h"
 #include "views/profile/profile_export.h"
 #include "views/profile/profile_view.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 namespace {

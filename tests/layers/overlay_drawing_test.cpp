@@ -10,7 +10,7 @@
 
 #include "core/files/output_sink.h"
 #include "core/workspace.h"
-#include "layers/overlay_drawing.h"
+#include "views/layers/overlay_drawing.h"
 #include "layers/point_table.h"
 #include "support/outside_tools.h"
 #include "views/output/view_file_checks.h"
@@ -24,6 +24,7 @@
 #include "views/plan/plan_renderer.h"
 #include "views/profile/profile_export.h"
 #include "views/profile/profile_view.h"
+#include "layers/layer_state.h"
 
 namespace vl::layers {
 namespace {

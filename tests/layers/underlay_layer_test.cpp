@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/workspace.h"
-#include "layers/underlay_layer.h"
+#include "views/layers/underlay_layer.h"
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/recording_canvas.h"
@@ -11,6 +11,7 @@
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_view.h"
 #include "views/profile/profile_view.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 using namespace vl::layers;

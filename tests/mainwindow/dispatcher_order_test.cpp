@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 
 namespace vl::testing {
 namespace {

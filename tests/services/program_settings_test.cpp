@@ -252,7 +252,7 @@ TEST(CommandLine, PathsAreTakenAsGiven) {
 } // namespace
 } // namespace vl
 
-#include "services/startup.h"
+#include "services/startup/startup.h"
 
 namespace vl {
 namespace {

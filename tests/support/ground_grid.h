@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "core/workspace.h"
+#include "layers/layer_state.h"
 
 namespace vl::testing {
 

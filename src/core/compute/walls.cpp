@@ -22,11 +22,12 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-// Whether the shots' own switches override the graphic settings. The "Upoštevaj stikala" item of the
-// first open drawing window (plan, profile, extended profile) decides; with no drawing window open the
-// switches are obeyed. No drawing window records that item in the workspace yet, so they are obeyed.
+// Whether the shots' own switches override the graphic settings. "Upoštevaj stikala" is one setting
+// of the drawing windows (plan, profile, extended profile) and decides while any of them is open; with
+// no drawing window open the switches are obeyed.
 bool ObeyShotSwitches(const Workspace& ws) {
-    return ws.viewChecks.stikala;
+    const bool viewOpen = ws.mail.tloris.open || ws.mail.profil.open || ws.extendedProfileOpen;
+    return viewOpen ? ws.viewChecks.stikala : true;
 }
 
 // One passage dimension as read: a negative value counts as 0 but the text still counts as present.

@@ -5,7 +5,6 @@
 
 #include "core/model/survey.h"
 #include "core/text/number.h"
-#include "core/workspace.h"
 
 namespace vl {
 
@@ -177,14 +176,6 @@ std::string ParseSwitchText(std::string_view text) {
     }
     if (marker) record[kSwMarker - 1] = 1;
     return record;
-}
-
-void ParseSwitchText(Workspace& ws, int shot, const std::string& text) {
-    const int j = ws.store.currentobject;
-    if (j < 1 || j > ws.store.objectcount()) return;
-    SurveyObject& o = ws.store.object(j);
-    if (shot < 1 || shot > o.shotcount()) return;
-    o.shot(shot).shotswitches = ParseSwitchText(text);
 }
 
 std::string DecodeSwitchRecord(const std::string& record) {

@@ -55,7 +55,7 @@ std::string PadSwitchRecord(std::string record);
 // case-sensitive, later tokens win, tokens that match nothing are skipped in silence.
 std::string ParseSwitchText(std::string_view text);
 // Stores the record of `text` as the switch record of shot `shot` of the current object. A shot or
-// current object outside the store changes nothing.
+// current object outside the store changes nothing. Defined in core/compute/switch_text.cpp.
 void ParseSwitchText(Workspace& ws, int shot, const std::string& text);
 
 // The switch text of a record: one "key; " or "key=value; " token per set position, "" for a record

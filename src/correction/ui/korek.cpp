@@ -10,7 +10,7 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "services/messages.h"

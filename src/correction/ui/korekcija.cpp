@@ -20,7 +20,7 @@
 #include "core/workspace.h"
 #include "correction/correction_window.h"
 #include "correction/loop_commands.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
@@ -36,9 +36,8 @@ const char* const kTitle = "Korekcija";
 
 // Texts with diacritics that the plain-letters mode rewrites.
 const PlainLetterList kPlainLetters = {
-    "mnufix", "mnutocke", "mnuoznake", "mnuvizure", "mnunas", "mnureset", "nasravnilo", "naszoom", "nassmer",
-    "nasvrtenje", "nasnagibanje", "mnupol2", "mnudef2", "mnuizborstart", "mnuizborcilj", "mnuizborsidra",
-    "mnukordt", "mnudef00", "mnudef0",
+    "mnufix", "mnutocke", "mnuoznake", "mnuvizure", "mnunas", "mnureset", "nasravnilo", "nassmer",
+    "nasvrtenje", "mnuizborstart", "mnuizborcilj", "mnuizborsidra", "mnukordt", "mnudef00", "mnudef0",
     "mnupos", "mnupoll", "mnuc", "ko1", "ko2", "ko3", "mnuprogram", "mnupomoc", "mnumagiczanka",
     "mnuverigamin", "mndiskrepvse", "tip:tbtocke", "tip:tbglava", "tip:tbsidro", "tip:tbhelp", "tip:tbok",
     "StatusBar1#5"};
@@ -827,33 +826,3 @@ void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(co
 
 } // namespace vl
 
-#include <QPointer>
-
-#include "correction/ui/dis.h"
-#include "correction/ui/korek.h"
-#include "correction/ui/kortocka.h"
-#include "mainwindow/ui/main.h"
-
-namespace vl {
-
-void RegisterCorrectionDialogs(Workspace& ws, Main& main) {
-    auto show = [mp = QPointer<Main>(&main)](const std::string& name) { return mp && mp->ShowWindow(name); };
-    main.RegisterWindow("korekcija", [&ws, show](Main& m) -> QWidget* {
-        auto* k = new Korekcija(ws, show);
-        // The correction window is a top-level window of its own and can outlive the main window
-        // (a late activation while the program shuts down): it then has nothing left to unload.
-        k->closeWindow = [main = QPointer<Main>(&m)](const std::string& name) {
-            if (main) main->UnloadWindow(name);
-        };
-        return k;
-    });
-    main.RegisterWindow("korek", [&ws, show](Main&) -> QWidget* { return new Korek(ws, show); });
-    main.RegisterWindow("kortocka", [&ws, show](Main&) -> QWidget* { return new Kortocka(ws, show); });
-    main.RegisterWindow("dis", [&ws, show](Main&) -> QWidget* {
-        // The correction window marks its opening in its own tag; any other caller is the window
-        // that was active when the dialog was asked for.
-        return new Dis(ws, MisclosureDialogOpener(ws, QApplication::activeWindow()), show);
-    });
-}
-
-} // namespace vl

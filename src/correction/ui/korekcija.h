@@ -133,8 +133,4 @@ void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(co
 } // namespace vl
 
 namespace vl {
-class Main;
-// Registers the correction window and its dialogs ("korekcija", "korek", "kortocka", "dis") with
-// the main window, which creates them on first use.
-void RegisterCorrectionDialogs(Workspace& ws, Main& main);
 } // namespace vl

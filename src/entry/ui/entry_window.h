@@ -4,18 +4,29 @@
 // puppet cycle and typing into a grid through the edit box.
 
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStyle>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "mainwindow/entry_grid.h"
+#include "platform/qt/wheel_hook.h"
+#include "platform/qt/window_host.h"
 
 class QAbstractItemModel;
 class QAction;
+class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
+class QModelIndex;
 class QToolBar;
 class QObject;
 class QTableView;
@@ -26,6 +37,8 @@ namespace vl {
 struct EntryWindowState;
 struct Workspace;
 class VnosHost;
+class Navezava;
+class SwitchMenus;
 
 // A label and a text box placed at twips rectangles; the box's events go to `filter`.
 QLabel* MakeTwipsLabel(QWidget* parent, const char* name, const char* text, double left, double top,
@@ -43,7 +56,7 @@ struct ToolbarButton {
     const char* tip;
     QStyle::StandardPixmap icon;
 };
-QToolBar* MakeEntryToolbar(QWidget* parent, std::initializer_list<ToolbarButton> buttons,
+QToolBar* MakeEntryToolbar(QWidget* parent, const std::vector<ToolbarButton>& buttons,
                            const std::function<void(const QString& key)>& click);
 
 // A grid view as the entry windows use it: no editor of its own (typing goes through the edit box),
@@ -81,5 +94,171 @@ void ForgetEntryWindow(EntryWindowState& state);
 // runs after every accepted character.
 void TypeIntoEditBox(QLineEdit* pisi, std::string& pisiTag, const QString& text,
                      const std::function<void()>& writeBack);
+
+// A control's designed place, in twips: left, top, width, height.
+struct TwipsPlace {
+    double l, t, w, h;
+};
+
+// The places of the header row both entry windows share, from "Vnos:" to the fixed point's Z box.
+struct HeaderPlaces {
+    TwipsPlace label1, pisi, klabel, ime, label12, fixt, label13, fixx, label14, fixz, label15, fixy;
+};
+
+// What the shot-entry and the coordinate-entry window have in common: the header boxes above the
+// grid, the toolbar's and the menus' shared items, the connections/shots grid `tabela` with its
+// cursor, the grid keys both know, copying out of a text box, the link dialog, the live-view menus,
+// the switch menus and the closing. Each window builds the rest itself and answers the hooks below.
+class EntryWindowBase : public QMainWindow, public ActivatedWindow, public WheelAware, public EntryGrid {
+    Q_OBJECT
+  public:
+    // `title` heads the window's messages ("Urejanje vizur", "Urejanje koordinat").
+    EntryWindowBase(Workspace& ws, VnosHost* host, QWidget* parent, const char* title);
+
+    // ---- EntryGrid: the header boxes ----
+    std::string HeaderField(EntryHeaderField field) const override;
+
+    // ---- window state ----
+    std::string Tag;             // request word: "main" (load), "psetup"
+    std::string zakljucivnosTag; // changed mark: "!" while edits are not committed
+    std::string mnuzaokroziTag;  // rounding decimals
+    std::string mnunajdiTag;     // last search text
+    std::string pisiTag;         // "nova": the edit box still holds the text of the cell just entered
+    std::string Label1Tag;       // what the edit box is bound to
+
+    // Moving corner of the grid's selection, in grid coordinates.
+    int RowSel() const;
+    int ColSel() const;
+
+    // ---- controls (names as the program has always called them) ----
+    QToolBar* Toolbar1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* pisi = nullptr;
+    QLabel* klabel = nullptr;
+    QLineEdit* ime = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* fixt = nullptr;
+    QLabel* Label13 = nullptr;
+    QLineEdit* fixx = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* fixz = nullptr;
+    QLabel* Label15 = nullptr;
+    QLineEdit* fixy = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label16 = nullptr;
+    QLineEdit* komentar = nullptr;
+    QTableView* tabela = nullptr;
+
+    // Menus both windows have.
+    QMenu *mnuobjekt = nullptr, *mnuuredi = nullptr, *mnup = nullptr, *mnuorodja = nullptr,
+          *mnuinfo = nullptr;
+    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr,
+            *mnuprint = nullptr;
+    QAction* zakljucivnos = nullptr;
+    QAction *mnucopy = nullptr, *mnupaste = nullptr, *mnunajdi = nullptr, *mnustevilo = nullptr,
+            *mnupredpona = nullptr;
+    QAction* mnured = nullptr;
+    QAction *mnurazdaljatock = nullptr, *mnunavezi = nullptr, *mnuavto = nullptr;
+    QAction *mnutloris = nullptr, *mnuprofil = nullptr, *mnuiprofil = nullptr;
+    QAction *mnuhelp = nullptr, *mnuabout = nullptr;
+    SwitchMenus* stikala = nullptr; // the menu "Stikala" (`mnus`)
+    QMenu* mnus() const;
+    QAction* ToolbarButton(const QString& key) const;
+
+    // Editor puppet states of the three live-view menus (tags of mnutloris, mnuprofil, mnuiprofil).
+    std::string& mnutlorisTag();
+    std::string& mnuprofilTag();
+    std::string& mnuiprofilTag();
+    // "Natisni tabelo": the listing print dialog prints this window's table (its caller tag is the
+    // window's name).
+    void PrintTable();
+
+    // ---- what each window answers ----
+    // Returns false when the closing is refused.
+    virtual bool Form_Unload() = 0;
+    // The window's key handlers: KeyDown sees every key first; true when the key is used up.
+    virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) = 0;
+    virtual void Form_KeyPress(const QString& text) = 0;
+    virtual void tabela_EnterCell() = 0;
+    virtual void tabela_LeaveCell(int row, int col) = 0;
+    virtual void Toolbar1_ButtonClick(const QString& key) = 0;
+    virtual void SetSwitchToken(const std::string& key, int value) = 0;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    // The window's slot in the workspace (open flag, object code, live-view marks).
+    virtual EntryWindowState& EntryState() = 0;
+    virtual bool IsTextBox(const QWidget* w) const = 0;
+    virtual QWidget* ActiveControl() const = 0;
+    virtual void WriteBackPisi() = 0;
+    virtual void PuppetToggled(QAction* item, std::string& tag) = 0;
+    virtual void SklopToggled(int g) = 0;
+    virtual void AppendRowAtEnd() = 0; // Ctrl with an add key
+    virtual void DropLastRow() = 0;    // Ctrl with a drop key
+    virtual void EnterKey() = 0;
+    // The text of the declination box; the windows without one commit none.
+    virtual std::string DeclinationText() const { return {}; }
+
+    // Building: the toolbar from the buttons between "Odstrani vrstice" and the printing ones; the
+    // header row; the grid's cell events; the menus' shared items.
+    void MakeToolbar(std::initializer_list<vl::ToolbarButton> middle);
+    void MakeHeaderBoxes(const HeaderPlaces& p);
+    void ConnectCellEvents();
+    void AddObjectMenuHead(QMenuBar* bar);
+    QAction* AddGroupItem(int g, const QString& caption);
+    void BindPuppetItems();
+    void BindSwitchMenus(QMenuBar* bar, const QString& resetName, const QString& radialName,
+                         const std::function<void()>& onReset);
+    void AddInfoMenu(QMenuBar* bar);
+    // The menu items and buttons that open other windows are enabled when those windows exist.
+    void EnableNeighbourMenus();
+    // The edit box and the comment box reach to the window's right edge (W in twips), but never end
+    // left of the fixed point's Z box.
+    void FitEditBoxes(double W, const TwipsPlace& fixyPlace, const TwipsPlace& pisiPlace,
+                      const TwipsPlace& komentarPlace);
+    // A grid column's width in twips: as it was set when the view still shows that, else from pixels.
+    int ColumnWidthTwips(int c, int setTwips) const;
+    // The cell becomes current and the selection shrinks to it.
+    void SetCurrentIndex(const QModelIndex& idx);
+
+    // Events: copy and paste of the text boxes go through the program's clipboard; a key pressed in a
+    // grid or a text box (true when used up); a focus change to a popup or another window.
+    bool BoxCopyPaste(QObject* watched, QEvent* event) const;
+    bool GridKeyPress(QKeyEvent* ke, bool grid);
+    static bool PopupFocusChange(QEvent* event);
+    // Ctrl with an add or drop key, and Enter; true when the key was one of them.
+    bool RowEndKey(int key, Qt::KeyboardModifiers modifiers);
+
+    bool ShowNamed(const std::string& name);
+    bool HasNamed(const std::string& name);
+    void Message(const std::string& text);
+    void LimitMessage(); // the grid is full
+    // An edit drops the live views' marks; the views follow again after the next commit.
+    void ClearPuppetTags();
+    bool PuppetsIdle();
+    // The "Stikala" menu shows the switches of the current row.
+    void ApplyRowSwitches(const std::string& switchText);
+    // Copying: the clipboard is emptied, a text box copies its selected text; returns the control a
+    // grid copy comes from (nullptr when there is nothing more to copy).
+    QWidget* BeginCopy();
+    void CopyText(const std::string& text);
+    std::string PastedText() const; // "" without a clipboard
+    // The link dialog, opened anew under the caller's tag: it edits the object `editedId` names and
+    // writes the link it makes with `writeLink`.
+    void OpenLinkDialog(const std::string& tag, const std::function<std::string()>& editedId,
+                        const std::function<void(const std::string& link)>& writeLink);
+
+    Workspace& ws_;
+    VnosHost* host_;
+    const char* title_;
+    QWidget* central_ = nullptr;
+    bool loading_ = false; // no cell events while a grid is being filled
+    bool closing_ = false;
+    int widthTwips_ = 0, heightTwips_ = 0;
+    QPointer<QWidget> navezava_;
+};
 
 } // namespace vl

@@ -25,20 +25,15 @@
 #include "entry/cell_rules.h"
 #include "entry/numbering.h"
 #include "entry/shot_transforms.h"
-#include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
-#include "entry/ui/entry_window.h"
-#include "entry/ui/navezava.h"
-#include "entry/ui/switch_menus.h"
 #include "entry/ui/table_layout_dialog.h"
-#include "mainwindow/requests.h"
-#include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/stored_geometry.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
+#include "state/requests.h"
 
 namespace vl {
 
@@ -46,12 +41,9 @@ using namespace entry;
 
 namespace {
 const char* const kTitle = "Urejanje vizur";
-const char* const kLimitText = "Število vizur je omejeno na 65025.";
 
 // Designed places of the controls, in twips: left, top, width, height.
-struct Place {
-    double l, t, w, h;
-};
+using Place = TwipsPlace;
 constexpr Place kToolbar{0, 15, 4215, 420};
 constexpr Place kLabel1{4440, 120, 645, 225};
 constexpr Place kPisi{5160, 105, 4590, 285};
@@ -70,10 +62,6 @@ constexpr Place kDec{8600, 750, 750, 285};
 constexpr Place kLabel16{105, 1230, 855, 225};
 constexpr Place kKomentar{960, 1200, 8850, 285};
 constexpr Place kTabela{105, 1650, 9705, 2565};
-
-bool IsPopupReason(Qt::FocusReason r) {
-    return r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -144,7 +132,7 @@ void ShotTableModel::Reset(const std::function<void()>& change) {
 // ---------------------------------------------------------------------------------------------
 // Window
 
-Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent), ws_(ws), host_(host) {
+Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws, host, parent, kTitle) {
     setObjectName(QStringLiteral("vnos"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Urejanje vizur"));
@@ -159,40 +147,15 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     };
 
     // Toolbar, keyed buttons in their order; "s1" and "s3" carry no action.
-    Toolbar1 = MakeEntryToolbar(central_,
-                                {
-                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
-                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
-                                    {"s1", "", QStyle::SP_CustomBase},
-                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
-                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
-                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
-                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
-                                    {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
-                                    {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
-                                    {"s3", "", QStyle::SP_CustomBase},
-                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
-                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
-                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
-                                },
-                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
-    Line1 = new QFrame(central_);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
-    Label1 = label("Label1", "Vnos:", kLabel1, Qt::AlignRight);
-    pisi = box("pisi", kPisi);
-    klabel = label("klabel", "Ime objekta", kKlabel);
+    MakeToolbar({
+        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+        {"gauto", "Avtomatsko stevilčenje točk", QStyle::SP_ArrowDown},
+        {"gpotop", "Potapljaška vizura", QStyle::SP_ArrowUp},
+    });
+    MakeHeaderBoxes(
+        {kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15, kFixy});
     klabel->installEventFilter(this);
-    ime = box("ime", kIme);
-    Label12 = label("Label12", "Fiksna točka", kLabel12);
-    fixt = box("fixt", kFixt);
-    Label13 = label("Label13", "Horizontalnost (X)", kLabel13);
-    fixx = box("fixx", kFixx);
-    Label14 = label("Label14", "Transverzalnost (Y)", kLabel14);
-    fixz = box("fixz", kFixz);
-    Label15 = label("Label15", "Vertikalnost (Z)", kLabel15);
-    fixy = box("fixy", kFixy);
     Label2 = label("Label2", "Odklon smeri", kLabel2);
     dec = box("dec", kDec);
     Label16 = label("Label16", "Pritikline", kLabel16);
@@ -201,12 +164,7 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     model = new ShotTableModel(grid, this);
     tabela = MakeEntryGrid(central_, "tabela", model, kTabela.l, kTabela.t, kTabela.w, kTabela.h, this);
     model->setParent(tabela);
-    connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex& prev) {
-                if (loading_) return;
-                if (prev.isValid()) tabela_LeaveCell(prev.row() + 1, prev.column());
-                if (cur.isValid()) tabela_EnterCell();
-            });
+    ConnectCellEvents();
 
     connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
     for (QLineEdit* b : {fixt, fixx, fixy, fixz, dec})
@@ -214,25 +172,13 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
 
     // Menus.
     QMenuBar* bar = menuBar();
+    AddObjectMenuHead(bar);
     auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnos::*handler)(),
                     const QKeySequence& key = {}) {
         QAction* a = AddMenuItem(m, name, caption, key);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    mnuobjekt = bar->addMenu(QStringLiteral("Objekt"));
-    mnuobjekt->setObjectName(QStringLiteral("mnuobjekt"));
-    mnutloriscall = item(mnuobjekt, "mnutloriscall", "Tloris", nullptr, QKeySequence(Qt::Key_F1));
-    mnuprofilcall = item(mnuobjekt, "mnuprofilcall", "Profil", nullptr, QKeySequence(Qt::Key_F2));
-    mnuiprofilcall =
-        item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
-    connect(mnutloriscall, &QAction::triggered, this, [this] { ShowNamed("tloris"); });
-    connect(mnuprofilcall, &QAction::triggered, this, [this] { ShowNamed("profil"); });
-    connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
-    mnuobjekt->addSeparator();
-    mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
-    connect(mnuprint, &QAction::triggered, this, [this] { PrintTable(); });
-    mnuobjekt->addSeparator();
     zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnos::zakljucivnos_Click);
     mnusave = item(mnuobjekt, "mnusave", "Shrani", &Vnos::mnusave_Click, QKeySequence(Qt::CTRL | Qt::Key_S));
 
@@ -256,13 +202,8 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
 
     mnup = bar->addMenu(QStringLiteral("Pogled"));
     mnup->setObjectName(QStringLiteral("mnup"));
-    for (int g = 1; g <= kGroupCount; ++g) {
-        QAction* a = mnup->addAction(Q(GroupCaption(g)));
-        a->setObjectName(QStringLiteral("mnusklop(%1)").arg(g));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, g] { SklopToggled(g); });
-        mnusklop[static_cast<std::size_t>(g)] = a;
-    }
+    for (int g = 1; g <= kGroupCount; ++g)
+        mnusklop[static_cast<std::size_t>(g)] = AddGroupItem(g, Q(GroupCaption(g)));
     mnup->addSeparator();
     mnured = item(mnup, "mnured", "Tabela po meri", &Vnos::mnured_Click);
 
@@ -280,25 +221,11 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : QMainWindow(parent)
     mnutloris = item(mnuorodja, "mnutloris", "Tloris - marioneta", nullptr);
     mnuprofil = item(mnuorodja, "mnuprofil", "Profil - marioneta", nullptr);
     mnuiprofil = item(mnuorodja, "mnuiprofil", "Iztegnjeni profi - marioneta", nullptr);
-    for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) {
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] {
-            PuppetToggled(a, a == mnutloris   ? mnutlorisTag()
-                             : a == mnuprofil ? mnuprofilTag()
-                                              : mnuiprofilTag());
-        });
-    }
+    BindPuppetItems();
 
-    stikala = new SwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"), this);
-    stikala->setToken = [this](const std::string& key, int value) { SetSwitchToken(key, value); };
-    stikala->onReset = [this] { mnustreset_Click(); };
-
-    mnuinfo = bar->addMenu(QStringLiteral("Info"));
-    mnuinfo->setObjectName(QStringLiteral("mnuinfo"));
-    mnuhelp = item(mnuinfo, "mnuhelp", "Pomoč", nullptr);
-    mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
-    connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
-    connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
+    BindSwitchMenus(bar, QStringLiteral("mnustreset"), QStringLiteral("stradialna"),
+                    [this] { mnustreset_Click(); });
+    AddInfoMenu(bar);
 
     Form_Load();
 }
@@ -315,24 +242,8 @@ Vnos::~Vnos() {
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
-QMenu* Vnos::mnus() const {
-    return stikala->mnus;
-}
-
-QAction* Vnos::ToolbarButton(const QString& key) const {
-    for (QAction* a : Toolbar1->actions())
-        if (a->objectName() == key) return a;
-    return nullptr;
-}
-
-std::string& Vnos::mnutlorisTag() {
-    return ws_.shotEntry.puppetPlan;
-}
-std::string& Vnos::mnuprofilTag() {
-    return ws_.shotEntry.puppetProfile;
-}
-std::string& Vnos::mnuiprofilTag() {
-    return ws_.shotEntry.puppetExtended;
+EntryWindowState& Vnos::EntryState() {
+    return ws_.shotEntry;
 }
 
 bool Vnos::autoNumbering() const {
@@ -345,9 +256,7 @@ void Vnos::Form_Load() {
     SettingsStore* st = ws_.settingsStore;
     grid.map = LoadColumnMap(st);
     ws_.shotEntry.open = true;
-    ws_.shotEntry.puppetPlan.clear();
-    ws_.shotEntry.puppetProfile.clear();
-    ws_.shotEntry.puppetExtended.clear();
+    ClearPuppetTags();
     // 281 screen pixels wide whatever the resolution, unless the style's buttons need more to show all
     // of them (it ends before the "Vnos:" caption in any case).
     Toolbar1->setGeometry(Twips(kToolbar.l), TwipsY(kToolbar.t),
@@ -377,15 +286,7 @@ void Vnos::Form_Load() {
     // Windows that do not exist in this program yet stay visible but disabled.
     mnuprint->setEnabled(HasNamed("psetup"));
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(HasNamed("psetup"));
-    mnuhelp->setEnabled(HasNamed("help"));
-    ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
-    mnuabout->setEnabled(HasNamed("predstavitev"));
-    ToolbarButton(QStringLiteral("ginfo"))->setEnabled(mnuabout->isEnabled());
-    mnutloriscall->setEnabled(HasNamed("tloris"));
-    mnuprofilcall->setEnabled(HasNamed("profil"));
-    mnuiprofilcall->setEnabled(HasNamed("iprofil"));
-    mnurazdaljatock->setEnabled(HasNamed("dalja"));
-    ToolbarButton(QStringLiteral("grazdalja"))->setEnabled(mnurazdaljatock->isEnabled());
+    EnableNeighbourMenus();
     mnus()->setEnabled(false);
 
     loading_ = true;
@@ -412,14 +313,7 @@ void Vnos::Form_Resize() {
     // Heights here are those of the client area below the menu bar: the grid fills it to a margin.
     if (H > kTabela.t + 1000 - 850)
         tabela->resize(tabela->width(), std::max(TwipsY(150), TwipsY(H - kTabela.t - 105)));
-    const double fixyRight = kFixy.l + kFixy.w;
-    if (fixyRight + 230 > W) {
-        pisi->resize(Twips(fixyRight - kPisi.l), pisi->height());
-        komentar->resize(Twips(fixyRight - kKomentar.l), komentar->height());
-    } else {
-        pisi->resize(Twips(W - kPisi.l - 230), pisi->height());
-        komentar->resize(Twips(W - kKomentar.l - 230), komentar->height());
-    }
+    FitEditBoxes(W, kFixy, kPisi, kKomentar);
 }
 
 void Vnos::resizeEvent(QResizeEvent* event) {
@@ -429,11 +323,7 @@ void Vnos::resizeEvent(QResizeEvent* event) {
 
 std::array<int, kGridColumns> Vnos::CurrentWidthsTwips() const {
     std::array<int, kGridColumns> w{};
-    for (int c = 0; c < kGridColumns; ++c) {
-        const int px = tabela->columnWidth(c);
-        w[c] = px == Twips(widthsTwips_[c]) ? widthsTwips_[c]
-                                            : ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
-    }
+    for (int c = 0; c < kGridColumns; ++c) w[c] = ColumnWidthTwips(c, widthsTwips_[c]);
     return w;
 }
 
@@ -467,21 +357,6 @@ bool Vnos::Form_Unload() {
     return true;
 }
 
-void Vnos::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void Vnos::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
-}
-
 // ---- activation and loading ---------------------------------------------------------------------
 
 void Vnos::Form_Activate() {
@@ -490,7 +365,7 @@ void Vnos::Form_Activate() {
     if (st.puppetPlan == "+" || st.puppetProfile == "+" || st.puppetExtended == "+") ws_.shotEntry.row = Row();
     HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
-    if (mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty()) {
+    if (PuppetsIdle()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
         Label15->setText(Q(ws_.settings.koz));
@@ -540,24 +415,8 @@ void Vnos::LoadCurrentObject() {
 
 // ---- EntryGrid ---------------------------------------------------------------------------------
 
-std::string Vnos::HeaderField(EntryHeaderField field) const {
-    switch (field) {
-    case EntryHeaderField::kIme:
-        return S(ime->text());
-    case EntryHeaderField::kFixt:
-        return S(fixt->text());
-    case EntryHeaderField::kFixx:
-        return S(fixx->text());
-    case EntryHeaderField::kFixy:
-        return S(fixy->text());
-    case EntryHeaderField::kFixz:
-        return S(fixz->text());
-    case EntryHeaderField::kDec:
-        return S(dec->text());
-    case EntryHeaderField::kKomentar:
-        return S(komentar->text());
-    }
-    return {};
+std::string Vnos::DeclinationText() const {
+    return S(dec->text());
 }
 
 std::string Vnos::Field(int row, int k) const {
@@ -587,22 +446,10 @@ int Vnos::Col() const {
     return i.isValid() ? i.column() : 1;
 }
 
-int Vnos::RowSel() const {
-    return SelectionCorner(tabela).first;
-}
-int Vnos::ColSel() const {
-    return SelectionCorner(tabela).second;
-}
-
 void Vnos::SetCurrentCell(int row, int col) {
     row = std::clamp(row, 1, grid.RowCount());
     col = std::clamp(col, 1, kFieldCount);
-    QModelIndex idx = Index(row, col);
-    if (tabela->currentIndex() == idx) {
-        tabela->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect);
-        return;
-    }
-    tabela->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    SetCurrentIndex(Index(row, col));
 }
 
 void Vnos::SetCurrentSilently(int row, int col) {
@@ -649,15 +496,9 @@ void Vnos::WriteBackPisi() {
     model->CellsChanged(r, c, r, c);
 }
 
-void Vnos::ClearPuppetTags() {
-    mnuiprofilTag().clear();
-    mnuprofilTag().clear();
-    mnutlorisTag().clear();
-}
-
 void Vnos::ShowRowSwitches() {
     mnus()->setEnabled(Col() == grid.map.red[kSwitches]);
-    stikala->Apply(SwitchMenuStateFromText(grid.Text(Row(), kSwitches)));
+    ApplyRowSwitches(grid.Text(Row(), kSwitches));
 }
 
 void Vnos::tabela_EnterCell() {
@@ -741,29 +582,13 @@ void Vnos::HeaderLostFocus() {
 bool Vnos::eventFilter(QObject* watched, QEvent* event) {
     if (!tabela) return QMainWindow::eventFilter(watched, event); // being destroyed
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The window's copy and paste serve the text boxes too, through the program's clipboard.
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (IsTextBox(qobject_cast<QWidget*>(watched)) &&
-            (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)))
-            return true;
+    case QEvent::ShortcutOverride:
+        if (BoxCopyPaste(watched, event)) return true;
         break;
-    }
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
         if (watched != tabela && !IsTextBox(qobject_cast<QWidget*>(watched))) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
-        if (watched == tabela) {
-            const QString t = ke->text();
-            const bool printable = !t.isEmpty() && t.at(0).isPrint() &&
-                                   !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            if (printable) {
-                Form_KeyPress(t);
-                return true;
-            }
-        }
+        if (GridKeyPress(static_cast<QKeyEvent*>(event), watched == tabela)) return true;
         break;
-    }
     case QEvent::FocusIn:
         if (watched == tabela)
             tabela_GotFocus();
@@ -771,8 +596,7 @@ bool Vnos::eventFilter(QObject* watched, QEvent* event) {
             pisi_GotFocus();
         break;
     case QEvent::FocusOut: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        if (IsPopupReason(fe->reason())) break;
+        if (PopupFocusChange(event)) break;
         QWidget* next = QApplication::focusWidget();
         if (watched == tabela) {
             tabela_LostFocus(next);
@@ -816,23 +640,7 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool ctrlAlone = CtrlAlone(modifiers);
-    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
-    const bool addKey = rowKey == GridRowKey::kAdd;
-    const bool dropKey = rowKey == GridRowKey::kDrop;
-    if (ctrlAlone && addKey) {
-        AppendRowAtEnd();
-        WriteBackPisi();
-        return true;
-    }
-    if (ctrlAlone && dropKey) {
-        DropLastRow();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        EnterKey();
-        WriteBackPisi();
-        return true;
-    }
+    if (RowEndKey(key, modifiers)) return true;
     if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
         grid.ClearBlock(Row(), Col(), RowSel(), ColSel());
         model->CellsChanged(Row(), Col(), RowSel(), ColSel());
@@ -863,10 +671,6 @@ bool Vnos::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete; // not for the view's own handling
 }
 
-void Vnos::LimitMessage() {
-    ShowMessage(ws_, kTitle, kLimitText, kOkOnly);
-}
-
 void Vnos::AfterRowsChanged(int row, int col) {
     SetCurrentCell(row, col);
     SetPisiFromCell();
@@ -883,13 +687,7 @@ void Vnos::AppendRowAtEnd() {
     if (autoNumbering()) {
         const std::string t = grid.Text(n - 1, kTo);
         std::string from, to;
-        if (IsDigitsOnly(t)) {
-            const double v = NumVal(t);
-            from = NumberText(v);
-            to = NumberText(v + 1);
-        } else {
-            NumberFromAbove(t, from, to);
-        }
+        NumbersAfter(t, from, to);
         grid.SetText(n, kFrom, from);
         grid.SetText(n, kTo, to);
         model->CellsChanged(n, 0, n, kFieldCount);
@@ -1002,34 +800,15 @@ void Vnos::PuppetCommitCheck() {
 
 // ---- other windows -----------------------------------------------------------------------------
 
-bool Vnos::ShowNamed(const std::string& name) {
-    return ShowNeighbour(host_, this, name);
-}
-
-bool Vnos::HasNamed(const std::string& name) {
-    return HasNeighbour(host_, this, name);
-}
-
-void Vnos::Message(const std::string& text) {
-    ShowMessage(ws_, kTitle, text, kOkOnly);
-}
-
 // ---- clipboard ---------------------------------------------------------------------------------
 
 void Vnos::mnucopy_Click() {
-    if (!ws_.clipboard) return;
-    ws_.clipboard->SetText({});
-    QWidget* a = ActiveControl();
-    if (IsTextBox(a)) {
-        ws_.clipboard->SetText(S(static_cast<QLineEdit*>(a)->selectedText()));
-    } else if (a == tabela) {
-        ws_.clipboard->SetText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
-    }
+    if (BeginCopy() == tabela) CopyText(grid.CopyBlock(Row(), Col(), RowSel(), ColSel()));
 }
 
 void Vnos::mnupaste_Click() {
     zakljucivnosTag = "!";
-    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    std::string text = PastedText();
     while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
     SetSelection(Row(), Col(), Row(), Col());
@@ -1243,27 +1022,13 @@ void Vnos::klabel_Click() {
 }
 
 void Vnos::mnunavezi_Click() {
-    zakljucivnosTag = "!";
-    if (navezava_) {
-        navezava_->close();
-        delete navezava_.data();
-    }
-    auto* dlg = new Navezava(ws_, this);
-    dlg->Tag = "vnos";
-    dlg->editedId = [this] { return ws_.shotEntry.klabel; };
-    dlg->writeLink = [this](const std::string& link) {
-        fixx->setText(Q(link));
-        fixy->setText(Q(link));
-        fixz->setText(Q(link));
-    };
-    navezava_ = dlg;
-    WindowHost::show(dlg);
-}
-
-// "Natisni tabelo": the listing print dialog prints this window's table.
-void Vnos::PrintTable() {
-    ws_.listingPrint.tag = "vnos";
-    ShowNamed("psetup");
+    OpenLinkDialog(
+        "vnos", [this] { return ws_.shotEntry.klabel; },
+        [this](const std::string& link) {
+            fixx->setText(Q(link));
+            fixy->setText(Q(link));
+            fixz->setText(Q(link));
+        });
 }
 
 void Vnos::Toolbar1_ButtonClick(const QString& key) {

@@ -9,29 +9,20 @@
 // The main window reads the grid through the EntryGrid interface this window implements.
 
 #include <QAbstractTableModel>
-#include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <memory>
 #include <string>
 
 #include "entry/shot_grid.h"
-#include "mainwindow/entry_grid.h"
-#include "platform/qt/wheel_hook.h"
-#include "platform/qt/window_host.h"
+#include "entry/ui/entry_window.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
-class QMenu;
-class QTableView;
-class QToolBar;
-class QFrame;
 
 namespace vl {
 
 struct Workspace;
-class SwitchMenus;
 class TableLayoutDialog;
 
 // What the window asks of the rest of the program: showing other windows. The main window provides
@@ -71,27 +62,21 @@ class ShotTableModel : public QAbstractTableModel {
     entry::ShotGrid& g;
 };
 
-class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, public EntryGrid {
+class Vnos : public EntryWindowBase {
     Q_OBJECT
   public:
     explicit Vnos(Workspace& ws, VnosHost* host = nullptr, QWidget* parent = nullptr);
     ~Vnos() override;
 
-    // ---- EntryGrid (read by the main window's commit) ----
-    std::string HeaderField(EntryHeaderField field) const override;
+    // ---- EntryGrid (read by the main window's commit; the header boxes are read by the base) ----
     int DataRowCount() const override { return grid.RowCount(); }
     // The text a row's field commits: the cell's own text once it has been written, else the value
     // the object held when it was loaded (for the switch field, that record's switch text).
     std::string Field(int row, int k) const override;
     const std::string* StoredSwitchRecord(int row) const override;
 
-    // ---- window state ----
-    std::string Tag;             // request word: "main" (load), "psetup"
-    std::string zakljucivnosTag; // changed mark: "!" while edits are not committed
-    std::string mnuzaokroziTag;  // the window's own rounding decimals (dive shot)
-    std::string mnunajdiTag;     // last search text
-    std::string pisiTag;         // "nova": the edit box still holds the text of the cell just entered
-    std::string Label1Tag;       // cell binding of the edit box: "row;col" while it is bound
+    // ---- window state (the base's mnuzaokroziTag: the window's own rounding decimals, dive shot;
+    // Label1Tag: cell binding of the edit box, "row;col" while it is bound) ----
     std::string navezavaTag;     // caller tag of the link dialog it opened
     bool autoNumbering() const;
 
@@ -103,58 +88,21 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     // Current cell and selection corner in grid coordinates (rows 1.., columns 0..15).
     int Row() const;
     int Col() const;
-    int RowSel() const;
-    int ColSel() const;
     void SetCurrentCell(int row, int col);                       // selection shrinks to the cell
     void SetSelection(int row, int col, int rowSel, int colSel); // current cell (row, col)
     int TopRow() const;
     void SetTopRow(int row);
 
-    // ---- controls (names as the program has always called them) ----
-    QToolBar* Toolbar1 = nullptr;
-    QFrame* Line1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* pisi = nullptr;
-    QLabel* klabel = nullptr;
-    QLineEdit* ime = nullptr;
-    QLabel* Label12 = nullptr;
-    QLineEdit* fixt = nullptr;
-    QLabel* Label13 = nullptr;
-    QLineEdit* fixx = nullptr;
-    QLabel* Label14 = nullptr;
-    QLineEdit* fixz = nullptr;
-    QLabel* Label15 = nullptr;
-    QLineEdit* fixy = nullptr;
-    QLabel* Label2 = nullptr;
+    // ---- controls of this window alone (the shared ones are the base's) ----
     QLineEdit* dec = nullptr;
-    QLabel* Label16 = nullptr;
-    QLineEdit* komentar = nullptr;
-    QTableView* tabela = nullptr;
     ShotTableModel* model = nullptr;
 
     // Menus.
-    QMenu *mnuobjekt = nullptr, *mnuuredi = nullptr, *mnup = nullptr, *mnuorodja = nullptr,
-          *mnuinfo = nullptr;
-    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr,
-            *mnuprint = nullptr;
-    QAction *zakljucivnos = nullptr, *mnusave = nullptr;
-    QAction *mnucopy = nullptr, *mnupaste = nullptr, *mnunajdi = nullptr, *vizdodaj = nullptr,
-            *vizodstrani = nullptr, *mnustevilo = nullptr;
-    QAction *mnuobrni1 = nullptr, *mnuobrni2 = nullptr, *mnuobrni = nullptr, *mnuzamenjaj = nullptr,
-            *mnupredpona = nullptr;
+    QAction* mnusave = nullptr;
+    QAction *vizdodaj = nullptr, *vizodstrani = nullptr;
+    QAction *mnuobrni1 = nullptr, *mnuobrni2 = nullptr, *mnuobrni = nullptr, *mnuzamenjaj = nullptr;
     std::array<QAction*, 7> mnusklop{}; // 1..6
-    QAction* mnured = nullptr;
-    QAction *mnurazdaljatock = nullptr, *mnunavezi = nullptr, *mnuavto = nullptr, *mnupotop = nullptr;
-    QAction *mnutloris = nullptr, *mnuprofil = nullptr, *mnuiprofil = nullptr;
-    QAction *mnuhelp = nullptr, *mnuabout = nullptr;
-    SwitchMenus* stikala = nullptr; // the menu "Stikala" (`mnus`)
-    QMenu* mnus() const;
-    QAction* ToolbarButton(const QString& key) const;
-
-    // Editor puppet states of the three live-view menus (tags of mnutloris, mnuprofil, mnuiprofil).
-    std::string& mnutlorisTag();
-    std::string& mnuprofilTag();
-    std::string& mnuiprofilTag();
+    QAction* mnupotop = nullptr;
 
     // ---- handlers ----
     void Form_Load();
@@ -162,20 +110,20 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     void Form_Deactivate() override;
     void Form_Resize();
     // Returns false when the closing is refused.
-    bool Form_Unload();
+    bool Form_Unload() override;
     void MouseWheel(int& Rotation) override;
     void LoadCurrentObject();
 
-    void tabela_EnterCell();
-    void tabela_LeaveCell(int row, int col);
+    void tabela_EnterCell() override;
+    void tabela_LeaveCell(int row, int col) override;
     void tabela_GotFocus();
     void tabela_LostFocus(QWidget* newFocus);
     void pisi_GotFocus();
     void pisi_Change();
     void pisi_Validate();
     // The window's key handlers: KeyDown sees every key first; true when the key is used up.
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void Form_KeyPress(const QString& text);
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void Form_KeyPress(const QString& text) override;
     void HeaderChange();
     void HeaderValidate(QLineEdit* box);
     void HeaderLostFocus();
@@ -207,33 +155,27 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     // The layout dialog, created on first use; destroyed when its layout has been applied.
     QPointer<TableLayoutDialog> vnosred;
     void klabel_Click();
-    void Toolbar1_ButtonClick(const QString& key);
-    void PrintTable(); // "Natisni tabelo"
+    void Toolbar1_ButtonClick(const QString& key) override;
     void Label16_Change();
 
     void ShowRowSwitches();
-    void SetSwitchToken(const std::string& key, int value);
+    void SetSwitchToken(const std::string& key, int value) override;
     void mnustreset_Click();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
-    bool IsTextBox(const QWidget* w) const;
-    QWidget* ActiveControl() const;
+    EntryWindowState& EntryState() override;
+    bool IsTextBox(const QWidget* w) const override;
+    QWidget* ActiveControl() const override;
+    std::string DeclinationText() const override;
     void SetPisiFromCell();
-    void WriteBackPisi();
-    void ClearPuppetTags();
-    void Message(const std::string& text);
-    void LimitMessage();
-    bool ShowNamed(const std::string& name);
-    bool HasNamed(const std::string& name);
-    void AppendRowAtEnd(); // Ctrl with an add key
-    void DropLastRow();    // Ctrl with a drop key
-    void EnterKey();
+    void WriteBackPisi() override;
+    void AppendRowAtEnd() override; // Ctrl with an add key
+    void DropLastRow() override;    // Ctrl with a drop key
+    void EnterKey() override;
     void ShowFromColumnOne(int row); // Enter: the row shown, the grid scrolled fully left
     void AfterRowsChanged(int row, int col);
     QModelIndex Index(int row, int col) const;
@@ -246,19 +188,12 @@ class Vnos : public QMainWindow, public ActivatedWindow, public WheelAware, publ
     bool InsertRowCommand(); // false at the limit
     void RemoveRowsCommand();
 
-    Workspace& ws_;
-    VnosHost* host_;
-    QWidget* central_ = nullptr;
-    bool loading_ = false; // no cell events while the grid is being filled
-    bool closing_ = false;
     std::array<int, entry::kGridColumns> widthsTwips_{}; // widths as set in twips (no pixel drift)
-    int widthTwips_ = 0, heightTwips_ = 0;
     // Checkable menu items whose mark has just been inverted by the user.
-    void PuppetToggled(QAction* item, std::string& tag);
+    void PuppetToggled(QAction* item, std::string& tag) override;
     void AvtoToggled();
-    void SklopToggled(int g);
+    void SklopToggled(int g) override;
     void SetCurrentSilently(int row, int col);
-    QPointer<QWidget> navezava_;
 };
 
 } // namespace vl

@@ -17,7 +17,6 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "core/model/switches.h"
 #include "core/text/letters.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -25,15 +24,10 @@
 #include "entry/coord_edit.h"
 #include "entry/coord_tools.h"
 #include "entry/numbering.h"
-#include "entry/switch_menu.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
-#include "entry/ui/entry_window.h"
-#include "entry/ui/navezava.h"
-#include "entry/ui/switch_menus.h"
 #include "entry/ui/table_layout_dialog.h"
-#include "mainwindow/requests.h"
-#include "platform/clipboard.h"
+#include "state/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
@@ -48,9 +42,7 @@ using namespace entry;
 namespace {
 const char* const kTitle = "Urejanje koordinat";
 
-struct Place {
-    double l, t, w, h;
-};
+using Place = TwipsPlace;
 constexpr Place kToolbar{0, 15, 3870, 420};
 constexpr Place kLabel1{3840, 135, 885, 225};
 constexpr Place kPisi{4800, 100, 4950, 285};
@@ -72,10 +64,6 @@ constexpr Place kSlider{80, 1530, 9855, 135};
 constexpr Place kTabela2{120, 1650, 3700, 2945};
 constexpr Place kTabela3{120, 4700, 3700, 1225};
 constexpr Place kTabela{3855, 1650, 5985, 4290};
-
-bool IsPopupReason(Qt::FocusReason r) {
-    return r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason || r == Qt::MenuBarFocusReason;
-}
 
 // Reads " r; c;grid" back into its three pieces.
 bool ParseEditTarget(const std::string& tag, int& r, int& c, std::string& grid) {
@@ -138,7 +126,7 @@ void CoordTableModel::Reset(const std::function<void()>& change) {
 // Window
 
 Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
-    : QMainWindow(parent), ws_(ws), host_(host) {
+    : EntryWindowBase(ws, host, parent, kTitle) {
     setObjectName(QStringLiteral("vnostock"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Votlinarji - Urejanje koordinat"));
@@ -160,39 +148,15 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     };
 
     // Toolbar, keyed buttons in their order; the separators carry no action.
-    Toolbar1 = MakeEntryToolbar(central_,
-                                {
-                                    {"gok", "Potrdi", QStyle::SP_DialogApplyButton},
-                                    {"gsave", "Shrani", QStyle::SP_DialogSaveButton},
-                                    {"s1", "", QStyle::SP_CustomBase},
-                                    {"ginsert", "Vrini vrstico", QStyle::SP_FileDialogNewFolder},
-                                    {"gdelete", "Odstrani vrstice", QStyle::SP_TrashIcon},
-                                    {"s2", "", QStyle::SP_CustomBase},
-                                    {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
-                                    {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
-                                    {"gauto", "Avtomatsko številčenje točk", QStyle::SP_ArrowDown},
-                                    {"s3", "", QStyle::SP_CustomBase},
-                                    {"gprint", "Natisni tabelo", QStyle::SP_FileIcon},
-                                    {"ginfo", "O programu", QStyle::SP_MessageBoxInformation},
-                                    {"ghelp", "Pomoč", QStyle::SP_DialogHelpButton},
-                                },
-                                [this](const QString& key) { Toolbar1_ButtonClick(key); });
-    Line1 = new QFrame(central_);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setFrameShape(QFrame::HLine);
-    Line1->setFrameShadow(QFrame::Sunken);
-    Label1 = label("Label1", "Vnos:", kLabel1, Qt::AlignRight);
-    pisi = box("pisi", kPisi);
-    klabel = label("klabel", "Ime objekta", kKlabel);
-    ime = box("ime", kIme);
-    Label12 = label("Label12", "Fiksna točka", kLabel12);
-    fixt = box("fixt", kFixt);
-    Label13 = label("Label13", "Horizontalnost (X)", kLabel13);
-    fixx = box("fixx", kFixx);
-    Label14 = label("Label14", "Transverzalnost (Y)", kLabel14);
-    fixz = box("fixz", kFixz);
-    Label15 = label("Label15", "Vertikalnost (Z)", kLabel15);
-    fixy = box("fixy", kFixy);
+    MakeToolbar({
+        {"s2", "", QStyle::SP_CustomBase},
+        {"grazdalja", "Razdalja med točkami", QStyle::SP_ArrowRight},
+        {"gnavezi", "Navezava na drug objekt", QStyle::SP_FileLinkIcon},
+        {"gauto", "Avtomatsko številčenje točk", QStyle::SP_ArrowDown},
+    });
+    // The header's labels are one line high: none of them wraps.
+    MakeHeaderBoxes(
+        {kLabel1, kPisi, kKlabel, kIme, kLabel12, kFixt, kLabel13, kFixx, kLabel14, kFixz, kLabel15, kFixy});
     Check1 = new QCheckBox(central_);
     Check1->setObjectName(QStringLiteral("Check1"));
     PlaceTwips(Check1, kCheck1.l, kCheck1.t, kCheck1.w, kCheck1.h);
@@ -252,12 +216,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     tabela3->hide();
     tabela = grid("tabela", model, kTabela);
 
-    connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& cur, const QModelIndex& prev) {
-                if (loading_) return;
-                if (prev.isValid()) tabela_LeaveCell(prev.row() + 1, prev.column());
-                if (cur.isValid()) tabela_EnterCell();
-            });
+    ConnectCellEvents();
     connect(tabela2->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex& prev) {
                 if (loading_) return;
@@ -295,25 +254,13 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
 
     // Menus.
     QMenuBar* bar = menuBar();
+    AddObjectMenuHead(bar);
     auto item = [&](QMenu* m, const char* name, const char* caption, void (Vnostock::*handler)(),
                     const QKeySequence& key = {}) {
         QAction* a = AddMenuItem(m, name, caption, key);
         if (handler) connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    mnuobjekt = bar->addMenu(QStringLiteral("Objekt"));
-    mnuobjekt->setObjectName(QStringLiteral("mnuobjekt"));
-    mnutloriscall = item(mnuobjekt, "mnutloriscall", "Tloris", nullptr, QKeySequence(Qt::Key_F1));
-    mnuprofilcall = item(mnuobjekt, "mnuprofilcall", "Profil", nullptr, QKeySequence(Qt::Key_F2));
-    mnuiprofilcall =
-        item(mnuobjekt, "mnuiprofilcall", "Iztegnjeni profil", nullptr, QKeySequence(Qt::Key_F3));
-    connect(mnutloriscall, &QAction::triggered, this, [this] { ShowNamed("tloris"); });
-    connect(mnuprofilcall, &QAction::triggered, this, [this] { ShowNamed("profil"); });
-    connect(mnuiprofilcall, &QAction::triggered, this, [this] { ShowNamed("iprofil"); });
-    mnuobjekt->addSeparator();
-    mnuprint = item(mnuobjekt, "mnuprint", "Natisni tabelo", nullptr);
-    connect(mnuprint, &QAction::triggered, this, [this] { PrintTable(); });
-    mnuobjekt->addSeparator();
     zakljucivnos = item(mnuobjekt, "zakljucivnos", "Potrdi", &Vnostock::zakljucivnos_Click);
     mnushrani = item(mnuobjekt, "mnushrani", "Shrani", &Vnostock::mnushrani_Click,
                      QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -343,13 +290,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
 
     mnup = bar->addMenu(QStringLiteral("Pogled"));
     mnup->setObjectName(QStringLiteral("mnup"));
-    for (int g = 1; g <= kCoordGroups; ++g) {
-        QAction* a = mnup->addAction(Q(CoordGroupCaption(g)));
-        a->setObjectName(QStringLiteral("mnusklop(%1)").arg(g));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, g] { SklopToggled(g); });
-        mnusklop[static_cast<std::size_t>(g)] = a;
-    }
+    for (int g = 1; g <= kCoordGroups; ++g)
+        mnusklop[static_cast<std::size_t>(g)] = AddGroupItem(g, Q(CoordGroupCaption(g)));
     mnup->addSeparator();
     mnured = item(mnup, "mnured", "Tabela po meri", &Vnostock::mnured_Click);
 
@@ -366,14 +308,7 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnutloris = item(mnuorodja, "mnutloris", "Tloris - marioneta", nullptr);
     mnuprofil = item(mnuorodja, "mnuprofil", "Profil - marioneta", nullptr);
     mnuiprofil = item(mnuorodja, "mnuiprofil", "Iztegnjeni profil - marioneta", nullptr);
-    for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) {
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, a] {
-            PuppetToggled(a, a == mnutloris   ? mnutlorisTag()
-                             : a == mnuprofil ? mnuprofilTag()
-                                              : mnuiprofilTag());
-        });
-    }
+    BindPuppetItems();
     mnuzaokrozi = item(mnuorodja, "mnuzaokrozi", "", nullptr);
     mnuzaokrozi->setVisible(false);
 
@@ -393,16 +328,10 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     mnudvpis = item(mnud, "mnudvpis", "Vpiši pravilne koordinate", &Vnostock::mnudvpis_Click);
     mnud->menuAction()->setVisible(false);
 
-    stikala = new SwitchMenus(bar, QStringLiteral("streset"), QStringLiteral("mnuradialna"), this);
-    stikala->setToken = [this](const std::string& key, int value) { SetSwitchToken(key, value); };
-    stikala->onReset = [this] { streset_Click(); };
+    BindSwitchMenus(bar, QStringLiteral("streset"), QStringLiteral("mnuradialna"),
+                    [this] { streset_Click(); });
 
-    mnuinfo = bar->addMenu(QStringLiteral("Info"));
-    mnuinfo->setObjectName(QStringLiteral("mnuinfo"));
-    mnuhelp = item(mnuinfo, "mnuhelp", "Pomoč", nullptr);
-    mnuabout = item(mnuinfo, "mnuabout", "O programu", nullptr);
-    connect(mnuhelp, &QAction::triggered, this, [this] { ShowNamed("help"); });
-    connect(mnuabout, &QAction::triggered, this, [this] { ShowNamed("predstavitev"); });
+    AddInfoMenu(bar);
 
     Form_Load();
 }
@@ -422,24 +351,8 @@ Vnostock::~Vnostock() {
     if (HookedWheelWindow() == this) UnhookMouseWheel();
 }
 
-QMenu* Vnostock::mnus() const {
-    return stikala->mnus;
-}
-
-QAction* Vnostock::ToolbarButton(const QString& key) const {
-    for (QAction* a : Toolbar1->actions())
-        if (a->objectName() == key) return a;
-    return nullptr;
-}
-
-std::string& Vnostock::mnutlorisTag() {
-    return ws_.coordEntry.puppetPlan;
-}
-std::string& Vnostock::mnuprofilTag() {
-    return ws_.coordEntry.puppetProfile;
-}
-std::string& Vnostock::mnuiprofilTag() {
-    return ws_.coordEntry.puppetExtended;
+EntryWindowState& Vnostock::EntryState() {
+    return ws_.coordEntry;
 }
 std::string& Vnostock::mnushraniTag() {
     return ws_.mail.vnostockMnushrani;
@@ -458,9 +371,7 @@ void Vnostock::Form_Load() {
                           std::clamp(Toolbar1->sizeHint().width(), 258, std::max(258, roomForToolbar)),
                           TwipsY(kToolbar.h));
     ws_.coordEntry.open = true;
-    ws_.coordEntry.puppetPlan.clear();
-    ws_.coordEntry.puppetProfile.clear();
-    ws_.coordEntry.puppetExtended.clear();
+    ClearPuppetTags();
     mnuzaokroziTag = st ? st->Get("decimalke", "vnostock", "3") : "3";
     connections.map = LoadCoordColumnMap(st);
     RefreshHeadings();
@@ -498,15 +409,7 @@ void Vnostock::Form_Load() {
     ToolbarButton(QStringLiteral("gprint"))->setEnabled(HasNamed("psetup"));
     // The row commands serve the connections grid while it has the focus.
     SetRowCommandsEnabled(false);
-    mnuhelp->setEnabled(HasNamed("help"));
-    ToolbarButton(QStringLiteral("ghelp"))->setEnabled(mnuhelp->isEnabled());
-    mnuabout->setEnabled(HasNamed("predstavitev"));
-    ToolbarButton(QStringLiteral("ginfo"))->setEnabled(mnuabout->isEnabled());
-    mnutloriscall->setEnabled(HasNamed("tloris"));
-    mnuprofilcall->setEnabled(HasNamed("profil"));
-    mnuiprofilcall->setEnabled(HasNamed("iprofil"));
-    mnurazdaljatock->setEnabled(HasNamed("dalja"));
-    ToolbarButton(QStringLiteral("grazdalja"))->setEnabled(mnurazdaljatock->isEnabled());
+    EnableNeighbourMenus();
     for (QAction* a : {mnutloris, mnuprofil, mnuiprofil}) a->setEnabled(true);
     mnus()->setEnabled(false);
     Form_Resize();
@@ -529,14 +432,7 @@ void Vnostock::Form_Resize() {
     const double H = PixelsToTwips(central_->height());
     const double S = Slider->value();
     Line1->setGeometry(0, 0, std::max(1, Twips(W)), 2);
-    const double fixyRight = kFixy.l + kFixy.w;
-    if (fixyRight + 230 > W) {
-        pisi->resize(Twips(fixyRight - kPisi.l), pisi->height());
-        komentar->resize(Twips(fixyRight - kKomentar.l), komentar->height());
-    } else {
-        pisi->resize(Twips(W - kPisi.l - 230), pisi->height());
-        komentar->resize(Twips(W - kKomentar.l - 230), komentar->height());
-    }
+    FitEditBoxes(W, kFixy, kPisi, kKomentar);
     {
         const QSignalBlocker block(Slider);
         Slider->resize(std::max(1, Twips(W - 200)), Slider->height());
@@ -567,11 +463,7 @@ void Vnostock::resizeEvent(QResizeEvent* event) {
 
 std::array<int, kCoordColumns> Vnostock::CurrentWidthsTwips() const {
     std::array<int, kCoordColumns> w{};
-    for (int c = 0; c < kCoordColumns; ++c) {
-        const int px = tabela->columnWidth(c);
-        w[c] = px == Twips(widthsTwips_[c]) ? widthsTwips_[c]
-                                            : ClampColumnTwips(static_cast<int>(std::lround(PixelsToTwips(px))));
-    }
+    for (int c = 0; c < kCoordColumns; ++c) w[c] = ColumnWidthTwips(c, widthsTwips_[c]);
     return w;
 }
 
@@ -607,21 +499,6 @@ bool Vnostock::Form_Unload() {
     return true;
 }
 
-void Vnostock::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void Vnostock::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange) HandleActivationChange(isActiveWindow());
-}
-
 void Vnostock::MouseWheel(int& Rotation) {
     QWidget* a = ActiveControl();
     QTableView* v = a == tabela ? tabela : a == tabela2 ? tabela2 : a == tabela3 ? tabela3 : nullptr;
@@ -641,7 +518,7 @@ void Vnostock::Form_Activate() {
     ws_.coordEntry.row = Row(); // the shot a following view selects
     HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
-    const bool puppetsIdle = mnutlorisTag().empty() && mnuprofilTag().empty() && mnuiprofilTag().empty();
+    const bool puppetsIdle = PuppetsIdle();
     if (puppetsIdle) {
         if (!mnushraniTag().empty()) {
             mnushraniTag().clear();
@@ -738,26 +615,6 @@ void Vnostock::ShowVariants(bool shown) {
 
 // ---- commit source -----------------------------------------------------------------------------
 
-std::string Vnostock::HeaderField(EntryHeaderField field) const {
-    switch (field) {
-    case EntryHeaderField::kIme:
-        return S(ime->text());
-    case EntryHeaderField::kFixt:
-        return S(fixt->text());
-    case EntryHeaderField::kFixx:
-        return S(fixx->text());
-    case EntryHeaderField::kFixy:
-        return S(fixy->text());
-    case EntryHeaderField::kFixz:
-        return S(fixz->text());
-    case EntryHeaderField::kKomentar:
-        return S(komentar->text());
-    case EntryHeaderField::kDec:
-        return {};
-    }
-    return {};
-}
-
 std::string Vnostock::Cell(int row, int column) const {
     const int k = connections.map.FieldOfColumn(column);
     if (k == kCSwitches) return connections.Text(row, k);
@@ -776,13 +633,6 @@ int Vnostock::ColOf(const QTableView* v) const {
     return i.isValid() ? i.column() : 1;
 }
 
-int Vnostock::RowSel() const {
-    return SelectionCorner(tabela).first;
-}
-int Vnostock::ColSel() const {
-    return SelectionCorner(tabela).second;
-}
-
 std::pair<int, int> Vnostock::Corner(const QTableView* v) const {
     return SelectionCorner(v);
 }
@@ -798,12 +648,7 @@ void Vnostock::SelectAllPoints() {
 void Vnostock::SetCurrentCell(int row, int col) {
     row = std::clamp(row, 1, connections.RowCount());
     col = std::clamp(col, 1, kCoordFields);
-    const QModelIndex idx = model->index(row - 1, col);
-    if (tabela->currentIndex() == idx) {
-        tabela->selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect);
-        return;
-    }
-    tabela->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    SetCurrentIndex(model->index(row - 1, col));
 }
 
 void Vnostock::SetSelection(int row, int col, int rowSel, int colSel) {
@@ -895,15 +740,9 @@ void Vnostock::WriteBackPisi() {
         WriteGridCell(tabela3, Row3(), Col3(), text);
 }
 
-void Vnostock::ClearPuppetTags() {
-    mnuiprofilTag().clear();
-    mnuprofilTag().clear();
-    mnutlorisTag().clear();
-}
-
 void Vnostock::ShowRowSwitches() {
     mnus()->setEnabled(Col() == red[kCSwitches] && ActiveControl() == tabela);
-    stikala->Apply(SwitchMenuStateFromText(connections.Text(Row(), kCSwitches)));
+    ApplyRowSwitches(connections.Text(Row(), kCSwitches));
 }
 
 void Vnostock::Beep() {
@@ -912,7 +751,7 @@ void Vnostock::Beep() {
 
 void Vnostock::tabela_EnterCell() {
     mnus()->setEnabled(Col() == red[kCSwitches]);
-    stikala->Apply(SwitchMenuStateFromText(connections.Text(Row(), kCSwitches)));
+    ApplyRowSwitches(connections.Text(Row(), kCSwitches));
     SetPisi(connections.CellText(Row(), Col()));
     pisiTag = "nova";
     cellWritten_ = false;
@@ -1170,15 +1009,18 @@ void Vnostock::mnudvpis_Click() {
 
 bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
     if (!tabela || !tabela2 || !tabela3) return QMainWindow::eventFilter(watched, event); // being destroyed
-    switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // The window's copy and paste serve the text boxes too, through the program's clipboard.
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (IsTextBox(qobject_cast<QWidget*>(watched)) &&
-            (ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Paste)))
-            return true;
-        break;
+    // The wheel moves a grid one row per notch through MouseWheel, not by the view's own steps.
+    if (event->type() == QEvent::Wheel &&
+        (watched == tabela->viewport() || watched == tabela2->viewport() || watched == tabela3->viewport()))
+        return true;
+    if (event->type() == QEvent::MouseButtonDblClick && watched == tabela3->viewport()) {
+        tabela3_DblClick();
+        return true;
     }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        if (BoxCopyPaste(watched, event)) return true;
+        break;
     case QEvent::KeyPress: {
         const bool grid = watched == tabela || watched == tabela2 || watched == tabela3;
         if (watched == tabela2 && static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
@@ -1186,17 +1028,7 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (!grid && !IsTextBox(qobject_cast<QWidget*>(watched))) break;
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (Form_KeyDown(ke->key(), ke->modifiers())) return true;
-        if (grid) {
-            const QString t = ke->text();
-            const bool printable = !t.isEmpty() && t.at(0).isPrint() &&
-                                   !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-            if (printable) {
-                Form_KeyPress(t);
-                return true;
-            }
-        }
+        if (GridKeyPress(static_cast<QKeyEvent*>(event), grid)) return true;
         break;
     }
     case QEvent::FocusIn:
@@ -1211,8 +1043,7 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
             pisi_GotFocus();
         break;
     case QEvent::FocusOut: {
-        auto* fe = static_cast<QFocusEvent*>(event);
-        if (IsPopupReason(fe->reason())) break;
+        if (PopupFocusChange(event)) break;
         QWidget* next = QApplication::focusWidget();
         if (watched == tabela)
             tabela_LostFocus(next);
@@ -1228,17 +1059,6 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::MouseButtonDblClick:
-        if (watched == tabela3->viewport()) {
-            tabela3_DblClick();
-            return true;
-        }
-        break;
-    case QEvent::Wheel:
-        // The wheel moves a grid one row per notch through MouseWheel, not by the view's own steps.
-        if (watched == tabela->viewport() || watched == tabela2->viewport() || watched == tabela3->viewport())
-            return true;
-        break;
     default:
         break;
     }
@@ -1264,22 +1084,8 @@ void Vnostock::PisiBackspace() {
 
 bool Vnostock::ConnectionsKey(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = CtrlAlone(modifiers);
-    const GridRowKey rowKey = ClassifyRowKey(key, modifiers);
     const bool plain = !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-    if (ctrl && rowKey == GridRowKey::kAdd) {
-        AppendRowAtEnd();
-        WriteBackPisi();
-        return true;
-    }
-    if (ctrl && rowKey == GridRowKey::kDrop) {
-        DropLastRow();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        EnterKey();
-        WriteBackPisi();
-        return true;
-    }
+    if (RowEndKey(key, modifiers)) return true;
     if (key == Qt::Key_Delete && plain) {
         connections.ClearBlock(Row(), Col(), RowSel(), ColSel());
         model->CellsChanged(Row(), Col(), RowSel(), ColSel());
@@ -1348,10 +1154,6 @@ bool Vnostock::PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifi
 
 bool Vnostock::autoNumbering() const {
     return mnuavto->isChecked();
-}
-
-void Vnostock::LimitMessage() {
-    Message("Število vizur je omejeno na 65025.");
 }
 
 void Vnostock::InsertConnectionRows(int r, int count) {
@@ -1500,13 +1302,7 @@ void Vnostock::AppendRowAtEnd() {
         const std::string t = connections.Text(n - 1, kCTo);
         if (!t.empty()) {
             std::string from, to;
-            if (IsDigitsOnly(t)) {
-                const double v = NumVal(t);
-                from = NumberText(v);
-                to = NumberText(v + 1);
-            } else {
-                NumberFromAbove(t, from, to);
-            }
+            NumbersAfter(t, from, to);
             connections.SetText(n, kCFrom, from);
             connections.SetText(n, kCTo, to);
             TakeKnownPointEnds(connections, points, n, {}, {});
@@ -1623,18 +1419,6 @@ void Vnostock::SklopToggled(int g) {
 
 // ---- other windows -----------------------------------------------------------------------------
 
-bool Vnostock::ShowNamed(const std::string& name) {
-    return ShowNeighbour(host_, this, name);
-}
-
-bool Vnostock::HasNamed(const std::string& name) {
-    return HasNeighbour(host_, this, name);
-}
-
-void Vnostock::Message(const std::string& text) {
-    ShowMessage(ws_, kTitle, text, kOkOnly);
-}
-
 // ---- switches ----------------------------------------------------------------------------------
 
 void Vnostock::SetSwitchToken(const std::string& key, int value) {
@@ -1661,22 +1445,18 @@ void Vnostock::streset_Click() {
 // ---- clipboard ---------------------------------------------------------------------------------
 
 void Vnostock::mnucopy_Click() {
-    if (!ws_.clipboard) return;
-    ws_.clipboard->SetText({});
-    QWidget* a = ActiveControl();
-    if (IsTextBox(a)) {
-        ws_.clipboard->SetText(S(static_cast<QLineEdit*>(a)->selectedText()));
-    } else if (a == tabela) {
-        ws_.clipboard->SetText(CopyConnectionBlock(connections, Row(), Col(), RowSel(), ColSel()));
+    QWidget* a = BeginCopy();
+    if (a == tabela) {
+        CopyText(CopyConnectionBlock(connections, Row(), Col(), RowSel(), ColSel()));
     } else if (a == tabela2) {
         const auto [rs, cs] = Corner(tabela2);
-        ws_.clipboard->SetText(CopyPointBlock(points, Row2(), Col2(), rs, cs));
+        CopyText(CopyPointBlock(points, Row2(), Col2(), rs, cs));
     }
 }
 
 void Vnostock::mnupaste_Click() {
     zakljucivnosTag = "!";
-    std::string text = ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    std::string text = PastedText();
     loading_ = true;
     SetSelection(Row(), Col(), Row(), Col());
     loading_ = false;
@@ -1819,12 +1599,6 @@ void Vnostock::mnusklop_Click(int g) {
 
 // ---- toolbar and other windows -----------------------------------------------------------------
 
-// "Natisni tabelo": the listing print dialog prints this window's table.
-void Vnostock::PrintTable() {
-    ws_.listingPrint.tag = "vnostock";
-    ShowNamed("psetup");
-}
-
 void Vnostock::Toolbar1_ButtonClick(const QString& key) {
     if (key == QLatin1String("gprint"))
         PrintTable();
@@ -1855,19 +1629,11 @@ void Vnostock::Toolbar1_ButtonClick(const QString& key) {
 }
 
 void Vnostock::mnunavezi_Click() {
-    zakljucivnosTag = "!";
-    if (navezava_) {
-        navezava_->close();
-        delete navezava_.data();
-    }
-    auto* dlg = new Navezava(ws_, this);
-    dlg->Tag = "vnostock";
-    dlg->editedId = [this] { return ws_.coordEntry.klabel; };
-    dlg->writeLink = [this](const std::string& link) {
-        for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
-    };
-    navezava_ = dlg;
-    WindowHost::show(dlg);
+    OpenLinkDialog(
+        "vnostock", [this] { return ws_.coordEntry.klabel; },
+        [this](const std::string& link) {
+            for (QLineEdit* b : {fixx, fixy, fixz}) b->setText(Q(link));
+        });
 }
 
 } // namespace vl

@@ -10,7 +10,6 @@
 // ws.coordEntry.klabel and the caption, and shows it with WindowHost::show.
 
 #include <QAbstractTableModel>
-#include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <string>
@@ -19,24 +18,17 @@
 #include "core/compute/coordinate_grid.h"
 #include "entry/coord_grid.h"
 #include "entry/ui/vnos.h"
-#include "mainwindow/entry_grid.h"
-#include "platform/qt/wheel_hook.h"
-#include "platform/qt/window_host.h"
 
 class QAction;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QSlider;
 class QTableView;
-class QToolBar;
-class QFrame;
 
 namespace vl {
 
 struct Workspace;
-class SwitchMenus;
 class TableLayoutDialog;
 
 // One model for the three visible grids: grid rows 1..N are model rows 0..N-1.
@@ -69,18 +61,13 @@ class CoordTableModel : public QAbstractTableModel {
     int columns_;
 };
 
-class Vnostock : public QMainWindow,
-                 public ActivatedWindow,
-                 public WheelAware,
-                 public EntryGrid,
-                 public CoordinateGridSource {
+class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     Q_OBJECT
   public:
     explicit Vnostock(Workspace& ws, VnosHost* host = nullptr, QWidget* parent = nullptr);
     ~Vnostock() override;
 
-    // ---- EntryGrid (header boxes read by the main window's commit) ----
-    std::string HeaderField(EntryHeaderField field) const override;
+    // ---- EntryGrid (the header boxes are read by the base) ----
     int DataRowCount() const override { return connections.RowCount(); }
     std::string Field(int, int) const override { return {}; }
     // ---- CoordinateGridSource (connections and ends read by the coordinate-grid copy) ----
@@ -96,16 +83,12 @@ class Vnostock : public QMainWindow,
         return connections.StoredSwitchRecord(row);
     }
 
-    // ---- window state ----
-    std::string Tag;             // "main" (load), "psetup", "+" (commit request, kept in ws.mail)
-    std::string zakljucivnosTag; // "!" while edits are not committed
-    std::string mnuzaokroziTag;  // decimals of the printed listing
-    std::string pisiTag;         // "nova": the edit box holds the text of the cell just entered
-    std::string Label1Tag;       // edit target: "", a grid name, or " r; c;grid"
+    // ---- window state (the base's Tag also takes "+", a commit request kept in ws.mail;
+    // mnuzaokroziTag: decimals of the printed listing; Label1Tag: edit target, "", a grid name, or
+    // " r; c;grid") ----
     std::string crta72Tag;       // grid that had the focus last ("tabela" / "tabela2")
     std::string tabela2Tag;      // "+" edited point cell, "sort" while sorting
     std::string tabela3Tag;      // "+" edited variant cell
-    std::string mnunajdiTag;     // last search text
     int pointsortmode = entry::kSortGeneric;
     std::string& mnushraniTag(); // save request ("+") / served ("-"), kept in ws.mail
 
@@ -119,8 +102,6 @@ class Vnostock : public QMainWindow,
     // Current cells in grid coordinates (rows 1..).
     int Row() const { return RowOf(tabela); }
     int Col() const { return ColOf(tabela); }
-    int RowSel() const;
-    int ColSel() const;
     int Row2() const { return RowOf(tabela2); }
     int Col2() const { return ColOf(tabela2); }
     int Row3() const { return RowOf(tabela3); }
@@ -130,27 +111,9 @@ class Vnostock : public QMainWindow,
     void SetPointCell(int row, int col);
     void SetVariantCell(int row, int col);
 
-    // ---- controls ----
-    QToolBar* Toolbar1 = nullptr;
-    QFrame* Line1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* pisi = nullptr;
-    QLabel* klabel = nullptr;
-    QLineEdit* ime = nullptr;
-    QLabel* Label12 = nullptr;
-    QLineEdit* fixt = nullptr;
-    QLabel* Label13 = nullptr;
-    QLineEdit* fixx = nullptr;
-    QLabel* Label14 = nullptr;
-    QLineEdit* fixz = nullptr;
-    QLabel* Label15 = nullptr;
-    QLineEdit* fixy = nullptr;
+    // ---- controls of this window alone (the shared ones are the base's) ----
     QCheckBox* Check1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label16 = nullptr;
-    QLineEdit* komentar = nullptr;
     QSlider* Slider = nullptr;
-    QTableView* tabela = nullptr;
     QTableView* tabela2 = nullptr;
     QTableView* tabela3 = nullptr;
     CoordTableModel* model = nullptr;
@@ -158,42 +121,28 @@ class Vnostock : public QMainWindow,
     CoordTableModel* model3 = nullptr;
 
     // Menus.
-    QMenu *mnuobjekt = nullptr, *mnuuredi = nullptr, *mnup = nullptr, *mnuorodja = nullptr, *mnud = nullptr,
-          *mnuinfo = nullptr, *mnusort = nullptr;
-    QAction *mnutloriscall = nullptr, *mnuprofilcall = nullptr, *mnuiprofilcall = nullptr,
-            *mnuprint = nullptr;
-    QAction *zakljucivnos = nullptr, *mnushrani = nullptr;
-    QAction *mnucopy = nullptr, *mnupaste = nullptr, *mnunajdi = nullptr, *mnudodaj = nullptr,
-            *mnuodstrani = nullptr, *mnustevilo = nullptr, *mnupredpona = nullptr;
+    QMenu *mnud = nullptr, *mnusort = nullptr;
+    QAction* mnushrani = nullptr;
+    QAction *mnudodaj = nullptr, *mnuodstrani = nullptr;
     QAction *mnugenericno = nullptr, *mnutekstovno = nullptr;
     std::array<QAction*, entry::kCoordGroups + 1> mnusklop{}; // 1..5
-    QAction* mnured = nullptr;
-    QAction *mnurazdaljatock = nullptr, *mnunavezi = nullptr, *mnuavto = nullptr;
-    QAction *mnutloris = nullptr, *mnuprofil = nullptr, *mnuiprofil = nullptr, *mnuzaokrozi = nullptr;
+    QAction* mnuzaokrozi = nullptr;
     QMenu* mnudvarianta = nullptr;
     std::array<QAction*, 10> dvar{}; // 1..9
     QAction *mnudpovp = nullptr, *mnudutez = nullptr, *mnudvpis = nullptr;
-    QAction *mnuhelp = nullptr, *mnuabout = nullptr;
-    SwitchMenus* stikala = nullptr; // "Stikala" (`mnus`)
-    QMenu* mnus() const;
-    QAction* ToolbarButton(const QString& key) const;
     bool variantsShown() const { return variantsShown_; }
-
-    std::string& mnutlorisTag();
-    std::string& mnuprofilTag();
-    std::string& mnuiprofilTag();
 
     // ---- handlers ----
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Resize();
-    bool Form_Unload(); // false when the closing is refused
+    bool Form_Unload() override; // false when the closing is refused
     void MouseWheel(int& Rotation) override;
     void LoadCurrentObject();
 
-    void tabela_EnterCell();
-    void tabela_LeaveCell(int row, int col);
+    void tabela_EnterCell() override;
+    void tabela_LeaveCell(int row, int col) override;
     void tabela_GotFocus();
     void tabela_LostFocus(QWidget* newFocus);
     void tabela2_EnterCell();
@@ -207,8 +156,8 @@ class Vnostock : public QMainWindow,
     void pisi_Change();
     void pisi_Validate();
     // KeyDown sees every key of the window first; true when the key is used up.
-    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void Form_KeyPress(const QString& text);
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+    void Form_KeyPress(const QString& text) override;
 
     void zakljucivnos_Click(); // "Potrdi"
     void mnushrani_Click();    // "Shrani"
@@ -220,7 +169,7 @@ class Vnostock : public QMainWindow,
     void mnudutez_Click();
     void mnudvpis_Click();
 
-    void SetSwitchToken(const std::string& key, int value);
+    void SetSwitchToken(const std::string& key, int value) override;
     void streset_Click();
 
     void mnudodaj_Click();    // "Vstavi vrstico"
@@ -244,8 +193,7 @@ class Vnostock : public QMainWindow,
     void mnured_Click(); // "Tabela po meri"
     // The layout dialog, created on first use; destroyed when its layout has been applied.
     QPointer<TableLayoutDialog> vnostockred;
-    void Toolbar1_ButtonClick(const QString& key);
-    void PrintTable(); // "Natisni tabelo"
+    void Toolbar1_ButtonClick(const QString& key) override;
     void mnunavezi_Click();
     // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
     void SelectAllPoints();
@@ -255,20 +203,18 @@ class Vnostock : public QMainWindow,
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
   private:
     int RowOf(const QTableView* v) const;
     int ColOf(const QTableView* v) const;
-    bool IsTextBox(const QWidget* w) const;
-    QWidget* ActiveControl() const;
+    EntryWindowState& EntryState() override;
+    bool IsTextBox(const QWidget* w) const override;
+    QWidget* ActiveControl() const override;
     QTableView* GridNamed(const std::string& name) const;
     std::string GridCell(const QTableView* grid, int r, int c) const;
     void WriteGridCell(QTableView* grid, int r, int c, const std::string& text);
     void SetPisi(const std::string& text);
-    void WriteBackPisi();
-    void ClearPuppetTags();
+    void WriteBackPisi() override;
     void ShowRowSwitches();
     void AddPoint(const std::string& name, const std::string& end);
     void SortPoints();
@@ -281,39 +227,28 @@ class Vnostock : public QMainWindow,
     std::array<int, entry::kCoordColumns> CurrentWidthsTwips() const;
     std::vector<bool> GroupTicks() const; // 1..5 as the "Pogled" menu ticks them
     void ApplyCoordTableLayout();
-    bool ShowNamed(const std::string& name);
-    bool HasNamed(const std::string& name);
-    void Message(const std::string& text);
     void Beep();
     bool ConnectionsKey(int key, Qt::KeyboardModifiers modifiers);
     bool PointsOrVariantsKey(QTableView* grid, int key, Qt::KeyboardModifiers modifiers);
     void PisiBackspace();
-    void LimitMessage();
     void InsertConnectionRows(int r, int count);
     void RemoveConnectionRows(int r1, int r2);
     void AfterConnectionRowsChanged();
     void FillFromAbove(int r);
     bool InsertRowCommand(); // false when nothing was inserted
     void RemoveRowsCommand(int colAfter);
-    void AppendRowAtEnd(); // Ctrl with an add key
-    void DropLastRow();    // Ctrl with a drop key
-    void EnterKey();
+    void AppendRowAtEnd() override; // Ctrl with an add key
+    void DropLastRow() override;    // Ctrl with a drop key
+    void EnterKey() override;
     void AvtoToggled();
     void SetRowCommandsEnabled(bool on);
     std::string AskTypedCoordinates();
 
-    Workspace& ws_;
-    VnosHost* host_;
-    QWidget* central_ = nullptr;
-    bool loading_ = false; // no cell events while the grids are filled or reordered
-    bool closing_ = false;
     bool variantsShown_ = false;
     bool cellWritten_ = false; // the connections grid's current cell was written since it was entered
     std::array<int, entry::kCoordColumns> widthsTwips_{};
-    int widthTwips_ = 0, heightTwips_ = 0;
-    void PuppetToggled(QAction* item, std::string& tag);
-    void SklopToggled(int g);
-    QPointer<QWidget> navezava_;
+    void PuppetToggled(QAction* item, std::string& tag) override;
+    void SklopToggled(int g) override;
     friend class CoordTableModel;
 };
 

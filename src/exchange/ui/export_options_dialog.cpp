@@ -12,9 +12,10 @@
 
 #include "core/text/letters.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
+#include "exchange/exchange_state.h"
 
 namespace vl {
 

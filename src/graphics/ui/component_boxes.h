@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
-#include "graphics/colouring.h"
+#include "state/colouring.h"
 
 class QVBoxLayout;
 

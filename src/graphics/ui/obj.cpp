@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "graphics/colouring.h"
+#include "state/colouring.h"
 #include "platform/qt/plain_letters.h"
 
 namespace vl {

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/text/strings.h"
-#include "graphics/colouring.h"
+#include "state/colouring.h"
 #include "platform/qt/plain_letters.h"
 
 namespace vl {

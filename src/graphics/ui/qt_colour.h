@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "graphics/colour.h"
+#include "state/colour.h"
 
 namespace vl {
 

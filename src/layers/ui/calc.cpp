@@ -12,6 +12,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 

@@ -28,6 +28,7 @@
 #include "platform/qt/qt_platform.h"
 #include "services/messages.h"
 #include "views/plan/plan_style.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 

@@ -34,6 +34,7 @@
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "services/messages.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 

@@ -6,6 +6,7 @@
 #include "exchange/exchange_commands.h"
 #include "exchange/ui/export_options_dialog.h"
 #include "mainwindow/ui/main.h"
+#include "exchange/exchange_state.h"
 
 namespace vl {
 

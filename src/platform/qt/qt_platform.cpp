@@ -1,7 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
 #include "core/text/letters.h"
-#include "services/ui/ibox.h"
+#include "platform/qt/ibox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,6 +8,7 @@
 #include "layers/surface_grid.h"
 #include "platform/prompter.h"
 #include "services/messages.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 

@@ -1,13 +1,13 @@
 #pragma once
 // The extended profile's page exports: the view PDF and the view SVG of the unfolded survey as the
-// page preview shows it, through the views' page exports (views/output/page_export.h). The
+// page preview shows it, through the views' page exports (views/common/page_export.h). The
 // furniture is the title and the ruler alone; the drawing is the extended profile's page pass
 // (DrawExtendedProfile) with the target's page rules, the walls built from up, down and inclination
 // with their corners on whole twips.
 
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
-#include "views/output/page_export.h"
+#include "views/common/page_export.h"
 
 namespace vl {
 

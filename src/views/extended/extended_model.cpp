@@ -10,8 +10,8 @@
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/colouring.h"
-#include "mainwindow/requests.h"
+#include "state/colouring.h"
+#include "state/requests.h"
 #include "views/extended/flips.h"
 
 namespace vl::extended {

@@ -14,7 +14,7 @@
 #include "core/model/ties_walk.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "views/extended/extended_model.h"
 
 namespace vl::extended {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "views/output/canvas.h"
-#include "views/output/page_setup.h"
+#include "state/page_setup.h"
 
 namespace vl {
 

@@ -4,7 +4,7 @@
 
 #include "core/text/letters.h"
 #include "core/text/number.h"
-#include "exchange/xml_export.h"
+#include "core/text/xml_text.h"
 
 namespace vl {
 
@@ -29,7 +29,7 @@ void AppendSvgColour(std::string& out, Rgb c) {
 }
 
 std::string SvgText(std::string_view utf8) {
-    return exchange::EscapeXmlText(text::StripDiacritics(utf8));
+    return text::EscapeXmlText(text::StripDiacritics(utf8));
 }
 
 SvgCanvas::SvgCanvas(files::ByteSink& out, const DeviceTransform& toMm) : PieceCanvas(out, toMm) {}

@@ -6,7 +6,7 @@
 
 #include "core/model/survey.h"
 #include "core/text/number.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/plan/draw_order.h"
 #include "views/plan/plan_style.h"
 

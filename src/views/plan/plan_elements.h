@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/colour.h"
+#include "state/colour.h"
 #include "views/output/canvas.h"
 #include "views/plan/plan_view.h"
 

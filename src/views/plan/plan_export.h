@@ -2,10 +2,10 @@
 // The plan's page exports: one page of the page setup's paper as the page preview shows it, as a
 // view PDF (the millimetre grid, title, ruler and compass, then the plan) or as a view SVG (title,
 // ruler and compass, then the plan, in page millimetres), through the views' page exports
-// (views/output/page_export.h). Both draw the plan through the one page pass of the plan renderer.
+// (views/common/page_export.h). Both draw the plan through the one page pass of the plan renderer.
 
-#include "graphics/graphic_settings.h"
-#include "views/output/page_export.h"
+#include "state/graphic_settings.h"
+#include "views/common/page_export.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {

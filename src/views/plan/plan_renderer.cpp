@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/output/grid_marks.h"
-#include "layers/grid_layers.h"
-#include "layers/overlay_drawing.h"
-#include "layers/underlay_layer.h"
+#include "views/layers/grid_layers.h"
+#include "views/layers/overlay_drawing.h"
+#include "views/layers/underlay_layer.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"

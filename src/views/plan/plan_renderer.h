@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"

@@ -5,7 +5,7 @@
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "graphics/previews.h"
 #include "views/plan/plan_view.h"
 

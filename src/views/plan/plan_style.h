@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "graphics/colour.h"
+#include "state/colour.h"
 #include "views/output/canvas.h"
 
 namespace vl {

@@ -5,8 +5,9 @@
 #include <tuple>
 
 #include "core/workspace.h"
-#include "layers/overlay_drawing.h"
-#include "layers/underlay_layer.h"
+#include "views/layers/overlay_drawing.h"
+#include "views/layers/underlay_layer.h"
+#include "views/common/grid_fit.h"
 #include "views/plan/plan_elements.h"
 
 namespace vl {
@@ -323,7 +324,8 @@ bool ActivatePlan(Workspace& ws, PlanViewState& view, PlanScene& scene) {
     FindNoteKeywordExtents(ws.graphics.notes, ws.store);
 
     ComputeDistanceRange(ws, view, scene);
-    if (keepview == 0 && !FitPlanView(ws, view, scene) && !layers::FitViewToOverlay(ws, view, scene, false))
+    if (keepview == 0 && !FitPlanView(ws, view, scene) && !FitViewToGrid(ws, view, scene, false) &&
+        !layers::FitViewToOverlay(ws, view, scene, false))
         layers::FitViewToUnderlay(ws, view, scene, false);
     return ActivationRedraws(ws, view, keepview, 1);
 }

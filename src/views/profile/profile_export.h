@@ -1,10 +1,10 @@
 #pragma once
 // The profile's page exports: the view PDF and the view SVG of the profile as its page preview shows
-// it, through the views' page exports (views/output/page_export.h). The furniture carries the view's
+// it, through the views' page exports (views/common/page_export.h). The furniture carries the view's
 // direction and tilt as two lines of text ("Smer pogleda", "Naklon pogleda") in place of the plan's
 // compass; the drawing is the profile's page pass (DrawProfileView) with the target's page rules.
 
-#include "views/output/page_export.h"
+#include "views/common/page_export.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {

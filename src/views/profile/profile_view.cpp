@@ -8,10 +8,11 @@
 #include "core/compute/placement.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/colouring.h"
-#include "graphics/graphic_settings.h"
-#include "layers/overlay_drawing.h"
-#include "layers/underlay_layer.h"
+#include "state/colouring.h"
+#include "state/graphic_settings.h"
+#include "views/layers/overlay_drawing.h"
+#include "views/layers/underlay_layer.h"
+#include "views/common/grid_fit.h"
 #include "views/plan/draw_order.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_style.h"
@@ -127,7 +128,8 @@ bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene&
     RepairPlanSelection(ws, view);
     FindNoteKeywordExtents(ws.graphics.notes, ws.store);
     BuildProfileItems(ws, view, tilt, scene);
-    if (marker == 0 && !FitPlanView(ws, view, scene, true) && !layers::FitViewToOverlay(ws, view, scene, true))
+    if (marker == 0 && !FitPlanView(ws, view, scene, true) && !FitViewToGrid(ws, view, scene, true) &&
+        !layers::FitViewToOverlay(ws, view, scene, true))
         layers::FitViewToUnderlay(ws, view, scene, true);
     return ActivationRedraws(ws, view, marker, 0);
 }

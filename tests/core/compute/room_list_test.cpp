@@ -13,8 +13,7 @@ using namespace vl;
 namespace {
 
 // A workspace with one current object whose shots run between the given stations.
-Workspace WithShots(std::initializer_list<std::pair<const char*, const char*>> shots) {
-    Workspace ws;
+void WithShots(Workspace& ws, std::initializer_list<std::pair<const char*, const char*>> shots) {
     ws.store.ResizeObjectArrays(256, 1, "Preserve");
     ws.store.currentobject = 1;
     SurveyObject& o = ws.store.object(1);
@@ -25,7 +24,6 @@ Workspace WithShots(std::initializer_list<std::pair<const char*, const char*>> s
         o.shot(k).shotto = to;
         ++k;
     }
-    return ws;
 }
 
 // Bytes of a record written as numbers; '+' and '-' stand for themselves.
@@ -62,7 +60,8 @@ TEST(CompileRoomList, HallsAndTheirRecords) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        Workspace ws = WithShots({{"A1", "A2"}, {"A2", "A3"}});
+        Workspace ws;
+        WithShots(ws, {{"A1", "A2"}, {"A2", "A3"}});
         ws.store.object(1).roomlist = c.roomlist;
         ws.store.object(1).roomrecord = "old";
         CompileRoomList(ws);
@@ -81,7 +80,8 @@ TEST(CompileRoomList, StoresTheNormalisedList) {
         {"a;b", "a;b"},
     };
     for (const auto& c : cases) {
-        Workspace ws = WithShots({{"A1", "A2"}});
+        Workspace ws;
+        WithShots(ws, {{"A1", "A2"}});
         ws.store.object(1).roomlist = c.in;
         CompileRoomList(ws);
         EXPECT_EQ(ws.store.object(1).roomlist, c.out) << c.in;
@@ -107,14 +107,16 @@ TEST(CompileRoomList, LargeShotIndexesTakeTwoBytes) {
 TEST(CompileRoomList, KeywordsInsideTheGroupAreRemovedToo) {
     // The keyword is removed wherever it occurs in its group, so a station name containing it cannot
     // be named in that hall.
-    Workspace ws = WithShots({{"room1", "1"}});
+    Workspace ws;
+    WithShots(ws, {{"room1", "1"}});
     ws.store.object(1).roomlist = "room(room1)";
     CompileRoomList(ws);
     EXPECT_EQ(ws.store.object(1).roomrecord, Bytes({1, 0, 1, 0, 1, '-', 0, 0, 0}));
 }
 
 TEST(CompileRoomList, NothingWithoutACurrentObject) {
-    Workspace ws = WithShots({{"A1", "A2"}});
+    Workspace ws;
+    WithShots(ws, {{"A1", "A2"}});
     ws.store.object(1).roomlist = "DVORANA (A1)";
     ws.store.currentobject = 0;
     CompileRoomList(ws);
@@ -125,7 +127,8 @@ TEST(CompileRoomList, NothingWithoutACurrentObject) {
 TEST(BuildRoomRecord, EntriesSplitAtRunsOfThreeZeros) {
     // The way readers take the record apart: every piece between "000" separators starts with 1 and
     // holds 3 + 3n bytes.
-    Workspace ws = WithShots({{"A1", "A2"}, {"A2", "A3"}});
+    Workspace ws;
+    WithShots(ws, {{"A1", "A2"}, {"A2", "A3"}});
     const std::string r = BuildRoomRecord(ws.store.object(1), "DVORANA(A1,X); DVORANA(X); room(A3,A2)");
     std::size_t pos = 0, halls = 0;
     while (pos < r.size()) {

@@ -272,6 +272,33 @@ TEST_F(WallsTest, ShotSwitchesOverrideTheSettings) {
     }
 }
 
+TEST_F(WallsTest, SharedSwitchSettingDecidesOnlyWhileADrawingWindowIsOpen) {
+    // A switch asks for a rhombic section where the settings ask for a rectangular one.
+    const Dims d{"1", "1", "1", "1", "", "", "", ""};
+    auto isRhombic = [](const Shot& s) { return std::abs(s.wallcx1) < 1e-12; };
+    ws.graphics.modelrectangular = true;
+    ws.viewChecks.stikala = false; // "Upoštevaj stikala" unchecked in the drawing windows
+    struct Case {
+        bool plan, profile, extended;
+        bool rhombic;
+    } cases[] = {
+        {false, false, false, true}, // no drawing window open: the switches are obeyed
+        {true, false, false, false},
+        {false, true, false, false},
+        {false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        ws.mail.tloris.open = c.plan;
+        ws.mail.profil.open = c.profile;
+        ws.extendedProfileOpen = c.extended;
+        Shot& s = S(AddShot("0", "30", d));
+        SetSwitch(s, 1, 1);
+        SetSwitch(s, 20, 2);
+        Compute(ws.store.objectcount());
+        EXPECT_EQ(isRhombic(s), c.rhombic) << "case " << &c - cases;
+    }
+}
+
 TEST_F(WallsTest, ShortSwitchRecordReadsAsUnset) {
     ws.graphics.modelrectangular = false;
     Shot& s = S(AddShot("0", "0", {"1", "1", "1", "1", "", "", "", ""}));

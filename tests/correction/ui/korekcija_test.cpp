@@ -22,13 +22,14 @@
 #include "correction/ui/dis.h"
 #include "correction/ui/korek.h"
 #include "correction/ui/korekcija.h"
+#include "mainwindow/ui/correction_dialogs.h"
 #include "correction/ui/kortocka.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
 #include "views/plan/ui/tloris.h"
 
 using namespace vl;

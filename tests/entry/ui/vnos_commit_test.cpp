@@ -7,6 +7,7 @@
 #include "core/text/letters.h"
 #include "core/text/number.h"
 #include "entry/shot_fields.h"
+#include "views/plan/ui/tloris.h"
 #include "vnos_env.h"
 
 using namespace vl;
@@ -27,27 +28,6 @@ class VnosCommitTest : public QObject {
     void resizeWheelAndPlainLetters();
 };
 
-namespace {
-// A drawing window that follows the editor: it takes the grid's current row, "redraws" and hands the
-// focus back, as the plan does.
-class StandInPlan : public QWidget, public ActivatedWindow {
-  public:
-    explicit StandInPlan(Workspace& ws) : ws_(ws) { setObjectName(QStringLiteral("tloris")); }
-    void Form_Activate() override {
-        if (!ws_.shotEntry.open || ws_.shotEntry.puppetPlan != "-") return;
-        ++redraws;
-        Vnos* v = qobject_cast<Vnos*>(QApplication::activeWindow());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<Vnos*>(w)) v = e;
-        izbor = v ? v->Row() : 0;
-        ws_.shotEntry.puppetPlan = "ok";
-        if (v) WindowHost::show(v);
-    }
-    Workspace& ws_;
-    int redraws = 0;
-    int izbor = 0;
-};
-} // namespace
 
 void VnosCommitTest::loadsTheSampleIntoTheGrid() {
     EntryEnv env;
@@ -301,15 +281,17 @@ void VnosCommitTest::columnGroupsAndWidthsAreKept() {
 
 void VnosCommitTest::liveViewFollowsEditsOnly() {
     EntryEnv env;
-    StandInPlan plan(env.ws);
     const int o = env.Open(EntryEnv::Sample());
+    Tloris plan(env.ws); // the real plan, found by its name
+    QTRY_VERIFY(!plan.Timer2->isActive());
+    const int drawn = plan.repaints;
     Vnos* v = env.OpenEntry();
     v->tabela->setFocus();
     v->SetCurrentCell(3, 3);
     // Checking the live-view menu commits at once and brings the plan up on the current row.
     v->mnutloris_Click();
-    QCOMPARE(plan.redraws, 1);
-    QCOMPARE(plan.izbor, 3);
+    QCOMPARE(plan.repaints, drawn + 1);
+    QCOMPARE(plan.view.izbor, 3);
     QCOMPARE(env.ws.shotEntry.puppetPlan, std::string("ok"));
     // Moving between cells without typing commits nothing.
     const int activations = env.main.activations;
@@ -321,8 +303,8 @@ void VnosCommitTest::liveViewFollowsEditsOnly() {
     QCOMPARE(env.ws.shotEntry.puppetPlan, std::string());
     QTest::keyClick(v->tabela, Qt::Key_Down);
     QCOMPARE(env.main.activations, activations + 1);
-    QCOMPARE(plan.redraws, 2);
-    QCOMPARE(plan.izbor, 5);
+    QCOMPARE(plan.repaints, drawn + 2);
+    QCOMPARE(plan.view.izbor, 5);
     QCOMPARE(env.ws.store.object(o).shot(4).shotazimuth, std::string("7"));
     QVERIFY(v->zakljucivnosTag.empty());
     // A load waits while the cycle's tag is not empty, and is served after the next edit.
@@ -335,7 +317,7 @@ void VnosCommitTest::liveViewFollowsEditsOnly() {
     QCOMPARE(env.ws.shotEntry.puppetPlan, std::string("ok"));
     Type(v->tabela, QStringLiteral("8"));
     QTest::keyClick(v->tabela, Qt::Key_Down);
-    QCOMPARE(plan.redraws, 2);
+    QCOMPARE(plan.repaints, drawn + 2);
     WindowHost::show(v);
     QVERIFY(v->Tag.empty()); // the waiting load has been served
 }

@@ -8,6 +8,8 @@
 
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "views/plan/ui/tloris.h"
+#include "views/profile/ui/profil.h"
 #include "vnostock_env.h"
 
 using namespace vl;
@@ -26,34 +28,6 @@ class VnostockToolsTest : public QObject {
     void liveViewsFollowEveryEditInOneCycle();
 };
 
-namespace {
-// A drawing window that follows the editor: it takes the connections grid's current row, "redraws"
-// and hands the focus back.
-class StandInView : public QWidget, public ActivatedWindow {
-  public:
-    StandInView(Workspace& ws, const char* name, std::string EntryWindowState::*mark,
-                std::vector<std::string>& log)
-        : ws_(ws), mark_(mark), log_(log) {
-        setObjectName(QLatin1String(name));
-    }
-    void Form_Activate() override {
-        std::string& m = ws_.coordEntry.*mark_;
-        if (!ws_.coordEntry.open || m != "-") return;
-        log_.push_back(objectName().toStdString());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<Vnostock*>(w)) izbor = e->Row();
-        m = "ok";
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* e = qobject_cast<Vnostock*>(w)) WindowHost::show(e);
-    }
-    int izbor = 0;
-
-  private:
-    Workspace& ws_;
-    std::string EntryWindowState::*mark_;
-    std::vector<std::string>& log_;
-};
-} // namespace
 
 void VnostockToolsTest::copiedBlockPastesIntoAnotherObject() {
     CoordEnv env;
@@ -292,14 +266,17 @@ void VnostockToolsTest::toolbarRowButtonsAndColumnGroups() {
 void VnostockToolsTest::liveViewsFollowEveryEditInOneCycle() {
     CoordEnv env;
     const int o = env.Open(CoordEnv::Sample());
-    std::vector<std::string> log;
-    StandInView plan(env.ws, "tloris", &EntryWindowState::puppetPlan, log);
-    StandInView profile(env.ws, "profil", &EntryWindowState::puppetProfile, log);
+    // The real plan and profile, found by their names.
+    Tloris plan(env.ws);
+    Profil profile(env.ws);
+    QTRY_VERIFY(!plan.Timer2->isActive() && !profile.Timer2->isActive());
+    const int planDrawn = plan.repaints, profileDrawn = profile.repaints;
     Vnostock* v = env.OpenCoordinates();
     const int activations = env.main.activations;
     v->mnutloris->trigger(); // checking commits at once; the plan follows
     QCOMPARE(env.main.activations, activations + 1);
-    QCOMPARE(log, std::vector<std::string>{"tloris"});
+    QCOMPARE(plan.repaints, planDrawn + 1);
+    QCOMPARE(profile.repaints, profileDrawn);
     QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
     // Moving without a key commits nothing.
     v->tabela->setFocus();
@@ -311,12 +288,17 @@ void VnostockToolsTest::liveViewsFollowEveryEditInOneCycle() {
     QCOMPARE(env.main.activations, activations + 2);
     QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
     v->mnuprofil->setChecked(true);
-    log.clear();
+    const int planBefore = plan.repaints, profileBefore = profile.repaints;
     Type(v->tabela, QStringLiteral("7"));
     v->SetCurrentCell(4, v->red[kCNote]);
     QCOMPARE(env.main.activations, activations + 3);
-    QCOMPARE(log, (std::vector<std::string>{"tloris", "profil"}));
-    QCOMPARE(plan.izbor, 4);
+    QCOMPARE(plan.repaints, planBefore + 1);
+    QCOMPARE(profile.repaints, profileBefore + 1);
+    QCOMPARE(plan.view.izbor, 4);
+    QCOMPARE(profile.view.izbor, 4);
+    QCOMPARE(env.ws.coordEntry.puppetPlan, std::string("ok"));
+    QCOMPARE(env.ws.coordEntry.puppetProfile, std::string("ok"));
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(v));
     QCOMPARE(env.ws.store.object(o).shot(3).shotto, std::string("7")); // typed into the target of row 3
     QVERIFY(env.ws.mail.vnostockMnushrani.empty() || env.ws.mail.vnostockMnushrani == "-");
 }

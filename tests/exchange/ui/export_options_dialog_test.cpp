@@ -18,7 +18,8 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
+#include "exchange/exchange_state.h"
 
 using namespace vl;
 using exchange::ExportKind;

@@ -11,7 +11,7 @@
 
 #include "core/compute/walls.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "graphics/ui/barve.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"

@@ -28,6 +28,7 @@
 #include "views/output/page_mapping.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/plan/plan_renderer.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 using namespace vl::layers;

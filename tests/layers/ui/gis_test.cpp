@@ -23,6 +23,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 using namespace vl::layers;

@@ -12,6 +12,7 @@
 #include "platform/scripted.h"
 #include "services/ui/app_font.h"
 #include "support/text_fit.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 

@@ -15,6 +15,7 @@
 #include "platform/clipboard.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 

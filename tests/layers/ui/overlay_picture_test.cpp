@@ -15,6 +15,7 @@
 #include "views/common/view_navigation.h"
 #include "views/plan/ui/tloris.h"
 #include "views/profile/ui/profil.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 using namespace vl::test;

@@ -18,6 +18,7 @@
 #include "platform/qt/window_host.h"
 #include "support/view_print.h"
 #include "views/plan/ui/tloris.h"
+#include "layers/layer_state.h"
 
 namespace {
 

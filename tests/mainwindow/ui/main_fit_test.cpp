@@ -12,7 +12,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
 #include "services/ui/app_font.h"
 #include "support/large_survey.h"
 #include "support/text_fit.h"

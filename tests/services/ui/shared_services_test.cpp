@@ -16,7 +16,7 @@
 #include "platform/qt/wheel_hook.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
-#include "services/ui/ibox.h"
+#include "platform/qt/ibox.h"
 
 using namespace vl;
 

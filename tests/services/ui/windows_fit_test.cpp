@@ -8,7 +8,7 @@
 #include "platform/settings_store.h"
 #include "services/program_settings.h"
 #include "services/ui/app_font.h"
-#include "services/ui/ibox.h"
+#include "platform/qt/ibox.h"
 #include "services/ui/nasta.h"
 #include "support/text_fit.h"
 

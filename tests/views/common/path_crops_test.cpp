@@ -7,6 +7,7 @@
 #include "layers/surface_grid.h"
 #include "platform/scripted.h"
 #include "views/common/path_crops.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/files/output_sink.h"
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "support/outside_tools.h"

@@ -7,6 +7,7 @@
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/recording_canvas.h"
+#include "layers/layer_state.h"
 
 namespace vl::extended {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/files/project_format.h"
 #include "core/model/switches.h"
 #include "core/workspace.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_model.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"

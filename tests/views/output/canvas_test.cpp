@@ -2,7 +2,7 @@
 
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
-#include "views/output/page_setup.h"
+#include "state/page_setup.h"
 #include "views/output/recording_canvas.h"
 
 namespace vl {

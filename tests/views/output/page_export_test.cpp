@@ -11,7 +11,7 @@
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "support/outside_tools.h"
-#include "views/output/page_export.h"
+#include "views/common/page_export.h"
 #include "views/output/pdf_document.h"
 #include "views/output/pdf_template.h"
 #include "views/output/view_file_checks.h"

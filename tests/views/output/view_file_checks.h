@@ -15,7 +15,7 @@
 #include "core/files/output_sink.h"
 #include "support/outside_tools.h"
 #include "views/output/export_stand.h"
-#include "views/output/page_export.h"
+#include "views/common/page_export.h"
 
 namespace vl::testing {
 

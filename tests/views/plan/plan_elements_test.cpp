@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "plan_fixture.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_elements.h"

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/workspace.h"
-#include "layers/grid_layers.h"
+#include "views/layers/grid_layers.h"
 #include "plan_fixture.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_view.h"
+#include "layers/layer_state.h"
 
 namespace vl {
 namespace {

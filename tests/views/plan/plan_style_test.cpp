@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/switches.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "plan_fixture.h"
 #include "views/plan/plan_style.h"
 

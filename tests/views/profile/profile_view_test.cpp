@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_fixture.h"
 #include "views/plan/plan_style.h"

@@ -12,17 +12,19 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <cmath>
 
 #include "layers/ui/georef.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "core/text/number.h"
 #include "core/text/letters.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "services/messages.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "views/common/view_navigation.h"
 #include "views/extended/flips.h"
 #include "views/extended/manual_move.h"
@@ -32,6 +34,8 @@
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
 #include "views/plan/ui/view_checks.h"
+#include "layers/layer_state.h"
+#include "views/common/view_link.h"
 
 namespace vl {
 
@@ -61,14 +65,19 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     // The extended profile's own defaults for the display menus.
     view.checks.stene = false;
     view.checks.kompas = false;
+    view.checks.izbor = true; // the arrows flip the shot the user sees
+    view.checks.stikala = ws_.viewChecks.stikala;
     BuildMenus();
     BuildFlipMenus();
     BuildToolMenus();
     ConnectExtendedExports(*this, ws_);
+    const char* const keys[] = {"hitro", "razda", "verti", "meri", "zoom", ""};
     for (int i = 1; i <= 6; ++i) {
         auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(keys[i - 1]));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         statusBar()->addWidget(l, i == 4 ? 2 : 1);
+        l->installEventFilter(this); // a click runs the panel's command
         panels_.push_back(l);
     }
     // The two toggle panels: fast move on (raised), path measuring off (inset, greyed).
@@ -79,8 +88,115 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     panels_[1]->setEnabled(false);
     panels_[1]->setToolTip(QStringLiteral("MERJENJE POTI: izklopljeno"));
     surface_->setFocus();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(350);
+    connect(Timer1, &QTimer::timeout, this, &Iprofil::Timer1_Timer);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(100);
+    connect(Timer2, &QTimer::timeout, this, &Iprofil::Timer2_Timer);
+    countdown = 0;
+    Timer2->start(); // the first tick redraws once
     resize(900, 650);
     Form_Load();
+}
+
+bool Iprofil::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (std::size_t i = 0; i < panels_.size(); ++i) {
+            if (watched == panels_[i]) {
+                StatusBar_PanelClick(static_cast<int>(i) + 1);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Iprofil::TakeSharedMark(const std::string& name, bool on) {
+    QAction* a = Item(name);
+    if (!a) return;
+    const QSignalBlocker quiet(a); // no coupling and no repaint here
+    a->setChecked(on);
+    if (name == "mnufix") view.checks.fix = on;
+    if (name == "mnutocke") view.checks.tocke = on;
+    if (name == "mnutekst") view.checks.tekst = on;
+    if (name == "mnuvizure") view.checks.vizure = on;
+    if (name == "mnustene") view.checks.stene = on;
+}
+
+void Iprofil::StatusBar_PanelClick(int panel) {
+    const int dec = ws_.settings.decimals;
+    // The panel prompts read "," as the decimal point and take the leading number.
+    auto number = [](const std::string& a) {
+        text::NumberReadOptions o;
+        o.commaIsPoint = true;
+        o.skipInnerBlanks = false;
+        return text::NumericValue(a, o);
+    };
+    if (panel == 1) {
+        Item("mnuhitro")->setChecked(!panels_[0]->isEnabled());
+    } else if (panel == 2) {
+        Item("mnurazdalje")->setChecked(!panels_[1]->isEnabled());
+        mnurazdalje_Click();
+    } else if (panel == 3) {
+        const std::string a = AskInput(ws_, "Koordinate", "Vertikalna koordinata  (" + ws_.settings.koz + "):",
+                                       ViewNumber(model.pany, dec));
+        if (a.empty()) return;
+        model.pany = number(a);
+        DrawExtendedProfile();
+    } else if (panel == 4) {
+        const std::string a = AskInput(ws_, "Merilo", "Merilo 1: ?", ViewNumber(model.drawingscale, dec));
+        if (a.empty()) return;
+        const double v = number(a);
+        if (!(v > 0)) return;
+        model.drawingscale = v;
+        SetPanel(4, "Merilo 1: " + text::PlainNumber(v));
+        DrawExtendedProfile();
+    } else if (panel == 5) {
+        const std::string a = AskInput(ws_, "Zoom", "Zoom:", text::PlainNumber(model.zoom));
+        if (a.empty()) return;
+        const double v = number(a);
+        if (!(v >= 0)) return;
+        model.zoom = v;
+        SetPanel(5, "Zoom: " + ViewNumber(model.zoom, dec));
+        DrawExtendedProfile();
+    }
+}
+
+void Iprofil::mnuklic_Click(bool plan) {
+    QAction* item = Item(plan ? "mnuklictloris" : "mnuklicprofil");
+    QAction* other = Item(plan ? "mnuklicprofil" : "mnuklictloris");
+    if (item->isChecked()) {
+        Timer1->stop();
+        item->setChecked(false);
+        model.klic = 0;
+    } else {
+        item->setChecked(true);
+        other->setChecked(false);
+        // The follower takes this window's display marks.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != (plan ? QStringLiteral("tloris") : QStringLiteral("profil"))) continue;
+            if (auto* t = qobject_cast<Tloris*>(w))
+                for (std::string_view n : link::kSharedMarks)
+                    t->TakeSharedMark(std::string(n), Item(std::string(n))->isChecked());
+        }
+        model.klic = 1;
+        link::Send(ws_.extendedProfileTag);
+        Timer1->start();
+    }
+    DrawExtendedProfile();
+}
+
+void Iprofil::Timer1_Timer() {
+    if (!link::DriverTick(ws_.extendedProfileTag, model.klic)) return;
+    ShowNamed(Item("mnuklictloris")->isChecked() ? "tloris" : "profil");
+}
+
+void Iprofil::Timer2_Timer() {
+    --countdown;
+    if (countdown > 0) return;
+    Timer2->stop();
+    DrawExtendedProfile();
 }
 
 QAction* Iprofil::Item(const std::string& name) const {
@@ -119,8 +235,25 @@ void Iprofil::BuildMenus() {
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     auto check = [&](const char* name, const char* caption, bool PlanChecks::*flag) {
         AddViewCheck(pogled, this, view.checks, items_, name, caption, flag,
-                     [this](bool PlanChecks::*f) {
+                     [this, n = std::string(name)](bool PlanChecks::*f) {
+                         const bool on = view.checks.*f;
                          if (f == &PlanChecks::ime) SetTitle();
+                         if (link::IsSharedMark(n)) {
+                             // One setting of every open drawing window; "Točke" and "Oznake točk"
+                             // are coupled in this window only.
+                             for (QWidget* w : QApplication::topLevelWidgets()) {
+                                 auto* t = qobject_cast<Tloris*>(w);
+                                 if (!t) continue;
+                                 const bool profile = w->objectName() == QStringLiteral("profil");
+                                 if (profile ? ws_.mail.profil.open : ws_.mail.tloris.open) t->TakeSharedMark(n, on);
+                             }
+                             if (const auto c = link::Coupled(n, on)) {
+                                 QAction* a = Item(std::string(c->name));
+                                 const QSignalBlocker quiet(a);
+                                 a->setChecked(c->on);
+                                 TakeSharedMark(std::string(c->name), c->on);
+                             }
+                         }
                          DrawExtendedProfile();
                      });
     };
@@ -136,7 +269,6 @@ void Iprofil::BuildMenus() {
     Item("mnumre")->setEnabled(false); // until a surface grid is loaded
     check("mnuime", "Naslov načrta", &PlanChecks::ime);
     check("mnuravnilo", "Ravnilo", &PlanChecks::ravnilo);
-    check("mnustikala", "Upoštevaj stikala", &PlanChecks::stikala);
     check("mnupodlaga", "Slikovna podlaga", &PlanChecks::podlaga);
     Item("mnupodlaga")->setEnabled(false);
 }
@@ -172,6 +304,8 @@ void Iprofil::Form_Activate() {
     // Closing only hides the window: showing it again loads it afresh.
     if (unloaded_) {
         unloaded_ = false;
+        // A window opened again drives no follower until a link item is checked anew.
+        for (const char* n : {"mnuklictloris", "mnuklicprofil"}) Item(n)->setChecked(false);
         Form_Load();
     }
     SyncViewSize();
@@ -182,11 +316,32 @@ void Iprofil::Form_Activate() {
     in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
     SetTitle();
     SyncUnderlayItems();
-    const extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
+    // "Upoštevaj stikala" is one setting of the drawing windows.
+    view.checks.stikala = ws_.viewChecks.stikala;
+    Item("mnustikala")->setChecked(view.checks.stikala);
+    const bool follows = link::EditorRow(ws_.shotEntry, link::LiveView::Extended) ||
+                         link::EditorRow(ws_.coordEntry, link::LiveView::Extended);
+    extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);
+    if (follows) {
+        // The entry window's current row is the selected shot of the object it edits.
+        for (const EntryWindowState* e : {&ws_.shotEntry, &ws_.coordEntry}) {
+            if (const auto row = link::EditorRow(*e, link::LiveView::Extended)) {
+                if (e->ime >= 1 && e->ime <= std::min(ws_.store.objectcount(), model.objectcount()))
+                    model.obizbor = e->ime;
+                model.izbor = *row;
+            }
+        }
+        ShowSelectedShot();
+    }
+    if (follows && !r.redraw) r.redraw = true; // the entry window waits for the hand-back
     if (r.reloaded || model.undo.empty()) Item("mnuundo")->setEnabled(!model.undo.empty());
     if (!r.panel4.empty()) SetPanel(4, r.panel4);
     if (!r.panel5.empty()) SetPanel(5, r.panel5);
-    if (r.panel6Enabled) SetPanel(6, r.panel6);
+    if (!r.panel5.empty()) {
+        // Panel 6 shows the direction only while two or more objects are checked.
+        panels_[5]->setEnabled(r.panel6Enabled);
+        SetPanel(6, r.panel6);
+    }
     if (texts_.Size() > 200000) texts_.Clear();
     // "Mreža površja" follows the loaded grid: enabled while one is loaded, checked when one appears.
     QAction* mre = Item("mnumre");
@@ -204,7 +359,7 @@ void Iprofil::SyncUnderlayItems() {
 }
 
 void Iprofil::Form_Deactivate() {
-    if (!unloaded_) extended::DeactivateExtendedProfile(ws_, model, false);
+    if (!unloaded_) extended::DeactivateExtendedProfile(ws_, model, Timer1->isActive());
 }
 
 void Iprofil::Form_Unload() {
@@ -220,7 +375,10 @@ void Iprofil::DrawExtendedProfile() {
         extended::UnfoldExtendedProfile(ws_, model, false);
     SyncViewSize();
     const QSize s = surface_->size();
-    if (s.isEmpty()) return;
+    if (s.isEmpty()) {
+        HandBackToEditors();
+        return;
+    }
     if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
     {
         // The view's calls go into flat arrays and are painted in bands on the drawing threads.
@@ -232,6 +390,14 @@ void Iprofil::DrawExtendedProfile() {
         banded_.Paint(picture_, &texts_);
     }
     surface_->update();
+    ++repaints;
+    HandBackToEditors();
+}
+
+void Iprofil::HandBackToEditors() {
+    // An entry window that showed this view to follow its edit gets the focus back.
+    if (link::HandBackToEditor(ws_.shotEntry, link::LiveView::Extended)) ShowNamed("vnos");
+    if (link::HandBackToEditor(ws_.coordEntry, link::LiveView::Extended)) ShowNamed("vnostock");
 }
 
 // ---- flip commands ----------------------------------------------------------------------------------
@@ -311,6 +477,16 @@ void Iprofil::BuildFlipMenus() {
         panel->setEnabled(on);
         panel->setFrameShadow(on ? QFrame::Raised : QFrame::Sunken);
         panel->setToolTip(on ? QStringLiteral("HITRO PREMIKANJE: vklopljeno") : QStringLiteral("HITRO PREMIKANJE: izklopljeno"));
+    });
+    QAction* stikala = add(nast, "mnustikala", QStringLiteral("Upoštevaj stikala"));
+    stikala->setCheckable(true);
+    stikala->setChecked(view.checks.stikala);
+    connect(stikala, &QAction::triggered, this, [this](bool on) {
+        // One setting for every drawing window and the wall points; the plan and the profile take
+        // it when they are next activated.
+        link::SetSharedSwitches(ws_, on);
+        view.checks.stikala = on;
+        DrawExtendedProfile();
     });
     QMenu* sfilter = nast->addMenu(QStringLiteral("Filter za točke"));
     sfilter->setObjectName(QStringLiteral("mnusflt"));
@@ -510,7 +686,7 @@ void Iprofil::Form_KeyDown(int key, int mask) {
         ++keystep;
         if (model.obrat < 0) model.obrat += 360;
         else if (model.obrat > 360) model.obrat -= 360;
-        SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
+        if (panels_[5]->isEnabled()) SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
         extended::MarkConnectedObjects(ws_, model);
     } else if (key == Qt::Key_Tab) {
         // Forward or (with any modifier) backward to the next checked object with a drawn shot; with
@@ -533,6 +709,7 @@ void Iprofil::Form_KeyDown(int key, int mask) {
 
 void Iprofil::Form_KeyUp() {
     keystep = 1; // held keys accelerate until released
+    link::Send(ws_.extendedProfileTag);
 }
 
 // ---- window and tool commands ------------------------------------------------------------------------
@@ -606,6 +783,16 @@ void Iprofil::BuildToolMenus() {
         ShowNamed("main");
     });
     opener(orodja, "mnudis", "Prestavi nesklenjenost", "dis");
+    orodja->addSeparator();
+    // The puppet link: this window drives the plan or the profile, one at a time.
+    for (const bool plan : {true, false}) {
+        QAction* a = add(orodja, plan ? "mnuklictloris" : "mnuklicprofil", plan ? "Tloris - marioneta" : "Profil - marioneta");
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a, plan] {
+            a->setChecked(!a->isChecked()); // the handler switches it
+            mnuklic_Click(plan);
+        });
+    }
 
     QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
     opener(info, "mnukontrole", "Kontrole", "kontrole");
@@ -681,6 +868,12 @@ void Iprofil::Form_MouseDown(int button, double x, double y) {
 }
 
 void Iprofil::Form_MouseMove(int buttons, int, double x, double y) {
+    if (countdown > 0) {
+        // A redraw after a resize is still pending: it comes now, and this move does nothing else.
+        countdown = 0;
+        Timer2_Timer();
+        return;
+    }
     SyncViewSize();
     if (Measuring() && (buttons == 2 || !path.empty())) {
         // The rubber band follows the pointer; a left drag still pans (the path moves with the picture).
@@ -695,32 +888,47 @@ void Iprofil::Form_MouseMove(int buttons, int, double x, double y) {
         surface_->update();
         lastx_ = x;
         lasty_ = y;
-        return;
-    }
-    if (buttons == 3 && (mousemode == 1 || mousemode == 2)) mousemode = 4;
-    if (mousemode != 0) {
-        if (mousemode == 1 && model.zoom > 0) {
-            model.panx += (x - lastx_) / model.zoom;
-            model.pany += (y - lasty_) / model.zoom;
-        } else if (mousemode == 2) {
-            // One degree per pixel, falling as the pointer moves right.
-            model.obrat += std::floor(lastx_ - x) / view.tppx;
-            if (model.obrat < 0) model.obrat += 360;
-            else if (model.obrat > 360) model.obrat -= 360;
-            SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
-            extended::MarkConnectedObjects(ws_, model);
-        } else if (mousemode == 4) {
-            model.zoom = DragZoom(model.zoom, lasty_, y);
-            SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+    } else {
+        if (buttons == 3 && (mousemode == 1 || mousemode == 2)) mousemode = 4;
+        // The survey changed since the window was loaded ("nalozi"), or nothing is loaded: the window
+        // loads again and starts the view afresh.
+        if (ws_.store.objectcount() < 1) {
+            Form_Load();
+        } else if (ws_.extendedProfileTag == req::kNalozi) {
+            ws_.extendedProfileTag.clear();
+            Form_Load();
         }
-        view.moving = true; // drawn fast while "Hitro premikanje" is on
-        DrawExtendedProfile();
-    } else if (model.zoom > 0) {
-        const double height = model.pany - (y - view.height / 2) / model.zoom;
-        SetPanel(3, ws_.settings.koz + ViewNumber(height, ws_.settings.decimals) + " " + ws_.settings.unitname);
+        if (mousemode != 0) {
+            if (mousemode == 1 && model.zoom > 0) {
+                model.panx += (x - lastx_) / model.zoom;
+                model.pany += (y - lasty_) / model.zoom;
+            } else if (mousemode == 2) {
+                // One degree per pixel, falling as the pointer moves right.
+                model.obrat += std::floor(lastx_ - x) / view.tppx;
+                if (model.obrat < 0) model.obrat += 360;
+                else if (model.obrat > 360) model.obrat -= 360;
+                if (panels_[5]->isEnabled()) SetPanel(6, "Pogled v smer: " + text::PlainNumber(model.obrat));
+                extended::MarkConnectedObjects(ws_, model);
+            } else if (mousemode == 4) {
+                model.zoom = DragZoom(model.zoom, lasty_, y);
+                SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+            }
+            view.moving = true; // drawn fast while "Hitro premikanje" is on
+            DrawExtendedProfile();
+        }
+        lastx_ = x;
+        lasty_ = y;
     }
-    lastx_ = x;
-    lasty_ = y;
+    // The height under the pointer, also while a path is measured; a follower's hand-back ("ok") is
+    // taken out by the first move instead.
+    if (mousemode == 0 && model.zoom > 0) {
+        if (ws_.extendedProfileTag == link::kOk) {
+            ws_.extendedProfileTag.clear();
+        } else {
+            const double height = model.pany - (y - view.height / 2) / model.zoom;
+            SetPanel(3, ws_.settings.koz + ViewNumber(height, ws_.settings.decimals) + " " + ws_.settings.unitname);
+        }
+    }
 }
 
 void Iprofil::Form_MouseUp(int button, double x, double y) {
@@ -742,8 +950,11 @@ void Iprofil::Form_MouseUp(int button, double x, double y) {
     if (mousemode == 0) return;
     mousemode = 0;
     view.moving = false;
-    // A click without a move redraws nothing.
-    if (x != downx_ || y != downy_) DrawExtendedProfile();
+    // A click without a move redraws nothing; a drag is shown to a follower.
+    if (x != downx_ || y != downy_) {
+        link::Send(ws_.extendedProfileTag);
+        DrawExtendedProfile();
+    }
 }
 
 void Iprofil::Form_DblClick() {
@@ -752,7 +963,7 @@ void Iprofil::Form_DblClick() {
         pointerKnown_ = false;
     }
     model.obrat = 0;
-    SetPanel(6, "Pogled v smer: 0");
+    if (panels_[5]->isEnabled()) SetPanel(6, "Pogled v smer: 0"); // empty while one object is checked
     if (model.obizbor >= 1 && model.obizbor <= model.objectcount()) {
         model.panx = -model.object(model.obizbor).placex;
         model.pany = model.object(model.obizbor).placey;
@@ -767,6 +978,7 @@ void Iprofil::MouseWheel(int rotation) {
     if (rotation == 0 || (Measuring() && !path.empty())) return;
     model.zoom = ZoomWithFloor(WheelZoom(model.zoom, rotation), model.zoom);
     SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
+    link::Send(ws_.extendedProfileTag);
     DrawExtendedProfile();
 }
 
@@ -806,10 +1018,14 @@ void Iprofil::changeEvent(QEvent* event) {
 
 void Iprofil::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (!picture_.isNull()) DrawExtendedProfile();
+    // Timer2 gathers the resize events of one resizing into one redraw.
+    countdown = 5;
+    if (Timer2) Timer2->start();
 }
 
 void Iprofil::closeEvent(QCloseEvent* event) {
+    Timer1->stop();
+    Timer2->stop();
     Form_Unload();
     QMainWindow::closeEvent(event);
 }

@@ -22,6 +22,7 @@
 class QAction;
 class QLabel;
 class QPrinter;
+class QTimer;
 
 namespace vl {
 
@@ -85,6 +86,21 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     const QImage& picture() const { return picture_; }
     QAction* Item(const std::string& name) const;
     QLabel* ime = nullptr;
+    // A shared display mark switched in the plan or the profile: this window's item and check take
+    // the state quietly; the next repaint shows it.
+    void TakeSharedMark(const std::string& name, bool on);
+    // Status-bar click by panel number (1 "hitro", 2 "razda", 3 "verti", 4 "meri", 5 "zoom", 6 none).
+    void StatusBar_PanelClick(int panel);
+    QLabel* Panel(int panel) const { return panels_.at(static_cast<std::size_t>(panel - 1)); }
+    // The puppet link: "Tloris - marioneta" and "Profil - marioneta" make this window drive the plan
+    // or the profile; Timer1 (350 ms) shows the follower after a view change.
+    void mnuklic_Click(bool plan);
+    void Timer1_Timer();
+    void Timer2_Timer();
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr; // the redraw after a resize, 100 ms
+    int countdown = 0;        // Timer2's countdown
+    int repaints = 0;         // pictures drawn since creation
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -104,6 +120,8 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     void SetTitle();
     void SyncUnderlayItems();
     void ApplyLetters();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void HandBackToEditors(); // the end of a repaint
 
     Workspace& ws_;
     QWidget* surface_ = nullptr;

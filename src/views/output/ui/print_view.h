@@ -10,7 +10,7 @@
 
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
-#include "views/output/page_setup.h"
+#include "state/page_setup.h"
 
 class QMainWindow;
 class QMenu;

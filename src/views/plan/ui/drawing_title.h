@@ -3,7 +3,7 @@
 // settings' title text and font (or the current object's name), with the kind of view appended when
 // so chosen; shown exactly while the check is on.
 
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 
 class QLabel;
 

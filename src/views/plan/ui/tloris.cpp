@@ -22,9 +22,9 @@
 #include "core/text/letters.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "graphics/previews.h"
-#include "mainwindow/requests.h"
+#include "state/requests.h"
 #include "platform/qt/qt_platform.h"
 #include "layers/ui/georef.h"
 #include "layers/ui/gis.h"
@@ -40,13 +40,13 @@
 #include "views/plan/plan_renderer.h"
 #include "views/profile/profile_view.h"
 #include "views/plan/ui/plan_exports.h"
+#include "layers/layer_state.h"
+#include "views/common/view_link.h"
+#include "views/extended/ui/iprofil.h"
 
 namespace vl {
 
 namespace {
-
-// The display marks that the plan and the profile share.
-const char* const kSharedMarks[] = {"mnufix", "mnutocke", "mnutekst", "mnuvizure", "mnustene"};
 
 constexpr double kPi = 3.14159265358979;
 
@@ -181,21 +181,17 @@ void Tloris::BuildMenus() {
             // The coupling stays in this window.
             const bool share = !coupling_;
             coupling_ = true;
-            if (f == &PlanChecks::tocke && !on) Item("mnutekst")->setChecked(false);
-            if (f == &PlanChecks::tekst && on) Item("mnutocke")->setChecked(true);
+            if (const auto c = link::Coupled(n, on)) Item(std::string(c->name))->setChecked(c->on);
             coupling_ = !share;
             if (f == &PlanChecks::ime) SetTitle();
-            // The marks of stations, labels, legs and passages are one setting of the plan and the
-            // profile: the other window takes the new state and shows it at its next repaint.
-            if (share && std::find(std::begin(kSharedMarks), std::end(kSharedMarks), n) != std::end(kSharedMarks)) {
-                if (Tloris* o = OtherView()) {
-                    if (QAction* oa = o->Item(n)) {
-                        const QSignalBlocker quiet(oa); // no coupling and no repaint there
-                        oa->setChecked(on);
-                        o->view.checks.*f = on;
-                    }
-                }
+            // The marks of stations, labels, legs and passages are one setting of every drawing
+            // window: the other open windows take the new state and show it at their next repaint.
+            if (share && link::IsSharedMark(n)) {
+                if (Tloris* o = OtherView(); o && (o->IsProfile() ? ws_.mail.profil.open : ws_.mail.tloris.open))
+                    o->TakeSharedMark(n, on);
+                if (Iprofil* e = ExtendedView()) e->TakeSharedMark(n, on);
             }
+            if (coupling_) return; // the clicked window repaints once
             DrawPlanView();
         });
         a->setEnabled(enabled);
@@ -310,12 +306,11 @@ void Tloris::BuildMenus() {
     view.checks.stikala = ws_.viewChecks.stikala;
     stikala->setChecked(view.checks.stikala);
     connect(stikala, &QAction::triggered, this, [this](bool on) {
-        ws_.viewChecks.stikala = on; // one setting for every drawing window and the wall points
+        // One setting for every drawing window and the wall points; the others take it when they
+        // are next activated. The view stays where it is.
+        link::SetSharedSwitches(ws_, on);
         view.checks.stikala = on;
-        std::string all;
-        for (int i = 1; i <= ws_.store.objectcount(); ++i) all += static_cast<char>(i);
-        ComputePassageWallPoints(ws_, all);
-        BuildPlanScene(ws_, view, scene);
+        RebuildKeepingCentre();
         DrawPlanView();
     });
     QMenu* sflt = nast->addMenu(QStringLiteral("Filter za točke"));
@@ -390,9 +385,10 @@ void Tloris::BuildMenus() {
         } else {
             // The follower takes this window's display marks.
             if (Tloris* other = OtherView())
-                for (const char* n : kSharedMarks) other->Item(n)->setChecked(Item(n)->isChecked());
+                for (std::string_view n : link::kSharedMarks)
+                    other->TakeSharedMark(std::string(n), Item(std::string(n))->isChecked());
             klic = 1;
-            view.tag = "poslji";
+            link::Send(view.tag);
             Timer1->start();
         }
         DrawPlanView();
@@ -788,7 +784,7 @@ void Tloris::Form_KeyDown(int key, int mask) {
 }
 
 void Tloris::Form_KeyUp() {
-    view.tag = "poslji";
+    link::Send(view.tag);
     keystep = 1;
 }
 
@@ -868,7 +864,7 @@ void Tloris::Form_MouseUp(int button, double x, double y) {
     if (view.moving == 0) return;
     view.moving = 0;
     if (moved_ || x != downx_ || y != downy_) {
-        view.tag = "poslji";
+        link::Send(view.tag);
         DrawPlanView();
     }
 }
@@ -880,7 +876,7 @@ void Tloris::Form_DblClick() {
     }
     view.dx = view.dy = view.obrat = 0;
     tilt = 0;
-    view.tag = "poslji";
+    link::Send(view.tag);
     view.moving = 0;
     pressMarker_ = 99;
     DrawPlanView();
@@ -890,7 +886,7 @@ void Tloris::MouseWheel(int rotation) {
     if (Measuring() && path.size() > 0) return;
     view.zoom = WheelZoom(view.zoom, rotation);
     ShowZoom();
-    view.tag = "poslji";
+    link::Send(view.tag);
     DrawPlanView();
 }
 
@@ -946,21 +942,113 @@ void Tloris::Form_Activate() {
     Item("mnustikala")->setChecked(view.checks.stikala);
     SyncViewSize();
     SetTitle();
-    const bool followsEditor = (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") ||
-                               (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-");
-    const bool handBack = view.tag == "ok"; // a follower of the plan has redrawn: nothing to do
+    const bool handBack = view.tag == link::kOk; // a follower of this window has redrawn: nothing to do
     if (!handBack) SyncLayerItems();
-    bool redraw = ActivatePlan(ws_, view, scene);
-    if (followsEditor && !handBack) {
-        // The editor's current row becomes the selected shot of the object it edits.
-        const EntryWindowState& e = ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-" ? ws_.shotEntry : ws_.coordEntry;
-        view.izbor = e.row;
-        if (e.ime >= 1 && e.ime <= ws_.store.objectcount()) view.obizbor = e.ime;
-        redraw = true; // the editor waits for the repaint that hands the focus back
+    if (!handBack) TakeDriverViews();
+    bool redraw = ActivateScene();
+    if (!handBack && FollowSelection() && !redraw) {
+        // A driver or an entry window waits for the repaint that hands the focus back.
+        redraw = true;
+        view.tag.clear();
+        const std::size_t i = IsProfile() ? 0 : 1;
+        if (ws_.viewReload.size() > i) ws_.viewReload[i] = '-';
+        if (view.mousepressed != 1) view.moving = 0;
     }
     ShowZoom();
     if (texts_.Size() > 200000) texts_.Clear();
     if (redraw) DrawPlanView();
+}
+
+bool Tloris::ActivateScene() { return ActivatePlan(ws_, view, scene); }
+
+void Tloris::RebuildKeepingCentre() {
+    const double x = scene.centrex, y = scene.centrey, z = scene.centrez;
+    BuildPlanScene(ws_, view, scene);
+    scene.centrex = x;
+    scene.centrey = y;
+    scene.centrez = z;
+    PlacePlanItems(ws_, scene);
+}
+
+Iprofil* Tloris::ExtendedView() const {
+    if (!ws_.extendedProfileOpen) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("iprofil"))
+            if (auto* e = qobject_cast<Iprofil*>(w)) return e;
+    return nullptr;
+}
+
+void Tloris::TakeSharedMark(const std::string& name, bool on) {
+    QAction* a = Item(name);
+    if (!a) return;
+    const QSignalBlocker quiet(a); // no coupling and no repaint here
+    a->setChecked(on);
+    if (name == "mnufix") view.checks.fix = on;
+    if (name == "mnutocke") view.checks.tocke = on;
+    if (name == "mnutekst") view.checks.tekst = on;
+    if (name == "mnuvizure") view.checks.vizure = on;
+    if (name == "mnustene") view.checks.stene = on;
+}
+
+bool Tloris::TakeDriverViews() {
+    // The plan takes the profile's rotation and horizontal pan, the profile the plan's; from the
+    // extended profile only its direction. A view fitted for the first time keeps its fit.
+    bool took = false;
+    auto take = [&](double obrat, const double* dx) {
+        view.obrat = obrat;
+        if (dx) view.dx = *dx;
+        took = true;
+    };
+    if (Tloris* o = OtherView()) {
+        const bool open = o->IsProfile() ? ws_.mail.profil.open : ws_.mail.tloris.open;
+        if (link::TakeDriverView(open, o->view.tag)) take(o->view.obrat, &o->view.dx);
+    }
+    // The extended profile drives the view its link item names.
+    if (Iprofil* e = ExtendedView()) {
+        QAction* linkItem = e->Item(IsProfile() ? "mnuklicprofil" : "mnuklictloris");
+        if (linkItem && linkItem->isChecked() && link::TakeDriverView(true, ws_.extendedProfileTag))
+            take(e->model.obrat, nullptr);
+    }
+    return took;
+}
+
+bool Tloris::FollowSelection() {
+    // Sources in their order, a later one overriding: the other view that drove this one, the
+    // extended profile linked to this window, an entry window that showed it.
+    auto copySelection = [&](bool marking, int izbor, int obizbor) {
+        QAction* a = Item("mnuizbor");
+        const QSignalBlocker quiet(a);
+        a->setChecked(marking);
+        view.checks.izbor = marking;
+        if (marking) {
+            view.izbor = izbor;
+            view.obizbor = obizbor;
+        }
+    };
+    bool follows = false;
+    if (Tloris* o = OtherView()) {
+        const bool open = o->IsProfile() ? ws_.mail.profil.open : ws_.mail.tloris.open;
+        if (link::DriverWaits(open, o->view.tag)) {
+            copySelection(o->view.checks.izbor, o->view.izbor, o->view.obizbor);
+            follows = true;
+        }
+    }
+    if (Iprofil* e = ExtendedView()) {
+        QAction* linkItem = e->Item(IsProfile() ? "mnuklicprofil" : "mnuklictloris");
+        if (linkItem && linkItem->isChecked())
+            copySelection(e->view.checks.izbor, e->model.izbor, e->model.obizbor);
+        if (link::DriverWaits(true, ws_.extendedProfileTag)) follows = true;
+    }
+    const link::LiveView me = IsProfile() ? link::LiveView::Profile : link::LiveView::Plan;
+    for (const EntryWindowState* e : {&ws_.shotEntry, &ws_.coordEntry}) {
+        if (const auto row = link::EditorRow(*e, me)) {
+            view.izbor = *row;
+            // The row is a shot of the object the entry window edits.
+            if (e->ime >= 1 && e->ime <= ws_.store.objectcount()) view.obizbor = e->ime;
+            follows = true;
+        }
+    }
+    return follows;
 }
 
 void Tloris::Form_Deactivate() {
@@ -968,15 +1056,16 @@ void Tloris::Form_Deactivate() {
 }
 
 void Tloris::AfterEditorFollow() {
-    // An editor that showed the plan to follow its edit gets the focus back.
-    if (ws_.shotEntry.open && ws_.shotEntry.puppetPlan == "-") {
-        ws_.shotEntry.puppetPlan = "ok";
-        ShowNamed("vnos");
+    // An entry window that showed this view to follow its edit gets the focus back; so does a view
+    // whose change this one has taken.
+    const link::LiveView me = IsProfile() ? link::LiveView::Profile : link::LiveView::Plan;
+    if (link::HandBackToEditor(ws_.shotEntry, me)) ShowNamed("vnos");
+    if (link::HandBackToEditor(ws_.coordEntry, me)) ShowNamed("vnostock");
+    if (Tloris* o = OtherView()) {
+        const bool open = o->IsProfile() ? ws_.mail.profil.open : ws_.mail.tloris.open;
+        if (link::HandBackToDriver(open, o->view.tag)) ShowNamed(o->IsProfile() ? "profil" : "tloris");
     }
-    if (ws_.coordEntry.open && ws_.coordEntry.puppetPlan == "-") {
-        ws_.coordEntry.puppetPlan = "ok";
-        ShowNamed("vnostock");
-    }
+    if (ExtendedView() && link::HandBackToDriver(true, ws_.extendedProfileTag)) ShowNamed("iprofil");
 }
 
 void Tloris::DrawPlanView() {
@@ -1009,10 +1098,7 @@ void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
 }
 
 void Tloris::Timer1_Timer() {
-    if (view.tag == "poslji" && klic == 1) {
-        view.tag = "poslano";
-        ShowNamed(IsProfile() ? "tloris" : "profil");
-    }
+    if (link::DriverTick(view.tag, klic)) ShowNamed(IsProfile() ? "tloris" : "profil");
 }
 
 void Tloris::Timer2_Timer() {

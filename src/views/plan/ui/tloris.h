@@ -12,11 +12,11 @@
 #include <string>
 
 #include "platform/qt/window_host.h"
-#include "mainwindow/mailboxes.h"
+#include "state/mailboxes.h"
 #include "views/common/view_navigation.h"
 #include "views/output/ui/banded_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/plan/plan_view.h"
 
 class QAction;
@@ -28,6 +28,7 @@ class QPrinter;
 namespace vl {
 
 struct Workspace;
+class Iprofil;
 
 // How the plan reaches other windows. Without these, windows are looked up among the top-level
 // widgets by their object names ("main", "profil", "vnos", ...).
@@ -95,6 +96,9 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     QWidget* surface() const { return surface_; }
     QAction* Item(const std::string& name) const;
     QToolButton* Panel(const std::string& key) const;
+    // A shared display mark switched in another drawing window: this window's item and check take
+    // the state quietly; the next repaint shows it.
+    void TakeSharedMark(const std::string& name, bool on);
     QLabel* ime = nullptr;    // the title at the top-left corner ("Naslov načrta")
     QLabel* Label1 = nullptr; // running length of the measured path
     QTimer* Timer1 = nullptr; // puppet link, 350 ms
@@ -130,7 +134,19 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     // The loaded plan window of a profile, or the loaded profile window of a plan.
     Tloris* OtherView() const;
     void PanByKey(int key);
+    // The end of a repaint: an entry window or a view that this window followed is shown again.
     void AfterEditorFollow();
+    // The activation's part of the links: takes the view of a driver that sent it (before the scene
+    // is built) ...
+    bool TakeDriverViews();
+    // ... and the selection of the window it follows (after); true when this window must redraw.
+    bool FollowSelection();
+    // The loaded extended-profile window, when it is open.
+    Iprofil* ExtendedView() const;
+    // Builds the scene again (after "Upoštevaj stikala") about the same rotation centre.
+    virtual void RebuildKeepingCentre();
+    // The activation of the scene: the plan's or the profile's; true when the view is to redraw.
+    virtual bool ActivateScene();
     // Rotation back into [0, 360] by whole turns, tilt into [-90, 90].
     void KeepViewInRange();
     bool IsProfile() const { return titleKind_ == ViewKind::Profile; }

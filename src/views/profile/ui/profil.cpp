@@ -12,20 +12,22 @@ Profil::Profil(Workspace& ws, QWidget* parent, TlorisHost host)
     ConnectProfileExports(*this, ws);
 }
 
-void Profil::Form_Activate() {
-    SyncViewSize();
-    SetTitle();
-    SyncLayerItems();
-    const bool redraw = ActivateProfile(ws_, view, tilt, scene);
-    ShowZoom(); // the first activation fits the drawing: the panel shows that zoom from the start
-    if (texts_.Size() > 200000) texts_.Clear();
-    if (redraw) DrawPlanView();
+bool Profil::ActivateScene() { return ActivateProfile(ws_, view, tilt, scene); }
+
+void Profil::RebuildKeepingCentre() {
+    const double x = scene.centrex, y = scene.centrey, z = scene.centrez;
+    BuildSceneFrame(ws_, scene);
+    scene.centrex = x;
+    scene.centrey = y;
+    scene.centrez = z;
+    BuildProfileItems(ws_, view, tilt, scene);
 }
 
 void Profil::DrawPlanView() {
     SyncViewSize();
     if (!scene.built) BuildSceneFrame(ws_, scene), BuildProfileItems(ws_, view, tilt, scene);
     PaintPicture([this](Canvas& canvas) { vl::DrawProfileView(ws_, view, tilt, scene, canvas); });
+    AfterEditorFollow();
 }
 
 void Profil::DrawPage(Canvas& page) {

@@ -12,12 +12,13 @@ class Profil : public Tloris {
   public:
     explicit Profil(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {});
 
-    void Form_Activate() override;
     // Repaints the profile into the window's picture.
     void DrawPlanView() override;
     void DrawProfileView() { DrawPlanView(); }
 
   protected:
+    bool ActivateScene() override;
+    void RebuildKeepingCentre() override;
     // Printing draws the profile onto the page.
     void DrawPage(Canvas& page) override;
 };

@@ -19,7 +19,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
 
 using namespace vl;
 

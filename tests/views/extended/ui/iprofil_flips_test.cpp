@@ -71,8 +71,9 @@ class IprofilFlipsTest : public QObject {
         QCOMPARE(Flips(w, 1), (std::vector<double>{R, R, L, R, R}));
         QVERIFY(w.Item("mnuundo")->isEnabled());
         QVERIFY(w.model.flipsChanged);
-        // The redraw unfolded the object again: D-E now starts 10 units further left.
-        QVERIFY(e.ws.extendedProfileTag.empty());
+        // The redraw unfolded the object again: D-E now starts 10 units further left; the release
+        // then sends the view to a follower.
+        QCOMPARE(e.ws.extendedProfileTag, std::string("poslji"));
         QCOMPARE(w.model.object(1).unfold[4].p2.x, x4 - 20);
 
         Key(w, Qt::Key_Right, Qt::ShiftModifier); // as F11: C-D and D-E
@@ -216,6 +217,7 @@ class IprofilFlipsTest : public QObject {
         w.model.obizbor = 1;
         w.model.izbor = 1;
         w.model.zoom = 100;
+        w.Item("mnuizbor")->setChecked(false); // the arrows pan
         // Held keys accelerate by one step; a release starts again at 15 twips.
         const double x0 = w.model.panx;
         w.Form_KeyDown(Qt::Key_Right, 0);
@@ -276,6 +278,7 @@ class IprofilFlipsTest : public QObject {
         w.model.obizbor = 1;
         w.model.zoom = 100;
         w.model.panx = w.model.pany = 0;
+        QTRY_VERIFY(!w.Timer2->isActive()); // the redraw after showing has come
         // Left drag of 150 twips to the right: 1.5 units at zoom 100.
         w.Form_MouseDown(1, 3000, 3000);
         w.Form_MouseMove(1, 0, 3150, 3000);

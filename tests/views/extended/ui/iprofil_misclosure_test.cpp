@@ -8,11 +8,12 @@
 #include "core/workspace.h"
 #include "correction/ui/dis.h"
 #include "correction/ui/korekcija.h"
+#include "mainwindow/ui/correction_dialogs.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
 #include "views/extended/ui/iprofil.h"
 
 using namespace vl;

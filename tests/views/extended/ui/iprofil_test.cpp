@@ -12,13 +12,14 @@
 #include "support/ground_grid.h"
 #include "core/model/switches.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/output/page_mapping.h"
 #include "support/view_print.h"
+#include "layers/layer_state.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ class IprofilTest : public QObject {
         w.view.checks.stene = true;
         w.view.checks.tocke = false;
         w.view.checks.imeobj = false;
+        w.view.checks.izbor = false; // no highlight over the passages
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("iprofil.pdf");

@@ -17,6 +17,7 @@
 #include "layers/ui/gis.h"
 #include "views/common/view_navigation.h"
 #include "views/plan/ui/tloris.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 using namespace vl::test;

@@ -9,7 +9,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "views/plan/plan_style.h"
 #include "views/plan/plan_view.h"
 #include "views/plan/ui/tloris.h"

@@ -1,4 +1,4 @@
-#include "layers/overlay_drawing.h"
+#include "views/layers/overlay_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "layers/grid_drawing.h"
 #include "layers/point_table.h"
 #include "views/output/page_mapping.h"
@@ -14,6 +14,7 @@
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_style.h"
 #include "views/plan/plan_view.h"
+#include "layers/layer_state.h"
 
 namespace vl::layers {
 

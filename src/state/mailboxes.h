@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/geometry_backup.h"
+#include "state/geometry_backup.h"
 
 namespace vl {
 

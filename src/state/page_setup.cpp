@@ -1,4 +1,4 @@
-#include "views/output/page_setup.h"
+#include "state/page_setup.h"
 
 #include <algorithm>
 

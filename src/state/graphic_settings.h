@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/colour.h"
-#include "graphics/colouring.h"
+#include "state/colour.h"
+#include "state/colouring.h"
 
 namespace vl {
 

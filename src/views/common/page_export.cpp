@@ -1,10 +1,10 @@
-#include "views/output/page_export.h"
+#include "views/common/page_export.h"
 
 #include "core/files/output_sink.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "exchange/export_file.h"
-#include "graphics/graphic_settings.h"
+#include "state/graphic_settings.h"
 #include "platform/prompter.h"
 #include "views/output/pdf_document.h"
 #include "views/output/pdf_furniture.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/geometry_backup.h"
+#include "state/geometry_backup.h"
 
 #include "core/model/survey.h"
 #include "core/text/number.h"

@@ -1,10 +1,11 @@
-#include "layers/underlay_layer.h"
+#include "views/layers/underlay_layer.h"
 
 #include "core/workspace.h"
 #include "layers/underlay.h"
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
 #include "views/plan/plan_view.h"
+#include "layers/layer_state.h"
 
 namespace vl::layers {
 

@@ -1,4 +1,4 @@
-#include "services/ui/ibox.h"
+#include "platform/qt/ibox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

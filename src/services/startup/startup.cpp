@@ -1,4 +1,4 @@
-#include "services/startup.h"
+#include "services/startup/startup.h"
 
 #include "core/workspace.h"
 #include "services/program_settings.h"

@@ -1,4 +1,4 @@
-#include "exchange/ui/dxf_shapefile_web_menu.h"
+#include "mainwindow/ui/dxf_shapefile_web_menu.h"
 
 #include <QAction>
 
@@ -14,6 +14,7 @@
 #include "exchange/ui/html_dialog.h"
 #include "exchange/vrml_export.h"
 #include "mainwindow/ui/main.h"
+#include "exchange/exchange_state.h"
 
 namespace vl {
 

@@ -1,4 +1,4 @@
-#include "layers/grid_layers.h"
+#include "views/layers/grid_layers.h"
 
 #include <exception>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
 #include "views/plan/plan_view.h"
+#include "layers/layer_state.h"
 
 namespace vl::layers {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/colour.h"
+#include "state/colour.h"
 
 namespace vl {
 

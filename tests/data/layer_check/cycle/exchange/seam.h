@@ -1,0 +1,2 @@
+#pragma once
+#include "layers/grid.h"

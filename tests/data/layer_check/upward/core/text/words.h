@@ -1,0 +1,3 @@
+#pragma once
+// A text rule that wrongly reaches up into a view.
+#include "views/plan/plan.h"
