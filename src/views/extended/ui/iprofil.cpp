@@ -199,6 +199,11 @@ void Iprofil::Timer2_Timer() {
     DrawExtendedProfile();
 }
 
+bool Iprofil::DrivesView(bool profile) const {
+    QAction* linkItem = Item(profile ? "mnuklicprofil" : "mnuklictloris");
+    return linkItem && linkItem->isChecked();
+}
+
 QAction* Iprofil::Item(const std::string& name) const {
     auto it = items_.find(name);
     return it == items_.end() ? nullptr : it->second;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "views/common/ui/extended_driver.h"
 #include "platform/qt/window_host.h"
 #include "views/common/view_navigation.h"
 #include "views/plan/ui/tloris.h"
@@ -28,7 +29,7 @@ namespace vl {
 
 struct Workspace;
 
-class Iprofil : public QMainWindow, public ActivatedWindow {
+class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDriver {
     Q_OBJECT
   public:
     // `host` shows the program's other windows (the same services the plan window gets).
@@ -88,7 +89,12 @@ class Iprofil : public QMainWindow, public ActivatedWindow {
     QLabel* ime = nullptr;
     // A shared display mark switched in the plan or the profile: this window's item and check take
     // the state quietly; the next repaint shows it.
-    void TakeSharedMark(const std::string& name, bool on);
+    void TakeSharedMark(const std::string& name, bool on) override;
+    bool DrivesView(bool profile) const override;
+    double DriverDirection() const override { return model.obrat; }
+    bool MarksSelection() const override { return view.checks.izbor; }
+    int SelectedObject() const override { return model.obizbor; }
+    int SelectedShot() const override { return model.izbor; }
     // Status-bar click by panel number (1 "hitro", 2 "razda", 3 "verti", 4 "meri", 5 "zoom", 6 none).
     void StatusBar_PanelClick(int panel);
     QLabel* Panel(int panel) const { return panels_.at(static_cast<std::size_t>(panel - 1)); }

@@ -42,7 +42,7 @@
 #include "views/plan/ui/plan_exports.h"
 #include "layers/layer_state.h"
 #include "views/common/view_link.h"
-#include "views/extended/ui/iprofil.h"
+#include "views/common/ui/extended_driver.h"
 
 namespace vl {
 
@@ -189,7 +189,7 @@ void Tloris::BuildMenus() {
             if (share && link::IsSharedMark(n)) {
                 if (Tloris* o = OtherView(); o && (o->IsProfile() ? ws_.mail.profil.open : ws_.mail.tloris.open))
                     o->TakeSharedMark(n, on);
-                if (Iprofil* e = ExtendedView()) e->TakeSharedMark(n, on);
+                if (ExtendedDriver* e = ExtendedView()) e->TakeSharedMark(n, on);
             }
             if (coupling_) return; // the clicked window repaints once
             DrawPlanView();
@@ -970,11 +970,11 @@ void Tloris::RebuildKeepingCentre() {
     PlacePlanItems(ws_, scene);
 }
 
-Iprofil* Tloris::ExtendedView() const {
+ExtendedDriver* Tloris::ExtendedView() const {
     if (!ws_.extendedProfileOpen) return nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QStringLiteral("iprofil"))
-            if (auto* e = qobject_cast<Iprofil*>(w)) return e;
+            if (auto* e = dynamic_cast<ExtendedDriver*>(w)) return e;
     return nullptr;
 }
 
@@ -1004,10 +1004,9 @@ bool Tloris::TakeDriverViews() {
         if (link::TakeDriverView(open, o->view.tag)) take(o->view.obrat, &o->view.dx);
     }
     // The extended profile drives the view its link item names.
-    if (Iprofil* e = ExtendedView()) {
-        QAction* linkItem = e->Item(IsProfile() ? "mnuklicprofil" : "mnuklictloris");
-        if (linkItem && linkItem->isChecked() && link::TakeDriverView(true, ws_.extendedProfileTag))
-            take(e->model.obrat, nullptr);
+    if (ExtendedDriver* e = ExtendedView()) {
+        if (e->DrivesView(IsProfile()) && link::TakeDriverView(true, ws_.extendedProfileTag))
+            take(e->DriverDirection(), nullptr);
     }
     return took;
 }
@@ -1033,10 +1032,9 @@ bool Tloris::FollowSelection() {
             follows = true;
         }
     }
-    if (Iprofil* e = ExtendedView()) {
-        QAction* linkItem = e->Item(IsProfile() ? "mnuklicprofil" : "mnuklictloris");
-        if (linkItem && linkItem->isChecked())
-            copySelection(e->view.checks.izbor, e->model.izbor, e->model.obizbor);
+    if (ExtendedDriver* e = ExtendedView()) {
+        if (e->DrivesView(IsProfile()))
+            copySelection(e->MarksSelection(), e->SelectedShot(), e->SelectedObject());
         if (link::DriverWaits(true, ws_.extendedProfileTag)) follows = true;
     }
     const link::LiveView me = IsProfile() ? link::LiveView::Profile : link::LiveView::Plan;

@@ -28,7 +28,7 @@ class QPrinter;
 namespace vl {
 
 struct Workspace;
-class Iprofil;
+class ExtendedDriver;
 
 // How the plan reaches other windows. Without these, windows are looked up among the top-level
 // widgets by their object names ("main", "profil", "vnos", ...).
@@ -142,7 +142,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     // ... and the selection of the window it follows (after); true when this window must redraw.
     bool FollowSelection();
     // The loaded extended-profile window, when it is open.
-    Iprofil* ExtendedView() const;
+    ExtendedDriver* ExtendedView() const;
     // Builds the scene again (after "Upoštevaj stikala") about the same rotation centre.
     virtual void RebuildKeepingCentre();
     // The activation of the scene: the plan's or the profile's; true when the view is to redraw.
