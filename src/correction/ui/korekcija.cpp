@@ -36,8 +36,9 @@ const char* const kTitle = "Korekcija";
 
 // Texts with diacritics that the plain-letters mode rewrites.
 const PlainLetterList kPlainLetters = {
-    "mnufix", "mnutocke", "mnuoznake", "mnuvizure", "mnunas", "mnureset", "nasravnilo", "nassmer",
-    "nasvrtenje", "mnuizborstart", "mnuizborcilj", "mnuizborsidra", "mnukordt", "mnudef00", "mnudef0",
+    "mnufix", "mnutocke", "mnuoznake", "mnuvizure", "mnunas", "mnureset", "nasravnilo", "naszoom", "nassmer",
+    "nasvrtenje", "nasnagibanje", "mnupol2", "mnudef2", "mnuizborstart", "mnuizborcilj", "mnuizborsidra",
+    "mnukordt", "mnudef00", "mnudef0",
     "mnupos", "mnupoll", "mnuc", "ko1", "ko2", "ko3", "mnuprogram", "mnupomoc", "mnumagiczanka",
     "mnuverigamin", "mndiskrepvse", "tip:tbtocke", "tip:tbglava", "tip:tbsidro", "tip:tbhelp", "tip:tbok",
     "StatusBar1#5"};

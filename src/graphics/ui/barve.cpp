@@ -24,9 +24,8 @@
 #include "core/text/strings.h"
 #include "graphics/style_profile.h"
 #include "platform/qt/plain_letters.h"
-#include "views/extended/ui/iprofil.h"
 #include "views/output/ui/qpainter_canvas.h"
-#include "views/plan/ui/tloris.h"
+#include "views/common/ui/drawing_window.h"
 
 namespace vl {
 
@@ -567,10 +566,7 @@ void Barve::Command1_Click() {
 void Barve::RedrawOpenViews() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
-        if (auto* extended = qobject_cast<Iprofil*>(w))
-            extended->DrawExtendedProfile();
-        else if (auto* plan = qobject_cast<Tloris*>(w)) // the profile too
-            plan->DrawPlanView();
+        if (auto* drawing = dynamic_cast<DrawingWindow*>(w)) drawing->RedrawDrawing();
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
-#include "graphics/colouring.h"
+#include "state/colouring.h"
 #include "graphics/ui/barve.h"
 #include "graphics/ui/obj.h"
 #include "platform/qt/window_host.h"

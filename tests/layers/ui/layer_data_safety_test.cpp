@@ -20,6 +20,8 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
+#include "exchange/exchange_state.h"
+#include "layers/layer_state.h"
 
 using namespace vl;
 

@@ -20,7 +20,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
-#include "services/startup.h"
+#include "services/startup/startup.h"
 #include "services/ui/nasta.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/output/ui/robovi.h"

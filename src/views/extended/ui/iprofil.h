@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "views/common/ui/drawing_window.h"
 #include "views/common/ui/extended_driver.h"
 #include "platform/qt/window_host.h"
 #include "views/common/view_navigation.h"
@@ -29,7 +30,7 @@ namespace vl {
 
 struct Workspace;
 
-class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDriver {
+class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDriver, public DrawingWindow {
     Q_OBJECT
   public:
     // `host` shows the program's other windows (the same services the plan window gets).
@@ -75,6 +76,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDrive
     int keystep = 1;
     // Repaints the extended profile into the window's picture.
     void DrawExtendedProfile();
+    void RedrawDrawing() override { DrawExtendedProfile(); }
     // "Predogled strani": toggles the page preview; switched on, the page at the drawing scale fits
     // the window. Redraws.
     void mnupodrocje_Click();

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "views/common/ui/drawing_window.h"
 #include "platform/qt/window_host.h"
 #include "state/mailboxes.h"
 #include "views/common/view_navigation.h"
@@ -38,7 +39,7 @@ struct TlorisHost {
     std::function<void()> openShotEntry;          // "Urejanje vizur" on the current object
 };
 
-class Tloris : public QMainWindow, public ActivatedWindow {
+class Tloris : public QMainWindow, public ActivatedWindow, public DrawingWindow {
     Q_OBJECT
   public:
     // `kind` Profile makes the frame of the profile window (views/profile/ui/profil.h): its object
@@ -51,6 +52,7 @@ class Tloris : public QMainWindow, public ActivatedWindow {
     void Form_Deactivate() override;
     // Repaints the plan into the window's picture (the profile window repaints its own view).
     virtual void DrawPlanView();
+    void RedrawDrawing() override { DrawPlanView(); }
     // "Natisni": prints the page preview's page at the drawing scale on the printer `choose` gives
     // (the profile window prints the profile: DrawPage).
     bool PrintPlan(const std::function<bool(QPrinter&)>& choose);
