@@ -12,6 +12,14 @@
 
 namespace vl {
 
+void SetSharedCheck(PlanChecks& checks, std::string_view name, bool on) {
+    if (name == "mnufix") checks.fix = on;
+    if (name == "mnutocke") checks.tocke = on;
+    if (name == "mnutekst") checks.tekst = on;
+    if (name == "mnuvizure") checks.vizure = on;
+    if (name == "mnustene") checks.stene = on;
+}
+
 namespace {
 
 constexpr double kPi = 3.14159265358979;

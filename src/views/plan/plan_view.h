@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/compute/placement.h"
@@ -44,6 +45,9 @@ struct PlanChecks {
     bool podrocje = false;    // "Predogled strani"
     int pointfilter = 0;      // "Filter za točke": 0 all, 1 junctions and ends, 2 junctions only
 };
+// One of the five display marks the drawing windows share ("mnufix", "mnutocke", "mnutekst",
+// "mnuvizure", "mnustene") set in a window's checks; any other name changes nothing.
+void SetSharedCheck(PlanChecks& checks, std::string_view name, bool on);
 
 struct PlanViewState {
     double zoom = 100;    // twips of window per program unit

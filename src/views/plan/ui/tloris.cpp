@@ -983,11 +983,7 @@ void Tloris::TakeSharedMark(const std::string& name, bool on) {
     if (!a) return;
     const QSignalBlocker quiet(a); // no coupling and no repaint here
     a->setChecked(on);
-    if (name == "mnufix") view.checks.fix = on;
-    if (name == "mnutocke") view.checks.tocke = on;
-    if (name == "mnutekst") view.checks.tekst = on;
-    if (name == "mnuvizure") view.checks.vizure = on;
-    if (name == "mnustene") view.checks.stene = on;
+    SetSharedCheck(view.checks, name, on);
 }
 
 bool Tloris::TakeDriverViews() {
