@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/survey.h"
@@ -43,7 +44,13 @@ struct UnfoldedShot {
 struct ObjectModel {
     std::vector<double> preklop;            // flip per shot 1..shotcount at load (index 0 unused)
     std::vector<UnfoldedShot> unfold;       // unfolded ends per shot
-    std::vector<std::vector<TieEntry>> ties; // the window's copy of the tie lists (status2 = its mark)
+    // The window's marks on the object's tie lists. The lists themselves are read from the object
+    // (TieListInto), so a station where n ends meet costs n, not n squared: at load an entry's mark
+    // follows its first status ('a' -> '+', 'b' -> '-'), and what RemarkTies has set since is kept
+    // here per ordered pair of ends (PairKey). WindowTieListInto gives a shot's list with its marks.
+    std::unordered_map<unsigned long long, char> remarked;
+    bool listed = false; // the object was drawable at load (the others' lists read as empty)
+    std::vector<char> mayMisclose; // per shot: an entry of its list may carry the first status 'b'
     std::string unfoldmeasures;             // "_move_move..." rebuilt from the measures string
     std::string ukrep;                      // manual placement groups (element 0 of the measures string)
     double placex = 0, placey = 0, placez = 0; // placement in the extended profile
@@ -111,6 +118,16 @@ double InitialFlip(const Shot& shot, double otherwise = 0);
 // Rebuilds the whole model from the survey data (the window's load): view defaults, flips, tie-list
 // copies, link chains, placements; then unfolds every drawable object and places the others.
 void LoadExtendedProfile(Workspace& ws, ExtendedModel& m);
+
+// Key of the tie between end `thisEnd` ('1'/'2') of shot k and end `otherEnd` of shot `other`, as
+// seen from shot k.
+unsigned long long PairKey(int k, char thisEnd, int other, char otherEnd);
+
+// Shot k's tie list of object `obj` in list order, with the window's marks of `om` as status2.
+void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, std::vector<TieEntry>& out);
+std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m, int o, int k);
+// False when no entry of shot k's list can carry the mark '-' (a test without reading the list).
+bool MayHaveApartMark(const SurveyObject& obj, const ObjectModel& om, int k);
 
 // Unfolds every drawable object (`all`) or only the selected one, applies the misclosure moves and
 // manual placement groups, puts each fixed station at its object's origin and places linked objects.
