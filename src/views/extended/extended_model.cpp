@@ -133,8 +133,7 @@ void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, st
     if (!om.listed || k < 1 || k > om.shotcount()) return;
     TieListInto(obj, k, out);
     for (TieEntry& e : out) {
-        if (e.status1 == 'a') e.status2 = '+';
-        else if (e.status1 == 'b') e.status2 = '-';
+        e.status2 = LoadMark(e);
         if (om.remarked.empty()) continue;
         const auto it = om.remarked.find(PairKey(k, e.thisEnd, e.other, e.otherEnd));
         if (it != om.remarked.end()) e.status2 = it->second;

@@ -123,9 +123,19 @@ void LoadExtendedProfile(Workspace& ws, ExtendedModel& m);
 // seen from shot k.
 unsigned long long PairKey(int k, char thisEnd, int other, char otherEnd);
 
+// The mark an entry of the object's own list gets at load: '+' for a tie that met, '-' for a
+// misclosure, else the entry's own second status.
+inline char LoadMark(const TieEntry& e) { return e.status1 == 'a' ? '+' : e.status1 == 'b' ? '-' : e.status2; }
+
 // Shot k's tie list of object `obj` in list order, with the window's marks of `om` as status2.
 void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, std::vector<TieEntry>& out);
 std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m, int o, int k);
+// Calls f(entry) for every entry of shot k's list with the window's mark as status2, in no set order
+// (station by station), for readers to whom the order does not matter.
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, F&& f);
+// The same with the object's own statuses (no marks).
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f);
+
 // False when no entry of shot k's list can carry the mark '-' (a test without reading the list).
 bool MayHaveApartMark(const SurveyObject& obj, const ObjectModel& om, int k);
 
@@ -177,6 +187,35 @@ void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m);
 
 // Status character of shot k (1-based) of an object; '0' beyond the string.
 char ShotStatus(const SurveyObject& o, int k);
+
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f) {
+    if (k < 1 || k > obj.shotcount()) return;
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        for (const TieEntry& e : obj.shot(k).shotties) f(e);
+        return;
+    }
+    if (k > g.shots()) return;
+    for (int ek = 1; ek <= 2; ++ek) {
+        g.ForEachTied(k, ek, [&](int o, int eo) {
+            const TieEntry e{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo), g.Status1(k, ek, o, eo),
+                             g.Status2(k, ek, o, eo)};
+            f(e);
+        });
+    }
+}
+
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, F&& f) {
+    if (!om.listed || k < 1 || k > om.shotcount()) return;
+    ForEachObjectTie(obj, k, [&](TieEntry e) {
+        e.status2 = LoadMark(e);
+        if (!om.remarked.empty()) {
+            const auto it = om.remarked.find(PairKey(k, e.thisEnd, e.other, e.otherEnd));
+            if (it != om.remarked.end()) e.status2 = it->second;
+        }
+        f(static_cast<const TieEntry&>(e));
+    });
+}
 
 } // namespace extended
 } // namespace vl

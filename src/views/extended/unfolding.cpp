@@ -95,7 +95,7 @@ void ApplyLoopMoves(const SurveyObject& obj, ObjectModel& om, const Workspace& w
     int generation = 0;
     std::vector<int> flood;
     std::vector<int> stack;
-    std::vector<TieEntry> list, around;
+    std::vector<TieEntry> list;
     for (int k = 1; k <= n; ++k) {
         if (!om.mayMisclose[k]) continue;
         // Only the first statuses, the ends and the other shots are read from k's list, and
@@ -128,18 +128,18 @@ void ApplyLoopMoves(const SurveyObject& obj, ObjectModel& om, const Workspace& w
                 while (!stack.empty()) {
                     const int c = stack.back();
                     stack.pop_back();
-                    WindowTieListInto(obj, om, c, around);
-                    for (const TieEntry& t : around) {
+                    // The flood is every shot reached without passing a target, whatever the order.
+                    ForEachWindowTie(obj, om, c, [&](const TieEntry& t) {
                         const int u = t.other;
-                        if (t.status2 != '+' || u < 1 || u > n || stamp[u] == generation) continue;
+                        if (t.status2 != '+' || u < 1 || u > n || stamp[u] == generation) return;
                         stamp[u] = generation;
                         flood.push_back(u);
                         if (touches(u)) {
                             found = true;
-                            continue; // never go on from a shot at a target
+                            return; // never go on from a shot at a target
                         }
                         stack.push_back(u);
-                    }
+                    });
                 }
             }
             if (!found) continue;
@@ -262,22 +262,33 @@ void RemarkTies(const Workspace& ws, ExtendedModel& m, int o, int s) {
     const SurveyObject& obj = ws.store.object(o);
     ObjectModel& om = m.object(o);
     const int n = om.shotcount();
-    if (s < 1 || s > n) return;
-    const std::vector<TieEntry> list = WindowTieList(ws, m, o, s);
-    for (const TieEntry& e : list) {
+    if (!om.listed || s < 1 || s > n) return;
+    // A mark equal to the one the entry had at load is not kept, so that the remarks of shots moved
+    // together (whose ties still meet) leave nothing behind.
+    auto set = [&om](unsigned long long key, char mark, char atLoad) {
+        if (mark != atLoad) om.remarked[key] = mark;
+        else if (!om.remarked.empty()) om.remarked.erase(key);
+    };
+    // Each tie is marked by its own two ends, so the order of the entries does not matter.
+    ForEachObjectTie(obj, s, [&](const TieEntry& e) {
         const int u = e.other;
-        if (u < 1 || u > n) continue;
+        if (u < 1 || u > n) return;
         const bool same = om.unfold[s].end(e.thisEnd) == om.unfold[u].end(e.otherEnd);
         const char mark = same ? '+' : '-';
-        om.remarked[PairKey(s, e.thisEnd, u, e.otherEnd)] = mark;
-        // The same tie in u's list: lists built per station hold it always; lists kept per shot
-        // (made by hand) only when u's list names it.
-        bool back = obj.ties.built;
-        if (!back && u <= obj.shotcount()) {
-            for (const TieEntry& t : obj.shot(u).shotties) back = back || (t.other == s && SameEnds(e, t));
+        set(PairKey(s, e.thisEnd, u, e.otherEnd), mark, LoadMark(e));
+        // The same tie in u's list: lists built per station hold it always, with the same statuses;
+        // lists kept per shot (made by hand) only when u's list names it.
+        if (obj.ties.built) {
+            set(PairKey(u, e.otherEnd, s, e.thisEnd), mark, LoadMark(e));
+        } else if (u <= obj.shotcount()) {
+            for (const TieEntry& t : obj.shot(u).shotties) {
+                if (t.other == s && SameEnds(e, t)) {
+                    set(PairKey(u, e.otherEnd, s, e.thisEnd), mark, LoadMark(t));
+                    break;
+                }
+            }
         }
-        if (back) om.remarked[PairKey(u, e.otherEnd, s, e.thisEnd)] = mark;
-    }
+    });
 }
 
 void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all) {
