@@ -13,6 +13,8 @@
 #include "core/workspace.h"
 #include "peak_memory.h"
 #include "views/extended/extended_model.h"
+#include "views/extended/extended_renderer.h"
+#include "views/output/canvas.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ std::unique_ptr<vl::Workspace> Build(bool star) {
     for (int k = 1; k <= o.shotcount(); ++k) {
         vl::Shot& s = o.shot(k);
         s.shotswitches = vl::EmptySwitchRecord();
+        s.up1 = "1";
+        s.down1 = "0.5";
         if (star) {
             s.shotfrom = "A";
             s.shotto = "S" + std::to_string(k);
@@ -68,6 +72,30 @@ void Load(benchmark::State& state, bool star) {
     state.counters["shots"] = fresh.object(1).shotcount();
 }
 
+// One repaint with walls joined at the shots' ends and misclosure links, into a canvas that draws
+// nothing (the walk over the shots and their ties is what is measured). Only the star: on the
+// two-station object every to-end joins its walls with every other one, n squared polygons.
+void Repaint(benchmark::State& state, bool star) {
+    auto ws = Build(star);
+    ws->graphics.modeljoin = 1;
+    ws->graphics.modelfilled = 1;
+    vl::extended::ExtendedModel m;
+    vl::extended::LoadExtendedProfile(*ws, m);
+    vl::extended::ExtendedView v;
+    v.width = 1600 * 15;
+    v.height = 1000 * 15;
+    v.checks.stene = true;
+    v.checks.diskrepance = true;
+    vl::extended::ActivateExtendedProfile(*ws, m, {v.width, v.height, ""});
+    vl::NullCanvas canvas;
+    for (auto _ : state) vl::extended::DrawExtendedProfile(*ws, m, v, canvas);
+    bench::PeakHeap peak;
+    vl::extended::DrawExtendedProfile(*ws, m, v, canvas);
+    state.counters["peak_MB"] = peak.MB();
+}
+
+void BM_RepaintExtended_65025_Star(benchmark::State& state) { Repaint(state, true); }
+
 void BM_LoadExtended_65025_Star(benchmark::State& state) { Load(state, true); }
 void BM_LoadExtended_65025_TwoStations(benchmark::State& state) { Load(state, false); }
 
@@ -75,3 +103,4 @@ void BM_LoadExtended_65025_TwoStations(benchmark::State& state) { Load(state, fa
 
 BENCHMARK(BM_LoadExtended_65025_Star)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadExtended_65025_TwoStations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintExtended_65025_Star)->Unit(benchmark::kMillisecond);

@@ -140,6 +140,21 @@ void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, st
     }
 }
 
+void WindowEndTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, int end, std::vector<TieEntry>& out) {
+    out.clear();
+    const char code = static_cast<char>('0' + end);
+    ForEachWindowTie(obj, om, k, end, [&](const TieEntry& e) {
+        if (e.thisEnd == code) out.push_back(e);
+    });
+    if (obj.ties.built) {
+        auto before = [k](const TieEntry& a, const TieEntry& b) {
+            return TieOrderKey(k, a.thisEnd - '0', a.other, a.otherEnd - '0') <
+                   TieOrderKey(k, b.thisEnd - '0', b.other, b.otherEnd - '0');
+        };
+        if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+    }
+}
+
 bool MayHaveApartMark(const SurveyObject& obj, const ObjectModel& om, int k) {
     if (!om.listed || k < 1 || k > om.shotcount()) return false;
     return !obj.ties.built || !om.remarked.empty() || om.mayMisclose[static_cast<std::size_t>(k)];

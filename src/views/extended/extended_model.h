@@ -129,12 +129,19 @@ inline char LoadMark(const TieEntry& e) { return e.status1 == 'a' ? '+' : e.stat
 
 // Shot k's tie list of object `obj` in list order, with the window's marks of `om` as status2.
 void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, std::vector<TieEntry>& out);
+// Only the entries of shot k's end `end` (1 from-end, 2 to-end), in list order.
+void WindowEndTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, int end, std::vector<TieEntry>& out);
 std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m, int o, int k);
 // Calls f(entry) for every entry of shot k's list with the window's mark as status2, in no set order
 // (station by station), for readers to whom the order does not matter.
-template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, F&& f);
+// With `end` 1 or 2, only that end's entries are read (and passed on); 0 reads both.
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, int end, F&& f);
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, F&& f) {
+    ForEachWindowTie(obj, om, k, 0, f);
+}
 // The same with the object's own statuses (no marks).
-template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f);
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, int end, F&& f);
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f) { ForEachObjectTie(obj, k, 0, f); }
 
 // False when no entry of shot k's list can carry the mark '-' (a test without reading the list).
 bool MayHaveApartMark(const SurveyObject& obj, const ObjectModel& om, int k);
@@ -188,15 +195,17 @@ void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m);
 // Status character of shot k (1-based) of an object; '0' beyond the string.
 char ShotStatus(const SurveyObject& o, int k);
 
-template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f) {
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, int end, F&& f) {
     if (k < 1 || k > obj.shotcount()) return;
     const TieGroups& g = obj.ties;
     if (!g.built) {
-        for (const TieEntry& e : obj.shot(k).shotties) f(e);
+        for (const TieEntry& e : obj.shot(k).shotties)
+            if (end == 0 || e.thisEnd == '0' + end) f(e);
         return;
     }
     if (k > g.shots()) return;
     for (int ek = 1; ek <= 2; ++ek) {
+        if (end != 0 && end != ek) continue;
         g.ForEachTied(k, ek, [&](int o, int eo) {
             const TieEntry e{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo), g.Status1(k, ek, o, eo),
                              g.Status2(k, ek, o, eo)};
@@ -205,9 +214,9 @@ template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f) 
     }
 }
 
-template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, F&& f) {
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, int end, F&& f) {
     if (!om.listed || k < 1 || k > om.shotcount()) return;
-    ForEachObjectTie(obj, k, [&](TieEntry e) {
+    ForEachObjectTie(obj, k, end, [&](TieEntry e) {
         e.status2 = LoadMark(e);
         if (!om.remarked.empty()) {
             const auto it = om.remarked.find(PairKey(k, e.thisEnd, e.other, e.otherEnd));

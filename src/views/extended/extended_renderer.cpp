@@ -91,7 +91,7 @@ ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m
     CanvasPoint slot0 = totop, slot3 = tobottom;
     if (gs.modeljoin == 1) {
         thread_local std::vector<TieEntry> list;
-        WindowTieListInto(obj, om, k, list);
+        WindowEndTieListInto(obj, om, k, 2, list); // only the to-end's ties join walls
         for (const TieEntry& e : list) {
             const int other = e.other;
             if (e.thisEnd != '2' || e.status2 != '+' || other < 1 || other > n) continue;
