@@ -18,6 +18,8 @@
 #include "views/extended/extended_model.h"
 #include "views/extended/flips.h"
 #include "views/extended/manual_move.h"
+#include "views/extended/extended_renderer.h"
+#include "views/output/recording_canvas.h"
 
 namespace vl::extended {
 namespace {
@@ -150,6 +152,41 @@ void ExpectCopy(const Loaded& a, const Copy& c, const std::string& what) {
             EXPECT_EQ(WindowTieList(*a.ws, a.m, o, k), c[o][k]) << what << " object " << o << " shot " << k;
 }
 
+// The drawing with walls joined at the ends and misclosure links: the same calls in the same order.
+void ExpectSameDrawing(Loaded& a, Loaded& b, const std::string& what) {
+    RecordingCanvas ra, rb;
+    for (auto [l, rc] : {std::pair{&a, &ra}, std::pair{&b, &rb}}) {
+        l->ws->graphics.modeljoin = 1;
+        l->ws->graphics.modelfilled = 1;
+        for (int o = 1; o <= l->ws->store.objectcount(); ++o) {
+            SurveyObject& obj = l->ws->store.object(o);
+            obj.drawobject = true;
+            for (int k = 1; k <= obj.shotcount(); ++k)
+                if (obj.shot(k).up1.empty()) obj.shot(k).up1 = "1", obj.shot(k).down1 = "0.5";
+        }
+        ExtendedView v;
+        v.width = 1600 * 15;
+        v.height = 1000 * 15;
+        v.checks.stene = true;
+        v.checks.diskrepance = true;
+        DrawExtendedProfile(*l->ws, l->m, v, *rc);
+    }
+    ASSERT_EQ(ra.ops().size(), rb.ops().size()) << what;
+    int polygons = 0;
+    for (std::size_t i = 0; i < ra.ops().size(); ++i) {
+        const CanvasOp& x = ra.ops()[i];
+        const CanvasOp& y = rb.ops()[i];
+        ASSERT_EQ(x.kind, y.kind) << what << " call " << i;
+        ASSERT_EQ(x.points.size(), y.points.size()) << what << " call " << i;
+        for (std::size_t p = 0; p < x.points.size(); ++p) {
+            EXPECT_EQ(x.points[p].x, y.points[p].x) << what << " call " << i;
+            EXPECT_EQ(x.points[p].y, y.points[p].y) << what << " call " << i;
+        }
+        polygons += x.kind == CanvasOp::Kind::Polygon ? 1 : 0;
+    }
+    EXPECT_GT(polygons, 0) << what;
+}
+
 struct Case {
     std::string name;
     Build build;
@@ -174,6 +211,7 @@ TEST(ExtendedTies, GroupsAndPerShotListsUnfoldAlike) {
         EXPECT_TRUE(a.ws->store.object(1).ties.built) << c.name;
         EXPECT_FALSE(b.ws->store.object(1).ties.built) << c.name;
         ExpectSame(a, b, c.name + " at load");
+        ExpectSameDrawing(a, b, c.name + " drawn at load");
         if (c.copyHolds) ExpectCopy(a, CopyAtLoad(*a.ws), c.name + " at load");
     }
 }
@@ -199,6 +237,7 @@ TEST(ExtendedTies, ManualMovesRemarkAsThePerShotCopy) {
             if (c.copyHolds) ExpectCopy(a, copy, c.name + " after moving shot " + std::to_string(s));
         }
         EXPECT_GT(moved, 0) << c.name;
+        ExpectSameDrawing(a, b, c.name + " drawn after the moves");
         // A fresh unfolding starts from the marks the moves left.
         for (Loaded* l : {&a, &b}) UnfoldExtendedProfile(*l->ws, l->m, true);
         ExpectSame(a, b, c.name + " unfolded again");
