@@ -53,8 +53,8 @@ void Unfold(benchmark::State& state, int loops, bool moves) {
     vl::extended::ExtendedModel m;
     vl::extended::LoadExtendedProfile(ws, m);
     int gaps = 0;
-    for (const auto& ties : m.object(1).ties)
-        for (const auto& e : ties) gaps += e.status1 == 'b' ? 1 : 0;
+    for (int k = 1; k <= m.object(1).shotcount(); ++k)
+        for (const auto& e : vl::extended::WindowTieList(ws, m, 1, k)) gaps += e.status1 == 'b' ? 1 : 0;
     // Shots that the moves carry away from where the walk put them.
     vl::extended::ExtendedModel plain = m;
     const std::string measures = ws.store.object(1).ukrep;

@@ -8,6 +8,7 @@
 #include "core/compute/measures.h"
 #include "core/compute/placement.h"
 #include "core/model/switches.h"
+#include "core/model/ties.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "state/colouring.h"
@@ -66,6 +67,49 @@ int FirstDrawnShot(const SurveyObject& o) {
     return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+// Marks the shots whose tie lists may hold a misclosure (first status 'b'), so that the walks over
+// every shot's misclosures read only those lists. A station whose ends all lie within the meeting
+// tolerance of each other (as they stood when judged) gives only 'a'; the test per station is one
+// pass over its ends.
+void MarkPossibleMisclosures(const SurveyObject& obj, ObjectModel& om) {
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        for (int k = 1; k <= n; ++k)
+            for (const TieEntry& e : obj.shot(k).shotties)
+                if (e.status1 == 'b') om.mayMisclose[k] = 1;
+        return;
+    }
+    if (!g.judged) return;
+    const int stations = g.stations;
+    std::vector<char> apart(static_cast<std::size_t>(stations), 0);
+    for (int st = 0; st < stations; ++st) {
+        bool any = false, bad = false;
+        TiePoint lo, hi;
+        for (int grp : {st, st + stations}) {
+            if (grp + 1 >= static_cast<int>(g.first.size())) continue;
+            for (int x = g.first[grp]; x < g.first[grp + 1]; ++x) {
+                const TieEnd& e = g.ends[static_cast<std::size_t>(x)];
+                const TiePoint& p = g.judgedAt[TieGroups::Slot(e.shot, e.end)];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) bad = true;
+                if (!any) lo = hi = p, any = true;
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+        }
+        apart[static_cast<std::size_t>(st)] = bad || hi.x - lo.x > kMeetTolerance || hi.y - lo.y > kMeetTolerance ||
+                                              hi.z - lo.z > kMeetTolerance;
+    }
+    for (int k = 1; k <= n && k <= g.shots(); ++k) {
+        for (int ek = 1; ek <= 2; ++ek) {
+            int grp = g.GroupOf(k, ek);
+            if (grp < 0) continue;
+            if (grp >= stations) grp -= stations;
+            if (apart[static_cast<std::size_t>(grp)]) om.mayMisclose[k] = 1;
+        }
+    }
+}
+
 } // namespace
 
 double InitialFlip(const Shot& shot, double otherwise) {
@@ -77,6 +121,50 @@ double InitialFlip(const Shot& shot, double otherwise) {
     if (code == 1) flip = kFlipLeft;
     else if (code == 2) flip = kFlipRight;
     return flip;
+}
+
+unsigned long long PairKey(int k, char thisEnd, int other, char otherEnd) {
+    const auto end = [](int shot, char e) { return 2ULL * static_cast<unsigned>(shot) + (e == '2' ? 1U : 0U); };
+    return end(k, thisEnd) << 32 | end(other, otherEnd);
+}
+
+void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, std::vector<TieEntry>& out) {
+    out.clear();
+    if (!om.listed || k < 1 || k > om.shotcount()) return;
+    TieListInto(obj, k, out);
+    for (TieEntry& e : out) {
+        e.status2 = LoadMark(e);
+        if (om.remarked.empty()) continue;
+        const auto it = om.remarked.find(PairKey(k, e.thisEnd, e.other, e.otherEnd));
+        if (it != om.remarked.end()) e.status2 = it->second;
+    }
+}
+
+void WindowEndTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, int end, std::vector<TieEntry>& out) {
+    out.clear();
+    const char code = static_cast<char>('0' + end);
+    ForEachWindowTie(obj, om, k, end, [&](const TieEntry& e) {
+        if (e.thisEnd == code) out.push_back(e);
+    });
+    if (obj.ties.built) {
+        auto before = [k](const TieEntry& a, const TieEntry& b) {
+            return TieOrderKey(k, a.thisEnd - '0', a.other, a.otherEnd - '0') <
+                   TieOrderKey(k, b.thisEnd - '0', b.other, b.otherEnd - '0');
+        };
+        if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+    }
+}
+
+bool MayHaveApartMark(const SurveyObject& obj, const ObjectModel& om, int k) {
+    if (!om.listed || k < 1 || k > om.shotcount()) return false;
+    return !obj.ties.built || !om.remarked.empty() || om.mayMisclose[static_cast<std::size_t>(k)];
+}
+
+std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m, int o, int k) {
+    std::vector<TieEntry> out;
+    if (o >= 1 && o <= m.objectcount() && o <= ws.store.objectcount())
+        WindowTieListInto(ws.store.object(o), m.object(o), k, out);
+    return out;
 }
 
 void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
@@ -94,24 +182,18 @@ void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
     m.objects.assign(static_cast<std::size_t>(n) + 1, ObjectModel{});
     m.object(0).preklop.assign(1, 0);
     m.object(0).unfold.resize(1);
-    m.object(0).ties.resize(1);
     for (int o = 1; o <= n; ++o) {
         const SurveyObject& obj = st.object(o);
         ObjectModel& om = m.object(o);
         const std::size_t size = static_cast<std::size_t>(obj.shotcount()) + 1;
         om.preklop.assign(size, 0);
         om.unfold.assign(size, UnfoldedShot{});
-        om.ties.assign(size, {});
+        om.mayMisclose.assign(size, 0);
         om.ukrep = std::string(ManualGroupsOf(obj.ukrep));
         if (!obj.drawable) continue;
-        for (int k = 1; k <= obj.shotcount(); ++k) {
-            om.ties[k] = TieList(obj, k);
-            for (TieEntry& e : om.ties[k]) {
-                if (e.status1 == 'a') e.status2 = '+';
-                else if (e.status1 == 'b') e.status2 = '-';
-            }
-            om.preklop[k] = InitialFlip(obj.shot(k));
-        }
+        om.listed = true;
+        MarkPossibleMisclosures(obj, om);
+        for (int k = 1; k <= obj.shotcount(); ++k) om.preklop[k] = InitialFlip(obj.shot(k));
     }
     // A choice made by limits while the window is open replaces the azimuth rule at every reload.
     m.undo = UndoRecord{};

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/model/survey.h"
@@ -43,7 +44,13 @@ struct UnfoldedShot {
 struct ObjectModel {
     std::vector<double> preklop;            // flip per shot 1..shotcount at load (index 0 unused)
     std::vector<UnfoldedShot> unfold;       // unfolded ends per shot
-    std::vector<std::vector<TieEntry>> ties; // the window's copy of the tie lists (status2 = its mark)
+    // The window's marks on the object's tie lists. The lists themselves are read from the object
+    // (TieListInto), so a station where n ends meet costs n, not n squared: at load an entry's mark
+    // follows its first status ('a' -> '+', 'b' -> '-'), and what RemarkTies has set since is kept
+    // here per ordered pair of ends (PairKey). WindowTieListInto gives a shot's list with its marks.
+    std::unordered_map<unsigned long long, char> remarked;
+    bool listed = false; // the object was drawable at load (the others' lists read as empty)
+    std::vector<char> mayMisclose; // per shot: an entry of its list may carry the first status 'b'
     std::string unfoldmeasures;             // "_move_move..." rebuilt from the measures string
     std::string ukrep;                      // manual placement groups (element 0 of the measures string)
     double placex = 0, placey = 0, placez = 0; // placement in the extended profile
@@ -112,6 +119,33 @@ double InitialFlip(const Shot& shot, double otherwise = 0);
 // copies, link chains, placements; then unfolds every drawable object and places the others.
 void LoadExtendedProfile(Workspace& ws, ExtendedModel& m);
 
+// Key of the tie between end `thisEnd` ('1'/'2') of shot k and end `otherEnd` of shot `other`, as
+// seen from shot k.
+unsigned long long PairKey(int k, char thisEnd, int other, char otherEnd);
+
+// The mark an entry of the object's own list gets at load: '+' for a tie that met, '-' for a
+// misclosure, else the entry's own second status.
+inline char LoadMark(const TieEntry& e) { return e.status1 == 'a' ? '+' : e.status1 == 'b' ? '-' : e.status2; }
+
+// Shot k's tie list of object `obj` in list order, with the window's marks of `om` as status2.
+void WindowTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, std::vector<TieEntry>& out);
+// Only the entries of shot k's end `end` (1 from-end, 2 to-end), in list order.
+void WindowEndTieListInto(const SurveyObject& obj, const ObjectModel& om, int k, int end, std::vector<TieEntry>& out);
+std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m, int o, int k);
+// Calls f(entry) for every entry of shot k's list with the window's mark as status2, in no set order
+// (station by station), for readers to whom the order does not matter.
+// With `end` 1 or 2, only that end's entries are read (and passed on); 0 reads both.
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, int end, F&& f);
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, F&& f) {
+    ForEachWindowTie(obj, om, k, 0, f);
+}
+// The same with the object's own statuses (no marks).
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, int end, F&& f);
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, F&& f) { ForEachObjectTie(obj, k, 0, f); }
+
+// False when no entry of shot k's list can carry the mark '-' (a test without reading the list).
+bool MayHaveApartMark(const SurveyObject& obj, const ObjectModel& om, int k);
+
 // Unfolds every drawable object (`all`) or only the selected one, applies the misclosure moves and
 // manual placement groups, puts each fixed station at its object's origin and places linked objects.
 void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all);
@@ -160,6 +194,37 @@ void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m);
 
 // Status character of shot k (1-based) of an object; '0' beyond the string.
 char ShotStatus(const SurveyObject& o, int k);
+
+template <class F> void ForEachObjectTie(const SurveyObject& obj, int k, int end, F&& f) {
+    if (k < 1 || k > obj.shotcount()) return;
+    const TieGroups& g = obj.ties;
+    if (!g.built) {
+        for (const TieEntry& e : obj.shot(k).shotties)
+            if (end == 0 || e.thisEnd == '0' + end) f(e);
+        return;
+    }
+    if (k > g.shots()) return;
+    for (int ek = 1; ek <= 2; ++ek) {
+        if (end != 0 && end != ek) continue;
+        g.ForEachTied(k, ek, [&](int o, int eo) {
+            const TieEntry e{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo), g.Status1(k, ek, o, eo),
+                             g.Status2(k, ek, o, eo)};
+            f(e);
+        });
+    }
+}
+
+template <class F> void ForEachWindowTie(const SurveyObject& obj, const ObjectModel& om, int k, int end, F&& f) {
+    if (!om.listed || k < 1 || k > om.shotcount()) return;
+    ForEachObjectTie(obj, k, end, [&](TieEntry e) {
+        e.status2 = LoadMark(e);
+        if (!om.remarked.empty()) {
+            const auto it = om.remarked.find(PairKey(k, e.thisEnd, e.other, e.otherEnd));
+            if (it != om.remarked.end()) e.status2 = it->second;
+        }
+        f(static_cast<const TieEntry&>(e));
+    });
+}
 
 } // namespace extended
 } // namespace vl

@@ -90,7 +90,9 @@ ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m
     fromtop = snap(fromtop), frombottom = snap(frombottom), totop = snap(totop), tobottom = snap(tobottom);
     CanvasPoint slot0 = totop, slot3 = tobottom;
     if (gs.modeljoin == 1) {
-        for (const TieEntry& e : om.ties[k]) {
+        thread_local std::vector<TieEntry> list;
+        WindowEndTieListInto(obj, om, k, 2, list); // only the to-end's ties join walls
+        for (const TieEntry& e : list) {
             const int other = e.other;
             if (e.thisEnd != '2' || e.status2 != '+' || other < 1 || other > n) continue;
             const Shot& so = obj.shot(other);
@@ -207,6 +209,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
 
     Target win{window, false, tppx, tppy, 0, {}};
     Target pg{page ? *page : window, true, tppx, tppy, k, rules};
+    std::vector<TieEntry> tieList; // reused for every shot's list
     const int count = std::min(store.objectcount(), m.objectcount());
     for (int o = 1; o <= count; ++o) {
         const SurveyObject& obj = store.object(o);
@@ -289,8 +292,9 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                 // Misclosure links: one screen pixel wide on the window, one printer pixel on paper (as
                 // wide as the leg in the SVG); drawn after the object's name on paper.
                 auto drawLinks = [&] {
-                    if (!checks.diskrepance) return;
-                    const auto links = MisclosureLinks(om.ties[sh], sh, n, A, B, [&](int other, char end) {
+                    if (!checks.diskrepance || !MayHaveApartMark(obj, om, sh)) return;
+                    WindowTieListInto(obj, om, sh, tieList);
+                    const auto links = MisclosureLinks(tieList, sh, n, A, B, [&](int other, char end) {
                         return t->Snap(ExtendedToScreen(m, v, o, om.unfold[other].end(end)));
                     });
                     if (links.empty()) return;

@@ -70,7 +70,9 @@ std::vector<int> SectionShots(const Workspace& ws, const ExtendedModel& m, int o
     visited[s] = 1;
     auto followable = [&](const TieEntry& e) { return e.status2 == '+' && e.other >= 1 && e.other <= n && !visited[e.other]; };
 
-    for (const TieEntry& e : om.ties[s]) {
+    std::vector<TieEntry> list;
+    WindowTieListInto(obj, om, s, list);
+    for (const TieEntry& e : list) {
         if (!followable(e)) continue;
         const int i = e.thisEnd == '1' ? 0 : 1;
         if (touches(e.other)) {
@@ -89,7 +91,8 @@ std::vector<int> SectionShots(const Workspace& ws, const ExtendedModel& m, int o
             for (int found = 1; found > 0 && !stop;) {
                 found = 0;
                 const int last = chains[c].back();
-                for (const TieEntry& e : om.ties[last]) {
+                WindowTieListInto(obj, om, last, list);
+                for (const TieEntry& e : list) {
                     if (!followable(e)) continue;
                     if (touches(e.other)) {
                         reached[i] = true;

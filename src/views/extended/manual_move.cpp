@@ -24,9 +24,10 @@ bool SameAsText(const Point3& a, const Point3& b) {
 
 } // namespace
 
-bool HasApartTie(const ExtendedModel& m, int o, int s) {
+bool HasApartTie(const Workspace& ws, const ExtendedModel& m, int o, int s) {
     if (o < 1 || o > m.objectcount() || s < 1 || s > m.object(o).shotcount()) return false;
-    for (const TieEntry& e : m.object(o).ties[s])
+    if (o > ws.store.objectcount() || !MayHaveApartMark(ws.store.object(o), m.object(o), s)) return false;
+    for (const TieEntry& e : WindowTieList(ws, m, o, s))
         if (e.status2 == '-') return true;
     return false;
 }
@@ -42,7 +43,7 @@ ExtendedMoveResult ExtendedManualMove(const Workspace& ws, ExtendedModel& m) {
 
     std::vector<Candidate> cands;
     std::string reference;
-    for (const TieEntry& e : om.ties[s]) {
+    for (const TieEntry& e : WindowTieList(ws, m, o, s)) {
         if (e.other < 1 || e.other > n) continue;
         const std::string name = ShotName(obj.shot(e.other));
         if (e.status2 == '+' && reference.empty()) reference = name;

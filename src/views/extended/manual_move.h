@@ -14,7 +14,7 @@ struct Workspace;
 namespace extended {
 
 // The selected shot has a tie whose ends lie apart in the extended profile ('-').
-bool HasApartTie(const ExtendedModel& m, int o, int s);
+bool HasApartTie(const Workspace& ws, const ExtendedModel& m, int o, int s);
 
 struct ExtendedMoveResult {
     enum Kind { None, Refused, Moved } kind = None;

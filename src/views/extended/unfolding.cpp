@@ -65,9 +65,11 @@ void RebuildMoves(const SurveyObject& obj, ObjectModel& om) {
     for (std::size_t i = 1; i < elements.size(); ++i) last[ParseMisclosureEntry(elements[i]).station] = i;
     om.unfoldmeasures.clear();
     const int n = std::min(obj.shotcount(), om.shotcount());
+    std::vector<TieEntry> list;
     for (int k = 1; k <= n; ++k) {
-        if (ShotStatus(obj, k) == '0') continue;
-        for (const TieEntry& e : om.ties[k]) {
+        if (ShotStatus(obj, k) == '0' || !om.mayMisclose[k]) continue;
+        WindowTieListInto(obj, om, k, list);
+        for (const TieEntry& e : list) {
             if (e.status1 != 'b') continue;
             const std::string& name = EndName(obj.shot(k), e.thisEnd);
             om.unfoldmeasures += '_';
@@ -93,9 +95,13 @@ void ApplyLoopMoves(const SurveyObject& obj, ObjectModel& om, const Workspace& w
     int generation = 0;
     std::vector<int> flood;
     std::vector<int> stack;
+    std::vector<TieEntry> list;
     for (int k = 1; k <= n; ++k) {
-        for (std::size_t ei = 0; ei < om.ties[k].size(); ++ei) {
-            const TieEntry e = om.ties[k][ei];
+        if (!om.mayMisclose[k]) continue;
+        // Only the first statuses, the ends and the other shots are read from k's list, and
+        // RemarkTies changes none of them.
+        WindowTieListInto(obj, om, k, list);
+        for (const TieEntry& e : list) {
             if (e.status1 != 'b') continue;
             const int mshot = e.other;
             if (mshot < k || mshot > n) continue;
@@ -122,17 +128,18 @@ void ApplyLoopMoves(const SurveyObject& obj, ObjectModel& om, const Workspace& w
                 while (!stack.empty()) {
                     const int c = stack.back();
                     stack.pop_back();
-                    for (const TieEntry& t : om.ties[c]) {
+                    // The flood is every shot reached without passing a target, whatever the order.
+                    ForEachWindowTie(obj, om, c, [&](const TieEntry& t) {
                         const int u = t.other;
-                        if (t.status2 != '+' || u < 1 || u > n || stamp[u] == generation) continue;
+                        if (t.status2 != '+' || u < 1 || u > n || stamp[u] == generation) return;
                         stamp[u] = generation;
                         flood.push_back(u);
                         if (touches(u)) {
                             found = true;
-                            continue; // never go on from a shot at a target
+                            return; // never go on from a shot at a target
                         }
                         stack.push_back(u);
-                    }
+                    });
                 }
             }
             if (!found) continue;
@@ -163,8 +170,10 @@ void ApplyManualGroups(const SurveyObject& obj, ObjectModel& om) {
         const auto it = byName.find(a);
         if (it == byName.end()) continue;
         bool done = false;
+        std::vector<TieEntry> list;
         for (int k : it->second) {
-            for (const TieEntry& e : om.ties[k]) {
+            WindowTieListInto(obj, om, k, list);
+            for (const TieEntry& e : list) {
                 if (e.other < 1 || e.other > n || names[e.other] != b) continue;
                 UnfoldedShot& sk = om.unfold[k];
                 const Point3 v = Sub(sk.p2, sk.p1);
@@ -250,21 +259,36 @@ char ShotStatus(const SurveyObject& o, int k) {
 
 void RemarkTies(const Workspace& ws, ExtendedModel& m, int o, int s) {
     if (o < 1 || o > m.objectcount() || o > ws.store.objectcount()) return;
+    const SurveyObject& obj = ws.store.object(o);
     ObjectModel& om = m.object(o);
     const int n = om.shotcount();
-    if (s < 1 || s > n) return;
-    for (TieEntry& e : om.ties[s]) {
+    if (!om.listed || s < 1 || s > n) return;
+    // A mark equal to the one the entry had at load is not kept, so that the remarks of shots moved
+    // together (whose ties still meet) leave nothing behind.
+    auto set = [&om](unsigned long long key, char mark, char atLoad) {
+        if (mark != atLoad) om.remarked[key] = mark;
+        else if (!om.remarked.empty()) om.remarked.erase(key);
+    };
+    // Each tie is marked by its own two ends, so the order of the entries does not matter.
+    ForEachObjectTie(obj, s, [&](const TieEntry& e) {
         const int u = e.other;
-        if (u < 1 || u > n) continue;
+        if (u < 1 || u > n) return;
         const bool same = om.unfold[s].end(e.thisEnd) == om.unfold[u].end(e.otherEnd);
-        e.status2 = same ? '+' : '-';
-        for (TieEntry& back : om.ties[u]) {
-            if (back.other == s && SameEnds(e, back)) {
-                back.status2 = e.status2;
-                break;
+        const char mark = same ? '+' : '-';
+        set(PairKey(s, e.thisEnd, u, e.otherEnd), mark, LoadMark(e));
+        // The same tie in u's list: lists built per station hold it always, with the same statuses;
+        // lists kept per shot (made by hand) only when u's list names it.
+        if (obj.ties.built) {
+            set(PairKey(u, e.otherEnd, s, e.thisEnd), mark, LoadMark(e));
+        } else if (u <= obj.shotcount()) {
+            for (const TieEntry& t : obj.shot(u).shotties) {
+                if (t.other == s && SameEnds(e, t)) {
+                    set(PairKey(u, e.otherEnd, s, e.thisEnd), mark, LoadMark(t));
+                    break;
+                }
             }
         }
-    }
+    });
 }
 
 void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all) {

@@ -102,8 +102,8 @@ void FillLoop(Workspace& ws, const std::string& measures) {
     ws.store.object(1).ukrep = measures;
 }
 
-char Mark(const ExtendedModel& m, int k, int other) {
-    for (const TieEntry& e : m.object(1).ties[k])
+char Mark(const Workspace& ws, const ExtendedModel& m, int k, int other) {
+    for (const TieEntry& e : WindowTieList(ws, m, 1, k))
         if (e.other == other) return e.status2;
     return '?';
 }
@@ -136,12 +136,12 @@ TEST(ExtendedMoves, LoopGapMovedToTheTargets) {
             EXPECT_NEAR(t.U(1, k).p1.x, c.x1[k - 1], kEps) << c.measures << " shot " << k;
             EXPECT_NEAR(t.U(1, k).p2.x, c.x2[k - 1], kEps) << c.measures << " shot " << k;
         }
-        EXPECT_EQ(Mark(t.m, 3, 4), c.mark34) << c.measures;
-        EXPECT_EQ(Mark(t.m, 4, 3), c.mark34) << c.measures;
-        EXPECT_EQ(Mark(t.m, 1, 4), c.mark14) << c.measures;
-        EXPECT_EQ(Mark(t.m, 4, 1), c.mark14) << c.measures;
-        EXPECT_EQ(Mark(t.m, 1, 2), c.mark12) << c.measures;
-        EXPECT_EQ(Mark(t.m, 2, 3), c.mark23) << c.measures;
+        EXPECT_EQ(Mark(t.ws, t.m, 3, 4), c.mark34) << c.measures;
+        EXPECT_EQ(Mark(t.ws, t.m, 4, 3), c.mark34) << c.measures;
+        EXPECT_EQ(Mark(t.ws, t.m, 1, 4), c.mark14) << c.measures;
+        EXPECT_EQ(Mark(t.ws, t.m, 4, 1), c.mark14) << c.measures;
+        EXPECT_EQ(Mark(t.ws, t.m, 1, 2), c.mark12) << c.measures;
+        EXPECT_EQ(Mark(t.ws, t.m, 2, 3), c.mark23) << c.measures;
     }
 }
 

@@ -251,8 +251,8 @@ TEST(ExtendedManualMove, SpaceLaysTheShotOnTheNextJunctionAndBack) {
     // A-C is one unit short of A-B + B-C: its end C misses B-C's (a misclosure).
     Env e({{"A", "B", "10", "90"}, {"B", "C", "10", "90"}, {"A", "C", "19", "90"}}, {{2, 3}});
     e.m.izbor = 3;
-    ASSERT_TRUE(HasApartTie(e.m, 1, 3));
-    ASSERT_FALSE(HasApartTie(e.m, 1, 1));
+    ASSERT_TRUE(HasApartTie(e.ws, e.m, 1, 3));
+    ASSERT_FALSE(HasApartTie(e.ws, e.m, 1, 1));
     const std::string x = "\xC3\x97";
     const UnfoldedShot before = e.m.object(1).unfold[3];
     ASSERT_EQ(ExtendedManualMove(e.ws, e.m).kind, ExtendedMoveResult::Moved);
@@ -261,8 +261,8 @@ TEST(ExtendedManualMove, SpaceLaysTheShotOnTheNextJunctionAndBack) {
     EXPECT_DOUBLE_EQ(moved.p2.x - moved.p1.x, before.p2.x - before.p1.x);
     EXPECT_EQ(e.m.object(1).ukrep, "{A" + x + "C|B" + x + "C}");
     // The marks follow: apart from A-B now, together with B-C, on both sides of each tie.
-    for (const TieEntry& t : e.m.object(1).ties[3]) EXPECT_EQ(t.status2, t.other == 1 ? '-' : '+');
-    for (const TieEntry& t : e.m.object(1).ties[1])
+    for (const TieEntry& t : WindowTieList(e.ws, e.m, 1, 3)) EXPECT_EQ(t.status2, t.other == 1 ? '-' : '+');
+    for (const TieEntry& t : WindowTieList(e.ws, e.m, 1, 1))
         if (t.other == 3) {
             EXPECT_EQ(t.status2, '-');
         }

@@ -659,7 +659,7 @@ void Iprofil::Form_KeyDown(int key, int mask) {
             if (key == Qt::Key_Down) model.pany += step;
         }
         ++keystep;
-    } else if (key == Qt::Key_Space && marking && extended::HasApartTie(model, model.obizbor, model.izbor)) {
+    } else if (key == Qt::Key_Space && marking && extended::HasApartTie(ws_, model, model.obizbor, model.izbor)) {
         // The manual misclosure move: the main window merges the groups into the measures string,
         // computes the object again and shows this window back.
         const extended::ExtendedMoveResult r = extended::ExtendedManualMove(ws_, model);

@@ -1,0 +1,270 @@
+// The extended profile reads its tie lists from the object's station groups and keeps only its own
+// marks. These tests load the same surveys twice, once with the groups and once with the lists turned
+// into per-shot copies (the representation the window used to copy whole), and check that the
+// unfolding, the marks, the sections, the flips and the manual moves agree; and that the marks follow
+// what a per-shot copy with the old remarking rule gives.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/compute/compute.h"
+#include "core/files/project_commands.h"
+#include "core/model/ties.h"
+#include "core/workspace.h"
+#include "views/extended/extended_model.h"
+#include "views/extended/flips.h"
+#include "views/extended/manual_move.h"
+#include "views/extended/extended_renderer.h"
+#include "views/output/recording_canvas.h"
+
+namespace vl::extended {
+namespace {
+
+using Build = std::function<void(Workspace&)>;
+
+void OneObject(Workspace& ws, const std::vector<std::array<std::string, 5>>& rows, const std::string& ukrep = {}) {
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+    ws.store.currentobject = 1;
+    ws.store.EnsureShotFits(static_cast<int>(rows.size()));
+    SurveyObject& o = ws.store.object(1);
+    o.objectid = "AAAAA";
+    o.objectname = "Jama";
+    o.SetShotCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Shot& s = o.shot(static_cast<int>(i) + 1);
+        s.shotfrom = rows[i][0];
+        s.shotto = rows[i][1];
+        s.shotlength = rows[i][2];
+        s.shotazimuth = rows[i][3];
+        s.shotinclination = rows[i][4];
+    }
+    ComputeObject(ws);
+    ws.store.object(1).ukrep = ukrep;
+}
+
+void Star(Workspace& ws) {
+    std::vector<std::array<std::string, 5>> rows;
+    for (int k = 1; k <= 9; ++k)
+        rows.push_back({"A", "S" + std::to_string(k), std::to_string(5 + k), std::to_string(k * 40 % 360), std::to_string(k % 5 - 2)});
+    rows.push_back({"S3", "T", "4", "10", "0"});
+    OneObject(ws, rows);
+}
+
+// Every shot between A and B, every third measured backwards; with `same`, all ends meet.
+void TwoStations(Workspace& ws, bool same, const std::string& ukrep = {}) {
+    std::vector<std::array<std::string, 5>> rows;
+    for (int k = 1; k <= 8; ++k) {
+        const bool back = k % 3 == 0;
+        rows.push_back({back ? "B" : "A", back ? "A" : "B", same ? "10" : "10." + std::to_string(k), back ? "225" : "45",
+                        back ? "-5" : "5"});
+    }
+    rows.push_back({"B", "C", "6", "300", "2"});
+    OneObject(ws, rows, ukrep);
+}
+
+// A square whose last side is too long, with a move of its misclosure and a manual group.
+void Loop(Workspace& ws) {
+    OneObject(ws,
+              {{{"a", "b", "10", "0", "0"}},
+               {{"b", "c", "10", "90", "0"}},
+               {{"c", "d", "10", "180", "0"}},
+               {{"d", "a", "12", "270", "0"}},
+               {{"c", "e", "5", "100", "3"}}},
+              "_a\\+\\c");
+}
+
+struct Loaded {
+    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+    ExtendedModel m;
+};
+
+Loaded Load(const Build& build, bool perShot) {
+    Loaded l;
+    build(*l.ws);
+    if (perShot)
+        for (int o = 1; o <= l.ws->store.objectcount(); ++o) DetachTieLists(l.ws->store.object(o));
+    LoadExtendedProfile(*l.ws, l.m);
+    return l;
+}
+
+// The window's per-shot copy as it was made at load, and its remarking rule.
+using Copy = std::vector<std::vector<std::vector<TieEntry>>>;
+
+Copy CopyAtLoad(const Workspace& ws) {
+    Copy c(static_cast<std::size_t>(ws.store.objectcount()) + 1);
+    for (int o = 1; o <= ws.store.objectcount(); ++o) {
+        const SurveyObject& obj = ws.store.object(o);
+        c[o].resize(static_cast<std::size_t>(obj.shotcount()) + 1);
+        if (!obj.drawable) continue;
+        for (int k = 1; k <= obj.shotcount(); ++k) {
+            c[o][k] = TieList(obj, k);
+            for (TieEntry& e : c[o][k]) {
+                if (e.status1 == 'a') e.status2 = '+';
+                else if (e.status1 == 'b') e.status2 = '-';
+            }
+        }
+    }
+    return c;
+}
+
+void RemarkCopy(Copy& c, const ExtendedModel& m, int o, int s) {
+    const ObjectModel& om = m.object(o);
+    for (TieEntry& e : c[o][s]) {
+        const int u = e.other;
+        e.status2 = om.unfold[s].end(e.thisEnd) == om.unfold[u].end(e.otherEnd) ? '+' : '-';
+        for (TieEntry& back : c[o][u]) {
+            if (back.other == s && back.thisEnd == e.otherEnd && back.otherEnd == e.thisEnd) {
+                back.status2 = e.status2;
+                break;
+            }
+        }
+    }
+}
+
+void ExpectSame(const Loaded& a, const Loaded& b, const std::string& what) {
+    ASSERT_EQ(a.m.objectcount(), b.m.objectcount()) << what;
+    for (int o = 1; o <= a.m.objectcount(); ++o) {
+        const ObjectModel& x = a.m.object(o);
+        const ObjectModel& y = b.m.object(o);
+        ASSERT_EQ(x.shotcount(), y.shotcount()) << what;
+        EXPECT_EQ(x.unfoldmeasures, y.unfoldmeasures) << what;
+        EXPECT_EQ(x.ukrep, y.ukrep) << what;
+        EXPECT_EQ(x.preklop, y.preklop) << what;
+        EXPECT_EQ(x.placex, y.placex) << what;
+        EXPECT_EQ(x.placey, y.placey) << what;
+        EXPECT_EQ(x.placez, y.placez) << what;
+        for (int k = 1; k <= x.shotcount(); ++k) {
+            EXPECT_EQ(x.unfold[k].p1, y.unfold[k].p1) << what << " object " << o << " shot " << k;
+            EXPECT_EQ(x.unfold[k].p2, y.unfold[k].p2) << what << " object " << o << " shot " << k;
+            EXPECT_EQ(WindowTieList(*a.ws, a.m, o, k), WindowTieList(*b.ws, b.m, o, k)) << what << " shot " << k;
+            EXPECT_EQ(HasApartTie(*a.ws, a.m, o, k), HasApartTie(*b.ws, b.m, o, k)) << what << " shot " << k;
+        }
+    }
+}
+
+void ExpectCopy(const Loaded& a, const Copy& c, const std::string& what) {
+    for (int o = 1; o <= a.m.objectcount(); ++o)
+        for (int k = 1; k <= a.m.object(o).shotcount(); ++k)
+            EXPECT_EQ(WindowTieList(*a.ws, a.m, o, k), c[o][k]) << what << " object " << o << " shot " << k;
+}
+
+// The drawing with walls joined at the ends and misclosure links: the same calls in the same order.
+void ExpectSameDrawing(Loaded& a, Loaded& b, const std::string& what) {
+    RecordingCanvas ra, rb;
+    for (auto [l, rc] : {std::pair{&a, &ra}, std::pair{&b, &rb}}) {
+        l->ws->graphics.modeljoin = 1;
+        l->ws->graphics.modelfilled = 1;
+        for (int o = 1; o <= l->ws->store.objectcount(); ++o) {
+            SurveyObject& obj = l->ws->store.object(o);
+            obj.drawobject = true;
+            for (int k = 1; k <= obj.shotcount(); ++k)
+                if (obj.shot(k).up1.empty()) obj.shot(k).up1 = "1", obj.shot(k).down1 = "0.5";
+        }
+        ExtendedView v;
+        v.width = 1600 * 15;
+        v.height = 1000 * 15;
+        v.checks.stene = true;
+        v.checks.diskrepance = true;
+        DrawExtendedProfile(*l->ws, l->m, v, *rc);
+    }
+    ASSERT_EQ(ra.ops().size(), rb.ops().size()) << what;
+    int polygons = 0;
+    for (std::size_t i = 0; i < ra.ops().size(); ++i) {
+        const CanvasOp& x = ra.ops()[i];
+        const CanvasOp& y = rb.ops()[i];
+        ASSERT_EQ(x.kind, y.kind) << what << " call " << i;
+        ASSERT_EQ(x.points.size(), y.points.size()) << what << " call " << i;
+        for (std::size_t p = 0; p < x.points.size(); ++p) {
+            EXPECT_EQ(x.points[p].x, y.points[p].x) << what << " call " << i;
+            EXPECT_EQ(x.points[p].y, y.points[p].y) << what << " call " << i;
+        }
+        polygons += x.kind == CanvasOp::Kind::Polygon ? 1 : 0;
+    }
+    EXPECT_GT(polygons, 0) << what;
+}
+
+struct Case {
+    std::string name;
+    Build build;
+    bool copyHolds; // no misclosure moves at load, so the copy made at load is the reference
+};
+
+std::vector<Case> Cases() {
+    return {
+        {"sample", [](Workspace& ws) { ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx"); }, false},
+        {"star", Star, true},
+        {"two stations", [](Workspace& ws) { TwoStations(ws, true); }, true},
+        {"two stations apart", [](Workspace& ws) { TwoStations(ws, false); }, true},
+        {"two stations moved", [](Workspace& ws) { TwoStations(ws, false, "_B\\+\\C"); }, false},
+        {"loop", Loop, false},
+    };
+}
+
+TEST(ExtendedTies, GroupsAndPerShotListsUnfoldAlike) {
+    for (const Case& c : Cases()) {
+        Loaded a = Load(c.build, false), b = Load(c.build, true);
+        ASSERT_GE(a.ws->store.objectcount(), 1) << c.name;
+        EXPECT_TRUE(a.ws->store.object(1).ties.built) << c.name;
+        EXPECT_FALSE(b.ws->store.object(1).ties.built) << c.name;
+        ExpectSame(a, b, c.name + " at load");
+        ExpectSameDrawing(a, b, c.name + " drawn at load");
+        if (c.copyHolds) ExpectCopy(a, CopyAtLoad(*a.ws), c.name + " at load");
+    }
+}
+
+TEST(ExtendedTies, ManualMovesRemarkAsThePerShotCopy) {
+    for (const Case& c : Cases()) {
+        Loaded a = Load(c.build, false), b = Load(c.build, true);
+        Copy copy = CopyAtLoad(*a.ws);
+        const int o = a.m.obizbor;
+        ASSERT_GE(o, 1) << c.name;
+        int moved = 0;
+        for (int s = 1; s <= a.m.object(o).shotcount(); ++s) {
+            for (Loaded* l : {&a, &b}) l->m.izbor = s;
+            const ExtendedMoveResult ra = ExtendedManualMove(*a.ws, a.m);
+            const ExtendedMoveResult rb = ExtendedManualMove(*b.ws, b.m);
+            ASSERT_EQ(ra.kind, rb.kind) << c.name << " shot " << s;
+            EXPECT_EQ(ra.message, rb.message) << c.name << " shot " << s;
+            if (ra.kind == ExtendedMoveResult::Moved) {
+                ++moved;
+                RemarkCopy(copy, a.m, o, s);
+            }
+            ExpectSame(a, b, c.name + " after moving shot " + std::to_string(s));
+            if (c.copyHolds) ExpectCopy(a, copy, c.name + " after moving shot " + std::to_string(s));
+        }
+        EXPECT_GT(moved, 0) << c.name;
+        ExpectSameDrawing(a, b, c.name + " drawn after the moves");
+        // A fresh unfolding starts from the marks the moves left.
+        for (Loaded* l : {&a, &b}) UnfoldExtendedProfile(*l->ws, l->m, true);
+        ExpectSame(a, b, c.name + " unfolded again");
+    }
+}
+
+TEST(ExtendedTies, SectionsAndFlipsAgree) {
+    for (const Case& c : Cases()) {
+        Loaded a = Load(c.build, false), b = Load(c.build, true);
+        const int o = a.m.obizbor;
+        int sections = 0;
+        for (int s = 1; s <= a.m.object(o).shotcount(); ++s) {
+            const std::vector<int> sa = SectionShots(*a.ws, a.m, o, s);
+            EXPECT_EQ(sa, SectionShots(*b.ws, b.m, o, s)) << c.name << " shot " << s;
+            sections += sa.size() > 1 ? 1 : 0;
+        }
+        EXPECT_GT(sections, 0) << c.name;
+        for (FlipCommand f : {FlipCommand::FlipSection, FlipCommand::StraightenSection, FlipCommand::FlipShot}) {
+            for (int s = 1; s <= a.m.object(o).shotcount(); s += 2) {
+                for (Loaded* l : {&a, &b}) l->m.izbor = s;
+                EXPECT_EQ(ApplyFlipCommand(*a.ws, a.m, f), ApplyFlipCommand(*b.ws, b.m, f)) << c.name;
+                for (Loaded* l : {&a, &b}) UnfoldExtendedProfile(*l->ws, l->m, false);
+                ExpectSame(a, b, c.name + " after flip of shot " + std::to_string(s));
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vl::extended
