@@ -143,7 +143,7 @@ class ObjectComputation {
             MoveMisclosures(misclosures);
             std::string_view groups = ManualGroupsOf(obj_.ukrep);
             if (!obj_.ukrep.empty() && groups.find_first_not_of(' ') != std::string_view::npos)
-                ApplyGroups(std::string(groups));
+                ApplyGroups(std::string(groups), false); // sealed below, after the shift
             ShiftToFixedStation();
             obj_.ties.Seal();
         }
@@ -153,7 +153,8 @@ class ObjectComputation {
         if (!live_) ws_.UpdateStatistics();
     }
 
-    void ApplyGroups(const std::string& groups);
+    // `seal`: bring the stations' bounds up to date (the computation does so once, at its end).
+    void ApplyGroups(const std::string& groups, bool seal = true);
 
   private:
     char Status(int k) const {
@@ -202,6 +203,7 @@ class ObjectComputation {
     std::vector<std::string> problems_; // the first lines of the validation report
     std::vector<Readings> readings_;    // length, azimuth, inclination of every shot as numbers
     std::vector<int> position_;         // per shot end (TieGroups::Slot): its place in the ties' ends
+    std::vector<char> misclosesUp_;     // per shot end: misses an end of a higher shot it is tied to
     std::vector<char> meetsLower_;      // per shot end: coincides now with an end of a lower shot
     std::string report_;
 };
@@ -383,33 +385,36 @@ bool ObjectComputation::NumberStations() {
 }
 
 void ObjectComputation::BuildTies() {
+    TieGroups& g = obj_.ties;
+    g.built = true;
+    g.judged = false;
+    g.radial.assign(static_cast<std::size_t>(n_ + 1), 0);
+    g.groupOf.assign(static_cast<std::size_t>(2 * (n_ + 1)), -1);
+    // One pass over the shots (they are large; the rest works on the small arrays): each valid
+    // end's station number goes to groupOf for now.
     int maxStation = 0;
     for (int i = 1; i <= n_; ++i) {
         Shot& s = obj_.shot(i);
         if (s.shotswitches.size() >= 2 && static_cast<unsigned char>(s.shotswitches[1]) == 1 && Valid(i))
             obj_.shotstatus[static_cast<std::size_t>(i - 1)] = '1';
         s.shotties.clear();
-        if (Valid(i)) maxStation = std::max({maxStation, s.fromindex, s.toindex});
+        if (!Valid(i)) continue;
+        maxStation = std::max({maxStation, s.fromindex, s.toindex});
+        g.radial[static_cast<std::size_t>(i)] = IsRadial(s);
+        g.groupOf[TieGroups::Slot(i, 1)] = std::max(0, s.fromindex);
+        g.groupOf[TieGroups::Slot(i, 2)] = std::max(0, s.toindex);
     }
-    TieGroups& g = obj_.ties;
-    g.built = true;
-    g.judged = false;
     g.stations = maxStation + 1;
-    g.radial.assign(static_cast<std::size_t>(n_ + 1), 0);
-    g.groupOf.assign(static_cast<std::size_t>(2 * (n_ + 1)), -1);
-    for (int i = 1; i <= n_; ++i) g.radial[static_cast<std::size_t>(i)] = Valid(i) && IsRadial(obj_.shot(i));
 
     // Shot ends of valid shots bucketed by station number, in shot order, from-end before to-end.
     // The to-ends of radial shots are kept apart: they meet nothing but (with inconsistent numbers)
     // a plain to-end, and a station with many radial shots must not cost their square.
     g.first.assign(static_cast<std::size_t>(2 * g.stations + 1), 0);
     for (int i = 1; i <= n_; ++i) {
-        if (!Valid(i)) continue;
-        const Shot& s = obj_.shot(i);
         for (int end = 1; end <= 2; ++end) {
-            int station = std::max(0, end == 1 ? s.fromindex : s.toindex);
-            int group = end == 2 && g.radial[static_cast<std::size_t>(i)] ? g.stations + station : station;
-            g.groupOf[TieGroups::Slot(i, end)] = group;
+            int& group = g.groupOf[TieGroups::Slot(i, end)];
+            if (group < 0) continue;
+            if (end == 2 && g.radial[static_cast<std::size_t>(i)]) group += g.stations;
             ++g.first[static_cast<std::size_t>(group) + 1];
         }
     }
@@ -418,16 +423,17 @@ void ObjectComputation::BuildTies() {
     position_.assign(g.groupOf.size(), -1);
     std::vector<int> fill(g.first.begin(), g.first.end() - 1);
     for (int i = 1; i <= n_; ++i) {
-        if (!Valid(i)) continue;
         for (int end = 1; end <= 2; ++end) {
             int group = g.groupOf[TieGroups::Slot(i, end)];
+            if (group < 0) continue;
             int p = fill[static_cast<std::size_t>(group)]++;
             g.ends[static_cast<std::size_t>(p)] = TieEnd{i, end};
             position_[TieGroups::Slot(i, end)] = p;
         }
     }
-    g.judgedAt.assign(g.groupOf.size(), TiePoint{});
-    g.nowAt.assign(g.groupOf.size(), TiePoint{});
+    // Filled by EvaluateTies(); nothing reads them before (the statuses are not judged yet).
+    g.judgedAt.resize(g.groupOf.size());
+    g.nowAt.resize(g.groupOf.size());
 }
 
 void ObjectComputation::Propagate() {
@@ -582,9 +588,9 @@ class ApartFinder {
 std::vector<std::string_view> ObjectComputation::EvaluateTies() {
     TieGroups& g = obj_.ties;
     for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k)) continue;
         const Shot& s = obj_.shot(k);
-        for (int end = 1; end <= 2; ++end) g.judgedAt[TieGroups::Slot(k, end)] = EndOf(s, end);
+        for (int end = 1; end <= 2; ++end)
+            g.judgedAt[TieGroups::Slot(k, end)] = Valid(k) ? EndOf(s, end) : TiePoint{};
     }
     g.nowAt = g.judgedAt;
     g.judged = true;
@@ -598,6 +604,7 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
         std::string_view name;
     };
     std::vector<Naming> namings;
+    misclosesUp_.assign(g.groupOf.size(), 0);
     ApartFinder finder(g);
     for (int k = 1; k <= n_; ++k) {
         if (!Valid(k)) continue;
@@ -625,6 +632,7 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
                 consider(group + g.stations, static_cast<int>(it - g.ends.begin()), rStop);
             }
             if (best == std::numeric_limits<long long>::max()) continue;
+            misclosesUp_[TieGroups::Slot(k, ek)] = 1;
             // A name that would break the measures string gets no entry, so it is never a
             // misclosure with a target.
             const std::string& name = ek == 1 ? s.shotfrom : s.shotto;
@@ -650,7 +658,10 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     entries.reserve(elements.size());
     for (std::size_t j = 1; j < elements.size(); ++j) entries.push_back(ParseMisclosureEntry(elements[j]));
     for (std::size_t j = 0; j < entries.size(); ++j) entryOf.try_emplace(entries[j].station, j);
-    if (entries.empty()) return;
+    // Only a station's first entry counts, and only with targets: without any, nothing moves.
+    bool anyTargets = false;
+    for (const auto& [station, j] : entryOf) anyTargets = anyTargets || !entries[j].targets.empty();
+    if (!anyTargets) return;
 
     // The target names of an entry, looked up by hash; split once per entry.
     std::vector<std::vector<std::string>> targetNames(entries.size());
@@ -669,9 +680,10 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     auto entryAt = [&](int k, int ek) -> long {
         const Shot& sk = obj_.shot(k);
         const std::string& station = ek == 1 ? sk.shotfrom : sk.shotto;
-        if (HasMeasuresReservedChar(station)) return -1;
+        // Looked up first: nearly every station has no entry, and the lookup is the cheaper test.
         auto found = entryOf.find(station);
         if (found == entryOf.end() || entries[found->second].targets.empty()) return -1;
+        if (HasMeasuresReservedChar(station)) return -1;
         return static_cast<long>(found->second);
     };
 
@@ -681,7 +693,10 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     std::vector<int> moving;
     for (int k = 1; k <= n_; ++k) {
         if (!Valid(k)) continue;
-        long at[3] = {-1, entryAt(k, 1), entryAt(k, 2)};
+        // Only a misclosure towards a higher shot moves anything (known per end from the evaluation).
+        bool up1 = misclosesUp_[TieGroups::Slot(k, 1)], up2 = misclosesUp_[TieGroups::Slot(k, 2)];
+        if (!up1 && !up2) continue;
+        long at[3] = {-1, up1 ? entryAt(k, 1) : -1, up2 ? entryAt(k, 2) : -1};
         if (at[1] < 0 && at[2] < 0) continue;
         const std::vector<TieEntry> list = TieList(obj_, k);
         for (const TieEntry& e : list) {
@@ -741,7 +756,7 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     }
 }
 
-void ObjectComputation::ApplyGroups(const std::string& groups) {
+void ObjectComputation::ApplyGroups(const std::string& groups, bool seal) {
     TieGroups& g = obj_.ties;
     if (!g.built || !g.judged || g.shots() != n_) return;
     auto parsed = ParseManualGroups(groups);
@@ -776,7 +791,7 @@ void ObjectComputation::ApplyGroups(const std::string& groups) {
             if (placed) break;
         }
     }
-    g.Seal();
+    if (seal) g.Seal();
 }
 
 void ObjectComputation::ShiftToFixedStation() {

@@ -15,8 +15,14 @@ std::vector<std::string> SplitAt(std::string_view text, char sep) {
 }
 
 bool HasMeasuresReservedChar(std::string_view name) {
-    return name.find_first_of("_\\,{}|") != std::string_view::npos ||
-           name.find(kShotNameJoin) != std::string_view::npos;
+    // One pass over the name (find_first_of searches the set once per character).
+    for (char c : name) {
+        switch (c) {
+        case '_': case '\\': case ',': case '{': case '}': case '|': return true;
+        default: break;
+        }
+    }
+    return name.find(kShotNameJoin) != std::string_view::npos;
 }
 
 std::string ShotName(const Shot& shot) {

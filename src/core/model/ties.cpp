@@ -8,26 +8,6 @@
 
 namespace vl {
 
-bool SamePoint(const TiePoint& a, const TiePoint& b) {
-    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
-           std::fabs(a.z - b.z) <= kMeetTolerance;
-}
-
-int TieGroups::GroupOf(int shot, int end) const {
-    if (shot < 1 || shot > shots() || (end != 1 && end != 2)) return -1;
-    return groupOf[Slot(shot, end)];
-}
-
-bool TieGroups::Tied(int k, int ek, int o, int eo) const {
-    // The pairwise tests, seen from the lower-numbered shot i: from-from always; from of i with to of
-    // j unless j is radial; the to-end of i unless i is radial.
-    int i = k, ei = ek, j = o, ej = eo;
-    if (o < k) i = o, ei = eo, j = k, ej = ek;
-    if (ei == 1 && ej == 1) return true;
-    if (ei == 1) return !radial[static_cast<std::size_t>(j)];
-    return !radial[static_cast<std::size_t>(i)];
-}
-
 char TieGroups::Status1(int k, int ek, int o, int eo) const {
     if (!judged) return ' ';
     return SamePoint(judgedAt[Slot(k, ek)], judgedAt[Slot(o, eo)]) ? 'a' : 'b';
@@ -36,11 +16,6 @@ char TieGroups::Status1(int k, int ek, int o, int eo) const {
 char TieGroups::Status2(int k, int ek, int o, int eo) const {
     if (!judged) return ' ';
     return SamePoint(nowAt[Slot(k, ek)], nowAt[Slot(o, eo)]) ? '+' : '-';
-}
-
-long long TieOrderKey(int k, int ek, int o, int eo) {
-    int test = k < o ? (ek - 1) * 2 + (eo - 1) : (eo - 1) * 2 + (ek - 1);
-    return static_cast<long long>(o) * 4 + test;
 }
 
 std::vector<TieEntry> TieList(const SurveyObject& obj, int k) {
@@ -73,28 +48,32 @@ void TieListInto(const SurveyObject& obj, int k, std::vector<TieEntry>& out) {
 }
 
 void TieGroups::Seal() {
-    std::size_t groups = first.empty() ? 0 : first.size() - 1;
-    lo.assign(groups, TiePoint{});
-    hi.assign(groups, TiePoint{});
-    odd.assign(groups, 0);
-    if (!judged) return;
+    // Only the plain stations: the radial groups are never read this way.
+    std::size_t groups = first.empty() ? 0 : static_cast<std::size_t>(stations);
+    lo.resize(groups);
+    hi.resize(groups);
+    odd.resize(groups);
     for (std::size_t grp = 0; grp < groups; ++grp) {
-        bool any = false;
-        for (int x = first[grp]; x < first[grp + 1]; ++x) {
+        bool any = false, bad = false;
+        TiePoint l{}, h{};
+        for (int x = first[grp]; judged && x < first[grp + 1]; ++x) {
             const TieEnd& e = ends[static_cast<std::size_t>(x)];
             const TiePoint& q = nowAt[Slot(e.shot, e.end)];
             if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z))) {
-                odd[grp] = 1;
+                bad = true;
                 continue;
             }
             if (!any) {
-                lo[grp] = hi[grp] = q;
+                l = h = q;
                 any = true;
                 continue;
             }
-            lo[grp] = {std::min(lo[grp].x, q.x), std::min(lo[grp].y, q.y), std::min(lo[grp].z, q.z)};
-            hi[grp] = {std::max(hi[grp].x, q.x), std::max(hi[grp].y, q.y), std::max(hi[grp].z, q.z)};
+            l = {std::min(l.x, q.x), std::min(l.y, q.y), std::min(l.z, q.z)};
+            h = {std::max(h.x, q.x), std::max(h.y, q.y), std::max(h.z, q.z)};
         }
+        lo[grp] = l;
+        hi[grp] = h;
+        odd[grp] = bad;
     }
 }
 
@@ -124,7 +103,7 @@ bool HasTieWithStatus(const SurveyObject& obj, int k, int end, char status2) {
         bool plain = grp < g.stations && g.GroupOf(k, 3 - ek) != grp &&
                      (ek == 1 || g.first[static_cast<std::size_t>(grp + g.stations)] ==
                                      g.first[static_cast<std::size_t>(grp + g.stations) + 1]);
-        if (!want && plain && g.lo.size() == g.first.size() - 1 && !g.odd[static_cast<std::size_t>(grp)] &&
+        if (!want && plain && g.lo.size() == static_cast<std::size_t>(g.stations) && !g.odd[static_cast<std::size_t>(grp)] &&
             std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
             const TiePoint& l = g.lo[static_cast<std::size_t>(grp)];
             const TiePoint& h = g.hi[static_cast<std::size_t>(grp)];

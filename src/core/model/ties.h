@@ -5,6 +5,7 @@
 // the list of one shot (entries in the order of the pairwise build, with their two status
 // characters) is put together on request by TieList().
 
+#include <cmath>
 #include <type_traits>
 #include <vector>
 
@@ -23,7 +24,10 @@ struct TiePoint {
     double x = 0, y = 0, z = 0;
 };
 
-bool SamePoint(const TiePoint& a, const TiePoint& b);
+inline bool SamePoint(const TiePoint& a, const TiePoint& b) {
+    return std::fabs(a.x - b.x) <= kMeetTolerance && std::fabs(a.y - b.y) <= kMeetTolerance &&
+           std::fabs(a.z - b.z) <= kMeetTolerance;
+}
 
 struct TieEnd {
     int shot = 0;
@@ -59,7 +63,7 @@ struct TieGroups {
     // Calls f(o, eo) for every end tied to end ek of shot k, group by group (not in list order).
     // When f returns bool, true stops the walk, and ForEachTied returns whether it was stopped.
     template <class F> bool ForEachTied(int k, int ek, F&& f) const;
-    // Per group, the bounds of the ends' current coordinates (set by Seal() whenever the
+    // Per plain station group, the bounds of the ends' current coordinates (set by Seal() whenever the
     // computation has finished moving them), so that "does any end here lie apart" is one test.
     std::vector<TiePoint> lo, hi;
     std::vector<char> odd; // a group holding a coordinate that is not finite
@@ -68,7 +72,10 @@ struct TieGroups {
 
 // Position of a tie entry in its list: by the other shot's number, then by the order in which the
 // pairwise tests (from-from, from-to, to-from, to-to, seen from the lower-numbered shot) made it.
-long long TieOrderKey(int k, int ek, int o, int eo);
+inline long long TieOrderKey(int k, int ek, int o, int eo) {
+    int test = k < o ? (ek - 1) * 2 + (eo - 1) : (eo - 1) * 2 + (ek - 1);
+    return static_cast<long long>(o) * 4 + test;
+}
 
 // The tie list of shot k of `obj`, entries in list order with their statuses. Costs the number of
 // ends that meet the shot's two stations; readers that walk every shot of a large object should
@@ -92,6 +99,21 @@ void DetachTieLists(SurveyObject& obj);
 // Whether an entry of shot k's list (end `end` only, or either end when `end` is 0) has the second
 // status character `status2`.
 bool HasTieWithStatus(const SurveyObject& obj, int k, int end, char status2);
+
+inline int TieGroups::GroupOf(int shot, int end) const {
+    if (shot < 1 || shot > shots() || (end != 1 && end != 2)) return -1;
+    return groupOf[Slot(shot, end)];
+}
+
+inline bool TieGroups::Tied(int k, int ek, int o, int eo) const {
+    // The pairwise tests, seen from the lower-numbered shot i: from-from always; from of i with to of
+    // j unless j is radial; the to-end of i unless i is radial.
+    int i = k, ei = ek, j = o, ej = eo;
+    if (o < k) i = o, ei = eo, j = k, ej = ek;
+    if (ei == 1 && ej == 1) return true;
+    if (ei == 1) return !radial[static_cast<std::size_t>(j)];
+    return !radial[static_cast<std::size_t>(i)];
+}
 
 template <class F> bool TieGroups::ForEachTied(int k, int ek, F&& f) const {
     int g = GroupOf(k, ek);

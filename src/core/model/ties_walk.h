@@ -35,11 +35,9 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
 
     // Ends of shots not yet reached, as a disjoint-set "next alive position" over g.ends: a reached
     // shot's ends are unlinked, so a station is walked past each of its ends once, not once per
-    // shot that reaches it.
-    std::vector<int> position(g.groupOf.size(), -1);
-    for (std::size_t p = 0; p < g.ends.size(); ++p) position[TieGroups::Slot(g.ends[p].shot, g.ends[p].end)] = static_cast<int>(p);
-    std::vector<int> alive(g.ends.size() + 1);
-    for (std::size_t p = 0; p < alive.size(); ++p) alive[p] = static_cast<int>(p);
+    // shot that reaches it. Built at the first station where many ends meet (a network has none).
+    std::vector<char> refused(static_cast<std::size_t>(n + 1), 0);
+    std::vector<int> position, alive;
     auto find = [&](int p) {
         int r = p;
         while (alive[static_cast<std::size_t>(r)] != r) r = alive[static_cast<std::size_t>(r)];
@@ -51,12 +49,24 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
         return r;
     };
     auto unlink = [&](int shot) {
+        if (alive.empty()) return;
         for (int end = 1; end <= 2; ++end) {
             int p = position[TieGroups::Slot(shot, end)];
             if (p >= 0) alive[static_cast<std::size_t>(p)] = p + 1;
         }
     };
-    unlink(seed);
+    auto buildSkips = [&] {
+        if (!alive.empty()) return;
+        position.assign(g.groupOf.size(), -1);
+        alive.resize(g.ends.size() + 1);
+        for (std::size_t p = 0; p < g.ends.size(); ++p) {
+            const TieEnd& e = g.ends[p];
+            position[TieGroups::Slot(e.shot, e.end)] = static_cast<int>(p);
+            bool gone = reached[static_cast<std::size_t>(e.shot)] || refused[static_cast<std::size_t>(e.shot)];
+            alive[p] = static_cast<int>(gone ? p + 1 : p);
+        }
+        alive[g.ends.size()] = static_cast<int>(g.ends.size());
+    };
 
     // The ends that one end of the current shot meets: a run of a group, with the filters of the
     // tie rules for radial shots. A shot that is not eligible is passed over by every source.
@@ -67,7 +77,6 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
         int onlyEnd = 0;
     };
     constexpr int kNoShot = std::numeric_limits<int>::max();
-    std::vector<char> refused(static_cast<std::size_t>(n + 1), 0);
     auto current = [&](Source& src) {
         while (true) {
             int p = find(src.pos);
@@ -108,6 +117,49 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
         } else if (toGroup >= 0) {
             add(2, toGroup - g.stations, 0, c - 1, 2);
         }
+        // A station where few ends meet (nearly all of them in a network): gather the candidates,
+        // order them as the list does, and reach each shot at its first entry. The skip structure
+        // pays off only where many ends meet, but is kept up to date for those stations.
+        constexpr int kFew = 24;
+        int total = 0;
+        for (int i = 0; i < count; ++i) total += sources[i].stop - sources[i].pos;
+        if (total <= kFew) {
+            struct Candidate {
+                long long key;
+                int ek, o, eo;
+            };
+            Candidate few[kFew];
+            int m = 0;
+            for (int i = 0; i < count; ++i) {
+                const Source& src = sources[i];
+                for (int p = src.pos; p < src.stop; ++p) {
+                    const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
+                    if (e.shot < src.minShot || e.shot > src.maxShot) continue;
+                    if (src.onlyEnd != 0 && e.end != src.onlyEnd) continue;
+                    if (reached[static_cast<std::size_t>(e.shot)] || refused[static_cast<std::size_t>(e.shot)])
+                        continue;
+                    Candidate cand{TieOrderKey(c, src.ek, e.shot, e.end), src.ek, e.shot, e.end};
+                    int at = m++;
+                    for (; at > 0 && few[at - 1].key > cand.key; --at) few[at] = few[at - 1];
+                    few[at] = cand;
+                }
+            }
+            for (int i = 0; i < m; ++i) {
+                int o = few[i].o;
+                if (reached[static_cast<std::size_t>(o)] || refused[static_cast<std::size_t>(o)]) continue;
+                if (!eligible(o)) {
+                    refused[static_cast<std::size_t>(o)] = 1;
+                    unlink(o);
+                    continue;
+                }
+                reach(c, few[i].ek, o, few[i].eo);
+                reached[static_cast<std::size_t>(o)] = 1;
+                unlink(o);
+                queue.push_back(o);
+            }
+            continue;
+        }
+        buildSkips();
         while (true) {
             int o = kNoShot;
             for (int i = 0; i < count; ++i) {
