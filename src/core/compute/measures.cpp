@@ -18,8 +18,15 @@ bool HasMeasuresReservedChar(std::string_view name) {
     // One pass over the name (find_first_of searches the set once per character).
     for (char c : name) {
         switch (c) {
-        case '_': case '\\': case ',': case '{': case '}': case '|': return true;
-        default: break;
+        case '_':
+        case '\\':
+        case ',':
+        case '{':
+        case '}':
+        case '|':
+            return true;
+        default:
+            break;
         }
     }
     return name.find(kShotNameJoin) != std::string_view::npos;

@@ -62,7 +62,8 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
         for (std::size_t p = 0; p < g.ends.size(); ++p) {
             const TieEnd& e = g.ends[p];
             position[TieGroups::Slot(e.shot, e.end)] = static_cast<int>(p);
-            bool gone = reached[static_cast<std::size_t>(e.shot)] || refused[static_cast<std::size_t>(e.shot)];
+            bool gone =
+                reached[static_cast<std::size_t>(e.shot)] || refused[static_cast<std::size_t>(e.shot)];
             alive[p] = static_cast<int>(gone ? p + 1 : p);
         }
         alive[g.ends.size()] = static_cast<int>(g.ends.size());
@@ -136,7 +137,8 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
                     const TieEnd& e = g.ends[static_cast<std::size_t>(p)];
                     if (e.shot < src.minShot || e.shot > src.maxShot) continue;
                     if (src.onlyEnd != 0 && e.end != src.onlyEnd) continue;
-                    if (reached[static_cast<std::size_t>(e.shot)] || refused[static_cast<std::size_t>(e.shot)])
+                    if (reached[static_cast<std::size_t>(e.shot)] ||
+                        refused[static_cast<std::size_t>(e.shot)])
                         continue;
                     Candidate cand{TieOrderKey(c, src.ek, e.shot, e.end), src.ek, e.shot, e.end};
                     int at = m++;
