@@ -387,13 +387,7 @@ std::string EntryWindowBase::HeaderField(EntryHeaderField field) const {
 }
 
 void EntryWindowBase::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    CloseWheelWindow(this, event, closing_, [this] { return Form_Unload(); });
 }
 
 void EntryWindowBase::changeEvent(QEvent* event) {

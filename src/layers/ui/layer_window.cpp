@@ -111,13 +111,7 @@ void LayerWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void LayerWindow::closeEvent(QCloseEvent* event) {
-    if (closing_ || Form_Unload()) {
-        closing_ = true;
-        if (HookedWheelWindow() == this) UnhookMouseWheel();
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    CloseWheelWindow(this, event, closing_, [this] { return Form_Unload(); });
 }
 
 } // namespace vl

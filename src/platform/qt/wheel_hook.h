@@ -5,6 +5,7 @@
 // aimed at that window. The event is not consumed: it gets its ordinary processing afterwards.
 // One window is hooked at a time.
 
+#include <QCloseEvent>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
@@ -26,6 +27,18 @@ void HookMouseWheel(QWidget* form);
 void UnhookMouseWheel();
 // The hooked window, or null.
 QWidget* HookedWheelWindow();
+
+// The close of a wheel-aware window: unless it is closing already, `unload()` (its Form_Unload)
+// decides; a window that closes gives up the wheel.
+template <class Unload> void CloseWheelWindow(QWidget* form, QCloseEvent* event, bool& closing, Unload&& unload) {
+    if (closing || unload()) {
+        closing = true;
+        if (HookedWheelWindow() == form) UnhookMouseWheel();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
 
 class WheelHookFilter : public QObject {
     Q_OBJECT
