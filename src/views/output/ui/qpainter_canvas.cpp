@@ -1,10 +1,10 @@
 #include "views/output/ui/qpainter_canvas.h"
 
 #include <QFont>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <QImage>
 
 namespace vl {
 
@@ -31,21 +31,39 @@ Qt::PenStyle ToQtPenStyle(LineStyle style) {
     return Qt::SolidLine;
 }
 
-const QStaticText& TextLayoutCache::Get(const QFont& font, const QString& fontKey, const QString& text) {
-    auto& texts = byFont_[fontKey];
-    auto it = texts.find(text);
-    if (it != texts.end()) return it->second;
-    QStaticText st(text);
-    st.setTextFormat(Qt::PlainText);
-    st.setPerformanceHint(QStaticText::AggressiveCaching);
-    st.prepare(QTransform(), font);
-    return texts.emplace(text, std::move(st)).first->second;
+const QStaticText& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
+    if (cursor_ < seen_.size()) {
+        const Seen& last = seen_[cursor_];
+        if (last.font == &texts && last.text == utf8) {
+            ++cursor_;
+            return *last.layout;
+        }
+    }
+    auto it = texts.find(utf8);
+    if (it == texts.end()) {
+        QStaticText st(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(QTransform(), font);
+        it = texts.emplace(std::string(utf8), std::move(st)).first;
+    }
+    if (cursor_ < seen_.size()) {
+        Seen& slot = seen_[cursor_];
+        slot.font = &texts;
+        slot.text.assign(utf8);
+        slot.layout = &it->second;
+    } else {
+        seen_.push_back(Seen{&texts, std::string(utf8), &it->second});
+    }
+    ++cursor_;
+    return it->second;
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
     : painter_(painter), t_(transform), texts_(texts), edges_(std::size_t{1} << kEdgeSlotBits) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    if (texts_) texts_->BeginPass();
 }
 
 QPainterCanvas::~QPainterCanvas() {
@@ -80,11 +98,13 @@ bool QPainterCanvas::EdgeInBatch(QPointF a, QPointF b) {
     const double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     const std::uint64_t ha = (Bits(ax) * 0x9E3779B97F4A7C15ULL) ^ (Bits(ay) * 0xC2B2AE3D27D4EB4FULL);
     const std::uint64_t hb = (Bits(bx) * 0x9E3779B97F4A7C15ULL) ^ (Bits(by) * 0xC2B2AE3D27D4EB4FULL);
-    EdgeSlot& slot = edges_[static_cast<std::size_t>(((ha + hb) * 0x165667B19E3779F9ULL) >> (64 - kEdgeSlotBits))];
+    EdgeSlot& slot =
+        edges_[static_cast<std::size_t>(((ha + hb) * 0x165667B19E3779F9ULL) >> (64 - kEdgeSlotBits))];
     if (slot.batch == batch_) {
         // Exactly the same points, either way round (QPointF's == is fuzzy).
         const double sax = slot.a.x(), say = slot.a.y(), sbx = slot.b.x(), sby = slot.b.y();
-        if ((sax == ax && say == ay && sbx == bx && sby == by) || (sax == bx && say == by && sbx == ax && sby == ay))
+        if ((sax == ax && say == ay && sbx == bx && sby == by) ||
+            (sax == bx && say == by && sbx == ax && sby == ay))
             return true;
     }
     slot = {a, b, batch_};
@@ -136,6 +156,7 @@ void QPainterCanvas::ApplyFont(const Font& font) {
     metrics_ = QFontMetricsF(f, painter_.device());
     qfont_ = f;
     fontKey_ = f.key();
+    fontTexts_ = nullptr;
     fontValid_ = true;
 }
 
@@ -245,8 +266,8 @@ void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
 void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
     // An outline in a thin solid pen is its edges: they join the batch of lines.
-    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && pen_.width <= 1 &&
-        t_.penScale <= 1) {
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid &&
+        pen_.width <= 1 && t_.penScale <= 1) {
         QPointF prev = Map(points.back());
         for (const CanvasPoint& p : points) {
             const QPointF q = Map(p);
@@ -269,9 +290,9 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
     const double w = pen_.width * t_.penScale;
     // A small circle whose pen fills it (a station mark) is stamped on pictures: a disc of the
     // circle's outer diameter.
-    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry && drx <= 4 &&
-        w >= 2 * drx - 1 && painter_.device() && painter_.device()->devType() == QInternal::Image &&
-        painter_.transform().isIdentity()) {
+    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry &&
+        drx <= 4 && w >= 2 * drx - 1 && painter_.device() &&
+        painter_.device()->devType() == QInternal::Image && painter_.transform().isIdentity()) {
         const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));
         if (d >= 1) {
             const QPointF c = Map(centre);
@@ -303,14 +324,15 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     SetQtPen(kTextPen, textPen_);
     qtStateValid_ = false;
     const QPointF p = Map(topLeft);
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
     if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
         painter_.device()->devType() == QInternal::Image) {
-        painter_.drawStaticText(p, texts_->Get(qfont_, fontKey_, text));
+        if (!fontTexts_) fontTexts_ = &texts_->ForFont(fontKey_);
+        painter_.drawStaticText(p, texts_->Get(*fontTexts_, qfont_, utf8));
         return;
     }
-    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()), text);
+    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()),
+                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {
@@ -318,8 +340,8 @@ void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, Canvas
     if (image.width <= 0 || image.height <= 0 ||
         image.argb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         return;
-    QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
-               image.width * 4, QImage::Format_ARGB32);
+    QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height, image.width * 4,
+               QImage::Format_ARGB32);
     SetQtComposition(QPainter::CompositionMode_SourceOver);
     qtStateValid_ = false;
     painter_.drawImage(QRectF(Map(topLeft), Map(bottomRight)), img);
@@ -334,10 +356,11 @@ void QPainterCanvas::ImagePart(const RasterImage& image, PictureRect source, Can
         return;
     // The pixels are wrapped, not copied, and read as opaque: the raster engine then scales only the
     // source part, without converting the whole picture first.
-    const QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height, image.width * 4,
-                     QImage::Format_RGB32);
-    painter_.drawImage(QRectF(Map(topLeft), Map(bottomRight)), img,
-                       QRectF(source.left, source.top, source.right - source.left, source.bottom - source.top));
+    const QImage img(reinterpret_cast<const uchar*>(image.argb.data()), image.width, image.height,
+                     image.width * 4, QImage::Format_RGB32);
+    painter_.drawImage(
+        QRectF(Map(topLeft), Map(bottomRight)), img,
+        QRectF(source.left, source.top, source.right - source.left, source.bottom - source.top));
 }
 
 } // namespace vl

@@ -3,12 +3,15 @@
 // bitmap export. Canvas units are mapped to the painter's device by a DeviceTransform
 // (views/output/page_mapping.h); lines are drawn without anti-aliasing, as on the window's pixels.
 
-#include <QPainter>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPolygonF>
 #include <QStaticText>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -19,10 +22,25 @@ namespace vl {
 
 // Laid-out label texts kept between repaints: a window that repaints the same labels again and
 // again lays each one out once per font. Clear it when the texts may have changed for good.
+// A repaint meets its labels in the order of the one before, so each pass first looks where the
+// label stood last time (one sequential read) before the hash table (cache misses per label).
 class TextLayoutCache {
   public:
-    const QStaticText& Get(const QFont& font, const QString& fontKey, const QString& text);
-    void Clear() { byFont_.clear(); }
+    // The layouts of one font, looked up by the label's own UTF-8 bytes. Valid until Clear().
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Texts = std::unordered_map<std::string, QStaticText, BytesHash, std::equal_to<>>;
+    Texts& ForFont(const QString& fontKey) { return byFont_[fontKey]; }
+    // A new pass over the labels (one canvas's painting) begins.
+    void BeginPass() { cursor_ = 0; }
+    const QStaticText& Get(Texts& texts, const QFont& font, std::string_view utf8);
+    void Clear() {
+        seen_.clear();
+        cursor_ = 0;
+        byFont_.clear();
+    }
     std::size_t Size() const {
         std::size_t n = 0;
         for (const auto& [key, texts] : byFont_) n += texts.size();
@@ -30,7 +48,14 @@ class TextLayoutCache {
     }
 
   private:
-    std::unordered_map<QString, std::unordered_map<QString, QStaticText>> byFont_;
+    struct Seen {
+        const Texts* font = nullptr;
+        std::string text;
+        const QStaticText* layout = nullptr;
+    };
+    std::vector<Seen> seen_; // the labels of the last pass, in order
+    std::size_t cursor_ = 0;
+    std::unordered_map<QString, Texts> byFont_;
 };
 
 QColor ToQColor(Rgb c);
@@ -50,7 +75,8 @@ class QPainterCanvas : public Canvas {
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
-    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft, CanvasPoint bottomRight) override;
+    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
+                   CanvasPoint bottomRight) override;
 
     // The painter, with every batched primitive drawn.
     QPainter& painter() {
@@ -90,11 +116,11 @@ class QPainterCanvas : public Canvas {
         QPen qpen;
     };
     std::vector<PenEntry> pens_;
-    int painterPen_ = -1;       // index into pens_, kTextPen, or -1 when unknown
+    int painterPen_ = -1; // index into pens_, kTextPen, or -1 when unknown
     Rgb textColour_;
     QPen textPen_;
     bool textPenBuilt_ = false;
-    int painterBrush_ = -1;     // 0 none, 1 solid, 2 cross-hatch, -1 unknown
+    int painterBrush_ = -1; // 0 none, 1 solid, 2 cross-hatch, -1 unknown
     Rgb brushColour_;
     QBrush solidBrush_, hatchBrush_;
     Rgb solidColour_, hatchColour_;
@@ -106,6 +132,7 @@ class QPainterCanvas : public Canvas {
     TextLayoutCache* texts_ = nullptr;
     QFont qfont_;
     QString fontKey_;
+    TextLayoutCache::Texts* fontTexts_ = nullptr; // texts_'s layouts for the current font
     // Batches: consecutive lines of one pen go to the device in one call; small round marks on a
     // picture are stamped from a cached image.
     std::vector<QLineF> lines_;

@@ -247,6 +247,46 @@ class QPainterCanvasTest : public QObject {
         }
         QCOMPARE(img.pixelColor(10, 5), QColor(0, 0, 0));
     }
+
+    // Label layouts kept from earlier repaints are found first where the label stood last time;
+    // repaints that draw other labels, in another order or in another font, must still get each
+    // label's own layout: the picture is the one a new cache gives.
+    void keptLabelLayoutsFollowTheLabelNotItsPlace() {
+        struct Label {
+            const char* text;
+            double size;
+        };
+        const std::vector<std::vector<Label>> repaints = {
+            {{"V1", 8}, {"V2", 8}, {"A12", 12}},
+            {{"V2", 8}, {"V1", 8}, {"A12", 12}},
+            {{"V2", 8}, {"V1", 12}},
+            {{"V1", 8}, {"V2", 8}, {"A12", 12}, {"B", 8}},
+            {{"V1", 8}, {"V2", 8}, {"A12", 12}, {"B", 8}},
+        };
+        auto draw = [](vl::TextLayoutCache& cache, const std::vector<Label>& labels) {
+            QImage img(240, 40, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            vl::QPainterCanvas c(p, vl::DeviceTransform{}, &cache);
+            double x = 2;
+            for (const Label& l : labels) {
+                vl::Font f;
+                f.name = "DejaVu Sans";
+                f.size = l.size;
+                c.SetFont(f);
+                c.Text({x, 5}, l.text);
+                x += 55;
+            }
+            return img;
+        };
+        vl::TextLayoutCache kept;
+        for (const auto& labels : repaints) {
+            vl::TextLayoutCache fresh;
+            const QImage expected = draw(fresh, labels);
+            QCOMPARE(draw(kept, labels), expected);
+        }
+        QCOMPARE(kept.Size(), std::size_t{5}); // V1 and V2 at 8, A12 at 12, V1 at 12, B at 8
+    }
 };
 
 QTEST_MAIN(QPainterCanvasTest)
