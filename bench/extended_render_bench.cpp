@@ -52,7 +52,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::extended::ExtendedView&)
     vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
     for (auto _ : state) {
         if (banded) {
-            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), nullptr, &s.texts);
             vl::extended::DrawExtendedProfile(s.ws, s.model, view, canvas);
             if (!walkOnly) canvas.Paint(img, &s.texts);
             continue;

@@ -49,7 +49,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
     vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
     for (auto _ : state) {
         if (banded) {
-            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), nullptr, &s.texts);
             vl::DrawPlanView(s.ws, view, s.scene, canvas);
             if (!walkOnly) canvas.Paint(img, &s.texts);
             continue;

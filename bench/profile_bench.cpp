@@ -62,7 +62,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
     vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
     for (auto _ : state) {
         if (banded) {
-            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+            canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), nullptr, &s.texts);
             vl::DrawProfileView(s.ws, view, s.tilt, s.scene, canvas);
             if (!walkOnly) canvas.Paint(img, &s.texts);
             continue;

@@ -38,10 +38,14 @@ void BandedCanvas::Reset(const DeviceTransform& transform, QImage* target, TextL
     t_ = transform;
     target_ = target;
     targetTexts_ = texts;
+    textsGeneration_ = texts ? texts->Generation() : 0;
+    if (texts) texts->BeginPass();
+    laidFonts_.clear();
     items_.clear();
     points_.clear();
     text_.clear();
     labels_.clear();
+    laid_.clear();
     pens_.clear();
     fills_.clear();
     fonts_.clear();
@@ -52,7 +56,7 @@ void BandedCanvas::Reset(const DeviceTransform& transform, QImage* target, TextL
 
 std::size_t BandedCanvas::Bytes() const {
     return items_.size() * sizeof(Item) + points_.size() * sizeof(CanvasPoint) + text_.size() +
-           labels_.size() * sizeof(labels_[0]) + pens_.size() * sizeof(Pen) + fills_.size() * sizeof(Fill) +
+           labels_.size() * sizeof(labels_[0]) + laid_.size() * sizeof(Laid) + pens_.size() * sizeof(Pen) + fills_.size() * sizeof(Fill) +
            fonts_.size() * sizeof(Font) + pictures_.size() * sizeof(Picture);
 }
 
@@ -62,7 +66,11 @@ void BandedCanvas::Stream() {
     points_.clear();
     text_.clear();
     labels_.clear();
+    laid_.clear();
     pictures_.clear();
+    // The label layouts of the next part are looked up as if in a pass of their own.
+    if (targetTexts_) targetTexts_->BeginPass();
+    laidFonts_.clear();
     // The styles in force stay in force, as the first entries of their tables.
     auto keep = [](auto& table, int& current) {
         if (current < 0) return;
@@ -161,18 +169,44 @@ void BandedCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
         AddBox(Kind::Ellipse, first, 2, c.x - ex, c.y - ey, c.x + ex, c.y + ey);
 }
 
+BandedCanvas::LaidFont& BandedCanvas::LayoutFont() {
+    const std::size_t k = static_cast<std::size_t>(font_ + 1); // 0: no font set, the default one
+    if (laidFonts_.size() <= k) laidFonts_.resize(k + 1);
+    LaidFont& f = laidFonts_[k];
+    if (!f.texts) {
+        f.font = ToQFont(font_ >= 0 ? fonts_[static_cast<std::size_t>(font_)] : Font{});
+        f.texts = &targetTexts_->ForFont(f.font.key());
+    }
+    return f;
+}
+
 void BandedCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     MaybeStream();
     const auto first = static_cast<std::uint32_t>(points_.size());
     points_.push_back(topLeft);
     labels_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(utf8.size())});
     text_.append(utf8);
+    const CanvasPoint p = t_.Apply(topLeft);
+    const auto label = static_cast<std::uint32_t>(labels_.size() - 1);
+    if (targetTexts_) {
+        // Laid out now, on this thread: the box is the layout's own, with room for the ink that
+        // leaves it (a slanted letter's tail, an accent over a capital, the underline).
+        const LaidFont& font = LayoutFont();
+        const TextLayoutCache::Layout& layout = targetTexts_->Get(*font.texts, font.font, utf8);
+        laid_.push_back({&layout.text, layout.id});
+        const double w = layout.width, h = layout.height;
+        const double mx = h / 2 + 3, my = h / 4 + 3;
+        if (std::isnan(p.x + p.y) || !(h < 1e5) || !(w < 1e7))
+            AddBox(Kind::Text, first, label, -kHuge, -kHuge, kHuge, kHuge);
+        else
+            AddBox(Kind::Text, first, label, p.x - mx, p.y - my, p.x + w + mx, p.y + h + my);
+        return;
+    }
+    laid_.push_back({});
     // A generous box without laying the text out: a character cell is well under three times the
     // font's size in points, in pixels at 96 per inch, and a character is at least one byte.
     const double size = std::abs(font_ >= 0 ? fonts_[static_cast<std::size_t>(font_)].size : Font{}.size);
     const double cell = (std::isfinite(size) ? std::max(size, 1.0) : 1e6) * 3 + 4;
-    const CanvasPoint p = t_.Apply(topLeft);
-    const auto label = static_cast<std::uint32_t>(labels_.size() - 1);
     if (std::isnan(p.x + p.y))
         AddBox(Kind::Text, first, label, -kHuge, -kHuge, kHuge, kHuge);
     else
@@ -245,7 +279,7 @@ bool BandedCanvas::PaintWholeLine(QPainterCanvas& canvas, const Item& it, const 
 }
 
 void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& items, int top, int bottom,
-                             TextLayoutCache* texts, bool whole) const {
+                             TextLayoutCache* texts, bool own, bool whole) const {
     // A picture of its own over the same pixels: each band's painter is a painter of its own device.
     QImage band(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
     QPainter p(&band);
@@ -276,10 +310,19 @@ void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& i
         case Kind::Ellipse:
             canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
             break;
-        case Kind::Text:
+        case Kind::Text: {
             if (it.font != font) canvas.SetFont(fonts_[static_cast<std::size_t>(font = it.font)]);
-            canvas.Text(pts[0], std::string_view(text_).substr(labels_[it.count].first, labels_[it.count].second));
+            const std::string_view utf8 =
+                std::string_view(text_).substr(labels_[it.count].first, labels_[it.count].second);
+            const Laid& laid = laid_[it.count];
+            if (!laid.layout)
+                canvas.Text(pts[0], utf8);
+            else if (own) // the thread that laid it out
+                canvas.TextLayout(pts[0], *laid.layout);
+            else
+                canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, laid.id, canvas.CurrentQFont(), utf8));
             break;
+        }
         case Kind::Image:
         case Kind::ImagePart: {
             const Picture& pic = pictures_[it.count];
@@ -335,7 +378,9 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) cons
         TextLayoutCache* cache = worker == 0 && texts ? texts : &pool.Texts(worker);
         if (worker != 0 && cache->Size() > 200000) cache->Clear();
         const int top = b * bandHeight, bottom = std::min(h, top + bandHeight);
-        PaintBand(target, lists[static_cast<std::size_t>(b)], top, bottom, cache, bands == 1);
+        // Labels laid out while drawing belong to the calling thread and its cache.
+        const bool own = worker == 0 && texts == targetTexts_;
+        PaintBand(target, lists[static_cast<std::size_t>(b)], top, bottom, cache, own, bands == 1);
     });
 }
 

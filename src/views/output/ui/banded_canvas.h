@@ -7,6 +7,7 @@
 // pixel however the picture is split; a thin line that crosses a band's edge is clipped there by the
 // raster engine, which may step it differently by a pixel near that edge (the pixel test bounds it).
 
+#include <QFont>
 #include <QImage>
 #include <cstdint>
 #include <string>
@@ -15,11 +16,9 @@
 
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/qpainter_canvas.h"
 
 namespace vl {
-
-class QPainterCanvas;
-class TextLayoutCache;
 
 class BandedCanvas : public Canvas {
   public:
@@ -46,7 +45,9 @@ class BandedCanvas : public Canvas {
     // BandedCanvas and starts each repaint with Reset). With a `target`, what is drawn is painted
     // onto it whenever the arrays reach their bound (some 32 MB), so that a picture of any number of
     // shapes (a surface grid of millions of faces) takes bounded memory; Paint onto the same target
-    // then paints the rest.
+    // then paints the rest. With `texts`, each label is laid out (or found) there as it is drawn:
+    // its box is then its own, and the drawing threads find their copy by its number. `texts` must
+    // be the one Paint is given, on the same thread.
     void Reset(const DeviceTransform& transform, QImage* target = nullptr, TextLayoutCache* texts = nullptr);
 
     // Shapes, labels and pictures drawn so far.
@@ -72,7 +73,10 @@ class BandedCanvas : public Canvas {
     bool NarrowWidePen(const Pen& pen) const;
     bool PaintWholeLine(QPainterCanvas& canvas, const Item& it, const Pen& pen, QSize picture) const;
     void PaintBand(QImage& target, const std::vector<std::uint32_t>& items, int top, int bottom,
-                   TextLayoutCache* texts, bool whole) const;
+                   TextLayoutCache* texts, bool own, bool whole) const;
+    struct LaidFont;
+    // The painter font and laid-out labels' table of the current font.
+    LaidFont& LayoutFont();
 
     DeviceTransform t_;
     std::vector<Item> items_;
@@ -80,6 +84,19 @@ class BandedCanvas : public Canvas {
     std::vector<CanvasPoint> points_;
     std::string text_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> labels_; // offset and length in text_
+    // Each label's layout in targetTexts_ (null: laid out when painted).
+    struct Laid {
+        const QStaticText* layout = nullptr;
+        std::uint32_t id = 0;
+    };
+    std::vector<Laid> laid_;
+    std::uint64_t textsGeneration_ = 0;
+    // The painter font and layout table of each font of fonts_, made when a label first needs them.
+    struct LaidFont {
+        QFont font;
+        TextLayoutCache::Texts* texts = nullptr;
+    };
+    std::vector<LaidFont> laidFonts_;
     std::vector<Pen> pens_;
     std::vector<Fill> fills_;
     std::vector<Font> fonts_;

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -31,7 +32,34 @@ Qt::PenStyle ToQtPenStyle(LineStyle style) {
     return Qt::SolidLine;
 }
 
-const QStaticText& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
+namespace {
+std::uint64_t NewGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+QStaticText LayOut(const QFont& font, std::string_view utf8) {
+    QStaticText st(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    st.setTextFormat(Qt::PlainText);
+    st.setPerformanceHint(QStaticText::AggressiveCaching);
+    st.prepare(QTransform(), font);
+    return st;
+}
+} // namespace
+
+TextLayoutCache::TextLayoutCache() : generation_(NewGeneration()) {}
+
+void TextLayoutCache::Clear() {
+    seen_.clear();
+    cursor_ = 0;
+    byFont_.clear();
+    nextId_ = 0;
+    generation_ = NewGeneration();
+    copySets_.clear();
+    copies_ = 0;
+}
+
+const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
     if (cursor_ < seen_.size()) {
         const Seen& last = seen_[cursor_];
         if (last.font == &texts && last.text == utf8) {
@@ -41,11 +69,11 @@ const QStaticText& TextLayoutCache::Get(Texts& texts, const QFont& font, std::st
     }
     auto it = texts.find(utf8);
     if (it == texts.end()) {
-        QStaticText st(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-        st.setTextFormat(Qt::PlainText);
-        st.setPerformanceHint(QStaticText::AggressiveCaching);
-        st.prepare(QTransform(), font);
-        it = texts.emplace(std::string(utf8), std::move(st)).first;
+        QStaticText st = LayOut(font, utf8);
+        const QSizeF size = st.size();
+        it = texts.emplace(std::string(utf8), Layout{std::move(st), nextId_++, static_cast<float>(size.width()),
+                                                     static_cast<float>(size.height())})
+                 .first;
     }
     if (cursor_ < seen_.size()) {
         Seen& slot = seen_[cursor_];
@@ -57,6 +85,41 @@ const QStaticText& TextLayoutCache::Get(Texts& texts, const QFont& font, std::st
     }
     ++cursor_;
     return it->second;
+}
+
+const QStaticText& TextLayoutCache::CopyOf(std::uint64_t source, std::uint32_t id, const QFont& font,
+                                           std::string_view utf8) {
+    Copies* set = nullptr;
+    for (Copies& c : copySets_)
+        if (c.source == source) set = &c;
+    if (!set) {
+        // A window's labels stay while it lives; more windows than this take turns.
+        if (copySets_.size() >= 4) {
+            copies_ -= static_cast<std::size_t>(std::count(copySets_.front().made.begin(), copySets_.front().made.end(), true));
+            copySets_.erase(copySets_.begin());
+        }
+        set = &copySets_.emplace_back();
+        set->source = source;
+    }
+    if (id >= set->layouts.size()) {
+        set->layouts.resize(std::max<std::size_t>(id + 1, set->layouts.size() * 2));
+        set->made.resize(set->layouts.size());
+    }
+    if (!set->made[id]) {
+        set->layouts[id] = LayOut(font, utf8);
+        set->made[id] = true;
+        ++copies_;
+    }
+    return set->layouts[id];
+}
+
+QFont ToQFont(const Font& font) {
+    QFont f(QString::fromStdString(font.name));
+    f.setPointSizeF(font.size > 0 ? font.size : 1);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
 }
 
 QPainterCanvas::QPainterCanvas(QPainter& painter, const DeviceTransform& transform, TextLayoutCache* texts)
@@ -146,11 +209,7 @@ void QPainterCanvas::SetFont(const Font& font) {
 
 void QPainterCanvas::ApplyFont(const Font& font) {
     font_ = font;
-    QFont f(QString::fromStdString(font.name));
-    f.setPointSizeF(font.size > 0 ? font.size : 1);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setUnderline(font.underline);
+    const QFont f = ToQFont(font);
     Flush();
     painter_.setFont(f);
     metrics_ = QFontMetricsF(f, painter_.device());
@@ -313,6 +372,20 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
 void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     Flush();
     if (!fontValid_) ApplyFont(font_);
+    // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
+    if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
+        painter_.device()->devType() == QInternal::Image) {
+        if (!fontTexts_) fontTexts_ = &texts_->ForFont(fontKey_);
+        TextLayout(topLeft, texts_->Get(*fontTexts_, qfont_, utf8).text);
+        return;
+    }
+    ApplyTextPen();
+    const QPointF p = Map(topLeft);
+    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()),
+                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void QPainterCanvas::ApplyTextPen() {
     // Text keeps its own colour and ignores the pen's style and raster mode.
     SetQtComposition(QPainter::CompositionMode_SourceOver);
     if (!textPenBuilt_ || !(textColour_ == font_.colour)) {
@@ -323,16 +396,13 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     }
     SetQtPen(kTextPen, textPen_);
     qtStateValid_ = false;
-    const QPointF p = Map(topLeft);
-    // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
-    if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
-        painter_.device()->devType() == QInternal::Image) {
-        if (!fontTexts_) fontTexts_ = &texts_->ForFont(fontKey_);
-        painter_.drawStaticText(p, texts_->Get(*fontTexts_, qfont_, utf8));
-        return;
-    }
-    painter_.drawText(QPointF(p.x(), p.y() + metrics_.ascent()),
-                      QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void QPainterCanvas::TextLayout(CanvasPoint topLeft, const QStaticText& layout) {
+    Flush();
+    if (!fontValid_) ApplyFont(font_);
+    ApplyTextPen();
+    painter_.drawStaticText(Map(topLeft), layout);
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

@@ -24,39 +24,58 @@ namespace vl {
 // again lays each one out once per font. Clear it when the texts may have changed for good.
 // A repaint meets its labels in the order of the one before, so each pass first looks where the
 // label stood last time (one sequential read) before the hash table (cache misses per label).
+// Each layout has a number of its own, so that the drawing threads, which must lay a text out on
+// their own thread, find their copy of it by that number instead of by its text.
 class TextLayoutCache {
   public:
+    TextLayoutCache();
+    struct Layout {
+        QStaticText text;
+        std::uint32_t id = 0; // dense, from 0, in the order the layouts were made
+        float width = 0, height = 0; // the layout's size, pixels
+    };
     // The layouts of one font, looked up by the label's own UTF-8 bytes. Valid until Clear().
     struct BytesHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Texts = std::unordered_map<std::string, QStaticText, BytesHash, std::equal_to<>>;
+    using Texts = std::unordered_map<std::string, Layout, BytesHash, std::equal_to<>>;
     Texts& ForFont(const QString& fontKey) { return byFont_[fontKey]; }
     // A new pass over the labels (one canvas's painting) begins.
     void BeginPass() { cursor_ = 0; }
-    const QStaticText& Get(Texts& texts, const QFont& font, std::string_view utf8);
-    void Clear() {
-        seen_.clear();
-        cursor_ = 0;
-        byFont_.clear();
-    }
-    std::size_t Size() const {
-        std::size_t n = 0;
-        for (const auto& [key, texts] : byFont_) n += texts.size();
-        return n;
-    }
+    const Layout& Get(Texts& texts, const QFont& font, std::string_view utf8);
+    void Clear();
+    std::size_t Size() const { return nextId_ + copies_; }
+    // Names these layouts: no other cache, nor this one after a Clear, has the same.
+    std::uint64_t Generation() const { return generation_; }
+
+    // This thread's own layout of the text that cache `source` (of another thread) numbers `id`, laid
+    // out in `font`, the font of that layout.
+    const QStaticText& CopyOf(std::uint64_t source, std::uint32_t id, const QFont& font, std::string_view utf8);
 
   private:
     struct Seen {
         const Texts* font = nullptr;
         std::string text;
-        const QStaticText* layout = nullptr;
+        const Layout* layout = nullptr;
     };
     std::vector<Seen> seen_; // the labels of the last pass, in order
     std::size_t cursor_ = 0;
     std::unordered_map<QString, Texts> byFont_;
+    std::uint32_t nextId_ = 0;
+    std::uint64_t generation_ = 0;
+    // Copies of other caches' layouts, by their number; a few sources (windows) at a time.
+    struct Copies {
+        std::uint64_t source = 0;
+        std::vector<QStaticText> layouts;
+        std::vector<bool> made;
+    };
+    std::vector<Copies> copySets_;
+    std::size_t copies_ = 0;
 };
+
+// The font a label of `font` is drawn in on a painter.
+QFont ToQFont(const Font& font);
 
 QColor ToQColor(Rgb c);
 Qt::PenStyle ToQtPenStyle(LineStyle style);
@@ -77,6 +96,14 @@ class QPainterCanvas : public Canvas {
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
     void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
                    CanvasPoint bottomRight) override;
+    // A label laid out beforehand in the current font (on this thread), drawn as Text draws it on a
+    // plain picture.
+    void TextLayout(CanvasPoint topLeft, const QStaticText& layout);
+    // The current font as the painter has it.
+    const QFont& CurrentQFont() {
+        if (!fontValid_) ApplyFont(font_);
+        return qfont_;
+    }
 
     // The painter, with every batched primitive drawn.
     QPainter& painter() {
@@ -95,6 +122,7 @@ class QPainterCanvas : public Canvas {
         return {d.x, d.y};
     }
     void ApplyFont(const Font& font);
+    void ApplyTextPen();
     void ApplyPenForLines();
     void ApplyPenAndBrushForShapes();
     void ForgetPainterState();

@@ -84,20 +84,27 @@ void Check(const std::string& what, const std::function<void(Canvas&)>& draw, in
         QPainterCanvas canvas(p, Screen(), &texts);
         draw(canvas);
     }
-    QImage banded(kWidth, kHeight, QImage::Format_RGB32);
-    banded.fill(QColor(1, 2, 3));
-    BandedCanvas canvas(Screen());
-    draw(canvas);
-    canvas.Paint(banded, &texts, bands);
-    const Difference d = Compare(reference, banded);
     if (inked) {
         QImage blank(kWidth, kHeight, QImage::Format_RGB32);
         blank.fill(QColor(1, 2, 3));
         *inked = Compare(reference, blank).count;
     }
-    QVERIFY2(d.count <= allowed, (what + ": " + std::to_string(d.count) + " pixels differ, the first at " +
-                            std::to_string(d.x) + "," + std::to_string(d.y))
-                               .c_str());
+    // Labels laid out when painted, and laid out as they are drawn (as the windows draw them), in a
+    // cache of their own so that the drawing threads lay theirs out anew.
+    for (const bool laid : {false, true}) {
+        QImage banded(kWidth, kHeight, QImage::Format_RGB32);
+        banded.fill(QColor(1, 2, 3));
+        TextLayoutCache own;
+        BandedCanvas canvas(Screen());
+        if (laid) canvas.Reset(Screen(), nullptr, &own);
+        draw(canvas);
+        canvas.Paint(banded, laid ? &own : &texts, bands);
+        const Difference d = Compare(reference, banded);
+        QVERIFY2(d.count <= allowed,
+                 (what + (laid ? ", laid out as drawn" : "") + ": " + std::to_string(d.count) +
+                  " pixels differ, the first at " + std::to_string(d.x) + "," + std::to_string(d.y))
+                     .c_str());
+    }
 }
 
 void SetChecks(PlanChecks& c, const Look& look) {
@@ -199,11 +206,17 @@ class BandedCanvasTest : public QObject {
                 c.Polygon(quad);
                 c.Line({x, 0}, {x + 4000, 10000});
                 c.Ellipse({x + 500, y + 500}, 45, 45);
+                // Slanted, bold, underlined and large letters, accents over capitals and tails
+                // below the line: ink that leaves the label's layout box.
                 Font f;
-                f.size = 8 + k % 5;
+                f.size = k % 10 == 0 ? 28 : 8 + k % 5;
+                f.italic = k % 4 == 1;
+                f.bold = k % 4 == 2;
+                f.underline = k % 4 == 3;
                 f.colour = {0, 0, 0};
                 c.SetFont(f);
                 c.Text({x + 100, y + 300}, "T" + std::to_string(k) + " čšž");
+                c.Text({x + 2000, y + 37 * k}, "ČŠŽ fjgy/" + std::to_string(k));
             }
         };
         Check("one-pixel bands", draw, kHeight);
