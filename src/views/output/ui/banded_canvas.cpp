@@ -193,7 +193,7 @@ void BandedCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
         // leaves it (a slanted letter's tail, an accent over a capital, the underline).
         const LaidFont& font = LayoutFont();
         const TextLayoutCache::Layout& layout = targetTexts_->Get(*font.texts, font.font, utf8);
-        laid_.push_back({&layout.text, layout.id});
+        laid_.push_back({&layout});
         const double w = layout.width, h = layout.height;
         const double mx = h / 2 + 3, my = h / 4 + 3;
         if (std::isnan(p.x + p.y) || !(h < 1e5) || !(w < 1e7))
@@ -315,12 +315,13 @@ void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& i
             const std::string_view utf8 =
                 std::string_view(text_).substr(labels_[it.count].first, labels_[it.count].second);
             const Laid& laid = laid_[it.count];
-            if (!laid.layout)
+            if (!laid.layout) {
                 canvas.Text(pts[0], utf8);
-            else if (own) // the thread that laid it out
-                canvas.TextLayout(pts[0], *laid.layout);
-            else
-                canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, laid.id, canvas.CurrentQFont(), utf8));
+            } else if (own) { // the thread that laid it out
+                canvas.TextLayout(pts[0], laid.layout->text);
+            } else {
+                canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, laid.layout->id, canvas.CurrentQFont(), utf8));
+            }
             break;
         }
         case Kind::Image:

@@ -86,8 +86,7 @@ class BandedCanvas : public Canvas {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> labels_; // offset and length in text_
     // Each label's layout in targetTexts_ (null: laid out when painted).
     struct Laid {
-        const QStaticText* layout = nullptr;
-        std::uint32_t id = 0;
+        const TextLayoutCache::Layout* layout = nullptr;
     };
     std::vector<Laid> laid_;
     std::uint64_t textsGeneration_ = 0;

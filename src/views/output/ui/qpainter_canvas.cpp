@@ -2,10 +2,14 @@
 
 #include <QFont>
 #include <QImage>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace vl {
 
@@ -36,6 +40,38 @@ namespace {
 std::uint64_t NewGeneration() {
     static std::atomic<std::uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The glyphs of a label as its static layout places them (a plain text laid out line by line from the
+// top-left corner, leading included), when the font's own face draws them all and no underline,
+// overline or strike-out goes with them.
+constexpr qreal kNoWrap = std::numeric_limits<int>::max() / 256; // the widest line a layout has
+
+void GlyphsOf(const QFont& font, const QString& text, TextLayoutCache::Layout& layout) {
+    if (font.underline() || font.overline() || font.strikeOut() || text.isEmpty()) return;
+    QTextLayout lines;
+    lines.setText(text);
+    lines.setFont(font);
+    lines.setCacheEnabled(true);
+    qreal height = 0;
+    lines.beginLayout();
+    for (;;) {
+        QTextLine line = lines.createLine();
+        if (!line.isValid()) break;
+        line.setLeadingIncluded(true);
+        line.setLineWidth(kNoWrap);
+        line.setPosition(QPointF(0.0, height));
+        height += line.height();
+        if (line.leading() < 0) height += std::ceil(line.leading());
+    }
+    lines.endLayout();
+    const QList<QGlyphRun> runs = lines.glyphRuns();
+    if (runs.size() != 1 || runs[0].rawFont() != QRawFont::fromFont(font)) return;
+    const QList<quint32> glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> places = runs[0].positions();
+    if (glyphs.size() != places.size()) return;
+    layout.glyphs.assign(glyphs.begin(), glyphs.end());
+    layout.places.assign(places.begin(), places.end());
 }
 
 QStaticText LayOut(const QFont& font, std::string_view utf8) {
@@ -71,9 +107,10 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& f
     if (it == texts.end()) {
         QStaticText st = LayOut(font, utf8);
         const QSizeF size = st.size();
-        it = texts.emplace(std::string(utf8), Layout{std::move(st), nextId_++, static_cast<float>(size.width()),
-                                                     static_cast<float>(size.height())})
-                 .first;
+        Layout layout{std::move(st), nextId_++, static_cast<float>(size.width()), static_cast<float>(size.height()),
+                      {}, {}};
+        GlyphsOf(font, layout.text.text(), layout);
+        it = texts.emplace(std::string(utf8), std::move(layout)).first;
     }
     if (cursor_ < seen_.size()) {
         Seen& slot = seen_[cursor_];

@@ -33,6 +33,10 @@ class TextLayoutCache {
         QStaticText text;
         std::uint32_t id = 0; // dense, from 0, in the order the layouts were made
         float width = 0, height = 0; // the layout's size, pixels
+        // The label's glyphs in the font's own face and their places from the label's top-left
+        // corner, when that face draws all of it and no line goes with it (empty otherwise).
+        std::vector<quint32> glyphs;
+        std::vector<QPointF> places;
     };
     // The layouts of one font, looked up by the label's own UTF-8 bytes. Valid until Clear().
     struct BytesHash {
