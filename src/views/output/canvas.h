@@ -6,6 +6,7 @@
 // (views/output/page_mapping.h), so one draw loop serves every target.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -121,6 +122,15 @@ class Canvas {
     // the rectangle shows. Targets without pictures (the PDF and SVG writers) draw nothing.
     virtual void ImagePart(const RasterImage& /*image*/, PictureRect /*source*/, CanvasPoint /*topLeft*/,
                            CanvasPoint /*bottomRight*/) {}
+
+    // Draws a long loop of `count` steps as draw(canvas, begin, end) over consecutive stretches that
+    // together cover 0..count. A target that can keep stretches apart (a window's banded picture)
+    // may run them at once on several threads, each onto a canvas of its own that starts in this
+    // canvas's drawing state, and keeps what they draw in their order, as if drawn one after the
+    // other; `draw` must then only read what the stretches share and draw only onto the canvas it is
+    // given. Other targets draw the whole loop onto themselves.
+    using PartDraw = std::function<void(Canvas& canvas, std::size_t begin, std::size_t end)>;
+    virtual void InParts(std::size_t count, const PartDraw& draw) { draw(*this, 0, count); }
 
     // The page's grid marks where a page target has its own way with them (the PDF writes its
     // crosses in their own form and its mesh beneath everything itself, the SVG carries none): true

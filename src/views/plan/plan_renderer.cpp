@@ -383,111 +383,120 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const bool overlayOver = variant.tilted && variant.tilt < 0;
     if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
-    ShotTarget win{window, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
     std::optional<ShotTarget> paper;
     if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy, rules});
 
-    Pen legPen;
-    for (const PlanItem& it : scene.items) {
-        // A scene older than the data (an object closed since the last activation) skips what is gone.
-        if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;
-        if (!it.record.hall && (it.record.index < 1 || it.record.index > store.object(it.record.obj).shotcount()))
-            continue;
-        if (it.record.hall) {
-            if (!checks.pritikline || fastdraw) continue;
-            const SurveyObject& ho = store.object(it.record.obj);
-            auto drawHall = [&](ShotTarget& t) {
-                t.c.BeginElement(CanvasElement::Hall);
-                const HallDrawing h = BuildHall(gs, ho, it.record.obj, it.record.index, scene, t.mapper);
-                if (h.points.empty()) return;
-                const Rgb colour = PaintColour(gs, h.colour);
-                Pen pen;
-                pen.colour = colour;
-                pen.width = 1;
-                t.c.SetPen(pen);
-                Fill fill;
-                fill.colour = colour;
-                fill.solid = gs.modelfilledbox;
-                fill.crossHatch = !gs.modelfilledbox;
-                t.c.SetFill(fill);
-                t.c.Polygon(h.points);
-                t.c.SetFill({});
-            };
-            drawHall(win);
-            if (paper) {
-                const PlanMapper pageMapper = paper->mapper;
-                if (rules.hallOnPixels) paper->mapper = win.mapper;
-                drawHall(*paper);
-                paper->mapper = pageMapper;
+    // The shots, in stretches that may run at once on the drawing threads, each onto a canvas of its
+    // own; not while a page is drawn along, which takes them in order.
+    auto drawShots = [&](Canvas& into, std::size_t begin, std::size_t end) {
+        ShotTarget win{into, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
+        Pen legPen;
+        for (std::size_t i = begin; i < end; ++i) {
+            const PlanItem& it = scene.items[i];
+            // A scene older than the data (an object closed since the last activation) skips what is gone.
+            if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;
+            if (!it.record.hall && (it.record.index < 1 || it.record.index > store.object(it.record.obj).shotcount()))
+                continue;
+            if (it.record.hall) {
+                if (!checks.pritikline || fastdraw) continue;
+                const SurveyObject& ho = store.object(it.record.obj);
+                auto drawHall = [&](ShotTarget& t) {
+                    t.c.BeginElement(CanvasElement::Hall);
+                    const HallDrawing h = BuildHall(gs, ho, it.record.obj, it.record.index, scene, t.mapper);
+                    if (h.points.empty()) return;
+                    const Rgb colour = PaintColour(gs, h.colour);
+                    Pen pen;
+                    pen.colour = colour;
+                    pen.width = 1;
+                    t.c.SetPen(pen);
+                    Fill fill;
+                    fill.colour = colour;
+                    fill.solid = gs.modelfilledbox;
+                    fill.crossHatch = !gs.modelfilledbox;
+                    t.c.SetFill(fill);
+                    t.c.Polygon(h.points);
+                    t.c.SetFill({});
+                };
+                drawHall(win);
+                if (paper) {
+                    const PlanMapper pageMapper = paper->mapper;
+                    if (rules.hallOnPixels) paper->mapper = win.mapper;
+                    drawHall(*paper);
+                    paper->mapper = pageMapper;
+                }
+                continue;
             }
-            continue;
-        }
-        const int obj = it.record.obj, shot = it.record.index;
-        const SurveyObject& o = store.object(obj);
-        const Shot& s = o.shot(shot);
-        if (!checks.radials && !s.shotto.empty() && s.shotto[0] == '*') continue;
-        const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
-        const CanvasPoint a = proj.ToTwips(it.u1, it.v1, h1);
-        const CanvasPoint b = proj.ToTwips(it.u2, it.v2, h2);
-        if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
-            continue;
-        const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
-        const ShotPlace place{obj, shot, it.height1, it.height2, proj.Distance(it.u1, it.v1, h1),
-                              proj.Distance(it.u2, it.v2, h2)};
+            const int obj = it.record.obj, shot = it.record.index;
+            const SurveyObject& o = store.object(obj);
+            const Shot& s = o.shot(shot);
+            if (!checks.radials && !s.shotto.empty() && s.shotto[0] == '*') continue;
+            const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
+            const CanvasPoint a = proj.ToTwips(it.u1, it.v1, h1);
+            const CanvasPoint b = proj.ToTwips(it.u2, it.v2, h2);
+            if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
+                continue;
+            const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
+            const ShotPlace place{obj, shot, it.height1, it.height2, proj.Distance(it.u1, it.v1, h1),
+                                  proj.Distance(it.u2, it.v2, h2)};
 
-        if (fastdraw) {
-            legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
-            legPen.width = variant.tilted && variant.tilt > 0 ? 3 : 1;
-            legPen.style = LineStyle::Solid;
-            window.SetPen(legPen);
-            window.Line(pa, pb);
-            continue;
-        }
+            if (fastdraw) {
+                legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
+                legPen.width = variant.tilted && variant.tilt > 0 ? 3 : 1;
+                legPen.style = LineStyle::Solid;
+                into.SetPen(legPen);
+                into.Line(pa, pb);
+                continue;
+            }
 
-        ShotStyle st = StyleShot(ws, view, scene, sw, place);
-        DrawPassage(win, ctx, it, st);
-        if (sw.drawlegs) {
-            legPen.colour = PaintColour(gs, st.legcolour);
-            legPen.width = RoundWidth(st.legwidth);
-            legPen.style = LineStyleFromCode(st.legstyle);
-            window.SetPen(legPen);
-            window.Line(pa, pb);
-        }
-        if (sw.drawpoints) {
-            if (FromStationShown(ctx, s.drawflags))
-                DrawStation(window, pa.x, pa.y, tppx, tppy, PaintColour(gs, st.frompointcolour), st.frompointsize,
-                            st.fromlabel, PaintColour(gs, st.fromlabelcolour), st.fromlabelsize);
-            if (ToStationShown(ctx, s.drawflags))
-                DrawStation(window, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour), st.topointsize,
-                            st.tolabel, PaintColour(gs, st.tolabelcolour), st.tolabelsize);
-        }
-        DrawLinks(win, ctx, it, a, b);
-        // Fixed station and the object's name, at the end of the shot that carries the fixed station.
-        if (o.fixshot != 0 && (o.fixshot == shot || o.fixshot == -shot)) {
-            const bool fromEnd = o.fixshot == shot;
-            const CanvasPoint at = fromEnd ? a : b;
-            if (checks.fix) {
-                (fromEnd ? st.frompointcolour : st.topointcolour) = gs.fixcolor;
-                (fromEnd ? st.frompointsize : st.topointsize) = gs.fixsize;
-                const Rgb fc = PaintColour(gs, gs.fixcolor);
-                Pen pen;
-                pen.colour = fc;
-                pen.width = 0;
-                window.SetPen(pen);
-                window.SetFill({true, fc});
-                window.Ellipse(at, gs.fixsize / 2 * tppx, gs.fixsize / 2 * tppy);
-                window.SetFill({});
+            ShotStyle st = StyleShot(ws, view, scene, sw, place);
+            DrawPassage(win, ctx, it, st);
+            if (sw.drawlegs) {
+                legPen.colour = PaintColour(gs, st.legcolour);
+                legPen.width = RoundWidth(st.legwidth);
+                legPen.style = LineStyleFromCode(st.legstyle);
+                into.SetPen(legPen);
+                into.Line(pa, pb);
             }
-            if (checks.imeobj) {
-                Font f;
-                f.size = gs.labelsizes[0];
-                f.colour = PaintColour(gs, gs.labelcolors[0]);
-                window.SetFont(f);
-                window.Text({at.x, at.y - 200}, o.objectname);
+            if (sw.drawpoints) {
+                if (FromStationShown(ctx, s.drawflags))
+                    DrawStation(into, pa.x, pa.y, tppx, tppy, PaintColour(gs, st.frompointcolour), st.frompointsize,
+                                st.fromlabel, PaintColour(gs, st.fromlabelcolour), st.fromlabelsize);
+                if (ToStationShown(ctx, s.drawflags))
+                    DrawStation(into, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour), st.topointsize,
+                                st.tolabel, PaintColour(gs, st.tolabelcolour), st.tolabelsize);
             }
+            DrawLinks(win, ctx, it, a, b);
+            // Fixed station and the object's name, at the end of the shot that carries the fixed station.
+            if (o.fixshot != 0 && (o.fixshot == shot || o.fixshot == -shot)) {
+                const bool fromEnd = o.fixshot == shot;
+                const CanvasPoint at = fromEnd ? a : b;
+                if (checks.fix) {
+                    (fromEnd ? st.frompointcolour : st.topointcolour) = gs.fixcolor;
+                    (fromEnd ? st.frompointsize : st.topointsize) = gs.fixsize;
+                    const Rgb fc = PaintColour(gs, gs.fixcolor);
+                    Pen pen;
+                    pen.colour = fc;
+                    pen.width = 0;
+                    into.SetPen(pen);
+                    into.SetFill({true, fc});
+                    into.Ellipse(at, gs.fixsize / 2 * tppx, gs.fixsize / 2 * tppy);
+                    into.SetFill({});
+                }
+                if (checks.imeobj) {
+                    Font f;
+                    f.size = gs.labelsizes[0];
+                    f.colour = PaintColour(gs, gs.labelcolors[0]);
+                    into.SetFont(f);
+                    into.Text({at.x, at.y - 200}, o.objectname);
+                }
+            }
+            if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
         }
-        if (paper) DrawShotOnPage(*paper, ctx, it, a, b, st);
-    }
+    };
+    if (paper)
+        drawShots(window, 0, scene.items.size());
+    else
+        window.InParts(scene.items.size(), drawShots);
 
     if (checks.proso && overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "views/output/ui/draw_threads.h"
 #include "views/output/ui/qpainter_canvas.h"
@@ -22,6 +23,8 @@ int Intern(std::vector<T>& table, const T& value) {
 }
 
 constexpr float kHuge = 1e30f;
+constexpr std::size_t kStreamBound = std::size_t{32} << 20; // bytes kept before a streamed picture is painted
+constexpr std::size_t kMostParts = 256;
 
 float Clamp(double v) {
     if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
@@ -30,209 +33,384 @@ float Clamp(double v) {
 
 } // namespace
 
+// One stretch of the picture's calls, kept by the thread that draws it: shapes with their boxes on
+// the picture, and the styles they use.
+class BandedCanvas::Part : public Canvas {
+  public:
+    enum class Kind : std::uint8_t { Line, Polyline, Polygon, Ellipse, Text, Image, ImagePart };
+    struct Item {
+        Kind kind;
+        std::int32_t pen, fill, font;
+        std::uint32_t first, count; // points (or label, or picture number) of the item
+        float left, top, right, bottom; // box on the picture, pixels, with room for the pen
+    };
+    struct Label {
+        std::uint32_t offset, length; // in text
+        const TextLayoutCache::Layout* layout = nullptr; // laid out by Paint's thread; null: when painted
+    };
+    struct Picture {
+        const RasterImage* image;
+        PictureRect source;
+        bool part;
+    };
+
+    DeviceTransform t;
+    std::vector<Item> items;
+    std::vector<CanvasPoint> points;
+    std::string text;
+    std::vector<Label> labels;
+    std::vector<Pen> pens;
+    std::vector<Fill> fills;
+    std::vector<Font> fonts;
+    std::vector<Picture> pictures;
+    int pen = -1, fill = -1, font = -1;
+    // Styles set since the part began (a part that sets none leaves those in force before it).
+    bool penSet = false, fillSet = false, fontSet = false;
+    double penMargin = 2;
+
+    // Forgets what was drawn and starts in the given drawing state (null: none set yet).
+    void Start(const DeviceTransform& transform, const Pen* p, const Fill* f, const Font* fo) {
+        t = transform;
+        items.clear();
+        points.clear();
+        text.clear();
+        labels.clear();
+        pictures.clear();
+        pens.clear();
+        fills.clear();
+        fonts.clear();
+        pen = fill = font = -1;
+        if (p) pen = Intern(pens, *p);
+        if (f) fill = Intern(fills, *f);
+        if (fo) font = Intern(fonts, *fo);
+        penSet = fillSet = fontSet = false;
+        penMargin = PenMargin();
+    }
+    // Forgets what was drawn, keeping the styles in force (as the first entries of their tables).
+    void Forget() {
+        const Pen* p = pen >= 0 ? &pens[static_cast<std::size_t>(pen)] : nullptr;
+        const Fill* f = fill >= 0 ? &fills[static_cast<std::size_t>(fill)] : nullptr;
+        const Font* fo = font >= 0 ? &fonts[static_cast<std::size_t>(font)] : nullptr;
+        const Pen kp = p ? *p : Pen{};
+        const Fill kf = f ? *f : Fill{};
+        const Font kfo = fo ? *fo : Font{};
+        const bool ps = penSet, fs = fillSet, fos = fontSet;
+        Start(t, p ? &kp : nullptr, f ? &kf : nullptr, fo ? &kfo : nullptr);
+        penSet = ps, fillSet = fs, fontSet = fos;
+    }
+    const Pen* CurrentPen() const { return pen >= 0 ? &pens[static_cast<std::size_t>(pen)] : nullptr; }
+    const Fill* CurrentFill() const { return fill >= 0 ? &fills[static_cast<std::size_t>(fill)] : nullptr; }
+    const Font* CurrentFont() const { return font >= 0 ? &fonts[static_cast<std::size_t>(font)] : nullptr; }
+
+    std::size_t Bytes() const {
+        return items.size() * sizeof(Item) + points.size() * sizeof(CanvasPoint) + text.size() +
+               labels.size() * sizeof(Label) + pens.size() * sizeof(Pen) + fills.size() * sizeof(Fill) +
+               fonts.size() * sizeof(Font) + pictures.size() * sizeof(Picture);
+    }
+
+    double PenMargin() const {
+        // Pixels a shape's ink may reach beyond its points: half the pen's width with round or square
+        // ends and joins, the thinnest line's own pixel, and a pixel of rounding on each side.
+        const Pen p = pen >= 0 ? pens[static_cast<std::size_t>(pen)] : Pen{};
+        const double w = std::abs(p.width * t.penScale);
+        return (std::isfinite(w) ? w : 1e6) + 3;
+    }
+
+    void SetPen(const Pen& p) override {
+        penSet = true;
+        if (pen >= 0 && pens[static_cast<std::size_t>(pen)] == p) return;
+        pen = Intern(pens, p);
+        penMargin = PenMargin();
+    }
+    void SetFill(const Fill& f) override {
+        fillSet = true;
+        if (fill >= 0 && fills[static_cast<std::size_t>(fill)] == f) return;
+        fill = Intern(fills, f);
+    }
+    void SetFont(const Font& f) override {
+        fontSet = true;
+        if (font >= 0 && fonts[static_cast<std::size_t>(font)] == f) return;
+        font = Intern(fonts, f);
+    }
+
+    void AddBox(Kind kind, std::uint32_t first, std::uint32_t count, double left, double top, double right,
+                double bottom) {
+        items.push_back({kind, pen, fill, font, first, count, Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)});
+    }
+    void Add(Kind kind, std::uint32_t first, std::uint32_t count, double margin) {
+        double l = kHuge, tp = kHuge, r = -kHuge, b = -kHuge;
+        bool nan = false;
+        for (std::uint32_t i = first; i < first + count; ++i) {
+            const CanvasPoint d = t.Apply(points[i]);
+            if (std::isnan(d.x) || std::isnan(d.y)) nan = true;
+            l = std::min(l, d.x), r = std::max(r, d.x);
+            tp = std::min(tp, d.y), b = std::max(b, d.y);
+        }
+        if (nan) l = tp = -kHuge, r = b = kHuge; // drawn in every band, as the painter sees fit
+        AddBox(kind, first, count, l - margin, tp - margin, r + margin, b + margin);
+    }
+
+    void Line(CanvasPoint a, CanvasPoint b) override {
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.push_back(a);
+        points.push_back(b);
+        Add(Kind::Line, first, 2, penMargin);
+    }
+    void Polyline(std::span<const CanvasPoint> pts) override {
+        if (pts.empty()) return;
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.insert(points.end(), pts.begin(), pts.end());
+        Add(Kind::Polyline, first, static_cast<std::uint32_t>(pts.size()), penMargin);
+    }
+    void Polygon(std::span<const CanvasPoint> pts) override {
+        if (pts.empty()) return;
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.insert(points.end(), pts.begin(), pts.end());
+        Add(Kind::Polygon, first, static_cast<std::uint32_t>(pts.size()), penMargin);
+    }
+    void Ellipse(CanvasPoint centre, double rx, double ry) override {
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.push_back(centre);
+        points.push_back({rx, ry});
+        const CanvasPoint c = t.Apply(centre);
+        const double ex = std::abs(rx * t.sx) + penMargin, ey = std::abs(ry * t.sy) + penMargin;
+        if (std::isnan(c.x + c.y + ex + ey))
+            AddBox(Kind::Ellipse, first, 2, -kHuge, -kHuge, kHuge, kHuge);
+        else
+            AddBox(Kind::Ellipse, first, 2, c.x - ex, c.y - ey, c.x + ex, c.y + ey);
+    }
+    void Text(CanvasPoint topLeft, std::string_view utf8) override {
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.push_back(topLeft);
+        labels.push_back({static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(utf8.size())});
+        text.append(utf8);
+        const auto label = static_cast<std::uint32_t>(labels.size() - 1);
+        AddBox(Kind::Text, first, label, 0, 0, 0, 0);
+        GenerousTextBox(items.back());
+    }
+    // A box without laying the text out: a character cell is well under three times the font's
+    // size in points, in pixels at 96 per inch, and a character is at least one byte.
+    void GenerousTextBox(Item& it) const {
+        const double size = std::abs(it.font >= 0 ? fonts[static_cast<std::size_t>(it.font)].size : Font{}.size);
+        const double cell = (std::isfinite(size) ? std::max(size, 1.0) : 1e6) * 3 + 4;
+        const CanvasPoint p = t.Apply(points[it.first]);
+        const double bytes = labels[it.count].length;
+        if (std::isnan(p.x + p.y))
+            it.left = it.top = -kHuge, it.right = it.bottom = kHuge;
+        else
+            it.left = Clamp(p.x - cell), it.top = Clamp(p.y - cell), it.right = Clamp(p.x + cell * (bytes + 1)),
+            it.bottom = Clamp(p.y + 2 * cell);
+    }
+    // The box of a laid-out label: its own, with room for the ink that leaves it (a slanted letter's
+    // tail, an accent over a capital, the underline).
+    void LaidTextBox(Item& it, const TextLayoutCache::Layout& layout) const {
+        const CanvasPoint p = t.Apply(points[it.first]);
+        const double w = layout.width, h = layout.height;
+        const double mx = h / 2 + 3, my = h / 4 + 3;
+        if (std::isnan(p.x + p.y) || !(h < 1e5) || !(w < 1e7))
+            it.left = it.top = -kHuge, it.right = it.bottom = kHuge;
+        else
+            it.left = Clamp(p.x - mx), it.top = Clamp(p.y - my), it.right = Clamp(p.x + w + mx),
+            it.bottom = Clamp(p.y + h + my);
+    }
+    void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override {
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.push_back(topLeft);
+        points.push_back(bottomRight);
+        pictures.push_back({&image, {}, false});
+        Add(Kind::Image, first, 2, 3);
+        items.back().count = static_cast<std::uint32_t>(pictures.size() - 1);
+    }
+    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
+                   CanvasPoint bottomRight) override {
+        const auto first = static_cast<std::uint32_t>(points.size());
+        points.push_back(topLeft);
+        points.push_back(bottomRight);
+        pictures.push_back({&image, source, true});
+        Add(Kind::ImagePart, first, 2, 3);
+        items.back().count = static_cast<std::uint32_t>(pictures.size() - 1);
+    }
+};
+
 BandedCanvas::BandedCanvas(const DeviceTransform& transform) : t_(transform) {
-    penMargin_ = PenMargin();
+    Reset(transform);
+}
+
+BandedCanvas::~BandedCanvas() = default;
+
+BandedCanvas::Part& BandedCanvas::NextPart() {
+    if (used_ == parts_.size()) parts_.push_back(std::make_unique<Part>());
+    return *parts_[used_++];
 }
 
 void BandedCanvas::Reset(const DeviceTransform& transform, QImage* target, TextLayoutCache* texts) {
     t_ = transform;
     target_ = target;
     targetTexts_ = texts;
-    textsGeneration_ = texts ? texts->Generation() : 0;
-    if (texts) texts->BeginPass();
-    laidFonts_.clear();
-    items_.clear();
-    points_.clear();
-    text_.clear();
-    labels_.clear();
-    laid_.clear();
-    pens_.clear();
-    fills_.clear();
-    fonts_.clear();
-    pictures_.clear();
-    pen_ = fill_ = font_ = -1;
-    penMargin_ = PenMargin();
+    used_ = 0;
+    NextPart().Start(t_, nullptr, nullptr, nullptr);
+    // A window's picture rarely needs many parts; the memory of the others is let go.
+    if (parts_.size() > kMostParts) parts_.resize(kMostParts);
 }
 
-std::size_t BandedCanvas::Bytes() const {
-    return items_.size() * sizeof(Item) + points_.size() * sizeof(CanvasPoint) + text_.size() +
-           labels_.size() * sizeof(labels_[0]) + laid_.size() * sizeof(Laid) + pens_.size() * sizeof(Pen) + fills_.size() * sizeof(Fill) +
-           fonts_.size() * sizeof(Font) + pictures_.size() * sizeof(Picture);
+std::size_t BandedCanvas::Size() const {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < used_; ++k) n += parts_[k]->items.size();
+    return n;
 }
 
 void BandedCanvas::Stream() {
     Paint(*target_, targetTexts_);
-    items_.clear();
-    points_.clear();
-    text_.clear();
-    labels_.clear();
-    laid_.clear();
-    pictures_.clear();
-    // The label layouts of the next part are looked up as if in a pass of their own.
-    if (targetTexts_) targetTexts_->BeginPass();
-    laidFonts_.clear();
-    // The styles in force stay in force, as the first entries of their tables.
-    auto keep = [](auto& table, int& current) {
-        if (current < 0) return;
-        auto value = table[static_cast<std::size_t>(current)];
-        table.clear();
-        table.push_back(std::move(value));
-        current = 0;
-    };
-    keep(pens_, pen_);
-    keep(fills_, fill_);
-    keep(fonts_, font_);
-}
-
-double BandedCanvas::PenMargin() const {
-    // Pixels a shape's ink may reach beyond its points: half the pen's width with round or square
-    // ends and joins, the thinnest line's own pixel, and a pixel of rounding on each side.
-    const Pen p = pen_ >= 0 ? pens_[static_cast<std::size_t>(pen_)] : Pen{};
-    const double w = std::abs(p.width * t_.penScale);
-    return (std::isfinite(w) ? w : 1e6) + 3;
-}
-
-void BandedCanvas::SetPen(const Pen& pen) {
-    if (pen_ >= 0 && pens_[static_cast<std::size_t>(pen_)] == pen) return;
-    pen_ = Intern(pens_, pen);
-    penMargin_ = PenMargin();
-}
-
-void BandedCanvas::SetFill(const Fill& fill) {
-    if (fill_ >= 0 && fills_[static_cast<std::size_t>(fill_)] == fill) return;
-    fill_ = Intern(fills_, fill);
-}
-
-void BandedCanvas::SetFont(const Font& font) {
-    if (font_ >= 0 && fonts_[static_cast<std::size_t>(font_)] == font) return;
-    font_ = Intern(fonts_, font);
-}
-
-void BandedCanvas::AddBox(Kind kind, std::uint32_t first, std::uint32_t count, double left, double top, double right,
-                          double bottom) {
-    items_.push_back({kind, pen_, fill_, font_, first, count, Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)});
+    Part& last = Current();
+    // The styles in force stay in force in one part that holds nothing.
+    if (used_ > 1) {
+        std::swap(parts_[0], parts_[used_ - 1]);
+        used_ = 1;
+    }
+    last.Forget();
 }
 
 void BandedCanvas::MaybeStream() {
     // Checked every few thousand items: the bound is loose, the check cheap.
-    constexpr std::size_t kBound = std::size_t{32} << 20;
-    if (target_ && (items_.size() & 4095) == 4095 && Bytes() > kBound) Stream();
+    if (!target_) return;
+    const Part& p = Current();
+    if ((p.items.size() & 4095) == 4095 && p.Bytes() > kStreamBound) Stream();
 }
 
-void BandedCanvas::Add(Kind kind, std::uint32_t first, std::uint32_t count, double margin) {
-    double l = kHuge, t = kHuge, r = -kHuge, b = -kHuge;
-    bool nan = false;
-    for (std::uint32_t i = first; i < first + count; ++i) {
-        const CanvasPoint d = t_.Apply(points_[i]);
-        if (std::isnan(d.x) || std::isnan(d.y)) nan = true;
-        l = std::min(l, d.x), r = std::max(r, d.x);
-        t = std::min(t, d.y), b = std::max(b, d.y);
-    }
-    if (nan) l = t = -kHuge, r = b = kHuge; // drawn in every band, as the painter sees fit
-    AddBox(kind, first, count, l - margin, t - margin, r + margin, b + margin);
+void BandedCanvas::SetPen(const Pen& pen) {
+    Current().SetPen(pen);
 }
-
+void BandedCanvas::SetFill(const Fill& fill) {
+    Current().SetFill(fill);
+}
+void BandedCanvas::SetFont(const Font& font) {
+    Current().SetFont(font);
+}
 void BandedCanvas::Line(CanvasPoint a, CanvasPoint b) {
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.push_back(a);
-    points_.push_back(b);
-    Add(Kind::Line, first, 2, penMargin_);
+    Current().Line(a, b);
 }
-
 void BandedCanvas::Polyline(std::span<const CanvasPoint> points) {
-    if (points.empty()) return;
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.insert(points_.end(), points.begin(), points.end());
-    Add(Kind::Polyline, first, static_cast<std::uint32_t>(points.size()), penMargin_);
+    Current().Polyline(points);
 }
-
 void BandedCanvas::Polygon(std::span<const CanvasPoint> points) {
-    if (points.empty()) return;
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.insert(points_.end(), points.begin(), points.end());
-    Add(Kind::Polygon, first, static_cast<std::uint32_t>(points.size()), penMargin_);
+    Current().Polygon(points);
 }
-
 void BandedCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.push_back(centre);
-    points_.push_back({rx, ry});
-    const CanvasPoint c = t_.Apply(centre);
-    const double ex = std::abs(rx * t_.sx) + penMargin_, ey = std::abs(ry * t_.sy) + penMargin_;
-    if (std::isnan(c.x + c.y + ex + ey))
-        AddBox(Kind::Ellipse, first, 2, -kHuge, -kHuge, kHuge, kHuge);
-    else
-        AddBox(Kind::Ellipse, first, 2, c.x - ex, c.y - ey, c.x + ex, c.y + ey);
+    Current().Ellipse(centre, rx, ry);
 }
-
-BandedCanvas::LaidFont& BandedCanvas::LayoutFont() {
-    const std::size_t k = static_cast<std::size_t>(font_ + 1); // 0: no font set, the default one
-    if (laidFonts_.size() <= k) laidFonts_.resize(k + 1);
-    LaidFont& f = laidFonts_[k];
-    if (!f.texts) {
-        f.font = ToQFont(font_ >= 0 ? fonts_[static_cast<std::size_t>(font_)] : Font{});
-        f.texts = &targetTexts_->ForFont(f.font.key());
-    }
-    return f;
-}
-
 void BandedCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.push_back(topLeft);
-    labels_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(utf8.size())});
-    text_.append(utf8);
-    const CanvasPoint p = t_.Apply(topLeft);
-    const auto label = static_cast<std::uint32_t>(labels_.size() - 1);
-    if (targetTexts_) {
-        // Laid out now, on this thread: the box is the layout's own, with room for the ink that
-        // leaves it (a slanted letter's tail, an accent over a capital, the underline).
-        const LaidFont& font = LayoutFont();
-        const TextLayoutCache::Layout& layout = targetTexts_->Get(*font.texts, font.font, utf8);
-        laid_.push_back({&layout});
-        const double w = layout.width, h = layout.height;
-        const double mx = h / 2 + 3, my = h / 4 + 3;
-        if (std::isnan(p.x + p.y) || !(h < 1e5) || !(w < 1e7))
-            AddBox(Kind::Text, first, label, -kHuge, -kHuge, kHuge, kHuge);
-        else
-            AddBox(Kind::Text, first, label, p.x - mx, p.y - my, p.x + w + mx, p.y + h + my);
-        return;
-    }
-    laid_.push_back({});
-    // A generous box without laying the text out: a character cell is well under three times the
-    // font's size in points, in pixels at 96 per inch, and a character is at least one byte.
-    const double size = std::abs(font_ >= 0 ? fonts_[static_cast<std::size_t>(font_)].size : Font{}.size);
-    const double cell = (std::isfinite(size) ? std::max(size, 1.0) : 1e6) * 3 + 4;
-    if (std::isnan(p.x + p.y))
-        AddBox(Kind::Text, first, label, -kHuge, -kHuge, kHuge, kHuge);
-    else
-        AddBox(Kind::Text, first, label, p.x - cell, p.y - cell, p.x + cell * (static_cast<double>(utf8.size()) + 1),
-               p.y + 2 * cell);
+    Current().Text(topLeft, utf8);
 }
-
 void BandedCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.push_back(topLeft);
-    points_.push_back(bottomRight);
-    pictures_.push_back({&image, {}, false});
-    Add(Kind::Image, first, 2, 3);
-    items_.back().count = static_cast<std::uint32_t>(pictures_.size() - 1);
+    Current().Image(image, topLeft, bottomRight);
 }
-
 void BandedCanvas::ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
                              CanvasPoint bottomRight) {
     MaybeStream();
-    const auto first = static_cast<std::uint32_t>(points_.size());
-    points_.push_back(topLeft);
-    points_.push_back(bottomRight);
-    pictures_.push_back({&image, source, true});
-    Add(Kind::ImagePart, first, 2, 3);
-    items_.back().count = static_cast<std::uint32_t>(pictures_.size() - 1);
+    Current().ImagePart(image, source, topLeft, bottomRight);
+}
+
+void BandedCanvas::InParts(std::size_t count, const PartDraw& draw) {
+    DrawThreads& pool = DrawThreads::Get();
+    // A short loop is not worth the threads.
+    constexpr std::size_t kFewest = 4096;
+    if (pool.Workers() <= 1 || count < kFewest) {
+        draw(*this, 0, count);
+        return;
+    }
+    // More stretches than threads, so that a thread done early takes another. A picture painted as it
+    // is drawn takes the loop a window at a time and paints what it holds once that passes its bound.
+    const std::size_t stretches = static_cast<std::size_t>(pool.Workers()) * 4;
+    const std::size_t window = target_ ? stretches * 2048 : count;
+    for (std::size_t begin = 0; begin < count;) {
+        const std::size_t end = std::min(count, begin + window);
+        if (used_ + stretches + 1 > kMostParts) {
+            if (!target_) { // never in practice: a window draws only a few loops
+                draw(*this, begin, count);
+                return;
+            }
+            Stream();
+        }
+        RunStretches(begin, end, std::min(stretches, (end - begin + 1023) / 1024), draw);
+        begin = end;
+        if (target_) {
+            std::size_t bytes = 0;
+            for (std::size_t k = 0; k < used_; ++k) bytes += parts_[k]->Bytes();
+            if (bytes > kStreamBound) Stream();
+        }
+    }
+}
+
+void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t stretches, const PartDraw& draw) {
+    const Part& before = Current();
+    const Pen pen = before.CurrentPen() ? *before.CurrentPen() : Pen{};
+    const Fill fill = before.CurrentFill() ? *before.CurrentFill() : Fill{};
+    const Font font = before.CurrentFont() ? *before.CurrentFont() : Font{};
+    const bool hasPen = before.CurrentPen(), hasFill = before.CurrentFill(), hasFont = before.CurrentFont();
+    const std::size_t first = used_;
+    for (std::size_t k = 0; k < stretches; ++k)
+        NextPart().Start(t_, hasPen ? &pen : nullptr, hasFill ? &fill : nullptr, hasFont ? &font : nullptr);
+    const std::size_t n = end - begin;
+    DrawThreads::Get().Run(static_cast<int>(stretches), [&](int task, int) {
+        const std::size_t k = static_cast<std::size_t>(task);
+        draw(*parts_[first + k], begin + n * k / stretches, begin + n * (k + 1) / stretches);
+    });
+    // What follows starts in the state the stretches left, as if they had run one after another.
+    const Pen* endPen = hasPen ? &pen : nullptr;
+    const Fill* endFill = hasFill ? &fill : nullptr;
+    const Font* endFont = hasFont ? &font : nullptr;
+    for (std::size_t k = first; k < used_; ++k) {
+        const Part& p = *parts_[k];
+        if (p.penSet) endPen = p.CurrentPen();
+        if (p.fillSet) endFill = p.CurrentFill();
+        if (p.fontSet) endFont = p.CurrentFont();
+    }
+    const Pen kp = endPen ? *endPen : Pen{};
+    const Fill kf = endFill ? *endFill : Fill{};
+    const Font kfo = endFont ? *endFont : Font{};
+    NextPart().Start(t_, endPen ? &kp : nullptr, endFill ? &kf : nullptr, endFont ? &kfo : nullptr);
+}
+
+void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
+    textsGeneration_ = texts ? texts->Generation() : 0;
+    if (!texts) {
+        for (std::size_t k = 0; k < used_; ++k) {
+            Part& part = *parts_[k];
+            for (auto& label : part.labels) label.layout = nullptr;
+        }
+        return;
+    }
+    // The labels in the order they were drawn: a repaint meets them in the order of the last one.
+    texts->BeginPass();
+    Font last;
+    bool haveLast = false;
+    QFont font;
+    TextLayoutCache::Texts* table = nullptr;
+    for (std::size_t k = 0; k < used_; ++k) {
+        Part& part = *parts_[k];
+        if (part.labels.empty()) continue;
+        for (Part::Item& it : part.items) {
+            if (it.kind != Part::Kind::Text) continue;
+            const Font& f = it.font >= 0 ? part.fonts[static_cast<std::size_t>(it.font)] : Font{};
+            if (!haveLast || !(f == last)) {
+                last = f;
+                haveLast = true;
+                font = ToQFont(f);
+                table = &texts->ForFont(font.key());
+            }
+            Part::Label& label = part.labels[it.count];
+            const TextLayoutCache::Layout& layout =
+                texts->Get(*table, font, std::string_view(part.text).substr(label.offset, label.length));
+            label.layout = &layout;
+            part.LaidTextBox(it, layout);
+        }
+    }
 }
 
 // A pen the raster engine draws lines of as thin rectangles (wider than the thinnest line, up to three
@@ -243,90 +421,99 @@ bool BandedCanvas::NarrowWidePen(const Pen& pen) const {
     return !pen.invert && pen.style != LineStyle::None && !(pen.width <= 1 && t_.penScale <= 1) && w <= 3;
 }
 
+namespace {
+
 // Such a line across the band's edge is drawn whole onto a picture of its own, placed at whole pixels,
 // and that picture's pixels are laid on the band: the line's pixels are those one painter over the
 // whole picture gives. False when the line is not drawn this way (the band then draws it itself).
-bool BandedCanvas::PaintWholeLine(QPainterCanvas& canvas, const Item& it, const Pen& pen, QSize picture) const {
-    if (t_.ox != 0 || t_.oy != 0 || !(it.left > -1e6f && it.right < 1e6f && it.top > -1e6f && it.bottom < 1e6f))
-        return false;
+bool PaintWholeLine(QPainterCanvas& canvas, const DeviceTransform& t, const CanvasPoint* pts, std::uint32_t count,
+                    bool line, float l, float tp, float r, float b, const Pen& pen, QSize picture) {
+    if (t.ox != 0 || t.oy != 0 || !(l > -1e6f && r < 1e6f && tp > -1e6f && b < 1e6f)) return false;
     // The part of the picture the line may touch: where the line leaves the picture, the small
     // picture's edge is the picture's edge, and the raster engine cuts it there as it cuts it on
     // the whole picture.
-    const int left = std::max(0, static_cast<int>(std::floor(it.left)));
-    const int top = std::max(0, static_cast<int>(std::floor(it.top)));
-    const int width = std::min(picture.width(), static_cast<int>(std::ceil(it.right)) + 1) - left;
-    const int height = std::min(picture.height(), static_cast<int>(std::ceil(it.bottom)) + 1) - top;
+    const int left = std::max(0, static_cast<int>(std::floor(l)));
+    const int top = std::max(0, static_cast<int>(std::floor(tp)));
+    const int width = std::min(picture.width(), static_cast<int>(std::ceil(r)) + 1) - left;
+    const int height = std::min(picture.height(), static_cast<int>(std::ceil(b)) + 1) - top;
     if (width <= 0 || height <= 0 || static_cast<double>(width) * height > 4e6) return false;
-    QImage line(width, height, QImage::Format_ARGB32_Premultiplied);
-    line.fill(Qt::transparent);
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
     {
-        QPainter lp(&line);
-        DeviceTransform shifted = t_;
+        QPainter lp(&img);
+        DeviceTransform shifted = t;
         shifted.ox = -left;
         shifted.oy = -top;
         QPainterCanvas c(lp, shifted);
         c.SetPen(pen);
-        const CanvasPoint* pts = points_.data() + it.first;
-        if (it.kind == Kind::Line)
+        if (line)
             c.Line(pts[0], pts[1]);
         else
-            c.Polyline({pts, it.count});
+            c.Polyline({pts, count});
     }
     QPainter& p = canvas.painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.drawImage(QPoint(left, top), line);
+    p.drawImage(QPoint(left, top), img);
     return true;
 }
 
-void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& items, int top, int bottom,
-                             TextLayoutCache* texts, bool own, bool whole) const {
+} // namespace
+
+void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bottom, TextLayoutCache* texts,
+                             bool own, bool whole) const {
     // A picture of its own over the same pixels: each band's painter is a painter of its own device.
-    QImage band(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
-    QPainter p(&band);
+    QImage pixels(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
+    QPainter p(&pixels);
     // One band is the whole picture, painted as one painter paints it, without a clip.
     if (!whole) p.setClipRect(QRect(0, top, target.width(), bottom - top));
     QPainterCanvas canvas(p, t_, texts);
     int pen = -1, fill = -1, font = -1;
-    for (const std::uint32_t k : items) {
-        const Item& it = items_[k];
-        if (it.pen != pen) canvas.SetPen(pens_[static_cast<std::size_t>(pen = it.pen)]);
-        if (it.fill != fill) canvas.SetFill(fills_[static_cast<std::size_t>(fill = it.fill)]);
-        const CanvasPoint* pts = points_.data() + it.first;
-        if (!whole && (it.kind == Kind::Line || it.kind == Kind::Polyline) && pen >= 0 &&
-            (it.top < top || it.bottom > bottom) &&
-            NarrowWidePen(pens_[static_cast<std::size_t>(pen)]) &&
-            PaintWholeLine(canvas, it, pens_[static_cast<std::size_t>(pen)], target.size()))
+    std::uint32_t at = std::numeric_limits<std::uint32_t>::max();
+    const Part* part = nullptr;
+    for (const auto& [k, i] : lists_[band]) {
+        if (k != at) {
+            // Each part numbers its styles apart.
+            at = k;
+            part = parts_[k].get();
+            pen = fill = font = -1;
+        }
+        const Part::Item& it = part->items[i];
+        if (it.pen != pen && it.pen >= 0) canvas.SetPen(part->pens[static_cast<std::size_t>(pen = it.pen)]);
+        if (it.fill != fill && it.fill >= 0) canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
+        const CanvasPoint* pts = part->points.data() + it.first;
+        if (!whole && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) && pen >= 0 &&
+            (it.top < top || it.bottom > bottom) && NarrowWidePen(part->pens[static_cast<std::size_t>(pen)]) &&
+            PaintWholeLine(canvas, t_, pts, it.count, it.kind == Part::Kind::Line, it.left, it.top, it.right,
+                           it.bottom, part->pens[static_cast<std::size_t>(pen)], target.size()))
             continue;
         switch (it.kind) {
-        case Kind::Line:
+        case Part::Kind::Line:
             canvas.Line(pts[0], pts[1]);
             break;
-        case Kind::Polyline:
+        case Part::Kind::Polyline:
             canvas.Polyline({pts, it.count});
             break;
-        case Kind::Polygon:
+        case Part::Kind::Polygon:
             canvas.Polygon({pts, it.count});
             break;
-        case Kind::Ellipse:
+        case Part::Kind::Ellipse:
             canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
             break;
-        case Kind::Text: {
-            if (it.font != font) canvas.SetFont(fonts_[static_cast<std::size_t>(font = it.font)]);
-            const std::string_view utf8 =
-                std::string_view(text_).substr(labels_[it.count].first, labels_[it.count].second);
-            const Laid& laid = laid_[it.count];
-            if (!laid.layout) {
+        case Part::Kind::Text: {
+            if (it.font != font && it.font >= 0) canvas.SetFont(part->fonts[static_cast<std::size_t>(font = it.font)]);
+            const Part::Label& label = part->labels[it.count];
+            const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
+            if (!label.layout)
                 canvas.Text(pts[0], utf8);
-            } else if (own) { // the thread that laid it out
-                canvas.TextLayout(pts[0], laid.layout->text);
-            } else {
-                canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, laid.layout->id, canvas.CurrentQFont(), utf8));
-            }
+            else if (own) // the thread that laid it out
+                canvas.TextLayout(pts[0], label.layout->text);
+            else
+                canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, label.layout->id, canvas.CurrentQFont(), utf8));
             break;
         }
-        case Kind::Image:
-        case Kind::ImagePart: {
-            const Picture& pic = pictures_[it.count];
+        case Part::Kind::Image:
+        case Part::Kind::ImagePart: {
+            const Part::Picture& pic = part->pictures[it.count];
             if (pic.part)
                 canvas.ImagePart(*pic.image, pic.source, pts[0], pts[1]);
             else
@@ -337,34 +524,39 @@ void BandedCanvas::PaintBand(QImage& target, const std::vector<std::uint32_t>& i
     }
 }
 
-void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) const {
+void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) {
     if (target.isNull()) return;
+    LayOutLabels(texts);
     DrawThreads& pool = DrawThreads::Get();
     const int w = target.width(), h = target.height();
     if (bands <= 0) bands = pool.Workers() <= 1 ? 1 : pool.Workers() * 3;
     bands = std::clamp(bands, 1, std::max(1, h));
     int bandHeight = 0;
-    std::vector<std::vector<std::uint32_t>>& lists = lists_;
     // The items of each band; returns how many lines of a narrow wide pen cross a band's edge.
     auto assign = [&] {
         bandHeight = (h + bands - 1) / bands;
         bands = (h + bandHeight - 1) / bandHeight;
-        lists.resize(static_cast<std::size_t>(bands));
-        for (auto& l : lists) l.clear();
+        lists_.resize(static_cast<std::size_t>(bands));
+        for (auto& l : lists_) l.clear();
         std::size_t crossing = 0;
-        for (std::uint32_t k = 0; k < items_.size(); ++k) {
-            const Item& it = items_[k];
-            // A box with a NaN edge is not skipped (no comparison with NaN holds).
-            if (it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 || it.top >= static_cast<float>(h))
-                continue;
-            const int b0 = it.top >= 0 ? std::min(bands - 1, static_cast<int>(it.top) / bandHeight) : 0;
-            const int b1 = it.bottom < static_cast<float>(h)
-                               ? std::min(bands - 1, static_cast<int>(it.bottom) / bandHeight)
-                               : bands - 1;
-            for (int b = b0; b <= b1; ++b) lists[static_cast<std::size_t>(b)].push_back(k);
-            if (b1 > b0 && (it.kind == Kind::Line || it.kind == Kind::Polyline) && it.pen >= 0 &&
-                NarrowWidePen(pens_[static_cast<std::size_t>(it.pen)]))
-                ++crossing;
+        for (std::size_t k = 0; k < used_; ++k) {
+            const Part& part = *parts_[k];
+            for (std::uint32_t i = 0; i < part.items.size(); ++i) {
+                const Part::Item& it = part.items[i];
+                // A box with a NaN edge is not skipped (no comparison with NaN holds).
+                if (it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 ||
+                    it.top >= static_cast<float>(h))
+                    continue;
+                const int b0 = it.top >= 0 ? std::min(bands - 1, static_cast<int>(it.top) / bandHeight) : 0;
+                const int b1 = it.bottom < static_cast<float>(h)
+                                   ? std::min(bands - 1, static_cast<int>(it.bottom) / bandHeight)
+                                   : bands - 1;
+                for (int b = b0; b <= b1; ++b)
+                    lists_[static_cast<std::size_t>(b)].emplace_back(static_cast<std::uint32_t>(k), i);
+                if (b1 > b0 && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) && it.pen >= 0 &&
+                    NarrowWidePen(part.pens[static_cast<std::size_t>(it.pen)]))
+                    ++crossing;
+            }
         }
         return crossing;
     };
@@ -379,9 +571,9 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) cons
         TextLayoutCache* cache = worker == 0 && texts ? texts : &pool.Texts(worker);
         if (worker != 0 && cache->Size() > 200000) cache->Clear();
         const int top = b * bandHeight, bottom = std::min(h, top + bandHeight);
-        // Labels laid out while drawing belong to the calling thread and its cache.
-        const bool own = worker == 0 && texts == targetTexts_;
-        PaintBand(target, lists[static_cast<std::size_t>(b)], top, bottom, cache, own, bands == 1);
+        // Labels laid out above belong to the calling thread and its cache.
+        const bool own = worker == 0 && texts;
+        PaintBand(target, static_cast<std::size_t>(b), top, bottom, cache, own, bands == 1);
     });
 }
 
