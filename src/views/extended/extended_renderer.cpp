@@ -1,5 +1,6 @@
 #include "views/extended/extended_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/compute/compute.h"
@@ -21,9 +22,13 @@ namespace {
 constexpr double kClip = 200000;
 constexpr double kRad = kComputePi / 180;
 
-double Num(const std::string& s) { return text::NumericValue(s); }
+double Num(const std::string& s) {
+    return text::NumericValue(s);
+}
 
-CanvasPoint Lerp(CanvasPoint a, CanvasPoint b, double f) { return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)}; }
+CanvasPoint Lerp(CanvasPoint a, CanvasPoint b, double f) {
+    return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)};
+}
 
 // Up and down wall points at (x, y) for heights U and D, inclination i (degrees), side s (+1/-1).
 void WallPoints(CanvasPoint at, double z, double U, double D, double incl, double s, bool vertical,
@@ -65,12 +70,13 @@ bool WallModeOf(const GraphicSettings& gs, int switchCode) {
 
 CanvasPoint ExtendedToScreen(const ExtendedModel& m, const ExtendedView& v, int o, const Point3& p) {
     const ObjectModel& om = m.object(o);
-    return {v.width / 2 + m.zoom * (m.panx + p.x + om.placex), v.height / 2 + m.zoom * (m.pany - p.y - om.placey)};
+    return {v.width / 2 + m.zoom * (m.panx + p.x + om.placex),
+            v.height / 2 + m.zoom * (m.pany - p.y - om.placey)};
 }
 
-ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v, int o,
-                                     int k, int updown, const std::function<CanvasPoint(CanvasPoint)>& snap,
-                                     bool fileCorners) {
+ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m, const ExtendedView& v,
+                                     int o, int k, int updown,
+                                     const std::function<CanvasPoint(CanvasPoint)>& snap, bool fileCorners) {
     ExtendedPassage out;
     const GraphicSettings& gs = ws.graphics;
     const SurveyObject& obj = ws.store.object(o);
@@ -80,7 +86,8 @@ ExtendedPassage BuildExtendedPassage(const Workspace& ws, const ExtendedModel& m
     const double z = m.zoom;
     const double U1 = Num(s.up1), D1 = Num(s.down1);
     const double U2 = s.up2.empty() ? U1 : Num(s.up2), D2 = s.down2.empty() ? D1 : Num(s.down2);
-    const CanvasPoint p1 = ExtendedToScreen(m, v, o, om.unfold[k].p1), p2 = ExtendedToScreen(m, v, o, om.unfold[k].p2);
+    const CanvasPoint p1 = ExtendedToScreen(m, v, o, om.unfold[k].p1),
+                      p2 = ExtendedToScreen(m, v, o, om.unfold[k].p2);
     const double incl = Num(s.shotinclination);
     const double side = p2.x < p1.x ? -1 : 1;
     const bool vertical = WallModeOf(gs, updown);
@@ -160,16 +167,23 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const double mm = k > 0 ? 1 / k : 0;
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
-    const FurnitureTarget onPage = PageFurniture({v.width / 2 - pagehalfw, v.height / 2 - pagehalfh}, mm, tppx);
+    const FurnitureTarget onPage =
+        PageFurniture({v.width / 2 - pagehalfw, v.height / 2 - pagehalfh}, mm, tppx);
     // Page preview: the page of the page setup at the drawing scale, centred on the window.
     const bool preview = checks.podrocje && k > 0;
     const CanvasPoint pageCorner{v.width / 2 - pagehalfw, v.height / 2 - pagehalfh};
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, false);
     // The page's grid marks: the crosses fall on the point where the unfolding has its origin.
-    const GridFrame grid{pageCorner.x, pageCorner.y, mm, v.width, v.height, v.width / 2 + m.zoom * m.panx,
+    const GridFrame grid{pageCorner.x,
+                         pageCorner.y,
+                         mm,
+                         v.width,
+                         v.height,
+                         v.width / 2 + m.zoom * m.panx,
                          v.height / 2 + m.zoom * m.pany};
     const PageSetup::GridMarks marks = preview ? ws.pageSetup.grid : PageSetup::GridMarks::None;
-    if (marks == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, ws.pageSetup, grid);
+    if (marks == PageSetup::GridMarks::Mesh)
+        DrawPageGridMarks(PageGridMark::Mesh, window, page, ws.pageSetup, grid);
     // The image underlay, opaque, under everything that follows.
     if (checks.podlaga) layers::DrawExtendedUnderlay(ws, m, v, window, page, pagehalfw, pagehalfh);
     const Rgb infra = PaintColour(gs, gs.infracolor);
@@ -181,11 +195,11 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
         papertop += PageTitleRoom(size);
     }
     if (checks.ravnilo) {
-        DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
-                  ws.settings.unitname, infra);
+        DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom,
+                  m.drawingscale, uf, ws.settings.unitname, infra);
         if (page && rules.furniture)
-            DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom, m.drawingscale, uf,
-                      ws.settings.unitname, infra);
+            DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom,
+                      m.drawingscale, uf, ws.settings.unitname, infra);
     }
     // The ground along the survey, drawn under the objects.
     if (checks.mre) layers::DrawExtendedGroundLayer(ws, m, v, window, page);
@@ -207,16 +221,36 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
     const bool stationsOnce = !sw.notecolouring && !sw.objectcolouring;
     const bool fast = checks.hitro && v.moving;
 
-    Target win{window, false, tppx, tppy, 0, {}};
-    Target pg{page ? *page : window, true, tppx, tppy, k, rules};
-    std::vector<TieEntry> tieList; // reused for every shot's list
+    // The drawn objects' shots counted as one run, so that the shots can be drawn in stretches that
+    // may run at once on the drawing threads, each onto a canvas of its own (not while a page is drawn
+    // along, which takes them in order).
+    struct Shots {
+        int o, n;
+        std::size_t first;
+    };
+    std::vector<Shots> runs;
+    std::size_t total = 0;
     const int count = std::min(store.objectcount(), m.objectcount());
     for (int o = 1; o <= count; ++o) {
-        const SurveyObject& obj = store.object(o);
-        if (!obj.drawobject) continue;
-        const ObjectModel& om = m.object(o);
-        const int n = std::min(obj.shotcount(), om.shotcount());
-        for (int sh = 1; sh <= n; ++sh) {
+        if (!store.object(o).drawobject) continue;
+        const int n = std::min(store.object(o).shotcount(), m.object(o).shotcount());
+        if (n <= 0) continue;
+        runs.push_back({o, n, total});
+        total += static_cast<std::size_t>(n);
+    }
+    auto drawShots = [&](Canvas& into, std::size_t begin, std::size_t end) {
+        Target win{into, false, tppx, tppy, 0, {}};
+        Target pg{page ? *page : into, true, tppx, tppy, k, rules};
+        std::vector<TieEntry> tieList; // reused for every shot's list
+        auto run = std::upper_bound(runs.begin(), runs.end(), begin,
+                                    [](std::size_t i, const Shots& r) { return i < r.first; });
+        if (run == runs.begin()) return;
+        --run;
+        for (std::size_t i = begin; i < end; ++i) {
+            while (i >= run->first + static_cast<std::size_t>(run->n)) ++run;
+            const int o = run->o, n = run->n, sh = static_cast<int>(i - run->first) + 1;
+            const SurveyObject& obj = store.object(o);
+            const ObjectModel& om = m.object(o);
             const char status = ShotStatus(obj, sh);
             const Shot& s = obj.shot(sh);
             if (status == '0' || (status == '1' && sw.useswitches)) continue;
@@ -236,9 +270,9 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             if (fast) {
                 Pen pen;
                 pen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(
-                                                  ClampRampIndex(LegColourIndexByMode(gs, sc, obj, place)))]);
-                window.SetPen(pen);
-                window.Line(win.Snap(a), win.Snap(b));
+                                                 ClampRampIndex(LegColourIndexByMode(gs, sc, obj, place)))]);
+                into.SetPen(pen);
+                into.Line(win.Snap(a), win.Snap(b));
                 continue;
             }
             ShotStyle st = StyleShot(ws, pv, sc, sw, place);
@@ -252,9 +286,9 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                 const CanvasPoint A = t->Snap(a), B = t->Snap(b);
                 if (sw.drawrooms && (s.drawflags & 128)) {
                     c.BeginElement(CanvasElement::Passage);
-                    const ExtendedPassage ps =
-                        BuildExtendedPassage(ws, m, v, o, sh, st.updownoverride,
-                                             [t](CanvasPoint p) { return t->Corner(p); }, t->page && t->rules.fileWallCorners);
+                    const ExtendedPassage ps = BuildExtendedPassage(
+                        ws, m, v, o, sh, st.updownoverride, [t](CanvasPoint p) { return t->Corner(p); },
+                        t->page && t->rules.fileWallCorners);
                     // On paper the wall outline is one printer pixel (2.4 twips) wide.
                     SetPassagePen(c, gs, st.modelcolour, t->page ? 2.4 / tppx : 1);
                     for (const auto& poly : ps.polygons) c.Polygon(poly);
@@ -269,10 +303,11 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                     c.SetPen(pen);
                     c.Line(A, B);
                 }
-                auto station = [&](CanvasElement e, CanvasPoint p, Colour pc, double size, const std::string& label,
-                                   Colour lc, double ls) {
+                auto station = [&](CanvasElement e, CanvasPoint p, Colour pc, double size,
+                                   const std::string& label, Colour lc, double ls) {
                     if (!t->page) {
-                        DrawStation(c, p.x, p.y, tppx, tppy, PaintColour(gs, pc), size, label, PaintColour(gs, lc), ls);
+                        DrawStation(c, p.x, p.y, tppx, tppy, PaintColour(gs, pc), size, label,
+                                    PaintColour(gs, lc), ls);
                         return;
                     }
                     c.BeginElement(e);
@@ -282,8 +317,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                 const unsigned f = s.drawflags;
                 if (sw.drawpoints) {
                     if (((f & 1) || !stationsOnce) && ((f & 16) || checks.pointfilter == 0))
-                        station(CanvasElement::FromStation, A, st.frompointcolour, st.frompointsize, st.fromlabel,
-                                st.fromlabelcolour, st.fromlabelsize);
+                        station(CanvasElement::FromStation, A, st.frompointcolour, st.frompointsize,
+                                st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
                     if (((f & 2) || !stationsOnce) && ((f & 32) || checks.pointfilter == 0) &&
                         (!(f & 64) || checks.pointfilter != 2))
                         station(CanvasElement::ToStation, B, st.topointcolour, st.topointsize, st.tolabel,
@@ -298,10 +333,11 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         return t->Snap(ExtendedToScreen(m, v, o, om.unfold[other].end(end)));
                     });
                     if (links.empty()) return;
-                    const double width = !t->page                 ? 1
+                    const double width = !t->page                    ? 1
                                          : t->rules.linkWidthFromLeg ? st.legwidth * 2.4 / tppx
                                                                      : 2.4 / tppx;
-                    c.SetPen({PaintColour(gs, gs.misclosurecolor), width, LineStyleFromCode(gs.misclosurestyle)});
+                    c.SetPen(
+                        {PaintColour(gs, gs.misclosurecolor), width, LineStyleFromCode(gs.misclosurestyle)});
                     for (const Segment& l : links) {
                         c.BeginElement(CanvasElement::MisclosureLink);
                         c.Line(l.a, l.b);
@@ -309,7 +345,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                 };
                 if (!t->page) drawLinks();
                 // The fixed-point dot (window only) and the object's name above the fixed station: on the
-                // window at the end `fixshot` names, on paper at every end that bears the fixed station's name.
+                // window at the end `fixshot` names, on paper at every end that bears the fixed station's
+                // name.
                 if (fixFrom || fixTo) {
                     const CanvasPoint at = fixFrom ? A : B;
                     if (checks.fix && !t->page) {
@@ -328,8 +365,9 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         c.BeginElement(CanvasElement::ObjectName);
                         c.SetFont(font);
                         const double up =
-                            t->page ? (t->rules.nameRiseMmPerPt * font.size - t->rules.nameDropMm) / t->mmPerTwip
-                                    : 200;
+                            t->page
+                                ? (t->rules.nameRiseMmPerPt * font.size - t->rules.nameDropMm) / t->mmPerTwip
+                                : 200;
                         c.Text({at.x, at.y - up}, obj.objectname);
                     };
                     if (t->page) {
@@ -337,7 +375,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         // starts there).
                         const bool atFrom = !obj.fixt.empty() && s.shotfrom == obj.fixt;
                         if (atFrom) name(A);
-                        if (!obj.fixt.empty() && s.shotto == obj.fixt && (!atFrom || t->rules.nameAtEachEnd)) name(B);
+                        if (!obj.fixt.empty() && s.shotto == obj.fixt && (!atFrom || t->rules.nameAtEachEnd))
+                            name(B);
                     } else if (fixFrom || fixTo) {
                         name(fixFrom ? A : B);
                     }
@@ -345,12 +384,17 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                 if (t->page) drawLinks();
             }
         }
-    }
+    };
+    if (page)
+        drawShots(window, 0, total);
+    else
+        window.InParts(total, drawShots);
     if (marks == PageSetup::GridMarks::Crosses)
         DrawPageGridMarks(PageGridMark::Crosses, window, page, ws.pageSetup, grid);
     if (preview) DrawPagePreview(window, ws.pageSetup, pageCorner, mm, true);
     if (page) page->BeginElement(CanvasElement::Other);
-    if (page && rules.furniture) DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);
+    if (page && rules.furniture)
+        DrawPageMasksAndTitle(*page, onPage, ws, checks.ime, ViewKind::ExtendedProfile);
 }
 
 } // namespace vl::extended

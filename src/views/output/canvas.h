@@ -34,13 +34,21 @@ struct CanvasPoint {
 
 // Line styles by their drawing-style numbers: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
 // 5 no line, 6 solid inside the frame (drawn as solid).
-enum class LineStyle : int { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5, Inside = 6 };
+enum class LineStyle : int {
+    Solid = 0,
+    Dash = 1,
+    Dot = 2,
+    DashDot = 3,
+    DashDotDot = 4,
+    None = 5,
+    Inside = 6
+};
 // Style number to line style; numbers outside 0..6 draw solid.
 LineStyle LineStyleFromCode(int code);
 
 struct Pen {
     Rgb colour;
-    double width = 1;   // device pixels of the screen; a target scales it by its pen scale; 0 = thinnest
+    double width = 1; // device pixels of the screen; a target scales it by its pen scale; 0 = thinnest
     LineStyle style = LineStyle::Solid;
     bool invert = false; // lines invert what lies under them (the page frame's edges)
     bool operator==(const Pen&) const = default;

@@ -5,10 +5,10 @@
 
 #include "core/workspace.h"
 #include "state/graphic_settings.h"
-#include "views/output/grid_marks.h"
 #include "views/layers/grid_layers.h"
 #include "views/layers/overlay_drawing.h"
 #include "views/layers/underlay_layer.h"
+#include "views/output/grid_marks.h"
 #include "views/output/page_mapping.h"
 #include "views/plan/plan_elements.h"
 #include "views/plan/plan_style.h"
@@ -258,14 +258,16 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     auto station = [&](CanvasElement e, CanvasPoint p, Colour colour, double size, const std::string& label,
                        Colour lc, double ls) {
         t.c.BeginElement(e);
-        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc), ls * t.rules.labelScale,
-                        t.rules.dotRadiusMmPerSize);
+        DrawPageStation(t.c, p, k, PaintColour(gs, colour), size, label, PaintColour(gs, lc),
+                        ls * t.rules.labelScale, t.rules.dotRadiusMmPerSize);
     };
     if (x.sw.drawpoints) {
         if (FromStationShown(x, s.drawflags))
-            station(CanvasElement::FromStation, a, st.frompointcolour, st.frompointsize, st.fromlabel, st.fromlabelcolour, st.fromlabelsize);
+            station(CanvasElement::FromStation, a, st.frompointcolour, st.frompointsize, st.fromlabel,
+                    st.fromlabelcolour, st.fromlabelsize);
         if (ToStationShown(x, s.drawflags))
-            station(CanvasElement::ToStation, b, st.topointcolour, st.topointsize, st.tolabel, st.tolabelcolour, st.tolabelsize);
+            station(CanvasElement::ToStation, b, st.topointcolour, st.topointsize, st.tolabel,
+                    st.tolabelcolour, st.tolabelsize);
     }
     if (x.view.checks.imeobj) {
         Font f;
@@ -308,8 +310,8 @@ PageRules SvgPageRules() {
     return r;
 }
 
-void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window, Canvas* page,
-                  const ViewVariant* variantOrNull, const PageRules& rules) {
+void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& scene, Canvas& window,
+                  Canvas* page, const ViewVariant* variantOrNull, const PageRules& rules) {
     static const ViewVariant kPlan;
     const ViewVariant& variant = variantOrNull ? *variantOrNull : kPlan;
     const GraphicSettings& gs = ws.graphics;
@@ -330,9 +332,15 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const double mm = k > 0 ? 1 / k : 0; // screen twips per paper millimetre
     const double pageLeft = frame.halfw - frame.pagehalfw, pageTop = frame.halfh - frame.pagehalfh;
     if (preview) DrawPagePreview(window, setup, {pageLeft, pageTop}, mm, false);
-    const GridFrame grid{pageLeft, pageTop, mm, view.width, view.height,
-                         frame.halfw + view.zoom * view.dx, frame.halfh + view.zoom * view.dy};
-    if (preview && setup.grid == PageSetup::GridMarks::Mesh) DrawPageGridMarks(PageGridMark::Mesh, window, page, setup, grid);
+    const GridFrame grid{pageLeft,
+                         pageTop,
+                         mm,
+                         view.width,
+                         view.height,
+                         frame.halfw + view.zoom * view.dx,
+                         frame.halfh + view.zoom * view.dy};
+    if (preview && setup.grid == PageSetup::GridMarks::Mesh)
+        DrawPageGridMarks(PageGridMark::Mesh, window, page, setup, grid);
     // The image underlay, opaque, under everything that follows.
     if (checks.podlaga)
         layers::DrawPlanUnderlay(ws, view, scene, variant.tilted, frame.halfw, frame.halfh, window, page,
@@ -341,7 +349,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     // Furniture: ruler and compass at the top left of the window and, while printing, of the page.
     FurnitureTarget onWindow;
     onWindow.tppx = tppx;
-    const FurnitureTarget onPage = PageFurniture({frame.halfw - frame.pagehalfw, frame.halfh - frame.pagehalfh}, mm, tppx);
+    const FurnitureTarget onPage =
+        PageFurniture({frame.halfw - frame.pagehalfw, frame.halfh - frame.pagehalfh}, mm, tppx);
     double screentop = 0, papertop = 5;
     if (checks.ime) {
         screentop = view.titleheight + 50; // the title label's room
@@ -395,7 +404,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             const PlanItem& it = scene.items[i];
             // A scene older than the data (an object closed since the last activation) skips what is gone.
             if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;
-            if (!it.record.hall && (it.record.index < 1 || it.record.index > store.object(it.record.obj).shotcount()))
+            if (!it.record.hall &&
+                (it.record.index < 1 || it.record.index > store.object(it.record.obj).shotcount()))
                 continue;
             if (it.record.hall) {
                 if (!checks.pritikline || fastdraw) continue;
@@ -433,14 +443,20 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
             const CanvasPoint a = proj.ToTwips(it.u1, it.v1, h1);
             const CanvasPoint b = proj.ToTwips(it.u2, it.v2, h2);
-            if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip || std::fabs(b.y) > kClip)
+            if (std::fabs(a.x) > kClip || std::fabs(a.y) > kClip || std::fabs(b.x) > kClip ||
+                std::fabs(b.y) > kClip)
                 continue;
             const CanvasPoint pa = win.mapper.Snap(a), pb = win.mapper.Snap(b);
-            const ShotPlace place{obj, shot, it.height1, it.height2, proj.Distance(it.u1, it.v1, h1),
+            const ShotPlace place{obj,
+                                  shot,
+                                  it.height1,
+                                  it.height2,
+                                  proj.Distance(it.u1, it.v1, h1),
                                   proj.Distance(it.u2, it.v2, h2)};
 
             if (fastdraw) {
-                legPen.colour = PaintColour(gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
+                legPen.colour = PaintColour(
+                    gs, gs.shotcolors[static_cast<std::size_t>(LegColourIndexByMode(gs, scene, o, place))]);
                 legPen.width = variant.tilted && variant.tilt > 0 ? 3 : 1;
                 legPen.style = LineStyle::Solid;
                 into.SetPen(legPen);
@@ -459,11 +475,13 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             }
             if (sw.drawpoints) {
                 if (FromStationShown(ctx, s.drawflags))
-                    DrawStation(into, pa.x, pa.y, tppx, tppy, PaintColour(gs, st.frompointcolour), st.frompointsize,
-                                st.fromlabel, PaintColour(gs, st.fromlabelcolour), st.fromlabelsize);
+                    DrawStation(into, pa.x, pa.y, tppx, tppy, PaintColour(gs, st.frompointcolour),
+                                st.frompointsize, st.fromlabel, PaintColour(gs, st.fromlabelcolour),
+                                st.fromlabelsize);
                 if (ToStationShown(ctx, s.drawflags))
-                    DrawStation(into, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour), st.topointsize,
-                                st.tolabel, PaintColour(gs, st.tolabelcolour), st.tolabelsize);
+                    DrawStation(into, pb.x, pb.y, tppx, tppy, PaintColour(gs, st.topointcolour),
+                                st.topointsize, st.tolabel, PaintColour(gs, st.tolabelcolour),
+                                st.tolabelsize);
             }
             DrawLinks(win, ctx, it, a, b);
             // Fixed station and the object's name, at the end of the shot that carries the fixed station.

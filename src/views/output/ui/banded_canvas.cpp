@@ -13,8 +13,7 @@ namespace vl {
 namespace {
 
 // A style goes into its table once in a row of equal ones; a few recent entries are searched first.
-template <class T>
-int Intern(std::vector<T>& table, const T& value) {
+template <class T> int Intern(std::vector<T>& table, const T& value) {
     const std::size_t n = table.size();
     for (std::size_t k = 0; k < std::min<std::size_t>(n, 8); ++k)
         if (table[n - 1 - k] == value) return static_cast<int>(n - 1 - k);
@@ -41,11 +40,11 @@ class BandedCanvas::Part : public Canvas {
     struct Item {
         Kind kind;
         std::int32_t pen, fill, font;
-        std::uint32_t first, count; // points (or label, or picture number) of the item
+        std::uint32_t first, count;     // points (or label, or picture number) of the item
         float left, top, right, bottom; // box on the picture, pixels, with room for the pen
     };
     struct Label {
-        std::uint32_t offset, length; // in text
+        std::uint32_t offset, length;                    // in text
         const TextLayoutCache::Layout* layout = nullptr; // laid out by Paint's thread; null: when painted
     };
     struct Picture {
@@ -135,7 +134,8 @@ class BandedCanvas::Part : public Canvas {
 
     void AddBox(Kind kind, std::uint32_t first, std::uint32_t count, double left, double top, double right,
                 double bottom) {
-        items.push_back({kind, pen, fill, font, first, count, Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)});
+        items.push_back(
+            {kind, pen, fill, font, first, count, Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)});
     }
     void Add(Kind kind, std::uint32_t first, std::uint32_t count, double margin) {
         double l = kHuge, tp = kHuge, r = -kHuge, b = -kHuge;
@@ -191,15 +191,16 @@ class BandedCanvas::Part : public Canvas {
     // A box without laying the text out: a character cell is well under three times the font's
     // size in points, in pixels at 96 per inch, and a character is at least one byte.
     void GenerousTextBox(Item& it) const {
-        const double size = std::abs(it.font >= 0 ? fonts[static_cast<std::size_t>(it.font)].size : Font{}.size);
+        const double size =
+            std::abs(it.font >= 0 ? fonts[static_cast<std::size_t>(it.font)].size : Font{}.size);
         const double cell = (std::isfinite(size) ? std::max(size, 1.0) : 1e6) * 3 + 4;
         const CanvasPoint p = t.Apply(points[it.first]);
         const double bytes = labels[it.count].length;
         if (std::isnan(p.x + p.y))
             it.left = it.top = -kHuge, it.right = it.bottom = kHuge;
         else
-            it.left = Clamp(p.x - cell), it.top = Clamp(p.y - cell), it.right = Clamp(p.x + cell * (bytes + 1)),
-            it.bottom = Clamp(p.y + 2 * cell);
+            it.left = Clamp(p.x - cell), it.top = Clamp(p.y - cell),
+            it.right = Clamp(p.x + cell * (bytes + 1)), it.bottom = Clamp(p.y + 2 * cell);
     }
     // The box of a laid-out label: its own, with room for the ink that leaves it (a slanted letter's
     // tail, an accent over a capital, the underline).
@@ -347,7 +348,8 @@ void BandedCanvas::InParts(std::size_t count, const PartDraw& draw) {
     }
 }
 
-void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t stretches, const PartDraw& draw) {
+void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t stretches,
+                                const PartDraw& draw) {
     const Part& before = Current();
     const Pen pen = before.CurrentPen() ? *before.CurrentPen() : Pen{};
     const Fill fill = before.CurrentFill() ? *before.CurrentFill() : Fill{};
@@ -426,8 +428,9 @@ namespace {
 // Such a line across the band's edge is drawn whole onto a picture of its own, placed at whole pixels,
 // and that picture's pixels are laid on the band: the line's pixels are those one painter over the
 // whole picture gives. False when the line is not drawn this way (the band then draws it itself).
-bool PaintWholeLine(QPainterCanvas& canvas, const DeviceTransform& t, const CanvasPoint* pts, std::uint32_t count,
-                    bool line, float l, float tp, float r, float b, const Pen& pen, QSize picture) {
+bool PaintWholeLine(QPainterCanvas& canvas, const DeviceTransform& t, const CanvasPoint* pts,
+                    std::uint32_t count, bool line, float l, float tp, float r, float b, const Pen& pen,
+                    QSize picture) {
     if (t.ox != 0 || t.oy != 0 || !(l > -1e6f && r < 1e6f && tp > -1e6f && b < 1e6f)) return false;
     // The part of the picture the line may touch: where the line leaves the picture, the small
     // picture's edge is the picture's edge, and the raster engine cuts it there as it cuts it on
@@ -479,10 +482,12 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
         }
         const Part::Item& it = part->items[i];
         if (it.pen != pen && it.pen >= 0) canvas.SetPen(part->pens[static_cast<std::size_t>(pen = it.pen)]);
-        if (it.fill != fill && it.fill >= 0) canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
+        if (it.fill != fill && it.fill >= 0)
+            canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
         const CanvasPoint* pts = part->points.data() + it.first;
         if (!whole && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) && pen >= 0 &&
-            (it.top < top || it.bottom > bottom) && NarrowWidePen(part->pens[static_cast<std::size_t>(pen)]) &&
+            (it.top < top || it.bottom > bottom) &&
+            NarrowWidePen(part->pens[static_cast<std::size_t>(pen)]) &&
             PaintWholeLine(canvas, t_, pts, it.count, it.kind == Part::Kind::Line, it.left, it.top, it.right,
                            it.bottom, part->pens[static_cast<std::size_t>(pen)], target.size()))
             continue;
@@ -500,7 +505,8 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
             canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
             break;
         case Part::Kind::Text: {
-            if (it.font != font && it.font >= 0) canvas.SetFont(part->fonts[static_cast<std::size_t>(font = it.font)]);
+            if (it.font != font && it.font >= 0)
+                canvas.SetFont(part->fonts[static_cast<std::size_t>(font = it.font)]);
             const Part::Label& label = part->labels[it.count];
             const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
             if (!label.layout)
@@ -508,7 +514,8 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
             else if (own) // the thread that laid it out
                 canvas.TextLayout(pts[0], label.layout->text);
             else
-                canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, label.layout->id, canvas.CurrentQFont(), utf8));
+                canvas.TextLayout(
+                    pts[0], texts->CopyOf(textsGeneration_, label.layout->id, canvas.CurrentQFont(), utf8));
             break;
         }
         case Part::Kind::Image:
@@ -553,8 +560,8 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) {
                                    : bands - 1;
                 for (int b = b0; b <= b1; ++b)
                     lists_[static_cast<std::size_t>(b)].emplace_back(static_cast<std::uint32_t>(k), i);
-                if (b1 > b0 && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) && it.pen >= 0 &&
-                    NarrowWidePen(part.pens[static_cast<std::size_t>(it.pen)]))
+                if (b1 > b0 && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) &&
+                    it.pen >= 0 && NarrowWidePen(part.pens[static_cast<std::size_t>(it.pen)]))
                     ++crossing;
             }
         }

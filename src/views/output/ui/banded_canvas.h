@@ -37,7 +37,8 @@ class BandedCanvas : public Canvas {
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     // Pictures are kept by address: they must live until Paint.
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
-    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft, CanvasPoint bottomRight) override;
+    void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
+                   CanvasPoint bottomRight) override;
     // The stretches run on the drawing threads, each onto a canvas of its own, unless the picture is
     // painted as it is drawn (Reset with a target) or the loop is short.
     void InParts(std::size_t count, const PartDraw& draw) override;

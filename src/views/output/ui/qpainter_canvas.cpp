@@ -1,8 +1,8 @@
 #include "views/output/ui/qpainter_canvas.h"
 
 #include <QFont>
-#include <QImage>
 #include <QGlyphRun>
+#include <QImage>
 #include <QRawFont>
 #include <QTextLayout>
 #include <algorithm>
@@ -107,8 +107,12 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& f
     if (it == texts.end()) {
         QStaticText st = LayOut(font, utf8);
         const QSizeF size = st.size();
-        Layout layout{std::move(st), nextId_++, static_cast<float>(size.width()), static_cast<float>(size.height()),
-                      {}, {}};
+        Layout layout{std::move(st),
+                      nextId_++,
+                      static_cast<float>(size.width()),
+                      static_cast<float>(size.height()),
+                      {},
+                      {}};
         GlyphsOf(font, layout.text.text(), layout);
         it = texts.emplace(std::string(utf8), std::move(layout)).first;
     }
@@ -132,7 +136,8 @@ const QStaticText& TextLayoutCache::CopyOf(std::uint64_t source, std::uint32_t i
     if (!set) {
         // A window's labels stay while it lives; more windows than this take turns.
         if (copySets_.size() >= 4) {
-            copies_ -= static_cast<std::size_t>(std::count(copySets_.front().made.begin(), copySets_.front().made.end(), true));
+            copies_ -= static_cast<std::size_t>(
+                std::count(copySets_.front().made.begin(), copySets_.front().made.end(), true));
             copySets_.erase(copySets_.begin());
         }
         set = &copySets_.emplace_back();

@@ -31,7 +31,7 @@ class TextLayoutCache {
     TextLayoutCache();
     struct Layout {
         QStaticText text;
-        std::uint32_t id = 0; // dense, from 0, in the order the layouts were made
+        std::uint32_t id = 0;        // dense, from 0, in the order the layouts were made
         float width = 0, height = 0; // the layout's size, pixels
         // The label's glyphs in the font's own face and their places from the label's top-left
         // corner, when that face draws all of it and no line goes with it (empty otherwise).
@@ -55,7 +55,8 @@ class TextLayoutCache {
 
     // This thread's own layout of the text that cache `source` (of another thread) numbers `id`, laid
     // out in `font`, the font of that layout.
-    const QStaticText& CopyOf(std::uint64_t source, std::uint32_t id, const QFont& font, std::string_view utf8);
+    const QStaticText& CopyOf(std::uint64_t source, std::uint32_t id, const QFont& font,
+                              std::string_view utf8);
 
   private:
     struct Seen {
