@@ -18,7 +18,7 @@ namespace {
 
 // Places and positions are kept well inside the engine's fixed-point range (a 32-bit count of 1/64
 // pixels), where its sums cannot wrap.
-constexpr double kPlaceLimit = 1 << 20; // pixels
+constexpr double kPlaceLimit = 1 << 20;            // pixels
 constexpr double kPositionLimit = double{1 << 30}; // sixty-fourths of a pixel
 // A glyph's cell on the scratch picture stays small: a bounding box beyond this is not a label's.
 constexpr int kCellLimit = 512;
@@ -74,12 +74,14 @@ void BlendRow(QRgb* dst, const std::uint8_t* coverage, int count, QRgb colour) {
             continue;
         }
         const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
-        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a); // the colour's alpha times a is a
+        // What shows through: 255 less the blended colour's alpha, which for an opaque colour is a.
+        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
         const __m128i s = _mm_packus_epi16(Div255(_mm_mullo_epi16(colour16, FirstPair(a))),
                                            Div255(_mm_mullo_epi16(colour16, SecondPair(a))));
-        const __m128i under = _mm_packus_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), FirstPair(rest))),
-                                               Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), SecondPair(rest))));
+        const __m128i under =
+            _mm_packus_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), FirstPair(rest))),
+                             Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), SecondPair(rest))));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi32(s, under));
     }
 #endif
@@ -140,8 +142,9 @@ bool GlyphAtlas::Catch(quint32 glyph) {
     slots_[glyph] = kFailed; // until caught
     const QRectF box = raw_.boundingRect(glyph);
     if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right()) ||
-        !std::isfinite(box.bottom()) || std::abs(box.left()) > kCellLimit || std::abs(box.top()) > kCellLimit ||
-        std::abs(box.right()) > kCellLimit || std::abs(box.bottom()) > kCellLimit)
+        !std::isfinite(box.bottom()) || std::abs(box.left()) > kCellLimit ||
+        std::abs(box.top()) > kCellLimit || std::abs(box.right()) > kCellLimit ||
+        std::abs(box.bottom()) > kCellLimit)
         return false;
     // Room for the antialiased edge and hinting beyond the outline's box; ink on a cell's border means
     // the room was too little (and might have reached the next cell).
@@ -151,11 +154,9 @@ bool GlyphAtlas::Catch(quint32 glyph) {
     const int cw = ox + std::max(0, static_cast<int>(std::ceil(box.right()))) + 1 + margin;
     const int ch = oy + std::max(0, static_cast<int>(std::ceil(box.bottom()))) + margin;
     if (cw > kCellLimit || ch > kCellLimit) return false;
-    if (scratch_.width() < 64 * cw || scratch_.height() < ch)
-        scratch_ = QImage(std::max(scratch_.width(), 64 * cw), std::max(scratch_.height(), ch),
-                          QImage::Format_ARGB32_Premultiplied);
-    if (scratch_.isNull()) return false;
-    scratch_.fill(Qt::transparent);
+    QImage scratch(64 * cw, ch, QImage::Format_ARGB32_Premultiplied);
+    if (scratch.isNull()) return false;
+    scratch.fill(Qt::transparent);
     {
         QList<quint32> indexes(64, glyph);
         QList<QPointF> positions(64);
@@ -164,7 +165,7 @@ bool GlyphAtlas::Catch(quint32 glyph) {
         run.setRawFont(raw_);
         run.setGlyphIndexes(indexes);
         run.setPositions(positions);
-        QPainter p(&scratch_);
+        QPainter p(&scratch);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setPen(QColor(255, 255, 255));
@@ -176,7 +177,7 @@ bool GlyphAtlas::Catch(quint32 glyph) {
         const int x0 = f * cw;
         int left = cw, right = -1, top = ch, bottom = -1;
         for (int y = 0; y < ch; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y)) + x0;
+            const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y)) + x0;
             for (int x = 0; x < cw; ++x) {
                 const QRgb c = row[x];
                 if (c == 0) continue;
@@ -195,8 +196,9 @@ bool GlyphAtlas::Catch(quint32 glyph) {
             m.width = right - left + 1;
             m.height = bottom - top + 1;
             for (int y = top; y <= bottom; ++y) {
-                const QRgb* row = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y)) + x0;
-                for (int x = left; x <= right; ++x) bytes.push_back(static_cast<std::uint8_t>(qAlpha(row[x])));
+                const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y)) + x0;
+                for (int x = left; x <= right; ++x)
+                    bytes.push_back(static_cast<std::uint8_t>(qAlpha(row[x])));
             }
         }
         const std::uint64_t h = HashMask(m, bytes.data());
@@ -243,17 +245,21 @@ bool GlyphAtlas::SelfCheck() {
     const int w = static_cast<int>(std::ceil(wide)) + 24;
     const int h = rowHeight * static_cast<int>(labels.size()) + 4;
     // Fractions where rounding, truncation and the engine's sub-pixel steps part ways.
-    static constexpr double kFractionsX[] = {0, 1 / 128.0, 13 / 64.0, 0.25, 0.3, 0.49, 0.5, 40.5 / 64, 0.7, 0.75, 0.999};
+    static constexpr double kFractionsX[] = {0,   1 / 128.0, 13 / 64.0, 0.25, 0.3,  0.49,
+                                             0.5, 40.5 / 64, 0.7,       0.75, 0.999};
     static constexpr double kFractionsY[] = {0, 0.25, 0.3, 31.5 / 64, 0.5, 32.5 / 64, 0.51, 0.75, 0.999};
     struct Case {
         QRgb pen, background;
-        double dx, dy; // where the labels start, as a share of the picture
+        double dx, dy;      // where the labels start, as a share of the picture
         double top, bottom; // clip rows, as shares of the picture's height
     };
     static constexpr Case kCases[] = {
-        {0xff000000u, 0xffffffffu, 0.02, 0.0, 0, 1},      {0xffffffffu, 0xff000000u, 0.05, 0.0, 0.31, 0.77},
-        {0xff2f6fbfu, 0xfffff0d8u, -0.04, 0.01, 0, 1},    {0xffd00000u, 0xff808080u, 0.6, 0.2, 0.1, 1},
-        {0xff00a000u, 0xff102030u, 0.01, -0.03, 0.02, 0.97}, {0xff7f7f7fu, 0xffffffffu, -0.6, -0.5, 0, 1},
+        {0xff000000u, 0xffffffffu, 0.02, 0.0, 0, 1},
+        {0xffffffffu, 0xff000000u, 0.05, 0.0, 0.31, 0.77},
+        {0xff2f6fbfu, 0xfffff0d8u, -0.04, 0.01, 0, 1},
+        {0xffd00000u, 0xff808080u, 0.6, 0.2, 0.1, 1},
+        {0xff00a000u, 0xff102030u, 0.01, -0.03, 0.02, 0.97},
+        {0xff7f7f7fu, 0xffffffffu, -0.6, -0.5, 0, 1},
     };
     QImage painted(w, h, QImage::Format_RGB32), blitted(w, h, QImage::Format_RGB32);
     int k = 0;
@@ -273,8 +279,10 @@ bool GlyphAtlas::SelfCheck() {
                              kFractionsX[static_cast<std::size_t>(k) % std::size(kFractionsX)];
             const double y = std::floor(c.dy * h) + static_cast<double>(i) * rowHeight +
                              kFractionsY[static_cast<std::size_t>(k * 5) % std::size(kFractionsY)];
-            const QPointF at[] = {{x, y}, {x + 2 + kFractionsX[static_cast<std::size_t>(k * 3) % std::size(kFractionsX)],
-                                           y + kFractionsY[static_cast<std::size_t>(k + 1) % std::size(kFractionsY)]}};
+            const QPointF at[] = {
+                {x, y},
+                {x + 2 + kFractionsX[static_cast<std::size_t>(k * 3) % std::size(kFractionsX)],
+                 y + kFractionsY[static_cast<std::size_t>(k + 1) % std::size(kFractionsY)]}};
             for (const QPointF& q : at) {
                 p.drawStaticText(q, labels[i].text);
                 if (!BlitLabel(blitted, top, bottom, q, labels[i], c.pen)) return false;
@@ -315,8 +323,10 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
         const GlyphAtlas::Mask* m = atlas->Find(layout.glyphs[i], static_cast<int>(gx & 63));
         if (!m) continue; // not met: the atlas took every glyph of the layout
         const std::int64_t left = (gx >> 6) + m->left, first = ((gy + 32) >> 6) + m->top;
-        const std::int64_t r0 = std::max<std::int64_t>(first, top), r1 = std::min<std::int64_t>(first + m->height, bottom);
-        const std::int64_t c0 = std::max<std::int64_t>(left, 0), c1 = std::min<std::int64_t>(left + m->width, width);
+        const std::int64_t r0 = std::max<std::int64_t>(first, top),
+                           r1 = std::min<std::int64_t>(first + m->height, bottom);
+        const std::int64_t c0 = std::max<std::int64_t>(left, 0),
+                           c1 = std::min<std::int64_t>(left + m->width, width);
         if (r0 >= r1 || c0 >= c1) continue;
         const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - left);
         const int count = static_cast<int>(c1 - c0);

@@ -71,12 +71,11 @@ class GlyphAtlas {
     QRawFont raw_;
     bool usable_ = false;
     int dpiX_ = 0, dpiY_ = 0;
-    std::vector<std::uint32_t> slots_; // by glyph index: its row in byFraction_, kNone or kFailed
+    std::vector<std::uint32_t> slots_;      // by glyph index: its row in byFraction_, kNone or kFailed
     std::vector<std::uint32_t> byFraction_; // 64 mask numbers per row
     std::vector<Mask> masks_;
     std::vector<std::uint8_t> coverage_;
     std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_; // mask numbers by their contents
-    QImage scratch_;
 };
 
 // Draws `layout`, laid out in the font of `layout.atlas`, with its top-left corner at `topLeft` (device

@@ -468,7 +468,8 @@ bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout
     if (!layout.atlas) return false;
     QPaintDevice* device = painter_.device();
     if (!device || device->devType() != QInternal::Image || !painter_.deviceTransform().isIdentity() ||
-        painter_.opacity() != 1.0 || !painter_.testRenderHint(QPainter::TextAntialiasing))
+        painter_.opacity() != 1.0 || !painter_.testRenderHint(QPainter::TextAntialiasing) ||
+        painter_.testRenderHint(QPainter::VerticalSubpixelPositioning))
         return false;
     Flush(); // the lines before the label lie under it
     return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout, ToQColor(font_.colour).rgb());

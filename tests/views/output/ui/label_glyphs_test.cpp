@@ -22,8 +22,8 @@ namespace {
 
 constexpr int kWidth = 240, kHeight = 150;
 
-const std::string kTexts[] = {"T1234", "A17", "čšžČŠŽ", "Žiga 3 in Šime", " x  y ", "WAVE", "j,q;y_", "0",
-                              "T64999", "Čop-2.5"};
+const std::string kTexts[] = {"T1234", "A17",    "čšžČŠŽ", "Žiga 3 in Šime", " x  y ",
+                              "WAVE",  "j,q;y_", "0",      "T64999",         "Čop-2.5"};
 
 QFont MakeFont(const char* family, double size, bool bold, bool italic) {
     QFont f{QString::fromLatin1(family)};
@@ -43,8 +43,9 @@ QByteArray FirstDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
-                return QByteArray("pixel (") + QByteArray::number(x) + "," + QByteArray::number(y) + "): painter " +
-                       QByteArray::number(a.pixel(x, y), 16) + ", blit " + QByteArray::number(b.pixel(x, y), 16);
+                return QByteArray("pixel (") + QByteArray::number(x) + "," + QByteArray::number(y) +
+                       "): " + QByteArray::number(a.pixel(x, y), 16) + " against " +
+                       QByteArray::number(b.pixel(x, y), 16);
     return {};
 }
 
@@ -69,7 +70,8 @@ std::vector<Placed> Scatter(TextLayoutCache& cache, const QFont& font, unsigned 
     std::uniform_real_distribution<double> x(-40, kWidth + 5), y(-25, kHeight + 5), nudge(-3, 3);
     std::vector<Placed> out;
     for (int i = 0; i < 120; ++i) {
-        const TextLayoutCache::Layout& l = cache.Get(texts, font, kTexts[static_cast<std::size_t>(i) % std::size(kTexts)]);
+        const TextLayoutCache::Layout& l =
+            cache.Get(texts, font, kTexts[static_cast<std::size_t>(i) % std::size(kTexts)]);
         const QPointF at(x(rng), y(rng));
         out.push_back({at, &l});
         if (i % 4 == 0) out.push_back({at + QPointF(nudge(rng), nudge(rng) / 3), &l});
@@ -108,7 +110,8 @@ class LabelGlyphsTest : public QObject {
         for (const Scene& s : scenes) {
             QImage blitted(kWidth, kHeight, QImage::Format_RGB32);
             blitted.fill(s.background);
-            for (const Placed& l : labels) QVERIFY(BlitLabel(blitted, s.top, s.bottom, l.at, *l.layout, s.pen));
+            for (const Placed& l : labels)
+                QVERIFY(BlitLabel(blitted, s.top, s.bottom, l.at, *l.layout, s.pen));
             const QImage painted = Painted(font, labels, s.pen, s.background, s.top, s.bottom);
             QVERIFY2(painted == blitted, FirstDifference(painted, blitted).constData());
         }
@@ -133,16 +136,26 @@ class LabelGlyphsTest : public QObject {
         QVERIFY2(painted == blitted, FirstDifference(painted, blitted).constData());
     }
 
-    void underlinedLabelsAreLeftToThePainter() {
-        QFont font = MakeFont("Arial", 8.25, false, false);
-        font.setUnderline(true);
+    // Lines drawn with the text, and glyphs the engine draws as outlines rather than from its cache.
+    void fontsLeftToThePainter_data() {
+        QTest::addColumn<QFont>("font");
+        QFont underlined = MakeFont("Arial", 8.25, false, false);
+        underlined.setUnderline(true);
+        QFont struck = MakeFont("Arial", 8.25, false, false);
+        struck.setStrikeOut(true);
+        QTest::newRow("underline") << underlined;
+        QTest::newRow("strike-out") << struck;
+        QTest::newRow("60 pt") << MakeFont("Arial", 60, false, false);
+    }
+    void fontsLeftToThePainter() {
+        QFETCH(QFont, font);
         TextLayoutCache cache;
         const TextLayoutCache::Layout& l = cache.Get(cache.ForFont(font.key()), font, "T12");
         QVERIFY(!l.atlas);
         QImage img(kWidth, kHeight, QImage::Format_RGB32);
         img.fill(Qt::white);
         QVERIFY(!BlitLabel(img, 0, kHeight, QPointF(10, 10), l, 0xff000000u));
-        QCOMPARE(img.pixel(10, 10), 0xffffffffu);
+        QVERIFY(img.pixel(10, 10) == 0xffffffffu && img.pixel(15, 15) == 0xffffffffu);
     }
 
     void refusesWhatItCannotDrawAsThePainterDoes_data() {
@@ -155,14 +168,17 @@ class LabelGlyphsTest : public QObject {
         const QPointF ok(20.3, 10.6);
         const int rgb32 = QImage::Format_RGB32;
         QTest::newRow("blits") << rgb32 << ok << 0xff000000u << 0 << false << true;
-        QTest::newRow("premultiplied picture") << int(QImage::Format_ARGB32_Premultiplied) << ok << 0xff000000u << 0 << false << false;
-        QTest::newRow("24-bit picture") << int(QImage::Format_RGB888) << ok << 0xff000000u << 0 << false << false;
+        QTest::newRow("premultiplied picture")
+            << int(QImage::Format_ARGB32_Premultiplied) << ok << 0xff000000u << 0 << false << false;
+        QTest::newRow("24-bit picture")
+            << int(QImage::Format_RGB888) << ok << 0xff000000u << 0 << false << false;
         QTest::newRow("translucent colour") << rgb32 << ok << 0x80000000u << 0 << false << false;
         const double nan = std::numeric_limits<double>::quiet_NaN();
         QTest::newRow("NaN across") << rgb32 << QPointF(nan, 10) << 0xff000000u << 0 << false << false;
         QTest::newRow("NaN down") << rgb32 << QPointF(10, nan) << 0xff000000u << 0 << false << false;
         QTest::newRow("far away") << rgb32 << QPointF(-1e12, 10) << 0xff000000u << 0 << false << false;
-        QTest::newRow("infinity") << rgb32 << QPointF(10, std::numeric_limits<double>::infinity()) << 0xff000000u << 0 << false << false;
+        QTest::newRow("infinity") << rgb32 << QPointF(10, std::numeric_limits<double>::infinity())
+                                  << 0xff000000u << 0 << false << false;
         QTest::newRow("another resolution") << rgb32 << ok << 0xff000000u << 150 << false << false;
         QTest::newRow("pixels shared with a copy") << rgb32 << ok << 0xff000000u << 0 << true << false;
     }
@@ -211,7 +227,8 @@ class LabelGlyphsTest : public QObject {
         for (int b = 0; b < 8; ++b)
             threads.emplace_back([&, b] {
                 for (const Placed& l : labels)
-                    if (!BlitLabel(banded, b * 50, b * 50 + 50, l.at, *l.layout, 0xff102040u)) refused[static_cast<std::size_t>(b)] = 1;
+                    if (!BlitLabel(banded, b * 50, b * 50 + 50, l.at, *l.layout, 0xff102040u))
+                        refused[static_cast<std::size_t>(b)] = 1;
             });
         for (std::thread& t : threads) t.join();
         QVERIFY(std::count(refused.begin(), refused.end(), 1) == 0);
@@ -239,7 +256,8 @@ class LabelGlyphsTest : public QObject {
             for (std::size_t i = 0; i < std::size(texts); ++i) {
                 c.Text(at[i], texts[i]);
                 // The same label again over part of it, on rows that cut it.
-                const TextLayoutCache::Layout& l = cache.Get(cache.ForFont(c.CurrentQFont().key()), c.CurrentQFont(), texts[i]);
+                const TextLayoutCache::Layout& l =
+                    cache.Get(cache.ForFont(c.CurrentQFont().key()), c.CurrentQFont(), texts[i]);
                 QVERIFY(c.BlitText({at[i].x + 20, at[i].y + 50}, l, 0, 60 + 8 * static_cast<int>(i)));
             }
         }
@@ -264,7 +282,8 @@ class LabelGlyphsTest : public QObject {
         p.scale(2, 2);
         QPainterCanvas c(p, screen, &cache);
         c.SetFont(font);
-        const TextLayoutCache::Layout& l = cache.Get(cache.ForFont(c.CurrentQFont().key()), c.CurrentQFont(), "T1");
+        const TextLayoutCache::Layout& l =
+            cache.Get(cache.ForFont(c.CurrentQFont().key()), c.CurrentQFont(), "T1");
         QVERIFY(l.atlas);
         QVERIFY(!c.BlitText({150, 150}, l, 0, kHeight));
     }
