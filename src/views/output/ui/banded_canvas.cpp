@@ -511,6 +511,8 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
             const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
             if (!label.layout)
                 canvas.Text(pts[0], utf8);
+            else if (label.layout->atlas && canvas.BlitText(pts[0], *label.layout, top, bottom))
+                ; // blended from the glyph masks laid out with it: any thread may read them
             else if (own) // the thread that laid it out
                 canvas.TextLayout(pts[0], label.layout->text);
             else

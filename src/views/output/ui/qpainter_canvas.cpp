@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "views/output/ui/label_glyphs.h"
+
 namespace vl {
 
 QColor ToQColor(Rgb c) {
@@ -93,6 +95,22 @@ void TextLayoutCache::Clear() {
     generation_ = NewGeneration();
     copySets_.clear();
     copies_ = 0;
+    atlases_.clear();
+}
+
+TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8) {
+    QStaticText st = LayOut(font, utf8);
+    const QSizeF size = st.size();
+    TextLayoutCache::Layout layout{std::move(st), 0, static_cast<float>(size.width()),
+                                   static_cast<float>(size.height()), {}, {}, nullptr};
+    GlyphsOf(font, layout.text.text(), layout);
+    return layout;
+}
+
+GlyphAtlas& TextLayoutCache::AtlasFor(const Texts& texts, const QFont& font) {
+    std::shared_ptr<GlyphAtlas>& atlas = atlases_[&texts];
+    if (!atlas) atlas = std::make_shared<GlyphAtlas>(font);
+    return *atlas;
 }
 
 const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
@@ -105,15 +123,12 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& f
     }
     auto it = texts.find(utf8);
     if (it == texts.end()) {
-        QStaticText st = LayOut(font, utf8);
-        const QSizeF size = st.size();
-        Layout layout{std::move(st),
-                      nextId_++,
-                      static_cast<float>(size.width()),
-                      static_cast<float>(size.height()),
-                      {},
-                      {}};
-        GlyphsOf(font, layout.text.text(), layout);
+        Layout layout = LayOutLabel(font, utf8);
+        layout.id = nextId_++;
+        if (!layout.glyphs.empty()) {
+            GlyphAtlas& atlas = AtlasFor(texts, font);
+            if (atlas.Usable() && atlas.Take(layout)) layout.atlas = &atlas;
+        }
         it = texts.emplace(std::string(utf8), std::move(layout)).first;
     }
     if (cursor_ < seen_.size()) {
@@ -418,7 +433,10 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
     if (texts_ && painter_.transform().isIdentity() && painter_.device() &&
         painter_.device()->devType() == QInternal::Image) {
         if (!fontTexts_) fontTexts_ = &texts_->ForFont(fontKey_);
-        TextLayout(topLeft, texts_->Get(*fontTexts_, qfont_, utf8).text);
+        const TextLayoutCache::Layout& layout = texts_->Get(*fontTexts_, qfont_, utf8);
+        // One painter over the whole picture: its rows are the picture's.
+        if (!painter_.hasClipping() && BlitText(topLeft, layout, 0, std::numeric_limits<int>::max())) return;
+        TextLayout(topLeft, layout.text);
         return;
     }
     ApplyTextPen();
@@ -445,6 +463,17 @@ void QPainterCanvas::TextLayout(CanvasPoint topLeft, const QStaticText& layout) 
     if (!fontValid_) ApplyFont(font_);
     ApplyTextPen();
     painter_.drawStaticText(Map(topLeft), layout);
+}
+
+bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom) {
+    if (!layout.atlas) return false;
+    QPaintDevice* device = painter_.device();
+    if (!device || device->devType() != QInternal::Image || !painter_.deviceTransform().isIdentity() ||
+        painter_.opacity() != 1.0 || !painter_.testRenderHint(QPainter::TextAntialiasing) ||
+        painter_.testRenderHint(QPainter::VerticalSubpixelPositioning))
+        return false;
+    Flush(); // the lines before the label lie under it
+    return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout, ToQColor(font_.colour).rgb());
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

@@ -10,6 +10,7 @@
 #include <QStaticText>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,12 +21,17 @@
 
 namespace vl {
 
+class GlyphAtlas;
+
 // Laid-out label texts kept between repaints: a window that repaints the same labels again and
 // again lays each one out once per font. Clear it when the texts may have changed for good.
 // A repaint meets its labels in the order of the one before, so each pass first looks where the
 // label stood last time (one sequential read) before the hash table (cache misses per label).
 // Each layout has a number of its own, so that the drawing threads, which must lay a text out on
 // their own thread, find their copy of it by that number instead of by its text.
+// Each font whose labels can be drawn without the painter (views/output/ui/label_glyphs.h) has an
+// atlas of its glyphs here, which every layout of the font with glyphs in it points to; the drawing
+// threads read it while the cache lays out nothing new.
 class TextLayoutCache {
   public:
     TextLayoutCache();
@@ -37,6 +43,9 @@ class TextLayoutCache {
         // corner, when that face draws all of it and no line goes with it (empty otherwise).
         std::vector<quint32> glyphs;
         std::vector<QPointF> places;
+        // The font's glyph atlas, holding every glyph of the layout, when BlitLabel may draw it
+        // (null otherwise). Valid while the cache lives and is not cleared.
+        const GlyphAtlas* atlas = nullptr;
     };
     // The layouts of one font, looked up by the label's own UTF-8 bytes. Valid until Clear().
     struct BytesHash {
@@ -67,6 +76,9 @@ class TextLayoutCache {
     std::vector<Seen> seen_; // the labels of the last pass, in order
     std::size_t cursor_ = 0;
     std::unordered_map<QString, Texts> byFont_;
+    // The glyph atlas of each font's table, made with its first layout that has glyphs.
+    std::unordered_map<const Texts*, std::shared_ptr<GlyphAtlas>> atlases_;
+    GlyphAtlas& AtlasFor(const Texts& texts, const QFont& font);
     std::uint32_t nextId_ = 0;
     std::uint64_t generation_ = 0;
     // Copies of other caches' layouts, by their number; a few sources (windows) at a time.
@@ -78,6 +90,9 @@ class TextLayoutCache {
     std::vector<Copies> copySets_;
     std::size_t copies_ = 0;
 };
+
+// `utf8` laid out in `font` as the cache lays out its labels (number 0, no atlas).
+TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8);
 
 // The font a label of `font` is drawn in on a painter.
 QFont ToQFont(const Font& font);
@@ -104,6 +119,12 @@ class QPainterCanvas : public Canvas {
     // A label laid out beforehand in the current font (on this thread), drawn as Text draws it on a
     // plain picture.
     void TextLayout(CanvasPoint topLeft, const QStaticText& layout);
+    // The same label blitted from its font's glyph atlas onto rows [top, bottom) of the painter's
+    // picture (the caller's clip, if the painter has one, must be those rows): the pixels TextLayout
+    // gives there with the painter clipped to them. False, drawing nothing, when the layout has no
+    // atlas or the painter is not on a plain RGB32 picture without transform; TextLayout then draws it.
+    // Several canvases on several threads may blit onto one picture, each onto rows of its own.
+    bool BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom);
     // The current font as the painter has it.
     const QFont& CurrentQFont() {
         if (!fontValid_) ApplyFont(font_);
