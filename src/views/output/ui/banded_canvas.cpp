@@ -415,22 +415,37 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     }
 }
 
-// A pen the raster engine draws lines of as thin rectangles (wider than the thinnest line, up to three
-// pixels, square ends): it clips such a line to the painter's clip before it steps along it, so a
-// line cut by a band's edge may come out a pixel different there.
-bool BandedCanvas::NarrowWidePen(const Pen& pen) const {
+// Shapes whose pixels a band's clip may change where the band's edge cuts them: lines in a pen the
+// raster engine draws as thin rectangles (wider than the thinnest line, up to three pixels, square
+// ends), which it clips before it steps along them, and lines and outlines in a wider broken pen,
+// whose stroke outline it clips before it fills it. A band draws such a shape whole (see
+// PaintWhole) where its edge cuts it.
+bool BandedCanvas::WholeWhenCut(const Part& part, std::uint32_t item) const {
+    const Part::Item& it = part.items[item];
+    if (it.pen < 0 || it.kind == Part::Kind::Ellipse || it.kind == Part::Kind::Text ||
+        it.kind == Part::Kind::Image || it.kind == Part::Kind::ImagePart)
+        return false;
+    const Pen& pen = part.pens[static_cast<std::size_t>(it.pen)];
+    if (pen.invert || pen.style == LineStyle::None || (pen.width <= 1 && t_.penScale <= 1)) return false;
     const double w = pen.width * t_.penScale;
-    return !pen.invert && pen.style != LineStyle::None && !(pen.width <= 1 && t_.penScale <= 1) && w <= 3;
+    const bool broken = pen.style != LineStyle::Solid && pen.style != LineStyle::Inside;
+    if (it.kind == Part::Kind::Polygon) {
+        // A hatch is laid from the picture's corner: not on a picture of its own.
+        const Fill fill = it.fill >= 0 ? part.fills[static_cast<std::size_t>(it.fill)] : Fill{};
+        return w > 3 && broken && !fill.crossHatch;
+    }
+    return w <= 3 || broken;
 }
 
 namespace {
 
-// Such a line across the band's edge is drawn whole onto a picture of its own, placed at whole pixels,
-// and that picture's pixels are laid on the band: the line's pixels are those one painter over the
-// whole picture gives. False when the line is not drawn this way (the band then draws it itself).
-bool PaintWholeLine(QPainterCanvas& canvas, const DeviceTransform& t, const CanvasPoint* pts,
-                    std::uint32_t count, bool line, float l, float tp, float r, float b, const Pen& pen,
-                    QSize picture) {
+// Such a shape across the band's edge is drawn whole onto a picture of its own, placed at whole
+// pixels, and that picture's pixels are laid on the band: the shape's pixels are those one painter
+// over the whole picture gives (its pen and fill are opaque and without anti-aliasing). False when the
+// shape is not drawn this way (the band then draws it itself).
+bool PaintWhole(QPainterCanvas& canvas, const DeviceTransform& t, const CanvasPoint* pts, std::uint32_t count,
+                int kind, float l, float tp, float r, float b, const Pen& pen, const Fill& fill,
+                QSize picture) {
     if (t.ox != 0 || t.oy != 0 || !(l > -1e6f && r < 1e6f && tp > -1e6f && b < 1e6f)) return false;
     // The part of the picture the line may touch: where the line leaves the picture, the small
     // picture's edge is the picture's edge, and the raster engine cuts it there as it cuts it on
@@ -449,10 +464,13 @@ bool PaintWholeLine(QPainterCanvas& canvas, const DeviceTransform& t, const Canv
         shifted.oy = -top;
         QPainterCanvas c(lp, shifted);
         c.SetPen(pen);
-        if (line)
+        c.SetFill(fill);
+        if (kind == 0)
             c.Line(pts[0], pts[1]);
-        else
+        else if (kind == 1)
             c.Polyline({pts, count});
+        else
+            c.Polygon({pts, count});
     }
     QPainter& p = canvas.painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -462,13 +480,16 @@ bool PaintWholeLine(QPainterCanvas& canvas, const DeviceTransform& t, const Canv
 
 } // namespace
 
-void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bottom, TextLayoutCache* texts,
-                             bool own, bool whole) const {
+void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to, bool columns,
+                             TextLayoutCache* texts, bool own, bool whole) const {
     // A picture of its own over the same pixels: each band's painter is a painter of its own device.
     QImage pixels(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
     QPainter p(&pixels);
+    // The band's pixels: rows from..to, or columns.
+    const QRect clip =
+        columns ? QRect(from, 0, to - from, target.height()) : QRect(0, from, target.width(), to - from);
     // One band is the whole picture, painted as one painter paints it, without a clip.
-    if (!whole) p.setClipRect(QRect(0, top, target.width(), bottom - top));
+    if (!whole) p.setClipRect(clip);
     QPainterCanvas canvas(p, t_, texts);
     int pen = -1, fill = -1, font = -1;
     std::uint32_t at = std::numeric_limits<std::uint32_t>::max();
@@ -485,11 +506,14 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
         if (it.fill != fill && it.fill >= 0)
             canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
         const CanvasPoint* pts = part->points.data() + it.first;
-        if (!whole && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) && pen >= 0 &&
-            (it.top < top || it.bottom > bottom) &&
-            NarrowWidePen(part->pens[static_cast<std::size_t>(pen)]) &&
-            PaintWholeLine(canvas, t_, pts, it.count, it.kind == Part::Kind::Line, it.left, it.top, it.right,
-                           it.bottom, part->pens[static_cast<std::size_t>(pen)], target.size()))
+        if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
+            WholeWhenCut(*part, i) &&
+            PaintWhole(canvas, t_, pts, it.count,
+                       it.kind == Part::Kind::Line       ? 0
+                       : it.kind == Part::Kind::Polyline ? 1
+                                                         : 2,
+                       it.left, it.top, it.right, it.bottom, part->pens[static_cast<std::size_t>(it.pen)],
+                       it.fill >= 0 ? part->fills[static_cast<std::size_t>(it.fill)] : Fill{}, target.size()))
             continue;
         switch (it.kind) {
         case Part::Kind::Line:
@@ -511,8 +535,9 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
             const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
             if (!label.layout)
                 canvas.Text(pts[0], utf8);
-            else if (label.layout->atlas && canvas.BlitText(pts[0], *label.layout, top, bottom))
-                ; // blended from the glyph masks laid out with it: any thread may read them
+            else if (label.layout->atlas && canvas.BlitText(pts[0], *label.layout, clip.top(),
+                                                            clip.bottom() + 1, clip.left(), clip.right() + 1))
+                ;         // blended from the glyph masks laid out with it: any thread may read them
             else if (own) // the thread that laid it out
                 canvas.TextLayout(pts[0], label.layout->text);
             else
@@ -533,18 +558,92 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int top, int bott
     }
 }
 
-void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) {
+namespace {
+
+// Where a picture's bands are cut along one of its sides: bands of about as many shapes each (a
+// survey often fills a strip of the picture), from shapes' spans along that side. Returns the cuts,
+// from 0 to `length`, and how many bands the spans cross in all.
+struct Cuts {
+    std::vector<int> at;
+    std::size_t crossings = 0;
+};
+
+Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands) {
+    Cuts c;
+    c.at.push_back(0);
+    if (!spans.empty()) {
+        std::vector<float> centres;
+        centres.reserve(spans.size());
+        for (const auto& [lo, hi] : spans)
+            centres.push_back((std::max(lo, 0.0f) + std::min(hi, static_cast<float>(length))) / 2);
+        std::sort(centres.begin(), centres.end());
+        for (int b = 1; b < bands; ++b) {
+            const float q =
+                centres[centres.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands)];
+            const int cut = std::clamp(static_cast<int>(q), c.at.back() + 1, length);
+            if (cut < length) c.at.push_back(cut);
+        }
+    }
+    c.at.push_back(length);
+    c.at.erase(std::unique(c.at.begin(), c.at.end()), c.at.end());
+    for (const auto& [lo, hi] : spans) {
+        const auto b0 = std::upper_bound(c.at.begin(), c.at.end(), static_cast<int>(std::max(lo, 0.0f)));
+        const auto b1 = std::upper_bound(c.at.begin(), c.at.end(),
+                                         static_cast<int>(std::min(hi, static_cast<float>(length - 1))));
+        c.crossings += static_cast<std::size_t>(b1 - b0) + 1;
+    }
+    return c;
+}
+
+} // namespace
+
+void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Split split) {
     if (target.isNull()) return;
     LayOutLabels(texts);
     DrawThreads& pool = DrawThreads::Get();
     const int w = target.width(), h = target.height();
     if (bands <= 0) bands = pool.Workers() <= 1 ? 1 : pool.Workers() * 3;
-    bands = std::clamp(bands, 1, std::max(1, h));
-    int bandHeight = 0;
+    auto inPicture = [&](const Part::Item& it) {
+        // A box with a NaN edge is not skipped (no comparison with NaN holds).
+        return !(it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 ||
+                 it.top >= static_cast<float>(h));
+    };
+    // Rows or columns, whichever puts fewer shapes in several bands; cut where the shapes lie, from a
+    // sample of them.
+    bool columns = split == Split::Columns;
+    std::vector<int> cuts{0, columns ? w : h};
+    if (bands > 1) {
+        std::size_t visible = 0;
+        for (std::size_t k = 0; k < used_; ++k) visible += parts_[k]->items.size();
+        const std::size_t stride = std::max<std::size_t>(1, visible / 8192);
+        std::vector<std::pair<float, float>> rows, cols;
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < used_; ++k)
+            for (const Part::Item& it : parts_[k]->items)
+                if (n++ % stride == 0 && inPicture(it)) {
+                    // A NaN edge reaches across the picture.
+                    auto edge = [](float v, float ifNan) { return std::isnan(v) ? ifNan : v; };
+                    rows.emplace_back(edge(it.top, -kHuge), edge(it.bottom, kHuge));
+                    cols.emplace_back(edge(it.left, -kHuge), edge(it.right, kHuge));
+                }
+        Cuts byRows = CutsAlong(rows, h, std::min(bands, h));
+        if (split == Split::Rows) {
+            cuts = std::move(byRows.at);
+        } else {
+            Cuts byColumns = CutsAlong(cols, w, std::min(bands, w));
+            columns = split == Split::Columns || byColumns.crossings < byRows.crossings;
+            cuts = columns ? std::move(byColumns.at) : std::move(byRows.at);
+        }
+    }
+    const int length = columns ? w : h;
+    // The band of each pixel along the cut side.
+    std::vector<int> bandOf(static_cast<std::size_t>(std::max(length, 1)));
     // The items of each band; returns how many lines of a narrow wide pen cross a band's edge.
     auto assign = [&] {
-        bandHeight = (h + bands - 1) / bands;
-        bands = (h + bandHeight - 1) / bandHeight;
+        bands = static_cast<int>(cuts.size()) - 1;
+        for (int b = 0; b < bands; ++b)
+            for (int x = cuts[static_cast<std::size_t>(b)]; x < cuts[static_cast<std::size_t>(b) + 1]; ++x)
+                bandOf[static_cast<std::size_t>(x)] = b;
         lists_.resize(static_cast<std::size_t>(bands));
         for (auto& l : lists_) l.clear();
         std::size_t crossing = 0;
@@ -552,19 +651,14 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) {
             const Part& part = *parts_[k];
             for (std::uint32_t i = 0; i < part.items.size(); ++i) {
                 const Part::Item& it = part.items[i];
-                // A box with a NaN edge is not skipped (no comparison with NaN holds).
-                if (it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 ||
-                    it.top >= static_cast<float>(h))
-                    continue;
-                const int b0 = it.top >= 0 ? std::min(bands - 1, static_cast<int>(it.top) / bandHeight) : 0;
-                const int b1 = it.bottom < static_cast<float>(h)
-                                   ? std::min(bands - 1, static_cast<int>(it.bottom) / bandHeight)
-                                   : bands - 1;
+                if (!inPicture(it)) continue;
+                const float lo = columns ? it.left : it.top, hi = columns ? it.right : it.bottom;
+                const int b0 = lo >= 0 ? bandOf[static_cast<std::size_t>(lo)] : 0;
+                const int b1 =
+                    hi < static_cast<float>(length) ? bandOf[static_cast<std::size_t>(hi)] : bands - 1;
                 for (int b = b0; b <= b1; ++b)
                     lists_[static_cast<std::size_t>(b)].emplace_back(static_cast<std::uint32_t>(k), i);
-                if (b1 > b0 && (it.kind == Part::Kind::Line || it.kind == Part::Kind::Polyline) &&
-                    it.pen >= 0 && NarrowWidePen(part.pens[static_cast<std::size_t>(it.pen)]))
-                    ++crossing;
+                if (b1 > b0 && WholeWhenCut(part, i)) ++crossing;
             }
         }
         return crossing;
@@ -572,17 +666,17 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands) {
     // Each such line costs a band a picture of its own: where there are many (the profile's fast
     // drawing of a flat cave, its wide legs all along one band edge), one painter does better.
     if (assign() > 256 && bands > 1) {
-        bands = 1;
+        cuts = {0, length};
         assign();
     }
     target.bits(); // detached here, once, before the bands share its pixels
     pool.Run(bands, [&](int b, int worker) {
         TextLayoutCache* cache = worker == 0 && texts ? texts : &pool.Texts(worker);
         if (worker != 0 && cache->Size() > 200000) cache->Clear();
-        const int top = b * bandHeight, bottom = std::min(h, top + bandHeight);
+        const auto k = static_cast<std::size_t>(b);
         // Labels laid out above belong to the calling thread and its cache.
         const bool own = worker == 0 && texts;
-        PaintBand(target, static_cast<std::size_t>(b), top, bottom, cache, own, bands == 1);
+        PaintBand(target, k, cuts[k], cuts[k + 1], columns, cache, own, bands == 1);
     });
 }
 

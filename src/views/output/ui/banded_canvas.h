@@ -43,11 +43,13 @@ class BandedCanvas : public Canvas {
     // painted as it is drawn (Reset with a target) or the loop is short.
     void InParts(std::size_t count, const PartDraw& draw) override;
 
-    // Paints what was drawn onto `target` (no painter may be active on it) in `bands` horizontal bands
-    // on the drawing threads (0: as many as suit them). `texts` holds the calling thread's label
-    // layouts, as for a QPainterCanvas: each label is laid out (or found) there first, so that its
-    // box is its own and the drawing threads find their copy of it by its number.
-    void Paint(QImage& target, TextLayoutCache* texts, int bands = 0);
+    // Paints what was drawn onto `target` (no painter may be active on it) in up to `bands` bands on
+    // the drawing threads (0: as many as suit them): bands of rows or of columns, whichever suits the
+    // shapes (or as `split` says), each with about as many shapes. `texts` holds the calling thread's
+    // label layouts, as for a QPainterCanvas: each label is laid out (or found) there first, so that
+    // its box is its own and the drawing threads blit it or find their copy of it by its number.
+    enum class Split { Auto, Rows, Columns };
+    void Paint(QImage& target, TextLayoutCache* texts, int bands = 0, Split split = Split::Auto);
 
     // Forgets what was drawn, keeping the arrays' memory for the next picture (a window keeps one
     // BandedCanvas and starts each repaint with Reset). With a `target`, what is drawn is painted
@@ -69,9 +71,9 @@ class BandedCanvas : public Canvas {
     void Stream();
     void MaybeStream();
     void LayOutLabels(TextLayoutCache* texts);
-    bool NarrowWidePen(const Pen& pen) const;
-    void PaintBand(QImage& target, std::size_t band, int top, int bottom, TextLayoutCache* texts, bool own,
-                   bool whole) const;
+    bool WholeWhenCut(const Part& part, std::uint32_t item) const;
+    void PaintBand(QImage& target, std::size_t band, int from, int to, bool columns, TextLayoutCache* texts,
+                   bool own, bool whole) const;
 
     DeviceTransform t_;
     std::vector<std::unique_ptr<Part>> parts_; // parts_[0..used_) hold the picture, in order

@@ -295,7 +295,7 @@ bool GlyphAtlas::SelfCheck() {
 }
 
 bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLayoutCache::Layout& layout,
-               QRgb colour) {
+               QRgb colour, int left, int right) {
     const GlyphAtlas* atlas = layout.atlas;
     // Only an image whose pixels are its own is written through its constant bits: bits() would detach
     // it, which is not safe from several threads.
@@ -311,8 +311,8 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
     const std::int64_t baseX = static_cast<std::int64_t>(x64), baseY = static_cast<std::int64_t>(y64);
     top = std::max(top, 0);
     bottom = std::min(bottom, image.height());
-    const std::int64_t width = image.width();
-    if (top >= bottom || width <= 0) return true;
+    const std::int64_t leftEdge = std::max(left, 0), rightEdge = std::min(right, image.width());
+    if (top >= bottom || leftEdge >= rightEdge) return true;
     uchar* const bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
     const std::size_t n = std::min(layout.glyphs.size(), layout.places.size());
@@ -322,13 +322,13 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
         const std::int64_t gy = baseY + static_cast<std::int64_t>(place.y() * 64);
         const GlyphAtlas::Mask* m = atlas->Find(layout.glyphs[i], static_cast<int>(gx & 63));
         if (!m) continue; // not met: the atlas took every glyph of the layout
-        const std::int64_t left = (gx >> 6) + m->left, first = ((gy + 32) >> 6) + m->top;
+        const std::int64_t at = (gx >> 6) + m->left, first = ((gy + 32) >> 6) + m->top;
         const std::int64_t r0 = std::max<std::int64_t>(first, top),
                            r1 = std::min<std::int64_t>(first + m->height, bottom);
-        const std::int64_t c0 = std::max<std::int64_t>(left, 0),
-                           c1 = std::min<std::int64_t>(left + m->width, width);
+        const std::int64_t c0 = std::max<std::int64_t>(at, leftEdge),
+                           c1 = std::min<std::int64_t>(at + m->width, rightEdge);
         if (r0 >= r1 || c0 >= c1) continue;
-        const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - left);
+        const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - at);
         const int count = static_cast<int>(c1 - c0);
         for (std::int64_t r = r0; r < r1; ++r, cov += m->width) {
             QRgb* dst = reinterpret_cast<QRgb*>(bits + r * stride) + c0;

@@ -16,6 +16,7 @@
 #include <QRawFont>
 #include <QRgb>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -85,7 +86,8 @@ class GlyphAtlas {
 // not RGB32 or shares its pixels with another image, the colour is not opaque, or the position is not
 // a finite one the engine's fixed-point coordinates hold.
 // Several threads may blit onto one image at once, each onto rows of its own.
+// Columns left of `left` and from `right` on are left alone as well.
 bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLayoutCache::Layout& layout,
-               QRgb colour);
+               QRgb colour, int left = 0, int right = std::numeric_limits<int>::max());
 
 } // namespace vl

@@ -101,8 +101,9 @@ void TextLayoutCache::Clear() {
 TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8) {
     QStaticText st = LayOut(font, utf8);
     const QSizeF size = st.size();
-    TextLayoutCache::Layout layout{std::move(st), 0, static_cast<float>(size.width()),
-                                   static_cast<float>(size.height()), {}, {}, nullptr};
+    TextLayoutCache::Layout layout{
+        std::move(st), 0, static_cast<float>(size.width()), static_cast<float>(size.height()), {}, {},
+        nullptr};
     GlyphsOf(font, layout.text.text(), layout);
     return layout;
 }
@@ -465,7 +466,8 @@ void QPainterCanvas::TextLayout(CanvasPoint topLeft, const QStaticText& layout) 
     painter_.drawStaticText(Map(topLeft), layout);
 }
 
-bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom) {
+bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
+                              int left, int right) {
     if (!layout.atlas) return false;
     QPaintDevice* device = painter_.device();
     if (!device || device->devType() != QInternal::Image || !painter_.deviceTransform().isIdentity() ||
@@ -473,7 +475,8 @@ bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout
         painter_.testRenderHint(QPainter::VerticalSubpixelPositioning))
         return false;
     Flush(); // the lines before the label lie under it
-    return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout, ToQColor(font_.colour).rgb());
+    return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout,
+                     ToQColor(font_.colour).rgb(), left, right);
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

@@ -10,6 +10,7 @@
 #include <QStaticText>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,12 +120,13 @@ class QPainterCanvas : public Canvas {
     // A label laid out beforehand in the current font (on this thread), drawn as Text draws it on a
     // plain picture.
     void TextLayout(CanvasPoint topLeft, const QStaticText& layout);
-    // The same label blitted from its font's glyph atlas onto rows [top, bottom) of the painter's
-    // picture (the caller's clip, if the painter has one, must be those rows): the pixels TextLayout
-    // gives there with the painter clipped to them. False, drawing nothing, when the layout has no
+    // The same label blitted from its font's glyph atlas onto rows [top, bottom) and columns [left,
+    // right) of the painter's picture (the caller's clip, if the painter has one, must be those): the pixels
+    // TextLayout gives there with the painter clipped to them. False, drawing nothing, when the layout has no
     // atlas or the painter is not on a plain RGB32 picture without transform; TextLayout then draws it.
-    // Several canvases on several threads may blit onto one picture, each onto rows of its own.
-    bool BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom);
+    // Several canvases on several threads may blit onto one picture, each onto pixels of its own.
+    bool BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
+                  int left = 0, int right = std::numeric_limits<int>::max());
     // The current font as the painter has it.
     const QFont& CurrentQFont() {
         if (!fontValid_) ApplyFont(font_);

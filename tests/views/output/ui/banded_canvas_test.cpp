@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -35,10 +36,8 @@ struct Look {
     bool moving = false; // the fast drawing of a view being turned
 };
 constexpr Look kLooks[] = {
-    {"legs and labels", false, false, true, false},
-    {"walls", true, false, false, false},
-    {"filled walls", true, true, false, false},
-    {"walls, labels and grid", true, false, true, true},
+    {"legs and labels", false, false, true, false},   {"walls", true, false, false, false},
+    {"filled walls", true, true, false, false},       {"walls, labels and grid", true, false, true, true},
     {"fast drawing", true, false, true, false, true},
 };
 
@@ -89,20 +88,28 @@ void Check(const std::string& what, const std::function<void(Canvas&)>& draw, in
         blank.fill(QColor(1, 2, 3));
         *inked = Compare(reference, blank).count;
     }
-    // Labels laid out when painted, and laid out as they are drawn (as the windows draw them), in a
-    // cache of their own so that the drawing threads lay theirs out anew.
-    for (const bool laid : {false, true}) {
+    // Bands of rows, of columns and as the shapes suit; labels laid out by the painting threads
+    // (no layouts given) or first by the calling thread (as the windows paint them) in a cache of
+    // their own, so that nothing is reused from the reference.
+    struct Way {
+        const char* name;
+        BandedCanvas::Split split;
+        bool laid;
+    };
+    for (const Way& way :
+         {Way{"rows, labels laid out by the bands", BandedCanvas::Split::Rows, false},
+          Way{"rows", BandedCanvas::Split::Rows, true}, Way{"columns", BandedCanvas::Split::Columns, true},
+          Way{"as the shapes lie", BandedCanvas::Split::Auto, true}}) {
         QImage banded(kWidth, kHeight, QImage::Format_RGB32);
         banded.fill(QColor(1, 2, 3));
         TextLayoutCache own;
         BandedCanvas canvas(Screen());
-        if (laid) canvas.Reset(Screen(), nullptr, &own);
         draw(canvas);
-        canvas.Paint(banded, laid ? &own : &texts, bands);
+        canvas.Paint(banded, way.laid ? &own : nullptr, bands, way.split);
         const Difference d = Compare(reference, banded);
         QVERIFY2(d.count <= allowed,
-                 (what + (laid ? ", laid out as drawn" : "") + ": " + std::to_string(d.count) +
-                  " pixels differ, the first at " + std::to_string(d.x) + "," + std::to_string(d.y))
+                 (what + ", " + way.name + ": " + std::to_string(d.count) + " pixels differ, the first at " +
+                  std::to_string(d.x) + "," + std::to_string(d.y))
                      .c_str());
     }
 }
@@ -136,7 +143,8 @@ void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
         for (std::size_t k = 0; k < poses; ++k) {
             const Pose& pose = kPoses[k];
             const std::string at = survey + ", " + look.name + ", rotation " + std::to_string(pose.obrat) +
-                                   ", tilt " + std::to_string(pose.tilt) + ", zoom x" + std::to_string(pose.zoom);
+                                   ", tilt " + std::to_string(pose.tilt) + ", zoom x" +
+                                   std::to_string(pose.zoom);
             // Bands of a few pixels put many shapes across their edges; the drawing threads' own
             // choice is checked too.
             const int bands = pose.zoom > 2 ? 0 : 97;
@@ -148,15 +156,17 @@ void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
             p.obrat = pose.obrat;
             p.zoom = plan.zoom * pose.zoom;
             p.moving = look.moving ? 1 : 0;
-            Check("plan, " + at, [&](Canvas& c) { DrawPlanView(ws, p, planScene, c); }, bands, &inked, allowed);
+            Check(
+                "plan, " + at, [&](Canvas& c) { DrawPlanView(ws, p, planScene, c); }, bands, &inked, allowed);
             QVERIFY2(inked > 1000, ("plan, " + at + ": almost nothing drawn").c_str());
             PlanViewState q = profile;
             SetChecks(q.checks, look);
             q.obrat = pose.obrat;
             q.zoom = profile.zoom * pose.zoom;
             q.moving = look.moving ? 1 : 0;
-            Check("profile, " + at, [&](Canvas& c) { DrawProfileView(ws, q, pose.tilt, profileScene, c); }, bands,
-                  nullptr, allowed);
+            Check(
+                "profile, " + at, [&](Canvas& c) { DrawProfileView(ws, q, pose.tilt, profileScene, c); },
+                bands, nullptr, allowed);
             extended::ExtendedView e;
             e.tppx = e.tppy = 15;
             e.width = base.width;
@@ -164,8 +174,9 @@ void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
             SetChecks(e.checks, look);
             e.moving = look.moving;
             model.zoom = extendedZoom * pose.zoom;
-            Check("extended profile, " + at, [&](Canvas& c) { extended::DrawExtendedProfile(ws, model, e, c); }, bands,
-                  nullptr, allowed);
+            Check(
+                "extended profile, " + at, [&](Canvas& c) { extended::DrawExtendedProfile(ws, model, e, c); },
+                bands, nullptr, allowed);
         }
     }
     ws.graphics.modelfilled = 0;
@@ -202,7 +213,8 @@ class BandedCanvasTest : public QObject {
                 c.SetPen(k % 2 ? thick : thin);
                 c.SetFill({k % 3 == 0, {10, 10, 200}, k % 3 == 1});
                 const double x = 300.0 * k, y = 150.0 * k;
-                const CanvasPoint quad[] = {{x, y}, {x + 900, y + 40}, {x + 700, y + 1400}, {x - 200, y + 900}};
+                const CanvasPoint quad[] = {
+                    {x, y}, {x + 900, y + 40}, {x + 700, y + 1400}, {x - 200, y + 900}};
                 c.Polygon(quad);
                 c.Line({x, 0}, {x + 4000, 10000});
                 c.Ellipse({x + 500, y + 500}, 45, 45);
@@ -219,7 +231,7 @@ class BandedCanvasTest : public QObject {
                 c.Text({x + 2000, y + 37 * k}, "ČŠŽ fjgy/" + std::to_string(k));
             }
         };
-        Check("one-pixel bands", draw, kHeight);
+        Check("one-pixel bands", draw, std::max(kWidth, kHeight));
         Check("bands of the drawing threads", draw, 0);
     }
 
@@ -241,7 +253,8 @@ class BandedCanvasTest : public QObject {
                             c.SetFill({kind == 3, {(k * 3) % 256, 40, 90}});
                             const double x = (k * 377) % 16000 - 500, y = (k * 1013) % 11500 - 500;
                             const double dx = 45 + (k * 13) % 3000, dy = (k % 9 - 4) * 400.0;
-                            const CanvasPoint pts[] = {{x, y}, {x + dx, y + dy}, {x + dx / 2, y + dy + 700}, {x - 90, y + 300}};
+                            const CanvasPoint pts[] = {
+                                {x, y}, {x + dx, y + dy}, {x + dx / 2, y + dy + 700}, {x - 90, y + 300}};
                             if (kind == 0) c.Line(pts[0], pts[1]);
                             if (kind == 1) c.Polyline(pts);
                             if (kind == 2 || kind == 3) c.Polygon(pts);
@@ -249,7 +262,8 @@ class BandedCanvasTest : public QObject {
                         }
                     };
                     const std::string what = "width " + std::to_string(width) + ", style " +
-                                             std::to_string(static_cast<int>(style)) + ", shape " + std::to_string(kind);
+                                             std::to_string(static_cast<int>(style)) + ", shape " +
+                                             std::to_string(kind);
                     // Lines and polylines in a pen of more than one and up to three pixels (which the
                     // raster engine draws as thin rectangles, cut to the painter's clip before it
                     // steps along them) may differ by a pixel here and there where they leave the
