@@ -89,13 +89,43 @@ void BM_PlanRepaint_FilledWalls(benchmark::State& state) {
     Shared().ws.graphics.modelfilled = 0;
 }
 
+// The first repaint of a window just opened: no label laid out yet.
+void BM_PlanRepaint_First(benchmark::State& state) {
+    Scene& s = Shared();
+    QImage img(1600, 1000, QImage::Format_RGB32);
+    vl::PageFrame f;
+    for (auto _ : state) {
+        vl::TextLayoutCache texts;
+        vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
+        canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), &img, &texts);
+        vl::DrawPlanView(s.ws, s.view, s.scene, canvas);
+        canvas.Paint(img, &texts);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_PlanRepaint_First)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_Full)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_NoLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlanRepaint_WallsNoLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlanRepaint_WallsAndLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_WallsNoLabels)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_WallsAndLabels)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanRepaint_FastDraw)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlanRepaint_FilledWalls)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanRepaint_FilledWalls)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 #include "offscreen_main.h"

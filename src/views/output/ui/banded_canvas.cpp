@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 #include "views/output/ui/draw_threads.h"
 #include "views/output/ui/qpainter_canvas.h"
@@ -389,29 +391,91 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         return;
     }
     // The labels in the order they were drawn: a repaint meets them in the order of the last one.
+    // Labels never laid out before (all of them in a window's first picture) are laid out afterwards,
+    // side by side on the drawing threads, and kept here.
+    struct Font_ {
+        Font spec;
+        QFont font;
+        TextLayoutCache::Texts* table;
+    };
+    std::vector<Font_> fonts;
+    struct New {
+        Part* part;
+        Part::Item* item;
+        std::size_t font;
+    };
+    std::vector<New> unknown;
     texts->BeginPass();
-    Font last;
-    bool haveLast = false;
-    QFont font;
-    TextLayoutCache::Texts* table = nullptr;
+    std::size_t current = 0;
     for (std::size_t k = 0; k < used_; ++k) {
         Part& part = *parts_[k];
         if (part.labels.empty()) continue;
         for (Part::Item& it : part.items) {
             if (it.kind != Part::Kind::Text) continue;
-            const Font& f = it.font >= 0 ? part.fonts[static_cast<std::size_t>(it.font)] : Font{};
-            if (!haveLast || !(f == last)) {
-                last = f;
-                haveLast = true;
-                font = ToQFont(f);
-                table = &texts->ForFont(font.key());
+            const Font f = it.font >= 0 ? part.fonts[static_cast<std::size_t>(it.font)] : Font{};
+            if (fonts.empty() || !(fonts[current].spec == f)) {
+                current = 0;
+                while (current < fonts.size() && !(fonts[current].spec == f)) ++current;
+                if (current == fonts.size()) {
+                    QFont q = ToQFont(f);
+                    TextLayoutCache::Texts* table = &texts->ForFont(q.key());
+                    fonts.push_back({f, std::move(q), table});
+                }
             }
             Part::Label& label = part.labels[it.count];
-            const TextLayoutCache::Layout& layout =
-                texts->Get(*table, font, std::string_view(part.text).substr(label.offset, label.length));
-            label.layout = &layout;
-            part.LaidTextBox(it, layout);
+            label.layout = texts->Lookup(*fonts[current].table,
+                                         std::string_view(part.text).substr(label.offset, label.length));
+            if (label.layout)
+                part.LaidTextBox(it, *label.layout);
+            else
+                unknown.push_back({&part, &it, current});
         }
+    }
+    if (unknown.empty()) return;
+    // Each new text once: the first label of it lays it out, the others find it.
+    std::vector<std::size_t> first;
+    {
+        std::vector<std::unordered_map<std::string_view, std::size_t>> seen(fonts.size()); // by font
+        for (std::size_t n = 0; n < unknown.size(); ++n) {
+            const New& u = unknown[n];
+            const Part::Label& label = u.part->labels[u.item->count];
+            const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
+            if (seen[u.font].emplace(text, n).second) first.push_back(n);
+        }
+    }
+    std::vector<TextLayoutCache::Layout> made(first.size());
+    auto layOut = [&](std::size_t from, std::size_t to) {
+        // Fonts made on the thread that lays out with them.
+        std::vector<std::optional<QFont>> own(fonts.size());
+        for (std::size_t n = from; n < to; ++n) {
+            const New& u = unknown[first[n]];
+            if (!own[u.font]) own[u.font] = ToQFont(fonts[u.font].spec);
+            const Part::Label& label = u.part->labels[u.item->count];
+            made[n] = LayOutLabelLines(*own[u.font],
+                                       std::string_view(u.part->text).substr(label.offset, label.length));
+        }
+    };
+    DrawThreads& pool = DrawThreads::Get();
+    if (first.size() < 256 || pool.Workers() <= 1) {
+        layOut(0, first.size());
+    } else {
+        const std::size_t tasks = static_cast<std::size_t>(pool.Workers()) * 4;
+        pool.Run(static_cast<int>(tasks), [&](int task, int) {
+            const auto t = static_cast<std::size_t>(task);
+            layOut(first.size() * t / tasks, first.size() * (t + 1) / tasks);
+        });
+    }
+    for (std::size_t n = 0; n < first.size(); ++n) {
+        const New& u = unknown[first[n]];
+        const Part::Label& label = u.part->labels[u.item->count];
+        texts->Add(*fonts[u.font].table, fonts[u.font].font,
+                   std::string_view(u.part->text).substr(label.offset, label.length), std::move(made[n]));
+    }
+    for (const New& u : unknown) {
+        Part::Label& label = u.part->labels[u.item->count];
+        label.layout = &texts->Get(*fonts[u.font].table, fonts[u.font].font,
+                                   std::string_view(u.part->text).substr(label.offset, label.length));
+        u.part->LaidTextBox(*u.item, *label.layout);
     }
 }
 
@@ -539,7 +603,7 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                                                             clip.bottom() + 1, clip.left(), clip.right() + 1))
                 ;         // blended from the glyph masks laid out with it: any thread may read them
             else if (own) // the thread that laid it out
-                canvas.TextLayout(pts[0], label.layout->text);
+                canvas.TextLayout(pts[0], label.layout->TextIn(canvas.CurrentQFont(), utf8));
             else
                 canvas.TextLayout(
                     pts[0], texts->CopyOf(textsGeneration_, label.layout->id, canvas.CurrentQFont(), utf8));

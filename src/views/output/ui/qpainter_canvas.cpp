@@ -49,8 +49,9 @@ std::uint64_t NewGeneration() {
 // overline or strike-out goes with them.
 constexpr qreal kNoWrap = std::numeric_limits<int>::max() / 256; // the widest line a layout has
 
-void GlyphsOf(const QFont& font, const QString& text, TextLayoutCache::Layout& layout) {
-    if (font.underline() || font.overline() || font.strikeOut() || text.isEmpty()) return;
+// The size of the label's static layout and, when the font's own face draws it all and no underline,
+// overline or strike-out goes with it, its glyphs and their places.
+void LinesOf(const QFont& font, const QString& text, TextLayoutCache::Layout& layout) {
     QTextLayout lines;
     lines.setText(text);
     lines.setFont(font);
@@ -67,6 +68,10 @@ void GlyphsOf(const QFont& font, const QString& text, TextLayoutCache::Layout& l
         if (line.leading() < 0) height += std::ceil(line.leading());
     }
     lines.endLayout();
+    const QSizeF size = lines.boundingRect().size();
+    layout.width = static_cast<float>(size.width());
+    layout.height = static_cast<float>(size.height());
+    if (font.underline() || font.overline() || font.strikeOut() || text.isEmpty()) return;
     const QList<QGlyphRun> runs = lines.glyphRuns();
     if (runs.size() != 1 || runs[0].rawFont() != QRawFont::fromFont(font)) return;
     const QList<quint32> glyphs = runs[0].glyphIndexes();
@@ -98,14 +103,24 @@ void TextLayoutCache::Clear() {
     atlases_.clear();
 }
 
-TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8) {
-    QStaticText st = LayOut(font, utf8);
-    const QSizeF size = st.size();
-    TextLayoutCache::Layout layout{
-        std::move(st), 0, static_cast<float>(size.width()), static_cast<float>(size.height()), {}, {},
-        nullptr};
-    GlyphsOf(font, layout.text.text(), layout);
+TextLayoutCache::Layout LayOutLabelLines(const QFont& font, std::string_view utf8) {
+    TextLayoutCache::Layout layout;
+    LinesOf(font, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), layout);
     return layout;
+}
+
+TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8) {
+    TextLayoutCache::Layout layout = LayOutLabelLines(font, utf8);
+    layout.TextIn(font, utf8);
+    return layout;
+}
+
+const QStaticText& TextLayoutCache::Layout::TextIn(const QFont& font, std::string_view utf8) const {
+    if (!made) {
+        text = LayOut(font, utf8);
+        made = true;
+    }
+    return text;
 }
 
 GlyphAtlas& TextLayoutCache::AtlasFor(const Texts& texts, const QFont& font) {
@@ -114,24 +129,16 @@ GlyphAtlas& TextLayoutCache::AtlasFor(const Texts& texts, const QFont& font) {
     return *atlas;
 }
 
-const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
+const TextLayoutCache::Layout* TextLayoutCache::Lookup(Texts& texts, std::string_view utf8) {
     if (cursor_ < seen_.size()) {
         const Seen& last = seen_[cursor_];
         if (last.font == &texts && last.text == utf8) {
             ++cursor_;
-            return *last.layout;
+            return last.layout;
         }
     }
-    auto it = texts.find(utf8);
-    if (it == texts.end()) {
-        Layout layout = LayOutLabel(font, utf8);
-        layout.id = nextId_++;
-        if (!layout.glyphs.empty()) {
-            GlyphAtlas& atlas = AtlasFor(texts, font);
-            if (atlas.Usable() && atlas.Take(layout)) layout.atlas = &atlas;
-        }
-        it = texts.emplace(std::string(utf8), std::move(layout)).first;
-    }
+    const auto it = texts.find(utf8);
+    if (it == texts.end()) return nullptr;
     if (cursor_ < seen_.size()) {
         Seen& slot = seen_[cursor_];
         slot.font = &texts;
@@ -141,7 +148,35 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& f
         seen_.push_back(Seen{&texts, std::string(utf8), &it->second});
     }
     ++cursor_;
-    return it->second;
+    return &it->second;
+}
+
+const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
+    if (const Layout* known = Lookup(texts, utf8)) return *known;
+    const Layout& made = Add(texts, font, utf8, LayOutLabelLines(font, utf8));
+    // Met again in this place by the next pass.
+    if (cursor_ < seen_.size()) {
+        Seen& slot = seen_[cursor_];
+        slot.font = &texts;
+        slot.text.assign(utf8);
+        slot.layout = &made;
+    } else {
+        seen_.push_back(Seen{&texts, std::string(utf8), &made});
+    }
+    ++cursor_;
+    return made;
+}
+
+const TextLayoutCache::Layout& TextLayoutCache::Add(Texts& texts, const QFont& font, std::string_view utf8,
+                                                    Layout&& layout) {
+    if (const auto it = texts.find(utf8); it != texts.end()) return it->second;
+    layout.id = nextId_++;
+    layout.atlas = nullptr;
+    if (!layout.glyphs.empty()) {
+        GlyphAtlas& atlas = AtlasFor(texts, font);
+        if (atlas.Usable() && atlas.Take(layout)) layout.atlas = &atlas;
+    }
+    return texts.emplace(std::string(utf8), std::move(layout)).first->second;
 }
 
 const QStaticText& TextLayoutCache::CopyOf(std::uint64_t source, std::uint32_t id, const QFont& font,
@@ -437,7 +472,7 @@ void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
         const TextLayoutCache::Layout& layout = texts_->Get(*fontTexts_, qfont_, utf8);
         // One painter over the whole picture: its rows are the picture's.
         if (!painter_.hasClipping() && BlitText(topLeft, layout, 0, std::numeric_limits<int>::max())) return;
-        TextLayout(topLeft, layout.text);
+        TextLayout(topLeft, layout.TextIn(qfont_, utf8));
         return;
     }
     ApplyTextPen();

@@ -37,7 +37,9 @@ class TextLayoutCache {
   public:
     TextLayoutCache();
     struct Layout {
-        QStaticText text;
+        // The painter's layout, made on first use (see TextIn) by the thread the cache belongs to;
+        // a label blitted from its glyphs never needs it.
+        mutable QStaticText text;
         std::uint32_t id = 0;        // dense, from 0, in the order the layouts were made
         float width = 0, height = 0; // the layout's size, pixels
         // The label's glyphs in the font's own face and their places from the label's top-left
@@ -47,6 +49,9 @@ class TextLayoutCache {
         // The font's glyph atlas, holding every glyph of the layout, when BlitLabel may draw it
         // (null otherwise). Valid while the cache lives and is not cleared.
         const GlyphAtlas* atlas = nullptr;
+        mutable bool made = false; // `text` is laid out
+        // The painter's layout of this label (`utf8`, in `font`, the layout's own).
+        const QStaticText& TextIn(const QFont& font, std::string_view utf8) const;
     };
     // The layouts of one font, looked up by the label's own UTF-8 bytes. Valid until Clear().
     struct BytesHash {
@@ -58,6 +63,16 @@ class TextLayoutCache {
     // A new pass over the labels (one canvas's painting) begins.
     void BeginPass() { cursor_ = 0; }
     const Layout& Get(Texts& texts, const QFont& font, std::string_view utf8);
+    // As Get, but null (and nothing laid out) when `utf8` was never laid out in `texts`.
+    const Layout* Lookup(Texts& texts, std::string_view utf8);
+    // The layout of `utf8` in `texts`, or null when it was never laid out.
+    const Layout* Find(const Texts& texts, std::string_view utf8) const {
+        const auto it = texts.find(utf8);
+        return it == texts.end() ? nullptr : &it->second;
+    }
+    // Keeps `layout` (of LayOutLabelLines, perhaps made on another thread) as the layout of `utf8`
+    // in `texts`, whose font is `font`, unless it has one already.
+    const Layout& Add(Texts& texts, const QFont& font, std::string_view utf8, Layout&& layout);
     void Clear();
     std::size_t Size() const { return nextId_ + copies_; }
     // Names these layouts: no other cache, nor this one after a Clear, has the same.
@@ -94,6 +109,8 @@ class TextLayoutCache {
 
 // `utf8` laid out in `font` as the cache lays out its labels (number 0, no atlas).
 TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8);
+// The same without the painter's layout (its size, glyphs and places only): any thread may make it.
+TextLayoutCache::Layout LayOutLabelLines(const QFont& font, std::string_view utf8);
 
 // The font a label of `font` is drawn in on a painter.
 QFont ToQFont(const Font& font);

@@ -70,8 +70,9 @@ std::vector<Placed> Scatter(TextLayoutCache& cache, const QFont& font, unsigned 
     std::uniform_real_distribution<double> x(-40, kWidth + 5), y(-25, kHeight + 5), nudge(-3, 3);
     std::vector<Placed> out;
     for (int i = 0; i < 120; ++i) {
-        const TextLayoutCache::Layout& l =
-            cache.Get(texts, font, kTexts[static_cast<std::size_t>(i) % std::size(kTexts)]);
+        const std::string& text = kTexts[static_cast<std::size_t>(i) % std::size(kTexts)];
+        const TextLayoutCache::Layout& l = cache.Get(texts, font, text);
+        l.TextIn(font, text); // the painter's layout, for the reference picture
         const QPointF at(x(rng), y(rng));
         out.push_back({at, &l});
         if (i % 4 == 0) out.push_back({at + QPointF(nudge(rng), nudge(rng) / 3), &l});
@@ -123,6 +124,7 @@ class LabelGlyphsTest : public QObject {
         TextLayoutCache cache;
         const TextLayoutCache::Layout& l = cache.Get(cache.ForFont(font.key()), font, "T1w");
         QVERIFY(l.atlas);
+        l.TextIn(font, "T1w"); // the painter's layout, for the reference picture
         std::vector<Placed> labels;
         for (int k = 0; k < 256; ++k) {
             const double f = k / 256.0;
