@@ -632,7 +632,7 @@ struct Cuts {
     std::size_t crossings = 0;
 };
 
-Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands) {
+Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands, int align) {
     Cuts c;
     c.at.push_back(0);
     if (!spans.empty()) {
@@ -644,8 +644,8 @@ Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int band
         for (int b = 1; b < bands; ++b) {
             const float q =
                 centres[centres.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands)];
-            const int cut = std::clamp(static_cast<int>(q), c.at.back() + 1, length);
-            if (cut < length) c.at.push_back(cut);
+            const int cut = static_cast<int>(q) / align * align;
+            if (cut > c.at.back() && cut < length) c.at.push_back(cut);
         }
     }
     c.at.push_back(length);
@@ -690,11 +690,13 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
                     rows.emplace_back(edge(it.top, -kHuge), edge(it.bottom, kHuge));
                     cols.emplace_back(edge(it.left, -kHuge), edge(it.right, kHuge));
                 }
-        Cuts byRows = CutsAlong(rows, h, std::min(bands, h));
+        Cuts byRows = CutsAlong(rows, h, std::min(bands, h), 1);
         if (split == Split::Rows) {
             cuts = std::move(byRows.at);
         } else {
-            Cuts byColumns = CutsAlong(cols, w, std::min(bands, w));
+            // Columns cut at whole cache lines of pixels, so that no two threads write one line.
+            const int align = w >= 16 * bands ? 16 : 1;
+            Cuts byColumns = CutsAlong(cols, w, std::min(bands, w), align);
             columns = split == Split::Columns || byColumns.crossings < byRows.crossings;
             cuts = columns ? std::move(byColumns.at) : std::move(byRows.at);
         }
