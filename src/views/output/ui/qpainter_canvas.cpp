@@ -317,6 +317,7 @@ constexpr int kTextPen = -2;
 } // namespace
 
 void QPainterCanvas::ForgetPainterState() {
+    blitReady_ = -1;
     painterPen_ = -1;
     painterBrush_ = -1;
     painterComposition_ = -1;
@@ -505,10 +506,13 @@ bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout
                               int left, int right) {
     if (!layout.atlas) return false;
     QPaintDevice* device = painter_.device();
-    if (!device || device->devType() != QInternal::Image || !painter_.deviceTransform().isIdentity() ||
-        painter_.opacity() != 1.0 || !painter_.testRenderHint(QPainter::TextAntialiasing) ||
-        painter_.testRenderHint(QPainter::VerticalSubpixelPositioning))
-        return false;
+    // The painter's state is looked at once: only painter() hands it out for changes.
+    if (blitReady_ < 0)
+        blitReady_ = device && device->devType() == QInternal::Image &&
+                     painter_.deviceTransform().isIdentity() && painter_.opacity() == 1.0 &&
+                     painter_.testRenderHint(QPainter::TextAntialiasing) &&
+                     !painter_.testRenderHint(QPainter::VerticalSubpixelPositioning);
+    if (!blitReady_) return false;
     Flush(); // the lines before the label lie under it
     return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout,
                      ToQColor(font_.colour).rgb(), left, right);

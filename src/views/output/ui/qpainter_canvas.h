@@ -200,6 +200,7 @@ class QPainterCanvas : public Canvas {
     int painterComposition_ = -1;
     bool qtStateValid_ = false;
     bool fontValid_ = false;
+    int blitReady_ = -1; // whether labels may be blitted onto the painter's picture; -1 unknown
     QPolygonF scratch_;
     QFontMetricsF metrics_{QFont()};
     TextLayoutCache* texts_ = nullptr;

@@ -73,8 +73,10 @@ Difference Compare(const QImage& a, const QImage& b) {
 // Paints `draw` through one painter over the whole picture and through the bands; the two pictures
 // must be the same. Pixels are counted as well, so that a blank picture does not pass unnoticed.
 // `allowed`: pixels that may differ (see penWidthsAndShapes).
+// `every`: all four ways of banding below; otherwise rows with labels laid out by the bands and
+// columns (the largest survey's pictures: many, and slow under the sanitizers).
 void Check(const std::string& what, const std::function<void(Canvas&)>& draw, int bands, int* inked = nullptr,
-           int allowed = 0) {
+           int allowed = 0, bool every = true) {
     QImage reference(kWidth, kHeight, QImage::Format_RGB32);
     reference.fill(QColor(1, 2, 3));
     TextLayoutCache texts;
@@ -100,6 +102,7 @@ void Check(const std::string& what, const std::function<void(Canvas&)>& draw, in
          {Way{"rows, labels laid out by the bands", BandedCanvas::Split::Rows, false},
           Way{"rows", BandedCanvas::Split::Rows, true}, Way{"columns", BandedCanvas::Split::Columns, true},
           Way{"as the shapes lie", BandedCanvas::Split::Auto, true}}) {
+        if (!every && way.laid && way.split != BandedCanvas::Split::Columns) continue;
         QImage banded(kWidth, kHeight, QImage::Format_RGB32);
         banded.fill(QColor(1, 2, 3));
         TextLayoutCache own;
@@ -121,7 +124,7 @@ void SetChecks(PlanChecks& c, const Look& look) {
 }
 
 // Every look at every pose of the three views of the survey in `ws`.
-void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
+void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses, bool every) {
     testing::PublishGround(ws);
     PlanViewState base;
     base.tppx = base.tppy = 15;
@@ -157,7 +160,8 @@ void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
             p.zoom = plan.zoom * pose.zoom;
             p.moving = look.moving ? 1 : 0;
             Check(
-                "plan, " + at, [&](Canvas& c) { DrawPlanView(ws, p, planScene, c); }, bands, &inked, allowed);
+                "plan, " + at, [&](Canvas& c) { DrawPlanView(ws, p, planScene, c); }, bands, &inked, allowed,
+                every);
             QVERIFY2(inked > 1000, ("plan, " + at + ": almost nothing drawn").c_str());
             PlanViewState q = profile;
             SetChecks(q.checks, look);
@@ -166,7 +170,7 @@ void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
             q.moving = look.moving ? 1 : 0;
             Check(
                 "profile, " + at, [&](Canvas& c) { DrawProfileView(ws, q, pose.tilt, profileScene, c); },
-                bands, nullptr, allowed);
+                bands, nullptr, allowed, every);
             extended::ExtendedView e;
             e.tppx = e.tppy = 15;
             e.width = base.width;
@@ -176,7 +180,7 @@ void CheckViews(Workspace& ws, const std::string& survey, std::size_t poses) {
             model.zoom = extendedZoom * pose.zoom;
             Check(
                 "extended profile, " + at, [&](Canvas& c) { extended::DrawExtendedProfile(ws, model, e, c); },
-                bands, nullptr, allowed);
+                bands, nullptr, allowed, every);
         }
     }
     ws.graphics.modelfilled = 0;
@@ -192,13 +196,13 @@ class BandedCanvasTest : public QObject {
         Workspace ws;
         ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
         QVERIFY(ws.store.objectcount() >= 1);
-        CheckViews(ws, "sample", std::size(kPoses));
+        CheckViews(ws, "sample", std::size(kPoses), true);
     }
 
     void largestObjectPicturesAreTheSame() {
         Workspace ws;
         bench::BuildPlanSurvey(ws, 1, kMaxShots);
-        CheckViews(ws, "65,025 shots", 2);
+        CheckViews(ws, "65,025 shots", 2, false);
     }
 
     // Labels and shapes right on the edges of one-pixel bands, each band a task of the pool.
