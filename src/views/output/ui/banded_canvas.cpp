@@ -25,7 +25,7 @@ template <class T> int Intern(std::vector<T>& table, const T& value) {
 
 constexpr float kHuge = 1e30f;
 constexpr std::size_t kStreamBound = std::size_t{32} << 20; // bytes kept before a streamed picture is painted
-constexpr std::size_t kMostParts = 256;
+constexpr std::size_t kMostStretches = 256;
 
 float Clamp(double v) {
     if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
@@ -36,7 +36,7 @@ float Clamp(double v) {
 
 // One stretch of the picture's calls, kept by the thread that draws it: shapes with their boxes on
 // the picture, and the styles they use.
-class BandedCanvas::Part : public Canvas {
+class BandedCanvas::Stretch : public Canvas {
   public:
     enum class Kind : std::uint8_t { Line, Polyline, Polygon, Ellipse, Text, Image, ImagePart };
     struct Item {
@@ -241,9 +241,9 @@ BandedCanvas::BandedCanvas(const DeviceTransform& transform) : t_(transform) {
 
 BandedCanvas::~BandedCanvas() = default;
 
-BandedCanvas::Part& BandedCanvas::NextPart() {
-    if (used_ == parts_.size()) parts_.push_back(std::make_unique<Part>());
-    return *parts_[used_++];
+BandedCanvas::Stretch& BandedCanvas::NextStretch() {
+    if (used_ == stretches_.size()) stretches_.push_back(std::make_unique<Stretch>());
+    return *stretches_[used_++];
 }
 
 void BandedCanvas::Reset(const DeviceTransform& transform, QImage* target, TextLayoutCache* texts) {
@@ -251,23 +251,23 @@ void BandedCanvas::Reset(const DeviceTransform& transform, QImage* target, TextL
     target_ = target;
     targetTexts_ = texts;
     used_ = 0;
-    NextPart().Start(t_, nullptr, nullptr, nullptr);
+    NextStretch().Start(t_, nullptr, nullptr, nullptr);
     // A window's picture rarely needs many parts; the memory of the others is let go.
-    if (parts_.size() > kMostParts) parts_.resize(kMostParts);
+    if (stretches_.size() > kMostStretches) stretches_.resize(kMostStretches);
 }
 
 std::size_t BandedCanvas::Size() const {
     std::size_t n = 0;
-    for (std::size_t k = 0; k < used_; ++k) n += parts_[k]->items.size();
+    for (std::size_t k = 0; k < used_; ++k) n += stretches_[k]->items.size();
     return n;
 }
 
 void BandedCanvas::Stream() {
     Paint(*target_, targetTexts_);
-    Part& last = Current();
+    Stretch& last = Current();
     // The styles in force stay in force in one part that holds nothing.
     if (used_ > 1) {
-        std::swap(parts_[0], parts_[used_ - 1]);
+        std::swap(stretches_[0], stretches_[used_ - 1]);
         used_ = 1;
     }
     last.Forget();
@@ -276,7 +276,7 @@ void BandedCanvas::Stream() {
 void BandedCanvas::MaybeStream() {
     // Checked every few thousand items: the bound is loose, the check cheap.
     if (!target_) return;
-    const Part& p = Current();
+    const Stretch& p = Current();
     if ((p.items.size() & 4095) == 4095 && p.Bytes() > kStreamBound) Stream();
 }
 
@@ -333,7 +333,7 @@ void BandedCanvas::InParts(std::size_t count, const PartDraw& draw) {
     const std::size_t window = target_ ? stretches * 2048 : count;
     for (std::size_t begin = 0; begin < count;) {
         const std::size_t end = std::min(count, begin + window);
-        if (used_ + stretches + 1 > kMostParts) {
+        if (used_ + stretches + 1 > kMostStretches) {
             if (!target_) { // never in practice: a window draws only a few loops
                 draw(*this, begin, count);
                 return;
@@ -344,7 +344,7 @@ void BandedCanvas::InParts(std::size_t count, const PartDraw& draw) {
         begin = end;
         if (target_) {
             std::size_t bytes = 0;
-            for (std::size_t k = 0; k < used_; ++k) bytes += parts_[k]->Bytes();
+            for (std::size_t k = 0; k < used_; ++k) bytes += stretches_[k]->Bytes();
             if (bytes > kStreamBound) Stream();
         }
     }
@@ -352,25 +352,26 @@ void BandedCanvas::InParts(std::size_t count, const PartDraw& draw) {
 
 void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t stretches,
                                 const PartDraw& draw) {
-    const Part& before = Current();
+    const Stretch& before = Current();
     const Pen pen = before.CurrentPen() ? *before.CurrentPen() : Pen{};
     const Fill fill = before.CurrentFill() ? *before.CurrentFill() : Fill{};
     const Font font = before.CurrentFont() ? *before.CurrentFont() : Font{};
     const bool hasPen = before.CurrentPen(), hasFill = before.CurrentFill(), hasFont = before.CurrentFont();
     const std::size_t first = used_;
     for (std::size_t k = 0; k < stretches; ++k)
-        NextPart().Start(t_, hasPen ? &pen : nullptr, hasFill ? &fill : nullptr, hasFont ? &font : nullptr);
+        NextStretch().Start(t_, hasPen ? &pen : nullptr, hasFill ? &fill : nullptr,
+                            hasFont ? &font : nullptr);
     const std::size_t n = end - begin;
     DrawThreads::Get().Run(static_cast<int>(stretches), [&](int task, int) {
         const std::size_t k = static_cast<std::size_t>(task);
-        draw(*parts_[first + k], begin + n * k / stretches, begin + n * (k + 1) / stretches);
+        draw(*stretches_[first + k], begin + n * k / stretches, begin + n * (k + 1) / stretches);
     });
     // What follows starts in the state the stretches left, as if they had run one after another.
     const Pen* endPen = hasPen ? &pen : nullptr;
     const Fill* endFill = hasFill ? &fill : nullptr;
     const Font* endFont = hasFont ? &font : nullptr;
     for (std::size_t k = first; k < used_; ++k) {
-        const Part& p = *parts_[k];
+        const Stretch& p = *stretches_[k];
         if (p.penSet) endPen = p.CurrentPen();
         if (p.fillSet) endFill = p.CurrentFill();
         if (p.fontSet) endFont = p.CurrentFont();
@@ -378,14 +379,14 @@ void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t 
     const Pen kp = endPen ? *endPen : Pen{};
     const Fill kf = endFill ? *endFill : Fill{};
     const Font kfo = endFont ? *endFont : Font{};
-    NextPart().Start(t_, endPen ? &kp : nullptr, endFill ? &kf : nullptr, endFont ? &kfo : nullptr);
+    NextStretch().Start(t_, endPen ? &kp : nullptr, endFill ? &kf : nullptr, endFont ? &kfo : nullptr);
 }
 
 void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     textsGeneration_ = texts ? texts->Generation() : 0;
     if (!texts) {
         for (std::size_t k = 0; k < used_; ++k) {
-            Part& part = *parts_[k];
+            Stretch& part = *stretches_[k];
             for (auto& label : part.labels) label.layout = nullptr;
         }
         return;
@@ -400,18 +401,18 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     };
     std::vector<Font_> fonts;
     struct New {
-        Part* part;
-        Part::Item* item;
+        Stretch* part;
+        Stretch::Item* item;
         std::size_t font;
     };
     std::vector<New> unknown;
     texts->BeginPass();
     std::size_t current = 0;
     for (std::size_t k = 0; k < used_; ++k) {
-        Part& part = *parts_[k];
+        Stretch& part = *stretches_[k];
         if (part.labels.empty()) continue;
-        for (Part::Item& it : part.items) {
-            if (it.kind != Part::Kind::Text) continue;
+        for (Stretch::Item& it : part.items) {
+            if (it.kind != Stretch::Kind::Text) continue;
             const Font f = it.font >= 0 ? part.fonts[static_cast<std::size_t>(it.font)] : Font{};
             if (fonts.empty() || !(fonts[current].spec == f)) {
                 current = 0;
@@ -422,7 +423,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
                     fonts.push_back({f, std::move(q), table});
                 }
             }
-            Part::Label& label = part.labels[it.count];
+            Stretch::Label& label = part.labels[it.count];
             label.layout = texts->Lookup(*fonts[current].table,
                                          std::string_view(part.text).substr(label.offset, label.length));
             if (label.layout)
@@ -438,7 +439,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         std::vector<std::unordered_map<std::string_view, std::size_t>> seen(fonts.size()); // by font
         for (std::size_t n = 0; n < unknown.size(); ++n) {
             const New& u = unknown[n];
-            const Part::Label& label = u.part->labels[u.item->count];
+            const Stretch::Label& label = u.part->labels[u.item->count];
             const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
             if (seen[u.font].emplace(text, n).second) first.push_back(n);
         }
@@ -450,7 +451,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         for (std::size_t n = from; n < to; ++n) {
             const New& u = unknown[first[n]];
             if (!own[u.font]) own[u.font] = ToQFont(fonts[u.font].spec);
-            const Part::Label& label = u.part->labels[u.item->count];
+            const Stretch::Label& label = u.part->labels[u.item->count];
             made[n] = LayOutLabelLines(*own[u.font],
                                        std::string_view(u.part->text).substr(label.offset, label.length));
         }
@@ -467,12 +468,12 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     }
     for (std::size_t n = 0; n < first.size(); ++n) {
         const New& u = unknown[first[n]];
-        const Part::Label& label = u.part->labels[u.item->count];
+        const Stretch::Label& label = u.part->labels[u.item->count];
         texts->Add(*fonts[u.font].table, fonts[u.font].font,
                    std::string_view(u.part->text).substr(label.offset, label.length), std::move(made[n]));
     }
     for (const New& u : unknown) {
-        Part::Label& label = u.part->labels[u.item->count];
+        Stretch::Label& label = u.part->labels[u.item->count];
         label.layout = &texts->Get(*fonts[u.font].table, fonts[u.font].font,
                                    std::string_view(u.part->text).substr(label.offset, label.length));
         u.part->LaidTextBox(*u.item, *label.layout);
@@ -484,16 +485,16 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
 // ends), which it clips before it steps along them, and lines and outlines in a wider broken pen,
 // whose stroke outline it clips before it fills it. A band draws such a shape whole (see
 // PaintWhole) where its edge cuts it.
-bool BandedCanvas::WholeWhenCut(const Part& part, std::uint32_t item) const {
-    const Part::Item& it = part.items[item];
-    if (it.pen < 0 || it.kind == Part::Kind::Ellipse || it.kind == Part::Kind::Text ||
-        it.kind == Part::Kind::Image || it.kind == Part::Kind::ImagePart)
+bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item) const {
+    const Stretch::Item& it = part.items[item];
+    if (it.pen < 0 || it.kind == Stretch::Kind::Ellipse || it.kind == Stretch::Kind::Text ||
+        it.kind == Stretch::Kind::Image || it.kind == Stretch::Kind::ImagePart)
         return false;
     const Pen& pen = part.pens[static_cast<std::size_t>(it.pen)];
     if (pen.invert || pen.style == LineStyle::None || (pen.width <= 1 && t_.penScale <= 1)) return false;
     const double w = pen.width * t_.penScale;
     const bool broken = pen.style != LineStyle::Solid && pen.style != LineStyle::Inside;
-    if (it.kind == Part::Kind::Polygon) {
+    if (it.kind == Stretch::Kind::Polygon) {
         // A hatch is laid from the picture's corner: not on a picture of its own.
         const Fill fill = it.fill >= 0 ? part.fills[static_cast<std::size_t>(it.fill)] : Fill{};
         return w > 3 && broken && !fill.crossHatch;
@@ -557,15 +558,15 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
     QPainterCanvas canvas(p, t_, texts);
     int pen = -1, fill = -1, font = -1;
     std::uint32_t at = std::numeric_limits<std::uint32_t>::max();
-    const Part* part = nullptr;
+    const Stretch* part = nullptr;
     for (const auto& [k, i] : lists_[band]) {
         if (k != at) {
             // Each part numbers its styles apart.
             at = k;
-            part = parts_[k].get();
+            part = stretches_[k].get();
             pen = fill = font = -1;
         }
-        const Part::Item& it = part->items[i];
+        const Stretch::Item& it = part->items[i];
         if (it.pen != pen && it.pen >= 0) canvas.SetPen(part->pens[static_cast<std::size_t>(pen = it.pen)]);
         if (it.fill != fill && it.fill >= 0)
             canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
@@ -573,29 +574,29 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
         if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
             WholeWhenCut(*part, i) &&
             PaintWhole(canvas, t_, pts, it.count,
-                       it.kind == Part::Kind::Line       ? 0
-                       : it.kind == Part::Kind::Polyline ? 1
-                                                         : 2,
+                       it.kind == Stretch::Kind::Line       ? 0
+                       : it.kind == Stretch::Kind::Polyline ? 1
+                                                            : 2,
                        it.left, it.top, it.right, it.bottom, part->pens[static_cast<std::size_t>(it.pen)],
                        it.fill >= 0 ? part->fills[static_cast<std::size_t>(it.fill)] : Fill{}, target.size()))
             continue;
         switch (it.kind) {
-        case Part::Kind::Line:
+        case Stretch::Kind::Line:
             canvas.Line(pts[0], pts[1]);
             break;
-        case Part::Kind::Polyline:
+        case Stretch::Kind::Polyline:
             canvas.Polyline({pts, it.count});
             break;
-        case Part::Kind::Polygon:
+        case Stretch::Kind::Polygon:
             canvas.Polygon({pts, it.count});
             break;
-        case Part::Kind::Ellipse:
+        case Stretch::Kind::Ellipse:
             canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
             break;
-        case Part::Kind::Text: {
+        case Stretch::Kind::Text: {
             if (it.font != font && it.font >= 0)
                 canvas.SetFont(part->fonts[static_cast<std::size_t>(font = it.font)]);
-            const Part::Label& label = part->labels[it.count];
+            const Stretch::Label& label = part->labels[it.count];
             const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
             if (!label.layout)
                 canvas.Text(pts[0], utf8);
@@ -609,9 +610,9 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                     pts[0], texts->CopyOf(textsGeneration_, label.layout->id, canvas.CurrentQFont(), utf8));
             break;
         }
-        case Part::Kind::Image:
-        case Part::Kind::ImagePart: {
-            const Part::Picture& pic = part->pictures[it.count];
+        case Stretch::Kind::Image:
+        case Stretch::Kind::ImagePart: {
+            const Stretch::Picture& pic = part->pictures[it.count];
             if (pic.part)
                 canvas.ImagePart(*pic.image, pic.source, pts[0], pts[1]);
             else
@@ -667,7 +668,7 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
     DrawThreads& pool = DrawThreads::Get();
     const int w = target.width(), h = target.height();
     if (bands <= 0) bands = pool.Workers() <= 1 ? 1 : pool.Workers() * 3;
-    auto inPicture = [&](const Part::Item& it) {
+    auto inPicture = [&](const Stretch::Item& it) {
         // A box with a NaN edge is not skipped (no comparison with NaN holds).
         return !(it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 ||
                  it.top >= static_cast<float>(h));
@@ -678,12 +679,12 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
     std::vector<int> cuts{0, columns ? w : h};
     if (bands > 1) {
         std::size_t visible = 0;
-        for (std::size_t k = 0; k < used_; ++k) visible += parts_[k]->items.size();
+        for (std::size_t k = 0; k < used_; ++k) visible += stretches_[k]->items.size();
         const std::size_t stride = std::max<std::size_t>(1, visible / 8192);
         std::vector<std::pair<float, float>> rows, cols;
         std::size_t n = 0;
         for (std::size_t k = 0; k < used_; ++k)
-            for (const Part::Item& it : parts_[k]->items)
+            for (const Stretch::Item& it : stretches_[k]->items)
                 if (n++ % stride == 0 && inPicture(it)) {
                     // A NaN edge reaches across the picture.
                     auto edge = [](float v, float ifNan) { return std::isnan(v) ? ifNan : v; };
@@ -714,9 +715,9 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         for (auto& l : lists_) l.clear();
         std::size_t crossing = 0;
         for (std::size_t k = 0; k < used_; ++k) {
-            const Part& part = *parts_[k];
+            const Stretch& part = *stretches_[k];
             for (std::uint32_t i = 0; i < part.items.size(); ++i) {
-                const Part::Item& it = part.items[i];
+                const Stretch::Item& it = part.items[i];
                 if (!inPicture(it)) continue;
                 const float lo = columns ? it.left : it.top, hi = columns ? it.right : it.bottom;
                 const int b0 = lo >= 0 ? bandOf[static_cast<std::size_t>(lo)] : 0;

@@ -62,21 +62,21 @@ class BandedCanvas : public Canvas {
     std::size_t Size() const;
     const DeviceTransform& transform() const { return t_; }
 
-    class Part;
+    class Stretch;
 
   private:
-    Part& Current() { return *parts_[used_ - 1]; }
-    Part& NextPart();
+    Stretch& Current() { return *stretches_[used_ - 1]; }
+    Stretch& NextStretch();
     void RunStretches(std::size_t begin, std::size_t end, std::size_t stretches, const PartDraw& draw);
     void Stream();
     void MaybeStream();
     void LayOutLabels(TextLayoutCache* texts);
-    bool WholeWhenCut(const Part& part, std::uint32_t item) const;
+    bool WholeWhenCut(const Stretch& part, std::uint32_t item) const;
     void PaintBand(QImage& target, std::size_t band, int from, int to, bool columns, TextLayoutCache* texts,
                    bool own, bool whole) const;
 
     DeviceTransform t_;
-    std::vector<std::unique_ptr<Part>> parts_; // parts_[0..used_) hold the picture, in order
+    std::vector<std::unique_ptr<Stretch>> stretches_; // stretches_[0..used_) hold the picture, in order
     std::size_t used_ = 0;
     // The items of each band as (part, item), kept for their memory.
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> lists_;
