@@ -129,6 +129,19 @@ GlyphAtlas& TextLayoutCache::AtlasFor(const Texts& texts, const QFont& font) {
     return *atlas;
 }
 
+// The label met at this place of the pass, for the next pass to find here first.
+void TextLayoutCache::Remember(const Texts& texts, std::string_view utf8, const Layout& layout) {
+    if (cursor_ < seen_.size()) {
+        Seen& slot = seen_[cursor_];
+        slot.font = &texts;
+        slot.text.assign(utf8);
+        slot.layout = &layout;
+    } else {
+        seen_.push_back(Seen{&texts, std::string(utf8), &layout});
+    }
+    ++cursor_;
+}
+
 const TextLayoutCache::Layout* TextLayoutCache::Lookup(Texts& texts, std::string_view utf8) {
     if (cursor_ < seen_.size()) {
         const Seen& last = seen_[cursor_];
@@ -139,31 +152,14 @@ const TextLayoutCache::Layout* TextLayoutCache::Lookup(Texts& texts, std::string
     }
     const auto it = texts.find(utf8);
     if (it == texts.end()) return nullptr;
-    if (cursor_ < seen_.size()) {
-        Seen& slot = seen_[cursor_];
-        slot.font = &texts;
-        slot.text.assign(utf8);
-        slot.layout = &it->second;
-    } else {
-        seen_.push_back(Seen{&texts, std::string(utf8), &it->second});
-    }
-    ++cursor_;
+    Remember(texts, utf8, it->second);
     return &it->second;
 }
 
 const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
     if (const Layout* known = Lookup(texts, utf8)) return *known;
     const Layout& made = Add(texts, font, utf8, LayOutLabelLines(font, utf8));
-    // Met again in this place by the next pass.
-    if (cursor_ < seen_.size()) {
-        Seen& slot = seen_[cursor_];
-        slot.font = &texts;
-        slot.text.assign(utf8);
-        slot.layout = &made;
-    } else {
-        seen_.push_back(Seen{&texts, std::string(utf8), &made});
-    }
-    ++cursor_;
+    Remember(texts, utf8, made);
     return made;
 }
 

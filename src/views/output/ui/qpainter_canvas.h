@@ -65,11 +65,6 @@ class TextLayoutCache {
     const Layout& Get(Texts& texts, const QFont& font, std::string_view utf8);
     // As Get, but null (and nothing laid out) when `utf8` was never laid out in `texts`.
     const Layout* Lookup(Texts& texts, std::string_view utf8);
-    // The layout of `utf8` in `texts`, or null when it was never laid out.
-    const Layout* Find(const Texts& texts, std::string_view utf8) const {
-        const auto it = texts.find(utf8);
-        return it == texts.end() ? nullptr : &it->second;
-    }
     // Keeps `layout` (of LayOutLabelLines, perhaps made on another thread) as the layout of `utf8`
     // in `texts`, whose font is `font`, unless it has one already.
     const Layout& Add(Texts& texts, const QFont& font, std::string_view utf8, Layout&& layout);
@@ -90,6 +85,7 @@ class TextLayoutCache {
         const Layout* layout = nullptr;
     };
     std::vector<Seen> seen_; // the labels of the last pass, in order
+    void Remember(const Texts& texts, std::string_view utf8, const Layout& layout);
     std::size_t cursor_ = 0;
     std::unordered_map<QString, Texts> byFont_;
     // The glyph atlas of each font's table, made with its first layout that has glyphs.
