@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -109,7 +110,8 @@ void Window(benchmark::State& state, int form) {
     img.fill(Qt::white);
     vl::PageFrame f;
     vl::BandedCanvas recorder(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
-    double peak = 0;
+    double peak = 0, recordMs = 0, paintMs = 0;
+    int rounds = 0;
     for (auto _ : state) {
         const long before = StatusKb("VmRSS");
         ResetPeak();
@@ -117,8 +119,14 @@ void Window(benchmark::State& state, int form) {
             recorder.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), &img, nullptr);
             const vl::layers::GridOutput out[] = {
                 {&recorder, vl::layers::GridTarget::Window, 15, 15, 1600 * 15, 1000 * 15}};
+            const auto t0 = std::chrono::steady_clock::now();
             vl::layers::DrawGridPlan(*grid, opt, proj, zoom, false, out);
+            const auto t1 = std::chrono::steady_clock::now();
             recorder.Paint(img, nullptr);
+            const auto t2 = std::chrono::steady_clock::now();
+            recordMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            paintMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            ++rounds;
         } else {
             QPainter p(&img);
             vl::QPainterCanvas canvas(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels));
@@ -129,6 +137,11 @@ void Window(benchmark::State& state, int form) {
         peak = std::max(peak, static_cast<double>(StatusKb("VmHWM") - before) / 1024);
     }
     state.counters["peakMB"] = peak;
+    // The two halves of a banded repaint: drawing into the arrays, and painting the bands.
+    if (rounds > 0) {
+        state.counters["recordMs"] = recordMs / rounds;
+        state.counters["paintMs"] = paintMs / rounds;
+    }
 }
 
 // The builders alone, onto a canvas that draws nothing.

@@ -137,7 +137,11 @@ void FaceOn(const GridOutput& o, const GridColour& colour, bool edges, std::span
             double svgMm, bool windowOutline = true) {
     const Rgb fill = TargetColour(o, colour);
     Pen pen = FacePen(o, edges, fill, 0.216, svgMm);
-    if (o.kind == GridTarget::Window && !edges && !windowOutline) pen.style = LineStyle::None;
+    if (o.kind == GridTarget::Window && !edges && !windowOutline) {
+        // One pen for all of them: a pen that draws nothing has no colour to change.
+        pen.style = LineStyle::None;
+        pen.colour = kBlack;
+    }
     o.canvas->SetPen(pen);
     o.canvas->SetFill({true, fill});
     CanvasPoint placed[6];
@@ -218,15 +222,21 @@ struct ColourBatch {
             items.swap(scratch);
         }
     }
-    // The elements colour by colour, each with its window colour in whole channels.
+    // The elements colour by colour onto the window, each with its window colour in whole channels.
+    // The window may take stretches of that order side by side (InParts), keeping the order.
     // The gathered part is forgotten afterwards, keeping its memory for the next.
-    template <class Draw> void ForEach(Draw draw) {
+    template <class Draw> void DrawOn(const GridOutput& window, Draw draw) {
         Sort();
-        for (const Item& it : items) {
-            const GridColour c{static_cast<double>(it.key & 0xFF), static_cast<double>((it.key >> 8) & 0xFF),
-                               static_cast<double>(it.key >> 16)};
-            draw(c, std::span<const CanvasPoint>(points.data() + it.index, stride));
-        }
+        window.canvas->InParts(items.size(), [&](Canvas& canvas, std::size_t begin, std::size_t end) {
+            GridOutput o = window;
+            o.canvas = &canvas;
+            for (std::size_t i = begin; i < end; ++i) {
+                const Item& it = items[i];
+                const GridColour c{static_cast<double>(it.key & 0xFF), static_cast<double>((it.key >> 8) & 0xFF),
+                                   static_cast<double>(it.key >> 16)};
+                draw(o, c, std::span<const CanvasPoint>(points.data() + it.index, stride));
+            }
+        });
         items.clear();
         points.clear();
     }
@@ -258,28 +268,52 @@ void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width
         if (InGuard(a) && InGuard(b)) LineOn(*window, pen, a, b);
 }
 
+// A walk over `count` steps onto the outputs: onto the window alone it may run in stretches side by
+// side (InParts), each stretch drawing onto a canvas of its own in the walk's order; with a page
+// drawn along it is one walk, so that the page gets its elements in order.
+template <class Walk>
+void WalkInParts(std::span<const GridOutput> outputs, std::size_t count, Walk walk) {
+    if (outputs.size() == 1 && outputs[0].kind == GridTarget::Window && outputs[0].canvas) {
+        outputs[0].canvas->InParts(count, [&](Canvas& canvas, std::size_t begin, std::size_t end) {
+            GridOutput o = outputs[0];
+            o.canvas = &canvas;
+            walk(std::span<const GridOutput>(&o, 1), begin, end);
+        });
+        return;
+    }
+    walk(outputs, 0, count);
+}
+
 void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& proj,
                    std::span<const GridOutput> outputs) {
     const GridColour none;
-    // Column lines, fixed colours.
-    for (int c = 1; c <= g.cols; ++c) {
-        const double x = g.nodeX(c);
-        CanvasPoint a = proj(x, g.nodeY(1), g.height(1, c));
-        for (int r = 1; r < g.rows; ++r) {
-            const CanvasPoint b = proj(x, g.nodeY(r + 1), g.height(r + 1, c));
-            if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) && InGuard(b))
-                for (const GridOutput& o : outputs)
-                    if (!OffWindow(o, std::array{a, b})) LineOn(o, WirePen(o, true, none), a, b);
-            a = b;
-        }
-    }
+    // Column lines, fixed colours; step k is the segment below node row 1 + k % (rows - 1) of column
+    // 1 + k / (rows - 1).
+    const std::size_t perColumn = static_cast<std::size_t>(g.rows - 1);
+    WalkInParts(outputs, static_cast<std::size_t>(g.cols) * perColumn,
+                [&](std::span<const GridOutput> outs, std::size_t begin, std::size_t end) {
+                    for (std::size_t k = begin; k < end;) {
+                        const int c = 1 + static_cast<int>(k / perColumn);
+                        int r = 1 + static_cast<int>(k % perColumn);
+                        const double x = g.nodeX(c);
+                        CanvasPoint a = proj(x, g.nodeY(r), g.height(r, c));
+                        const std::size_t columnEnd = std::min(end, static_cast<std::size_t>(c) * perColumn);
+                        for (; k < columnEnd; ++k, ++r) {
+                            const CanvasPoint b = proj(x, g.nodeY(r + 1), g.height(r + 1, c));
+                            if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) && InGuard(b))
+                                for (const GridOutput& o : outs)
+                                    if (!OffWindow(o, std::array{a, b})) LineOn(o, WirePen(o, true, none), a, b);
+                            a = b;
+                        }
+                    }
+                });
     // Row lines, coloured by the mode; the window's by colour after the walk.
     const GridOutput* window = WindowOf(outputs);
     ColourBatch batch;
     if (window) batch.Reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.cols - 1));
     auto drawRows = [&] {
-        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> ab) {
-            LineOn(*window, WirePen(*window, false, col), ab[0], ab[1]);
+        batch.DrawOn(*window, [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> ab) {
+            LineOn(o, WirePen(o, false, col), ab[0], ab[1]);
         });
     };
     for (int r = 1; r <= g.rows; ++r) {
@@ -319,7 +353,6 @@ struct FaceOrder {
 void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj,
                std::span<const GridOutput> outputs, FaceOrder order) {
     const double d = std::fabs(g.nodeX(2) - g.nodeX(1));
-    std::vector<CanvasPoint> shared(static_cast<std::size_t>(g.rows) + 1), fresh(shared.size());
     auto project = [&](std::vector<CanvasPoint>& col, int c) {
         const double x = g.nodeX(c);
         for (int r = 1; r <= g.rows; ++r)
@@ -329,37 +362,52 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
     ColourBatch batch;
     batch.stride = 4;
     if (window) batch.Reserve(static_cast<std::size_t>(g.rows - 1) * static_cast<std::size_t>(g.cols - 1));
-    const int step = order.colsDown ? -1 : 1;
-    const int first = order.colsDown ? g.cols - 1 : 1;
     auto drawFaces = [&] {
-        batch.ForEach([&](const GridColour& col, std::span<const CanvasPoint> pts) {
-            FaceOn(*window, col, s.edges, pts, 0.1, false);
+        batch.DrawOn(*window, [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> pts) {
+            FaceOn(o, col, s.edges, pts, 0.1, false);
         });
     };
-    project(shared, order.colsDown ? first + 1 : first);
-    for (int c = first; c >= 1 && c < g.cols; c += step) {
-        if (window && batch.Full()) drawFaces();
-        project(fresh, order.colsDown ? c : c + 1);
-        const std::vector<CanvasPoint>& left = order.colsDown ? fresh : shared;
-        const std::vector<CanvasPoint>& right = order.colsDown ? shared : fresh;
-        for (int k = 1; k < g.rows; ++k) {
-            const int r = order.rowsDown ? g.rows - k : k;
-            const double h1 = g.height(r, c), h2 = g.height(r, c + 1), h3 = g.height(r + 1, c + 1),
-                         h4 = g.height(r + 1, c);
-            if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) ||
-                Empty(static_cast<float>(h3)) || Empty(static_cast<float>(h4)))
-                continue;
-            GridColour col = s.byHeight ? StopColour(g, (h1 + h2 + h3 + h4) / 4, g.ranges.gmin) : s.base;
-            if (s.bySlope) col = ShadeBySlope(col, s.contrast * (h1 - h2), d);
-            const std::size_t i = static_cast<std::size_t>(r);
-            const CanvasPoint pts[4] = {left[i], right[i], right[i + 1], left[i + 1]};
-            if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
-            for (const GridOutput& o : outputs)
-                if (&o != window && !OffWindow(o, pts)) FaceOn(o, col, s.edges, pts, 0.1);
-            if (window && !OffWindow(*window, pts)) batch.Add(col, pts);
+    // Step k is cell 1 + k % (rows - 1) (counted from the far row when rows descend) of the
+    // (k / (rows - 1))th column in the order of the walk.
+    const std::size_t perColumn = static_cast<std::size_t>(g.rows - 1);
+    auto walk = [&](std::span<const GridOutput> outs, std::size_t begin, std::size_t end) {
+        std::vector<CanvasPoint> shared(static_cast<std::size_t>(g.rows) + 1), fresh(shared.size());
+        bool projected = false;
+        for (std::size_t k = begin; k < end;) {
+            const int nth = static_cast<int>(k / perColumn);
+            const int c = order.colsDown ? g.cols - 1 - nth : 1 + nth;
+            if (window && batch.Full()) drawFaces();
+            if (!projected) project(shared, order.colsDown ? c + 1 : c);
+            projected = true;
+            project(fresh, order.colsDown ? c : c + 1);
+            const std::vector<CanvasPoint>& left = order.colsDown ? fresh : shared;
+            const std::vector<CanvasPoint>& right = order.colsDown ? shared : fresh;
+            const std::size_t columnEnd = std::min(end, static_cast<std::size_t>(nth + 1) * perColumn);
+            for (; k < columnEnd; ++k) {
+                const int step = 1 + static_cast<int>(k % perColumn);
+                const int r = order.rowsDown ? g.rows - step : step;
+                const double h1 = g.height(r, c), h2 = g.height(r, c + 1), h3 = g.height(r + 1, c + 1),
+                             h4 = g.height(r + 1, c);
+                if (Empty(static_cast<float>(h1)) || Empty(static_cast<float>(h2)) ||
+                    Empty(static_cast<float>(h3)) || Empty(static_cast<float>(h4)))
+                    continue;
+                GridColour col = s.byHeight ? StopColour(g, (h1 + h2 + h3 + h4) / 4, g.ranges.gmin) : s.base;
+                if (s.bySlope) col = ShadeBySlope(col, s.contrast * (h1 - h2), d);
+                const std::size_t i = static_cast<std::size_t>(r);
+                const CanvasPoint pts[4] = {left[i], right[i], right[i + 1], left[i + 1]};
+                if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
+                for (const GridOutput& o : outs)
+                    if (&o != window && !OffWindow(o, pts)) FaceOn(o, col, s.edges, pts, 0.1);
+                if (window && !OffWindow(*window, pts)) batch.Add(col, pts);
+            }
+            std::swap(shared, fresh);
         }
-        std::swap(shared, fresh);
-    }
+    };
+    const std::size_t count = static_cast<std::size_t>(g.cols - 1) * perColumn;
+    if (window)
+        walk(outputs, 0, count); // gathered for the window, drawn colour by colour below
+    else
+        WalkInParts(outputs, count, walk);
     if (window) drawFaces();
     EndFaces(outputs);
 }

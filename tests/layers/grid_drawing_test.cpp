@@ -190,7 +190,8 @@ TEST(GridPlan, FacesOrderColourEdgesAndHoles) {
     // Falling first edge: d / (d + C h) = 10 / (10 + 2 x 10) = 1/3.
     EXPECT_EQ(faces[0]->fill.colour, RoundedColour({200.0 / 3, 100.0 / 3, 50.0 / 3}));
     EXPECT_TRUE(faces[0]->fill.solid);
-    EXPECT_EQ(faces[0]->pen.colour, faces[0]->fill.colour); // no edges: the outline merges
+    // No edges: the plan's faces tile on whole pixels, so the window draws no outline at all.
+    EXPECT_EQ(faces[0]->pen.style, LineStyle::None);
     EXPECT_EQ(faces[1]->fill.colour, (Rgb{200, 100, 50}));
     // With edges: grey on the window, black on the printer.
     opt.edges = true;

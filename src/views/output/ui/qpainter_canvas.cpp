@@ -350,27 +350,46 @@ void QPainterCanvas::SetQtComposition(QPainter::CompositionMode mode) {
     painterComposition_ = static_cast<int>(mode);
 }
 
+namespace {
+QPen NewQPen(const Pen& pen, double penScale) {
+    QPen p(ToQColor(pen.colour));
+    const double w = pen.width * penScale;
+    // A width of one screen pixel or less is the thinnest line the device draws.
+    if (pen.width <= 1 && penScale <= 1) {
+        p.setWidth(0);
+        p.setCosmetic(true);
+    } else {
+        p.setWidthF(w > 0 ? w : 0);
+    }
+    p.setStyle(ToQtPenStyle(pen.style));
+    // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and is
+    // drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel legs).
+    p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
+    p.setJoinStyle(Qt::RoundJoin);
+    return p;
+}
+} // namespace
+
 void QPainterCanvas::ApplyPenForLines() {
     if (qtStateValid_) return;
+    // Every pen that draws nothing is one Qt pen: faces of a colour ramp drawn without outlines
+    // would otherwise make the painter take a new pen for each colour.
+    const bool none = pen_.style == LineStyle::None;
     int id = -1;
     for (std::size_t i = 0; i < pens_.size() && id < 0; ++i)
-        if (pens_[i].pen == pen_) id = static_cast<int>(i);
+        if (none ? pens_[i].pen.style == LineStyle::None : pens_[i].pen == pen_) id = static_cast<int>(i);
     if (id < 0) {
-        QPen p(ToQColor(pen_.colour));
-        const double w = pen_.width * t_.penScale;
-        // A width of one screen pixel or less is the thinnest line the device draws.
-        if (pen_.width <= 1 && t_.penScale <= 1) {
-            p.setWidth(0);
-            p.setCosmetic(true);
-        } else {
-            p.setWidthF(w > 0 ? w : 0);
+        // A pen that differs from a kept one only by its colour is that pen recoloured. A QPen made
+        // new, or made empty and then assigned, counts references on an instance Qt shares between
+        // all threads; the drawing threads then queue for that one word (the surface grid's colour
+        // ramp spent most of its time there).
+        int like = -1;
+        for (std::size_t i = 0; i < pens_.size() && like < 0; ++i) {
+            const Pen& k = pens_[i].pen;
+            if (k.width == pen_.width && k.style == pen_.style && k.invert == pen_.invert) like = static_cast<int>(i);
         }
-        p.setStyle(ToQtPenStyle(pen_.style));
-        // Round ends; up to 3 pixels wide a square end differs from them by corner pixels at most and
-        // is drawn by the raster engine several times faster (the profile's fast drawing draws 3-pixel
-        // legs).
-        p.setCapStyle(w > 3 ? Qt::RoundCap : Qt::SquareCap);
-        p.setJoinStyle(Qt::RoundJoin);
+        QPen p = like >= 0 ? pens_[static_cast<std::size_t>(like)].qpen : NewQPen(pen_, t_.penScale);
+        if (like >= 0) p.setColor(ToQColor(pen_.colour));
         // A drawing uses a handful of pens; a colour ramp may use a few dozen.
         if (pens_.size() >= 64) {
             pens_.clear();

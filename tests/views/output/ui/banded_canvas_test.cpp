@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <string>
 
 #include "../bench/plan_bench_survey.h"
 #include "core/files/project_commands.h"
+#include "layers/grid_drawing.h"
 #include "support/ground_grid.h"
 #include "views/extended/extended_model.h"
 #include "views/extended/extended_renderer.h"
@@ -203,6 +205,74 @@ class BandedCanvasTest : public QObject {
         Workspace ws;
         bench::BuildPlanSurvey(ws, 1, kMaxShots);
         CheckViews(ws, "65,025 shots", 2, false);
+    }
+
+    // The surface grid's own walks run in stretches on the drawing threads: a wavy grid coloured by
+    // height and slope, as wire frame and faces (with and without edges), in the plan and in the
+    // profile (faces painted far side first), at zooms where neighbouring rows fall on one pixel
+    // and where most of the grid lies beside the picture; a few nodes are empty.
+    void surfaceGridPicturesAreTheSame() {
+        layers::GridSnapshot g;
+        const int n = 90; // 8,010 cells: enough steps for the walks to be split
+        g.rows = g.cols = n;
+        g.x1 = 0, g.x2 = 10.0 * (n - 1), g.y1 = 10.0 * (n - 1), g.y2 = 0;
+        g.gridheight.assign(static_cast<std::size_t>(n + 1) * (n + 1), 0.f);
+        for (int r = 1; r <= n; ++r)
+            for (int c = 1; c <= n; ++c)
+                g.gridheight[static_cast<std::size_t>(r) * (n + 1) + c] =
+                    (r * 7 + c * 3) % 97 == 0 ? layers::kEmptyNode
+                                              : static_cast<float>(500 + 80 * std::sin(r * 0.11) * std::cos(c * 0.13));
+        g.ranges.gggmin = g.ranges.gmin = g.ranges.ggmin = 420;
+        g.ranges.gggmax = g.ranges.gmax = g.ranges.ggmax = 580;
+        g.gridstoplast = 2;
+        g.gridstopred = {100, 25, 255};
+        g.gridstopgreen = {175, 125, 255};
+        g.gridstopblue = {100, 175, 255};
+        g.gridstepred = {-75, 230, 0};
+        g.gridstepgreen = {-50, 130, 0};
+        g.gridstepblue = {75, 80, 0};
+        const double half = 5.0 * (n - 1), fitted = 650.0 * 15 / (10.0 * (n - 1));
+        for (const int form : {0, 1})
+            for (const bool edges : {false, true}) {
+                if (form == 0 && edges) continue;
+                layers::GridDisplayOptions opt;
+                opt.form = form;
+                opt.edges = edges;
+                opt.colouring = 3;
+                for (const Pose& pose : {Pose{0, 0, 1}, Pose{37, 25, 0.12}, Pose{200, 60, 3}, Pose{311, -40, 0.6}}) {
+                    const double zoom = fitted * pose.zoom;
+                    const layers::GridOutput window = {nullptr, layers::GridTarget::Window, 15, 15, kWidth * 15,
+                                                       kHeight * 15};
+                    const std::string at = "form " + std::to_string(form) + (edges ? " with edges" : "") +
+                                           ", rotation " + std::to_string(pose.obrat) + ", zoom x" +
+                                           std::to_string(pose.zoom);
+                    const auto plan = layers::PlanGridProjection(zoom, pose.obrat, 0, 0, half, half,
+                                                                 kWidth * 15 / 2.0, kHeight * 15 / 2.0);
+                    int inked = 0;
+                    Check(
+                        "grid in the plan, " + at,
+                        [&](Canvas& c) {
+                            layers::GridOutput o = window;
+                            o.canvas = &c;
+                            layers::DrawGridPlan(g, opt, plan, zoom, false, std::span(&o, 1));
+                        },
+                        0, &inked);
+                    QVERIFY2(inked > 5000, ("grid in the plan, " + at + ": almost nothing drawn").c_str());
+                    const auto profile = layers::ProfileGridProjection(zoom, pose.obrat, pose.tilt, 0, 0, half,
+                                                                       500, half, kWidth * 15 / 2.0,
+                                                                       kHeight * 15 / 2.0);
+                    Check(
+                        "grid in the profile, " + at,
+                        [&](Canvas& c) {
+                            layers::GridOutput o = window;
+                            o.canvas = &c;
+                            layers::DrawGridProfile(g, opt, profile, zoom, pose.obrat, pose.tilt, false,
+                                                    std::span(&o, 1));
+                        },
+                        0, &inked);
+                    QVERIFY2(inked > 2000, ("grid in the profile, " + at + ": almost nothing drawn").c_str());
+                }
+            }
     }
 
     // Labels and shapes right on the edges of one-pixel bands, each band a task of the pool.
