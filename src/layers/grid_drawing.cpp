@@ -232,7 +232,8 @@ struct ColourBatch {
             o.canvas = &canvas;
             for (std::size_t i = begin; i < end; ++i) {
                 const Item& it = items[i];
-                const GridColour c{static_cast<double>(it.key & 0xFF), static_cast<double>((it.key >> 8) & 0xFF),
+                const GridColour c{static_cast<double>(it.key & 0xFF),
+                                   static_cast<double>((it.key >> 8) & 0xFF),
                                    static_cast<double>(it.key >> 16)};
                 draw(o, c, std::span<const CanvasPoint>(points.data() + it.index, stride));
             }
@@ -271,8 +272,7 @@ void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width
 // A walk over `count` steps onto the outputs: onto the window alone it may run in stretches side by
 // side (InParts), each stretch drawing onto a canvas of its own in the walk's order; with a page
 // drawn along it is one walk, so that the page gets its elements in order.
-template <class Walk>
-void WalkInParts(std::span<const GridOutput> outputs, std::size_t count, Walk walk) {
+template <class Walk> void WalkInParts(std::span<const GridOutput> outputs, std::size_t count, Walk walk) {
     if (outputs.size() == 1 && outputs[0].kind == GridTarget::Window && outputs[0].canvas) {
         outputs[0].canvas->InParts(count, [&](Canvas& canvas, std::size_t begin, std::size_t end) {
             GridOutput o = outputs[0];
@@ -300,9 +300,11 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
                         const std::size_t columnEnd = std::min(end, static_cast<std::size_t>(c) * perColumn);
                         for (; k < columnEnd; ++k, ++r) {
                             const CanvasPoint b = proj(x, g.nodeY(r + 1), g.height(r + 1, c));
-                            if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) && InGuard(b))
+                            if (!Empty(g.height(r, c)) && !Empty(g.height(r + 1, c)) && InGuard(a) &&
+                                InGuard(b))
                                 for (const GridOutput& o : outs)
-                                    if (!OffWindow(o, std::array{a, b})) LineOn(o, WirePen(o, true, none), a, b);
+                                    if (!OffWindow(o, std::array{a, b}))
+                                        LineOn(o, WirePen(o, true, none), a, b);
                             a = b;
                         }
                     }
@@ -312,9 +314,10 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
     ColourBatch batch;
     if (window) batch.Reserve(static_cast<std::size_t>(g.rows) * static_cast<std::size_t>(g.cols - 1));
     auto drawRows = [&] {
-        batch.DrawOn(*window, [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> ab) {
-            LineOn(o, WirePen(o, false, col), ab[0], ab[1]);
-        });
+        batch.DrawOn(*window,
+                     [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> ab) {
+                         LineOn(o, WirePen(o, false, col), ab[0], ab[1]);
+                     });
     };
     for (int r = 1; r <= g.rows; ++r) {
         if (window && batch.Full()) drawRows();
@@ -363,9 +366,10 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
     batch.stride = 4;
     if (window) batch.Reserve(static_cast<std::size_t>(g.rows - 1) * static_cast<std::size_t>(g.cols - 1));
     auto drawFaces = [&] {
-        batch.DrawOn(*window, [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> pts) {
-            FaceOn(o, col, s.edges, pts, 0.1, false);
-        });
+        batch.DrawOn(*window,
+                     [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> pts) {
+                         FaceOn(o, col, s.edges, pts, 0.1, false);
+                     });
     };
     // Step k is cell 1 + k % (rows - 1) (counted from the far row when rows descend) of the
     // (k / (rows - 1))th column in the order of the walk.

@@ -559,68 +559,73 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
     int pen = -1, fill = -1, font = -1;
     std::uint32_t at = std::numeric_limits<std::uint32_t>::max();
     const Stretch* part = nullptr;
-    for (const auto& [k, i] : lists_[band]) {
-        if (k != at) {
-            // Each part numbers its styles apart.
-            at = k;
-            part = stretches_[k].get();
-            pen = fill = font = -1;
+    for (std::size_t s = 0; s < slices_.size(); ++s)
+        for (const std::uint32_t i : lists_[s][band]) {
+            const std::uint32_t k = slices_[s].stretch;
+            if (k != at) {
+                // Each part numbers its styles apart.
+                at = k;
+                part = stretches_[k].get();
+                pen = fill = font = -1;
+            }
+            const Stretch::Item& it = part->items[i];
+            if (it.pen != pen && it.pen >= 0)
+                canvas.SetPen(part->pens[static_cast<std::size_t>(pen = it.pen)]);
+            if (it.fill != fill && it.fill >= 0)
+                canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
+            const CanvasPoint* pts = part->points.data() + it.first;
+            if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
+                WholeWhenCut(*part, i) &&
+                PaintWhole(canvas, t_, pts, it.count,
+                           it.kind == Stretch::Kind::Line       ? 0
+                           : it.kind == Stretch::Kind::Polyline ? 1
+                                                                : 2,
+                           it.left, it.top, it.right, it.bottom, part->pens[static_cast<std::size_t>(it.pen)],
+                           it.fill >= 0 ? part->fills[static_cast<std::size_t>(it.fill)] : Fill{},
+                           target.size()))
+                continue;
+            switch (it.kind) {
+            case Stretch::Kind::Line:
+                canvas.Line(pts[0], pts[1]);
+                break;
+            case Stretch::Kind::Polyline:
+                canvas.Polyline({pts, it.count});
+                break;
+            case Stretch::Kind::Polygon:
+                canvas.Polygon({pts, it.count});
+                break;
+            case Stretch::Kind::Ellipse:
+                canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
+                break;
+            case Stretch::Kind::Text: {
+                if (it.font != font && it.font >= 0)
+                    canvas.SetFont(part->fonts[static_cast<std::size_t>(font = it.font)]);
+                const Stretch::Label& label = part->labels[it.count];
+                const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
+                if (!label.layout)
+                    canvas.Text(pts[0], utf8);
+                else if (label.layout->atlas &&
+                         canvas.BlitText(pts[0], *label.layout, clip.top(), clip.bottom() + 1, clip.left(),
+                                         clip.right() + 1))
+                    ;         // blended from the glyph masks laid out with it: any thread may read them
+                else if (own) // the thread that laid it out
+                    canvas.TextLayout(pts[0], label.layout->TextIn(canvas.CurrentQFont(), utf8));
+                else
+                    canvas.TextLayout(pts[0], texts->CopyOf(textsGeneration_, label.layout->id,
+                                                            canvas.CurrentQFont(), utf8));
+                break;
+            }
+            case Stretch::Kind::Image:
+            case Stretch::Kind::ImagePart: {
+                const Stretch::Picture& pic = part->pictures[it.count];
+                if (pic.part)
+                    canvas.ImagePart(*pic.image, pic.source, pts[0], pts[1]);
+                else
+                    canvas.Image(*pic.image, pts[0], pts[1]);
+                break;
+            }
+            }
         }
-        const Stretch::Item& it = part->items[i];
-        if (it.pen != pen && it.pen >= 0) canvas.SetPen(part->pens[static_cast<std::size_t>(pen = it.pen)]);
-        if (it.fill != fill && it.fill >= 0)
-            canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
-        const CanvasPoint* pts = part->points.data() + it.first;
-        if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
-            WholeWhenCut(*part, i) &&
-            PaintWhole(canvas, t_, pts, it.count,
-                       it.kind == Stretch::Kind::Line       ? 0
-                       : it.kind == Stretch::Kind::Polyline ? 1
-                                                            : 2,
-                       it.left, it.top, it.right, it.bottom, part->pens[static_cast<std::size_t>(it.pen)],
-                       it.fill >= 0 ? part->fills[static_cast<std::size_t>(it.fill)] : Fill{}, target.size()))
-            continue;
-        switch (it.kind) {
-        case Stretch::Kind::Line:
-            canvas.Line(pts[0], pts[1]);
-            break;
-        case Stretch::Kind::Polyline:
-            canvas.Polyline({pts, it.count});
-            break;
-        case Stretch::Kind::Polygon:
-            canvas.Polygon({pts, it.count});
-            break;
-        case Stretch::Kind::Ellipse:
-            canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
-            break;
-        case Stretch::Kind::Text: {
-            if (it.font != font && it.font >= 0)
-                canvas.SetFont(part->fonts[static_cast<std::size_t>(font = it.font)]);
-            const Stretch::Label& label = part->labels[it.count];
-            const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
-            if (!label.layout)
-                canvas.Text(pts[0], utf8);
-            else if (label.layout->atlas && canvas.BlitText(pts[0], *label.layout, clip.top(),
-                                                            clip.bottom() + 1, clip.left(), clip.right() + 1))
-                ;         // blended from the glyph masks laid out with it: any thread may read them
-            else if (own) // the thread that laid it out
-                canvas.TextLayout(pts[0], label.layout->TextIn(canvas.CurrentQFont(), utf8));
-            else
-                canvas.TextLayout(
-                    pts[0], texts->CopyOf(textsGeneration_, label.layout->id, canvas.CurrentQFont(), utf8));
-            break;
-        }
-        case Stretch::Kind::Image:
-        case Stretch::Kind::ImagePart: {
-            const Stretch::Picture& pic = part->pictures[it.count];
-            if (pic.part)
-                canvas.ImagePart(*pic.image, pic.source, pts[0], pts[1]);
-            else
-                canvas.Image(*pic.image, pts[0], pts[1]);
-            break;
-        }
-        }
-    }
 }
 
 namespace {
@@ -705,29 +710,47 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
     const int length = columns ? w : h;
     // The band of each pixel along the cut side.
     std::vector<int> bandOf(static_cast<std::size_t>(std::max(length, 1)));
+    // Slices of the stretches, each sorted into the bands by a thread of its own.
+    constexpr std::uint32_t kSlice = 16384;
+    slices_.clear();
+    for (std::size_t k = 0; k < used_; ++k) {
+        const auto n = static_cast<std::uint32_t>(stretches_[k]->items.size());
+        for (std::uint32_t b = 0; b < n; b += kSlice)
+            slices_.push_back({static_cast<std::uint32_t>(k), b, std::min(n, b + kSlice)});
+    }
+    if (lists_.size() < slices_.size()) lists_.resize(slices_.size());
+    std::vector<std::size_t> crossings(slices_.size());
     // The items of each band; returns how many lines of a narrow wide pen cross a band's edge.
     auto assign = [&] {
         bands = static_cast<int>(cuts.size()) - 1;
         for (int b = 0; b < bands; ++b)
             for (int x = cuts[static_cast<std::size_t>(b)]; x < cuts[static_cast<std::size_t>(b) + 1]; ++x)
                 bandOf[static_cast<std::size_t>(x)] = b;
-        lists_.resize(static_cast<std::size_t>(bands));
-        for (auto& l : lists_) l.clear();
-        std::size_t crossing = 0;
-        for (std::size_t k = 0; k < used_; ++k) {
-            const Stretch& part = *stretches_[k];
-            for (std::uint32_t i = 0; i < part.items.size(); ++i) {
+        auto sort = [&](int task, int) {
+            const auto s = static_cast<std::size_t>(task);
+            auto& lists = lists_[s];
+            lists.resize(static_cast<std::size_t>(bands));
+            for (auto& l : lists) l.clear();
+            std::size_t crossing = 0;
+            const Stretch& part = *stretches_[slices_[s].stretch];
+            for (std::uint32_t i = slices_[s].begin; i < slices_[s].end; ++i) {
                 const Stretch::Item& it = part.items[i];
                 if (!inPicture(it)) continue;
                 const float lo = columns ? it.left : it.top, hi = columns ? it.right : it.bottom;
                 const int b0 = lo >= 0 ? bandOf[static_cast<std::size_t>(lo)] : 0;
                 const int b1 =
                     hi < static_cast<float>(length) ? bandOf[static_cast<std::size_t>(hi)] : bands - 1;
-                for (int b = b0; b <= b1; ++b)
-                    lists_[static_cast<std::size_t>(b)].emplace_back(static_cast<std::uint32_t>(k), i);
+                for (int b = b0; b <= b1; ++b) lists[static_cast<std::size_t>(b)].push_back(i);
                 if (b1 > b0 && WholeWhenCut(part, i)) ++crossing;
             }
-        }
+            crossings[s] = crossing;
+        };
+        if (slices_.size() > 1)
+            pool.Run(static_cast<int>(slices_.size()), sort);
+        else if (!slices_.empty())
+            sort(0, 0);
+        std::size_t crossing = 0;
+        for (const std::size_t c : crossings) crossing += c;
         return crossing;
     };
     // Each such line costs a band a picture of its own: where there are many (the profile's fast

@@ -78,8 +78,13 @@ class BandedCanvas : public Canvas {
     DeviceTransform t_;
     std::vector<std::unique_ptr<Stretch>> stretches_; // stretches_[0..used_) hold the picture, in order
     std::size_t used_ = 0;
-    // The items of each band as (part, item), kept for their memory.
-    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> lists_;
+    // The items are sorted into bands a slice of a stretch at a time, side by side: each slice keeps
+    // the numbers of its items in each band (lists_[slice][band]), kept for their memory.
+    struct Slice {
+        std::uint32_t stretch = 0, begin = 0, end = 0;
+    };
+    std::vector<Slice> slices_;
+    std::vector<std::vector<std::vector<std::uint32_t>>> lists_;
     QImage* target_ = nullptr;
     TextLayoutCache* targetTexts_ = nullptr;
     std::uint64_t textsGeneration_ = 0;

@@ -386,7 +386,8 @@ void QPainterCanvas::ApplyPenForLines() {
         int like = -1;
         for (std::size_t i = 0; i < pens_.size() && like < 0; ++i) {
             const Pen& k = pens_[i].pen;
-            if (k.width == pen_.width && k.style == pen_.style && k.invert == pen_.invert) like = static_cast<int>(i);
+            if (k.width == pen_.width && k.style == pen_.style && k.invert == pen_.invert)
+                like = static_cast<int>(i);
         }
         QPen p = like >= 0 ? pens_[static_cast<std::size_t>(like)].qpen : NewQPen(pen_, t_.penScale);
         if (like >= 0) p.setColor(ToQColor(pen_.colour));

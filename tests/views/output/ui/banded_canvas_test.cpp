@@ -220,8 +220,9 @@ class BandedCanvasTest : public QObject {
         for (int r = 1; r <= n; ++r)
             for (int c = 1; c <= n; ++c)
                 g.gridheight[static_cast<std::size_t>(r) * (n + 1) + c] =
-                    (r * 7 + c * 3) % 97 == 0 ? layers::kEmptyNode
-                                              : static_cast<float>(500 + 80 * std::sin(r * 0.11) * std::cos(c * 0.13));
+                    (r * 7 + c * 3) % 97 == 0
+                        ? layers::kEmptyNode
+                        : static_cast<float>(500 + 80 * std::sin(r * 0.11) * std::cos(c * 0.13));
         g.ranges.gggmin = g.ranges.gmin = g.ranges.ggmin = 420;
         g.ranges.gggmax = g.ranges.gmax = g.ranges.ggmax = 580;
         g.gridstoplast = 2;
@@ -239,10 +240,11 @@ class BandedCanvasTest : public QObject {
                 opt.form = form;
                 opt.edges = edges;
                 opt.colouring = 3;
-                for (const Pose& pose : {Pose{0, 0, 1}, Pose{37, 25, 0.12}, Pose{200, 60, 3}, Pose{311, -40, 0.6}}) {
+                for (const Pose& pose :
+                     {Pose{0, 0, 1}, Pose{37, 25, 0.12}, Pose{200, 60, 3}, Pose{311, -40, 0.6}}) {
                     const double zoom = fitted * pose.zoom;
-                    const layers::GridOutput window = {nullptr, layers::GridTarget::Window, 15, 15, kWidth * 15,
-                                                       kHeight * 15};
+                    const layers::GridOutput window = {
+                        nullptr, layers::GridTarget::Window, 15, 15, kWidth * 15, kHeight * 15};
                     const std::string at = "form " + std::to_string(form) + (edges ? " with edges" : "") +
                                            ", rotation " + std::to_string(pose.obrat) + ", zoom x" +
                                            std::to_string(pose.zoom);
@@ -258,9 +260,9 @@ class BandedCanvasTest : public QObject {
                         },
                         0, &inked);
                     QVERIFY2(inked > 5000, ("grid in the plan, " + at + ": almost nothing drawn").c_str());
-                    const auto profile = layers::ProfileGridProjection(zoom, pose.obrat, pose.tilt, 0, 0, half,
-                                                                       500, half, kWidth * 15 / 2.0,
-                                                                       kHeight * 15 / 2.0);
+                    const auto profile =
+                        layers::ProfileGridProjection(zoom, pose.obrat, pose.tilt, 0, 0, half, 500, half,
+                                                      kWidth * 15 / 2.0, kHeight * 15 / 2.0);
                     Check(
                         "grid in the profile, " + at,
                         [&](Canvas& c) {
