@@ -15,15 +15,6 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kPdfGrey{77, 77, 77}; // "0.30 0.30 0.30" in the PDF's two-decimal colours
 constexpr Rgb kSvgColumnGrey{10, 10, 10};
 
-// Nearest whole number, halves to the even neighbour, for magnitudes below 2^51: adding and taking
-// away 1.5 x 2^52 leaves no fraction bits, and the default rounding of the floating-point unit breaks
-// ties to even. The same result as std::nearbyint without its library call, which the drawing makes
-// several times for every segment.
-double Nearest(double v) {
-    constexpr double kShift = 6755399441055744.0;
-    return (v + kShift) - kShift;
-}
-
 bool InGuard(CanvasPoint p) {
     return std::fabs(p.x) <= kGridGuard && std::fabs(p.y) <= kGridGuard;
 }
@@ -73,7 +64,7 @@ Rgb TargetColour(const GridOutput& o, const GridColour& c) {
 CanvasPoint Place(const GridOutput& o, CanvasPoint p) {
     if (o.kind != GridTarget::Window) return p;
     const double tx = o.tppx > 0 ? o.tppx : 1, ty = o.tppy > 0 ? o.tppy : 1;
-    return {Nearest(p.x / tx) * tx, Nearest(p.y / ty) * ty}; // within the guard, far below 2^51
+    return {NearestWhole(p.x / tx) * tx, NearestWhole(p.y / ty) * ty};
 }
 
 void LineOn(const GridOutput& o, const Pen& pen, CanvasPoint a, CanvasPoint b) {
@@ -440,7 +431,7 @@ GridColour BaseColour(std::uint32_t packed) {
 }
 
 Rgb RoundedColour(const GridColour& c) {
-    auto ch = [](double v) { return static_cast<int>(Nearest(v >= 0 ? std::min(v, 255.0) : 0.0)); };
+    auto ch = [](double v) { return static_cast<int>(NearestWhole(v >= 0 ? std::min(v, 255.0) : 0.0)); };
     return {ch(c.r), ch(c.g), ch(c.b)};
 }
 

@@ -5,6 +5,7 @@
 // views use screen twips); each target maps them to its device with a DeviceTransform
 // (views/output/page_mapping.h), so one draw loop serves every target.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -31,6 +32,17 @@ struct CanvasPoint {
     double x = 0, y = 0;
     bool operator==(const CanvasPoint&) const = default;
 };
+
+// The nearest whole number, halves to the even neighbour: std::nearbyint in the default rounding
+// mode, without the library call that saves and restores the floating-point environment (the window
+// snaps every point of every repaint to whole pixels). Adding and taking away 2^52 leaves a whole
+// number rounded by the processor's own rounding.
+inline double NearestWhole(double v) {
+    constexpr double k = 4503599627370496.0; // 2^52: from here on every double is whole
+    const double a = std::fabs(v);
+    if (!(a < k)) return v; // whole already, or not a number
+    return std::copysign((a + k) - k, v);
+}
 
 // Line styles by their drawing-style numbers: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
 // 5 no line, 6 solid inside the frame (drawn as solid).

@@ -29,16 +29,6 @@ EndWalls Walls(const Shot& s, int end) {
     return {s.wallax2, s.wallaz2, s.wallbx2, s.wallbz2, s.wallcx2, s.wallcz2, s.walldx2, s.walldz2};
 }
 
-// std::nearbyint in the default rounding mode (half to even), without the library call that saves
-// and restores the floating-point environment; every wall point of every repaint is snapped.
-// Adding and taking away 2^52 leaves a whole number rounded by the processor's own rounding.
-inline double NearestWhole(double v) {
-    constexpr double k = 4503599627370496.0; // 2^52: from here on every double is whole
-    const double a = std::fabs(v);
-    if (!(a < k)) return v; // whole already, or not a number
-    return std::copysign((a + k) - k, v);
-}
-
 // p1 + 0.7 (p0 - p1), in whole pixels on the window.
 CanvasPoint PullBack(const PlanMapper& m, CanvasPoint p1, CanvasPoint p0) {
     const CanvasPoint p{p1.x + 0.7 * (p0.x - p1.x), p1.y + 0.7 * (p0.y - p1.y)};
@@ -46,12 +36,6 @@ CanvasPoint PullBack(const PlanMapper& m, CanvasPoint p1, CanvasPoint p0) {
 }
 
 } // namespace
-
-CanvasPoint PlanMapper::Snap(CanvasPoint p) const {
-    if (!snap) return p;
-    const double tx = tppx > 0 ? tppx : 1, ty = tppy > 0 ? tppy : 1;
-    return {NearestWhole(p.x / tx) * tx, NearestWhole(p.y / ty) * ty};
-}
 
 CanvasPoint PlanMapper::Map(int obj, double x, double z) const {
     const double u = x + OffsetOf(scene->offsets.x, obj) - scene->centrex;

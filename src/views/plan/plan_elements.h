@@ -36,7 +36,12 @@ struct PlanMapper {
     CanvasPoint Project(int obj, double x, double y, double z) const;
     double Distance(int obj, double x, double y, double z) const;
     CanvasPoint Map(PlanPoint p) const { return Snap(proj.ToTwips(p.u, p.v)); }
-    CanvasPoint Snap(CanvasPoint p) const;
+    // Kept here, inline: every wall point of every repaint is snapped.
+    CanvasPoint Snap(CanvasPoint p) const {
+        if (!snap) return p;
+        const double tx = tppx > 0 ? tppx : 1, ty = tppy > 0 ? tppy : 1;
+        return {NearestWhole(p.x / tx) * tx, NearestWhole(p.y / ty) * ty};
+    }
 };
 
 // Passage of one shot: polygons in painting order (join polygons or the plain outline, then the end

@@ -545,6 +545,10 @@ bool PaintWhole(QPainterCanvas& canvas, const DeviceTransform& t, const CanvasPo
 
 } // namespace
 
+namespace {
+constexpr std::size_t kItemsAhead = 16;
+} // namespace
+
 void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to, bool columns,
                              TextLayoutCache* texts, bool own, bool whole) const {
     // A picture of its own over the same pixels: each band's painter is a painter of its own device.
@@ -559,8 +563,18 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
     int pen = -1, fill = -1, font = -1;
     std::uint32_t at = std::numeric_limits<std::uint32_t>::max();
     const Stretch* part = nullptr;
-    for (std::size_t s = 0; s < slices_.size(); ++s)
-        for (const std::uint32_t i : lists_[s][band]) {
+    for (std::size_t s = 0; s < slices_.size(); ++s) {
+        const std::vector<std::uint32_t>& list = lists_[s][band];
+        const Stretch& slicePart = *stretches_[slices_[s].stretch];
+        for (std::size_t j = 0; j < list.size(); ++j) {
+            // A band takes a thin share of the items, each on a cache line of its own: the next
+            // ones are asked for ahead, and the layouts of labels a little later.
+            if (j + kItemsAhead < list.size()) __builtin_prefetch(&slicePart.items[list[j + kItemsAhead]]);
+            if (j + kItemsAhead / 2 < list.size()) {
+                const Stretch::Item& soon = slicePart.items[list[j + kItemsAhead / 2]];
+                if (soon.kind == Stretch::Kind::Text) __builtin_prefetch(slicePart.labels[soon.count].layout);
+            }
+            const std::uint32_t i = list[j];
             const std::uint32_t k = slices_[s].stretch;
             if (k != at) {
                 // Each part numbers its styles apart.
@@ -626,6 +640,7 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
             }
             }
         }
+    }
 }
 
 namespace {
