@@ -46,21 +46,21 @@ void Rasterise(const Target& t, int x1, int y1, int x2, int y2) {
     const int minY = std::min(y1, y2), maxY = std::max(y1, y2);
     if (maxX < t.left || minX > t.right || maxY < t.top || minY > t.bottom) return;
     const bool whole = minX >= t.left && maxX <= t.right && minY >= t.top && maxY <= t.bottom;
-    const int dx = x2 - x1, dy = y2 - y1;
-    const bool xMajor = std::abs(dx) >= std::abs(dy);
-    if (xMajor ? dx < 0 : dy < 0) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    // Along the major axis from a, n steps; across it from b, d in all.
-    const int a = xMajor ? x1 : y1, b = xMajor ? y1 : x1;
-    const int n = xMajor ? std::abs(dx) : std::abs(dy);
-    const int d = xMajor ? y2 - y1 : x2 - x1;
-    std::uint32_t* const bits = t.bits;
+    // Along the major axis from a, n steps; across it from b, d in all. The directions come at random,
+    // so they are chosen by selection rather than by branches the processor would mispredict.
+    const int xSpan = maxX - minX, ySpan = maxY - minY;
+    const bool xMajor = xSpan >= ySpan;
+    const int a1 = xMajor ? x1 : y1, a2 = xMajor ? x2 : y2, b1 = xMajor ? y1 : x1, b2 = xMajor ? y2 : x2;
+    const bool flip = a2 < a1;
+    const int a = flip ? a2 : a1, b = flip ? b2 : b1;
+    const int d = flip ? b1 - b2 : b2 - b1;
+    const int n = xMajor ? xSpan : ySpan;
     const qsizetype stride = t.stride;
+    const qsizetype along = xMajor ? 1 : stride, aside = xMajor ? stride : 1;
     const std::uint32_t pixel = t.pixel;
+    std::uint32_t* const start = t.bits + a * along;
     if (n == 0) { // a point, within the clip since its box meets it
-        bits[y1 * stride + x1] = pixel;
+        start[b * aside] = pixel;
         return;
     }
     // |d| <= n <= kCoordinateLimit: the slope fits an int, as in the engine. The sum goes a step past
@@ -68,17 +68,8 @@ void Rasterise(const Target& t, int x1, int y1, int x2, int y2) {
     const int slope = d * 65536 / n;
     std::int64_t across = static_cast<std::int64_t>(b) * 65536 + (slope > 0 ? slope - (slope >> 1) : 0);
     if (whole) {
-        if (xMajor) {
-            if (slope == 0) {
-                std::fill_n(bits + y1 * stride + a, n + 1, pixel);
-                return;
-            }
-            std::uint32_t* p = bits + a;
-            for (int k = 0; k <= n; ++k, ++p, across += slope) p[(across >> 16) * stride] = pixel;
-        } else {
-            std::uint32_t* row = bits + a * stride;
-            for (int k = 0; k <= n; ++k, row += stride, across += slope) row[across >> 16] = pixel;
-        }
+        std::uint32_t* p = start;
+        for (int k = 0; k <= n; ++k, p += along, across += slope) p[(across >> 16) * aside] = pixel;
         return;
     }
     // Cut by the clip: only the steps within it along the major axis, each pixel tested across.
@@ -88,11 +79,7 @@ void Rasterise(const Target& t, int x1, int y1, int x2, int y2) {
     across += static_cast<std::int64_t>(slope) * k0;
     for (int k = k0; k <= k1; ++k, across += slope) {
         const int m = static_cast<int>(across >> 16);
-        if (m < minorLo || m > minorHi) continue;
-        if (xMajor)
-            bits[m * stride + a + k] = pixel;
-        else
-            bits[(a + k) * stride + m] = pixel;
+        if (m >= minorLo && m <= minorHi) start[k * along + m * aside] = pixel;
     }
 }
 
