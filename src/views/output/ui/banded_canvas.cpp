@@ -391,47 +391,84 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         }
         return;
     }
-    // The labels in the order they were drawn: a repaint meets them in the order of the last one.
-    // Labels never laid out before (all of them in a window's first picture) are laid out afterwards,
-    // side by side on the drawing threads, and kept here.
+    // The labels by their place in the order they were drawn: a repaint meets most of them where the
+    // last one did; the others are found by their text (the profile's nearest-first order changes
+    // with every turn). Stretch by stretch, side by side. Labels never laid out before (all of them
+    // in a window's first picture) are laid out afterwards, side by side too, and kept here.
     struct Font_ {
         Font spec;
         QFont font;
         TextLayoutCache::Texts* table;
     };
     std::vector<Font_> fonts;
+    // Each stretch's fonts among `fonts`, and where its labels begin in the pass.
+    std::vector<std::vector<std::size_t>> fontOf(used_);
+    std::vector<std::size_t> firstPlace(used_ + 1, 0);
+    for (std::size_t k = 0; k < used_; ++k) {
+        const Stretch& part = *stretches_[k];
+        firstPlace[k + 1] = firstPlace[k] + part.labels.size();
+        if (part.labels.empty()) continue;
+        for (const Font& f : part.fonts) {
+            std::size_t n = 0;
+            while (n < fonts.size() && !(fonts[n].spec == f)) ++n;
+            if (n == fonts.size()) {
+                QFont q = ToQFont(f);
+                TextLayoutCache::Texts* table = &texts->ForFont(q.key());
+                fonts.push_back({f, std::move(q), table});
+            }
+            fontOf[k].push_back(n);
+        }
+    }
+    // A label drawn before any font was set is drawn in the default font.
+    std::size_t defaultFont = fonts.size();
+    auto fontIndex = [&](std::size_t k, std::int32_t font) {
+        if (font >= 0) return fontOf[k][static_cast<std::size_t>(font)];
+        return defaultFont;
+    };
+    for (std::size_t k = 0; k < used_ && defaultFont == fonts.size(); ++k)
+        for (const Stretch::Item& it : stretches_[k]->items)
+            if (it.kind == Stretch::Kind::Text && it.font < 0) {
+                QFont q = ToQFont(Font{});
+                TextLayoutCache::Texts* table = &texts->ForFont(q.key());
+                fonts.push_back({Font{}, std::move(q), table});
+                break;
+            }
     struct New {
         Stretch* part;
         Stretch::Item* item;
         std::size_t font;
+        std::size_t place;
     };
-    std::vector<New> unknown;
-    texts->BeginPass();
-    std::size_t current = 0;
-    for (std::size_t k = 0; k < used_; ++k) {
+    std::vector<std::vector<New>> unknownOf(used_);
+    texts->BeginPass(firstPlace[used_]);
+    auto lookUp = [&](std::size_t k) {
         Stretch& part = *stretches_[k];
-        if (part.labels.empty()) continue;
+        std::size_t place = firstPlace[k];
         for (Stretch::Item& it : part.items) {
             if (it.kind != Stretch::Kind::Text) continue;
-            const Font f = it.font >= 0 ? part.fonts[static_cast<std::size_t>(it.font)] : Font{};
-            if (fonts.empty() || !(fonts[current].spec == f)) {
-                current = 0;
-                while (current < fonts.size() && !(fonts[current].spec == f)) ++current;
-                if (current == fonts.size()) {
-                    QFont q = ToQFont(f);
-                    TextLayoutCache::Texts* table = &texts->ForFont(q.key());
-                    fonts.push_back({f, std::move(q), table});
-                }
-            }
+            const std::size_t font = fontIndex(k, it.font);
+            const TextLayoutCache::Texts& table = *fonts[font].table;
             Stretch::Label& label = part.labels[it.count];
-            label.layout = texts->Lookup(*fonts[current].table,
-                                         std::string_view(part.text).substr(label.offset, label.length));
+            const std::string_view text = std::string_view(part.text).substr(label.offset, label.length);
+            label.layout = texts->Recall(place, table, text);
+            if (!label.layout) {
+                label.layout = TextLayoutCache::Find(table, text);
+                if (label.layout) texts->Note(place, table, text, *label.layout);
+            }
             if (label.layout)
                 part.LaidTextBox(it, *label.layout);
             else
-                unknown.push_back({&part, &it, current});
+                unknownOf[k].push_back({&part, &it, font, place});
+            ++place;
         }
-    }
+    };
+    DrawThreads& pool = DrawThreads::Get();
+    if (firstPlace[used_] < 4096 || used_ < 2 || pool.Workers() <= 1)
+        for (std::size_t k = 0; k < used_; ++k) lookUp(k);
+    else
+        pool.Run(static_cast<int>(used_), [&](int k, int) { lookUp(static_cast<std::size_t>(k)); });
+    std::vector<New> unknown;
+    for (const auto& u : unknownOf) unknown.insert(unknown.end(), u.begin(), u.end());
     if (unknown.empty()) return;
     // Each new text once: the first label of it lays it out, the others find it.
     std::vector<std::size_t> first;
@@ -456,7 +493,6 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
                                        std::string_view(u.part->text).substr(label.offset, label.length));
         }
     };
-    DrawThreads& pool = DrawThreads::Get();
     if (first.size() < 256 || pool.Workers() <= 1) {
         layOut(0, first.size());
     } else {
@@ -474,8 +510,9 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     }
     for (const New& u : unknown) {
         Stretch::Label& label = u.part->labels[u.item->count];
-        label.layout = &texts->Get(*fonts[u.font].table, fonts[u.font].font,
-                                   std::string_view(u.part->text).substr(label.offset, label.length));
+        const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
+        label.layout = TextLayoutCache::Find(*fonts[u.font].table, text); // kept just above
+        texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
         u.part->LaidTextBox(*u.item, *label.layout);
     }
 }
@@ -568,11 +605,20 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
         const Stretch& slicePart = *stretches_[slices_[s].stretch];
         for (std::size_t j = 0; j < list.size(); ++j) {
             // A band takes a thin share of the items, each on a cache line of its own: the next
-            // ones are asked for ahead, and the layouts of labels a little later.
+            // ones are asked for ahead, the layouts of labels a little later, and their glyphs later
+            // still.
             if (j + kItemsAhead < list.size()) __builtin_prefetch(&slicePart.items[list[j + kItemsAhead]]);
             if (j + kItemsAhead / 2 < list.size()) {
                 const Stretch::Item& soon = slicePart.items[list[j + kItemsAhead / 2]];
                 if (soon.kind == Stretch::Kind::Text) __builtin_prefetch(slicePart.labels[soon.count].layout);
+            }
+            if (j + kItemsAhead / 4 < list.size()) {
+                const Stretch::Item& next = slicePart.items[list[j + kItemsAhead / 4]];
+                if (next.kind == Stretch::Kind::Text)
+                    if (const TextLayoutCache::Layout* l = slicePart.labels[next.count].layout) {
+                        __builtin_prefetch(l->glyphs.data());
+                        __builtin_prefetch(l->places.data());
+                    }
             }
             const std::uint32_t i = list[j];
             const std::uint32_t k = slices_[s].stretch;

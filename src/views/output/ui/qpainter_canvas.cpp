@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "views/output/ui/label_glyphs.h"
+#include "views/output/ui/line_raster.h"
 
 namespace vl {
 
@@ -224,10 +225,46 @@ QPainterCanvas::~QPainterCanvas() {
 
 void QPainterCanvas::Flush() {
     if (lines_.empty()) return;
-    ApplyPenForLines();
-    painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    // A batch in a one-pixel solid pen on a window's picture is drawn straight onto its pixels, as
+    // the painter would draw it; what that cannot draw exactly is left to the painter. The lines of
+    // a batch are of one opaque colour: in whatever order they are drawn, the pixels are the same.
+    const std::vector<QLineF>* painted = &lines_;
+    if (pen_.style == LineStyle::Solid && !pen_.invert && pen_.width <= 1 && t_.penScale <= 1 &&
+        ThinLinesOnPicture()) {
+        linesLeft_.clear();
+        DrawThinLines(*static_cast<QImage*>(painter_.device()), linesClip_, ToQColor(pen_.colour).rgb(),
+                      lines_, linesLeft_);
+        painted = &linesLeft_;
+    }
+    if (!painted->empty()) {
+        ApplyPenForLines();
+        painter_.drawLines(painted->data(), static_cast<int>(painted->size()));
+    }
     lines_.clear();
     ++batch_; // what comes next may paint over these lines: the edge table forgets them
+}
+
+bool QPainterCanvas::ThinLinesOnPicture() {
+    // The painter's state is looked at once: only painter() hands it out for changes.
+    if (linesReady_ < 0) {
+        QPaintDevice* device = painter_.device();
+        linesReady_ = device && device->devType() == QInternal::Image &&
+                      painter_.deviceTransform().isIdentity() && painter_.opacity() == 1.0 &&
+                      !painter_.testRenderHint(QPainter::Antialiasing) && ThinLinesExact();
+        if (linesReady_) {
+            const QRect picture = static_cast<QImage*>(device)->rect();
+            linesClip_ = picture;
+            if (painter_.hasClipping()) {
+                // A band's clip is one rectangle; any other clip is left to the painter.
+                const QRegion clip = painter_.clipRegion();
+                if (clip.rectCount() == 1)
+                    linesClip_ = clip.boundingRect() & picture;
+                else
+                    linesReady_ = 0;
+            }
+        }
+    }
+    return linesReady_ == 1;
 }
 
 namespace {
@@ -314,6 +351,7 @@ constexpr int kTextPen = -2;
 
 void QPainterCanvas::ForgetPainterState() {
     blitReady_ = -1;
+    linesReady_ = -1;
     painterPen_ = -1;
     painterBrush_ = -1;
     painterComposition_ = -1;

@@ -62,6 +62,31 @@ class TextLayoutCache {
     Texts& ForFont(const QString& fontKey) { return byFont_[fontKey]; }
     // A new pass over the labels (one canvas's painting) begins.
     void BeginPass() { cursor_ = 0; }
+    // The same for a pass whose labels are looked up by their place in it (0, 1, ...), side by side:
+    // Recall and Find only read, so that several threads may call them at once, and Note only writes
+    // the place it is given.
+    void BeginPass(std::size_t labels) {
+        cursor_ = labels;
+        if (seen_.size() < labels) seen_.resize(labels);
+    }
+    // The layout the label at `place` had in the last pass when it is the same text in the same table.
+    const Layout* Recall(std::size_t place, const Texts& texts, std::string_view utf8) const {
+        if (place >= seen_.size()) return nullptr;
+        const Seen& last = seen_[place];
+        return last.font == &texts && last.text == utf8 ? last.layout : nullptr;
+    }
+    // The layout of `utf8` in `texts`, or null when it was never laid out.
+    static const Layout* Find(const Texts& texts, std::string_view utf8) {
+        const auto it = texts.find(utf8);
+        return it == texts.end() ? nullptr : &it->second;
+    }
+    // Notes what the label at `place` of this pass is (a place below the pass's size).
+    void Note(std::size_t place, const Texts& texts, std::string_view utf8, const Layout& layout) {
+        Seen& slot = seen_[place];
+        slot.font = &texts;
+        slot.text.assign(utf8);
+        slot.layout = &layout;
+    }
     const Layout& Get(Texts& texts, const QFont& font, std::string_view utf8);
     // As Get, but null (and nothing laid out) when `utf8` was never laid out in `texts`.
     const Layout* Lookup(Texts& texts, std::string_view utf8);
@@ -197,6 +222,11 @@ class QPainterCanvas : public Canvas {
     bool qtStateValid_ = false;
     bool fontValid_ = false;
     int blitReady_ = -1; // whether labels may be blitted onto the painter's picture; -1 unknown
+    // Whether thin lines may be drawn straight onto the painter's picture, within linesClip_; -1 unknown.
+    int linesReady_ = -1;
+    QRect linesClip_;
+    std::vector<QLineF> linesLeft_; // of a batch, those the painter draws
+    bool ThinLinesOnPicture();
     QPolygonF scratch_;
     QFontMetricsF metrics_{QFont()};
     TextLayoutCache* texts_ = nullptr;
