@@ -6,10 +6,12 @@
 // parameter here, not a second copy.
 
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "core/model/ties.h"
 #include "state/colour.h"
 #include "views/output/canvas.h"
 #include "views/plan/plan_view.h"
@@ -20,7 +22,6 @@ struct Workspace;
 struct GraphicSettings;
 struct SurveyObject;
 struct ShotStyle;
-struct TieEntry;
 
 // Maps points of an object's own frame (east X, north Z) to screen twips, optionally snapped to
 // whole pixels (halves to even) as the window draws them.
@@ -44,6 +45,28 @@ struct PlanMapper {
     }
 };
 
+// Polygons one after another in one array: a view's walk keeps one and fills it shot after shot,
+// so that a repaint makes no allocation per face.
+struct PassagePolygons {
+    std::vector<CanvasPoint> points;
+    std::vector<std::size_t> ends; // where each polygon's points end
+    std::vector<TieEntry> ties;    // room for a shot's tie list
+    void clear() {
+        points.clear();
+        ends.clear();
+    }
+    std::size_t size() const { return ends.size(); }
+    bool empty() const { return ends.empty(); }
+    std::span<const CanvasPoint> operator[](std::size_t k) const {
+        const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+        return {points.data() + begin, ends[k] - begin};
+    }
+    void Add(std::initializer_list<CanvasPoint> polygon) {
+        points.insert(points.end(), polygon.begin(), polygon.end());
+        ends.push_back(points.size());
+    }
+};
+
 // Passage of one shot: polygons in painting order (join polygons or the plain outline, then the end
 // section).
 struct PassageDrawing {
@@ -55,8 +78,8 @@ struct PassageDrawing {
 // with its own to-end and has the higher index; a stale index beyond the shot count is skipped.
 PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const PlanScene& scene,
                             std::vector<PassageJoin>& joins);
-PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
-                            const ShotStyle& style, const PlanMapper& m);
+PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in,
+                            std::span<const PassageJoin> joins, const ShotStyle& style, const PlanMapper& m);
 // Both steps, for one shot.
 PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
                             const ShotStyle& style, const PlanMapper& m);
@@ -68,12 +91,13 @@ void SetPassagePen(Canvas& c, const GraphicSettings& gs, Colour modelcolour, dou
 struct Segment {
     CanvasPoint a, b;
 };
-std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
-                                     const PlanMapper& m);
+std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from,
+                                     CanvasPoint to, const PlanMapper& m);
 // The same rule for any tie list and any frame: `ties` is the shot's tie list (or a view's copy of
 // it) and `otherEnd(shot, end)` places an end ('1' or '2') of another shot of the object.
-std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
-                                     CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd);
+std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount,
+                                     CanvasPoint from, CanvasPoint to,
+                                     const std::function<CanvasPoint(int, char)>& otherEnd);
 
 // Hall k (its place in the object's room record) as a closed polygon (first point repeated) and its
 // colour by the passage-model colouring mode; empty when the hall has fewer than 3 usable points.
@@ -81,16 +105,16 @@ struct HallDrawing {
     std::vector<CanvasPoint> points;
     Colour colour = 0;
 };
-HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj, int k, const PlanScene& scene,
-                      const PlanMapper& m);
+HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj, int k,
+                      const PlanScene& scene, const PlanMapper& m);
 
 // Ruler and compass. On the window the geometry is in twips from the window's top-left corner; on
 // the page in millimetres from the page's corner, handed to the canvas through `toCanvas`.
 struct FurnitureTarget {
     bool page = false;
     std::function<CanvasPoint(CanvasPoint)> toCanvas; // identity on the window
-    double penPerMm = 0; // pen units (screen pixels) per millimetre on the page
-    double tppx = 15;    // window twips per pixel
+    double penPerMm = 0;                              // pen units (screen pixels) per millimetre on the page
+    double tppx = 15;                                 // window twips per pixel
 };
 // Millimetres the printed title of font size `size` takes at the top of the page, above the ruler.
 double PageTitleRoom(double size);

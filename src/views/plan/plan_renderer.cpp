@@ -176,6 +176,7 @@ struct ShotTarget {
     double mmPerTwip = 0; // page only
     double tppx = 15, tppy = 15;
     PageRules rules;
+    PassagePolygons passage; // the walk's room for a shot's passage
 };
 
 struct ShotContext {
@@ -199,11 +200,12 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     const GraphicSettings& gs = x.ws.graphics;
     if (!x.sw.drawrooms) return;
     if (x.variant.passage) {
-        const auto polygons = x.variant.passage(it, st, t.mapper);
+        PassagePolygons& polygons = t.passage;
+        x.variant.passage(it, st, t.mapper, polygons);
         if (polygons.empty()) return;
         t.c.BeginElement(CanvasElement::Passage);
         SetPassagePen(t.c, gs, st.modelcolour);
-        for (const auto& poly : polygons) t.c.Polygon(poly);
+        for (std::size_t k = 0; k < polygons.size(); ++k) t.c.Polygon(polygons[k]);
         t.c.SetFill({});
         return;
     }
@@ -393,12 +395,13 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
     std::optional<ShotTarget> paper;
-    if (page) paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy, rules});
+    if (page)
+        paper.emplace(ShotTarget{*page, true, {&scene, proj, false, tppx, tppy}, k, tppx, tppy, rules, {}});
 
     // The shots, in stretches that may run at once on the drawing threads, each onto a canvas of its
     // own; not while a page is drawn along, which takes them in order.
     auto drawShots = [&](Canvas& into, std::size_t begin, std::size_t end) {
-        ShotTarget win{into, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}};
+        ShotTarget win{into, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}, {}};
         Pen legPen;
         for (std::size_t i = begin; i < end; ++i) {
             const PlanItem& it = scene.items[i];

@@ -26,11 +26,12 @@ struct ShotStyle;
 // targets, page preview and ruler stay the plan's.
 struct ViewVariant {
     ViewKind kind = ViewKind::Plan;
-    bool tilted = false; // project with PlanProjection::Tilt(tilt); the scene's distance range is the caller's
-    double tilt = 0;     // degrees; fast drawing draws legs 3 pixels wide while it is above 0
-    // Polygons of a shot's passage in screen twips, through the target's mapper (null: the plan's).
-    std::function<std::vector<std::vector<CanvasPoint>>(const PlanItem&, const ShotStyle&, const PlanMapper&)>
-        passage;
+    bool tilted =
+        false;       // project with PlanProjection::Tilt(tilt); the scene's distance range is the caller's
+    double tilt = 0; // degrees; fast drawing draws legs 3 pixels wide while it is above 0
+    // Polygons of a shot's passage in screen twips, through the target's mapper, into the last
+    // argument (null: the plan's).
+    std::function<void(const PlanItem&, const ShotStyle&, const PlanMapper&, PassagePolygons&)> passage;
     // Drawn below the ruler in place of the compass (null: the compass).
     std::function<void(Canvas&, const FurnitureTarget&, double top)> indicator;
 };
@@ -86,7 +87,7 @@ struct PageRules {
     bool nameAtEachEnd = true;               // the name at each end on the fixed station (else once)
     bool linkWidthFromLeg = false;           // misclosure links as wide as the shot's leg
     bool hallOnPixels = false;               // hall corners on the window's whole pixels
-    double labelScale = 1;                   // station labels at this share of their size (extended SVG: half)
+    double labelScale = 1; // station labels at this share of their size (extended SVG: half)
     // The extended profile's wall corners as the files place them: each corner on a whole twip
     // (halves to even) as it is computed, and a join turning back (above 90 or below -90 degrees)
     // into a normally placed continuing shot measured from this shot's to-station.

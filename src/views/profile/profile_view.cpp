@@ -10,9 +10,9 @@
 #include "core/workspace.h"
 #include "state/colouring.h"
 #include "state/graphic_settings.h"
+#include "views/common/grid_fit.h"
 #include "views/layers/overlay_drawing.h"
 #include "views/layers/underlay_layer.h"
-#include "views/common/grid_fit.h"
 #include "views/plan/draw_order.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_style.h"
@@ -49,8 +49,8 @@ PlanProjection ProfileProjection(const PlanViewState& view, double tilt, double 
     return p;
 }
 
-double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double tilt, int obj, double x, double y,
-                    double z) {
+double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double tilt, int obj, double x,
+                    double y, double z) {
     PlanMapper m;
     m.scene = &scene;
     m.proj = ProfileProjection(view, tilt, 0, 0);
@@ -62,7 +62,9 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
     PlanMapper m;
     m.scene = &scene;
     m.proj = ProfileProjection(view, tilt, 0, 0);
-    const PointValue nearness = [&m](int obj, double x, double y, double z) { return -m.Distance(obj, x, y, z); };
+    const PointValue nearness = [&m](int obj, double x, double y, double z) {
+        return -m.Distance(obj, x, y, z);
+    };
 
     const std::size_t n = scene.items.size();
     std::vector<double> depth(n, 0);
@@ -137,12 +139,11 @@ bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene&
 // ---------------------------------------------------------------------------------------------
 // Passage walls
 
-std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj,
-                                                     int shot, const PlanMapper& m) {
-    std::vector<std::vector<CanvasPoint>> out;
+void ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot, const PlanMapper& m,
+                    PassagePolygons& out) {
+    out.clear();
     const Shot& s = o.shot(shot);
-    if (!(s.drawflags & 128)) return out;
-    out.reserve(8); // four faces, and four more for a join
+    if (!(s.drawflags & 128)) return;
     auto P = [&](double x, double y, double z) { return m.Map(obj, x, y, z); };
     const CanvasPoint a1 = P(s.wallax1, s.wallay1, s.wallaz1), b1 = P(s.wallbx1, s.wallby1, s.wallbz1);
     const CanvasPoint c1 = P(s.wallcx1, s.wallcy1, s.wallcz1), d1 = P(s.walldx1, s.walldy1, s.walldz1);
@@ -152,7 +153,8 @@ std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, 
     if (gs.modeljoin == 1) {
         bool shortened = false;
         const double az = text::NumericValue(s.shotazimuth);
-        for (const TieEntry& t : TieList(o, shot)) {
+        TieListInto(o, shot, out.ties);
+        for (const TieEntry& t : out.ties) {
             if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
             if (t.other < 1 || t.other > o.shotcount()) continue; // a stale tie list
             const Shot& k = o.shot(t.other);
@@ -172,17 +174,16 @@ std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, 
                 std::swap(na, nb);
                 std::swap(nc, nd);
             }
-            out.push_back({b2, nb, nc, c2});
-            out.push_back({c2, nc, na, a2});
-            out.push_back({a2, na, nd, d2});
-            out.push_back({d2, nd, nb, b2});
+            out.Add({b2, nb, nc, c2});
+            out.Add({c2, nc, na, a2});
+            out.Add({a2, na, nd, d2});
+            out.Add({d2, nd, nb, b2});
         }
     }
-    out.push_back({b1, b2, c2, c1});
-    out.push_back({a1, a2, d2, d1});
-    out.push_back({c1, c2, a2, a1});
-    out.push_back({d1, d2, b2, b1});
-    return out;
+    out.Add({b1, b2, c2, c1});
+    out.Add({a1, a2, d2, d1});
+    out.Add({c1, c2, a2, a1});
+    out.Add({d1, d2, b2, b1});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,17 +271,18 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
 // ---------------------------------------------------------------------------------------------
 // Repaint
 
-void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene, Canvas& window,
-                     Canvas* page, const PageRules& rules) {
+void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene,
+                     Canvas& window, Canvas* page, const PageRules& rules) {
     const GraphicSettings& gs = ws.graphics;
     const bool fastdrag = view.checks.hitro && view.moving != 0;
-    if (!fastdrag || gs.shotcolormode == ColouringMode::Oddaljenost) SortProfileDrawOrder(ws, view, tilt, scene);
+    if (!fastdrag || gs.shotcolormode == ColouringMode::Oddaljenost)
+        SortProfileDrawOrder(ws, view, tilt, scene);
     ViewVariant v;
     v.kind = ViewKind::Profile;
     v.tilted = true;
     v.tilt = tilt;
-    v.passage = [&ws](const PlanItem& it, const ShotStyle&, const PlanMapper& m) {
-        return ProfilePassage(ws.graphics, ws.store.object(it.record.obj), it.record.obj, it.record.index, m);
+    v.passage = [&ws](const PlanItem& it, const ShotStyle&, const PlanMapper& m, PassagePolygons& out) {
+        ProfilePassage(ws.graphics, ws.store.object(it.record.obj), it.record.obj, it.record.index, m, out);
     };
     const Rgb infra = PaintColour(gs, gs.infracolor);
     v.indicator = [&](Canvas& c, const FurnitureTarget& t, double top) {

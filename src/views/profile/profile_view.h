@@ -31,8 +31,8 @@ PlanProjection ProfileProjection(const PlanViewState& view, double tilt, double 
 // -(sin t h + cos t (sin obrat u + cos obrat (-v))) with u, v, h the point's east, south and
 // downward offsets from the rotation centre; with obrat 0 and tilt 0 it is the point's northing
 // from the centre.
-double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double tilt, int obj, double x, double y,
-                    double z);
+double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double tilt, int obj, double x,
+                    double y, double z);
 
 // Orders the scene's records by depth, farthest first: a shot at the depth of its leg's midpoint, a
 // hall at the largest depth of its usable stations. Records of equal depth keep object order, shots
@@ -53,9 +53,9 @@ bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene&
 // The passage walls of a shot as polygons through the mapper: the four side faces between its two
 // cross-sections (ring a, c, b, d) and, with joining on, four faces to each shot that continues from
 // its to-station, its own to-end first pulled back to 70 % of the shot. Empty without passage
-// dimensions.
-std::vector<std::vector<CanvasPoint>> ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj,
-                                                     int shot, const PlanMapper& m);
+// dimensions. Into `out`, which is cleared first.
+void ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot, const PlanMapper& m,
+                    PassagePolygons& out);
 
 // The view-orientation indicator below the ruler: on the window the direction dial (needle up for
 // obrat 0, turning clockwise) and the tilt half dial (needle level for tilt 0), in the indicator
@@ -67,7 +67,7 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
 // The profile's repaint onto the window canvas and, when `page` is given (printing or an export),
 // the page, by the page target's rules (the printer's by default). The draw order is sorted again for
 // the current rotation and tilt, except during a fast drag whose legs are not coloured by distance.
-void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene, Canvas& window,
-                     Canvas* page = nullptr, const PageRules& rules = {});
+void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene,
+                     Canvas& window, Canvas* page = nullptr, const PageRules& rules = {});
 
 } // namespace vl

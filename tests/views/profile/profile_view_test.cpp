@@ -77,7 +77,7 @@ TEST(ProfileProjection, FourDirectionsAndTwoTilts) {
     EXPECT_NEAR(ProfileDepth(scene, v, 0, 1, 0, 0, 5), 5, 1e-12);
     v.obrat = 90;
     m.proj = ProfileProjection(v, 0, 0, 0);
-    EXPECT_NEAR(m.Project(1, 0, 0, 5).x, 5, 1e-12);   // north on the right
+    EXPECT_NEAR(m.Project(1, 0, 0, 5).x, 5, 1e-12);                  // north on the right
     EXPECT_NEAR(ProfileDepth(scene, v, 0, 1, 10, 0, 0), -10, 1e-12); // east is near
     // Tilt 90 looks straight up; -90 straight down (north up on the screen, as the plan).
     v.obrat = 0;
@@ -87,8 +87,8 @@ TEST(ProfileProjection, FourDirectionsAndTwoTilts) {
 }
 
 TEST(ProfileRotation, BroughtIntoRangeByWholeTurns) {
-    const std::pair<double, double> cases[] = {{0, 0},     {360, 360}, {361, 1},   {720, 360}, {725, 5},
-                                               {-1, 359},  {-360, 0},  {-370, 350}, {1e6, 280}, {37.5, 37.5}};
+    const std::pair<double, double> cases[] = {{0, 0},    {360, 360}, {361, 1},    {720, 360}, {725, 5},
+                                               {-1, 359}, {-360, 0},  {-370, 350}, {1e6, 280}, {37.5, 37.5}};
     for (const auto& [in, out] : cases) EXPECT_NEAR(NormaliseRotation(in), out, 1e-6) << in;
 }
 
@@ -101,11 +101,12 @@ std::vector<DrawOrderRecord> Order(const PlanScene& s) {
 TEST(ProfileDrawOrder, FarthestFirstOnExactDepth) {
     Workspace ws;
     // Midpoints at depth 0.7, 0.4, -0.4, 5 and 2 (north of the centre, which is the fixed station).
-    AddObject(ws, "O", {{"a", "b", 0, 0, 0.7, 1, 0, 0.7},
-                        {"b", "c", 0, 0, 0.4, 1, 0, 0.4},
-                        {"c", "d", 0, 0, -0.4, 1, 0, -0.4},
-                        {"d", "e", 0, 0, 4, 0, 0, 6},
-                        {"e", "f", 0, 0, 2, 0, 0, 2}});
+    AddObject(ws, "O",
+              {{"a", "b", 0, 0, 0.7, 1, 0, 0.7},
+               {"b", "c", 0, 0, 0.4, 1, 0, 0.4},
+               {"c", "d", 0, 0, -0.4, 1, 0, -0.4},
+               {"d", "e", 0, 0, 4, 0, 0, 6},
+               {"e", "f", 0, 0, 2, 0, 0, 2}});
     PlanViewState v = View();
     PlanScene scene;
     ASSERT_TRUE(ActivateProfile(ws, v, 0, scene));
@@ -143,7 +144,8 @@ TEST(ProfileDrawOrder, FarthestFirstOnExactDepth) {
 
 TEST(ProfileDrawOrder, HallAtItsFarthestStationWithTiltedDepth) {
     Workspace ws;
-    AddObject(ws, "H", {{"a", "b", 0, 0, 1, 0, 0, 2}, {"b", "c", 0, 0, 2, 0, 0, 9}, {"c", "d", 0, 0, 9, 0, 10, 3}});
+    AddObject(ws, "H",
+              {{"a", "b", 0, 0, 1, 0, 0, 2}, {"b", "c", 0, 0, 2, 0, 0, 9}, {"c", "d", 0, 0, 9, 0, 10, 3}});
     // Hall through a (from-end of 1), c (to-end of 2) and d (to-end of 3); a station of shot 7 does
     // not exist and is left out.
     std::string rec = "\x01";
@@ -163,15 +165,17 @@ TEST(ProfileDrawOrder, HallAtItsFarthestStationWithTiltedDepth) {
     EXPECT_TRUE(scene.items[0].record.hall);
     EXPECT_EQ(scene.items[1].record, (DrawOrderRecord{1, 3, false}));
     EXPECT_NEAR(scene.distmax - 1,
-                std::max(ProfileDepth(scene, v, 80, 1, 0, 10, 3), ProfileDepth(scene, v, 80, 1, 0, 0, 9)), 1e-9);
+                std::max(ProfileDepth(scene, v, 80, 1, 0, 10, 3), ProfileDepth(scene, v, 80, 1, 0, 0, 9)),
+                1e-9);
 }
 
 // Legs coloured by distance on the recording canvas: ramp entry i is (i, 0, 0).
 TEST(ProfileStyling, DistanceHeightAndSequenceRamps) {
     Workspace ws;
-    AddObject(ws, "S", {{"a", "b", 0, 0, 0, 1, 0, 0},     // depth 0
-                        {"b", "c", 1, 5, 3, 2, 5, 3},     // depth 3
-                        {"c", "d", 2, -10, 10, 3, -10, 10}}); // depth 10
+    AddObject(ws, "S",
+              {{"a", "b", 0, 0, 0, 1, 0, 0},         // depth 0
+               {"b", "c", 1, 5, 3, 2, 5, 3},         // depth 3
+               {"c", "d", 2, -10, 10, 3, -10, 10}}); // depth 10
     GraphicSettings& gs = ws.graphics;
     for (int i = 0; i <= kSpekter; ++i) {
         gs.shotcolors[static_cast<std::size_t>(i)] = RgbColour(i, 0, 0);
@@ -216,8 +220,8 @@ TEST(ProfilePassage, SideFacesAndJoinsToTheContinuingShot) {
         Shot& s = o.shot(k);
         s.shotazimuth = k == 1 ? "0" : "200";
         s.drawflags |= 128;
-        auto ring = [](double z, double& ax, double& ay, double& az, double& bx, double& by, double& bz, double& cx,
-                       double& cy, double& cz, double& dx, double& dy, double& dz) {
+        auto ring = [](double z, double& ax, double& ay, double& az, double& bx, double& by, double& bz,
+                       double& cx, double& cy, double& cz, double& dx, double& dy, double& dz) {
             ax = -1, ay = 0, az = z, bx = 1, by = 0, bz = z, cx = 0, cy = 1, cz = z, dx = 0, dy = -1, dz = z;
         };
         ring(s.endz1, s.wallax1, s.wallay1, s.wallaz1, s.wallbx1, s.wallby1, s.wallbz1, s.wallcx1, s.wallcy1,
@@ -241,14 +245,15 @@ TEST(ProfilePassage, SideFacesAndJoinsToTheContinuingShot) {
     m.proj = ProfileProjection(v, 0, 0, 0);
 
     ws.graphics.modeljoin = 0;
-    auto plain = ProfilePassage(ws.graphics, o, 1, 1, m);
+    PassagePolygons plain, joined;
+    ProfilePassage(ws.graphics, o, 1, 1, m, plain);
     ASSERT_EQ(plain.size(), 4u);
     // First face (b1, b2, c2, c1): right wall to the roof, from end 1 to end 2.
     EXPECT_EQ(plain[0][0], m.Map(1, 1, 0, 0));
     EXPECT_EQ(plain[0][1], m.Map(1, 1, 0, 10));
 
     ws.graphics.modeljoin = 1;
-    auto joined = ProfilePassage(ws.graphics, o, 1, 1, m);
+    ProfilePassage(ws.graphics, o, 1, 1, m, joined);
     ASSERT_EQ(joined.size(), 8u);
     // The to-end ring is pulled back to 70 % of the shot; the turn of 200 counts as -160, beyond 90,
     // so the next shot's a and b change places: the first join face is (b2, a1', d1', c2).
@@ -261,9 +266,13 @@ TEST(ProfilePassage, SideFacesAndJoinsToTheContinuingShot) {
 
     // A stale tie index draws no join; a shot without dimensions has no walls.
     o.shot(1).shotties[0].other = 9;
-    EXPECT_EQ(ProfilePassage(ws.graphics, o, 1, 1, m).size(), 4u);
+    // The polygons are filled anew into the same room: nothing of the last shot stays.
+    ProfilePassage(ws.graphics, o, 1, 1, m, joined);
+    EXPECT_EQ(joined.size(), 4u);
+    EXPECT_EQ(joined.points.size(), 16u);
     o.shot(1).drawflags &= ~128;
-    EXPECT_TRUE(ProfilePassage(ws.graphics, o, 1, 1, m).empty());
+    ProfilePassage(ws.graphics, o, 1, 1, m, joined);
+    EXPECT_TRUE(joined.empty());
 }
 
 TEST(ProfileFurniture, IndicatorDialsAndPrintedTexts) {
