@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <numeric>
 
 #include "core/compute/placement.h"
 #include "core/text/number.h"
@@ -88,23 +87,33 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
         }
     }
 
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    const auto& items = scene.items;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (depth[a] != depth[b]) return depth[a] > depth[b];
-        const DrawOrderRecord& ra = items[a].record;
-        const DrawOrderRecord& rb = items[b].record;
-        if (ra.obj != rb.obj) return ra.obj < rb.obj;
-        if (ra.hall != rb.hall) return !ra.hall;
-        return ra.index < rb.index;
+    // Nearest first; equal depths by object, shots before halls, then by number. The keys are sorted
+    // with their items' numbers beside them, not read through the numbers: the comparisons, and so
+    // the order, are the same, without a trip to the item records for each.
+    struct Key {
+        double depth;
+        int obj, index;
+        bool hall;
+        std::size_t item;
+    };
+    std::vector<Key> keys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const DrawOrderRecord& r = scene.items[i].record;
+        keys[i] = {depth[i], r.obj, r.index, r.hall, i};
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.obj != b.obj) return a.obj < b.obj;
+        if (a.hall != b.hall) return !a.hall;
+        return a.index < b.index;
     });
     std::vector<PlanItem> sorted;
     sorted.reserve(n);
     scene.distmin = kNoDepth;
     scene.distmax = -kNoDepth;
-    for (const std::size_t k : order) {
-        sorted.push_back(items[k]);
+    for (const Key& key : keys) {
+        const std::size_t k = key.item;
+        sorted.push_back(scene.items[k]);
         scene.distmin = std::min(scene.distmin, depth[k]);
         scene.distmax = std::max(scene.distmax, depth[k]);
     }
