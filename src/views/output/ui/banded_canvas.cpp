@@ -426,13 +426,14 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         return defaultFont;
     };
     for (std::size_t k = 0; k < used_ && defaultFont == fonts.size(); ++k)
-        for (const Stretch::Item& it : stretches_[k]->items)
-            if (it.kind == Stretch::Kind::Text && it.font < 0) {
-                QFont q = ToQFont(Font{});
-                TextLayoutCache::Texts* table = &texts->ForFont(q.key());
-                fonts.push_back({Font{}, std::move(q), table});
-                break;
-            }
+        if (!stretches_[k]->labels.empty())
+            for (const Stretch::Item& it : stretches_[k]->items)
+                if (it.kind == Stretch::Kind::Text && it.font < 0) {
+                    QFont q = ToQFont(Font{});
+                    TextLayoutCache::Texts* table = &texts->ForFont(q.key());
+                    fonts.push_back({Font{}, std::move(q), table});
+                    break;
+                }
     struct New {
         Stretch* part;
         Stretch::Item* item;
@@ -443,6 +444,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     texts->BeginPass(firstPlace[used_]);
     auto lookUp = [&](std::size_t k) {
         Stretch& part = *stretches_[k];
+        if (part.labels.empty()) return;
         std::size_t place = firstPlace[k];
         for (Stretch::Item& it : part.items) {
             if (it.kind != Stretch::Kind::Text) continue;
@@ -748,15 +750,20 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         for (std::size_t k = 0; k < used_; ++k) visible += stretches_[k]->items.size();
         const std::size_t stride = std::max<std::size_t>(1, visible / 8192);
         std::vector<std::pair<float, float>> rows, cols;
-        std::size_t n = 0;
-        for (std::size_t k = 0; k < used_; ++k)
-            for (const Stretch::Item& it : stretches_[k]->items)
-                if (n++ % stride == 0 && inPicture(it)) {
-                    // A NaN edge reaches across the picture.
-                    auto edge = [](float v, float ifNan) { return std::isnan(v) ? ifNan : v; };
-                    rows.emplace_back(edge(it.top, -kHuge), edge(it.bottom, kHuge));
-                    cols.emplace_back(edge(it.left, -kHuge), edge(it.right, kHuge));
-                }
+        // Every stride-th item of the picture, stepped to, not counted to.
+        std::size_t base = 0;
+        for (std::size_t k = 0; k < used_; ++k) {
+            const std::vector<Stretch::Item>& items = stretches_[k]->items;
+            for (std::size_t i = (stride - base % stride) % stride; i < items.size(); i += stride) {
+                const Stretch::Item& it = items[i];
+                if (!inPicture(it)) continue;
+                // A NaN edge reaches across the picture.
+                auto edge = [](float v, float ifNan) { return std::isnan(v) ? ifNan : v; };
+                rows.emplace_back(edge(it.top, -kHuge), edge(it.bottom, kHuge));
+                cols.emplace_back(edge(it.left, -kHuge), edge(it.right, kHuge));
+            }
+            base += items.size();
+        }
         Cuts byRows = CutsAlong(rows, h, std::min(bands, h), 1);
         if (split == Split::Rows) {
             cuts = std::move(byRows.at);
