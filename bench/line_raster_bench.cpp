@@ -40,15 +40,6 @@ std::vector<QLineF> Lines(int count, int length, unsigned seed) {
     return out;
 }
 
-QPen ThinPen(QRgb colour) {
-    QPen pen{QColor::fromRgb(colour)};
-    pen.setWidth(0);
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 QRgb Colour(std::size_t batch) {
     return 0xff000000u | static_cast<QRgb>((batch * 0x9e3779b1u) & 0xffffffu);
 }
@@ -63,7 +54,7 @@ void Painter(benchmark::State& state, int length, std::size_t batch) {
         QPainter p(&image);
         p.setClipRect(band);
         for (std::size_t i = 0; i < lines.size(); i += batch) {
-            p.setPen(ThinPen(Colour(i / batch)));
+            p.setPen(ThinLinePen(Colour(i / batch)));
             p.drawLines(lines.data() + i, static_cast<int>(std::min(batch, lines.size() - i)));
         }
     }

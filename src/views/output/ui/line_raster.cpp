@@ -123,16 +123,6 @@ void Draw(QImage& image, const QRect& clip, QRgb colour, std::span<const QLineF>
     }
 }
 
-QPen ThinPen(QRgb colour) {
-    QPen pen{QColor::fromRgb(colour)};
-    pen.setWidth(0);
-    pen.setCosmetic(true);
-    pen.setStyle(Qt::SolidLine);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 // The pixels of two scratch pictures, reused by every sample of the check: fresh memory is what costs
 // most here.
 class Scratch {
@@ -160,7 +150,7 @@ class Scratch {
         for (const QRect& band : passes) {
             QPainter p(&painted);
             p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(ThinPen(colour));
+            p.setPen(ThinLinePen(colour));
             if (!bands.empty()) p.setClipRect(band);
             p.drawLines(lines.data(), static_cast<int>(lines.size()));
             p.end();
@@ -244,6 +234,16 @@ void DrawThinLines(QImage& image, const QRect& clip, QRgb colour, std::span<cons
         return;
     }
     Draw(image, clip, colour, lines, rest);
+}
+
+QPen ThinLinePen(QRgb colour) {
+    QPen pen{QColor::fromRgb(colour)};
+    pen.setWidth(0);
+    pen.setCosmetic(true);
+    pen.setStyle(Qt::SolidLine);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
 }
 
 } // namespace vl

@@ -11,12 +11,16 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QPen>
 #include <QRect>
 #include <QRgb>
 #include <span>
 #include <vector>
 
 namespace vl {
+
+// The painter's pen whose lines DrawThinLines draws: cosmetic (width 0), solid, square ends.
+QPen ThinLinePen(QRgb colour);
 
 // Whether DrawThinLines draws lines as the painter does on this platform. Checked once per process
 // against QPainter on scratch pictures (a few milliseconds, on whichever thread asks first); safe to

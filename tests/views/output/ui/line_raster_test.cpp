@@ -21,15 +21,6 @@ using namespace vl;
 
 namespace {
 
-QPen ThinPen(QRgb colour) {
-    QPen pen{QColor::fromRgb(colour)};
-    pen.setWidth(0);
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 // The painter's clips the lines are drawn with, each over the whole list in turn (as the drawing
 // threads' bands are); none means a painter without a clip.
 using Bands = QList<QRect>;
@@ -38,7 +29,7 @@ void Paint(QImage& image, QRgb colour, const std::vector<QLineF>& lines, const Q
     if (lines.empty()) return;
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(ThinPen(colour));
+    p.setPen(ThinLinePen(colour));
     if (band) p.setClipRect(*band);
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
