@@ -54,7 +54,7 @@ void Painter(benchmark::State& state, int length, std::size_t batch) {
         QPainter p(&image);
         p.setClipRect(band);
         for (std::size_t i = 0; i < lines.size(); i += batch) {
-            p.setPen(ThinLinePen(Colour(i / batch)));
+            p.setPen(vl::ThinLinePen(Colour(i / batch)));
             p.drawLines(lines.data() + i, static_cast<int>(std::min(batch, lines.size() - i)));
         }
     }
