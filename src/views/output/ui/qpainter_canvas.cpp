@@ -230,9 +230,9 @@ void QPainterCanvas::Flush() {
     // a batch are of one opaque colour: in whatever order they are drawn, the pixels are the same.
     const std::vector<QLineF>* painted = &lines_;
     if (pen_.style == LineStyle::Solid && !pen_.invert && pen_.width <= 1 && t_.penScale <= 1 &&
-        ThinLinesOnPicture()) {
+        PlainPicture() && ThinLinesExact()) {
         linesLeft_.clear();
-        DrawThinLines(*static_cast<QImage*>(painter_.device()), linesClip_, ToQColor(pen_.colour).rgb(),
+        DrawThinLines(*static_cast<QImage*>(painter_.device()), pictureClip_, ToQColor(pen_.colour).rgb(),
                       lines_, linesLeft_);
         painted = &linesLeft_;
     }
@@ -244,27 +244,27 @@ void QPainterCanvas::Flush() {
     ++batch_; // what comes next may paint over these lines: the edge table forgets them
 }
 
-bool QPainterCanvas::ThinLinesOnPicture() {
+bool QPainterCanvas::PlainPicture() {
     // The painter's state is looked at once: only painter() hands it out for changes.
-    if (linesReady_ < 0) {
+    if (plainPicture_ < 0) {
         QPaintDevice* device = painter_.device();
-        linesReady_ = device && device->devType() == QInternal::Image &&
-                      painter_.deviceTransform().isIdentity() && painter_.opacity() == 1.0 &&
-                      !painter_.testRenderHint(QPainter::Antialiasing) && ThinLinesExact();
-        if (linesReady_) {
+        plainPicture_ = device && device->devType() == QInternal::Image &&
+                        painter_.deviceTransform().isIdentity() && painter_.opacity() == 1.0 &&
+                        !painter_.testRenderHint(QPainter::Antialiasing);
+        if (plainPicture_) {
             const QRect picture = static_cast<QImage*>(device)->rect();
-            linesClip_ = picture;
+            pictureClip_ = picture;
             if (painter_.hasClipping()) {
                 // A band's clip is one rectangle; any other clip is left to the painter.
                 const QRegion clip = painter_.clipRegion();
                 if (clip.rectCount() == 1)
-                    linesClip_ = clip.boundingRect() & picture;
+                    pictureClip_ = clip.boundingRect() & picture;
                 else
-                    linesReady_ = 0;
+                    plainPicture_ = 0;
             }
         }
     }
-    return linesReady_ == 1;
+    return plainPicture_ == 1;
 }
 
 namespace {
@@ -351,7 +351,7 @@ constexpr int kTextPen = -2;
 
 void QPainterCanvas::ForgetPainterState() {
     blitReady_ = -1;
-    linesReady_ = -1;
+    plainPicture_ = -1;
     painterPen_ = -1;
     painterBrush_ = -1;
     painterComposition_ = -1;

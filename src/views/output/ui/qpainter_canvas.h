@@ -222,11 +222,13 @@ class QPainterCanvas : public Canvas {
     bool qtStateValid_ = false;
     bool fontValid_ = false;
     int blitReady_ = -1; // whether labels may be blitted onto the painter's picture; -1 unknown
-    // Whether thin lines may be drawn straight onto the painter's picture, within linesClip_; -1 unknown.
-    int linesReady_ = -1;
-    QRect linesClip_;
+    // Whether the painter paints a plain picture (no transform, no antialiasing, opaque, its clip one
+    // rectangle, pictureClip_), onto which thin lines and small polygons may be drawn straight; -1
+    // unknown.
+    int plainPicture_ = -1;
+    QRect pictureClip_;
     std::vector<QLineF> linesLeft_; // of a batch, those the painter draws
-    bool ThinLinesOnPicture();
+    bool PlainPicture();
     QPolygonF scratch_;
     QFontMetricsF metrics_{QFont()};
     TextLayoutCache* texts_ = nullptr;
