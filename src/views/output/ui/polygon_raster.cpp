@@ -133,9 +133,10 @@ bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF
     }
     Target t;
     if (!Open(image, clip, colour, t)) return false;
+    if (n < 3) return true; // no area
     // Rows minY .. maxY - 1 and columns minX .. maxX - 1 hold all that can be filled.
     const int rowFrom = std::max(minY, t.top), rowTo = std::min(maxY - 1, t.bottom);
-    if (n < 3 || rowFrom > rowTo || maxX - 1 < t.left || minX > t.right) return true;
+    if (rowFrom > rowTo || maxX - 1 < t.left || minX > t.right) return true;
 
     struct Edge {
         int top, bottom; // the rows it crosses, top .. bottom - 1
