@@ -292,56 +292,28 @@ std::vector<QPolygonF> MakePolygons(const Recipe& r, QSize size, const Bands& ba
     return out;
 }
 
-// Polygons of one kind for the tables: which recipe a row means.
-Recipe Kind(const QByteArray& kind) {
-    Recipe r;
-    if (kind == "small") {
-        r.reach = 6;
-        r.count = 3000;
-    } else if (kind == "walls") {
-        r.minVertices = 4;
-        r.reach = 25;
-        r.count = 1500;
-        r.degenerate = 0.1;
-    } else if (kind == "degenerate") {
-        r.maxVertices = 12;
-        r.reach = 8;
-        r.count = 2000;
-        r.degenerate = 0.5;
-        r.closed = 0.3;
-    } else if (kind == "large") {
-        r.maxVertices = 12;
-        r.reach = 300;
-        r.count = 300;
-        r.margin = 100;
-    } else if (kind == "slivers") {
-        r.reach = 60;
-        r.count = 2000;
-        r.slivers = 1;
-    } else if (kind == "on bands") {
-        r.reach = 12;
-        r.count = 2000;
-        r.onBands = 0.6;
-        r.degenerate = 0.2;
-    } else if (kind == "off the picture") {
-        r.reach = 40;
-        r.margin = 45;
-        r.count = 2000;
-        r.degenerate = 0.1;
-    } else if (kind == "far and long") {
-        r.maxVertices = 6;
-        r.reach = 900;
-        r.margin = 800;
-        r.count = 400;
-    } else if (kind == "refusals") {
-        r.maxVertices = 10;
-        r.reach = 15;
-        r.margin = 10;
-        r.count = 2000;
-        r.fractional = 0.3;
-        r.oddValues = 0.1;
-    }
-    return r;
+// The kinds of polygons the tables draw, by name.
+struct Kinds {
+    const char* name;
+    Recipe recipe;
+};
+const Kinds kKinds[] = {
+    {"small", {.count = 3000, .reach = 6}},
+    {"walls", {.count = 1500, .minVertices = 4, .reach = 25, .degenerate = 0.1}},
+    {"degenerate", {.count = 2000, .maxVertices = 12, .reach = 8, .degenerate = 0.5, .closed = 0.3}},
+    {"large", {.count = 300, .maxVertices = 12, .reach = 300, .margin = 100}},
+    {"slivers", {.count = 2000, .reach = 60, .slivers = 1}},
+    {"on bands", {.count = 2000, .reach = 12, .degenerate = 0.2, .onBands = 0.6}},
+    {"off the picture", {.count = 2000, .reach = 40, .margin = 45, .degenerate = 0.1}},
+    {"far and long", {.count = 400, .maxVertices = 6, .reach = 900, .margin = 800}},
+    {"refusals",
+     {.count = 2000, .maxVertices = 10, .reach = 15, .margin = 10, .fractional = 0.3, .oddValues = 0.1}},
+};
+
+Recipe Kind(const QByteArray& name) {
+    for (const Kinds& k : kKinds)
+        if (name == k.name) return k.recipe;
+    qFatal("no polygons of kind %s", name.constData());
 }
 
 } // namespace
@@ -433,8 +405,8 @@ void PolygonRasterTest::scattered_data() {
     QTest::addColumn<int>("bands");
     const QSize window(320, 240);
     int seed = 1;
-    for (const char* kind : {"small", "walls", "degenerate", "large", "slivers", "on bands",
-                             "off the picture", "far and long", "refusals"}) {
+    for (const Kinds& k : kKinds) {
+        const char* kind = k.name;
         for (int bands : {0, 1, 2, 3}) {
             const int format = bands == 2   ? QImage::Format_ARGB32_Premultiplied
                                : bands == 3 ? QImage::Format_ARGB32
@@ -492,11 +464,11 @@ void PolygonRasterTest::withPen_data() {
     QTest::addColumn<int>("cap");
     QTest::addColumn<int>("join");
     int seed = 100;
-    for (const char* kind :
-         {"small", "walls", "degenerate", "slivers", "on bands", "off the picture", "refusals"})
+    for (const Kinds& k : kKinds)
         for (int bands : {0, 1, 2, 3})
-            QTest::addRow("%s, bands %d", kind, bands) << QByteArray(kind) << unsigned(seed++) << (bands == 2)
-                                                       << bands << int(Qt::SquareCap) << int(Qt::RoundJoin);
+            QTest::addRow("%s, bands %d", k.name, bands)
+                << QByteArray(k.name) << unsigned(seed++) << (bands == 2) << bands << int(Qt::SquareCap)
+                << int(Qt::RoundJoin);
     // The outline of a closed polygon has no caps, and a one-pixel pen no joins.
     QTest::newRow("walls, flat cap, miter join")
         << QByteArray("walls") << 150u << false << 1 << int(Qt::FlatCap) << int(Qt::MiterJoin);
