@@ -13,6 +13,7 @@
 
 #include "views/output/ui/label_glyphs.h"
 #include "views/output/ui/line_raster.h"
+#include "views/output/ui/polygon_raster.h"
 
 namespace vl {
 
@@ -487,8 +488,27 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
         return;
     }
     Flush();
+    const QPolygonF& mapped = MapAll(points);
+    // A solid polygon in no pen or a one-pixel solid pen on a window's picture is filled and outlined
+    // straight onto its pixels, as the painter fills and outlines it; what cannot be drawn exactly so
+    // is left to the painter.
+    const bool noPen = pen_.style == LineStyle::None;
+    if (fill_.solid && !pen_.invert &&
+        (noPen || (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
+        PlainPicture()) {
+        QImage& picture = *static_cast<QImage*>(painter_.device());
+        if (FillPolygon(picture, pictureClip_, ToQColor(fill_.colour).rgb(), mapped)) {
+            if (noPen || DrawPolygonOutline(picture, pictureClip_, ToQColor(pen_.colour).rgb(), mapped))
+                return;
+            // The outline alone, over the fill.
+            ApplyPenForLines();
+            SetQtBrush(0, {});
+            painter_.drawPolygon(mapped, Qt::OddEvenFill);
+            return;
+        }
+    }
     ApplyPenAndBrushForShapes();
-    painter_.drawPolygon(MapAll(points), Qt::OddEvenFill);
+    painter_.drawPolygon(mapped, Qt::OddEvenFill);
 }
 
 void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
