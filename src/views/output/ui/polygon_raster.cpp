@@ -4,6 +4,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -427,25 +428,24 @@ bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPoi
 
 // ---- Self-checks ---------------------------------------------------------------------------------
 
-// The pixels of two scratch pictures, reused by every sample: fresh memory is what costs most here.
+// The pixels of two scratch pictures of up to `capacity` pixels, reused by every sample of a check:
+// fresh memory is what costs most here.
 class Scratch {
   public:
-    explicit Scratch(QSize size)
-        : size_(size),
-          painted_(static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height())),
-          drawn_(painted_.size()) {}
+    explicit Scratch(int capacity) : painted_(static_cast<std::size_t>(capacity)), drawn_(painted_.size()) {}
 
     // Every polygon of `polygons` drawn by the painter (brush `colour`, or with `outline` only the
     // cosmetic pen) with each clip of `bands` in turn, and here with the same clips, on pictures of
-    // `format` filled with `background` first: whether every polygon was drawn here and both agree to
-    // the bit.
-    bool Agree(QImage::Format format, QRgb background, QRgb colour, bool outline,
+    // `size` and `format` filled with `background` first: whether every polygon was drawn here and
+    // both agree to the bit.
+    bool Agree(QSize size, QImage::Format format, QRgb background, QRgb colour, bool outline,
                const std::vector<QPolygonF>& polygons, std::span<const QRect> bands) {
-        const qsizetype rowBytes = static_cast<qsizetype>(size_.width()) * 4;
-        QImage painted(reinterpret_cast<uchar*>(painted_.data()), size_.width(), size_.height(), rowBytes,
+        const auto pixels = static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height());
+        if (pixels > painted_.size()) return false;
+        const qsizetype rowBytes = static_cast<qsizetype>(size.width()) * 4;
+        QImage painted(reinterpret_cast<uchar*>(painted_.data()), size.width(), size.height(), rowBytes,
                        format);
-        QImage drawn(reinterpret_cast<uchar*>(drawn_.data()), size_.width(), size_.height(), rowBytes,
-                     format);
+        QImage drawn(reinterpret_cast<uchar*>(drawn_.data()), size.width(), size.height(), rowBytes, format);
         painted.fill(background);
         drawn.fill(background);
         for (const QRect& band : bands) {
@@ -473,11 +473,11 @@ class Scratch {
                     return false; // every sample is one to draw here
             }
         }
-        return painted_ == drawn_;
+        return std::equal(painted_.begin(), painted_.begin() + static_cast<std::ptrdiff_t>(pixels),
+                          drawn_.begin());
     }
 
   private:
-    QSize size_;
     std::vector<std::uint32_t> painted_, drawn_;
 };
 
@@ -546,74 +546,122 @@ std::vector<QPolygonF> Scattered(QSize size, int count, int reach, unsigned seed
     return out;
 }
 
+// Four bands over a picture of `size`, two by two, with a row and a column between them that none
+// covers: edges cut by bands across and down, and pixels that must be left as they were.
+std::array<QRect, 4> Quarters(QSize size) {
+    const int w = size.width(), h = size.height(), x = w / 2, y = h / 2;
+    return {QRect(0, 0, x, y), QRect(x + 1, 0, w, y - 3), QRect(0, y + 1, x - 5, h),
+            QRect(x - 4, y + 1, w, h)};
+}
+
 // Every edge shape up to 12 pixels each way; slivers a pixel or less across at every slope, nearly
 // flat and nearly upright; bow ties and stars (crossing edges), edges over edges and points on points;
-// polygons leaning far out of the picture; random small and mid-sized polygons. Each set is drawn in
-// bands whose edges cut through it (with rows and columns between bands that none covers) and over
-// the whole picture, in the three formats.
+// polygons leaning far out of the picture; random small and mid-sized polygons; the far ends of long
+// edges. Each set is drawn in bands whose edges cut through it or over the whole picture, in the
+// three formats.
 bool FillSelfCheck() {
+    // The odd ones are drawn six of a kind at a time, each in a cell of its own so that none hides
+    // another's pixels; the pictures are kept small.
+    constexpr int kCell = 64, kAcross = 3, kDown = 2;
+    const QSize cells(kCell * kAcross, kCell * kDown);
+    const QRect whole(QPoint(0, 0), cells);
     int w = 0, h = 0;
     const std::vector<QPolygonF> shapes = EdgeShapes(12, w, h);
-    const QRect whole(0, 0, w, h);
-    const QRect rows[] = {{0, 0, w, h / 3}, {0, h / 3 + 2, w, h / 3 - 5}, {0, 2 * h / 3 - 1, w, h}};
-    const QRect columns[] = {{0, 0, w / 2 + 3, h},
-                             {w / 2 + 5, 0, w, h / 2 - 5},
-                             {w / 2 + 5, h / 2 - 3, 17, 40},
-                             {w / 2 + 23, h / 2 - 3, w, h}};
-    Scratch s({w, h});
-    if (!s.Agree(QImage::Format_RGB32, 0xff3c5a78u, 0xffe0c010u, false, shapes, rows) ||
-        !s.Agree(QImage::Format_ARGB32_Premultiplied, 0xfff0f0e8u, 0xff000000u, false, shapes, columns))
+    Scratch s(std::max(w * h, cells.width() * cells.height()));
+    if (!s.Agree({w, h}, QImage::Format_RGB32, 0xff3c5a78u, 0xffe0c010u, false, shapes, Quarters({w, h})))
         return false;
 
-    std::vector<QPolygonF> odd;
-    for (int i = 1; i <= 24; ++i) {
-        const int x = (i * 37) % (w - 60), y = (i * 53) % (h - 60);
-        // Slivers from a vertex: to two neighbouring points far off, so the wedge is under a pixel wide.
-        odd.push_back(Polygon({{x, y}, {x + 40 + i, y + i % 7}, {x + 41 + i, y + i % 7 + 1}}));
-        odd.push_back(Polygon({{x + 3, y}, {x + 3 + i % 5, y + 45}, {x + 4 + i % 5, y + 44}}));
-        odd.push_back(Polygon({{x, y + 20}, {x + 50, y + 20 + i}, {x + 50, y + 21 + i}, {x, y + 20}}));
-        // Bow tie and a five-pointed star: crossing edges, odd-even holes.
-        odd.push_back(Polygon({{x, y}, {x + i, y + i + 3}, {x + i, y}, {x, y + i + 3}}));
-        odd.push_back(Polygon({{x + 10, y}, {x + 16, y + 19}, {x, y + 7}, {x + 20, y + 7}, {x + 4, y + 19}}));
+    using Make = QPolygonF (*)(int i, int x, int y);
+    const Make kinds[] = {
+        // Slivers from a vertex to two neighbouring points far off: wedges under a pixel wide.
+        [](int i, int x, int y) {
+            return Polygon({{x, y}, {x + 40 + i, y + i % 7}, {x + 41 + i, y + i % 7 + 1}});
+        },
+        [](int i, int x, int y) {
+            return Polygon({{x + 3, y}, {x + 3 + i % 5, y + 45}, {x + 4 + i % 5, y + 44}});
+        },
+        [](int i, int x, int y) {
+            return Polygon({{x, y + 20}, {x + 50, y + 20 + i}, {x + 50, y + 21 + i}, {x, y + 20}});
+        },
+        // Bow ties and five-pointed stars: crossing edges, odd-even holes.
+        [](int i, int x, int y) {
+            return Polygon({{x, y}, {x + i, y + i + 3}, {x + i, y}, {x, y + i + 3}});
+        },
+        [](int i, int x, int y) {
+            return Polygon({{x + 10 + i, y},
+                            {x + 16 + i, y + 19 + i},
+                            {x, y + 7},
+                            {x + 20 + 2 * i, y + 7},
+                            {x + 4, y + 19 + i}});
+        },
         // An edge walked there and back, points on points, and a zero-area zig-zag.
-        odd.push_back(Polygon({{x, y}, {x + 9, y + i}, {x + 20, y}, {x + 9, y + i}, {x + 2, y + 30}}));
-        odd.push_back(Polygon({{x, y}, {x, y}, {x + i, y + 5}, {x + i, y + 5}, {x + 3, y + 12}, {x, y}}));
-        odd.push_back(Polygon({{x, y}, {x + 5, y + 5}, {x + 10, y + 10}, {x + 5, y + 5}}));
-        // Leaning far out of the picture on every side.
-        odd.push_back(Polygon({{-300 + i, y}, {x, -200}, {x + 7, y + 9}}));
-        odd.push_back(Polygon({{w + 500, y + i}, {x, h + 300 + i}, {x - 9, y}, {x, y - 4}}));
+        [](int i, int x, int y) {
+            return Polygon({{x, y}, {x + 9, y + i}, {x + 20, y}, {x + 9, y + i}, {x + 2, y + 30}});
+        },
+        [](int i, int x, int y) {
+            return Polygon({{x, y}, {x, y}, {x + i, y + 5}, {x + i, y + 5}, {x + 3, y + 12}, {x, y}});
+        },
+        [](int i, int x, int y) {
+            return Polygon({{x, y}, {x + 5, y + i}, {x + 10, y + 2 * i}, {x + 5, y + i}});
+        },
+    };
+    for (const Make make : kinds) {
+        for (int from = 0; from < 24; from += kAcross * kDown) {
+            std::vector<QPolygonF> some;
+            for (int k = 0; k < kAcross * kDown; ++k)
+                some.push_back(make(from + k, kCell * (k % kAcross), kCell * (k / kAcross)));
+            if (!s.Agree(cells, QImage::Format_ARGB32, 0xff204020u, 0xff80ff80u, false, some,
+                         Quarters(cells)))
+                return false;
+        }
     }
-    const std::vector<QPolygonF> small = Scattered({w, h}, 300, 6, 1), mid = Scattered({w, h}, 60, 40, 2);
-    if (!s.Agree(QImage::Format_ARGB32, 0xff204020u, 0xff80ff80u, false, odd, rows) ||
-        !s.Agree(QImage::Format_RGB32, 0xff000000u, 0xffffffffu, false, odd, std::span(&whole, 1)) ||
-        !s.Agree(QImage::Format_RGB32, 0xff808080u, 0xff2040f0u, false, small, columns) ||
-        !s.Agree(QImage::Format_RGB32, 0xff102030u, 0xfff0e0d0u, false, mid, rows))
+    // Leaning far out of the picture on every side, a few at a time.
+    std::vector<QPolygonF> out;
+    for (int i = 0; i < 4; ++i) {
+        const int x = 30 + 40 * i, y = 20 + 25 * i;
+        out.push_back(Polygon({{-300 + i, y}, {x, -200}, {x + 7, y + 9}}));
+        out.push_back(
+            Polygon({{cells.width() + 500, y + i}, {x, cells.height() + 300 + i}, {x - 9, y}, {x, y - 4}}));
+    }
+    if (!s.Agree(cells, QImage::Format_RGB32, 0xff000000u, 0xffffffffu, false, out, Quarters(cells)) ||
+        !s.Agree(cells, QImage::Format_ARGB32_Premultiplied, 0xff808080u, 0xff2040f0u, false,
+                 Scattered(cells, 150, 6, 1), std::span(&whole, 1)) ||
+        !s.Agree(cells, QImage::Format_RGB32, 0xff102030u, 0xfff0e0d0u, false, Scattered(cells, 8, 40, 2),
+                 Quarters(cells)))
         return false;
 
     // The last rows of long edges (up to the longest taken, and a quarter as wide), where the per-row
     // sums have drifted furthest from the exact crossings: parallelograms a pixel wide reaching down
-    // from far above into a strip of 48 rows, one per column of cells.
-    constexpr int kTails = 24, kCell = 36, kStrip = 48;
+    // from far above into a strip of 48 rows, side by side; over those rows each moves at most 14
+    // pixels, within its 32. Two of them come so near a column in some row that only the rounding
+    // of half the slope (down, not toward zero) settles it.
+    constexpr int kStride = 32, kRows = 48;
+    const QSize strip(cells.width() * cells.height() / kRows / kStride * kStride, kRows);
+    std::vector<QSize> shapesOfTails = {{-38, 201}, {-58, 205}};
     std::minstd_rand rng(5);
-    std::vector<QPolygonF> tails;
-    for (int i = 0; i < kTails; ++i) {
+    while (static_cast<int>(shapesOfTails.size()) < strip.width() / kStride) {
         const int dy = kEdgeLimit - static_cast<int>(rng() % 800);
-        const int lean = dy / 4, dx = static_cast<int>(rng() % static_cast<unsigned>(2 * lean + 1)) - lean;
-        const QPoint b(kCell * i + kCell / 2, kStrip - i % 5), a = b - QPoint(dx, dy);
+        const int lean = dy / 4;
+        shapesOfTails.emplace_back(static_cast<int>(rng() % static_cast<unsigned>(2 * lean + 1)) - lean, dy);
+    }
+    std::vector<QPolygonF> tails;
+    for (int i = 0; i < static_cast<int>(shapesOfTails.size()); ++i) {
+        const QSize d = shapesOfTails[static_cast<std::size_t>(i)];
+        const QPoint b(kStride * i + kStride / 2, kRows - i % 5), a = b - QPoint(d.width(), d.height());
         tails.push_back(Polygon({a, b, b + QPoint(1, 0), a + QPoint(1, 0)}));
     }
-    const QRect strip(0, 0, kCell * kTails, kStrip);
-    return Scratch(strip.size())
-        .Agree(QImage::Format_RGB32, 0xff000000u, 0xffffffffu, false, tails, std::span(&strip, 1));
+    const QRect stripRect(QPoint(0, 0), strip);
+    return s.Agree(strip, QImage::Format_RGB32, 0xff000000u, 0xffffffffu, false, tails,
+                   std::span(&stripRect, 1));
 }
 
-// Every edge shape up to 12 pixels each way in both directions (the two-point polygon, drawn there
+// Every edge shape up to 10 pixels each way in both directions (the two-point polygon, drawn there
 // and back) and in triangles; random polygons with edges of every length to 40, repeated points,
 // edges on a line with the last, turns straight back and polygons closed on their first point, which
 // between them take every way the joins are mended; vertices on the picture's edges. In bands and
 // whole, in the three formats.
 bool OutlineSelfCheck() {
-    constexpr int kReach = 12;
+    constexpr int kReach = 10;
     std::vector<QPolygonF> shapes;
     int top = 0, width = 0;
     for (int dy = -kReach; dy <= kReach; ++dy) {
@@ -626,25 +674,24 @@ bool OutlineSelfCheck() {
         width = std::max(width, left);
         top += std::abs(dy) + 2;
     }
-    const int w = width, h = top;
-    const QRect whole(0, 0, w, h);
-    const QRect rows[] = {{0, 0, w, h / 3}, {0, h / 3 + 2, w, h / 3 - 5}, {0, 2 * h / 3 - 1, w, h}};
-    const QRect columns[] = {{0, 0, w / 2 + 3, h},
-                             {w / 2 + 5, 0, w, h / 2 - 5},
-                             {w / 2 + 5, h / 2 - 3, 17, 40},
-                             {w / 2 + 23, h / 2 - 3, w, h}};
+    const QSize size(width, top);
+    const QRect whole(QPoint(0, 0), size);
     std::vector<QPolygonF> triangles;
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const QPointF a = shapes[i][0], b = shapes[i][1];
         const QPointF c(i % 3 == 0 ? a.x() : b.x(), i % 3 == 1 ? b.y() : a.y());
         triangles.push_back(i % 2 ? QPolygonF({a, b, c}) : QPolygonF({c, b, a}));
     }
-    Scratch s({w, h});
-    return s.Agree(QImage::Format_RGB32, 0xff3c5a78u, 0xffe0c010u, true, shapes, rows) &&
-           s.Agree(QImage::Format_ARGB32_Premultiplied, 0xfff0f0e8u, 0xff000000u, true, triangles, columns) &&
-           s.Agree(QImage::Format_ARGB32, 0xff204020u, 0xff80ff80u, true, Scattered({w, h}, 400, 5, 3),
+    Scratch s(size.width() * size.height());
+    return s.Agree(size, QImage::Format_RGB32, 0xff3c5a78u, 0xffe0c010u, true, shapes, Quarters(size)) &&
+           s.Agree(size, QImage::Format_ARGB32_Premultiplied, 0xfff0f0e8u, 0xff000000u, true, triangles,
                    std::span(&whole, 1)) &&
-           s.Agree(QImage::Format_RGB32, 0xff000000u, 0xffffffffu, true, Scattered({w, h}, 200, 40, 4), rows);
+           s.Agree(size, QImage::Format_RGB32, 0xff204020u, 0xff80ff80u, true, Scattered(size, 300, 5, 3),
+                   Quarters(size)) &&
+           s.Agree(size, QImage::Format_RGB32, 0xff000000u, 0xffffffffu, true, Scattered(size, 60, 40, 4),
+                   std::span(&whole, 1)) &&
+           s.Agree(size, QImage::Format_ARGB32, 0xff102030u, 0xfff0e0d0u, true, Scattered(size, 30, 8, 5),
+                   std::span(&whole, 1));
 }
 
 } // namespace

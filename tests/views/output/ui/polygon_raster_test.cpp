@@ -4,7 +4,7 @@
 // cosmetic pen is made of.
 //
 // everyEdge compares every edge shape up to a reach; VOTLINARJI_POLYGON_EDGE_REACH raises it (1024,
-// the longest edge FillPolygon takes, runs for about a minute).
+// the longest edge FillPolygon takes, runs for a few minutes).
 
 #include <QImage>
 #include <QList>
