@@ -37,9 +37,10 @@ bool OutlinesExact();
 // rectangle `clip` (the whole picture when the painter has no clip). Returns false, having drawn
 // nothing, when it cannot: a vertex that is not a whole number within +-16383, more than 64 vertices,
 // an edge longer than 1024 pixels along either axis (a polygon wholly outside the clip is accepted
-// whatever its edges, as nothing of it is drawn), PolygonsExact() false, a translucent colour, another
-// format, a device pixel ratio other than 1, or a picture that shares its pixels with another image
-// (writing would detach it). The caller then lets the painter draw the polygon.
+// whatever its edges, as nothing of it is drawn), PolygonsExact() false, a translucent colour, a clip
+// of negative width or height, another format, a device pixel ratio other than 1, or a picture that
+// shares its pixels with another image (writing would detach it). The caller then lets the painter
+// draw the polygon.
 // Several threads may fill onto one image at once, each within a clip of its own.
 bool FillPolygon(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points);
 
@@ -50,6 +51,7 @@ bool FillPolygon(QImage& image, const QRect& clip, QRgb colour, std::span<const 
 // 32767 across and down), there are more than 64 vertices, OutlinesExact() is false, or the colour or
 // picture is refused as by FillPolygon. For a polygon with brush and pen, call FillPolygon and then
 // this; when only this refuses, the painter may draw the outline alone (no brush) after the fill.
+// Several threads may draw onto one image at once, each within a clip of its own.
 bool DrawPolygonOutline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points);
 
 } // namespace vl

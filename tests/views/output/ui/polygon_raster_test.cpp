@@ -644,27 +644,34 @@ void PolygonRasterTest::refused_data() {
     QTest::addColumn<double>("pixelRatio");
     QTest::addColumn<bool>("shared");
     QTest::addColumn<QPolygonF>("polygon");
+    QTest::addColumn<QRect>("clip"); // the picture's own when empty
     const QPolygonF quad({{1, 1}, {20, 7}, {30, 40}, {2, 30}});
     const double nan = std::numeric_limits<double>::quiet_NaN(),
                  inf = std::numeric_limits<double>::infinity();
     const QRgb opaque = 0xff102030u;
     const int rgb32 = QImage::Format_RGB32;
     QTest::newRow("half a pixel") << rgb32 << opaque << 1.0 << false
-                                  << QPolygonF({{1, 1}, {20.5, 7}, {3, 30}});
+                                  << QPolygonF({{1, 1}, {20.5, 7}, {3, 30}}) << QRect();
     QTest::newRow("a hair off") << rgb32 << opaque << 1.0 << false
-                                << QPolygonF({{1, 1}, {20, 7}, {3, 30 - 1e-12}});
-    QTest::newRow("NaN") << rgb32 << opaque << 1.0 << false << QPolygonF({{1, 1}, {nan, 7}, {3, 30}});
-    QTest::newRow("infinite") << rgb32 << opaque << 1.0 << false << QPolygonF({{1, 1}, {20, 7}, {3, -inf}});
+                                << QPolygonF({{1, 1}, {20, 7}, {3, 30 - 1e-12}}) << QRect();
+    QTest::newRow("NaN") << rgb32 << opaque << 1.0 << false << QPolygonF({{1, 1}, {nan, 7}, {3, 30}})
+                         << QRect();
+    QTest::newRow("infinite") << rgb32 << opaque << 1.0 << false << QPolygonF({{1, 1}, {20, 7}, {3, -inf}})
+                              << QRect();
     QTest::newRow("fraction outside the clip")
-        << rgb32 << opaque << 1.0 << false << QPolygonF({{-100.5, -100}, {-90, -100}, {-95, -90}});
-    QTest::newRow("translucent colour") << rgb32 << QRgb(0xfe102030u) << 1.0 << false << quad;
+        << rgb32 << opaque << 1.0 << false << QPolygonF({{-100.5, -100}, {-90, -100}, {-95, -90}}) << QRect();
+    QTest::newRow("translucent colour") << rgb32 << QRgb(0xfe102030u) << 1.0 << false << quad << QRect();
     QTest::newRow("transparent colour")
-        << int(QImage::Format_ARGB32_Premultiplied) << QRgb(0x00102030u) << 1.0 << false << quad;
-    QTest::newRow("24-bit picture") << int(QImage::Format_RGB888) << opaque << 1.0 << false << quad;
-    QTest::newRow("16-bit picture") << int(QImage::Format_RGB16) << opaque << 1.0 << false << quad;
-    QTest::newRow("byte order RGBA") << int(QImage::Format_RGBA8888) << opaque << 1.0 << false << quad;
-    QTest::newRow("device pixel ratio 2") << rgb32 << opaque << 2.0 << false << quad;
-    QTest::newRow("shared pixels") << rgb32 << opaque << 1.0 << true << quad;
+        << int(QImage::Format_ARGB32_Premultiplied) << QRgb(0x00102030u) << 1.0 << false << quad << QRect();
+    QTest::newRow("24-bit picture") << int(QImage::Format_RGB888) << opaque << 1.0 << false << quad
+                                    << QRect();
+    QTest::newRow("16-bit picture") << int(QImage::Format_RGB16) << opaque << 1.0 << false << quad << QRect();
+    QTest::newRow("byte order RGBA") << int(QImage::Format_RGBA8888) << opaque << 1.0 << false << quad
+                                     << QRect();
+    QTest::newRow("device pixel ratio 2") << rgb32 << opaque << 2.0 << false << quad << QRect();
+    QTest::newRow("shared pixels") << rgb32 << opaque << 1.0 << true << quad << QRect();
+    QTest::newRow("clip of negative width")
+        << rgb32 << opaque << 1.0 << false << quad << QRect(40, 0, -20, 48);
 }
 
 // Where either cannot draw as the painter would, it draws nothing and says so; a picture that shares
@@ -675,6 +682,7 @@ void PolygonRasterTest::refused() {
     QFETCH(double, pixelRatio);
     QFETCH(bool, shared);
     QFETCH(QPolygonF, polygon);
+    QFETCH(QRect, clip);
     QImage image(64, 48, static_cast<QImage::Format>(format));
     image.fill(Qt::white);
     image.setDevicePixelRatio(pixelRatio);
@@ -682,8 +690,9 @@ void PolygonRasterTest::refused() {
     QImage other;
     if (shared) other = image;
     const uchar* bits = image.constBits();
-    QVERIFY(!FillPolygon(image, image.rect(), colour, Points(polygon)));
-    QVERIFY(!DrawPolygonOutline(image, image.rect(), colour, Points(polygon)));
+    if (clip.isNull()) clip = image.rect();
+    QVERIFY(!FillPolygon(image, clip, colour, Points(polygon)));
+    QVERIFY(!DrawPolygonOutline(image, clip, colour, Points(polygon)));
     QCOMPARE(image.constBits(), bits);
     QVERIFY(image == before);
     if (shared) QVERIFY(other == before);
