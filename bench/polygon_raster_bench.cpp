@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "views/output/ui/line_raster.h"
 #include "views/output/ui/polygon_raster.h"
 
 namespace {
@@ -48,15 +49,6 @@ std::vector<QPolygonF> Quads(int count, int length, unsigned seed) {
     return out;
 }
 
-QPen ThinPen(QRgb colour) {
-    QPen pen{QColor::fromRgb(colour)};
-    pen.setWidth(0);
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::SquareCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 // With a band of the picture as the clip, as a drawing thread has; the painter keeps one brush (and
 // pen) throughout, its fastest case.
 void Painter(benchmark::State& state, int length, bool withPen) {
@@ -69,7 +61,7 @@ void Painter(benchmark::State& state, int length, bool withPen) {
         p.setClipRect(band);
         p.setBrush(QColor(0x80, 0x60, 0x40));
         if (withPen)
-            p.setPen(ThinPen(0xff203040u));
+            p.setPen(vl::ThinLinePen(0xff203040u));
         else
             p.setPen(Qt::NoPen);
         for (const QPolygonF& q : quads) p.drawPolygon(q, Qt::OddEvenFill);
