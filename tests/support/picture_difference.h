@@ -1,8 +1,11 @@
 #pragma once
-// Where two pictures of the direct drawing tests differ.
+// The direct drawing tests' clips, and where two of their pictures differ.
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSize>
 #include <cstring>
 
 namespace vl::testing {
@@ -21,6 +24,30 @@ inline QByteArray FirstDifference(const QImage& a, const QImage& b) {
                        "): " + QByteArray::number(ra[x], 16) + " against " + QByteArray::number(rb[x], 16);
     }
     return {};
+}
+
+using Bands = QList<QRect>;
+
+// Bands over a picture of `size` by `kind`: 0 none (no clip), 1 three of rows, 2 columns, one of them
+// split in three, 3 rows with gaps between them (pixels outside every band stay as they were), 4 a clip with
+// nothing in it, 5 a clip reaching past the picture on every side.
+inline Bands MakeBands(int kind, QSize size) {
+    const int w = size.width(), h = size.height();
+    switch (kind) {
+    case 1:
+        return {QRect(0, 0, w, h / 3 + 1), QRect(0, h / 3 + 1, w, h / 3), QRect(0, 2 * h / 3 + 1, w, h)};
+    case 2:
+        return {QRect(0, 0, w / 2 + 3, h), QRect(w / 2 + 3, 0, w, h / 2), QRect(w / 2 + 3, h / 2, 17, 9),
+                QRect(w / 2 + 20, h / 2, w, h)};
+    case 3:
+        return {QRect(0, 0, w, h / 4), QRect(3, h / 4 + 2, w - 9, h / 4), QRect(1, 2 * h / 3, w / 2, h / 5)};
+    case 4:
+        return {QRect(5, 5, 0, 0)};
+    case 5:
+        return {QRect(-20, -30, w + 50, h + 60)};
+    default:
+        return {};
+    }
 }
 
 } // namespace vl::testing

@@ -86,13 +86,7 @@ void Rasterise(const Target& t, int x1, int y1, int x2, int y2) {
 // DrawThinLines without asking whether its rule holds here: the self-check's own drawing.
 void Draw(QImage& image, const QRect& clip, QRgb colour, std::span<const QLineF> lines,
           std::vector<QLineF>& rest) {
-    const QImage::Format f = image.format();
-    // Only an image whose pixels are its own is written through its constant bits: bits() would detach
-    // it, which is not safe from several threads.
-    if (qAlpha(colour) != 255 ||
-        (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
-         f != QImage::Format_ARGB32_Premultiplied) ||
-        image.devicePixelRatio() != 1.0 || image.isNull() || !image.isDetached()) {
+    if (!DirectlyWritable(image, colour)) {
         rest.insert(rest.end(), lines.begin(), lines.end());
         return;
     }
@@ -234,6 +228,14 @@ void DrawThinLines(QImage& image, const QRect& clip, QRgb colour, std::span<cons
         return;
     }
     Draw(image, clip, colour, lines, rest);
+}
+
+bool DirectlyWritable(const QImage& image, QRgb colour) {
+    const QImage::Format f = image.format();
+    return qAlpha(colour) == 255 &&
+           (f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+            f == QImage::Format_ARGB32_Premultiplied) &&
+           image.devicePixelRatio() == 1.0 && !image.isNull() && image.isDetached();
 }
 
 QPen ThinLinePen(QRgb colour) {

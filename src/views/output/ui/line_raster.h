@@ -19,6 +19,12 @@
 
 namespace vl {
 
+// Whether shapes in the opaque `colour` may be written straight onto `image` as the painter writes
+// them: a 32-bit format the rules hold for, a device pixel ratio of 1, and pixels of its own (they are
+// written through its constant bits, since bits() would detach it, which is not safe from several
+// threads).
+bool DirectlyWritable(const QImage& image, QRgb colour);
+
 // The painter's pen whose lines DrawThinLines draws: cosmetic (width 0), solid, square ends.
 QPen ThinLinePen(QRgb colour);
 

@@ -1,5 +1,7 @@
 #include "views/output/ui/polygon_raster.h"
 
+#include "views/output/ui/line_raster.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -48,12 +50,7 @@ struct Target {
 // safe from several threads.
 bool Open(QImage& image, const QRect& clip, QRgb colour, Target& t) {
     // A clip of negative size is left to the painter, which may read it otherwise.
-    if (qAlpha(colour) != 255 || clip.width() < 0 || clip.height() < 0) return false;
-    const QImage::Format f = image.format();
-    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
-         f != QImage::Format_ARGB32_Premultiplied) ||
-        image.devicePixelRatio() != 1.0 || !image.isDetached())
-        return false;
+    if (clip.width() < 0 || clip.height() < 0 || !DirectlyWritable(image, colour)) return false;
     t.width = image.width();
     t.height = image.height();
     t.bits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image.constBits()));

@@ -19,13 +19,14 @@
 #include "views/output/ui/line_raster.h"
 
 using namespace vl;
+using vl::testing::Bands;
 using vl::testing::FirstDifference;
+using vl::testing::MakeBands;
 
 namespace {
 
 // The painter's clips the lines are drawn with, each over the whole list in turn (as the drawing
 // threads' bands are); none means a painter without a clip.
-using Bands = QList<QRect>;
 
 void Paint(QImage& image, QRgb colour, const std::vector<QLineF>& lines, const QRect* band) {
     if (lines.empty()) return;
@@ -69,26 +70,6 @@ bool MustBeLeft(const QLineF& l, QSize size) {
     };
     return !(whole(l.x1(), size.width()) && whole(l.y1(), size.height()) && whole(l.x2(), size.width()) &&
              whole(l.y2(), size.height()));
-}
-
-// Bands over a picture of `size` by `kind`: 0 none (no clip), 1 three of rows, 2 columns and a
-// rectangle inside one, 3 rows with gaps between them (pixels outside every band stay as they were),
-// 4 a clip with nothing in it.
-Bands MakeBands(int kind, QSize size) {
-    const int w = size.width(), h = size.height();
-    switch (kind) {
-    case 1:
-        return {QRect(0, 0, w, h / 3 + 1), QRect(0, h / 3 + 1, w, h / 3), QRect(0, 2 * h / 3 + 1, w, h)};
-    case 2:
-        return {QRect(0, 0, w / 2 + 3, h), QRect(w / 2 + 3, 0, w, h / 2), QRect(w / 2 + 3, h / 2, 17, 9),
-                QRect(w / 2 + 20, h / 2, w, h)};
-    case 3:
-        return {QRect(0, 0, w, h / 4), QRect(3, h / 4 + 2, w - 9, h / 4), QRect(1, 2 * h / 3, w / 2, h / 5)};
-    case 4:
-        return {QRect(5, 5, 0, 0)};
-    default:
-        return {};
-    }
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include "views/output/ui/polygon_raster.h"
 
 using namespace vl;
+using vl::testing::Bands;
 using vl::testing::FirstDifference;
+using vl::testing::MakeBands;
 
 namespace {
 
@@ -46,7 +48,6 @@ QPen ThinPen(QRgb colour, Qt::PenCapStyle cap = Qt::SquareCap, Qt::PenJoinStyle 
 
 // The painter's clips the polygons are drawn with, each over the whole list in turn (as the drawing
 // threads' bands are); none means a painter without a clip.
-using Bands = QList<QRect>;
 
 std::span<const QPointF> Points(const QPolygonF& p) {
     return {p.constData(), static_cast<std::size_t>(p.size())};
@@ -157,28 +158,6 @@ bool OutlineMustRefuse(const QPolygonF& p, QSize size) {
             !Whole(q.y(), 0, std::min(size.height() - 1, 32767)))
             return true;
     return false;
-}
-
-// Bands over a picture of `size` by `kind`: 0 none (no clip), 1 three of rows, 2 columns, one of them
-// split in three, 3 rows with gaps between them (pixels outside every band stay as they were), 4 a clip with
-// nothing in it, 5 a clip reaching past the picture on every side.
-Bands MakeBands(int kind, QSize size) {
-    const int w = size.width(), h = size.height();
-    switch (kind) {
-    case 1:
-        return {QRect(0, 0, w, h / 3 + 1), QRect(0, h / 3 + 1, w, h / 3), QRect(0, 2 * h / 3 + 1, w, h)};
-    case 2:
-        return {QRect(0, 0, w / 2 + 3, h), QRect(w / 2 + 3, 0, w, h / 2), QRect(w / 2 + 3, h / 2, 17, 9),
-                QRect(w / 2 + 20, h / 2, w, h)};
-    case 3:
-        return {QRect(0, 0, w, h / 4), QRect(3, h / 4 + 2, w - 9, h / 4), QRect(1, 2 * h / 3, w / 2, h / 5)};
-    case 4:
-        return {QRect(5, 5, 0, 0)};
-    case 5:
-        return {QRect(-20, -30, w + 50, h + 60)};
-    default:
-        return {};
-    }
 }
 
 // Random polygons for the tables below.
