@@ -152,6 +152,14 @@ class Canvas {
     using PartDraw = std::function<void(Canvas& canvas, std::size_t begin, std::size_t end)>;
     virtual void InParts(std::size_t count, const PartDraw& draw) { draw(*this, 0, count); }
 
+    // Runs task(k) for k = 0..count-1: work for the picture that draws nothing (the profile's depth
+    // order). A target with drawing threads may run the tasks at once, so each may write only what is
+    // its own; the call returns when all have run.
+    using Task = std::function<void(std::size_t k)>;
+    virtual void Alongside(std::size_t count, const Task& task) {
+        for (std::size_t k = 0; k < count; ++k) task(k);
+    }
+
     // The page's grid marks where a page target has its own way with them (the PDF writes its
     // crosses in their own form and its mesh beneath everything itself, the SVG carries none): true
     // when the target has dealt with them, false when they are to be drawn as lines.

@@ -12,6 +12,7 @@
 #include "views/common/grid_fit.h"
 #include "views/layers/overlay_drawing.h"
 #include "views/layers/underlay_layer.h"
+#include "views/output/sort_alongside.h"
 #include "views/plan/draw_order.h"
 #include "views/plan/plan_renderer.h"
 #include "views/plan/plan_style.h"
@@ -56,7 +57,14 @@ double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double ti
     return m.Distance(obj, x, y, z);
 }
 
-void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene) {
+void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene,
+                          Canvas* threads) {
+    auto run = [threads](std::size_t count, const Canvas::Task& task) {
+        if (threads)
+            threads->Alongside(count, task);
+        else
+            for (std::size_t k = 0; k < count; ++k) task(k);
+    };
     const SurveyStore& store = ws.store;
     PlanMapper m;
     m.scene = &scene;
@@ -65,16 +73,24 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
         return -m.Distance(obj, x, y, z);
     };
 
+    // The shots' depths in stretches side by side; the halls', which read their objects' room
+    // records once each, after them.
     const std::size_t n = scene.items.size();
+    constexpr std::size_t kStretches = 16;
     std::vector<double> depth(n, 0);
+    auto stretch = [n](std::size_t k) { return n * k / kStretches; };
+    run(kStretches, [&](std::size_t k) {
+        for (std::size_t i = stretch(k); i < stretch(k + 1); ++i) {
+            const PlanItem& it = scene.items[i];
+            if (it.record.hall) continue;
+            const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
+            depth[i] = m.proj.Distance((it.u1 + it.u2) / 2, (it.v1 + it.v2) / 2, (h1 + h2) / 2);
+        }
+    });
     std::map<int, std::vector<HallPart>> halls; // read once per object and sort
     for (std::size_t i = 0; i < n; ++i) {
         const PlanItem& it = scene.items[i];
-        if (!it.record.hall) {
-            const double h1 = scene.centrey - it.height1, h2 = scene.centrey - it.height2;
-            depth[i] = m.proj.Distance((it.u1 + it.u2) / 2, (it.v1 + it.v2) / 2, (h1 + h2) / 2);
-            continue;
-        }
+        if (!it.record.hall) continue;
         depth[i] = -kNoDepth;
         const int obj = it.record.obj;
         if (obj < 1 || obj > store.objectcount()) continue;
@@ -89,7 +105,8 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
 
     // Nearest first; equal depths by object, shots before halls, then by number. The keys are sorted
     // with their items' numbers beside them, not read through the numbers: the comparisons, and so
-    // the order, are the same, without a trip to the item records for each.
+    // the order, are the same, without a trip to the item records for each. No two items are equal in
+    // this order, so sorting on the threads gives the one order there is.
     struct Key {
         double depth;
         int obj, index;
@@ -101,21 +118,21 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
         const DrawOrderRecord& r = scene.items[i].record;
         keys[i] = {depth[i], r.obj, r.index, r.hall, i};
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    SortAlongside(run, keys, [](const Key& a, const Key& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
         if (a.obj != b.obj) return a.obj < b.obj;
         if (a.hall != b.hall) return !a.hall;
         return a.index < b.index;
     });
-    std::vector<PlanItem> sorted;
-    sorted.reserve(n);
+    std::vector<PlanItem> sorted(n);
+    run(kStretches, [&](std::size_t k) {
+        for (std::size_t j = stretch(k); j < stretch(k + 1); ++j) sorted[j] = scene.items[keys[j].item];
+    });
     scene.distmin = kNoDepth;
     scene.distmax = -kNoDepth;
-    for (const Key& key : keys) {
-        const std::size_t k = key.item;
-        sorted.push_back(scene.items[k]);
-        scene.distmin = std::min(scene.distmin, depth[k]);
-        scene.distmax = std::max(scene.distmax, depth[k]);
+    for (const double d : depth) {
+        scene.distmin = std::min(scene.distmin, d);
+        scene.distmax = std::max(scene.distmax, d);
     }
     scene.distmax += 1;
     scene.items = std::move(sorted);
@@ -285,7 +302,7 @@ void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt
     const GraphicSettings& gs = ws.graphics;
     const bool fastdrag = view.checks.hitro && view.moving != 0;
     if (!fastdrag || gs.shotcolormode == ColouringMode::Oddaljenost)
-        SortProfileDrawOrder(ws, view, tilt, scene);
+        SortProfileDrawOrder(ws, view, tilt, scene, &window);
     ViewVariant v;
     v.kind = ViewKind::Profile;
     v.tilted = true;

@@ -38,8 +38,9 @@ double ProfileDepth(const PlanScene& scene, const PlanViewState& view, double ti
 // hall at the largest depth of its usable stations. Records of equal depth keep object order, shots
 // before halls, then index order. Sets the depth range (scene.distmin = smallest depth, distmax =
 // largest + 1; 2000000000 and -1999999999 without records). Only the order changes: the records'
-// geometry stays as the activation placed it.
-void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene);
+// geometry stays as the activation placed it. With `threads`, the work runs as its tasks (Alongside).
+void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene,
+                          Canvas* threads = nullptr);
 
 // The records of the checked objects with their geometry, then their depth order (the scene's frame
 // must be built).

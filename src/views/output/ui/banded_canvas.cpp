@@ -1,6 +1,7 @@
 #include "views/output/ui/banded_canvas.h"
 
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -350,6 +351,15 @@ void BandedCanvas::InParts(std::size_t count, const PartDraw& draw) {
     }
 }
 
+void BandedCanvas::Alongside(std::size_t count, const Task& task) {
+    DrawThreads& pool = DrawThreads::Get();
+    if (pool.Workers() <= 1 || count < 2) {
+        for (std::size_t k = 0; k < count; ++k) task(k);
+        return;
+    }
+    pool.Run(static_cast<int>(count), [&](int k, int) { task(static_cast<std::size_t>(k)); });
+}
+
 void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t stretches,
                                 const PartDraw& draw) {
     const Stretch& before = Current();
@@ -473,25 +483,32 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     for (const auto& u : unknownOf) unknown.insert(unknown.end(), u.begin(), u.end());
     if (unknown.empty()) return;
     // Each new text once: the first label of it lays it out, the others find it.
-    std::vector<std::size_t> first;
+    std::vector<std::size_t> first, firstOf(unknown.size());
     {
         std::vector<std::unordered_map<std::string_view, std::size_t>> seen(fonts.size()); // by font
+        for (auto& s : seen) s.reserve(unknown.size());
         for (std::size_t n = 0; n < unknown.size(); ++n) {
             const New& u = unknown[n];
             const Stretch::Label& label = u.part->labels[u.item->count];
             const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
-            if (seen[u.font].emplace(text, n).second) first.push_back(n);
+            const auto [at, isNew] = seen[u.font].emplace(text, first.size());
+            if (isNew) first.push_back(n);
+            firstOf[n] = at->second;
         }
     }
     std::vector<TextLayoutCache::Layout> made(first.size());
     auto layOut = [&](std::size_t from, std::size_t to) {
         // Fonts made on the thread that lays out with them.
         std::vector<std::optional<QFont>> own(fonts.size());
+        std::vector<QRawFont> faces(fonts.size());
         for (std::size_t n = from; n < to; ++n) {
             const New& u = unknown[first[n]];
-            if (!own[u.font]) own[u.font] = ToQFont(fonts[u.font].spec);
+            if (!own[u.font]) {
+                own[u.font] = ToQFont(fonts[u.font].spec);
+                faces[u.font] = QRawFont::fromFont(*own[u.font]);
+            }
             const Stretch::Label& label = u.part->labels[u.item->count];
-            made[n] = LayOutLabelLines(*own[u.font],
+            made[n] = LayOutLabelLines(*own[u.font], faces[u.font],
                                        std::string_view(u.part->text).substr(label.offset, label.length));
         }
     };
@@ -504,16 +521,25 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
             layOut(first.size() * t / tasks, first.size() * (t + 1) / tasks);
         });
     }
+    std::vector<const TextLayoutCache::Layout*> kept(first.size());
+    {
+        std::vector<std::size_t> adding(fonts.size(), 0);
+        for (const std::size_t n : first) ++adding[unknown[n].font];
+        for (std::size_t f = 0; f < fonts.size(); ++f)
+            if (adding[f] > 0) fonts[f].table->reserve(fonts[f].table->size() + adding[f]);
+    }
     for (std::size_t n = 0; n < first.size(); ++n) {
         const New& u = unknown[first[n]];
         const Stretch::Label& label = u.part->labels[u.item->count];
-        texts->Add(*fonts[u.font].table, fonts[u.font].font,
-                   std::string_view(u.part->text).substr(label.offset, label.length), std::move(made[n]));
+        kept[n] = &texts->Add(*fonts[u.font].table, fonts[u.font].font,
+                              std::string_view(u.part->text).substr(label.offset, label.length),
+                              std::move(made[n]));
     }
-    for (const New& u : unknown) {
+    for (std::size_t n = 0; n < unknown.size(); ++n) {
+        const New& u = unknown[n];
         Stretch::Label& label = u.part->labels[u.item->count];
         const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
-        label.layout = TextLayoutCache::Find(*fonts[u.font].table, text); // kept just above
+        label.layout = kept[firstOf[n]]; // the layout of its text, kept just above
         texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
         u.part->LaidTextBox(*u.item, *label.layout);
     }
@@ -607,11 +633,16 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
         const Stretch& slicePart = *stretches_[slices_[s].stretch];
         for (std::size_t j = 0; j < list.size(); ++j) {
             // A band takes a thin share of the items, each on a cache line of its own: the next
-            // ones are asked for ahead, the layouts of labels a little later, and their glyphs later
-            // still.
+            // ones are asked for ahead, their points and the layouts of labels a little later, and
+            // the labels' glyphs later still.
             if (j + kItemsAhead < list.size()) __builtin_prefetch(&slicePart.items[list[j + kItemsAhead]]);
             if (j + kItemsAhead / 2 < list.size()) {
                 const Stretch::Item& soon = slicePart.items[list[j + kItemsAhead / 2]];
+                // The points too: a band reads a thin share of them, each a miss of its own.
+                const CanvasPoint* at = slicePart.points.data() + soon.first;
+                __builtin_prefetch(at);
+                if (soon.kind == Stretch::Kind::Polygon || soon.kind == Stretch::Kind::Polyline)
+                    __builtin_prefetch(at + soon.count - 1);
                 if (soon.kind == Stretch::Kind::Text) __builtin_prefetch(slicePart.labels[soon.count].layout);
             }
             if (j + kItemsAhead / 4 < list.size()) {

@@ -42,6 +42,8 @@ class BandedCanvas : public Canvas {
     // The stretches run on the drawing threads, each onto a canvas of its own, unless the picture is
     // painted as it is drawn (Reset with a target) or the loop is short.
     void InParts(std::size_t count, const PartDraw& draw) override;
+    // The tasks on the drawing threads.
+    void Alongside(std::size_t count, const Task& task) override;
 
     // Paints what was drawn onto `target` (no painter may be active on it) in up to `bands` bands on
     // the drawing threads (0: as many as suit them): bands of rows or of columns, whichever suits the

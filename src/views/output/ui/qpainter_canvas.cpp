@@ -53,10 +53,10 @@ constexpr qreal kNoWrap = std::numeric_limits<int>::max() / 256; // the widest l
 
 // The size of the label's static layout and, when the font's own face draws it all and no underline,
 // overline or strike-out goes with it, its glyphs and their places.
-void LinesOf(const QFont& font, const QString& text, TextLayoutCache::Layout& layout) {
-    QTextLayout lines;
-    lines.setText(text);
-    lines.setFont(font);
+void LinesOf(const QFont& font, const QRawFont& face, const QString& text, TextLayoutCache::Layout& layout) {
+    // Made with its font: a layout made without one first takes the application's font, under a lock
+    // all the drawing threads would queue for.
+    QTextLayout lines(text, font);
     lines.setCacheEnabled(true);
     qreal height = 0;
     lines.beginLayout();
@@ -75,7 +75,7 @@ void LinesOf(const QFont& font, const QString& text, TextLayoutCache::Layout& la
     layout.height = static_cast<float>(size.height());
     if (font.underline() || font.overline() || font.strikeOut() || text.isEmpty()) return;
     const QList<QGlyphRun> runs = lines.glyphRuns();
-    if (runs.size() != 1 || runs[0].rawFont() != QRawFont::fromFont(font)) return;
+    if (runs.size() != 1 || runs[0].rawFont() != face) return;
     const QList<quint32> glyphs = runs[0].glyphIndexes();
     const QList<QPointF> places = runs[0].positions();
     if (glyphs.size() != places.size()) return;
@@ -105,10 +105,14 @@ void TextLayoutCache::Clear() {
     atlases_.clear();
 }
 
-TextLayoutCache::Layout LayOutLabelLines(const QFont& font, std::string_view utf8) {
+TextLayoutCache::Layout LayOutLabelLines(const QFont& font, const QRawFont& face, std::string_view utf8) {
     TextLayoutCache::Layout layout;
-    LinesOf(font, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), layout);
+    LinesOf(font, face, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), layout);
     return layout;
+}
+
+TextLayoutCache::Layout LayOutLabelLines(const QFont& font, std::string_view utf8) {
+    return LayOutLabelLines(font, QRawFont::fromFont(font), utf8);
 }
 
 TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8) {
@@ -476,10 +480,14 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
     // An outline in a thin solid pen is its edges: they join the batch of lines.
     if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid &&
         pen_.width <= 1 && t_.penScale <= 1) {
+        // An edge two faces share is drawn once for the painter, whose lines cost more than the
+        // lookup; lines written straight onto the picture cost less than the lookup, and a line
+        // drawn twice in one opaque colour is the same pixels.
+        const bool direct = PlainPicture() && ThinLinesExact();
         QPointF prev = Map(points.back());
         for (const CanvasPoint& p : points) {
             const QPointF q = Map(p);
-            if (!EdgeInBatch(prev, q)) {
+            if (direct || !EdgeInBatch(prev, q)) {
                 if (lines_.size() >= kLineBatch && OnPicture(painter_)) Flush();
                 lines_.emplace_back(prev, q);
             }

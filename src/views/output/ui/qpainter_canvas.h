@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QStaticText>
 #include <cstdint>
 #include <functional>
@@ -132,6 +133,8 @@ class TextLayoutCache {
 TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8);
 // The same without the painter's layout (its size, glyphs and places only): any thread may make it.
 TextLayoutCache::Layout LayOutLabelLines(const QFont& font, std::string_view utf8);
+// The same, with the font's own face (QRawFont::fromFont(font)) made once by the caller for many labels.
+TextLayoutCache::Layout LayOutLabelLines(const QFont& font, const QRawFont& face, std::string_view utf8);
 
 // The font a label of `font` is drawn in on a painter.
 QFont ToQFont(const Font& font);
