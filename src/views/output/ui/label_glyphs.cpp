@@ -60,32 +60,68 @@ inline __m128i SecondPair(__m128i v) {
 }
 #endif
 
-void BlendRow(QRgb* dst, const std::uint8_t* coverage, int count, QRgb colour) {
-    int x = 0;
 #if defined(__SSE2__)
+// Four pixels of coverage `four` (one byte each, the first pixel lowest) in `colour` over dst[0..4).
+// A pixel without coverage comes out as it was: 255 x d / 255 rounds back to d for every byte.
+inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour) {
+    if (four == 0) return;
+    if (four == 0xffffffffu) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_set1_epi32(static_cast<int>(colour)));
+        return;
+    }
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
-    for (; x + 4 <= count; x += 4) {
-        std::uint32_t four;
-        std::memcpy(&four, coverage + x, 4);
-        if (four == 0) continue;
-        if (four == 0xffffffffu) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_set1_epi32(static_cast<int>(colour)));
-            continue;
-        }
-        const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
-        // What shows through: 255 less the blended colour's alpha, which for an opaque colour is a.
-        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
-        const __m128i s = _mm_packus_epi16(Div255(_mm_mullo_epi16(colour16, FirstPair(a))),
-                                           Div255(_mm_mullo_epi16(colour16, SecondPair(a))));
-        const __m128i under =
-            _mm_packus_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), FirstPair(rest))),
-                             Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), SecondPair(rest))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_add_epi32(s, under));
-    }
+    const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+    // What shows through: 255 less the blended colour's alpha, which for an opaque colour is a.
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i s = _mm_packus_epi16(Div255(_mm_mullo_epi16(colour16, FirstPair(a))),
+                                       Div255(_mm_mullo_epi16(colour16, SecondPair(a))));
+    const __m128i under =
+        _mm_packus_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), FirstPair(rest))),
+                         Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), SecondPair(rest))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(s, under));
+}
 #endif
-    for (; x < count; ++x) BlendPixel(dst[x], coverage[x], colour);
+
+// Columns c0..c1 of a picture row, coverage[0] being column c0's, where only columns clipLeft..
+// clipRight may be touched. Four pixels are blended at a time at columns that are multiples of four:
+// overlapping labels then read back exactly the groups the one before stored, which the processor
+// hands on from its store queue, where a group read across two stored ones would wait for both.
+// The pixels of a group beside the glyph take no coverage and stay as they were; a group that would
+// reach past the clip is left to pixel-by-pixel blending.
+void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* coverage, QRgb colour,
+              std::int64_t clipLeft, std::int64_t clipRight) {
+    std::int64_t x = c0;
+#if defined(__SSE2__)
+    auto group = [&](std::int64_t g, std::int64_t from, std::int64_t to) {
+        std::uint32_t four = 0;
+        for (std::int64_t c = from; c < to; ++c)
+            four |= static_cast<std::uint32_t>(coverage[c - c0]) << (8 * static_cast<unsigned>(c - g));
+        BlendFour(row + g, four, colour);
+    };
+    if (const std::int64_t g = c0 & ~std::int64_t{3}; g < c0) {
+        const std::int64_t end = std::min(g + 4, c1);
+        if (g >= clipLeft && g + 4 <= clipRight)
+            group(g, c0, end);
+        else
+            for (std::int64_t c = c0; c < end; ++c) BlendPixel(row[c], coverage[c - c0], colour);
+        x = end;
+    }
+    for (; x + 4 <= c1; x += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, coverage + (x - c0), 4);
+        BlendFour(row + x, four, colour);
+    }
+    if (x < c1 && x + 4 <= clipRight) {
+        group(x, x, c1);
+        x = c1;
+    }
+#else
+    (void)clipLeft;
+    (void)clipRight;
+#endif
+    for (; x < c1; ++x) BlendPixel(row[x], coverage[x - c0], colour);
 }
 
 std::uint64_t HashMask(const GlyphAtlas::Mask& m, const std::uint8_t* bytes) {
@@ -329,11 +365,8 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
                            c1 = std::min<std::int64_t>(at + m->width, rightEdge);
         if (r0 >= r1 || c0 >= c1) continue;
         const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - at);
-        const int count = static_cast<int>(c1 - c0);
-        for (std::int64_t r = r0; r < r1; ++r, cov += m->width) {
-            QRgb* dst = reinterpret_cast<QRgb*>(bits + r * stride) + c0;
-            BlendRow(dst, cov, count, colour);
-        }
+        for (std::int64_t r = r0; r < r1; ++r, cov += m->width)
+            BlendRow(reinterpret_cast<QRgb*>(bits + r * stride), c0, c1, cov, colour, leftEdge, rightEdge);
     }
     return true;
 }

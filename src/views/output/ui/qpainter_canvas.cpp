@@ -237,8 +237,8 @@ void QPainterCanvas::Flush() {
     if (pen_.style == LineStyle::Solid && !pen_.invert && pen_.width <= 1 && t_.penScale <= 1 &&
         PlainPicture() && ThinLinesExact()) {
         linesLeft_.clear();
-        DrawThinLines(*static_cast<QImage*>(painter_.device()), pictureClip_, ToQColor(pen_.colour).rgb(),
-                      lines_, linesLeft_);
+        DrawThinLines(*static_cast<QImage*>(painter_.device()), pictureClip_, ToQRgb(pen_.colour), lines_,
+                      linesLeft_);
         painted = &linesLeft_;
     }
     if (!painted->empty()) {
@@ -505,9 +505,8 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
         (noPen || (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
         PlainPicture()) {
         QImage& picture = *static_cast<QImage*>(painter_.device());
-        if (FillPolygon(picture, pictureClip_, ToQColor(fill_.colour).rgb(), mapped)) {
-            if (noPen || DrawPolygonOutline(picture, pictureClip_, ToQColor(pen_.colour).rgb(), mapped))
-                return;
+        if (FillPolygon(picture, pictureClip_, ToQRgb(fill_.colour), mapped)) {
+            if (noPen || DrawPolygonOutline(picture, pictureClip_, ToQRgb(pen_.colour), mapped)) return;
             // The outline alone, over the fill.
             ApplyPenForLines();
             SetQtBrush(0, {});
@@ -596,8 +595,8 @@ bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout
                      !painter_.testRenderHint(QPainter::VerticalSubpixelPositioning);
     if (!blitReady_) return false;
     Flush(); // the lines before the label lie under it
-    return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout,
-                     ToQColor(font_.colour).rgb(), left, right);
+    return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout, ToQRgb(font_.colour),
+                     left, right);
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

@@ -140,6 +140,13 @@ TextLayoutCache::Layout LayOutLabelLines(const QFont& font, const QRawFont& face
 QFont ToQFont(const Font& font);
 
 QColor ToQColor(Rgb c);
+// The pixel of ToQColor(c).rgb(), without a QColor for channels in range (a label or face drawn
+// straight onto a picture asks for it each time).
+inline QRgb ToQRgb(Rgb c) {
+    if (c.r >= 0 && c.r <= 255 && c.g >= 0 && c.g <= 255 && c.b >= 0 && c.b <= 255)
+        return qRgb(c.r, c.g, c.b);
+    return ToQColor(c).rgb();
+}
 Qt::PenStyle ToQtPenStyle(LineStyle style);
 
 class QPainterCanvas : public Canvas {

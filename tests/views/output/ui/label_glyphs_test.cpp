@@ -208,8 +208,8 @@ class LabelGlyphsTest : public QObject {
         if (shared) QVERIFY(copy == before);
     }
 
-    // Bands of one picture blitted side by side on threads of their own, against the whole picture
-    // blitted on one.
+    // Bands of one picture, of rows and of columns, blitted side by side on threads of their own,
+    // against the whole picture blitted on one.
     void threadsOnBandsBlitAsOneThread() {
         const QFont font = MakeFont("Arial", 8.25, false, false);
         TextLayoutCache cache;
@@ -235,6 +235,23 @@ class LabelGlyphsTest : public QObject {
         for (std::thread& t : threads) t.join();
         QVERIFY(std::count(refused.begin(), refused.end(), 1) == 0);
         QVERIFY2(one == banded, FirstDifference(one, banded).constData());
+
+        // Bands of columns, most of their edges between the groups of four pixels the blending takes
+        // together, one of them a single column wide.
+        const int edges[] = {0, 37, 75, 150, 301, 302, 450, 599, 600};
+        QImage columns(600, 400, QImage::Format_RGB32);
+        columns.fill(0xffe0f0ffu);
+        columns.bits();
+        threads.clear();
+        for (std::size_t b = 0; b + 1 < std::size(edges); ++b)
+            threads.emplace_back([&, b] {
+                for (const Placed& l : labels)
+                    if (!BlitLabel(columns, 0, 400, l.at, *l.layout, 0xff102040u, edges[b], edges[b + 1]))
+                        refused[b] = 1;
+            });
+        for (std::thread& t : threads) t.join();
+        QVERIFY(std::count(refused.begin(), refused.end(), 1) == 0);
+        QVERIFY2(one == columns, FirstDifference(one, columns).constData());
     }
 
     // The canvas blits its labels where the painter would draw them, in the font's colour, through its
