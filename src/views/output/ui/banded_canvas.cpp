@@ -140,36 +140,40 @@ class BandedCanvas::Stretch : public Canvas {
         items.push_back(
             {kind, pen, fill, font, first, count, Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)});
     }
-    void Add(Kind kind, std::uint32_t first, std::uint32_t count, double margin) {
+    // The box is taken from the caller's points, not read back from the copy just written: a read of
+    // half a point just stored waits for the store.
+    void Add(Kind kind, std::uint32_t first, std::span<const CanvasPoint> pts, double margin) {
         double l = kHuge, tp = kHuge, r = -kHuge, b = -kHuge;
         bool nan = false;
-        for (std::uint32_t i = first; i < first + count; ++i) {
-            const CanvasPoint d = t.Apply(points[i]);
+        for (const CanvasPoint& p : pts) {
+            const CanvasPoint d = t.Apply(p);
             if (std::isnan(d.x) || std::isnan(d.y)) nan = true;
             l = std::min(l, d.x), r = std::max(r, d.x);
             tp = std::min(tp, d.y), b = std::max(b, d.y);
         }
         if (nan) l = tp = -kHuge, r = b = kHuge; // drawn in every band, as the painter sees fit
-        AddBox(kind, first, count, l - margin, tp - margin, r + margin, b + margin);
+        AddBox(kind, first, static_cast<std::uint32_t>(pts.size()), l - margin, tp - margin, r + margin,
+               b + margin);
     }
 
     void Line(CanvasPoint a, CanvasPoint b) override {
         const auto first = static_cast<std::uint32_t>(points.size());
         points.push_back(a);
         points.push_back(b);
-        Add(Kind::Line, first, 2, penMargin);
+        const CanvasPoint ends[] = {a, b};
+        Add(Kind::Line, first, ends, penMargin);
     }
     void Polyline(std::span<const CanvasPoint> pts) override {
         if (pts.empty()) return;
         const auto first = static_cast<std::uint32_t>(points.size());
         points.insert(points.end(), pts.begin(), pts.end());
-        Add(Kind::Polyline, first, static_cast<std::uint32_t>(pts.size()), penMargin);
+        Add(Kind::Polyline, first, pts, penMargin);
     }
     void Polygon(std::span<const CanvasPoint> pts) override {
         if (pts.empty()) return;
         const auto first = static_cast<std::uint32_t>(points.size());
         points.insert(points.end(), pts.begin(), pts.end());
-        Add(Kind::Polygon, first, static_cast<std::uint32_t>(pts.size()), penMargin);
+        Add(Kind::Polygon, first, pts, penMargin);
     }
     void Ellipse(CanvasPoint centre, double rx, double ry) override {
         const auto first = static_cast<std::uint32_t>(points.size());
@@ -222,7 +226,8 @@ class BandedCanvas::Stretch : public Canvas {
         points.push_back(topLeft);
         points.push_back(bottomRight);
         pictures.push_back({&image, {}, false});
-        Add(Kind::Image, first, 2, 3);
+        const CanvasPoint corners[] = {topLeft, bottomRight};
+        Add(Kind::Image, first, corners, 3);
         items.back().count = static_cast<std::uint32_t>(pictures.size() - 1);
     }
     void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
@@ -231,7 +236,8 @@ class BandedCanvas::Stretch : public Canvas {
         points.push_back(topLeft);
         points.push_back(bottomRight);
         pictures.push_back({&image, source, true});
-        Add(Kind::ImagePart, first, 2, 3);
+        const CanvasPoint corners[] = {topLeft, bottomRight};
+        Add(Kind::ImagePart, first, corners, 3);
         items.back().count = static_cast<std::uint32_t>(pictures.size() - 1);
     }
 };
