@@ -403,7 +403,22 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     auto drawShots = [&](Canvas& into, std::size_t begin, std::size_t end) {
         ShotTarget win{into, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}, {}};
         Pen legPen;
+        // The shots come in draw order, scattered over their records: the parts of a record the
+        // drawing reads are asked for some shots ahead, and its switches (kept apart) a little later.
+        auto recordOf = [&](std::size_t k) -> const Shot* {
+            if (k >= end) return nullptr;
+            const DrawOrderRecord& r = scene.items[k].record;
+            if (r.hall || r.obj < 1 || r.obj > store.objectcount()) return nullptr;
+            const SurveyObject& o = store.object(r.obj);
+            if (r.index < 1 || r.index > o.shotcount()) return nullptr;
+            return &o.shot(r.index);
+        };
         for (std::size_t i = begin; i < end; ++i) {
+            if (const Shot* ahead = recordOf(i + 8)) {
+                const char* b = reinterpret_cast<const char*>(ahead);
+                for (std::size_t off = 0; off < sizeof(Shot); off += 64) __builtin_prefetch(b + off);
+            }
+            if (const Shot* soon = recordOf(i + 4)) __builtin_prefetch(soon->shotswitches.data());
             const PlanItem& it = scene.items[i];
             // A scene older than the data (an object closed since the last activation) skips what is gone.
             if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;
