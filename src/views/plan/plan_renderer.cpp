@@ -1,6 +1,7 @@
 #include "views/plan/plan_renderer.h"
 
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 #include "core/workspace.h"
@@ -403,10 +404,11 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     auto drawShots = [&](Canvas& into, std::size_t begin, std::size_t end) {
         ShotTarget win{into, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}, {}};
         Pen legPen;
-        // The shots come in draw order, scattered over their records: the parts of a record the
+        // The shots come in draw order, scattered over their records: the parts of a record a full
         // drawing reads are asked for some shots ahead, and its switches (kept apart) a little later.
+        // The fast drawing reads little of them and is better without.
         auto recordOf = [&](std::size_t k) -> const Shot* {
-            if (k >= end) return nullptr;
+            if (fastdraw || k >= end) return nullptr;
             const DrawOrderRecord& r = scene.items[k].record;
             if (r.hall || r.obj < 1 || r.obj > store.objectcount()) return nullptr;
             const SurveyObject& o = store.object(r.obj);
@@ -416,7 +418,14 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
         for (std::size_t i = begin; i < end; ++i) {
             if (const Shot* ahead = recordOf(i + 8)) {
                 const char* b = reinterpret_cast<const char*>(ahead);
-                for (std::size_t off = 0; off < sizeof(Shot); off += 64) __builtin_prefetch(b + off);
+                for (const std::size_t at :
+                     {offsetof(Shot, shotfrom), offsetof(Shot, shotazimuth), offsetof(Shot, shotnote),
+                      offsetof(Shot, shotswitches), offsetof(Shot, drawflags)})
+                    __builtin_prefetch(b + at);
+                if (sw.drawrooms)
+                    for (std::size_t at = offsetof(Shot, wallax1); at < offsetof(Shot, walldz2) + 64;
+                         at += 64)
+                        __builtin_prefetch(b + at);
             }
             if (const Shot* soon = recordOf(i + 4)) __builtin_prefetch(soon->shotswitches.data());
             const PlanItem& it = scene.items[i];

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "views/output/ui/draw_threads.h"
+#include "views/output/ui/line_raster.h"
 #include "views/output/ui/qpainter_canvas.h"
 
 namespace vl {
@@ -556,7 +557,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
 // ends), which it clips before it steps along them, and lines and outlines in a wider broken pen,
 // whose stroke outline it clips before it fills it. A band draws such a shape whole (see
 // PaintWhole) where its edge cuts it.
-bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item) const {
+bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const {
     const Stretch::Item& it = part.items[item];
     if (it.pen < 0 || it.kind == Stretch::Kind::Ellipse || it.kind == Stretch::Kind::Text ||
         it.kind == Stretch::Kind::Image || it.kind == Stretch::Kind::ImagePart)
@@ -565,6 +566,14 @@ bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item) const {
     if (pen.invert || pen.style == LineStyle::None || (pen.width <= 1 && t_.penScale <= 1)) return false;
     const double w = pen.width * t_.penScale;
     const bool broken = pen.style != LineStyle::Solid && pen.style != LineStyle::Inside;
+    // A line the band's canvas writes straight onto the picture gets the pixels a painter without a
+    // clip gives it, in whichever band.
+    if (it.kind == Stretch::Kind::Line && pen.style == LineStyle::Solid) {
+        const CanvasPoint a = t_.Apply(part.points[it.first]), b = t_.Apply(part.points[it.first + 1]);
+        if (WideLineDirect(QLineF(a.x, a.y, b.x, b.y), w, target.size()) &&
+            DirectlyWritable(target, ToQRgb(pen.colour)))
+            return false;
+    }
     if (it.kind == Stretch::Kind::Polygon) {
         // A hatch is laid from the picture's corner: not on a picture of its own.
         const Fill fill = it.fill >= 0 ? part.fills[static_cast<std::size_t>(it.fill)] : Fill{};
@@ -674,7 +683,7 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
             const CanvasPoint* pts = part->points.data() + it.first;
             if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
-                WholeWhenCut(*part, i) &&
+                WholeWhenCut(*part, i, target) &&
                 PaintWhole(canvas, t_, pts, it.count,
                            it.kind == Stretch::Kind::Line       ? 0
                            : it.kind == Stretch::Kind::Polyline ? 1
@@ -846,7 +855,7 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
                 const int b1 =
                     hi < static_cast<float>(length) ? bandOf[static_cast<std::size_t>(hi)] : bands - 1;
                 for (int b = b0; b <= b1; ++b) lists[static_cast<std::size_t>(b)].push_back(i);
-                if (b1 > b0 && WholeWhenCut(part, i)) ++crossing;
+                if (b1 > b0 && WholeWhenCut(part, i, target)) ++crossing;
             }
             crossings[s] = crossing;
         };

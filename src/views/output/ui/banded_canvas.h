@@ -73,7 +73,7 @@ class BandedCanvas : public Canvas {
     void Stream();
     void MaybeStream();
     void LayOutLabels(TextLayoutCache* texts);
-    bool WholeWhenCut(const Stretch& part, std::uint32_t item) const;
+    bool WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const;
     void PaintBand(QImage& target, std::size_t band, int from, int to, bool columns, TextLayoutCache* texts,
                    bool own, bool whole) const;
 

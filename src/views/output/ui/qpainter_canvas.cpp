@@ -233,13 +233,22 @@ void QPainterCanvas::Flush() {
     // A batch in a one-pixel solid pen on a window's picture is drawn straight onto its pixels, as
     // the painter would draw it; what that cannot draw exactly is left to the painter. The lines of
     // a batch are of one opaque colour: in whatever order they are drawn, the pixels are the same.
+    // So are lines in a solid pen two or three pixels wide (the profile's fast drawing), with the
+    // pixels a painter without a clip gives them, whatever the band's clip.
     const std::vector<QLineF>* painted = &lines_;
-    if (pen_.style == LineStyle::Solid && !pen_.invert && pen_.width <= 1 && t_.penScale <= 1 &&
-        PlainPicture() && ThinLinesExact()) {
-        linesLeft_.clear();
-        DrawThinLines(*static_cast<QImage*>(painter_.device()), pictureClip_, ToQRgb(pen_.colour), lines_,
-                      linesLeft_);
-        painted = &linesLeft_;
+    if (pen_.style == LineStyle::Solid && !pen_.invert && PlainPicture()) {
+        const bool thin = pen_.width <= 1 && t_.penScale <= 1;
+        const double width = pen_.width * t_.penScale;
+        QImage& picture = *static_cast<QImage*>(painter_.device());
+        if (thin && ThinLinesExact()) {
+            linesLeft_.clear();
+            DrawThinLines(picture, pictureClip_, ToQRgb(pen_.colour), lines_, linesLeft_);
+            painted = &linesLeft_;
+        } else if (!thin && WideLinesExact(width)) {
+            linesLeft_.clear();
+            DrawWideLines(picture, pictureClip_, ToQRgb(pen_.colour), width, lines_, linesLeft_);
+            painted = &linesLeft_;
+        }
     }
     if (!painted->empty()) {
         ApplyPenForLines();
