@@ -320,7 +320,7 @@ bool GlyphAtlas::SelfCheck() {
                 {x + 2 + kFractionsX[static_cast<std::size_t>(k * 3) % std::size(kFractionsX)],
                  y + kFractionsY[static_cast<std::size_t>(k + 1) % std::size(kFractionsY)]}};
             for (const QPointF& q : at) {
-                p.drawStaticText(q, labels[i].text);
+                p.drawStaticText(q, *labels[i].text);
                 if (!BlitLabel(blitted, top, bottom, q, labels[i], c.pen)) return false;
             }
         }

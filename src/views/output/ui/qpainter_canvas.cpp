@@ -122,11 +122,8 @@ TextLayoutCache::Layout LayOutLabel(const QFont& font, std::string_view utf8) {
 }
 
 const QStaticText& TextLayoutCache::Layout::TextIn(const QFont& font, std::string_view utf8) const {
-    if (!made) {
-        text = LayOut(font, utf8);
-        made = true;
-    }
-    return text;
+    if (!text) text = LayOut(font, utf8);
+    return *text;
 }
 
 GlyphAtlas& TextLayoutCache::AtlasFor(const Texts& texts, const QFont& font) {

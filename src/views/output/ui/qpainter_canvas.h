@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,8 +40,9 @@ class TextLayoutCache {
     TextLayoutCache();
     struct Layout {
         // The painter's layout, made on first use (see TextIn) by the thread the cache belongs to;
-        // a label blitted from its glyphs never needs it.
-        mutable QStaticText text;
+        // a label blitted from its glyphs never needs it. Not even made empty before then: an empty
+        // one takes a copy of the application's font, under a lock every drawing thread shares.
+        mutable std::optional<QStaticText> text;
         std::uint32_t id = 0;        // dense, from 0, in the order the layouts were made
         float width = 0, height = 0; // the layout's size, pixels
         // The label's glyphs in the font's own face and their places from the label's top-left
@@ -50,7 +52,6 @@ class TextLayoutCache {
         // The font's glyph atlas, holding every glyph of the layout, when BlitLabel may draw it
         // (null otherwise). Valid while the cache lives and is not cleared.
         const GlyphAtlas* atlas = nullptr;
-        mutable bool made = false; // `text` is laid out
         // The painter's layout of this label (`utf8`, in `font`, the layout's own).
         const QStaticText& TextIn(const QFont& font, std::string_view utf8) const;
     };

@@ -59,7 +59,7 @@ QImage Painted(const QFont& font, const std::vector<Placed>& labels, QRgb pen, Q
     p.setFont(font);
     p.setPen(QColor::fromRgb(pen));
     p.setClipRect(QRect(0, top, kWidth, bottom - top));
-    for (const Placed& l : labels) p.drawStaticText(l.at, l.layout->text);
+    for (const Placed& l : labels) p.drawStaticText(l.at, *l.layout->text);
     return img;
 }
 
@@ -287,9 +287,9 @@ class LabelGlyphsTest : public QObject {
             const QFont& qfont = c.CurrentQFont();
             for (std::size_t i = 0; i < std::size(texts); ++i) {
                 const TextLayoutCache::Layout l = LayOutLabel(qfont, texts[i]);
-                c.TextLayout(at[i], l.text);
+                c.TextLayout(at[i], *l.text);
                 p.setClipRect(QRect(0, 0, kWidth, 60 + 8 * static_cast<int>(i)));
-                c.TextLayout({at[i].x + 20, at[i].y + 50}, l.text);
+                c.TextLayout({at[i].x + 20, at[i].y + 50}, *l.text);
                 p.setClipping(false);
             }
         }
