@@ -3,10 +3,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QRect>
 #include <QSize>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace vl::testing {
 
@@ -48,6 +51,20 @@ inline Bands MakeBands(int kind, QSize size) {
     default:
         return {};
     }
+}
+
+// 20,000 short lines scattered over a picture of `size` and a little past its edges, every ninth
+// steep, every fiftieth with a fractional end: the threads tests' lines.
+inline std::vector<QLineF> ScatteredLines(QSize size) {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int> x(-2, size.width() + 1), y(-2, size.height() + 1), step(-30, 30);
+    std::vector<QLineF> lines;
+    for (int i = 0; i < 20000; ++i) {
+        const int x1 = x(rng), y1 = y(rng);
+        lines.emplace_back(x1, y1, x1 + step(rng), y1 + (i % 9 == 0 ? step(rng) * 5 : step(rng)));
+        if (i % 50 == 0) lines.back().setP2(lines.back().p2() + QPointF(0.5, 0));
+    }
+    return lines;
 }
 
 } // namespace vl::testing

@@ -166,6 +166,20 @@ class Scratch {
 // the picture's borders; lines across the whole picture, near the axes and at odd slopes, where the
 // truncated fixed-point steps drift furthest; points. The pictures are drawn in bands whose edges cut
 // through many lines, and without a clip, in each of the three formats.
+// Bands of a self-check's square picture `side` across, with rows and columns between them that no
+// band covers, where a line let out of its band would show.
+struct CheckBands {
+    QRect rows[3], columns[4];
+    explicit CheckBands(int side)
+        : rows{{0, 0, side, side / 3},
+               {0, side / 3 + 2, side, side / 3 - 5},
+               {0, 2 * side / 3 - 1, side, side}},
+          columns{{0, 0, side / 2 + 3, side},
+                  {side / 2 + 5, 0, side, side / 2 - 5},
+                  {side / 2 + 5, side / 2 - 3, 17, 40},
+                  {side / 2 + 23, side / 2 - 3, side, side}} {}
+};
+
 bool SelfCheck() {
     constexpr int kReach = 16;
     // One shelf per dy, one cell per dx; a pixel between cells.
@@ -200,14 +214,9 @@ bool SelfCheck() {
             acrossBackward.emplace_back(l.p2(), l.p1());
         }
     }
-    // Bands with rows and columns between them that no band covers, where a line let out of its
-    // band would show.
-    const QRect rows[] = {
-        {0, 0, side, side / 3}, {0, side / 3 + 2, side, side / 3 - 5}, {0, 2 * side / 3 - 1, side, side}};
-    const QRect columns[] = {{0, 0, side / 2 + 3, side},
-                             {side / 2 + 5, 0, side, side / 2 - 5},
-                             {side / 2 + 5, side / 2 - 3, 17, 40},
-                             {side / 2 + 23, side / 2 - 3, side, side}};
+    const CheckBands bands(side);
+    const auto& rows = bands.rows;
+    const auto& columns = bands.columns;
     Scratch s({side, side});
     return s.Agree(QImage::Format_RGB32, 0xff3c5a78u, 0xffe0c010u, forward, rows) &&
            s.Agree(QImage::Format_ARGB32_Premultiplied, 0xfff0f0e8u, 0xff000000u, backward, columns) &&
@@ -650,14 +659,9 @@ bool WideSelfCheck(double width) {
             acrossBackward.emplace_back(l.p2(), l.p1());
         }
     }
-    // Bands with rows and columns between them that no band covers, where a line let out of its
-    // band would show.
-    const QRect rows[] = {
-        {0, 0, side, side / 3}, {0, side / 3 + 2, side, side / 3 - 5}, {0, 2 * side / 3 - 1, side, side}};
-    const QRect columns[] = {{0, 0, side / 2 + 3, side},
-                             {side / 2 + 5, 0, side, side / 2 - 5},
-                             {side / 2 + 5, side / 2 - 3, 17, 40},
-                             {side / 2 + 23, side / 2 - 3, side, side}};
+    const CheckBands bands(side);
+    const auto& rows = bands.rows;
+    const auto& columns = bands.columns;
     WideScratch s({side, side});
     return s.Agree(width, QImage::Format_RGB32, 0xff3c5a78u, 0xffe0c010u, forward, rows) &&
            s.Agree(width, QImage::Format_ARGB32_Premultiplied, 0xfff0f0e8u, 0xff000000u, backward, columns) &&

@@ -470,14 +470,7 @@ void WideLineTest::refused() {
 // drawn with the band's clip.
 void WideLineTest::threads() {
     const QSize size(640, 480);
-    std::mt19937 rng(42);
-    std::uniform_int_distribution<int> x(-2, size.width() + 1), y(-2, size.height() + 1), step(-30, 30);
-    std::vector<QLineF> lines;
-    for (int i = 0; i < 20000; ++i) {
-        const int x1 = x(rng), y1 = y(rng);
-        lines.emplace_back(x1, y1, x1 + step(rng), y1 + (i % 9 == 0 ? step(rng) * 5 : step(rng)));
-        if (i % 50 == 0) lines.back().setP2(lines.back().p2() + QPointF(0.5, 0));
-    }
+    const std::vector<QLineF> lines = vl::testing::ScatteredLines(size);
     constexpr int kThreads = 6;
     std::vector<QRect> bands;
     std::vector<QRgb> colours;
