@@ -1,5 +1,5 @@
 #pragma once
-// The direct drawing tests' clips, and where two of their pictures differ.
+// The direct drawing tests' clips and lines, and where two of their pictures differ.
 
 #include <QByteArray>
 #include <QImage>
@@ -7,7 +7,10 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -63,6 +66,46 @@ inline std::vector<QLineF> ScatteredLines(QSize size) {
         const int x1 = x(rng), y1 = y(rng);
         lines.emplace_back(x1, y1, x1 + step(rng), y1 + (i % 9 == 0 ? step(rng) * 5 : step(rng)));
         if (i % 50 == 0) lines.back().setP2(lines.back().p2() + QPointF(0.5, 0));
+    }
+    return lines;
+}
+
+// `count` random lines over a picture of `size`, drawn from `seed`: each from a point at most `margin`
+// pixels off the picture (a negative margin keeps both ends that far inside it) to up to `length`
+// pixels away each way; a share `points` of them single points, a share `fractional` with one
+// coordinate off the whole pixel, and with `oddValues` one line in twenty with a coordinate no picture
+// holds (infinite, NaN, huge, just past the fixed-point range).
+inline std::vector<QLineF> RandomLines(unsigned seed, QSize size, int count, int length, int margin,
+                                       double fractional, double points, bool oddValues) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> x(-margin, size.width() - 1 + margin),
+        y(-margin, size.height() - 1 + margin);
+    std::uniform_int_distribution<int> step(-length, length);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr double kFractions[] = {0.5,   -0.5, 0.25,   1 / 64.0, 1 / 128.0,
+                                     0.999, 1e-9, -1e-12, 0.75,     63 / 64.0};
+    const double kOdd[] = {std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           1e300,
+                           -3e9,
+                           4294967296.0,
+                           32768.0};
+    std::vector<QLineF> lines;
+    for (int i = 0; i < count; ++i) {
+        const double x1 = x(rng), y1 = y(rng);
+        double c[4] = {x1, y1, x1 + step(rng), y1 + step(rng)};
+        if (margin < 0) {
+            c[2] = std::clamp<double>(c[2], -margin, size.width() - 1 + margin);
+            c[3] = std::clamp<double>(c[3], -margin, size.height() - 1 + margin);
+        }
+        if (unit(rng) < points) {
+            c[2] = c[0];
+            c[3] = c[1];
+        }
+        if (unit(rng) < fractional) c[rng() % 4] += kFractions[rng() % std::size(kFractions)];
+        if (oddValues && unit(rng) < 0.05) c[rng() % 4] = kOdd[rng() % std::size(kOdd)];
+        lines.emplace_back(c[0], c[1], c[2], c[3]);
     }
     return lines;
 }

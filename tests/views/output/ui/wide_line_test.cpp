@@ -331,36 +331,8 @@ void WideLineTest::scattered() {
     QFETCH(double, fractional);
     QFETCH(double, points);
     QFETCH(bool, oddValues);
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> x(-margin, size.width() - 1 + margin),
-        y(-margin, size.height() - 1 + margin);
-    std::uniform_int_distribution<int> step(-length, length);
-    std::uniform_real_distribution<double> unit(0, 1);
-    constexpr double kFractions[] = {0.5,   -0.5, 0.25,   1 / 64.0, 1 / 128.0,
-                                     0.999, 1e-9, -1e-12, 0.75,     63 / 64.0};
-    const double kOdd[] = {std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN(),
-                           1e300,
-                           -3e9,
-                           4294967296.0,
-                           32768.0};
-    std::vector<QLineF> lines;
-    for (int i = 0; i < count; ++i) {
-        const double x1 = x(rng), y1 = y(rng);
-        double c[4] = {x1, y1, x1 + step(rng), y1 + step(rng)};
-        if (margin < 0) {
-            c[2] = std::clamp<double>(c[2], -margin, size.width() - 1 + margin);
-            c[3] = std::clamp<double>(c[3], -margin, size.height() - 1 + margin);
-        }
-        if (unit(rng) < points) {
-            c[2] = c[0];
-            c[3] = c[1];
-        }
-        if (unit(rng) < fractional) c[rng() % 4] += kFractions[rng() % std::size(kFractions)];
-        if (oddValues && unit(rng) < 0.05) c[rng() % 4] = kOdd[rng() % std::size(kOdd)];
-        lines.emplace_back(c[0], c[1], c[2], c[3]);
-    }
+    const std::vector<QLineF> lines =
+        vl::testing::RandomLines(seed, size, count, length, margin, fractional, points, oddValues);
     Compare(size, format, width, 0xfff4eedcu, 0xff1a2b3cu, lines, BandsOf(bands, size), "scattered");
 }
 
