@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench_pictures.h"
 #include "plan_bench_survey.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"
@@ -61,6 +62,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::extended::ExtendedView&)
         vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::extended::DrawExtendedProfile(s.ws, s.model, view, painter);
     }
+    bench::KeepPicture(state, img);
 }
 
 void BM_ExtendedRepaint_FastDraw(benchmark::State& state) {

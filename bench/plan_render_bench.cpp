@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "bench_pictures.h"
 #include "plan_bench_survey.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/banded_canvas.h"
@@ -59,6 +60,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
         vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::DrawPlanView(s.ws, view, s.scene, painter);
     }
+    bench::KeepPicture(state, img);
 }
 
 void BM_PlanRepaint_Full(benchmark::State& state) {

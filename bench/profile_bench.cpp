@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench_pictures.h"
 #include "plan_bench_survey.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/banded_canvas.h"
@@ -71,6 +72,7 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
         vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::DrawProfileView(s.ws, view, s.tilt, s.scene, painter);
     }
+    bench::KeepPicture(state, img);
 }
 
 void BM_ProfileRepaint_FastDraw(benchmark::State& state) {

@@ -4,6 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/files/output_sink.h"
 #include "plan_bench_survey.h"
 #include "views/output/pdf_template.h"
@@ -14,12 +18,18 @@
 
 namespace {
 
+// With VOTLINARJI_BENCH_HASH set it also hashes the bytes (32-bit FNV-1a, printed on the error
+// stream), to compare the pages of two builds.
 struct CountingSink : vl::files::ByteSink {
     void Write(std::string_view bytes) override {
         count += bytes.size();
         ++writes;
+        if (hashing)
+            for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
     std::size_t count = 0, writes = 0;
+    bool hashing = std::getenv("VOTLINARJI_BENCH_HASH") != nullptr;
+    std::uint32_t hash = 2166136261u;
 };
 
 struct Scene {
@@ -77,6 +87,7 @@ void Page(benchmark::State& state, Write write) {
     }
     state.counters["bytes"] = static_cast<double>(sink.count);
     state.counters["writes"] = static_cast<double>(sink.writes);
+    if (sink.hashing) std::fprintf(stderr, "%s fnv32 %08x\n", state.name().c_str(), static_cast<unsigned>(sink.hash));
 }
 
 } // namespace

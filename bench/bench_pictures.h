@@ -1,0 +1,19 @@
+#pragma once
+// To look at what a drawing benchmark drew, or to compare it with another build's:
+// VOTLINARJI_BENCH_PICTURES=<folder> keeps each benchmark's last picture there, named after it.
+
+#include <QImage>
+#include <QString>
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+inline void KeepPicture(const benchmark::State& state, const QImage& picture) {
+    const QString dir = qEnvironmentVariable("VOTLINARJI_BENCH_PICTURES");
+    if (dir.isEmpty()) return;
+    QString name = QString::fromStdString(state.name());
+    name.replace('/', '-').replace(':', '-');
+    picture.save(dir + "/" + name + ".png");
+}
+
+} // namespace bench
