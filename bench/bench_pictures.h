@@ -8,12 +8,10 @@
 
 namespace bench {
 
-inline void KeepPicture(const benchmark::State& state, const QImage& picture) {
+inline void KeepPicture(const benchmark::State& state, const char* benchmark, const QImage& picture) {
     const QString dir = qEnvironmentVariable("VOTLINARJI_BENCH_PICTURES");
     if (dir.isEmpty()) return;
-    QString name = QString::fromStdString(state.name());
-    name.replace('/', '-').replace(':', '-');
-    picture.save(dir + "/" + name + ".png");
+    picture.save(QStringLiteral("%1/%2-%3.png").arg(dir, benchmark).arg(state.range(0)));
 }
 
 } // namespace bench

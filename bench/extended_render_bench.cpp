@@ -38,7 +38,7 @@ Scene& Shared() {
     return s;
 }
 
-void Repaint(benchmark::State& state, void (*setup)(vl::extended::ExtendedView&)) {
+void Repaint(benchmark::State& state, const char* name, void (*setup)(vl::extended::ExtendedView&)) {
     Scene& s = Shared();
     vl::extended::ExtendedView view = s.view;
     setup(view);
@@ -62,20 +62,20 @@ void Repaint(benchmark::State& state, void (*setup)(vl::extended::ExtendedView&)
         vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::extended::DrawExtendedProfile(s.ws, s.model, view, painter);
     }
-    bench::KeepPicture(state, img);
+    bench::KeepPicture(state, name, img);
 }
 
 void BM_ExtendedRepaint_FastDraw(benchmark::State& state) {
-    Repaint(state, [](vl::extended::ExtendedView& v) { v.moving = true; });
+    Repaint(state, __func__, [](vl::extended::ExtendedView& v) { v.moving = true; });
 }
 void BM_ExtendedRepaint_Walls(benchmark::State& state) {
-    Repaint(state, [](vl::extended::ExtendedView& v) {
+    Repaint(state, __func__, [](vl::extended::ExtendedView& v) {
         v.checks.stene = true;
         v.checks.tekst = false;
     });
 }
 void BM_ExtendedRepaint_WallsAndLabels(benchmark::State& state) {
-    Repaint(state, [](vl::extended::ExtendedView& v) { v.checks.stene = true; });
+    Repaint(state, __func__, [](vl::extended::ExtendedView& v) { v.checks.stene = true; });
 }
 
 } // namespace

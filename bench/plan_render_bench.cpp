@@ -37,7 +37,7 @@ Scene& Shared() {
     return s;
 }
 
-void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
+void Repaint(benchmark::State& state, const char* name, void (*setup)(vl::PlanViewState&)) {
     Scene& s = Shared();
     vl::PlanViewState view = s.view;
     setup(view);
@@ -60,32 +60,32 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
         vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::DrawPlanView(s.ws, view, s.scene, painter);
     }
-    bench::KeepPicture(state, img);
+    bench::KeepPicture(state, name, img);
 }
 
 void BM_PlanRepaint_Full(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState&) {});
+    Repaint(state, __func__, [](vl::PlanViewState&) {});
 }
 void BM_PlanRepaint_NoLabels(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) { v.checks.tekst = false; });
+    Repaint(state, __func__, [](vl::PlanViewState& v) { v.checks.tekst = false; });
 }
 void BM_PlanRepaint_WallsNoLabels(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) {
+    Repaint(state, __func__, [](vl::PlanViewState& v) {
         v.checks.stene = true;
         v.checks.tekst = false;
     });
 }
 void BM_PlanRepaint_WallsAndLabels(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) { v.checks.stene = true; });
+    Repaint(state, __func__, [](vl::PlanViewState& v) { v.checks.stene = true; });
 }
 void BM_PlanRepaint_FastDraw(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) { v.moving = 1; });
+    Repaint(state, __func__, [](vl::PlanViewState& v) { v.moving = 1; });
 }
 
 // Walls filled with the passage colour (each wall a filled polygon instead of its outline).
 void BM_PlanRepaint_FilledWalls(benchmark::State& state) {
     Shared().ws.graphics.modelfilled = 1;
-    Repaint(state, [](vl::PlanViewState& v) {
+    Repaint(state, __func__, [](vl::PlanViewState& v) {
         v.checks.stene = true;
         v.checks.tekst = false;
     });

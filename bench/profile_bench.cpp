@@ -49,7 +49,7 @@ void BM_ProfileDrawOrder(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(s.scene.items.size());
 }
 
-void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
+void Repaint(benchmark::State& state, const char* name, void (*setup)(vl::PlanViewState&)) {
     Scene& s = Shared();
     vl::PlanViewState view = s.view;
     setup(view);
@@ -72,26 +72,26 @@ void Repaint(benchmark::State& state, void (*setup)(vl::PlanViewState&)) {
         vl::QPainterCanvas painter(p, vl::PageMapping(f, vl::PageUnit::ScreenPixels), &s.texts);
         vl::DrawProfileView(s.ws, view, s.tilt, s.scene, painter);
     }
-    bench::KeepPicture(state, img);
+    bench::KeepPicture(state, name, img);
 }
 
 void BM_ProfileRepaint_FastDraw(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) { v.moving = 1; });
+    Repaint(state, __func__, [](vl::PlanViewState& v) { v.moving = 1; });
 }
 void BM_ProfileRepaint_WallsNoLabels(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) {
+    Repaint(state, __func__, [](vl::PlanViewState& v) {
         v.checks.stene = true;
         v.checks.tekst = false;
     });
 }
 void BM_ProfileRepaint_WallsAndLabels(benchmark::State& state) {
-    Repaint(state, [](vl::PlanViewState& v) { v.checks.stene = true; });
+    Repaint(state, __func__, [](vl::PlanViewState& v) { v.checks.stene = true; });
 }
 
 // Walls filled with the passage colour (each wall a filled polygon instead of its outline).
 void BM_ProfileRepaint_FilledWalls(benchmark::State& state) {
     Shared().ws.graphics.modelfilled = 1;
-    Repaint(state, [](vl::PlanViewState& v) {
+    Repaint(state, __func__, [](vl::PlanViewState& v) {
         v.checks.stene = true;
         v.checks.tekst = false;
     });
