@@ -78,7 +78,7 @@ Scene& SceneOf(int shots) {
 }
 
 template <typename Write>
-void Page(benchmark::State& state, Write write) {
+void Page(benchmark::State& state, const char* name, Write write) {
     Scene& s = SceneOf(static_cast<int>(state.range(0)));
     CountingSink sink;
     for (auto _ : state) {
@@ -87,34 +87,34 @@ void Page(benchmark::State& state, Write write) {
     }
     state.counters["bytes"] = static_cast<double>(sink.count);
     state.counters["writes"] = static_cast<double>(sink.writes);
-    if (sink.hashing) std::fprintf(stderr, "%s fnv32 %08x\n", state.name().c_str(), static_cast<unsigned>(sink.hash));
+    if (sink.hashing) std::fprintf(stderr, "%s/%d fnv32 %08x\n", name, static_cast<int>(state.range(0)), static_cast<unsigned>(sink.hash));
 }
 
 } // namespace
 
 void PlanPdf(benchmark::State& state) {
-    Page(state, [](Scene& s, CountingSink& out) { return vl::WritePlanPdf(s.ws, s.view, s.scene, out); });
+    Page(state, __func__, [](Scene& s, CountingSink& out) { return vl::WritePlanPdf(s.ws, s.view, s.scene, out); });
 }
 void PlanSvg(benchmark::State& state) {
-    Page(state, [](Scene& s, CountingSink& out) { return vl::WritePlanSvg(s.ws, s.view, s.scene, out); });
+    Page(state, __func__, [](Scene& s, CountingSink& out) { return vl::WritePlanSvg(s.ws, s.view, s.scene, out); });
 }
 void ProfilePdf(benchmark::State& state) {
-    Page(state, [](Scene& s, CountingSink& out) {
+    Page(state, __func__, [](Scene& s, CountingSink& out) {
         return vl::WriteProfilePdf(s.ws, s.profileView, s.tilt, s.profileScene, out);
     });
 }
 void ProfileSvg(benchmark::State& state) {
-    Page(state, [](Scene& s, CountingSink& out) {
+    Page(state, __func__, [](Scene& s, CountingSink& out) {
         return vl::WriteProfileSvg(s.ws, s.profileView, s.tilt, s.profileScene, out);
     });
 }
 void ExtendedPdf(benchmark::State& state) {
-    Page(state, [](Scene& s, CountingSink& out) {
+    Page(state, __func__, [](Scene& s, CountingSink& out) {
         return vl::extended::WriteExtendedPdf(s.ws, s.model, s.extendedView, out);
     });
 }
 void ExtendedSvg(benchmark::State& state) {
-    Page(state, [](Scene& s, CountingSink& out) {
+    Page(state, __func__, [](Scene& s, CountingSink& out) {
         return vl::extended::WriteExtendedSvg(s.ws, s.model, s.extendedView, out);
     });
 }
