@@ -20,7 +20,7 @@ bool FitViewToGrid(const Workspace& ws, PlanViewState& view, PlanScene& scene, b
         scene.centrey = heights ? r.gggmin / 2 + r.gggmax / 2 : 0;
         hv = heights ? (r.gggmax - r.gggmin) / 2 : 0;
     }
-    PlacePlanItems(ws, scene, !heightUp);
+    PlacePlanItems(ws, scene, heightUp ? SceneWalls::Profile : SceneWalls::Plan);
     view.dx = view.dy = 0;
     const double hu = (g->x2 - g->x1) / 2;
     FitZoomToExtent(view, -std::abs(hu), std::abs(hu), -std::abs(hv), std::abs(hv));

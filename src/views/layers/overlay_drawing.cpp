@@ -191,7 +191,7 @@ bool FitViewToOverlay(const Workspace& ws, PlanViewState& view, PlanScene& scene
     scene.centrex = (e.geoXmin + e.geoXmax) / 2;
     scene.centrey = (e.geoYmin + e.geoYmax) / 2;
     scene.centrez = (e.geoZmin + e.geoZmax) / 2;
-    PlacePlanItems(ws, scene, !heightUp);
+    PlacePlanItems(ws, scene, heightUp ? SceneWalls::Profile : SceneWalls::Plan);
     view.dx = view.dy = 0;
     const double hu = (e.geoXmax - e.geoXmin) / 2;
     const double hv = heightUp ? (e.geoYmax - e.geoYmin) / 2 : (e.geoZmax - e.geoZmin) / 2;

@@ -29,7 +29,7 @@ bool FitViewToUnderlay(const Workspace& ws, PlanViewState& view, PlanScene& scen
     if (!(e.right > e.left) || !(e.top > e.bottom)) return false;
     scene.centrex = (e.left + e.right) / 2;
     (heightUp ? scene.centrey : scene.centrez) = (e.bottom + e.top) / 2;
-    PlacePlanItems(ws, scene, !heightUp);
+    PlacePlanItems(ws, scene, heightUp ? SceneWalls::Profile : SceneWalls::Plan);
     view.dx = view.dy = 0;
     const double hu = (e.right - e.left) / 2, hv = (e.top - e.bottom) / 2;
     FitZoomToExtent(view, -hu, hu, -hv, hv);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 #include "core/model/survey.h"
 #include "core/text/number.h"
@@ -25,7 +26,8 @@ struct EndWalls {
     double ax, az, bx, bz, cx, cz, dx, dz;
 };
 EndWalls Walls(const Shot& s, int end) {
-    if (end == 1) return {s.wallax1, s.wallaz1, s.wallbx1, s.wallbz1, s.wallcx1, s.wallcz1, s.walldx1, s.walldz1};
+    if (end == 1)
+        return {s.wallax1, s.wallaz1, s.wallbx1, s.wallbz1, s.wallcx1, s.wallcz1, s.walldx1, s.walldz1};
     return {s.wallax2, s.wallaz2, s.wallbx2, s.wallbz2, s.wallcx2, s.wallcz2, s.walldx2, s.walldz2};
 }
 
@@ -110,6 +112,41 @@ PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const Plan
     return in;
 }
 
+ProfileWalls PrepareProfileWalls(const SurveyObject& o, int obj, int shot, const PlanScene& sc,
+                                 std::vector<ProfileJoin>& joins) {
+    const Shot& s = o.shot(shot);
+    const double ox = OffsetOf(sc.offsets.x, obj), oy = OffsetOf(sc.offsets.y, obj),
+                 oz = OffsetOf(sc.offsets.z, obj);
+    // As PlanMapper::Project places a point, so that projecting it gives the same twips.
+    auto P = [&](double x, double y, double z) {
+        return WallPoint{x + ox - sc.centrex, sc.centrez - (z + oz), sc.centrey - (y + oy)};
+    };
+    ProfileWalls w;
+    w.a1 = P(s.wallax1, s.wallay1, s.wallaz1), w.b1 = P(s.wallbx1, s.wallby1, s.wallbz1);
+    w.c1 = P(s.wallcx1, s.wallcy1, s.wallcz1), w.d1 = P(s.walldx1, s.walldy1, s.walldz1);
+    w.a2 = P(s.wallax2, s.wallay2, s.wallaz2), w.b2 = P(s.wallbx2, s.wallby2, s.wallbz2);
+    w.c2 = P(s.wallcx2, s.wallcy2, s.wallcz2), w.d2 = P(s.walldx2, s.walldy2, s.walldz2);
+    w.joinFirst = static_cast<int>(joins.size());
+    const double az = Azimuth(s);
+    for (const TieEntry& t : TieList(o, shot)) {
+        if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
+        if (t.other < 1 || t.other > o.shotcount()) continue; // a stale tie list
+        const Shot& k = o.shot(t.other);
+        double turn = Azimuth(k) - az;
+        if (turn > 180) turn -= 360;
+        if (turn < -180) turn += 360;
+        ProfileJoin j{P(k.wallax1, k.wallay1, k.wallaz1), P(k.wallbx1, k.wallby1, k.wallbz1),
+                      P(k.wallcx1, k.wallcy1, k.wallcz1), P(k.walldx1, k.walldy1, k.walldz1)};
+        if (std::fabs(turn) > 90) {
+            std::swap(j.a, j.b);
+            std::swap(j.c, j.d);
+        }
+        joins.push_back(j);
+    }
+    w.joinCount = static_cast<int>(joins.size()) - w.joinFirst;
+    return w;
+}
+
 PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot,
                             const ShotStyle& st, const PlanMapper& m) {
     std::vector<PassageJoin> joins;
@@ -117,8 +154,8 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const SurveyObject& o, in
     return BuildPassage(gs, in, joins, st, m);
 }
 
-PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, std::span<const PassageJoin> joins,
-                            const ShotStyle& st, const PlanMapper& m) {
+PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in,
+                            std::span<const PassageJoin> joins, const ShotStyle& st, const PlanMapper& m) {
     PassageDrawing out;
     // One polygon per join, or the passage itself, and the end section: allocated once.
     out.polygons.reserve(static_cast<std::size_t>(std::max(in.joinCount, 1)) + 1);
@@ -126,7 +163,8 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
     const CanvasPoint A2 = m.Map(in.a2), B2 = m.Map(in.b2), C2 = m.Map(in.c2), D2 = m.Map(in.d2);
     const CanvasPoint S2 = m.Map(in.s2);
 
-    const bool strict = (gs.wallmode == WallMode::Klasika && st.updownoverride != 2) || st.updownoverride == 1;
+    const bool strict =
+        (gs.wallmode == WallMode::Klasika && st.updownoverride != 2) || st.updownoverride == 1;
     const bool rectangular = (gs.modelrectangular && st.sectionoverride != 2) || st.sectionoverride == 1;
     const bool falling = in.falling;
 
@@ -211,8 +249,8 @@ PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in, s
     return out;
 }
 
-std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from, CanvasPoint to,
-                                     const PlanMapper& m) {
+std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, CanvasPoint from,
+                                     CanvasPoint to, const PlanMapper& m) {
     if (!HasTieWithStatus(o, shot, 0, '-')) return {};
     const std::vector<TieEntry> ties = TieList(o, shot);
     return MisclosureLinks(ties, shot, o.shotcount(), from, to, [&](int other, char end) {
@@ -221,8 +259,9 @@ std::vector<Segment> MisclosureLinks(const SurveyObject& o, int obj, int shot, C
     });
 }
 
-std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount, CanvasPoint from,
-                                     CanvasPoint to, const std::function<CanvasPoint(int, char)>& otherEnd) {
+std::vector<Segment> MisclosureLinks(std::span<const TieEntry> ties, int shot, int shotcount,
+                                     CanvasPoint from, CanvasPoint to,
+                                     const std::function<CanvasPoint(int, char)>& otherEnd) {
     std::vector<Segment> out;
     struct Key {
         double ax, ay, bx, by;
@@ -280,8 +319,8 @@ HallDrawing BuildHall(const GraphicSettings& gs, const SurveyObject& o, int obj,
                                          (sc.depthmax - sc.depthmin));
         break;
     case ColouringMode::Oddaljenost:
-        index = ClampRampIndex(sc.distmax == sc.distmin ? 0
-                                                        : 30 * (sc.distmax - positions / n) / (sc.distmax - sc.distmin));
+        index = ClampRampIndex(
+            sc.distmax == sc.distmin ? 0 : 30 * (sc.distmax - positions / n) / (sc.distmax - sc.distmin));
         if (sc.nearestFirst) index = kSpekter - index;
         break;
     case ColouringMode::Zaporedje:
@@ -349,8 +388,8 @@ FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx
     return t;
 }
 
-void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength, double zoom,
-               double scale, double unitfactor, const std::string& unitname, Rgb colour) {
+void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength,
+               double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour) {
     const Furniture f{c, t, colour};
     if (n > 30) n = 30;
     std::string label = text::PlainNumber(rulerlength) + " " + unitname;

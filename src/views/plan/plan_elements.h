@@ -78,6 +78,11 @@ struct PassageDrawing {
 // with its own to-end and has the higher index; a stale index beyond the shot count is skipped.
 PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const PlanScene& scene,
                             std::vector<PassageJoin>& joins);
+// The profile's wall inputs of a shot, its joins appended to `joins`: every tie entry at this shot's
+// to-end with coinciding ends ("+") whose other shot continues from there (a stale index beyond the
+// shot count is skipped).
+ProfileWalls PrepareProfileWalls(const SurveyObject& o, int obj, int shot, const PlanScene& scene,
+                                 std::vector<ProfileJoin>& joins);
 PassageDrawing BuildPassage(const GraphicSettings& gs, const PassageInput& in,
                             std::span<const PassageJoin> joins, const ShotStyle& style, const PlanMapper& m);
 // Both steps, for one shot.

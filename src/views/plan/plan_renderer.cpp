@@ -404,9 +404,9 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     auto drawShots = [&](Canvas& into, std::size_t begin, std::size_t end) {
         ShotTarget win{into, false, {&scene, proj, true, tppx, tppy}, 0, tppx, tppy, {}, {}};
         Pen legPen;
-        // The shots come in draw order, scattered over their records: the parts of a record a full
-        // drawing reads are asked for some shots ahead, and its switches (kept apart) a little later.
-        // The fast drawing reads little of them and is better without.
+        // The shots come in draw order, scattered over their records and passage inputs: the parts a
+        // full drawing reads are asked for some shots ahead, and a record's switches (kept apart) a
+        // little later. The fast drawing reads little of them and is better without.
         auto recordOf = [&](std::size_t k) -> const Shot* {
             if (fastdraw || k >= end) return nullptr;
             const DrawOrderRecord& r = scene.items[k].record;
@@ -422,10 +422,18 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                      {offsetof(Shot, shotfrom), offsetof(Shot, shotazimuth), offsetof(Shot, shotnote),
                       offsetof(Shot, shotswitches), offsetof(Shot, drawflags)})
                     __builtin_prefetch(b + at);
-                if (sw.drawrooms)
-                    for (std::size_t at = offsetof(Shot, wallax1); at < offsetof(Shot, walldz2) + 64;
-                         at += 64)
-                        __builtin_prefetch(b + at);
+                if (const int p = scene.items[i + 8].passage; sw.drawrooms && p >= 0) {
+                    const std::size_t at = static_cast<std::size_t>(p);
+                    if (variant.tilted && at < scene.profileWalls.size()) {
+                        const char* w = reinterpret_cast<const char*>(&scene.profileWalls[at]);
+                        for (std::size_t off = 0; off < sizeof(ProfileWalls); off += 64)
+                            __builtin_prefetch(w + off);
+                    } else if (!variant.tilted && at < scene.passages.size()) {
+                        const char* w = reinterpret_cast<const char*>(&scene.passages[at]);
+                        for (std::size_t off = 0; off < sizeof(PassageInput); off += 64)
+                            __builtin_prefetch(w + off);
+                    }
+                }
             }
             if (const Shot* soon = recordOf(i + 4)) __builtin_prefetch(soon->shotswitches.data());
             const PlanItem& it = scene.items[i];

@@ -55,10 +55,12 @@ void PlanProjection::Tilt(double tiltDegrees) {
     tilted = true;
 }
 
-void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages) {
+void PlacePlanItems(const Workspace& ws, PlanScene& scene, SceneWalls walls) {
     const SurveyStore& store = ws.store;
     scene.passages.clear();
     scene.joins.clear();
+    scene.profileWalls.clear();
+    scene.profileJoins.clear();
     for (PlanItem& it : scene.items) {
         it.passage = -1;
         it.misclosure = false;
@@ -73,9 +75,14 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages) {
         it.height1 = s.endy1 + oy;
         it.height2 = s.endy2 + oy;
         it.misclosure = HasTieWithStatus(store.object(i), it.record.index, 0, '-');
-        if (passages && (s.drawflags & 128)) {
+        if (!(s.drawflags & 128)) continue;
+        if (walls == SceneWalls::Plan) {
             it.passage = static_cast<int>(scene.passages.size());
             scene.passages.push_back(PreparePassage(store.object(i), i, it.record.index, scene, scene.joins));
+        } else {
+            it.passage = static_cast<int>(scene.profileWalls.size());
+            scene.profileWalls.push_back(
+                PrepareProfileWalls(store.object(i), i, it.record.index, scene, scene.profileJoins));
         }
     }
 }
@@ -155,13 +162,13 @@ bool PlanCentroid(const Workspace& ws, const PlacementOffsets& off, double& x, d
     return true;
 }
 
-bool CentreOnCentroid(const Workspace& ws, PlanScene& scene, bool passages) {
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene, SceneWalls walls) {
     double x, y, z;
     if (!PlanCentroid(ws, scene.offsets, x, y, z)) return false;
     scene.centrex = x;
     scene.centrey = y;
     scene.centrez = z;
-    PlacePlanItems(ws, scene, passages);
+    PlacePlanItems(ws, scene, walls);
     return true;
 }
 

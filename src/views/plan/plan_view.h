@@ -23,44 +23,44 @@ struct OverlayScene;
 
 // Check marks of the plan window's menus, as they stand when the window loads.
 struct PlanChecks {
-    bool izbor = false;       // "Označi izbrano vizuro"
-    bool fix = true;          // "Fiksne točke"
-    bool tocke = true;        // "Točke"
-    bool tekst = true;        // "Oznake točk"
-    bool vizure = true;       // "Poligon"
-    bool stene = false;       // "Prostori"
-    bool imeobj = false;      // "Imena objektov"
-    bool pritikline = true;   // "Pritikline"
-    bool diskrepance = true;  // "Nesklenjenosti"
-    bool podlaga = false;     // "Slikovna podlaga"
-    bool mre = false;         // "Mreža površja"
-    bool proso = false;       // "Prosojnica s točkami"
-    bool ime = false;         // "Naslov načrta"
-    bool ravnilo = true;      // "Ravnilo"
-    bool kompas = true;       // "Kompas"
-    bool hitro = true;        // "Hitro premikanje"
-    bool tezisce = true;      // "Rotacija okoli težišča"
-    bool stikala = true;      // "Upoštevaj stikala"
-    bool radials = true;      // "Prikazuj radialne vizure"
-    bool podrocje = false;    // "Predogled strani"
-    int pointfilter = 0;      // "Filter za točke": 0 all, 1 junctions and ends, 2 junctions only
+    bool izbor = false;      // "Označi izbrano vizuro"
+    bool fix = true;         // "Fiksne točke"
+    bool tocke = true;       // "Točke"
+    bool tekst = true;       // "Oznake točk"
+    bool vizure = true;      // "Poligon"
+    bool stene = false;      // "Prostori"
+    bool imeobj = false;     // "Imena objektov"
+    bool pritikline = true;  // "Pritikline"
+    bool diskrepance = true; // "Nesklenjenosti"
+    bool podlaga = false;    // "Slikovna podlaga"
+    bool mre = false;        // "Mreža površja"
+    bool proso = false;      // "Prosojnica s točkami"
+    bool ime = false;        // "Naslov načrta"
+    bool ravnilo = true;     // "Ravnilo"
+    bool kompas = true;      // "Kompas"
+    bool hitro = true;       // "Hitro premikanje"
+    bool tezisce = true;     // "Rotacija okoli težišča"
+    bool stikala = true;     // "Upoštevaj stikala"
+    bool radials = true;     // "Prikazuj radialne vizure"
+    bool podrocje = false;   // "Predogled strani"
+    int pointfilter = 0;     // "Filter za točke": 0 all, 1 junctions and ends, 2 junctions only
 };
 // One of the five display marks the drawing windows share ("mnufix", "mnutocke", "mnutekst",
 // "mnuvizure", "mnustene") set in a window's checks; any other name changes nothing.
 void SetSharedCheck(PlanChecks& checks, std::string_view name, bool on);
 
 struct PlanViewState {
-    double zoom = 100;    // twips of window per program unit
-    double obrat = 0;     // rotation, degrees; north is drawn in the screen direction obrat
+    double zoom = 100;     // twips of window per program unit
+    double obrat = 0;      // rotation, degrees; north is drawn in the screen direction obrat
     double dx = 0, dy = 0; // pan, program units
-    double scale = 500;   // drawing scale 1:scale
+    double scale = 500;    // drawing scale 1:scale
     double rulerlength = 10;
-    int izbor = 0, obizbor = 0; // selected shot (1-based) and object
-    double tppx = 15, tppy = 15; // screen twips per pixel
-    int moving = 0;       // mouse button held in the window (0 none)
-    int mousepressed = 0; // a press was made since the activation
-    std::string lastcode; // current object's code at the last build; "xxx" after fitting to a layer
-    std::string tag = "start"; // "start" until the first build, "ok" on a puppet hand-back
+    int izbor = 0, obizbor = 0;   // selected shot (1-based) and object
+    double tppx = 15, tppy = 15;  // screen twips per pixel
+    int moving = 0;               // mouse button held in the window (0 none)
+    int mousepressed = 0;         // a press was made since the activation
+    std::string lastcode;         // current object's code at the last build; "xxx" after fitting to a layer
+    std::string tag = "start";    // "start" until the first build, "ok" on a puppet hand-back
     double width = 0, height = 0; // window size, twips
     double titleheight = 300;     // height of the title label at the window's top, twips
     PlanChecks checks;
@@ -78,9 +78,9 @@ struct PlanPoint {
 struct PlanProjection {
     double zoom = 100, dx = 0, dy = 0, halfw = 0, halfh = 0;
     double rot11 = 1, rot12 = 0, rot21 = 0, rot22 = 1;
-    double rot23 = 0;                            // screen y per unit of h
-    bool tilted = false;                         // Distance is the depth (else screen y)
-    double depth1 = 0, depth2 = 0, depth3 = 0;   // depth per unit of u, v, h
+    double rot23 = 0;                          // screen y per unit of h
+    bool tilted = false;                       // Distance is the depth (else screen y)
+    double depth1 = 0, depth2 = 0, depth3 = 0; // depth per unit of u, v, h
     PlanProjection() = default;
     PlanProjection(const PlanViewState& v, double halfw, double halfh);
     // Turns the plan's rotation into the profile's view from the rotation's direction, tilted by
@@ -89,7 +89,8 @@ struct PlanProjection {
     // depth = -(sin t h + cos t (cos a v - sin a u)).
     void Tilt(double tiltDegrees);
     CanvasPoint ToTwips(double u, double v, double h = 0) const {
-        return {zoom * (dx + rot11 * u + rot12 * v) + halfw, zoom * (dy + rot21 * u + rot22 * v + rot23 * h) + halfh};
+        return {zoom * (dx + rot11 * u + rot12 * v) + halfw,
+                zoom * (dy + rot21 * u + rot22 * v + rot23 * h) + halfh};
     }
     // What colouring by "oddaljenost" measures of a point: its screen y (plan) or its depth (tilted).
     double Distance(double u, double v, double h) const {
@@ -107,7 +108,6 @@ inline double OffsetOf(const std::vector<double>& axis, int obj) {
     return obj >= 0 && static_cast<std::size_t>(obj) < axis.size() ? axis[static_cast<std::size_t>(obj)] : 0;
 }
 
-
 // What a shot's passage is built from, independent of the view and the styling: the wall points
 // a, b, c, d at both ends, the to-station, whether the shot falls, and its joins with the shots
 // that continue it at its to-station (in tie-list order): the turn d into the neighbour in degrees
@@ -122,13 +122,34 @@ struct PassageInput {
     int joinFirst = 0, joinCount = 0; // range in PlanScene::joins
 };
 
+// A wall point of a shot relative to the rotation centre, as a tilted view projects it: u east,
+// v south, h down (the centre's height minus the point's).
+struct WallPoint {
+    double u = 0, v = 0, h = 0;
+};
+// The profile's passage walls of a shot, read from its record once per activation rather than on
+// every repaint: the cross-sections a, b, c, d at both ends, and the shots that continue from its
+// to-station (in tie-list order), each by its from-end's cross-section, a and b and c and d swapped
+// where the passage turns back by more than 90 degrees.
+struct ProfileWalls {
+    WallPoint a1, b1, c1, d1, a2, b2, c2, d2;
+    int joinFirst = 0, joinCount = 0; // range in PlanScene::profileJoins
+};
+struct ProfileJoin {
+    WallPoint a, b, c, d;
+};
+// Which view's passage inputs the scene keeps.
+enum class SceneWalls { Plan, Profile };
+
 // One drawn record of the scene, with the geometry that does not depend on the view: plan
 // coordinates relative to the centre (u east, v south) and absolute heights.
 struct PlanItem {
     DrawOrderRecord record;
     double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
     double height1 = 0, height2 = 0;
-    int passage = -1; // index in PlanScene::passages; -1 when the shot has no passage dimensions
+    // Index in PlanScene::passages (the plan) or PlanScene::profileWalls (the profile); -1 when the
+    // shot has no passage dimensions.
+    int passage = -1;
     bool misclosure = false; // the shot's tie list holds a misclosure
 };
 
@@ -148,6 +169,8 @@ struct PlanScene {
     std::vector<PlanItem> items; // draw order with geometry
     std::vector<PassageInput> passages;
     std::vector<PassageJoin> joins;
+    std::vector<ProfileWalls> profileWalls;
+    std::vector<ProfileJoin> profileJoins;
     bool built = false;
     std::shared_ptr<const layers::OverlayScene> overlay; // the point overlay's, built when first drawn
 };
@@ -158,15 +181,15 @@ void BuildPlanScene(const Workspace& ws, const PlanViewState& view, PlanScene& s
 // Placement offsets, colouring ranges and rotation centre of the checked objects (the scene's frame,
 // without records).
 void BuildSceneFrame(const Workspace& ws, PlanScene& scene);
-// Centre-relative geometry of the records after the centre changed; `passages` prepares the plan's
-// passage outlines too.
-void PlacePlanItems(const Workspace& ws, PlanScene& scene, bool passages = true);
+// Centre-relative geometry of the records after the centre changed, with the passage inputs of
+// the plan's outlines or of the profile's walls.
+void PlacePlanItems(const Workspace& ws, PlanScene& scene, SceneWalls walls = SceneWalls::Plan);
 // The centroid of both ends of every drawn (status '2') shot of the checked objects; false when
 // there is none.
 bool PlanCentroid(const Workspace& ws, const PlacementOffsets& offsets, double& x, double& y, double& z);
 // Puts the rotation centre on that centroid (geometry placed again); false, centre unchanged, when
 // there is none.
-bool CentreOnCentroid(const Workspace& ws, PlanScene& scene, bool passages = true);
+bool CentreOnCentroid(const Workspace& ws, PlanScene& scene, SceneWalls walls = SceneWalls::Plan);
 // The "oddaljenost" range: smallest and (largest + 1) screen y of the midpoints of the drawn legs.
 void ComputeDistanceRange(const Workspace& ws, const PlanViewState& view, PlanScene& scene);
 // Selection repair: an object or shot that does not exist is replaced by the first drawn shot.

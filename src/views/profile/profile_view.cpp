@@ -144,7 +144,7 @@ void BuildProfileItems(const Workspace& ws, const PlanViewState& view, double ti
         DrawOrderInputs(ws.store, view.checks.stikala, [](int, double, double, double) { return 0.0; });
     scene.items.assign(records.size(), PlanItem{});
     for (std::size_t k = 0; k < records.size(); ++k) scene.items[k].record = records[k].record;
-    PlacePlanItems(ws, scene, false);
+    PlacePlanItems(ws, scene, SceneWalls::Profile);
     SortProfileDrawOrder(ws, view, tilt, scene);
     scene.built = true;
 }
@@ -165,41 +165,23 @@ bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene&
 // ---------------------------------------------------------------------------------------------
 // Passage walls
 
-void ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot, const PlanMapper& m,
-                    PassagePolygons& out) {
+void ProfilePassage(const GraphicSettings& gs, const PlanScene& scene, const PlanItem& item,
+                    const PlanMapper& m, PassagePolygons& out) {
     out.clear();
-    const Shot& s = o.shot(shot);
-    if (!(s.drawflags & 128)) return;
-    auto P = [&](double x, double y, double z) { return m.Map(obj, x, y, z); };
-    const CanvasPoint a1 = P(s.wallax1, s.wallay1, s.wallaz1), b1 = P(s.wallbx1, s.wallby1, s.wallbz1);
-    const CanvasPoint c1 = P(s.wallcx1, s.wallcy1, s.wallcz1), d1 = P(s.walldx1, s.walldy1, s.walldz1);
-    CanvasPoint a2 = P(s.wallax2, s.wallay2, s.wallaz2), b2 = P(s.wallbx2, s.wallby2, s.wallbz2);
-    CanvasPoint c2 = P(s.wallcx2, s.wallcy2, s.wallcz2), d2 = P(s.walldx2, s.walldy2, s.walldz2);
+    if (item.passage < 0 || static_cast<std::size_t>(item.passage) >= scene.profileWalls.size()) return;
+    const ProfileWalls& w = scene.profileWalls[static_cast<std::size_t>(item.passage)];
+    auto P = [&m](const WallPoint& p) { return m.Snap(m.proj.ToTwips(p.u, p.v, p.h)); };
+    const CanvasPoint a1 = P(w.a1), b1 = P(w.b1), c1 = P(w.c1), d1 = P(w.d1);
+    CanvasPoint a2 = P(w.a2), b2 = P(w.b2), c2 = P(w.c2), d2 = P(w.d2);
 
-    if (gs.modeljoin == 1) {
-        bool shortened = false;
-        const double az = text::NumericValue(s.shotazimuth);
-        TieListInto(o, shot, out.ties);
-        for (const TieEntry& t : out.ties) {
-            if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
-            if (t.other < 1 || t.other > o.shotcount()) continue; // a stale tie list
-            const Shot& k = o.shot(t.other);
-            double turn = text::NumericValue(k.shotazimuth) - az;
-            if (turn > 180) turn -= 360;
-            if (turn < -180) turn += 360;
-            if (!shortened) {
-                auto pull = [&](CanvasPoint p1, CanvasPoint p2) {
-                    return m.Snap({p1.x + 0.7 * (p2.x - p1.x), p1.y + 0.7 * (p2.y - p1.y)});
-                };
-                a2 = pull(a1, a2), b2 = pull(b1, b2), c2 = pull(c1, c2), d2 = pull(d1, d2);
-                shortened = true;
-            }
-            CanvasPoint na = P(k.wallax1, k.wallay1, k.wallaz1), nb = P(k.wallbx1, k.wallby1, k.wallbz1);
-            CanvasPoint nc = P(k.wallcx1, k.wallcy1, k.wallcz1), nd = P(k.walldx1, k.walldy1, k.walldz1);
-            if (std::fabs(turn) > 90) {
-                std::swap(na, nb);
-                std::swap(nc, nd);
-            }
+    if (gs.modeljoin == 1 && w.joinCount > 0) {
+        auto pull = [&](CanvasPoint p1, CanvasPoint p2) {
+            return m.Snap({p1.x + 0.7 * (p2.x - p1.x), p1.y + 0.7 * (p2.y - p1.y)});
+        };
+        a2 = pull(a1, a2), b2 = pull(b1, b2), c2 = pull(c1, c2), d2 = pull(d1, d2);
+        for (int k = 0; k < w.joinCount; ++k) {
+            const ProfileJoin& j = scene.profileJoins[static_cast<std::size_t>(w.joinFirst + k)];
+            const CanvasPoint na = P(j.a), nb = P(j.b), nc = P(j.c), nd = P(j.d);
             out.Add({b2, nb, nc, c2});
             out.Add({c2, nc, na, a2});
             out.Add({a2, na, nd, d2});
@@ -307,9 +289,8 @@ void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt
     v.kind = ViewKind::Profile;
     v.tilted = true;
     v.tilt = tilt;
-    v.passage = [&ws](const PlanItem& it, const ShotStyle&, const PlanMapper& m, PassagePolygons& out) {
-        ProfilePassage(ws.graphics, ws.store.object(it.record.obj), it.record.obj, it.record.index, m, out);
-    };
+    v.passage = [&gs, &scene](const PlanItem& it, const ShotStyle&, const PlanMapper& m,
+                              PassagePolygons& out) { ProfilePassage(gs, scene, it, m, out); };
     const Rgb infra = PaintColour(gs, gs.infracolor);
     v.indicator = [&](Canvas& c, const FurnitureTarget& t, double top) {
         DrawViewOrientation(c, t, top, gs.compasstype, view.obrat, tilt, infra);

@@ -51,12 +51,12 @@ void BuildProfileItems(const Workspace& ws, const PlanViewState& view, double ti
 // the drawn shots (east across, height up). Returns true when the picture must be redrawn.
 bool ActivateProfile(Workspace& ws, PlanViewState& view, double tilt, PlanScene& scene);
 
-// The passage walls of a shot as polygons through the mapper: the four side faces between its two
-// cross-sections (ring a, c, b, d) and, with joining on, four faces to each shot that continues from
-// its to-station, its own to-end first pulled back to 70 % of the shot. Empty without passage
-// dimensions. Into `out`, which is cleared first.
-void ProfilePassage(const GraphicSettings& gs, const SurveyObject& o, int obj, int shot, const PlanMapper& m,
-                    PassagePolygons& out);
+// The passage walls of a scene's shot (its walls as the activation read them) as polygons through
+// the mapper: the four side faces between its two cross-sections (ring a, c, b, d) and, with joining
+// on, four faces to each shot that continues from its to-station, its own to-end first pulled back to
+// 70 % of the shot. Empty without passage dimensions. Into `out`, which is cleared first.
+void ProfilePassage(const GraphicSettings& gs, const PlanScene& scene, const PlanItem& item,
+                    const PlanMapper& m, PassagePolygons& out);
 
 // The view-orientation indicator below the ruler: on the window the direction dial (needle up for
 // obrat 0, turning clockwise) and the tilt half dial (needle level for tilt 0), in the indicator

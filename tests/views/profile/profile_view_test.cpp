@@ -243,17 +243,25 @@ TEST(ProfilePassage, SideFacesAndJoinsToTheContinuingShot) {
     PlanMapper m;
     m.scene = &scene;
     m.proj = ProfileProjection(v, 0, 0, 0);
+    // The walls are read from the records when the scene is placed (at activation); joining is a
+    // style, decided on each repaint.
+    scene.items.resize(1);
+    scene.items[0].record = {1, 1, false};
+    auto walls = [&](PassagePolygons& out) {
+        PlacePlanItems(ws, scene, SceneWalls::Profile);
+        ProfilePassage(ws.graphics, scene, scene.items[0], m, out);
+    };
 
     ws.graphics.modeljoin = 0;
     PassagePolygons plain, joined;
-    ProfilePassage(ws.graphics, o, 1, 1, m, plain);
+    walls(plain);
     ASSERT_EQ(plain.size(), 4u);
     // First face (b1, b2, c2, c1): right wall to the roof, from end 1 to end 2.
     EXPECT_EQ(plain[0][0], m.Map(1, 1, 0, 0));
     EXPECT_EQ(plain[0][1], m.Map(1, 1, 0, 10));
 
     ws.graphics.modeljoin = 1;
-    ProfilePassage(ws.graphics, o, 1, 1, m, joined);
+    ProfilePassage(ws.graphics, scene, scene.items[0], m, joined);
     ASSERT_EQ(joined.size(), 8u);
     // The to-end ring is pulled back to 70 % of the shot; the turn of 200 counts as -160, beyond 90,
     // so the next shot's a and b change places: the first join face is (b2, a1', d1', c2).
@@ -267,11 +275,11 @@ TEST(ProfilePassage, SideFacesAndJoinsToTheContinuingShot) {
     // A stale tie index draws no join; a shot without dimensions has no walls.
     o.shot(1).shotties[0].other = 9;
     // The polygons are filled anew into the same room: nothing of the last shot stays.
-    ProfilePassage(ws.graphics, o, 1, 1, m, joined);
+    walls(joined);
     EXPECT_EQ(joined.size(), 4u);
     EXPECT_EQ(joined.points.size(), 16u);
     o.shot(1).drawflags &= ~128;
-    ProfilePassage(ws.graphics, o, 1, 1, m, joined);
+    walls(joined);
     EXPECT_TRUE(joined.empty());
 }
 

@@ -920,7 +920,7 @@ void Tloris::mnutezisce_Click() {
     }
     view.checks.tezisce = true;
     a->setChecked(true);
-    CentreOnCentroid(ws_, scene, !IsProfile()); // the profile builds its passage walls while drawing
+    CentreOnCentroid(ws_, scene, IsProfile() ? SceneWalls::Profile : SceneWalls::Plan);
     if (!quietcentroid) DrawPlanView();
 }
 
