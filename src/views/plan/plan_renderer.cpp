@@ -435,7 +435,20 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                     }
                 }
             }
-            if (const Shot* soon = recordOf(i + 4)) __builtin_prefetch(soon->shotswitches.data());
+            if (const Shot* soon = recordOf(i + 4)) {
+                __builtin_prefetch(soon->shotswitches.data());
+                // The profile's joins, found through the walls asked for above.
+                const std::size_t p = static_cast<std::size_t>(scene.items[i + 4].passage);
+                if (sw.drawrooms && variant.tilted && p < scene.profileWalls.size()) {
+                    const ProfileWalls& w = scene.profileWalls[p];
+                    for (int j = 0; j < w.joinCount && j < 4; ++j) {
+                        const char* at = reinterpret_cast<const char*>(
+                            &scene.profileJoins[static_cast<std::size_t>(w.joinFirst + j)]);
+                        __builtin_prefetch(at);
+                        __builtin_prefetch(at + sizeof(ProfileJoin) - 1);
+                    }
+                }
+            }
             const PlanItem& it = scene.items[i];
             // A scene older than the data (an object closed since the last activation) skips what is gone.
             if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;

@@ -63,18 +63,21 @@ inline __m128i SecondPair(__m128i v) {
 #if defined(__SSE2__)
 // Four pixels of coverage `four` (one byte each, the first pixel lowest) in `colour` over dst[0..4).
 // A pixel without coverage comes out as it was: 255 x d / 255 rounds back to d for every byte.
-inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour) {
+// With `keeps` (KeepsItself) four pixels that already are the colour are passed over.
+inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour, bool keeps) {
     if (four == 0) return;
+    const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
     if (four == 0xffffffffu) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_set1_epi32(static_cast<int>(colour)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), colours);
         return;
     }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    if (keeps && _mm_movemask_epi8(_mm_cmpeq_epi32(d, colours)) == 0xffff) return;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i colour16 = _mm_unpacklo_epi8(colours, zero);
     const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
     // What shows through: 255 less the blended colour's alpha, which for an opaque colour is a.
     const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), a);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     const __m128i s = _mm_packus_epi16(Div255(_mm_mullo_epi16(colour16, FirstPair(a))),
                                        Div255(_mm_mullo_epi16(colour16, SecondPair(a))));
     const __m128i under =
@@ -84,6 +87,19 @@ inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour) {
 }
 #endif
 
+// Whether the colour blended over a pixel of that very colour leaves it as it was at every coverage
+// (black and white do; most colours do not quite, by the rounding). Many labels stacked on one place
+// then mostly find their pixels done and pass over them, rather than each waiting for the last one's
+// blend of the same pixels.
+bool KeepsItself(QRgb colour) {
+    for (std::uint32_t a = 1; a < 255; ++a) {
+        QRgb d = colour;
+        BlendPixel(d, a, colour);
+        if (d != colour) return false;
+    }
+    return true;
+}
+
 // Columns c0..c1 of a picture row, coverage[0] being column c0's, where only columns clipLeft..
 // clipRight may be touched. Four pixels are blended at a time at columns that are multiples of four:
 // overlapping labels then read back exactly the groups the one before stored, which the processor
@@ -91,14 +107,14 @@ inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour) {
 // The pixels of a group beside the glyph take no coverage and stay as they were; a group that would
 // reach past the clip is left to pixel-by-pixel blending.
 void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* coverage, QRgb colour,
-              std::int64_t clipLeft, std::int64_t clipRight) {
+              std::int64_t clipLeft, std::int64_t clipRight, bool keeps) {
     std::int64_t x = c0;
 #if defined(__SSE2__)
     auto group = [&](std::int64_t g, std::int64_t from, std::int64_t to) {
         std::uint32_t four = 0;
         for (std::int64_t c = from; c < to; ++c)
             four |= static_cast<std::uint32_t>(coverage[c - c0]) << (8 * static_cast<unsigned>(c - g));
-        BlendFour(row + g, four, colour);
+        BlendFour(row + g, four, colour, keeps);
     };
     if (const std::int64_t g = c0 & ~std::int64_t{3}; g < c0) {
         const std::int64_t end = std::min(g + 4, c1);
@@ -111,7 +127,7 @@ void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* c
     for (; x + 4 <= c1; x += 4) {
         std::uint32_t four;
         std::memcpy(&four, coverage + (x - c0), 4);
-        BlendFour(row + x, four, colour);
+        BlendFour(row + x, four, colour, keeps);
     }
     if (x < c1 && x + 4 <= clipRight) {
         group(x, x, c1);
@@ -120,6 +136,7 @@ void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* c
 #else
     (void)clipLeft;
     (void)clipRight;
+    (void)keeps;
 #endif
     for (; x < c1; ++x) BlendPixel(row[x], coverage[x - c0], colour);
 }
@@ -352,6 +369,14 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
     uchar* const bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
     const std::size_t n = std::min(layout.glyphs.size(), layout.places.size());
+    // Labels come in few colours: the last one's answer is kept on each thread.
+    thread_local QRgb lastColour = 0;
+    thread_local bool lastKeeps = KeepsItself(0);
+    if (colour != lastColour) {
+        lastColour = colour;
+        lastKeeps = KeepsItself(colour);
+    }
+    const bool keeps = lastKeeps;
     for (std::size_t i = 0; i < n; ++i) {
         const QPointF place = layout.places[i];
         const std::int64_t gx = baseX + static_cast<std::int64_t>(place.x() * 64);
@@ -366,7 +391,8 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
         if (r0 >= r1 || c0 >= c1) continue;
         const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - at);
         for (std::int64_t r = r0; r < r1; ++r, cov += m->width)
-            BlendRow(reinterpret_cast<QRgb*>(bits + r * stride), c0, c1, cov, colour, leftEdge, rightEdge);
+            BlendRow(reinterpret_cast<QRgb*>(bits + r * stride), c0, c1, cov, colour, leftEdge, rightEdge,
+                     keeps);
     }
     return true;
 }

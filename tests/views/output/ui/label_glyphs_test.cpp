@@ -208,6 +208,32 @@ class LabelGlyphsTest : public QObject {
         if (shared) QVERIFY(copy == before);
     }
 
+    // Hundreds of labels piled on one place, as a profile seen edge-on piles its stations' names: their
+    // pixels reach the colour and are blended over again, in colours that keep themselves under that
+    // blending (black, white) and in colours the rounding moves off themselves.
+    void pilesOfLabelsBlitAsThePainterDraws() {
+        const QFont font = MakeFont("Arial", 8.25, false, false);
+        TextLayoutCache cache;
+        TextLayoutCache::Texts& texts = cache.ForFont(font.key());
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> x(60, 90), y(60, 66);
+        std::vector<Placed> labels;
+        for (int i = 0; i < 600; ++i) {
+            const std::string& text = kTexts[static_cast<std::size_t>(i) % std::size(kTexts)];
+            const TextLayoutCache::Layout& l = cache.Get(texts, font, text);
+            l.TextIn(font, text);
+            labels.push_back({QPointF(x(rng), y(rng)), &l});
+        }
+        for (const QRgb pen : {0xff000000u, 0xffffffffu, 0xff808080u, 0xffc02010u, 0xff2f6fbfu}) {
+            QImage blitted(kWidth, kHeight, QImage::Format_RGB32);
+            blitted.fill(0xffe0f0ffu);
+            for (const Placed& l : labels) QVERIFY(BlitLabel(blitted, 0, kHeight, l.at, *l.layout, pen));
+            const QImage painted = Painted(font, labels, pen, 0xffe0f0ffu, 0, kHeight);
+            QVERIFY2(painted == blitted,
+                     (QByteArray::number(pen, 16) + ": " + FirstDifference(painted, blitted)).constData());
+        }
+    }
+
     // Bands of one picture, of rows and of columns, blitted side by side on threads of their own,
     // against the whole picture blitted on one.
     void threadsOnBandsBlitAsOneThread() {
