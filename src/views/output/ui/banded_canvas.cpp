@@ -489,64 +489,58 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     std::vector<New> unknown;
     for (const auto& u : unknownOf) unknown.insert(unknown.end(), u.begin(), u.end());
     if (unknown.empty()) return;
-    // Each new text once: the first label of it lays it out, the others find it.
-    std::vector<std::size_t> first, firstOf(unknown.size());
+    // Each new text once, straight into its font's table: the first label of it gets an empty layout
+    // there, which the threads then fill, and the others find it. The table is not added to while
+    // they do, so its layouts stay where they are.
     {
-        std::vector<std::unordered_map<std::string_view, std::size_t>> seen(fonts.size()); // by font
-        for (auto& s : seen) s.reserve(unknown.size());
-        for (std::size_t n = 0; n < unknown.size(); ++n) {
-            const New& u = unknown[n];
-            const Stretch::Label& label = u.part->labels[u.item->count];
-            const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
-            const auto [at, isNew] = seen[u.font].emplace(text, first.size());
-            if (isNew) first.push_back(n);
-            firstOf[n] = at->second;
-        }
+        std::vector<std::size_t> adding(fonts.size(), 0);
+        for (const New& u : unknown) ++adding[u.font];
+        for (std::size_t f = 0; f < fonts.size(); ++f)
+            if (adding[f] > 0) fonts[f].table->reserve(fonts[f].table->size() + adding[f]);
     }
-    std::vector<TextLayoutCache::Layout> made(first.size());
+    struct Fresh {
+        const New* label;
+        TextLayoutCache::Layout* layout;
+    };
+    std::vector<Fresh> fresh;
+    for (const New& u : unknown) {
+        Stretch::Label& label = u.part->labels[u.item->count];
+        const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
+        bool made = false;
+        TextLayoutCache::Layout& layout = texts->Place(*fonts[u.font].table, text, made);
+        if (made) fresh.push_back({&u, &layout});
+        label.layout = &layout;
+    }
     auto layOut = [&](std::size_t from, std::size_t to) {
         // Fonts made on the thread that lays out with them.
         std::vector<std::optional<QFont>> own(fonts.size());
         std::vector<QRawFont> faces(fonts.size());
         for (std::size_t n = from; n < to; ++n) {
-            const New& u = unknown[first[n]];
+            const New& u = *fresh[n].label;
             if (!own[u.font]) {
                 own[u.font] = ToQFont(fonts[u.font].spec);
                 faces[u.font] = QRawFont::fromFont(*own[u.font]);
             }
             const Stretch::Label& label = u.part->labels[u.item->count];
-            made[n] = LayOutLabelLines(*own[u.font], faces[u.font],
-                                       std::string_view(u.part->text).substr(label.offset, label.length));
+            *fresh[n].layout =
+                LayOutLabelLines(*own[u.font], faces[u.font],
+                                 std::string_view(u.part->text).substr(label.offset, label.length));
         }
     };
-    if (first.size() < 256 || pool.Workers() <= 1) {
-        layOut(0, first.size());
+    if (fresh.size() < 256 || pool.Workers() <= 1) {
+        layOut(0, fresh.size());
     } else {
         const std::size_t tasks = static_cast<std::size_t>(pool.Workers()) * 4;
         pool.Run(static_cast<int>(tasks), [&](int task, int) {
             const auto t = static_cast<std::size_t>(task);
-            layOut(first.size() * t / tasks, first.size() * (t + 1) / tasks);
+            layOut(fresh.size() * t / tasks, fresh.size() * (t + 1) / tasks);
         });
     }
-    std::vector<const TextLayoutCache::Layout*> kept(first.size());
-    {
-        std::vector<std::size_t> adding(fonts.size(), 0);
-        for (const std::size_t n : first) ++adding[unknown[n].font];
-        for (std::size_t f = 0; f < fonts.size(); ++f)
-            if (adding[f] > 0) fonts[f].table->reserve(fonts[f].table->size() + adding[f]);
-    }
-    for (std::size_t n = 0; n < first.size(); ++n) {
-        const New& u = unknown[first[n]];
+    for (const Fresh& f : fresh)
+        texts->Number(*fonts[f.label->font].table, fonts[f.label->font].font, *f.layout);
+    for (const New& u : unknown) {
         const Stretch::Label& label = u.part->labels[u.item->count];
-        kept[n] = &texts->Add(*fonts[u.font].table, fonts[u.font].font,
-                              std::string_view(u.part->text).substr(label.offset, label.length),
-                              std::move(made[n]));
-    }
-    for (std::size_t n = 0; n < unknown.size(); ++n) {
-        const New& u = unknown[n];
-        Stretch::Label& label = u.part->labels[u.item->count];
         const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
-        label.layout = kept[firstOf[n]]; // the layout of its text, kept just above
         texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
         u.part->LaidTextBox(*u.item, *label.layout);
     }

@@ -168,14 +168,27 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& f
 
 const TextLayoutCache::Layout& TextLayoutCache::Add(Texts& texts, const QFont& font, std::string_view utf8,
                                                     Layout&& layout) {
-    if (const auto it = texts.find(utf8); it != texts.end()) return it->second;
+    bool made = false;
+    Layout& kept = Place(texts, utf8, made);
+    if (!made) return kept;
+    kept = std::move(layout);
+    Number(texts, font, kept);
+    return kept;
+}
+
+TextLayoutCache::Layout& TextLayoutCache::Place(Texts& texts, std::string_view utf8, bool& made) {
+    const auto [it, isNew] = texts.try_emplace(std::string(utf8));
+    made = isNew;
+    return it->second;
+}
+
+void TextLayoutCache::Number(Texts& texts, const QFont& font, Layout& layout) {
     layout.id = nextId_++;
     layout.atlas = nullptr;
     if (!layout.glyphs.empty()) {
         GlyphAtlas& atlas = AtlasFor(texts, font);
         if (atlas.Usable() && atlas.Take(layout)) layout.atlas = &atlas;
     }
-    return texts.emplace(std::string(utf8), std::move(layout)).first->second;
 }
 
 const QStaticText& TextLayoutCache::CopyOf(std::uint64_t source, std::uint32_t id, const QFont& font,

@@ -95,6 +95,12 @@ class TextLayoutCache {
     // Keeps `layout` (of LayOutLabelLines, perhaps made on another thread) as the layout of `utf8`
     // in `texts`, whose font is `font`, unless it has one already.
     const Layout& Add(Texts& texts, const QFont& font, std::string_view utf8, Layout&& layout);
+    // The same in two steps, for many new texts at once: Place gives the layout of `utf8` in `texts`,
+    // an empty one made for it when it had none (`made`), whose fields any thread may then fill (one
+    // thread each, nothing added to the table meanwhile); Number then gives it its number and atlas,
+    // on the cache's own thread.
+    Layout& Place(Texts& texts, std::string_view utf8, bool& made);
+    void Number(Texts& texts, const QFont& font, Layout& layout);
     void Clear();
     std::size_t Size() const { return nextId_ + copies_; }
     // Names these layouts: no other cache, nor this one after a Clear, has the same.
