@@ -7,7 +7,11 @@
 namespace vl {
 
 Rgb CanvasRgb(Colour c, const SystemColours& sys) {
-    const ColourChannels ch = SplitColour(ResolveColour(c, sys));
+    const Colour r = ResolveColour(c, sys);
+    // Every element of every repaint asks: a colour in range splits by its bytes, as SplitColour
+    // splits it.
+    if (r >= 0 && r <= 0xFFFFFF) return {r & 0xFF, (r >> 8) & 0xFF, r >> 16};
+    const ColourChannels ch = SplitColour(r);
     return {ch.red, ch.green, ch.blue};
 }
 
@@ -21,7 +25,9 @@ Pen MakePen(Rgb colour, double width, int style = 0) {
     return p;
 }
 
-int WholeSize(double s) { return static_cast<int>(text::RoundHalfEven(s, 0)); }
+int WholeSize(double s) {
+    return static_cast<int>(text::RoundHalfEven(s, 0));
+}
 
 // A dot of `pixels` pixels' diameter, drawn as a filled circle.
 void Dot(Canvas& c, CanvasPoint at, Rgb colour, double pixels, double tpp) {
@@ -138,8 +144,10 @@ void DrawRulerCompassPreview(Canvas& c, const PreviewArea& a, Rgb colour, int ru
     case 3: {
         // Both halves of the needle at whole pixels, as on the window.
         auto px = [&a](double v) { return std::round(v / a.tpp) * a.tpp; };
-        const CanvasPoint left[] = {{px(cx), px(yc - 150)}, {px(cx), px(yc + 100)}, {px(cx - 80), px(yc + 150)}};
-        const CanvasPoint right[] = {{px(cx), px(yc - 150)}, {px(cx), px(yc + 100)}, {px(cx + 80), px(yc + 150)}};
+        const CanvasPoint left[] = {
+            {px(cx), px(yc - 150)}, {px(cx), px(yc + 100)}, {px(cx - 80), px(yc + 150)}};
+        const CanvasPoint right[] = {
+            {px(cx), px(yc - 150)}, {px(cx), px(yc + 100)}, {px(cx + 80), px(yc + 150)}};
         Fill f;
         f.solid = true;
         f.colour = colour;

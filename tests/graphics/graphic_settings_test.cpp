@@ -7,6 +7,7 @@
 #include "core/compute/walls.h"
 #include "core/workspace.h"
 #include "graphics/passage_fixture.h"
+#include "graphics/previews.h"
 
 namespace vl {
 namespace {
@@ -130,7 +131,7 @@ TEST(GraphicSettingsTest, SizeRampShrinksBy31stsAndStopsAtOne) {
         int entry;
         double want;
     } cases[] = {
-        {2, 1, 60.0 / 31}, {2, 15, 32.0 / 31}, {2, 16, 1},  {30, 29, 60.0 / 31}, {30, 30, 1},
+        {2, 1, 60.0 / 31}, {2, 15, 32.0 / 31},    {2, 16, 1},    {30, 29, 60.0 / 31}, {30, 30, 1},
         {0, 1, 1},         {8.25, 27, 33.0 / 31}, {8.25, 28, 1}, {1, 1, 1},
     };
     for (const Case& c : cases) {
@@ -158,6 +159,24 @@ TEST(GraphicSettingsTest, ColourChannelsSplitAndJoin) {
     EXPECT_TRUE(IsKnownColour(kSysButtonFace));
     EXPECT_FALSE(IsKnownColour(0x1000000));
     EXPECT_FALSE(IsKnownColour(-5));
+}
+
+// A canvas colour is the split of the resolved colour, for every colour there is and for system
+// colours holding values out of range.
+TEST(GraphicSettingsTest, CanvasColourIsTheResolvedSplit) {
+    SystemColours sys;
+    sys.buttonFace = -7;
+    sys.windowText = 0x7FFFFFFF;
+    sys.window = 0x1000000;
+    auto split = [&](Colour c) {
+        const ColourChannels ch = SplitColour(ResolveColour(c, sys));
+        return Rgb{ch.red, ch.green, ch.blue};
+    };
+    for (Colour c = 0; c <= 0xFFFFFF; ++c)
+        if (!(CanvasRgb(c, sys) == split(c))) FAIL() << "colour " << c;
+    for (const Colour c :
+         {kSysButtonFace, kSysWindowText, kSysWindow, kSysButtonText, Colour{-1}, Colour{0x1000000}})
+        EXPECT_EQ(CanvasRgb(c, sys), split(c)) << c;
 }
 
 TEST(GraphicSettingsTest, ModeWordsRoundTrip) {
@@ -189,8 +208,8 @@ TEST(GraphicSettingsTest, BoxesNormaliseTheirNumbers) {
         const char* text;
         int angle, segments;
     } cases[] = {
-        {"135", 135, 30}, {"-7", 0, 1},  {"999", 180, 30}, {"12.9", 12, 12}, {"abc", 0, 1},
-        {"2,7", 2, 2},    {"0", 0, 1},   {"45", 45, 30},   {"", 0, 1},       {" 5x", 5, 5},
+        {"135", 135, 30}, {"-7", 0, 1}, {"999", 180, 30}, {"12.9", 12, 12}, {"abc", 0, 1},
+        {"2,7", 2, 2},    {"0", 0, 1},  {"45", 45, 30},   {"", 0, 1},       {" 5x", 5, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NormaliseJoinAngle(c.text), c.angle) << c.text;
