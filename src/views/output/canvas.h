@@ -131,6 +131,16 @@ class Canvas {
     virtual void Polyline(std::span<const CanvasPoint> points) = 0;
     // Closed polygon, outlined with the pen and filled with the fill by the even-odd rule.
     virtual void Polygon(std::span<const CanvasPoint> points) = 0;
+    // Polygons one after another, each drawn as Polygon draws it: polygon k runs from points[ends[k - 1]]
+    // (from points[0] for the first) up to points[ends[k]]. A target may keep them as one shape (a
+    // shot's passage walls are many small polygons).
+    virtual void Polygons(std::span<const CanvasPoint> points, std::span<const std::size_t> ends) {
+        std::size_t begin = 0;
+        for (const std::size_t end : ends) {
+            Polygon(points.subspan(begin, end - begin));
+            begin = end;
+        }
+    }
     // Ellipse with its centre and radii in canvas units, outlined and filled like a polygon.
     virtual void Ellipse(CanvasPoint centre, double rx, double ry) = 0;
     // Text in the current font with the top-left corner of its first character cell at `topLeft`.

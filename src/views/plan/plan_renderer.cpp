@@ -206,7 +206,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
         if (polygons.empty()) return;
         t.c.BeginElement(CanvasElement::Passage);
         SetPassagePen(t.c, gs, st.modelcolour);
-        for (std::size_t k = 0; k < polygons.size(); ++k) t.c.Polygon(polygons[k]);
+        t.c.Polygons(polygons.points, polygons.ends);
         t.c.SetFill({});
         return;
     }

@@ -40,11 +40,13 @@ float Clamp(double v) {
 // the picture, and the styles they use.
 class BandedCanvas::Stretch : public Canvas {
   public:
-    enum class Kind : std::uint8_t { Line, Polyline, Polygon, Ellipse, Text, Image, ImagePart };
+    enum class Kind : std::uint8_t { Line, Polyline, Polygon, Polygons, Ellipse, Text, Image, ImagePart };
     struct Item {
         Kind kind;
         std::int32_t pen, fill, font;
-        std::uint32_t first, count;     // points (or label, or picture number) of the item
+        // Points of the item (or its label or picture number; polygons: where their sizes begin in
+        // `sizes`, the number of polygons first).
+        std::uint32_t first, count;
         float left, top, right, bottom; // box on the picture, pixels, with room for the pen
     };
     struct Label {
@@ -66,6 +68,7 @@ class BandedCanvas::Stretch : public Canvas {
     std::vector<Fill> fills;
     std::vector<Font> fonts;
     std::vector<Picture> pictures;
+    std::vector<std::uint32_t> sizes;
     int pen = -1, fill = -1, font = -1;
     // Styles set since the part began (a part that sets none leaves those in force before it).
     bool penSet = false, fillSet = false, fontSet = false;
@@ -79,6 +82,7 @@ class BandedCanvas::Stretch : public Canvas {
         text.clear();
         labels.clear();
         pictures.clear();
+        sizes.clear();
         pens.clear();
         fills.clear();
         fonts.clear();
@@ -108,7 +112,8 @@ class BandedCanvas::Stretch : public Canvas {
     std::size_t Bytes() const {
         return items.size() * sizeof(Item) + points.size() * sizeof(CanvasPoint) + text.size() +
                labels.size() * sizeof(Label) + pens.size() * sizeof(Pen) + fills.size() * sizeof(Fill) +
-               fonts.size() * sizeof(Font) + pictures.size() * sizeof(Picture);
+               fonts.size() * sizeof(Font) + pictures.size() * sizeof(Picture) +
+               sizes.size() * sizeof(std::uint32_t);
     }
 
     double PenMargin() const {
@@ -175,6 +180,35 @@ class BandedCanvas::Stretch : public Canvas {
         const auto first = static_cast<std::uint32_t>(points.size());
         points.insert(points.end(), pts.begin(), pts.end());
         Add(Kind::Polygon, first, pts, penMargin);
+    }
+    // Kept as one shape where each polygon comes out of a band as it would alone: not in a wide broken
+    // pen, which a band's edge would cut before the pen's pattern is laid (see WholeWhenCut).
+    void Polygons(std::span<const CanvasPoint> pts, std::span<const std::size_t> ends) override {
+        if (ends.empty() || ends.back() > pts.size() ||
+            ends.size() >= std::numeric_limits<std::uint32_t>::max() ||
+            (pen >= 0 && CutsApart(pens[static_cast<std::size_t>(pen)]))) {
+            Canvas::Polygons(pts, ends);
+            return;
+        }
+        const auto first = static_cast<std::uint32_t>(points.size());
+        const auto at = static_cast<std::uint32_t>(sizes.size());
+        sizes.push_back(static_cast<std::uint32_t>(ends.size()));
+        std::size_t begin = 0;
+        for (const std::size_t end : ends) {
+            sizes.push_back(static_cast<std::uint32_t>(end - begin));
+            begin = end;
+        }
+        const std::span<const CanvasPoint> all = pts.first(ends.back());
+        points.insert(points.end(), all.begin(), all.end());
+        Add(Kind::Polygons, first, all, penMargin);
+        items.back().count = at;
+    }
+    // A polygon in this pen that a band's edge cuts is drawn whole (for any fill but a hatch).
+    bool CutsApart(const Pen& p) const {
+        const double w = p.width * t.penScale;
+        const bool broken =
+            p.style != LineStyle::Solid && p.style != LineStyle::Inside && p.style != LineStyle::None;
+        return !p.invert && w > 3 && broken;
     }
     void Ellipse(CanvasPoint centre, double rx, double ry) override {
         const auto first = static_cast<std::uint32_t>(points.size());
@@ -308,6 +342,10 @@ void BandedCanvas::Polyline(std::span<const CanvasPoint> points) {
 void BandedCanvas::Polygon(std::span<const CanvasPoint> points) {
     MaybeStream();
     Current().Polygon(points);
+}
+void BandedCanvas::Polygons(std::span<const CanvasPoint> points, std::span<const std::size_t> ends) {
+    MaybeStream();
+    Current().Polygons(points, ends);
 }
 void BandedCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
     MaybeStream();
@@ -553,8 +591,10 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
 // PaintWhole) where its edge cuts it.
 bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const {
     const Stretch::Item& it = part.items[item];
+    // Polygons are kept together only in pens that no band's edge changes.
     if (it.pen < 0 || it.kind == Stretch::Kind::Ellipse || it.kind == Stretch::Kind::Text ||
-        it.kind == Stretch::Kind::Image || it.kind == Stretch::Kind::ImagePart)
+        it.kind == Stretch::Kind::Image || it.kind == Stretch::Kind::ImagePart ||
+        it.kind == Stretch::Kind::Polygons)
         return false;
     const Pen& pen = part.pens[static_cast<std::size_t>(it.pen)];
     if (pen.invert || pen.style == LineStyle::None || (pen.width <= 1 && t_.penScale <= 1)) return false;
@@ -652,6 +692,10 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 __builtin_prefetch(at);
                 if (soon.kind == Stretch::Kind::Polygon || soon.kind == Stretch::Kind::Polyline)
                     __builtin_prefetch(at + soon.count - 1);
+                if (soon.kind == Stretch::Kind::Polygons) {
+                    __builtin_prefetch(slicePart.sizes.data() + soon.count);
+                    for (int line = 1; line < 4; ++line) __builtin_prefetch(at + 4 * line);
+                }
                 if (soon.kind == Stretch::Kind::Text) __builtin_prefetch(slicePart.labels[soon.count].layout);
             }
             if (j + kItemsAhead / 4 < list.size()) {
@@ -696,6 +740,15 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
             case Stretch::Kind::Polygon:
                 canvas.Polygon({pts, it.count});
                 break;
+            case Stretch::Kind::Polygons: {
+                const std::uint32_t* size = part->sizes.data() + it.count;
+                const CanvasPoint* p = pts;
+                for (std::uint32_t k = 1; k <= size[0]; ++k) {
+                    canvas.Polygon({p, size[k]});
+                    p += size[k];
+                }
+                break;
+            }
             case Stretch::Kind::Ellipse:
                 canvas.Ellipse(pts[0], pts[1].x, pts[1].y);
                 break;

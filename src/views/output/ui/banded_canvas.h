@@ -33,6 +33,7 @@ class BandedCanvas : public Canvas {
     void Line(CanvasPoint a, CanvasPoint b) override;
     void Polyline(std::span<const CanvasPoint> points) override;
     void Polygon(std::span<const CanvasPoint> points) override;
+    void Polygons(std::span<const CanvasPoint> points, std::span<const std::size_t> ends) override;
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     // Pictures are kept by address: they must live until Paint.

@@ -314,11 +314,12 @@ class BandedCanvasTest : public QObject {
     // A picture of more shapes than the arrays hold is painted in parts as it is drawn, with the
     // same pixels.
     // Every kind of shape in pens from the thinnest to wide, solid and dashed, many of them across the
-    // edges of the bands and of the picture.
+    // edges of the bands and of the picture; polygons also a few at a time (kept as one shape but in a
+    // wide dashed pen), filled or not.
     void penWidthsAndShapes() {
         for (const double width : {0.0, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0})
             for (const LineStyle style : {LineStyle::Solid, LineStyle::Dash})
-                for (int kind = 0; kind < 5; ++kind) {
+                for (int kind = 0; kind < 6; ++kind) {
                     auto draw = [&](Canvas& c) {
                         for (int k = 0; k < 1500; ++k) {
                             Pen pen;
@@ -326,7 +327,7 @@ class BandedCanvasTest : public QObject {
                             pen.width = width;
                             pen.style = style;
                             c.SetPen(pen);
-                            c.SetFill({kind == 3, {(k * 3) % 256, 40, 90}});
+                            c.SetFill({kind == 3 || (kind == 5 && k % 2 == 0), {(k * 3) % 256, 40, 90}});
                             const double x = (k * 377) % 16000 - 500, y = (k * 1013) % 11500 - 500;
                             const double dx = 45 + (k * 13) % 3000, dy = (k % 9 - 4) * 400.0;
                             const CanvasPoint pts[] = {
@@ -335,6 +336,14 @@ class BandedCanvasTest : public QObject {
                             if (kind == 1) c.Polyline(pts);
                             if (kind == 2 || kind == 3) c.Polygon(pts);
                             if (kind == 4) c.Ellipse(pts[0], 15 + k % 200, 15 + k % 150);
+                            if (kind == 5) {
+                                const CanvasPoint group[] = {
+                                    pts[0], pts[1],           pts[2],           pts[3],
+                                    {x, y}, {x + 60, y - 45}, {x + 30, y + 15}, {x - 15, y - 15},
+                                    pts[2], {x + dx, y}};
+                                const std::size_t ends[] = {4, 7, 10};
+                                c.Polygons(group, ends);
+                            }
                         }
                     };
                     const std::string what = "width " + std::to_string(width) + ", style " +
