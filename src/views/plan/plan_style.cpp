@@ -5,8 +5,8 @@
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
-#include "state/graphic_settings.h"
 #include "graphics/previews.h"
+#include "state/graphic_settings.h"
 #include "views/plan/plan_view.h"
 
 namespace vl {
@@ -22,7 +22,8 @@ double Ratio(double a, double b) {
 
 // Index of one value per shot (leg colour, leg width, passage model). `width` picks the leg-width
 // form of "naklon".
-int ShotIndex(ColouringMode mode, bool width, const PlanScene& sc, const SurveyObject& o, const ShotPlace& p) {
+int ShotIndex(ColouringMode mode, bool width, const PlanScene& sc, const SurveyObject& o,
+              const ShotPlace& p) {
     switch (mode) {
     case ColouringMode::Globina: {
         const double y = (p.height1 + p.height2) / 2;
@@ -92,7 +93,7 @@ void AddLabelContent(std::string& label, int code, const std::string& note, doub
 
 } // namespace
 
-Rgb PaintColour(const GraphicSettings& gs, Colour c) {
+Rgb PaintThemeColour(const GraphicSettings& gs, Colour c) {
     return CanvasRgb(c, gs.system);
 }
 
@@ -106,10 +107,10 @@ int ClampRampIndex(double value) {
 
 Colour SwitchPaletteColour(int code) {
     static constexpr Colour kPalette[16] = {
-        RgbColour(0, 0, 0),       RgbColour(0, 0, 128),     RgbColour(0, 128, 0),   RgbColour(0, 128, 128),
-        RgbColour(128, 0, 0),     RgbColour(128, 0, 128),   RgbColour(128, 128, 0), RgbColour(192, 192, 192),
-        RgbColour(128, 128, 128), RgbColour(0, 0, 255),     RgbColour(0, 255, 0),   RgbColour(0, 255, 255),
-        RgbColour(255, 0, 0),     RgbColour(255, 0, 255),   RgbColour(255, 255, 0), RgbColour(255, 255, 255),
+        RgbColour(0, 0, 0),       RgbColour(0, 0, 128),   RgbColour(0, 128, 0),   RgbColour(0, 128, 128),
+        RgbColour(128, 0, 0),     RgbColour(128, 0, 128), RgbColour(128, 128, 0), RgbColour(192, 192, 192),
+        RgbColour(128, 128, 128), RgbColour(0, 0, 255),   RgbColour(0, 255, 0),   RgbColour(0, 255, 255),
+        RgbColour(255, 0, 0),     RgbColour(255, 0, 255), RgbColour(255, 255, 0), RgbColour(255, 255, 255),
     };
     return code >= 0 && code < 16 ? kPalette[code] : 0;
 }
@@ -157,29 +158,39 @@ ShotStyle StyleShot(const Workspace& ws, const PlanViewState& view, const PlanSc
     if (!sw.uniformstyle) {
         if (sw.drawlegs) {
             st.legcolourindex = ShotIndex(gs.shotcolormode, false, sc, o, p);
-            st.legwidth = gs.shotwidths[static_cast<std::size_t>(ShotIndex(gs.shotwidthmode, true, sc, o, p))];
+            st.legwidth =
+                gs.shotwidths[static_cast<std::size_t>(ShotIndex(gs.shotwidthmode, true, sc, o, p))];
         }
         if (sw.drawrooms)
-            st.modelcolour = gs.modelcolors[static_cast<std::size_t>(ShotIndex(gs.modelcolormode, false, sc, o, p))];
+            st.modelcolour =
+                gs.modelcolors[static_cast<std::size_t>(ShotIndex(gs.modelcolormode, false, sc, o, p))];
         if (sw.drawpoints) {
-            st.frompointcolour = gs.pointcolors[static_cast<std::size_t>(EndIndex(gs.pointcolormode, 1, sc, o, p))];
-            st.topointcolour = gs.pointcolors[static_cast<std::size_t>(EndIndex(gs.pointcolormode, 2, sc, o, p))];
-            st.frompointsize = gs.pointsizes[static_cast<std::size_t>(EndIndex(gs.pointsizemode, 1, sc, o, p))];
+            st.frompointcolour =
+                gs.pointcolors[static_cast<std::size_t>(EndIndex(gs.pointcolormode, 1, sc, o, p))];
+            st.topointcolour =
+                gs.pointcolors[static_cast<std::size_t>(EndIndex(gs.pointcolormode, 2, sc, o, p))];
+            st.frompointsize =
+                gs.pointsizes[static_cast<std::size_t>(EndIndex(gs.pointsizemode, 1, sc, o, p))];
             st.topointsize = gs.pointsizes[static_cast<std::size_t>(EndIndex(gs.pointsizemode, 2, sc, o, p))];
         }
         if (sw.drawlabels) {
-            st.fromlabelcolour = gs.labelcolors[static_cast<std::size_t>(EndIndex(gs.labelcolormode, 1, sc, o, p))];
-            st.tolabelcolour = gs.labelcolors[static_cast<std::size_t>(EndIndex(gs.labelcolormode, 2, sc, o, p))];
-            st.fromlabelsize = gs.labelsizes[static_cast<std::size_t>(EndIndex(gs.labelsizemode, 1, sc, o, p))];
+            st.fromlabelcolour =
+                gs.labelcolors[static_cast<std::size_t>(EndIndex(gs.labelcolormode, 1, sc, o, p))];
+            st.tolabelcolour =
+                gs.labelcolors[static_cast<std::size_t>(EndIndex(gs.labelcolormode, 2, sc, o, p))];
+            st.fromlabelsize =
+                gs.labelsizes[static_cast<std::size_t>(EndIndex(gs.labelsizemode, 1, sc, o, p))];
             st.tolabelsize = gs.labelsizes[static_cast<std::size_t>(EndIndex(gs.labelsizemode, 2, sc, o, p))];
         }
         if (sw.objectcolouring) {
-            if (const auto c = ObjectColourOf(gs.objects, o, gs.system)) ApplyColouring(st, gs.objects.components, *c);
+            if (const auto c = ObjectColourOf(gs.objects, o, gs.system))
+                ApplyColouring(st, gs.objects.components, *c);
         }
     }
 
     if (sw.notecolouring && !s.shotnote.empty()) {
-        if (const auto c = NoteKeywordColour(gs.notes, s.shotnote, gs.system)) ApplyColouring(st, gs.notes.components, *c);
+        if (const auto c = NoteKeywordColour(gs.notes, s.shotnote, gs.system))
+            ApplyColouring(st, gs.notes.components, *c);
     }
 
     if (sw.drawlabels) {

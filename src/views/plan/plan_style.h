@@ -19,7 +19,14 @@ struct Shot;
 struct SurveyObject;
 
 // The colour a target paints for a setting's colour: theme references resolved, then split.
-Rgb PaintColour(const GraphicSettings& gs, Colour c);
+Rgb PaintThemeColour(const GraphicSettings& gs, Colour c);
+// Every element of every repaint asks: a colour that is no theme reference is split here, inline, as
+// the theme's split would split it.
+inline Rgb PaintColour(const GraphicSettings& gs, Colour c) {
+    if (IsSystemColour(c)) return PaintThemeColour(gs, c);
+    const Colour rgb = c & 0xFFFFFF;
+    return {rgb & 0xFF, (rgb >> 8) & 0xFF, rgb >> 16};
+}
 
 // Ramp index of a mode value: the integer part, held to 0..30; a value that is not finite gives 0.
 int ClampRampIndex(double value);
