@@ -126,7 +126,7 @@ ProfileWalls PrepareProfileWalls(const SurveyObject& o, int obj, int shot, const
     w.c1 = P(s.wallcx1, s.wallcy1, s.wallcz1), w.d1 = P(s.walldx1, s.walldy1, s.walldz1);
     w.a2 = P(s.wallax2, s.wallay2, s.wallaz2), w.b2 = P(s.wallbx2, s.wallby2, s.wallbz2);
     w.c2 = P(s.wallcx2, s.wallcy2, s.wallcz2), w.d2 = P(s.walldx2, s.walldy2, s.walldz2);
-    w.joinFirst = static_cast<int>(joins.size());
+    w.moreFirst = static_cast<int>(joins.size());
     const double az = Azimuth(s);
     for (const TieEntry& t : TieList(o, shot)) {
         if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
@@ -141,9 +141,11 @@ ProfileWalls PrepareProfileWalls(const SurveyObject& o, int obj, int shot, const
             std::swap(j.a, j.b);
             std::swap(j.c, j.d);
         }
-        joins.push_back(j);
+        if (w.joinCount++ == 0)
+            w.first = j;
+        else
+            joins.push_back(j);
     }
-    w.joinCount = static_cast<int>(joins.size()) - w.joinFirst;
     return w;
 }
 

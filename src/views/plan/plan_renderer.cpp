@@ -428,27 +428,16 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                         const char* w = reinterpret_cast<const char*>(&scene.profileWalls[at]);
                         for (std::size_t off = 0; off < sizeof(ProfileWalls); off += 64)
                             __builtin_prefetch(w + off);
+                        __builtin_prefetch(w + sizeof(ProfileWalls) - 1); // the line the last step may miss
                     } else if (!variant.tilted && at < scene.passages.size()) {
                         const char* w = reinterpret_cast<const char*>(&scene.passages[at]);
                         for (std::size_t off = 0; off < sizeof(PassageInput); off += 64)
                             __builtin_prefetch(w + off);
+                        __builtin_prefetch(w + sizeof(PassageInput) - 1); // the line the last step may miss
                     }
                 }
             }
-            if (const Shot* soon = recordOf(i + 4)) {
-                __builtin_prefetch(soon->shotswitches.data());
-                // The profile's joins, found through the walls asked for above.
-                const std::size_t p = static_cast<std::size_t>(scene.items[i + 4].passage);
-                if (sw.drawrooms && variant.tilted && p < scene.profileWalls.size()) {
-                    const ProfileWalls& w = scene.profileWalls[p];
-                    for (int j = 0; j < w.joinCount && j < 4; ++j) {
-                        const char* at = reinterpret_cast<const char*>(
-                            &scene.profileJoins[static_cast<std::size_t>(w.joinFirst + j)]);
-                        __builtin_prefetch(at);
-                        __builtin_prefetch(at + sizeof(ProfileJoin) - 1);
-                    }
-                }
-            }
+            if (const Shot* soon = recordOf(i + 4)) __builtin_prefetch(soon->shotswitches.data());
             const PlanItem& it = scene.items[i];
             // A scene older than the data (an object closed since the last activation) skips what is gone.
             if (it.record.obj < 1 || it.record.obj > store.objectcount()) continue;

@@ -130,13 +130,19 @@ struct WallPoint {
 // The profile's passage walls of a shot, read from its record once per activation rather than on
 // every repaint: the cross-sections a, b, c, d at both ends, and the shots that continue from its
 // to-station (in tie-list order), each by its from-end's cross-section, a and b and c and d swapped
-// where the passage turns back by more than 90 degrees.
-struct ProfileWalls {
-    WallPoint a1, b1, c1, d1, a2, b2, c2, d2;
-    int joinFirst = 0, joinCount = 0; // range in PlanScene::profileJoins
-};
+// where the passage turns back by more than 90 degrees. The first such join is kept with the walls
+// (most shots have one at most), read with them in one go; any further ones in the scene's list.
 struct ProfileJoin {
     WallPoint a, b, c, d;
+};
+struct ProfileWalls {
+    int joinCount = 0;
+    int moreFirst = 0; // where joins 2, 3, ... begin in PlanScene::profileJoins
+    WallPoint a1, b1, c1, d1, a2, b2, c2, d2;
+    ProfileJoin first;
+    const ProfileJoin& Join(const std::vector<ProfileJoin>& more, int k) const {
+        return k == 0 ? first : more[static_cast<std::size_t>(moreFirst + k - 1)];
+    }
 };
 // Which view's passage inputs the scene keeps.
 enum class SceneWalls { Plan, Profile };

@@ -180,7 +180,7 @@ void ProfilePassage(const GraphicSettings& gs, const PlanScene& scene, const Pla
         };
         a2 = pull(a1, a2), b2 = pull(b1, b2), c2 = pull(c1, c2), d2 = pull(d1, d2);
         for (int k = 0; k < w.joinCount; ++k) {
-            const ProfileJoin& j = scene.profileJoins[static_cast<std::size_t>(w.joinFirst + k)];
+            const ProfileJoin& j = w.Join(scene.profileJoins, k);
             const CanvasPoint na = P(j.a), nb = P(j.b), nc = P(j.c), nd = P(j.d);
             out.Add({b2, nb, nc, c2});
             out.Add({c2, nc, na, a2});
