@@ -63,8 +63,13 @@ inline __m128i SecondPair(__m128i v) {
 #if defined(__SSE2__)
 // Four pixels of coverage `four` (one byte each, the first pixel lowest) in `colour` over dst[0..4).
 // A pixel without coverage comes out as it was: 255 x d / 255 rounds back to d for every byte.
-// With `keeps` (KeepsItself) four pixels that already are the colour are passed over.
-inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour, bool keeps) {
+// Groups looked at for being the colour already, and those that were.
+struct Alike {
+    std::uint32_t looked = 0, were = 0;
+};
+
+// With `alike` (the colour KeepsItself) four pixels that already are the colour are passed over.
+inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour, Alike* alike) {
     if (four == 0) return;
     const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
     if (four == 0xffffffffu) {
@@ -72,7 +77,13 @@ inline void BlendFour(QRgb* dst, std::uint32_t four, QRgb colour, bool keeps) {
         return;
     }
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
-    if (keeps && _mm_movemask_epi8(_mm_cmpeq_epi32(d, colours)) == 0xffff) return;
+    if (alike) {
+        ++alike->looked;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, colours)) == 0xffff) {
+            ++alike->were;
+            return;
+        }
+    }
     const __m128i zero = _mm_setzero_si128();
     const __m128i colour16 = _mm_unpacklo_epi8(colours, zero);
     const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
@@ -107,14 +118,14 @@ bool KeepsItself(QRgb colour) {
 // The pixels of a group beside the glyph take no coverage and stay as they were; a group that would
 // reach past the clip is left to pixel-by-pixel blending.
 void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* coverage, QRgb colour,
-              std::int64_t clipLeft, std::int64_t clipRight, bool keeps) {
+              std::int64_t clipLeft, std::int64_t clipRight, Alike* alike) {
     std::int64_t x = c0;
 #if defined(__SSE2__)
     auto group = [&](std::int64_t g, std::int64_t from, std::int64_t to) {
         std::uint32_t four = 0;
         for (std::int64_t c = from; c < to; ++c)
             four |= static_cast<std::uint32_t>(coverage[c - c0]) << (8 * static_cast<unsigned>(c - g));
-        BlendFour(row + g, four, colour, keeps);
+        BlendFour(row + g, four, colour, alike);
     };
     if (const std::int64_t g = c0 & ~std::int64_t{3}; g < c0) {
         const std::int64_t end = std::min(g + 4, c1);
@@ -127,7 +138,7 @@ void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* c
     for (; x + 4 <= c1; x += 4) {
         std::uint32_t four;
         std::memcpy(&four, coverage + (x - c0), 4);
-        BlendFour(row + x, four, colour, keeps);
+        BlendFour(row + x, four, colour, alike);
     }
     if (x < c1 && x + 4 <= clipRight) {
         group(x, x, c1);
@@ -136,7 +147,7 @@ void BlendRow(QRgb* row, std::int64_t c0, std::int64_t c1, const std::uint8_t* c
 #else
     (void)clipLeft;
     (void)clipRight;
-    (void)keeps;
+    (void)alike;
 #endif
     for (; x < c1; ++x) BlendPixel(row[x], coverage[x - c0], colour);
 }
@@ -369,14 +380,25 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
     uchar* const bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
     const std::size_t n = std::min(layout.glyphs.size(), layout.places.size());
-    // Labels come in few colours: the last one's answer is kept on each thread.
-    thread_local QRgb lastColour = 0;
-    thread_local bool lastKeeps = KeepsItself(0);
-    if (colour != lastColour) {
-        lastColour = colour;
-        lastKeeps = KeepsItself(colour);
+    // Whether to look for pixels that are the colour already: only where the colour keeps itself,
+    // and only while most of the groups recent labels looked at were so (a pile of labels, as a
+    // profile seen edge-on makes). Where fewer are, which of them are is a guess the processor often
+    // gets wrong, and looking costs more than it spares. Every sixteenth label looks, to notice a
+    // pile. Labels come in few colours: the last one's answer is kept on each thread.
+    struct Recent {
+        QRgb colour = 0;
+        bool keeps = false;
+        std::uint32_t labels = 0, looked = 0, were = 0;
+    };
+    thread_local Recent recent;
+    if (colour != recent.colour) {
+        recent = Recent{};
+        recent.colour = colour;
+        recent.keeps = KeepsItself(colour);
     }
-    const bool keeps = lastKeeps;
+    const bool look = recent.keeps && ((++recent.labels & 15) == 0 ||
+                                       8 * std::uint64_t{recent.were} > 5 * std::uint64_t{recent.looked});
+    Alike alike;
     for (std::size_t i = 0; i < n; ++i) {
         const QPointF place = layout.places[i];
         const std::int64_t gx = baseX + static_cast<std::int64_t>(place.x() * 64);
@@ -392,7 +414,11 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
         const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - at);
         for (std::int64_t r = r0; r < r1; ++r, cov += m->width)
             BlendRow(reinterpret_cast<QRgb*>(bits + r * stride), c0, c1, cov, colour, leftEdge, rightEdge,
-                     keeps);
+                     look ? &alike : nullptr);
+    }
+    if (look) { // each label's count weighs a sixteenth of all before it
+        recent.looked = recent.looked - recent.looked / 16 + alike.looked;
+        recent.were = recent.were - recent.were / 16 + alike.were;
     }
     return true;
 }
