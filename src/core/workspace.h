@@ -3,6 +3,7 @@
 // force, the letters, the reload and open flags, the request mailboxes and the platform services.
 // main() owns it and passes it by reference; a test builds a fresh one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,7 @@ class Clipboard;
 // Operations of the main window that core routines call (the statistics panel, the row selection).
 // The main window implements them; the default does nothing, so core code runs headless.
 class MainWindowHooks {
-public:
+  public:
     virtual ~MainWindowHooks() = default;
     virtual void UpdateStatistics() {}
     virtual void SelectObjectRow() {}
@@ -55,7 +56,7 @@ public:
 
 // Uniform numbers in [0, 1) for the identification codes; tests inject a fixed sequence.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual double Next() = 0;
 };
@@ -80,13 +81,13 @@ struct LastAnswer {
 
 // State of an entry window (shot entry `vnos`, coordinate entry `vnostock`) as other code reads it.
 struct EntryWindowState {
-    bool open = false;        // open flag of its menu in the main window ("+")
-    std::string puppetPlan;   // editor puppet state of its plan puppet menu: "+", "ok", "-" or ""
+    bool open = false;      // open flag of its menu in the main window ("+")
+    std::string puppetPlan; // editor puppet state of its plan puppet menu: "+", "ok", "-" or ""
     std::string puppetProfile;
     std::string puppetExtended; // the same for its extended-profile puppet menu (`mnuiprofil`)
-    std::string klabel;       // identification code of the object loaded in the window
-    int ime = 0;              // index of the object row the window edits
-    int row = 0;              // grid row (shot) a following view selects while its puppet state is "-"
+    std::string klabel;         // identification code of the object loaded in the window
+    int ime = 0;                // index of the object row the window edits
+    int row = 0;                // grid row (shot) a following view selects while its puppet state is "-"
     bool livePuppetEdit() const { return open && (puppetPlan == "+" || puppetProfile == "+"); }
 };
 
@@ -96,18 +97,23 @@ struct Workspace {
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
-private:
+  private:
     // Owners of the parts below whose types live in higher folders (declared first: built first).
     std::unique_ptr<ListingPrintState> listingPrintPart_;
     std::unique_ptr<layers::LayerState> layersPart_;
     std::unique_ptr<exchange::ExchangeState> exchangePart_;
     std::unique_ptr<entry::TableLayoutRequests> tableLayoutPart_;
 
-public:
+  public:
     SurveyStore store;
     text::Letters letters;
     ProgramSettings settings;
     GraphicSettings graphics; // colours, sizes, modes, ramps, passage model, colouring windows
+
+    // Counts the computations of passage wall points: a view that keeps them from its last
+    // activation reads them again when this has moved (a change of the passage model in the graphic
+    // settings recomputes every wall and redraws the open views without activating them).
+    std::uint64_t wallsComputed = 0;
 
     // View reload flags (profile, plan, extended profile) and tool reload flags (distance tool,
     // plane tool, correction point dialog, link dialog): '+' asks for a rebuild on next activation.
@@ -118,8 +124,8 @@ public:
         toolReload = "++++";
     }
 
-    EntryWindowState shotEntry;  // vnos
-    EntryWindowState coordEntry; // vnostock
+    EntryWindowState shotEntry;       // vnos
+    EntryWindowState coordEntry;      // vnostock
     bool extendedProfileOpen = false; // mnuiprofil
     bool underlayOpen = false;        // indpodlaga
     bool overlayOpen = false;         // indgis
@@ -128,12 +134,12 @@ public:
     std::string correctionTag;        // objcorr: "nalozi" when its copy of the data is out of date
     std::string batchCloseMark;       // mnumnogo: "zapiramo vse" while an import closes all objects
     bool batchClosing() const { return batchCloseMark == "zapiramo vse"; }
-    std::string settingsRequest;      // mnunasta: "+" once the settings window has been confirmed
+    std::string settingsRequest; // mnunasta: "+" once the settings window has been confirmed
 
-    LastAnswer lastanswer;            // left by ShowMessage / ShowInputBox
-    std::string pdf1, pdf2;           // PDF template head and tail, built at start-up
-    std::string mydir;                // start-up folder
-    std::string commandlinefile;      // file named on the command line, opened by the first activation
+    LastAnswer lastanswer;       // left by ShowMessage / ShowInputBox
+    std::string pdf1, pdf2;      // PDF template head and tail, built at start-up
+    std::string mydir;           // start-up folder
+    std::string commandlinefile; // file named on the command line, opened by the first activation
 
     // Object commands (new, open, close): the request mark of "Nov" and the windows that closing
     // the last object closes or hides, as flags until those windows exist.
@@ -150,14 +156,14 @@ public:
     bool gridShown = false;            // mreza
     RandomSource* random = nullptr;    // null: a generator seeded from the clock
 
-    PageSetup pageSetup; // the page the drawing windows print and export on (robovi)
-    SharedViewChecks viewChecks; // check items shared by the drawing windows ("Upoštevaj stikala")
+    PageSetup pageSetup;             // the page the drawing windows print and export on (robovi)
+    SharedViewChecks viewChecks;     // check items shared by the drawing windows ("Upoštevaj stikala")
     ListingPrintState& listingPrint; // the listing print dialog's options and caller (psetup)
 
-    Mailboxes mail; // requests left for the main window's activation handler, with their data
+    Mailboxes mail;                 // requests left for the main window's activation handler, with their data
     CorrectionSelection correction; // what the correction window hands to the correction engine
-    layers::LayerState& layers;        // surface grid and point overlay
-    exchange::ExchangeState& exchange; // survey-format imports and exports
+    layers::LayerState& layers;     // surface grid and point overlay
+    exchange::ExchangeState& exchange;       // survey-format imports and exports
     entry::TableLayoutRequests& tableLayout; // layout requests of the two entry grids
 
     // Platform services; set by main() or by a test.

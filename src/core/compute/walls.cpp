@@ -116,7 +116,8 @@ void ComputeShot(Shot& shot, double declination, const GraphicSettings& settings
         shot.drawflags &= static_cast<std::uint8_t>(~kPassageFlag);
 
     const bool rhombic = shape == Shape::Rhombic || (shape == Shape::None && !settings.modelrectangular);
-    const bool strict = mode == UpMode::Strict || (mode == UpMode::None && settings.wallmode == WallMode::Klasika);
+    const bool strict =
+        mode == UpMode::Strict || (mode == UpMode::None && settings.wallmode == WallMode::Klasika);
 
     const double sinT = std::sin(theta), cosT = std::cos(theta);
     const Vec3 left{-cosT, 0, sinT};
@@ -147,6 +148,7 @@ void ComputeObjectWalls(Workspace& ws, int k, bool obeySwitches) {
     SurveyObject& obj = ws.store.object(k);
     const int n = obj.shotcount();
     for (int i = 1; i <= n; ++i) ComputeShot(obj.shot(i), obj.declination, ws.graphics, obeySwitches);
+    ++ws.wallsComputed;
 }
 
 } // namespace

@@ -327,6 +327,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const double k = PaperMmPerTwip(view.zoom, view.scale, uf); // paper mm per screen twip
     if (!(k > 0)) page = nullptr;
 
+    // Walls computed again since the scene read them (the passage model changed) are read again.
+    if (!scene.items.empty() && scene.wallsComputed != ws.wallsComputed)
+        PlacePlanItems(ws, scene, variant.tilted ? SceneWalls::Profile : SceneWalls::Plan);
+
     FillRect(window, 0, 0, view.width, view.height, PaintColour(gs, gs.backgroundcolor));
 
     // Page preview: the page in cyan, its drawing area in white.

@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "core/workspace.h"
+#include "views/common/grid_fit.h"
 #include "views/layers/overlay_drawing.h"
 #include "views/layers/underlay_layer.h"
-#include "views/common/grid_fit.h"
 #include "views/plan/plan_elements.h"
 
 namespace vl {
@@ -61,13 +61,19 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, SceneWalls walls) {
     scene.joins.clear();
     scene.profileWalls.clear();
     scene.profileJoins.clear();
+    scene.wallsComputed = ws.wallsComputed;
     for (PlanItem& it : scene.items) {
         it.passage = -1;
         it.misclosure = false;
         if (it.record.hall) continue;
         const int i = it.record.obj;
+        // A scene older than the data (an object closed since) keeps what is gone as it was.
+        if (i < 1 || i > store.objectcount() || it.record.index < 1 ||
+            it.record.index > store.object(i).shotcount())
+            continue;
         const Shot& s = store.object(i).shot(it.record.index);
-        const double ox = OffsetOf(scene.offsets.x, i), oy = OffsetOf(scene.offsets.y, i), oz = OffsetOf(scene.offsets.z, i);
+        const double ox = OffsetOf(scene.offsets.x, i), oy = OffsetOf(scene.offsets.y, i),
+                     oz = OffsetOf(scene.offsets.z, i);
         it.u1 = s.endx1 + ox - scene.centrex;
         it.v1 = scene.centrez - (s.endz1 + oz);
         it.u2 = s.endx2 + ox - scene.centrex;
@@ -238,7 +244,8 @@ bool FitPlanView(const Workspace& ws, PlanViewState& view, PlanScene& scene, boo
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (StatusOf(o, k) != '2') continue;
             const Shot& s = o.shot(k);
-            for (const auto& [e, y, n] : {std::tuple{s.endx1, s.endy1, s.endz1}, std::tuple{s.endx2, s.endy2, s.endz2}}) {
+            for (const auto& [e, y, n] :
+                 {std::tuple{s.endx1, s.endy1, s.endz1}, std::tuple{s.endx2, s.endy2, s.endz2}}) {
                 const double u = e + ox - scene.centrex;
                 const double v = heightUp ? scene.centrey - (y + oy) : -(n + oz - scene.centrez);
                 umin = std::min(umin, u);
@@ -281,7 +288,8 @@ int ActivationViewMarker(const Workspace& ws, PlanViewState& view, PlanScene& sc
     bool anyChecked = false;
     for (int i = 1; i <= store.objectcount(); ++i) anyChecked = anyChecked || store.object(i).drawobject;
     const int cur = store.currentobject;
-    const std::string code = cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectid : std::string();
+    const std::string code =
+        cur >= 1 && cur <= store.objectcount() ? store.object(cur).objectid : std::string();
     if (anyChecked) {
         if (!view.lastcode.empty() && view.lastcode != "xxx") {
             keepview = 1;
@@ -311,7 +319,8 @@ bool ActivationRedraws(Workspace& ws, PlanViewState& view, int keepview, std::si
     return false;
 }
 
-int StartActivation(Workspace& ws, PlanViewState& view, PlanScene& scene, const std::function<void()>& build) {
+int StartActivation(Workspace& ws, PlanViewState& view, PlanScene& scene,
+                    const std::function<void()>& build) {
     if (view.tag == "ok") {
         view.tag.clear();
         return -1;

@@ -4,6 +4,7 @@
 // (placement offsets, rotation centre, colouring ranges, draw order, view fit). Plain C++: the plan
 // window (views/plan/ui/tloris.h) owns one of each and the renderer (plan_renderer.h) reads them.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -177,6 +178,7 @@ struct PlanScene {
     std::vector<PassageJoin> joins;
     std::vector<ProfileWalls> profileWalls;
     std::vector<ProfileJoin> profileJoins;
+    std::uint64_t wallsComputed = 0; // the workspace's count when the passage inputs were read
     bool built = false;
     std::shared_ptr<const layers::OverlayScene> overlay; // the point overlay's, built when first drawn
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/compute/walls.h"
 #include "core/workspace.h"
 #include "state/graphic_settings.h"
 #include "views/output/recording_canvas.h"
@@ -281,6 +282,52 @@ TEST(ProfilePassage, SideFacesAndJoinsToTheContinuingShot) {
     o.shot(1).drawflags &= ~128;
     walls(joined);
     EXPECT_TRUE(joined.empty());
+}
+
+// A change of the passage model recomputes every wall and redraws the open views without activating
+// them: the plan and the profile then draw the new walls, as views activated afresh do.
+TEST(ProfileWalls, WallsComputedAgainAreDrawnWithoutAnActivation) {
+    for (const bool profile : {false, true}) {
+        Workspace ws;
+        AddObject(ws, "W", {{"a", "b", 0, 0, 0, 0, 0, 10}, {"b", "c", 0, 0, 10, 3, 1, 18}});
+        for (int k = 1; k <= 2; ++k) {
+            Shot& s = ws.store.object(1).shot(k);
+            s.shotazimuth = k == 1 ? "0" : "20";
+            s.shotinclination = "5";
+            s.left1 = s.right1 = s.up1 = s.down1 = "1";
+            s.left2 = s.right2 = s.up2 = s.down2 = "2";
+        }
+        ComputeAllPassageWallPoints(ws);
+        PlanViewState v = View();
+        v.checks.stene = true;
+        v.checks.tekst = false;
+        auto activate = [&](PlanScene& sc) {
+            if (profile)
+                ActivateProfile(ws, v, 10, sc);
+            else
+                ActivatePlan(ws, v, sc);
+        };
+        auto polygons = [&](PlanScene& sc) {
+            RecordingCanvas rc;
+            if (profile)
+                DrawProfileView(ws, v, 10, sc, rc);
+            else
+                DrawPlanView(ws, v, sc, rc);
+            std::vector<std::vector<CanvasPoint>> out;
+            for (const CanvasOp* op : rc.OfKind(CanvasOp::Kind::Polygon)) out.push_back(op->points);
+            return out;
+        };
+        PlanScene scene;
+        activate(scene);
+        const auto before = polygons(scene);
+        ASSERT_FALSE(before.empty());
+        SetCrossSection(ws, !ws.graphics.modelrectangular);
+        const auto after = polygons(scene);
+        PlanScene fresh;
+        activate(fresh);
+        EXPECT_NE(after, before) << (profile ? "profile" : "plan");
+        EXPECT_EQ(after, polygons(fresh)) << (profile ? "profile" : "plan");
+    }
 }
 
 TEST(ProfileFurniture, IndicatorDialsAndPrintedTexts) {
