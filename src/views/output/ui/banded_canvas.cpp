@@ -29,6 +29,16 @@ constexpr float kHuge = 1e30f;
 constexpr std::size_t kStreamBound = std::size_t{32} << 20; // bytes kept before a streamed picture is painted
 constexpr std::size_t kMostStretches = 256;
 
+// Whether a band's edge may change the pixels of a shape in this pen that it cuts: the raster engine
+// draws a pen of more than one and up to three pixels as thin rectangles, which it clips before it
+// steps along them, and a wider broken pen as a stroke outline it clips before it fills it.
+bool CutChanges(const Pen& pen, double penScale) {
+    if (pen.invert || pen.style == LineStyle::None || (pen.width <= 1 && penScale <= 1)) return false;
+    const double w = pen.width * penScale;
+    const bool broken = pen.style != LineStyle::Solid && pen.style != LineStyle::Inside;
+    return w <= 3 || broken;
+}
+
 float Clamp(double v) {
     if (std::isnan(v)) return std::numeric_limits<float>::quiet_NaN();
     return static_cast<float>(std::clamp(v, -1e30, 1e30));
@@ -43,6 +53,7 @@ class BandedCanvas::Stretch : public Canvas {
     enum class Kind : std::uint8_t { Line, Polyline, Polygon, Polygons, Ellipse, Text, Image, ImagePart };
     struct Item {
         Kind kind;
+        bool onDevice; // its points are whole pixels of the picture, in `pixels`, not in `points`
         std::int32_t pen, fill, font;
         // Points of the item (or its label or picture number; polygons: where their sizes begin in
         // `sizes`, the number of polygons first).
@@ -59,9 +70,16 @@ class BandedCanvas::Stretch : public Canvas {
         bool part;
     };
 
+    // A point mapped onto the picture that came out a whole pixel: a quarter of a canvas point's
+    // bytes, which a picture of many small shapes writes once and reads once per repaint.
+    struct Pixel {
+        std::int16_t x, y;
+    };
+
     DeviceTransform t;
     std::vector<Item> items;
     std::vector<CanvasPoint> points;
+    std::vector<Pixel> pixels;
     std::string text;
     std::vector<Label> labels;
     std::vector<Pen> pens;
@@ -79,6 +97,7 @@ class BandedCanvas::Stretch : public Canvas {
         t = transform;
         items.clear();
         points.clear();
+        pixels.clear();
         text.clear();
         labels.clear();
         pictures.clear();
@@ -110,10 +129,10 @@ class BandedCanvas::Stretch : public Canvas {
     const Font* CurrentFont() const { return font >= 0 ? &fonts[static_cast<std::size_t>(font)] : nullptr; }
 
     std::size_t Bytes() const {
-        return items.size() * sizeof(Item) + points.size() * sizeof(CanvasPoint) + text.size() +
-               labels.size() * sizeof(Label) + pens.size() * sizeof(Pen) + fills.size() * sizeof(Fill) +
-               fonts.size() * sizeof(Font) + pictures.size() * sizeof(Picture) +
-               sizes.size() * sizeof(std::uint32_t);
+        return items.size() * sizeof(Item) + points.size() * sizeof(CanvasPoint) +
+               pixels.size() * sizeof(Pixel) + text.size() + labels.size() * sizeof(Label) +
+               pens.size() * sizeof(Pen) + fills.size() * sizeof(Fill) + fonts.size() * sizeof(Font) +
+               pictures.size() * sizeof(Picture) + sizes.size() * sizeof(std::uint32_t);
     }
 
     double PenMargin() const {
@@ -143,8 +162,8 @@ class BandedCanvas::Stretch : public Canvas {
 
     void AddBox(Kind kind, std::uint32_t first, std::uint32_t count, double left, double top, double right,
                 double bottom) {
-        items.push_back(
-            {kind, pen, fill, font, first, count, Clamp(left), Clamp(top), Clamp(right), Clamp(bottom)});
+        items.push_back({kind, false, pen, fill, font, first, count, Clamp(left), Clamp(top), Clamp(right),
+                         Clamp(bottom)});
     }
     // The box is taken from the caller's points, not read back from the copy just written: a read of
     // half a point just stored waits for the store.
@@ -181,12 +200,12 @@ class BandedCanvas::Stretch : public Canvas {
         points.insert(points.end(), pts.begin(), pts.end());
         Add(Kind::Polygon, first, pts, penMargin);
     }
-    // Kept as one shape where each polygon comes out of a band as it would alone: not in a wide broken
-    // pen, which a band's edge would cut before the pen's pattern is laid (see WholeWhenCut).
+    // Kept as one shape where each polygon comes out of a band as it would alone: not in a pen whose
+    // pixels a band's edge would change (see WholeWhenCut).
     void Polygons(std::span<const CanvasPoint> pts, std::span<const std::size_t> ends) override {
         if (ends.empty() || ends.back() > pts.size() ||
             ends.size() >= std::numeric_limits<std::uint32_t>::max() ||
-            (pen >= 0 && CutsApart(pens[static_cast<std::size_t>(pen)]))) {
+            (pen >= 0 && CutChanges(pens[static_cast<std::size_t>(pen)], t.penScale))) {
             Canvas::Polygons(pts, ends);
             return;
         }
@@ -199,16 +218,36 @@ class BandedCanvas::Stretch : public Canvas {
             begin = end;
         }
         const std::span<const CanvasPoint> all = pts.first(ends.back());
-        points.insert(points.end(), all.begin(), all.end());
-        Add(Kind::Polygons, first, all, penMargin);
+        if (!AddOnDevice(Kind::Polygons, all)) {
+            points.insert(points.end(), all.begin(), all.end());
+            Add(Kind::Polygons, first, all, penMargin);
+        }
         items.back().count = at;
     }
-    // A polygon in this pen that a band's edge cuts is drawn whole (for any fill but a hatch).
-    bool CutsApart(const Pen& p) const {
-        const double w = p.width * t.penScale;
-        const bool broken =
-            p.style != LineStyle::Solid && p.style != LineStyle::Inside && p.style != LineStyle::None;
-        return !p.invert && w > 3 && broken;
+    // Keeps the shape's points as pixels when each maps onto a whole pixel (as the views' snapped
+    // points do on the window), with its box; false, keeping nothing, when one does not. The band's
+    // canvas maps a point with the same transform, so the pixel is the very point it would map.
+    bool AddOnDevice(Kind kind, std::span<const CanvasPoint> pts) {
+        constexpr std::size_t kMost = 256;
+        if (pts.size() > kMost) return false;
+        Pixel mapped[kMost];
+        double l = kHuge, tp = kHuge, r = -kHuge, b = -kHuge;
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            const CanvasPoint d = t.Apply(pts[k]);
+            // False for NaN too.
+            if (!(d.x >= -32768 && d.x <= 32767 && d.y >= -32768 && d.y <= 32767)) return false;
+            const auto x = static_cast<std::int16_t>(d.x), y = static_cast<std::int16_t>(d.y);
+            if (x != d.x || y != d.y) return false;
+            mapped[k] = {x, y};
+            l = std::min(l, d.x), r = std::max(r, d.x);
+            tp = std::min(tp, d.y), b = std::max(b, d.y);
+        }
+        const auto first = static_cast<std::uint32_t>(pixels.size());
+        pixels.insert(pixels.end(), mapped, mapped + pts.size());
+        AddBox(kind, first, static_cast<std::uint32_t>(pts.size()), l - penMargin, tp - penMargin,
+               r + penMargin, b + penMargin);
+        items.back().onDevice = true;
+        return true;
     }
     void Ellipse(CanvasPoint centre, double rx, double ry) override {
         const auto first = static_cast<std::uint32_t>(points.size());
@@ -584,10 +623,10 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     }
 }
 
-// Shapes whose pixels a band's clip may change where the band's edge cuts them: lines in a pen the
-// raster engine draws as thin rectangles (wider than the thinnest line, up to three pixels, square
-// ends), which it clips before it steps along them, and lines and outlines in a wider broken pen,
-// whose stroke outline it clips before it fills it. A band draws such a shape whole (see
+// Shapes whose pixels a band's clip may change where the band's edge cuts them: lines and outlines in
+// a pen the raster engine draws as thin rectangles (wider than the thinnest line, up to three pixels,
+// square ends), which it clips before it steps along them, and in a wider broken pen, whose stroke
+// outline it clips before it fills it (see CutChanges). A band draws such a shape whole (see
 // PaintWhole) where its edge cuts it.
 bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const {
     const Stretch::Item& it = part.items[item];
@@ -597,23 +636,18 @@ bool BandedCanvas::WholeWhenCut(const Stretch& part, std::uint32_t item, const Q
         it.kind == Stretch::Kind::Polygons)
         return false;
     const Pen& pen = part.pens[static_cast<std::size_t>(it.pen)];
-    if (pen.invert || pen.style == LineStyle::None || (pen.width <= 1 && t_.penScale <= 1)) return false;
-    const double w = pen.width * t_.penScale;
-    const bool broken = pen.style != LineStyle::Solid && pen.style != LineStyle::Inside;
+    if (!CutChanges(pen, t_.penScale)) return false;
     // A line the band's canvas writes straight onto the picture gets the pixels a painter without a
     // clip gives it, in whichever band.
     if (it.kind == Stretch::Kind::Line && pen.style == LineStyle::Solid) {
         const CanvasPoint a = t_.Apply(part.points[it.first]), b = t_.Apply(part.points[it.first + 1]);
-        if (WideLineDirect(QLineF(a.x, a.y, b.x, b.y), w, target.size()) &&
+        if (WideLineDirect(QLineF(a.x, a.y, b.x, b.y), pen.width * t_.penScale, target.size()) &&
             DirectlyWritable(target, ToQRgb(pen.colour)))
             return false;
     }
-    if (it.kind == Stretch::Kind::Polygon) {
-        // A hatch is laid from the picture's corner: not on a picture of its own.
-        const Fill fill = it.fill >= 0 ? part.fills[static_cast<std::size_t>(it.fill)] : Fill{};
-        return w > 3 && broken && !fill.crossHatch;
-    }
-    return w <= 3 || broken;
+    // A hatch is laid from the picture's corner: not on a picture of its own.
+    return it.kind != Stretch::Kind::Polygon || it.fill < 0 ||
+           !part.fills[static_cast<std::size_t>(it.fill)].crossHatch;
 }
 
 namespace {
@@ -688,13 +722,20 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
             if (j + kItemsAhead / 2 < list.size()) {
                 const Stretch::Item& soon = slicePart.items[list[j + kItemsAhead / 2]];
                 // The points too: a band reads a thin share of them, each a miss of its own.
-                const CanvasPoint* at = slicePart.points.data() + soon.first;
-                __builtin_prefetch(at);
-                if (soon.kind == Stretch::Kind::Polygon || soon.kind == Stretch::Kind::Polyline)
-                    __builtin_prefetch(at + soon.count - 1);
-                if (soon.kind == Stretch::Kind::Polygons) {
+                if (soon.onDevice) {
+                    const Stretch::Pixel* at = slicePart.pixels.data() + soon.first;
+                    __builtin_prefetch(at);
+                    __builtin_prefetch(at + 16);
                     __builtin_prefetch(slicePart.sizes.data() + soon.count);
-                    for (int line = 1; line < 4; ++line) __builtin_prefetch(at + 4 * line);
+                } else {
+                    const CanvasPoint* at = slicePart.points.data() + soon.first;
+                    __builtin_prefetch(at);
+                    if (soon.kind == Stretch::Kind::Polygon || soon.kind == Stretch::Kind::Polyline)
+                        __builtin_prefetch(at + soon.count - 1);
+                    if (soon.kind == Stretch::Kind::Polygons) {
+                        __builtin_prefetch(slicePart.sizes.data() + soon.count);
+                        for (int line = 1; line < 4; ++line) __builtin_prefetch(at + 4 * line);
+                    }
                 }
                 if (soon.kind == Stretch::Kind::Text) __builtin_prefetch(slicePart.labels[soon.count].layout);
             }
@@ -719,7 +760,7 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 canvas.SetPen(part->pens[static_cast<std::size_t>(pen = it.pen)]);
             if (it.fill != fill && it.fill >= 0)
                 canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
-            const CanvasPoint* pts = part->points.data() + it.first;
+            const CanvasPoint* pts = it.onDevice ? nullptr : part->points.data() + it.first;
             if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
                 WholeWhenCut(*part, i, target) &&
                 PaintWhole(canvas, t_, pts, it.count,
@@ -742,6 +783,16 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 break;
             case Stretch::Kind::Polygons: {
                 const std::uint32_t* size = part->sizes.data() + it.count;
+                if (it.onDevice) {
+                    const Stretch::Pixel* p = part->pixels.data() + it.first;
+                    QPointF mapped[256];
+                    for (std::uint32_t k = 1; k <= size[0]; ++k) {
+                        for (std::uint32_t v = 0; v < size[k]; ++v) mapped[v] = QPointF(p[v].x, p[v].y);
+                        canvas.PolygonOnDevice({mapped, size[k]});
+                        p += size[k];
+                    }
+                    break;
+                }
                 const CanvasPoint* p = pts;
                 for (std::uint32_t k = 1; k <= size[0]; ++k) {
                     canvas.Polygon({p, size[k]});

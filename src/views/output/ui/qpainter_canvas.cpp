@@ -494,28 +494,51 @@ void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
     painter_.drawPolyline(MapAll(points));
 }
 
+bool QPainterCanvas::ThinOutline() const {
+    return !fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid &&
+           pen_.width <= 1 && t_.penScale <= 1;
+}
+
+// An outline in a thin solid pen is its edges: they join the batch of lines.
+template <class At> void QPainterCanvas::OutlineEdges(std::size_t count, At at) {
+    // An edge two faces share is drawn once for the painter, whose lines cost more than the
+    // lookup; lines written straight onto the picture cost less than the lookup, and a line
+    // drawn twice in one opaque colour is the same pixels.
+    const bool direct = PlainPicture() && ThinLinesExact();
+    QPointF prev = at(count - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QPointF q = at(i);
+        if (direct || !EdgeInBatch(prev, q)) {
+            if (lines_.size() >= kLineBatch && OnPicture(painter_)) Flush();
+            lines_.emplace_back(prev, q);
+        }
+        prev = q;
+    }
+}
+
 void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
-    // An outline in a thin solid pen is its edges: they join the batch of lines.
-    if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid &&
-        pen_.width <= 1 && t_.penScale <= 1) {
-        // An edge two faces share is drawn once for the painter, whose lines cost more than the
-        // lookup; lines written straight onto the picture cost less than the lookup, and a line
-        // drawn twice in one opaque colour is the same pixels.
-        const bool direct = PlainPicture() && ThinLinesExact();
-        QPointF prev = Map(points.back());
-        for (const CanvasPoint& p : points) {
-            const QPointF q = Map(p);
-            if (direct || !EdgeInBatch(prev, q)) {
-                if (lines_.size() >= kLineBatch && OnPicture(painter_)) Flush();
-                lines_.emplace_back(prev, q);
-            }
-            prev = q;
-        }
+    if (ThinOutline()) {
+        OutlineEdges(points.size(), [&](std::size_t i) { return Map(points[i]); });
         return;
     }
     Flush();
     const QPolygonF& mapped = MapAll(points);
+    FilledPolygon({mapped.constData(), static_cast<std::size_t>(mapped.size())});
+}
+
+void QPainterCanvas::PolygonOnDevice(std::span<const QPointF> points) {
+    if (points.empty()) return;
+    if (ThinOutline()) {
+        OutlineEdges(points.size(), [&](std::size_t i) { return points[i]; });
+        return;
+    }
+    Flush();
+    FilledPolygon(points);
+}
+
+void QPainterCanvas::FilledPolygon(std::span<const QPointF> mapped) {
+    const int n = static_cast<int>(mapped.size());
     // A solid polygon in no pen or a one-pixel solid pen on a window's picture is filled and outlined
     // straight onto its pixels, as the painter fills and outlines it; what cannot be drawn exactly so
     // is left to the painter.
@@ -529,12 +552,12 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
             // The outline alone, over the fill.
             ApplyPenForLines();
             SetQtBrush(0, {});
-            painter_.drawPolygon(mapped, Qt::OddEvenFill);
+            painter_.drawPolygon(mapped.data(), n, Qt::OddEvenFill);
             return;
         }
     }
     ApplyPenAndBrushForShapes();
-    painter_.drawPolygon(mapped, Qt::OddEvenFill);
+    painter_.drawPolygon(mapped.data(), n, Qt::OddEvenFill);
 }
 
 void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {

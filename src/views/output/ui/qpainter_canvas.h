@@ -167,6 +167,9 @@ class QPainterCanvas : public Canvas {
     void Line(CanvasPoint a, CanvasPoint b) override;
     void Polyline(std::span<const CanvasPoint> points) override;
     void Polygon(std::span<const CanvasPoint> points) override;
+    // A polygon whose points are already on the device (as Polygon maps them), drawn as Polygon draws
+    // it: a picture that kept its shapes' points on the device paints them without mapping again.
+    void PolygonOnDevice(std::span<const QPointF> points);
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
@@ -213,6 +216,9 @@ class QPainterCanvas : public Canvas {
     void SetQtBrush(int kind, Rgb colour);
     void SetQtComposition(QPainter::CompositionMode mode);
     const QPolygonF& MapAll(std::span<const CanvasPoint> points);
+    bool ThinOutline() const;
+    template <class At> void OutlineEdges(std::size_t count, At at);
+    void FilledPolygon(std::span<const QPointF> mapped);
 
     QPainter& painter_;
     DeviceTransform t_;

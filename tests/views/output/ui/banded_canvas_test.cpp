@@ -319,7 +319,8 @@ class BandedCanvasTest : public QObject {
     void penWidthsAndShapes() {
         for (const double width : {0.0, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0})
             for (const LineStyle style : {LineStyle::Solid, LineStyle::Dash})
-                for (int kind = 0; kind < 6; ++kind) {
+                for (int kind = 0; kind < 7; ++kind) {
+                    int onPixels = 0;
                     auto draw = [&](Canvas& c) {
                         for (int k = 0; k < 1500; ++k) {
                             Pen pen;
@@ -336,11 +337,21 @@ class BandedCanvasTest : public QObject {
                             if (kind == 1) c.Polyline(pts);
                             if (kind == 2 || kind == 3) c.Polygon(pts);
                             if (kind == 4) c.Ellipse(pts[0], 15 + k % 200, 15 + k % 150);
-                            if (kind == 5) {
-                                const CanvasPoint group[] = {
-                                    pts[0], pts[1],           pts[2],           pts[3],
-                                    {x, y}, {x + 60, y - 45}, {x + 30, y + 15}, {x - 15, y - 15},
-                                    pts[2], {x + dx, y}};
+                            if (kind >= 5) {
+                                CanvasPoint group[] = {pts[0],           pts[1],           pts[2],
+                                                       pts[3],           {x, y},           {x + 60, y - 45},
+                                                       {x + 30, y + 15}, {x - 15, y - 15}, pts[2],
+                                                       {x + dx, y}};
+                                // Groups on whole pixels (as the views snap their walls), some of
+                                // them reaching pixels too far out to be kept as small numbers.
+                                if (kind == 6) {
+                                    const double far = k % 10 == 0 ? 40000 * 15 : 0;
+                                    for (CanvasPoint& p : group) {
+                                        p = {std::round(p.x / 15) * 15 + far, std::round(p.y / 15) * 15};
+                                        const CanvasPoint d = Screen().Apply(p);
+                                        onPixels += d.x == std::round(d.x) && d.y == std::round(d.y);
+                                    }
+                                }
                                 const std::size_t ends[] = {4, 7, 10};
                                 c.Polygons(group, ends);
                             }
@@ -356,6 +367,7 @@ class BandedCanvasTest : public QObject {
                     const int allowed = width > 1 && width <= 3 && kind <= 1 ? 64 : 0;
                     Check(what + ", 24 bands", draw, 24, nullptr, allowed);
                     Check(what + ", 233 bands", draw, 233, nullptr, allowed);
+                    if (kind == 6) QVERIFY(onPixels > 10000);
                 }
     }
 
