@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -79,6 +80,66 @@ bool WholeIn(double v, int lo, int hi, int& out) {
     return true;
 }
 
+// ---- Small quads --------------------------------------------------------------------------------
+
+// Most walls on a far-off view are quads whose vertices lie within two pixels of each other each way.
+// Drawn as any polygon, each costs its set-up (edges, slopes, joins), some thousand instructions, for a
+// handful of pixels. Fill and Outline move with their vertices whole pixel by whole pixel and are cut by
+// the clip pixel by pixel, so such a quad's pixels follow from where its vertices lie within its 3 by 3
+// box: 3^8 shapes, each worked out once (by Fill and Outline themselves, on a scratch picture) the first
+// time it is drawn, and then stamped.
+constexpr int kSmallShapes = 6561;
+// Per shape: the fill's pixels in the box's top-left 2 by 2 (bits 0-3, row by row), the outline's in
+// the box widened by a pixel each way, 5 by 5 (bits 4-28), bit 30 when a pixel fell elsewhere (the
+// shape is then drawn as any polygon), and bit 31 once worked out.
+std::atomic<std::uint32_t> smallShapes[kSmallShapes];
+constexpr std::uint32_t kShapeKnown = 0x80000000u, kShapeElsewhere = 0x40000000u;
+
+bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small);
+bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small);
+
+// The shape of the quad (xs, ys) whose box is at most 2 by 2 from (minX, minY).
+int SmallShape(const int* xs, const int* ys, int minX, int minY) {
+    int shape = 0;
+    for (int i = 3; i >= 0; --i) shape = shape * 9 + (xs[i] - minX) * 3 + (ys[i] - minY);
+    return shape;
+}
+
+std::uint32_t SmallShapePixels(int shape) {
+    const std::uint32_t known = smallShapes[shape].load(std::memory_order_relaxed);
+    if (known & kShapeKnown) return known;
+    // Drawn at (2, 2) on a picture of 7 by 7, the outline's reach within it; two threads working out
+    // the same shape store the same bits.
+    QPointF quad[4];
+    int code = shape;
+    for (QPointF& p : quad) {
+        p = QPointF(2 + code % 9 / 3, 2 + code % 3);
+        code /= 9;
+    }
+    std::uint32_t bits = kShapeKnown;
+    constexpr QRgb kInk = 0xffffffffu;
+    for (const bool outline : {false, true}) {
+        QImage scratch(7, 7, QImage::Format_RGB32);
+        scratch.fill(0xff000000u);
+        if (!(outline ? Outline(scratch, scratch.rect(), kInk, quad, false)
+                      : Fill(scratch, scratch.rect(), kInk, quad, false)))
+            return 0; // never: the quad lies within the picture
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x) {
+                if (scratch.pixel(x, y) != kInk) continue;
+                const int reach = outline ? 1 : 0, across = outline ? 5 : 2;
+                if (x < 2 - reach || y < 2 - reach || x >= 2 - reach + across || y >= 2 - reach + across)
+                    bits |= kShapeElsewhere;
+                else if (outline)
+                    bits |= std::uint32_t{1} << (4 + (y - 1) * 5 + (x - 1));
+                else
+                    bits |= std::uint32_t{1} << ((y - 2) * 2 + (x - 2));
+            }
+    }
+    smallShapes[shape].store(bits, std::memory_order_relaxed);
+    return bits;
+}
+
 // ---- Fill ----------------------------------------------------------------------------------------
 
 // One row's run of pixels, count >= 1. Short runs are most, and of every length: they are written
@@ -114,7 +175,7 @@ inline void Span(std::uint32_t* p, int count, std::uint32_t pixel) {
 // are filled from each odd crossing column up to, not including, the next one; that is a pixel
 // whose middle lies right of one crossing and at or left of the next, with ties settled by the
 // rounding. The clip cuts the rows and the spans, which is the same as cutting the polygon.
-bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points) {
+bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small) {
     if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
     const int n = static_cast<int>(points.size());
     int xs[kVertexLimit], ys[kVertexLimit];
@@ -132,6 +193,17 @@ bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF
     Target t;
     if (!Open(image, clip, colour, t)) return false;
     if (n < 3) return true; // no area
+    if (small && n == 4 && maxX - minX <= 2 && maxY - minY <= 2) {
+        // Every pixel it fills lies in the top-left 2 by 2 of its box.
+        const std::uint32_t bits = SmallShapePixels(SmallShape(xs, ys, minX, minY));
+        if (bits & kShapeElsewhere) return Fill(image, clip, colour, points, false);
+        for (int k = 0; k < 4; ++k) {
+            const int x = minX + (k & 1), y = minY + (k >> 1);
+            if ((bits >> k & 1) && x >= t.left && x <= t.right && y >= t.top && y <= t.bottom)
+                t.bits[static_cast<qsizetype>(y) * t.stride + x] = t.pixel;
+        }
+        return true;
+    }
     // Rows minY .. maxY - 1 and columns minX .. maxX - 1 hold all that can be filled.
     const int rowFrom = std::max(minY, t.top), rowTo = std::min(maxY - 1, t.bottom);
     if (rowFrom > rowTo || maxX - 1 < t.left || minX > t.right) return true;
@@ -392,7 +464,7 @@ class Outliner {
     bool lastAxisAligned_ = false;
 };
 
-bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points) {
+bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small) {
     if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
     const int n = static_cast<int>(points.size());
     Target t;
@@ -411,6 +483,20 @@ bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPoi
         maxY = std::max(maxY, ys[i]);
     }
     if (n < 2) return true;
+    if (small && n == 4 && maxX - minX <= 2 && maxY - minY <= 2) {
+        // Every pixel lies within a pixel of the vertices' box (see below).
+        std::uint32_t bits = SmallShapePixels(SmallShape(xs, ys, minX, minY));
+        if (bits & kShapeElsewhere) return Outline(image, clip, colour, points, false);
+        bits = bits >> 4 & 0x1ffffffu;
+        while (bits) {
+            const int k = std::countr_zero(bits);
+            bits &= bits - 1;
+            const int x = minX - 1 + k % 5, y = minY - 1 + k / 5;
+            if (x >= t.left && x <= t.right && y >= t.top && y <= t.bottom)
+                t.bits[static_cast<qsizetype>(y) * t.stride + x] = t.pixel;
+        }
+        return true;
+    }
     // Every pixel lies within a pixel of the vertices' box (the mended joins reach one step past an
     // edge's end); two to spare.
     minX -= 2;
@@ -466,7 +552,8 @@ class Scratch {
             for (const QPolygonF& polygon : polygons) {
                 const std::span<const QPointF> points(polygon.constData(),
                                                       static_cast<std::size_t>(polygon.size()));
-                if (!(outline ? Outline(drawn, band, colour, points) : Fill(drawn, band, colour, points)))
+                if (!(outline ? Outline(drawn, band, colour, points, true)
+                              : Fill(drawn, band, colour, points, true)))
                     return false; // every sample is one to draw here
             }
         }
@@ -704,11 +791,11 @@ bool OutlinesExact() {
 }
 
 bool FillPolygon(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points) {
-    return PolygonsExact() && Fill(image, clip, colour, points);
+    return PolygonsExact() && Fill(image, clip, colour, points, true);
 }
 
 bool DrawPolygonOutline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points) {
-    return OutlinesExact() && Outline(image, clip, colour, points);
+    return OutlinesExact() && Outline(image, clip, colour, points, true);
 }
 
 } // namespace vl

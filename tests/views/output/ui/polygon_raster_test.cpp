@@ -295,6 +295,8 @@ class PolygonRasterTest : public QObject {
     void scattered();
     void withPen_data();
     void withPen();
+    void everySmallQuad_data();
+    void everySmallQuad();
     void outlineIsNotItsEdges();
     void limits_data();
     void limits();
@@ -499,6 +501,44 @@ void PolygonRasterTest::withPen() {
             if (!FillMustRefuse(p, clip, size) && OutlineMustRefuse(p, size)) ++due;
     QCOMPARE(left.outlines.size(), due);
     for (const QPolygonF& p : left.outlines) QVERIFY2(OutlineMustRefuse(p, size), "left" + Describe(p));
+}
+
+void PolygonRasterTest::everySmallQuad_data() {
+    QTest::addColumn<int>("bands");
+    for (int bands : {0, 1, 2, 3}) QTest::addRow("bands %d", bands) << bands;
+}
+
+// Every quad whose vertices lie within two pixels of each other each way (as the walls of a far-off
+// view do, drawn by a table of their shapes), each in a cell of its own, the first row and column on
+// the picture's edges, with bands cut through the cells: filled and outlined as the painter draws
+// them, none left to it.
+void PolygonRasterTest::everySmallQuad() {
+    QFETCH(int, bands);
+    constexpr int kCell = 6; // the quad's box, its outline's pixel beyond it each way, and a gap
+    const QSize size(81 * kCell, 81 * kCell);
+    std::vector<QPolygonF> quads;
+    for (int shape = 0; shape < 6561; ++shape) {
+        const QPointF cell(shape % 81 * kCell, shape / 81 * kCell);
+        QPolygonF q;
+        for (int i = 0, code = shape; i < 4; ++i, code /= 9) q << cell + QPointF(code % 9 / 3, code % 3);
+        quads.push_back(q);
+    }
+    const Bands b = MakeBands(bands, size);
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(0xff000000u);
+    const QRgb pen = 0xffffffffu;
+    Style both;
+    both.fill = 0xff80c040u;
+    both.pen = &pen;
+    Left left;
+    const QByteArray diff =
+        FirstDifference(Painted(blank, both, quads, b), Drawn(blank, both, quads, b, &left));
+    QVERIFY2(diff.isEmpty(), diff);
+    QVERIFY(left.fills.empty() && left.outlines.empty());
+    // The fill alone too: the outline hides most of it.
+    Style fill;
+    const QByteArray fillDiff = FirstDifference(Painted(blank, fill, quads, b), Drawn(blank, fill, quads, b));
+    QVERIFY2(fillDiff.isEmpty(), fillDiff);
 }
 
 // The painter does not outline a polygon as its edges drawn one by one as lines: of many small
