@@ -49,7 +49,7 @@ struct Target {
 // Whether `image` can be written as the painter would write `colour`, and where: only an image whose
 // pixels are its own is written through its constant bits, as bits() would detach it, which is not
 // safe from several threads.
-bool Open(QImage& image, const QRect& clip, QRgb colour, Target& t) {
+bool OpenTarget(QImage& image, const QRect& clip, QRgb colour, Target& t) {
     // A clip of negative size is left to the painter, which may read it otherwise.
     if (clip.width() < 0 || clip.height() < 0 || !DirectlyWritable(image, colour)) return false;
     t.width = image.width();
@@ -80,6 +80,34 @@ bool WholeIn(double v, int lo, int hi, int& out) {
     return true;
 }
 
+// A polygon's vertices as whole pixels, and their box.
+struct Vertices {
+    int n = 0;
+    int xs[kVertexLimit], ys[kVertexLimit];
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+
+    // False when there are too many points or one is not a whole number within [lo, hiX] across and
+    // [lo, hiY] down.
+    bool Take(std::span<const QPointF> points, int lo, int hiX, int hiY) {
+        if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
+        n = static_cast<int>(points.size());
+        for (int i = 0; i < n; ++i) {
+            const QPointF& p = points[static_cast<std::size_t>(i)];
+            if (!WholeIn(p.x(), lo, hiX, xs[i]) || !WholeIn(p.y(), lo, hiY, ys[i])) return false;
+            minX = std::min(minX, xs[i]);
+            maxX = std::max(maxX, xs[i]);
+            minY = std::min(minY, ys[i]);
+            maxY = std::max(maxY, ys[i]);
+        }
+        return true;
+    }
+    bool Within(int lo, int hiX, int hiY) const {
+        return minX >= lo && minY >= lo && maxX <= hiX && maxY <= hiY;
+    }
+    // A quad within two pixels each way (see below).
+    bool Small() const { return n == 4 && maxX - minX <= 2 && maxY - minY <= 2; }
+};
+
 // ---- Small quads --------------------------------------------------------------------------------
 
 // Most walls on a far-off view are quads whose vertices lie within two pixels of each other each way.
@@ -98,10 +126,10 @@ constexpr std::uint32_t kShapeKnown = 0x80000000u, kShapeElsewhere = 0x40000000u
 bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small);
 bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small);
 
-// The shape of the quad (xs, ys) whose box is at most 2 by 2 from (minX, minY).
-int SmallShape(const int* xs, const int* ys, int minX, int minY) {
+// The shape of a small quad.
+int SmallShape(const Vertices& v) {
     int shape = 0;
-    for (int i = 3; i >= 0; --i) shape = shape * 9 + (xs[i] - minX) * 3 + (ys[i] - minY);
+    for (int i = 3; i >= 0; --i) shape = shape * 9 + (v.xs[i] - v.minX) * 3 + (v.ys[i] - v.minY);
     return shape;
 }
 
@@ -140,6 +168,28 @@ std::uint32_t SmallShapePixels(int shape) {
     return bits;
 }
 
+// A small quad's fill from its shape's pixels (the fill's: every pixel lies in the top-left 2 by 2 of
+// the box), cut by the clip.
+void StampFill(const Target& t, const Vertices& v, std::uint32_t bits) {
+    for (int k = 0; k < 4; ++k) {
+        const int x = v.minX + (k & 1), y = v.minY + (k >> 1);
+        if ((bits >> k & 1) && x >= t.left && x <= t.right && y >= t.top && y <= t.bottom)
+            t.bits[static_cast<qsizetype>(y) * t.stride + x] = t.pixel;
+    }
+}
+
+// A small quad's outline from its shape's pixels (within a pixel of the box), cut by the clip.
+void StampOutline(const Target& t, const Vertices& v, std::uint32_t bits) {
+    bits = bits >> 4 & 0x1ffffffu;
+    while (bits) {
+        const int k = std::countr_zero(bits);
+        bits &= bits - 1;
+        const int x = v.minX - 1 + k % 5, y = v.minY - 1 + k / 5;
+        if (x >= t.left && x <= t.right && y >= t.top && y <= t.bottom)
+            t.bits[static_cast<qsizetype>(y) * t.stride + x] = t.pixel;
+    }
+}
+
 // ---- Fill ----------------------------------------------------------------------------------------
 
 // One row's run of pixels, count >= 1. Short runs are most, and of every length: they are written
@@ -175,33 +225,16 @@ inline void Span(std::uint32_t* p, int count, std::uint32_t pixel) {
 // are filled from each odd crossing column up to, not including, the next one; that is a pixel
 // whose middle lies right of one crossing and at or left of the next, with ties settled by the
 // rounding. The clip cuts the rows and the spans, which is the same as cutting the polygon.
-bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small) {
-    if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
-    const int n = static_cast<int>(points.size());
-    int xs[kVertexLimit], ys[kVertexLimit];
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (int i = 0; i < n; ++i) {
-        const QPointF& p = points[static_cast<std::size_t>(i)];
-        if (!WholeIn(p.x(), -kCoordinateLimit, kCoordinateLimit, xs[i]) ||
-            !WholeIn(p.y(), -kCoordinateLimit, kCoordinateLimit, ys[i]))
-            return false;
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]);
-        maxY = std::max(maxY, ys[i]);
-    }
-    Target t;
-    if (!Open(image, clip, colour, t)) return false;
+// The vertices taken within +-kCoordinateLimit; false, having drawn nothing, for an edge too long.
+bool FillOn(const Target& t, const Vertices& v, bool small) {
+    const int n = v.n;
+    const int *xs = v.xs, *ys = v.ys;
+    const int minX = v.minX, maxX = v.maxX, minY = v.minY, maxY = v.maxY;
     if (n < 3) return true; // no area
-    if (small && n == 4 && maxX - minX <= 2 && maxY - minY <= 2) {
-        // Every pixel it fills lies in the top-left 2 by 2 of its box.
-        const std::uint32_t bits = SmallShapePixels(SmallShape(xs, ys, minX, minY));
-        if (bits & kShapeElsewhere) return Fill(image, clip, colour, points, false);
-        for (int k = 0; k < 4; ++k) {
-            const int x = minX + (k & 1), y = minY + (k >> 1);
-            if ((bits >> k & 1) && x >= t.left && x <= t.right && y >= t.top && y <= t.bottom)
-                t.bits[static_cast<qsizetype>(y) * t.stride + x] = t.pixel;
-        }
+    if (small && v.Small()) {
+        const std::uint32_t bits = SmallShapePixels(SmallShape(v));
+        if (bits & kShapeElsewhere) return FillOn(t, v, false);
+        StampFill(t, v, bits);
         return true;
     }
     // Rows minY .. maxY - 1 and columns minX .. maxX - 1 hold all that can be filled.
@@ -303,6 +336,14 @@ bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF
         }
     }
     return true;
+}
+
+bool Fill(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small) {
+    Vertices v;
+    if (!v.Take(points, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit)) return false;
+    Target t;
+    if (!OpenTarget(image, clip, colour, t)) return false;
+    return FillOn(t, v, small);
 }
 
 // ---- Outline -------------------------------------------------------------------------------------
@@ -464,48 +505,40 @@ class Outliner {
     bool lastAxisAligned_ = false;
 };
 
-bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small) {
-    if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
-    const int n = static_cast<int>(points.size());
-    Target t;
-    if (!Open(image, clip, colour, t)) return false;
-    // The stroker cuts edges that leave the picture in floating point, which moves their ends off
-    // whole pixels: only polygons within the picture are drawn here.
-    const int lastX = std::min(t.width - 1, kOutlineLimit), lastY = std::min(t.height - 1, kOutlineLimit);
-    int xs[kVertexLimit], ys[kVertexLimit];
-    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-    for (int i = 0; i < n; ++i) {
-        const QPointF& p = points[static_cast<std::size_t>(i)];
-        if (!WholeIn(p.x(), 0, lastX, xs[i]) || !WholeIn(p.y(), 0, lastY, ys[i])) return false;
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]);
-        maxY = std::max(maxY, ys[i]);
-    }
-    if (n < 2) return true;
-    if (small && n == 4 && maxX - minX <= 2 && maxY - minY <= 2) {
-        // Every pixel lies within a pixel of the vertices' box (see below).
-        std::uint32_t bits = SmallShapePixels(SmallShape(xs, ys, minX, minY));
-        if (bits & kShapeElsewhere) return Outline(image, clip, colour, points, false);
-        bits = bits >> 4 & 0x1ffffffu;
-        while (bits) {
-            const int k = std::countr_zero(bits);
-            bits &= bits - 1;
-            const int x = minX - 1 + k % 5, y = minY - 1 + k / 5;
-            if (x >= t.left && x <= t.right && y >= t.top && y <= t.bottom)
-                t.bits[static_cast<qsizetype>(y) * t.stride + x] = t.pixel;
+// The stroker cuts edges that leave the picture in floating point, which moves their ends off whole
+// pixels: only polygons within the picture are drawn here, within these.
+int OutlineLastX(const Target& t) {
+    return std::min(t.width - 1, kOutlineLimit);
+}
+int OutlineLastY(const Target& t) {
+    return std::min(t.height - 1, kOutlineLimit);
+}
+
+// The vertices taken within [0, OutlineLastX] and [0, OutlineLastY].
+void OutlineOn(const Target& t, const Vertices& v, bool small) {
+    if (v.n < 2) return;
+    if (small && v.Small()) {
+        const std::uint32_t bits = SmallShapePixels(SmallShape(v));
+        if (!(bits & kShapeElsewhere)) {
+            StampOutline(t, v, bits);
+            return;
         }
-        return true;
     }
     // Every pixel lies within a pixel of the vertices' box (the mended joins reach one step past an
     // edge's end); two to spare.
-    minX -= 2;
-    minY -= 2;
-    maxX += 2;
-    maxY += 2;
-    if (maxX < t.left || minX > t.right || maxY < t.top || minY > t.bottom) return true;
+    const int minX = v.minX - 2, minY = v.minY - 2, maxX = v.maxX + 2, maxY = v.maxY + 2;
+    if (maxX < t.left || minX > t.right || maxY < t.top || minY > t.bottom) return;
     const bool clipped = minX < t.left || maxX > t.right || minY < t.top || maxY > t.bottom;
-    Outliner(t, clipped).Polygon(xs, ys, n);
+    Outliner(t, clipped).Polygon(v.xs, v.ys, v.n);
+}
+
+bool Outline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points, bool small) {
+    if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
+    Target t;
+    if (!OpenTarget(image, clip, colour, t)) return false;
+    Vertices v;
+    if (!v.Take(points, 0, OutlineLastX(t), OutlineLastY(t))) return false;
+    OutlineOn(t, v, small);
     return true;
 }
 
@@ -796,6 +829,49 @@ bool FillPolygon(QImage& image, const QRect& clip, QRgb colour, std::span<const 
 
 bool DrawPolygonOutline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points) {
     return OutlinesExact() && Outline(image, clip, colour, points, true);
+}
+
+bool PolygonPicture::Open(QImage& image, const QRect& clip) {
+    image_ = nullptr;
+    Target t;
+    if (!PolygonsExact() || !OpenTarget(image, clip, 0xff000000u, t)) return false;
+    image_ = &image;
+    bits_ = t.bits;
+    stride_ = t.stride;
+    left_ = t.left, top_ = t.top, right_ = t.right, bottom_ = t.bottom;
+    width_ = t.width, height_ = t.height;
+    outlines_ = OutlinesExact();
+    return true;
+}
+
+int PolygonPicture::Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> points) const {
+    if (!image_ || qAlpha(fill) != 255 || !image_->isDetached()) return 0;
+    Vertices v;
+    if (!v.Take(points, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit)) return 0;
+    Target t;
+    t.bits = bits_;
+    t.stride = stride_;
+    t.left = left_, t.top = top_, t.right = right_, t.bottom = bottom_;
+    t.width = width_, t.height = height_;
+    t.pixel = fill;
+    const bool outline =
+        pen && outlines_ && qAlpha(*pen) == 255 && v.Within(0, OutlineLastX(t), OutlineLastY(t));
+    // A small quad's shape is looked up once for both.
+    if (v.Small()) {
+        const std::uint32_t bits = SmallShapePixels(SmallShape(v));
+        if (!(bits & kShapeElsewhere)) {
+            StampFill(t, v, bits);
+            if (!outline) return pen ? 1 : 2;
+            t.pixel = *pen;
+            StampOutline(t, v, bits);
+            return 2;
+        }
+    }
+    if (!FillOn(t, v, false)) return 0;
+    if (!outline) return pen ? 1 : 2;
+    t.pixel = *pen;
+    OutlineOn(t, v, false);
+    return 2;
 }
 
 } // namespace vl

@@ -18,6 +18,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRgb>
+#include <cstdint>
 #include <span>
 
 namespace vl {
@@ -53,5 +54,28 @@ bool FillPolygon(QImage& image, const QRect& clip, QRgb colour, std::span<const 
 // this; when only this refuses, the painter may draw the outline alone (no brush) after the fill.
 // Several threads may draw onto one image at once, each within a clip of its own.
 bool DrawPolygonOutline(QImage& image, const QRect& clip, QRgb colour, std::span<const QPointF> points);
+
+// A picture and clip looked at once for many polygons: a band's canvas draws a few hundred thousand
+// wall faces of a few pixels each, for which asking the picture for its format, size and pixels twice
+// per face is a large part of the cost.
+class PolygonPicture {
+  public:
+    // False when FillPolygon would refuse every polygon on this picture with this clip (PolygonsExact
+    // false, a clip of negative size, a format or pixel ratio it does not take, pixels shared).
+    bool Open(QImage& image, const QRect& clip);
+    // FillPolygon with `fill` and then, with a `pen`, DrawPolygonOutline with *pen, onto the picture
+    // opened, with the same pixels and refusals: 0 when the fill was refused and nothing drawn (the
+    // painter then draws the polygon), 1 when the fill was drawn but the outline refused (the painter
+    // then draws the outline alone), 2 when all was drawn. 0 when not open, and when the picture has
+    // come to share its pixels since.
+    int Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> points) const;
+
+  private:
+    QImage* image_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int left_ = 0, top_ = 0, right_ = -1, bottom_ = -1, width_ = 0, height_ = 0;
+    bool outlines_ = false;
+};
 
 } // namespace vl

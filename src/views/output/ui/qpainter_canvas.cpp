@@ -376,6 +376,7 @@ constexpr int kTextPen = -2;
 void QPainterCanvas::ForgetPainterState() {
     blitReady_ = -1;
     plainPicture_ = -1;
+    polygonPictureOpen_ = -1;
     painterPen_ = -1;
     painterBrush_ = -1;
     painterComposition_ = -1;
@@ -547,7 +548,19 @@ void QPainterCanvas::FilledPolygon(std::span<const QPointF> mapped) {
         (noPen || (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
         PlainPicture()) {
         QImage& picture = *static_cast<QImage*>(painter_.device());
-        if (FillPolygon(picture, pictureClip_, ToQRgb(fill_.colour), mapped)) {
+        if (polygonPictureOpen_ < 0) polygonPictureOpen_ = polygonPicture_.Open(picture, pictureClip_);
+        if (polygonPictureOpen_) {
+            const QRgb pen = ToQRgb(pen_.colour);
+            const int drawn = polygonPicture_.Draw(ToQRgb(fill_.colour), noPen ? nullptr : &pen, mapped);
+            if (drawn == 2) return;
+            if (drawn == 1) {
+                // The outline alone, over the fill.
+                ApplyPenForLines();
+                SetQtBrush(0, {});
+                painter_.drawPolygon(mapped.data(), n, Qt::OddEvenFill);
+                return;
+            }
+        } else if (FillPolygon(picture, pictureClip_, ToQRgb(fill_.colour), mapped)) {
             if (noPen || DrawPolygonOutline(picture, pictureClip_, ToQRgb(pen_.colour), mapped)) return;
             // The outline alone, over the fill.
             ApplyPenForLines();

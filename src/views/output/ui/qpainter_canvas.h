@@ -21,6 +21,7 @@
 
 #include "views/output/canvas.h"
 #include "views/output/page_mapping.h"
+#include "views/output/ui/polygon_raster.h"
 
 namespace vl {
 
@@ -250,6 +251,9 @@ class QPainterCanvas : public Canvas {
     // unknown.
     int plainPicture_ = -1;
     QRect pictureClip_;
+    // The plain picture opened for filled polygons; -1 not yet asked.
+    PolygonPicture polygonPicture_;
+    int polygonPictureOpen_ = -1;
     std::vector<QLineF> linesLeft_; // of a batch, those the painter draws
     bool PlainPicture();
     QPolygonF scratch_;

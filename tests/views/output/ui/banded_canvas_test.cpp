@@ -328,7 +328,7 @@ class BandedCanvasTest : public QObject {
                             pen.width = width;
                             pen.style = style;
                             c.SetPen(pen);
-                            c.SetFill({kind == 3 || (kind == 5 && k % 2 == 0), {(k * 3) % 256, 40, 90}});
+                            c.SetFill({kind == 3 || (kind >= 5 && k % 2 == 0), {(k * 3) % 256, 40, 90}});
                             const double x = (k * 377) % 16000 - 500, y = (k * 1013) % 11500 - 500;
                             const double dx = 45 + (k * 13) % 3000, dy = (k % 9 - 4) * 400.0;
                             const CanvasPoint pts[] = {

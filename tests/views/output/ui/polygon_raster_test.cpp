@@ -89,17 +89,32 @@ struct Left {
     std::vector<QPolygonF> fills, outlines;
 };
 
-// Each polygon filled by FillPolygon and then, with a pen, outlined by DrawPolygonOutline; a refused
-// fill goes to the painter whole (brush and pen), a refused outline to the painter alone (no brush),
-// after the fill. The painter draws the leftovers in order with the others, one polygon at a time.
+// Each polygon filled by FillPolygon and then, with a pen, outlined by DrawPolygonOutline (or both by
+// a PolygonPicture opened on each band); a refused fill goes to the painter whole (brush and pen), a
+// refused outline to the painter alone (no brush), after the fill. The painter draws the leftovers in
+// order with the others, one polygon at a time.
 QImage Drawn(QImage image, const Style& style, const std::vector<QPolygonF>& polygons, const Bands& bands,
-             Left* left = nullptr) {
+             Left* left = nullptr, bool onPicture = false) {
     image.bits(); // the caller's detach: writing is refused on pictures that share their pixels
     Style outlineOnly = style;
     outlineOnly.brush = false;
     const auto one = [&](const QRect* band) {
         const QRect clip = band ? *band : image.rect();
+        PolygonPicture picture;
+        const bool open = onPicture && picture.Open(image, clip);
         for (const QPolygonF& polygon : polygons) {
+            if (onPicture) {
+                // Not open for the clip alone: every polygon to the painter, as FillPolygon would.
+                const int drawn = open ? picture.Draw(style.fill, style.pen, Points(polygon)) : 0;
+                if (drawn == 0) {
+                    Paint(image, style, {polygon}, band);
+                    if (left) left->fills.push_back(polygon);
+                } else if (drawn == 1) {
+                    Paint(image, outlineOnly, {polygon}, band);
+                    if (left) left->outlines.push_back(polygon);
+                }
+                continue;
+            }
             if (!FillPolygon(image, clip, style.fill, Points(polygon))) {
                 Paint(image, style, {polygon}, band);
                 if (left) left->fills.push_back(polygon);
@@ -490,10 +505,15 @@ void PolygonRasterTest::withPen() {
     QVERIFY2(split.isEmpty(), "painter's fill then outline: " + split);
     QCOMPARE(Painted(blank, defaultPen, polygons, b), painted);
 
-    Left left;
+    Left left, leftOnPicture;
     const QImage drawn = Drawn(blank, both, polygons, b, &left);
     const QByteArray diff = FirstDifference(painted, drawn);
     QVERIFY2(diff.isEmpty(), "FillPolygon then DrawPolygonOutline: " + diff);
+    const QByteArray onPicture =
+        FirstDifference(painted, Drawn(blank, both, polygons, b, &leftOnPicture, true));
+    QVERIFY2(onPicture.isEmpty(), "PolygonPicture: " + onPicture);
+    QCOMPARE(leftOnPicture.fills.size(), left.fills.size());
+    QCOMPARE(leftOnPicture.outlines.size(), left.outlines.size());
     std::size_t due = 0;
     const QList<QRect> clips = b.isEmpty() ? QList<QRect>{QRect(QPoint(0, 0), size)} : b;
     for (const QRect& clip : clips)
@@ -530,11 +550,13 @@ void PolygonRasterTest::everySmallQuad() {
     Style both;
     both.fill = 0xff80c040u;
     both.pen = &pen;
-    Left left;
-    const QByteArray diff =
-        FirstDifference(Painted(blank, both, quads, b), Drawn(blank, both, quads, b, &left));
-    QVERIFY2(diff.isEmpty(), diff);
-    QVERIFY(left.fills.empty() && left.outlines.empty());
+    const QImage painted = Painted(blank, both, quads, b);
+    for (const bool onPicture : {false, true}) {
+        Left left;
+        const QByteArray diff = FirstDifference(painted, Drawn(blank, both, quads, b, &left, onPicture));
+        QVERIFY2(diff.isEmpty(), diff);
+        QVERIFY(left.fills.empty() && left.outlines.empty());
+    }
     // The fill alone too: the outline hides most of it.
     Style fill;
     const QByteArray fillDiff = FirstDifference(Painted(blank, fill, quads, b), Drawn(blank, fill, quads, b));
