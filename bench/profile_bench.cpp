@@ -49,7 +49,10 @@ void BM_ProfileDrawOrder(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(s.scene.items.size());
 }
 
-void Repaint(benchmark::State& state, const char* name, void (*setup)(vl::PlanViewState&)) {
+// With `turn`, each repaint turns the view by a degree first, as a key held down does: the depth order
+// is worked out again each time (a repaint that does not turn keeps it).
+void Repaint(benchmark::State& state, const char* name, void (*setup)(vl::PlanViewState&),
+             bool turn = false) {
     Scene& s = Shared();
     vl::PlanViewState view = s.view;
     setup(view);
@@ -62,6 +65,7 @@ void Repaint(benchmark::State& state, const char* name, void (*setup)(vl::PlanVi
     const bool walkOnly = state.range(0) == 2;
     vl::BandedCanvas canvas(vl::PageMapping(f, vl::PageUnit::ScreenPixels));
     for (auto _ : state) {
+        if (turn) view.obrat = view.obrat + 1 > 360 ? 1 : view.obrat + 1;
         if (banded) {
             canvas.Reset(vl::PageMapping(f, vl::PageUnit::ScreenPixels), nullptr, &s.texts);
             vl::DrawProfileView(s.ws, view, s.tilt, s.scene, canvas);
@@ -84,6 +88,15 @@ void BM_ProfileRepaint_WallsNoLabels(benchmark::State& state) {
         v.checks.tekst = false;
     });
 }
+void BM_ProfileRepaint_WallsTurning(benchmark::State& state) {
+    Repaint(
+        state, __func__,
+        [](vl::PlanViewState& v) {
+            v.checks.stene = true;
+            v.checks.tekst = false;
+        },
+        true);
+}
 void BM_ProfileRepaint_WallsAndLabels(benchmark::State& state) {
     Repaint(state, __func__, [](vl::PlanViewState& v) { v.checks.stene = true; });
 }
@@ -101,9 +114,35 @@ void BM_ProfileRepaint_FilledWalls(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ProfileDrawOrder)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_FastDraw)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_WallsNoLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_WallsAndLabels)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProfileRepaint_FilledWalls)->ArgName("banded")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_FastDraw)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsNoLabels)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsTurning)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_WallsAndLabels)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileRepaint_FilledWalls)
+    ->ArgName("banded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 #include "offscreen_main.h"

@@ -62,6 +62,7 @@ void PlacePlanItems(const Workspace& ws, PlanScene& scene, SceneWalls walls) {
     scene.profileWalls.clear();
     scene.profileJoins.clear();
     scene.wallsComputed = ws.wallsComputed;
+    ++scene.placed;
     for (PlanItem& it : scene.items) {
         it.passage = -1;
         it.misclosure = false;

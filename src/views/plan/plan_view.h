@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +180,18 @@ struct PlanScene {
     std::vector<ProfileWalls> profileWalls;
     std::vector<ProfileJoin> profileJoins;
     std::uint64_t wallsComputed = 0; // the workspace's count when the passage inputs were read
+    // Counts the times the records' geometry was placed (PlacePlanItems): whatever was worked out
+    // from the records before is out of date once it moves.
+    std::uint64_t placed = 0;
+    // What the profile's depth order was last worked out for; the order stands while these do.
+    struct DepthOrder {
+        double depth1 = 0, depth2 = 0, depth3 = 0; // the projection's depth per unit of u, v, h
+        std::uint64_t placed = 0;
+        const PlanItem* items = nullptr;
+        std::size_t count = 0;
+        bool operator==(const DepthOrder&) const = default;
+    };
+    std::optional<DepthOrder> depthOrder;
     bool built = false;
     std::shared_ptr<const layers::OverlayScene> overlay; // the point overlay's, built when first drawn
 };

@@ -72,6 +72,14 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
     const PointValue nearness = [&m](int obj, double x, double y, double z) {
         return -m.Distance(obj, x, y, z);
     };
+    // The order (and the depth range) stand while the records, their places and the direction of view
+    // do: a repaint that does not turn the view (a wheel notch, a selection step, a move) keeps them.
+    // A hall's depth comes from its object's room records, not from the scene: a scene with halls is
+    // always sorted again.
+    const PlanScene::DepthOrder key{m.proj.depth1, m.proj.depth2,      m.proj.depth3,
+                                    scene.placed,  scene.items.data(), scene.items.size()};
+    if (m.proj.tilted && scene.depthOrder == key) return;
+    scene.depthOrder.reset();
 
     // The shots' depths in stretches side by side; the halls', which read their objects' room
     // records once each, after them.
@@ -137,6 +145,9 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
     scene.distmax += 1;
     scene.items = std::move(sorted);
     scene.nearestFirst = true;
+    if (m.proj.tilted && halls.empty())
+        scene.depthOrder =
+            PlanScene::DepthOrder{key.depth1, key.depth2, key.depth3, key.placed, scene.items.data(), n};
 }
 
 void BuildProfileItems(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene) {

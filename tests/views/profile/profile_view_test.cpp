@@ -143,6 +143,37 @@ TEST(ProfileDrawOrder, FarthestFirstOnExactDepth) {
     EXPECT_EQ(scene.distmax, -1999999999);
 }
 
+// A repaint that does not turn the view keeps the order it has; records placed again (the survey
+// changed) are sorted again though the view did not turn.
+TEST(ProfileDrawOrder, SortedAgainOnceTheRecordsArePlacedAgain) {
+    Workspace ws;
+    AddObject(ws, "O",
+              {{"a", "b", 0, 0, 0.7, 1, 0, 0.7},
+               {"b", "c", 0, 0, 0.4, 1, 0, 0.4},
+               {"c", "d", 0, 0, -0.4, 1, 0, -0.4}});
+    PlanViewState v = View();
+    PlanScene scene;
+    ASSERT_TRUE(ActivateProfile(ws, v, 0, scene));
+    const std::vector<DrawOrderRecord> first = {{1, 1}, {1, 2}, {1, 3}};
+    EXPECT_EQ(Order(scene), first);
+    SortProfileDrawOrder(ws, v, 0, scene);
+    EXPECT_EQ(Order(scene), first);
+    // Shot 3 moved far north: placed again, it is the farthest.
+    Shot& moved = ws.store.object(1).shot(3);
+    moved.endz1 = moved.endz2 = 50;
+    PlacePlanItems(ws, scene, SceneWalls::Profile);
+    SortProfileDrawOrder(ws, v, 0, scene);
+    const std::vector<DrawOrderRecord> after = {{1, 3}, {1, 1}, {1, 2}};
+    EXPECT_EQ(Order(scene), after);
+    EXPECT_NEAR(scene.distmax, 51, 1e-9);
+    // A scene copied is sorted for itself.
+    PlanScene copy = scene;
+    v.obrat = 180;
+    SortProfileDrawOrder(ws, v, 0, copy);
+    const std::vector<DrawOrderRecord> back = {{1, 2}, {1, 1}, {1, 3}};
+    EXPECT_EQ(Order(copy), back);
+}
+
 TEST(ProfileDrawOrder, HallAtItsFarthestStationWithTiltedDepth) {
     Workspace ws;
     AddObject(ws, "H",

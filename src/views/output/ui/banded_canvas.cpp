@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <optional>
 #include <unordered_map>
 
@@ -785,9 +786,12 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 const std::uint32_t* size = part->sizes.data() + it.count;
                 if (it.onDevice) {
                     const Stretch::Pixel* p = part->pixels.data() + it.first;
-                    QPointF mapped[256];
+                    // Room for the points without clearing it first (a QPointF array would be cleared:
+                    // 4 KB for each shot's walls).
+                    alignas(QPointF) unsigned char room[256 * sizeof(QPointF)];
+                    QPointF* const mapped = reinterpret_cast<QPointF*>(room);
                     for (std::uint32_t k = 1; k <= size[0]; ++k) {
-                        for (std::uint32_t v = 0; v < size[k]; ++v) mapped[v] = QPointF(p[v].x, p[v].y);
+                        for (std::uint32_t v = 0; v < size[k]; ++v) new (mapped + v) QPointF(p[v].x, p[v].y);
                         canvas.PolygonOnDevice({mapped, size[k]});
                         p += size[k];
                     }

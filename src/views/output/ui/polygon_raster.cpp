@@ -190,6 +190,39 @@ void StampOutline(const Target& t, const Vertices& v, std::uint32_t bits) {
     }
 }
 
+// The same small quads' edges drawn as thin lines, one by one (DrawThinLines): per shape the pixels
+// of the box, 3 by 3 (bits 0-8; a line reaches no further than its endpoints' box), bit 30 when one
+// fell elsewhere and bit 31 once worked out.
+std::atomic<std::uint32_t> smallEdges[kSmallShapes];
+
+std::uint32_t SmallEdgePixels(int shape) {
+    const std::uint32_t known = smallEdges[shape].load(std::memory_order_relaxed);
+    if (known & kShapeKnown) return known;
+    QPointF quad[4];
+    int code = shape;
+    for (QPointF& p : quad) {
+        p = QPointF(2 + code % 9 / 3, 2 + code % 3);
+        code /= 9;
+    }
+    const QLineF edges[] = {{quad[3], quad[0]}, {quad[0], quad[1]}, {quad[1], quad[2]}, {quad[2], quad[3]}};
+    constexpr QRgb kInk = 0xffffffffu;
+    QImage scratch(7, 7, QImage::Format_RGB32);
+    scratch.fill(0xff000000u);
+    std::vector<QLineF> rest;
+    DrawThinLines(scratch, scratch.rect(), kInk, edges, rest);
+    std::uint32_t bits = kShapeKnown | (rest.empty() ? 0 : kShapeElsewhere);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x) {
+            if (scratch.pixel(x, y) != kInk) continue;
+            if (x < 2 || y < 2 || x > 4 || y > 4)
+                bits |= kShapeElsewhere;
+            else
+                bits |= std::uint32_t{1} << ((y - 2) * 3 + (x - 2));
+        }
+    smallEdges[shape].store(bits, std::memory_order_relaxed);
+    return bits;
+}
+
 // ---- Fill ----------------------------------------------------------------------------------------
 
 // One row's run of pixels, count >= 1. Short runs are most, and of every length: they are written
@@ -872,6 +905,26 @@ int PolygonPicture::Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> po
     t.pixel = *pen;
     OutlineOn(t, v, false);
     return 2;
+}
+
+bool PolygonPicture::Edges(QRgb colour, std::span<const QPointF> points) const {
+    if (!image_ || qAlpha(colour) != 255 || !image_->isDetached() || points.size() != 4 || !ThinLinesExact())
+        return false;
+    Target t;
+    t.width = width_, t.height = height_;
+    Vertices v;
+    if (!v.Take(points, 0, OutlineLastX(t), OutlineLastY(t)) || !v.Small()) return false;
+    std::uint32_t bits = SmallEdgePixels(SmallShape(v));
+    if (bits & kShapeElsewhere) return false;
+    bits &= 0x1ffu;
+    while (bits) {
+        const int k = std::countr_zero(bits);
+        bits &= bits - 1;
+        const int x = v.minX + k % 3, y = v.minY + k / 3;
+        if (x >= left_ && x <= right_ && y >= top_ && y <= bottom_)
+            bits_[static_cast<qsizetype>(y) * stride_ + x] = colour;
+    }
+    return true;
 }
 
 } // namespace vl

@@ -69,6 +69,12 @@ class PolygonPicture {
     // then draws the outline alone), 2 when all was drawn. 0 when not open, and when the picture has
     // come to share its pixels since.
     int Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> points) const;
+    // The edges of `points` drawn as DrawThinLines draws them in the opaque `colour`, when they are those
+    // of a quad whose vertices are whole pixels of the picture within two pixels of each other each way
+    // (the walls of a far-off view); false, drawing nothing, for any other polygon, when ThinLinesExact()
+    // is false, or as Draw refuses. Lines of one colour come out the same in whatever order they are
+    // drawn, so these may be drawn before lines of the colour batched earlier.
+    bool Edges(QRgb colour, std::span<const QPointF> points) const;
 
   private:
     QImage* image_ = nullptr;

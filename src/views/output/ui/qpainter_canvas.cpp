@@ -495,6 +495,13 @@ void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
     painter_.drawPolyline(MapAll(points));
 }
 
+bool QPainterCanvas::OpenPolygonPicture() {
+    if (polygonPictureOpen_ < 0)
+        polygonPictureOpen_ =
+            PlainPicture() && polygonPicture_.Open(*static_cast<QImage*>(painter_.device()), pictureClip_);
+    return polygonPictureOpen_ == 1;
+}
+
 bool QPainterCanvas::ThinOutline() const {
     return !fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid &&
            pen_.width <= 1 && t_.penScale <= 1;
@@ -506,6 +513,11 @@ template <class At> void QPainterCanvas::OutlineEdges(std::size_t count, At at) 
     // lookup; lines written straight onto the picture cost less than the lookup, and a line
     // drawn twice in one opaque colour is the same pixels.
     const bool direct = PlainPicture() && ThinLinesExact();
+    if (direct && count == 4) {
+        // A far-off wall's face is stamped from its shape.
+        const QPointF quad[4] = {at(0), at(1), at(2), at(3)};
+        if (OpenPolygonPicture() && polygonPicture_.Edges(ToQRgb(pen_.colour), quad)) return;
+    }
     QPointF prev = at(count - 1);
     for (std::size_t i = 0; i < count; ++i) {
         const QPointF q = at(i);
@@ -548,8 +560,7 @@ void QPainterCanvas::FilledPolygon(std::span<const QPointF> mapped) {
         (noPen || (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
         PlainPicture()) {
         QImage& picture = *static_cast<QImage*>(painter_.device());
-        if (polygonPictureOpen_ < 0) polygonPictureOpen_ = polygonPicture_.Open(picture, pictureClip_);
-        if (polygonPictureOpen_) {
+        if (OpenPolygonPicture()) {
             const QRgb pen = ToQRgb(pen_.colour);
             const int drawn = polygonPicture_.Draw(ToQRgb(fill_.colour), noPen ? nullptr : &pen, mapped);
             if (drawn == 2) return;

@@ -218,6 +218,7 @@ class QPainterCanvas : public Canvas {
     void SetQtComposition(QPainter::CompositionMode mode);
     const QPolygonF& MapAll(std::span<const CanvasPoint> points);
     bool ThinOutline() const;
+    bool OpenPolygonPicture();
     template <class At> void OutlineEdges(std::size_t count, At at);
     void FilledPolygon(std::span<const QPointF> mapped);
 

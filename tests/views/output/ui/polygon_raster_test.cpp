@@ -557,6 +557,22 @@ void PolygonRasterTest::everySmallQuad() {
         QVERIFY2(diff.isEmpty(), diff);
         QVERIFY(left.fills.empty() && left.outlines.empty());
     }
+    // Their edges as thin lines (an outline drawn as lines, not as the painter strokes a polygon).
+    QImage lines = blank.copy(), stamped = blank.copy();
+    for (const QRect& band : b.isEmpty() ? Bands{QRect(QPoint(0, 0), size)} : b) {
+        QPainter p(&lines);
+        p.setPen(ThinLinePen(pen));
+        if (!b.isEmpty()) p.setClipRect(band);
+        PolygonPicture picture;
+        QVERIFY(picture.Open(stamped, band));
+        for (const QPolygonF& q : quads) {
+            const QLineF edges[] = {{q[3], q[0]}, {q[0], q[1]}, {q[1], q[2]}, {q[2], q[3]}};
+            p.drawLines(edges, 4);
+            QVERIFY(picture.Edges(pen, Points(q)));
+        }
+    }
+    const QByteArray edgeDiff = FirstDifference(lines, stamped);
+    QVERIFY2(edgeDiff.isEmpty(), "edges: " + edgeDiff);
     // The fill alone too: the outline hides most of it.
     Style fill;
     const QByteArray fillDiff = FirstDifference(Painted(blank, fill, quads, b), Drawn(blank, fill, quads, b));
