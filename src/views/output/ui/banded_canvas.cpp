@@ -786,13 +786,13 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 const std::uint32_t* size = part->sizes.data() + it.count;
                 if (it.onDevice) {
                     const Stretch::Pixel* p = part->pixels.data() + it.first;
-                    // Room for the points without clearing it first (a QPointF array would be cleared:
-                    // 4 KB for each shot's walls).
-                    alignas(QPointF) unsigned char room[256 * sizeof(QPointF)];
-                    QPointF* const mapped = reinterpret_cast<QPointF*>(room);
+                    // Room for the points without clearing it first (a QPoint array would be cleared:
+                    // 2 KB for each shot's walls).
+                    alignas(QPoint) unsigned char room[256 * sizeof(QPoint)];
+                    QPoint* const mapped = reinterpret_cast<QPoint*>(room);
                     for (std::uint32_t k = 1; k <= size[0]; ++k) {
-                        for (std::uint32_t v = 0; v < size[k]; ++v) new (mapped + v) QPointF(p[v].x, p[v].y);
-                        canvas.PolygonOnDevice({mapped, size[k]});
+                        for (std::uint32_t v = 0; v < size[k]; ++v) new (mapped + v) QPoint(p[v].x, p[v].y);
+                        canvas.PolygonOnDevice(std::span<const QPoint>(mapped, size[k]));
                         p += size[k];
                     }
                     break;

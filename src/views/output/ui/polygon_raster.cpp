@@ -80,6 +80,15 @@ bool WholeIn(double v, int lo, int hi, int& out) {
     return true;
 }
 
+// A coordinate as a whole number within [lo, hi].
+bool Coordinate(double v, int lo, int hi, int& out) {
+    return WholeIn(v, lo, hi, out);
+}
+bool Coordinate(int v, int lo, int hi, int& out) {
+    out = v;
+    return v >= lo && v <= hi;
+}
+
 // A polygon's vertices as whole pixels, and their box.
 struct Vertices {
     int n = 0;
@@ -88,12 +97,12 @@ struct Vertices {
 
     // False when there are too many points or one is not a whole number within [lo, hiX] across and
     // [lo, hiY] down.
-    bool Take(std::span<const QPointF> points, int lo, int hiX, int hiY) {
+    template <class P> bool Take(std::span<const P> points, int lo, int hiX, int hiY) {
         if (points.size() > static_cast<std::size_t>(kVertexLimit)) return false;
         n = static_cast<int>(points.size());
         for (int i = 0; i < n; ++i) {
-            const QPointF& p = points[static_cast<std::size_t>(i)];
-            if (!WholeIn(p.x(), lo, hiX, xs[i]) || !WholeIn(p.y(), lo, hiY, ys[i])) return false;
+            const P& p = points[static_cast<std::size_t>(i)];
+            if (!Coordinate(p.x(), lo, hiX, xs[i]) || !Coordinate(p.y(), lo, hiY, ys[i])) return false;
             minX = std::min(minX, xs[i]);
             maxX = std::max(maxX, xs[i]);
             minY = std::min(minY, ys[i]);
@@ -878,6 +887,19 @@ bool PolygonPicture::Open(QImage& image, const QRect& clip) {
 }
 
 int PolygonPicture::Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> points) const {
+    return DrawAny(fill, pen, points);
+}
+int PolygonPicture::Draw(QRgb fill, const QRgb* pen, std::span<const QPoint> points) const {
+    return DrawAny(fill, pen, points);
+}
+bool PolygonPicture::Edges(QRgb colour, std::span<const QPointF> points) const {
+    return EdgesAny(colour, points);
+}
+bool PolygonPicture::Edges(QRgb colour, std::span<const QPoint> points) const {
+    return EdgesAny(colour, points);
+}
+
+template <class P> int PolygonPicture::DrawAny(QRgb fill, const QRgb* pen, std::span<const P> points) const {
     if (!image_ || qAlpha(fill) != 255 || !image_->isDetached()) return 0;
     Vertices v;
     if (!v.Take(points, -kCoordinateLimit, kCoordinateLimit, kCoordinateLimit)) return 0;
@@ -907,7 +929,7 @@ int PolygonPicture::Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> po
     return 2;
 }
 
-bool PolygonPicture::Edges(QRgb colour, std::span<const QPointF> points) const {
+template <class P> bool PolygonPicture::EdgesAny(QRgb colour, std::span<const P> points) const {
     if (!image_ || qAlpha(colour) != 255 || !image_->isDetached() || points.size() != 4 || !ThinLinesExact())
         return false;
     Target t;

@@ -15,6 +15,7 @@
 // caps, and mends the joins, which puts other pixels at many corners and along many edges.
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRect>
 #include <QRgb>
@@ -69,14 +70,19 @@ class PolygonPicture {
     // then draws the outline alone), 2 when all was drawn. 0 when not open, and when the picture has
     // come to share its pixels since.
     int Draw(QRgb fill, const QRgb* pen, std::span<const QPointF> points) const;
+    int Draw(QRgb fill, const QRgb* pen, std::span<const QPoint> points) const;
     // The edges of `points` drawn as DrawThinLines draws them in the opaque `colour`, when they are those
     // of a quad whose vertices are whole pixels of the picture within two pixels of each other each way
     // (the walls of a far-off view); false, drawing nothing, for any other polygon, when ThinLinesExact()
     // is false, or as Draw refuses. Lines of one colour come out the same in whatever order they are
     // drawn, so these may be drawn before lines of the colour batched earlier.
     bool Edges(QRgb colour, std::span<const QPointF> points) const;
+    bool Edges(QRgb colour, std::span<const QPoint> points) const;
 
   private:
+    template <class P> int DrawAny(QRgb fill, const QRgb* pen, std::span<const P> points) const;
+    template <class P> bool EdgesAny(QRgb colour, std::span<const P> points) const;
+
     QImage* image_ = nullptr;
     std::uint32_t* bits_ = nullptr;
     qsizetype stride_ = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "views/output/ui/label_glyphs.h"
 #include "views/output/ui/line_raster.h"
@@ -548,6 +549,46 @@ void QPainterCanvas::PolygonOnDevice(std::span<const QPointF> points) {
     }
     Flush();
     FilledPolygon(points);
+}
+
+void QPainterCanvas::PolygonOnDevice(std::span<const QPoint> points) {
+    if (points.empty()) return;
+    // The points as any polygon's, on the stack for a wall's few.
+    std::vector<QPointF> many;
+    alignas(QPointF) unsigned char room[64 * sizeof(QPointF)];
+    auto asPointsF = [&]() -> std::span<const QPointF> {
+        QPointF* mapped = reinterpret_cast<QPointF*>(room);
+        if (points.size() > 64) {
+            many.resize(points.size());
+            mapped = many.data();
+        }
+        for (std::size_t k = 0; k < points.size(); ++k) new (mapped + k) QPointF(points[k]);
+        return {mapped, points.size()};
+    };
+    if (ThinOutline()) {
+        if (PlainPicture() && ThinLinesExact() && OpenPolygonPicture() &&
+            polygonPicture_.Edges(ToQRgb(pen_.colour), points))
+            return;
+    } else if (fill_.solid && !pen_.invert &&
+               (pen_.style == LineStyle::None ||
+                (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
+               PlainPicture() && OpenPolygonPicture()) {
+        Flush();
+        const QRgb pen = ToQRgb(pen_.colour);
+        const int drawn = polygonPicture_.Draw(ToQRgb(fill_.colour),
+                                               pen_.style == LineStyle::None ? nullptr : &pen, points);
+        if (drawn == 2) return;
+        if (drawn == 1) {
+            // The outline alone, over the fill.
+            const std::span<const QPointF> mapped = asPointsF();
+            ApplyPenForLines();
+            SetQtBrush(0, {});
+            painter_.drawPolygon(mapped.data(), static_cast<int>(mapped.size()), Qt::OddEvenFill);
+            return;
+        }
+    }
+    // Whatever is not drawn from the pixels as they are is drawn as any polygon is.
+    PolygonOnDevice(asPointsF());
 }
 
 void QPainterCanvas::FilledPolygon(std::span<const QPointF> mapped) {

@@ -171,6 +171,8 @@ class QPainterCanvas : public Canvas {
     // A polygon whose points are already on the device (as Polygon maps them), drawn as Polygon draws
     // it: a picture that kept its shapes' points on the device paints them without mapping again.
     void PolygonOnDevice(std::span<const QPointF> points);
+    // The same with points that are whole pixels: a small wall face is drawn from them as they are.
+    void PolygonOnDevice(std::span<const QPoint> points);
     void Ellipse(CanvasPoint centre, double rx, double ry) override;
     void Text(CanvasPoint topLeft, std::string_view utf8) override;
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override;
