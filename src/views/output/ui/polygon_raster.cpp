@@ -142,17 +142,22 @@ int SmallShape(const Vertices& v) {
     return shape;
 }
 
+// The quad of a shape with its box's corner at (2, 2), as the shapes are worked out on a scratch
+// picture of 7 by 7 (the outline's reach within it).
+std::array<QPointF, 4> SmallQuadAt2(int shape) {
+    std::array<QPointF, 4> quad;
+    for (QPointF& p : quad) {
+        p = QPointF(2 + shape % 9 / 3, 2 + shape % 3);
+        shape /= 9;
+    }
+    return quad;
+}
+
 std::uint32_t SmallShapePixels(int shape) {
     const std::uint32_t known = smallShapes[shape].load(std::memory_order_relaxed);
     if (known & kShapeKnown) return known;
-    // Drawn at (2, 2) on a picture of 7 by 7, the outline's reach within it; two threads working out
-    // the same shape store the same bits.
-    QPointF quad[4];
-    int code = shape;
-    for (QPointF& p : quad) {
-        p = QPointF(2 + code % 9 / 3, 2 + code % 3);
-        code /= 9;
-    }
+    // Two threads working out the same shape store the same bits.
+    const std::array<QPointF, 4> quad = SmallQuadAt2(shape);
     std::uint32_t bits = kShapeKnown;
     constexpr QRgb kInk = 0xffffffffu;
     for (const bool outline : {false, true}) {
@@ -207,12 +212,7 @@ std::atomic<std::uint32_t> smallEdges[kSmallShapes];
 std::uint32_t SmallEdgePixels(int shape) {
     const std::uint32_t known = smallEdges[shape].load(std::memory_order_relaxed);
     if (known & kShapeKnown) return known;
-    QPointF quad[4];
-    int code = shape;
-    for (QPointF& p : quad) {
-        p = QPointF(2 + code % 9 / 3, 2 + code % 3);
-        code /= 9;
-    }
+    const std::array<QPointF, 4> quad = SmallQuadAt2(shape);
     const QLineF edges[] = {{quad[3], quad[0]}, {quad[0], quad[1]}, {quad[1], quad[2]}, {quad[2], quad[3]}};
     constexpr QRgb kInk = 0xffffffffu;
     QImage scratch(7, 7, QImage::Format_RGB32);
