@@ -49,7 +49,9 @@ float Clamp(double v) {
 
 // One stretch of the picture's calls, kept by the thread that draws it: shapes with their boxes on
 // the picture, and the styles they use.
-class BandedCanvas::Stretch : public Canvas {
+// On cache lines of its own: each drawing thread writes its stretch's arrays' ends with every shape, and a
+// line shared with a neighbouring stretch would pass between the threads.
+class alignas(64) BandedCanvas::Stretch : public Canvas {
   public:
     enum class Kind : std::uint8_t { Line, Polyline, Polygon, Polygons, Ellipse, Text, Image, ImagePart };
     struct Item {
