@@ -153,9 +153,8 @@ std::array<QPointF, 4> SmallQuadAt2(int shape) {
     return quad;
 }
 
-std::uint32_t SmallShapePixels(int shape) {
-    const std::uint32_t known = smallShapes[shape].load(std::memory_order_relaxed);
-    if (known & kShapeKnown) return known;
+// Worked out once per shape, out of the way of the lookup.
+[[gnu::noinline, gnu::cold]] std::uint32_t WorkOutSmallShape(int shape) {
     // Two threads working out the same shape store the same bits.
     const std::array<QPointF, 4> quad = SmallQuadAt2(shape);
     std::uint32_t bits = kShapeKnown;
@@ -182,6 +181,11 @@ std::uint32_t SmallShapePixels(int shape) {
     return bits;
 }
 
+inline std::uint32_t SmallShapePixels(int shape) {
+    const std::uint32_t known = smallShapes[shape].load(std::memory_order_relaxed);
+    return known & kShapeKnown ? known : WorkOutSmallShape(shape);
+}
+
 // A small quad's fill from its shape's pixels (the fill's: every pixel lies in the top-left 2 by 2 of
 // the box), cut by the clip.
 void StampFill(const Target& t, const Vertices& v, std::uint32_t bits) {
@@ -195,6 +199,16 @@ void StampFill(const Target& t, const Vertices& v, std::uint32_t bits) {
 // A small quad's outline from its shape's pixels (within a pixel of the box), cut by the clip.
 void StampOutline(const Target& t, const Vertices& v, std::uint32_t bits) {
     bits = bits >> 4 & 0x1ffffffu;
+    if (v.minX - 1 >= t.left && v.maxX + 1 <= t.right && v.minY - 1 >= t.top && v.maxY + 1 <= t.bottom) {
+        // Wholly within the clip, as most are.
+        std::uint32_t* const corner = t.bits + static_cast<qsizetype>(v.minY - 1) * t.stride + (v.minX - 1);
+        while (bits) {
+            const int k = std::countr_zero(bits);
+            bits &= bits - 1;
+            corner[static_cast<qsizetype>(k / 5) * t.stride + k % 5] = t.pixel;
+        }
+        return;
+    }
     while (bits) {
         const int k = std::countr_zero(bits);
         bits &= bits - 1;
@@ -209,9 +223,7 @@ void StampOutline(const Target& t, const Vertices& v, std::uint32_t bits) {
 // fell elsewhere and bit 31 once worked out.
 std::atomic<std::uint32_t> smallEdges[kSmallShapes];
 
-std::uint32_t SmallEdgePixels(int shape) {
-    const std::uint32_t known = smallEdges[shape].load(std::memory_order_relaxed);
-    if (known & kShapeKnown) return known;
+[[gnu::noinline, gnu::cold]] std::uint32_t WorkOutSmallEdges(int shape) {
     const std::array<QPointF, 4> quad = SmallQuadAt2(shape);
     const QLineF edges[] = {{quad[3], quad[0]}, {quad[0], quad[1]}, {quad[1], quad[2]}, {quad[2], quad[3]}};
     constexpr QRgb kInk = 0xffffffffu;
@@ -230,6 +242,11 @@ std::uint32_t SmallEdgePixels(int shape) {
         }
     smallEdges[shape].store(bits, std::memory_order_relaxed);
     return bits;
+}
+
+inline std::uint32_t SmallEdgePixels(int shape) {
+    const std::uint32_t known = smallEdges[shape].load(std::memory_order_relaxed);
+    return known & kShapeKnown ? known : WorkOutSmallEdges(shape);
 }
 
 // ---- Fill ----------------------------------------------------------------------------------------
