@@ -153,6 +153,22 @@ std::array<QPointF, 4> SmallQuadAt2(int shape) {
     return quad;
 }
 
+// The pixels in `ink` of a shape's scratch picture as bits, row by row, of the square `across` wide
+// from `reach` up and left of the box's corner at (2, 2); kShapeElsewhere when one lies outside it.
+std::uint32_t InkBits(const QImage& scratch, QRgb ink, int reach, int across) {
+    std::uint32_t bits = 0;
+    const int from = 2 - reach;
+    for (int y = 0; y < scratch.height(); ++y)
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (scratch.pixel(x, y) != ink) continue;
+            if (x < from || y < from || x >= from + across || y >= from + across)
+                bits |= kShapeElsewhere;
+            else
+                bits |= std::uint32_t{1} << ((y - from) * across + (x - from));
+        }
+    return bits;
+}
+
 // Worked out once per shape, out of the way of the lookup.
 [[gnu::noinline, gnu::cold]] std::uint32_t WorkOutSmallShape(int shape) {
     // Two threads working out the same shape store the same bits.
@@ -165,17 +181,8 @@ std::array<QPointF, 4> SmallQuadAt2(int shape) {
         if (!(outline ? Outline(scratch, scratch.rect(), kInk, quad, false)
                       : Fill(scratch, scratch.rect(), kInk, quad, false)))
             return 0; // never: the quad lies within the picture
-        for (int y = 0; y < 7; ++y)
-            for (int x = 0; x < 7; ++x) {
-                if (scratch.pixel(x, y) != kInk) continue;
-                const int reach = outline ? 1 : 0, across = outline ? 5 : 2;
-                if (x < 2 - reach || y < 2 - reach || x >= 2 - reach + across || y >= 2 - reach + across)
-                    bits |= kShapeElsewhere;
-                else if (outline)
-                    bits |= std::uint32_t{1} << (4 + (y - 1) * 5 + (x - 1));
-                else
-                    bits |= std::uint32_t{1} << ((y - 2) * 2 + (x - 2));
-            }
+        const std::uint32_t found = outline ? InkBits(scratch, kInk, 1, 5) : InkBits(scratch, kInk, 0, 2);
+        bits |= (found & kShapeElsewhere) | (found & ~kShapeElsewhere) << (outline ? 4 : 0);
     }
     smallShapes[shape].store(bits, std::memory_order_relaxed);
     return bits;
@@ -231,15 +238,8 @@ std::atomic<std::uint32_t> smallEdges[kSmallShapes];
     scratch.fill(0xff000000u);
     std::vector<QLineF> rest;
     DrawThinLines(scratch, scratch.rect(), kInk, edges, rest);
-    std::uint32_t bits = kShapeKnown | (rest.empty() ? 0 : kShapeElsewhere);
-    for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 7; ++x) {
-            if (scratch.pixel(x, y) != kInk) continue;
-            if (x < 2 || y < 2 || x > 4 || y > 4)
-                bits |= kShapeElsewhere;
-            else
-                bits |= std::uint32_t{1} << ((y - 2) * 3 + (x - 2));
-        }
+    const std::uint32_t bits =
+        kShapeKnown | (rest.empty() ? 0 : kShapeElsewhere) | InkBits(scratch, kInk, 0, 3);
     smallEdges[shape].store(bits, std::memory_order_relaxed);
     return bits;
 }
