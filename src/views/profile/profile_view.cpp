@@ -145,9 +145,10 @@ void SortProfileDrawOrder(const Workspace& ws, const PlanViewState& view, double
     scene.distmax += 1;
     scene.items = std::move(sorted);
     scene.nearestFirst = true;
-    if (m.proj.tilted && halls.empty())
-        scene.depthOrder =
-            PlanScene::DepthOrder{key.depth1, key.depth2, key.depth3, key.placed, scene.items.data(), n};
+    if (m.proj.tilted && halls.empty()) {
+        scene.depthOrder = key;
+        scene.depthOrder->items = scene.items.data(); // the sorted records' own
+    }
 }
 
 void BuildProfileItems(const Workspace& ws, const PlanViewState& view, double tilt, PlanScene& scene) {

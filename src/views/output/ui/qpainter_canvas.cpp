@@ -508,6 +508,32 @@ bool QPainterCanvas::ThinOutline() const {
            pen_.width <= 1 && t_.penScale <= 1;
 }
 
+// A solid polygon in no pen or a one-pixel solid pen on a window's picture is filled and outlined
+// straight onto its pixels, as the painter fills and outlines it.
+bool QPainterCanvas::FilledOnPicture() {
+    return fill_.solid && !pen_.invert &&
+           (pen_.style == LineStyle::None ||
+            (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
+           PlainPicture();
+}
+
+template <class P> int QPainterCanvas::DrawOnPicture(std::span<const P> points) {
+    const QRgb pen = ToQRgb(pen_.colour);
+    return polygonPicture_.Draw(ToQRgb(fill_.colour), pen_.style == LineStyle::None ? nullptr : &pen, points);
+}
+
+// A far-off wall's face in a thin pen, stamped from its shape; false when it is not one.
+template <class P> bool QPainterCanvas::StampedEdges(std::span<const P> points) {
+    return points.size() == 4 && PlainPicture() && ThinLinesExact() && OpenPolygonPicture() &&
+           polygonPicture_.Edges(ToQRgb(pen_.colour), points);
+}
+
+void QPainterCanvas::OutlineAlone(std::span<const QPointF> mapped) {
+    ApplyPenForLines();
+    SetQtBrush(0, {});
+    painter_.drawPolygon(mapped.data(), static_cast<int>(mapped.size()), Qt::OddEvenFill);
+}
+
 // An outline in a thin solid pen is its edges: they join the batch of lines.
 template <class At> void QPainterCanvas::OutlineEdges(std::size_t count, At at) {
     // An edge two faces share is drawn once for the painter, whose lines cost more than the
@@ -515,9 +541,8 @@ template <class At> void QPainterCanvas::OutlineEdges(std::size_t count, At at) 
     // drawn twice in one opaque colour is the same pixels.
     const bool direct = PlainPicture() && ThinLinesExact();
     if (direct && count == 4) {
-        // A far-off wall's face is stamped from its shape.
         const QPointF quad[4] = {at(0), at(1), at(2), at(3)};
-        if (OpenPolygonPicture() && polygonPicture_.Edges(ToQRgb(pen_.colour), quad)) return;
+        if (StampedEdges(std::span<const QPointF>(quad))) return;
     }
     QPointF prev = at(count - 1);
     for (std::size_t i = 0; i < count; ++i) {
@@ -566,24 +591,13 @@ void QPainterCanvas::PolygonOnDevice(std::span<const QPoint> points) {
         return {mapped, points.size()};
     };
     if (ThinOutline()) {
-        if (PlainPicture() && ThinLinesExact() && OpenPolygonPicture() &&
-            polygonPicture_.Edges(ToQRgb(pen_.colour), points))
-            return;
-    } else if (fill_.solid && !pen_.invert &&
-               (pen_.style == LineStyle::None ||
-                (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
-               PlainPicture() && OpenPolygonPicture()) {
+        if (StampedEdges(points)) return;
+    } else if (FilledOnPicture() && OpenPolygonPicture()) {
         Flush();
-        const QRgb pen = ToQRgb(pen_.colour);
-        const int drawn = polygonPicture_.Draw(ToQRgb(fill_.colour),
-                                               pen_.style == LineStyle::None ? nullptr : &pen, points);
+        const int drawn = DrawOnPicture(points);
         if (drawn == 2) return;
         if (drawn == 1) {
-            // The outline alone, over the fill.
-            const std::span<const QPointF> mapped = asPointsF();
-            ApplyPenForLines();
-            SetQtBrush(0, {});
-            painter_.drawPolygon(mapped.data(), static_cast<int>(mapped.size()), Qt::OddEvenFill);
+            OutlineAlone(asPointsF()); // over the fill
             return;
         }
     }
@@ -593,31 +607,21 @@ void QPainterCanvas::PolygonOnDevice(std::span<const QPoint> points) {
 
 void QPainterCanvas::FilledPolygon(std::span<const QPointF> mapped) {
     const int n = static_cast<int>(mapped.size());
-    // A solid polygon in no pen or a one-pixel solid pen on a window's picture is filled and outlined
-    // straight onto its pixels, as the painter fills and outlines it; what cannot be drawn exactly so
-    // is left to the painter.
-    const bool noPen = pen_.style == LineStyle::None;
-    if (fill_.solid && !pen_.invert &&
-        (noPen || (pen_.style == LineStyle::Solid && pen_.width <= 1 && t_.penScale <= 1)) &&
-        PlainPicture()) {
+    // What cannot be drawn exactly on the picture is left to the painter.
+    if (FilledOnPicture()) {
         QImage& picture = *static_cast<QImage*>(painter_.device());
         if (OpenPolygonPicture()) {
-            const QRgb pen = ToQRgb(pen_.colour);
-            const int drawn = polygonPicture_.Draw(ToQRgb(fill_.colour), noPen ? nullptr : &pen, mapped);
+            const int drawn = DrawOnPicture(mapped);
             if (drawn == 2) return;
             if (drawn == 1) {
-                // The outline alone, over the fill.
-                ApplyPenForLines();
-                SetQtBrush(0, {});
-                painter_.drawPolygon(mapped.data(), n, Qt::OddEvenFill);
+                OutlineAlone(mapped); // over the fill
                 return;
             }
         } else if (FillPolygon(picture, pictureClip_, ToQRgb(fill_.colour), mapped)) {
-            if (noPen || DrawPolygonOutline(picture, pictureClip_, ToQRgb(pen_.colour), mapped)) return;
-            // The outline alone, over the fill.
-            ApplyPenForLines();
-            SetQtBrush(0, {});
-            painter_.drawPolygon(mapped.data(), n, Qt::OddEvenFill);
+            if (pen_.style == LineStyle::None ||
+                DrawPolygonOutline(picture, pictureClip_, ToQRgb(pen_.colour), mapped))
+                return;
+            OutlineAlone(mapped); // over the fill
             return;
         }
     }

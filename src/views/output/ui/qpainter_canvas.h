@@ -221,6 +221,10 @@ class QPainterCanvas : public Canvas {
     const QPolygonF& MapAll(std::span<const CanvasPoint> points);
     bool ThinOutline() const;
     bool OpenPolygonPicture();
+    bool FilledOnPicture();
+    template <class P> int DrawOnPicture(std::span<const P> points);
+    template <class P> bool StampedEdges(std::span<const P> points);
+    void OutlineAlone(std::span<const QPointF> mapped);
     template <class At> void OutlineEdges(std::size_t count, At at);
     void FilledPolygon(std::span<const QPointF> mapped);
 
