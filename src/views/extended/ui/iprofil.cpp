@@ -380,7 +380,7 @@ void Iprofil::DrawExtendedProfile() {
         HandBackToEditors();
         return;
     }
-    if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
+    if (picture_.size() != s) picture_ = BandedCanvas::Picture(s);
     {
         // The view's calls go into flat arrays and are painted in bands on the drawing threads.
         PageFrame f;

@@ -4,12 +4,14 @@
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <optional>
 #include <unordered_map>
 
 #include "views/output/ui/draw_threads.h"
+#include "views/output/ui/label_glyphs.h"
 #include "views/output/ui/line_raster.h"
 #include "views/output/ui/qpainter_canvas.h"
 
@@ -66,6 +68,9 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
     struct Label {
         std::uint32_t offset, length;                    // in text
         const TextLayoutCache::Layout* layout = nullptr; // laid out by Paint's thread; null: when painted
+        // Its glyphs placed on the picture, in `glyphs`, and the atlas of their masks (null: not placed).
+        std::uint32_t firstGlyph = 0, glyphCount = 0;
+        const GlyphAtlas* atlas = nullptr;
     };
     struct Picture {
         const RasterImage* image;
@@ -85,6 +90,7 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
     std::vector<Pixel> pixels;
     std::string text;
     std::vector<Label> labels;
+    std::vector<PlacedGlyph> glyphs;
     std::vector<Pen> pens;
     std::vector<Fill> fills;
     std::vector<Font> fonts;
@@ -103,6 +109,7 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
         pixels.clear();
         text.clear();
         labels.clear();
+        glyphs.clear();
         pictures.clear();
         sizes.clear();
         pens.clear();
@@ -288,6 +295,17 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
     }
     // The box of a laid-out label: its own, with room for the ink that leaves it (a slanted letter's
     // tail, an accent over a capital, the underline).
+    // Boxes the label by its layout and places its glyphs: a band then reads them in the order the labels
+    // were drawn, not from the layouts, which lie all over the cache.
+    void Laid(Item& it, Label& label) {
+        LaidTextBox(it, *label.layout);
+        label.firstGlyph = static_cast<std::uint32_t>(glyphs.size());
+        const CanvasPoint p = t.Apply(points[it.first]);
+        label.atlas = label.layout->atlas && PlaceLabel(QPointF(p.x, p.y), *label.layout, glyphs)
+                          ? label.layout->atlas
+                          : nullptr;
+        label.glyphCount = static_cast<std::uint32_t>(glyphs.size()) - label.firstGlyph;
+    }
     void LaidTextBox(Item& it, const TextLayoutCache::Layout& layout) const {
         const CanvasPoint p = t.Apply(points[it.first]);
         const double w = layout.width, h = layout.height;
@@ -324,6 +342,19 @@ BandedCanvas::BandedCanvas(const DeviceTransform& transform) : t_(transform) {
 }
 
 BandedCanvas::~BandedCanvas() = default;
+
+QImage BandedCanvas::Picture(QSize size) {
+    constexpr qsizetype kLine = 64;
+    if (size.isEmpty()) return QImage(size, QImage::Format_RGB32);
+    const qsizetype stride = (qsizetype{size.width()} * 4 + kLine - 1) / kLine * kLine;
+    // As large as the image's own pixels may be; beyond that QImage refuses the size itself.
+    if (stride > std::numeric_limits<int>::max() / size.height()) return QImage(size, QImage::Format_RGB32);
+    void* bits = std::aligned_alloc(kLine, static_cast<std::size_t>(stride * size.height()));
+    if (!bits) return QImage(size, QImage::Format_RGB32);
+    return QImage(
+        static_cast<uchar*>(bits), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* b) { std::free(b); }, bits);
+}
 
 BandedCanvas::Stretch& BandedCanvas::NextStretch() {
     if (used_ == stretches_.size()) stretches_.push_back(std::make_unique<Stretch>());
@@ -484,7 +515,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     if (!texts) {
         for (std::size_t k = 0; k < used_; ++k) {
             Stretch& part = *stretches_[k];
-            for (auto& label : part.labels) label.layout = nullptr;
+            for (auto& label : part.labels) label.layout = nullptr, label.atlas = nullptr;
         }
         return;
     }
@@ -543,6 +574,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         Stretch& part = *stretches_[k];
         if (part.labels.empty()) return;
         std::size_t place = firstPlace[k];
+        part.glyphs.clear();
         for (Stretch::Item& it : part.items) {
             if (it.kind != Stretch::Kind::Text) continue;
             const std::size_t font = fontIndex(k, it.font);
@@ -555,7 +587,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
                 if (label.layout) texts->Note(place, table, text, *label.layout);
             }
             if (label.layout)
-                part.LaidTextBox(it, *label.layout);
+                part.Laid(it, label);
             else
                 unknownOf[k].push_back({&part, &it, font, place});
             ++place;
@@ -619,10 +651,10 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
     for (const Fresh& f : fresh)
         texts->Number(*fonts[f.label->font].table, fonts[f.label->font].font, *f.layout);
     for (const New& u : unknown) {
-        const Stretch::Label& label = u.part->labels[u.item->count];
+        Stretch::Label& label = u.part->labels[u.item->count];
         const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
         texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
-        u.part->LaidTextBox(*u.item, *label.layout);
+        u.part->Laid(*u.item, label);
     }
 }
 
@@ -740,15 +772,10 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                         for (int line = 1; line < 4; ++line) __builtin_prefetch(at + 4 * line);
                     }
                 }
-                if (soon.kind == Stretch::Kind::Text) __builtin_prefetch(slicePart.labels[soon.count].layout);
-            }
-            if (j + kItemsAhead / 4 < list.size()) {
-                const Stretch::Item& next = slicePart.items[list[j + kItemsAhead / 4]];
-                if (next.kind == Stretch::Kind::Text)
-                    if (const TextLayoutCache::Layout* l = slicePart.labels[next.count].layout) {
-                        __builtin_prefetch(l->glyphs.data());
-                        __builtin_prefetch(l->places.data());
-                    }
+                if (soon.kind == Stretch::Kind::Text) {
+                    const Stretch::Label& label = slicePart.labels[soon.count];
+                    if (label.atlas) __builtin_prefetch(slicePart.glyphs.data() + label.firstGlyph);
+                }
             }
             const std::uint32_t i = list[j];
             const std::uint32_t k = slices_[s].stretch;
@@ -816,10 +843,11 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
                 const std::string_view utf8 = std::string_view(part->text).substr(label.offset, label.length);
                 if (!label.layout)
                     canvas.Text(pts[0], utf8);
-                else if (label.layout->atlas &&
-                         canvas.BlitText(pts[0], *label.layout, clip.top(), clip.bottom() + 1, clip.left(),
-                                         clip.right() + 1))
-                    ;         // blended from the glyph masks laid out with it: any thread may read them
+                else if (label.atlas &&
+                         canvas.BlitPlaced(*label.atlas,
+                                           {part->glyphs.data() + label.firstGlyph, label.glyphCount},
+                                           clip.top(), clip.bottom() + 1, clip.left(), clip.right() + 1))
+                    ;         // blended from the glyph masks placed with it: any thread may read them
                 else if (own) // the thread that laid it out
                     canvas.TextLayout(pts[0], label.layout->TextIn(canvas.CurrentQFont(), utf8));
                 else
@@ -851,7 +879,7 @@ struct Cuts {
     std::size_t crossings = 0;
 };
 
-Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands, int align) {
+Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands, int align, int phase = 0) {
     Cuts c;
     c.at.push_back(0);
     if (!spans.empty()) {
@@ -863,7 +891,8 @@ Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int band
         for (int b = 1; b < bands; ++b) {
             const float q =
                 centres[centres.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands)];
-            const int cut = static_cast<int>(q) / align * align;
+            const int from = static_cast<int>(q) - phase;
+            const int cut = (from >= 0 ? from / align : -((align - 1 - from) / align)) * align + phase;
             if (cut > c.at.back() && cut < length) c.at.push_back(cut);
         }
     }
@@ -918,9 +947,15 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         if (split == Split::Rows) {
             cuts = std::move(byRows.at);
         } else {
-            // Columns cut at whole cache lines of pixels, so that no two threads write one line.
+            // Columns cut at whole cache lines of pixels, so that no two threads write one line: where
+            // each row is whole cache lines (see Picture), at the columns that begin one.
             const int align = w >= 16 * bands ? 16 : 1;
-            Cuts byColumns = CutsAlong(cols, w, std::min(bands, w), align);
+            int phase = 0;
+            if (target.depth() == 32 && target.bytesPerLine() % 64 == 0)
+                phase = static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(target.constBits()) % 64) %
+                                         64 / 4) %
+                        align;
+            Cuts byColumns = CutsAlong(cols, w, std::min(bands, w), align, phase);
             columns = split == Split::Columns || byColumns.crossings < byRows.crossings;
             cuts = columns ? std::move(byColumns.at) : std::move(byRows.at);
         }

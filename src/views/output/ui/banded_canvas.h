@@ -52,6 +52,9 @@ class BandedCanvas : public Canvas {
     // label layouts, as for a QPainterCanvas: each label is laid out (or found) there first, so that
     // its box is its own and the drawing threads blit it or find their copy of it by its number.
     enum class Split { Auto, Rows, Columns };
+    // An RGB32 picture for Paint whose rows each begin on a cache line: bands of columns then cut
+    // between cache lines on every row, and no two drawing threads write one line.
+    static QImage Picture(QSize size);
     void Paint(QImage& target, TextLayoutCache* texts, int bands = 0, Split split = Split::Auto);
 
     // Forgets what was drawn, keeping the arrays' memory for the next picture (a window keeps one

@@ -358,28 +358,47 @@ bool GlyphAtlas::SelfCheck() {
     return true;
 }
 
-bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLayoutCache::Layout& layout,
-               QRgb colour, int left, int right) {
+bool PlaceLabel(QPointF topLeft, const TextLayoutCache::Layout& layout, std::vector<PlacedGlyph>& out) {
     const GlyphAtlas* atlas = layout.atlas;
-    // Only an image whose pixels are its own is written through its constant bits: bits() would detach
-    // it, which is not safe from several threads.
-    if (!atlas || qAlpha(colour) != 255 || image.format() != QImage::Format_RGB32 || !image.isDetached() ||
-        image.devicePixelRatio() != 1.0 || image.logicalDpiX() != atlas->DpiX() ||
-        image.logicalDpiY() != atlas->DpiY())
-        return false;
+    if (!atlas) return false;
     const double x64 = topLeft.x() * 64, y64 = topLeft.y() * 64;
     if (!(std::abs(x64) < kPositionLimit && std::abs(y64) < kPositionLimit)) return false; // NaN too
     // The engine takes a label's position in sixty-fourths of a pixel, dropping the rest toward zero,
     // and adds the glyph's place; a glyph stands at the whole pixel left of that, at the fraction its
-    // mask was caught at, and on the row nearest to it (half a row rounds down the picture).
+    // mask was caught at, and on the row nearest to it (half a row rounds down the picture). Places
+    // are within kPlaceLimit, so a glyph's pixel fits 32 bits.
     const std::int64_t baseX = static_cast<std::int64_t>(x64), baseY = static_cast<std::int64_t>(y64);
+    const std::size_t n = std::min(layout.glyphs.size(), layout.places.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF place = layout.places[i];
+        const std::int64_t gx = baseX + static_cast<std::int64_t>(place.x() * 64);
+        const std::int64_t gy = baseY + static_cast<std::int64_t>(place.y() * 64);
+        const GlyphAtlas::Mask* m = atlas->Find(layout.glyphs[i], static_cast<int>(gx & 63));
+        // A glyph not met is not drawn: the atlas took every glyph of the layout.
+        if (!m || m->width <= 0 || m->height <= 0) continue;
+        out.push_back({static_cast<std::int32_t>((gx >> 6) + m->left),
+                       static_cast<std::int32_t>(((gy + 32) >> 6) + m->top), m->offset,
+                       static_cast<std::uint16_t>(m->width), static_cast<std::uint16_t>(m->height)});
+    }
+    return true;
+}
+
+bool CanBlit(const QImage& image, const GlyphAtlas* atlas, QRgb colour) {
+    // Only an image whose pixels are its own is written through its constant bits: bits() would detach
+    // it, which is not safe from several threads.
+    return atlas && qAlpha(colour) == 255 && image.format() == QImage::Format_RGB32 && image.isDetached() &&
+           image.devicePixelRatio() == 1.0 && image.logicalDpiX() == atlas->DpiX() &&
+           image.logicalDpiY() == atlas->DpiY();
+}
+
+void BlendGlyphs(QImage& image, int top, int bottom, const GlyphAtlas& atlas,
+                 std::span<const PlacedGlyph> glyphs, QRgb colour, int left, int right) {
     top = std::max(top, 0);
     bottom = std::min(bottom, image.height());
     const std::int64_t leftEdge = std::max(left, 0), rightEdge = std::min(right, image.width());
-    if (top >= bottom || leftEdge >= rightEdge) return true;
+    if (top >= bottom || leftEdge >= rightEdge) return;
     uchar* const bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    const std::size_t n = std::min(layout.glyphs.size(), layout.places.size());
     // Whether to look for pixels that are the colour already: only where the colour keeps itself,
     // and only while most of the groups recent labels looked at were so (a pile of labels, as a
     // profile seen edge-on makes). Where fewer are, which of them are is a guess the processor often
@@ -399,20 +418,14 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
     const bool look = recent.keeps && ((++recent.labels & 15) == 0 ||
                                        8 * std::uint64_t{recent.were} > 5 * std::uint64_t{recent.looked});
     Alike alike;
-    for (std::size_t i = 0; i < n; ++i) {
-        const QPointF place = layout.places[i];
-        const std::int64_t gx = baseX + static_cast<std::int64_t>(place.x() * 64);
-        const std::int64_t gy = baseY + static_cast<std::int64_t>(place.y() * 64);
-        const GlyphAtlas::Mask* m = atlas->Find(layout.glyphs[i], static_cast<int>(gx & 63));
-        if (!m) continue; // not met: the atlas took every glyph of the layout
-        const std::int64_t at = (gx >> 6) + m->left, first = ((gy + 32) >> 6) + m->top;
-        const std::int64_t r0 = std::max<std::int64_t>(first, top),
-                           r1 = std::min<std::int64_t>(first + m->height, bottom);
-        const std::int64_t c0 = std::max<std::int64_t>(at, leftEdge),
-                           c1 = std::min<std::int64_t>(at + m->width, rightEdge);
+    for (const PlacedGlyph& g : glyphs) {
+        const std::int64_t r0 = std::max<std::int64_t>(g.y, top),
+                           r1 = std::min<std::int64_t>(g.y + g.height, bottom);
+        const std::int64_t c0 = std::max<std::int64_t>(g.x, leftEdge),
+                           c1 = std::min<std::int64_t>(g.x + g.width, rightEdge);
         if (r0 >= r1 || c0 >= c1) continue;
-        const std::uint8_t* cov = atlas->Coverage(*m) + (r0 - first) * m->width + (c0 - at);
-        for (std::int64_t r = r0; r < r1; ++r, cov += m->width)
+        const std::uint8_t* cov = atlas.Coverage(g.offset) + (r0 - g.y) * g.width + (c0 - g.x);
+        for (std::int64_t r = r0; r < r1; ++r, cov += g.width)
             BlendRow(reinterpret_cast<QRgb*>(bits + r * stride), c0, c1, cov, colour, leftEdge, rightEdge,
                      look ? &alike : nullptr);
     }
@@ -420,6 +433,15 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
         recent.looked = recent.looked - recent.looked / 16 + alike.looked;
         recent.were = recent.were - recent.were / 16 + alike.were;
     }
+}
+
+bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLayoutCache::Layout& layout,
+               QRgb colour, int left, int right) {
+    if (!CanBlit(image, layout.atlas, colour)) return false;
+    thread_local std::vector<PlacedGlyph> placed;
+    placed.clear();
+    if (!PlaceLabel(topLeft, layout, placed)) return false;
+    BlendGlyphs(image, top, bottom, *layout.atlas, placed, colour, left, right);
     return true;
 }
 

@@ -54,7 +54,7 @@ class GlyphAtlas {
         if (slot == kNone || slot == kFailed) return nullptr;
         return &masks_[byFraction_[static_cast<std::size_t>(slot) * 64 + static_cast<std::size_t>(fraction)]];
     }
-    const std::uint8_t* Coverage(const Mask& m) const { return coverage_.data() + m.offset; }
+    const std::uint8_t* Coverage(std::uint32_t offset) const { return coverage_.data() + offset; }
 
     // Distinct masks held (equal masks of one glyph's fractions are kept once).
     std::size_t MaskCount() const { return masks_.size(); }
@@ -78,6 +78,28 @@ class GlyphAtlas {
     std::vector<std::uint8_t> coverage_;
     std::unordered_multimap<std::uint64_t, std::uint32_t> byHash_; // mask numbers by their contents
 };
+
+// A glyph of a label placed on a picture: where the top-left pixel of its mask lands, and the mask.
+struct PlacedGlyph {
+    std::int32_t x, y;
+    std::uint32_t offset; // of the mask's coverage among its atlas's
+    std::uint16_t width, height;
+};
+
+// Places the glyphs of `layout` (which has an atlas) with the label's top-left corner at `topLeft`
+// (device pixels), as BlitLabel places them, appending those with any pixels to `out`. False,
+// appending none, where the position is not a finite one the engine's fixed-point coordinates hold.
+// Only reads the atlas: several threads may place labels of one atlas at once.
+bool PlaceLabel(QPointF topLeft, const TextLayoutCache::Layout& layout, std::vector<PlacedGlyph>& out);
+
+// Whether labels laid out with `atlas` may be blitted onto `image` in `colour` (see BlitLabel).
+bool CanBlit(const QImage& image, const GlyphAtlas* atlas, QRgb colour);
+
+// Blends `glyphs`, placed by PlaceLabel for a layout of `atlas`, onto rows [top, bottom) and columns
+// [left, right) of an image that CanBlit allows, in `colour`: BlitLabel's pixels.
+void BlendGlyphs(QImage& image, int top, int bottom, const GlyphAtlas& atlas,
+                 std::span<const PlacedGlyph> glyphs, QRgb colour, int left = 0,
+                 int right = std::numeric_limits<int>::max());
 
 // Draws `layout`, laid out in the font of `layout.atlas`, with its top-left corner at `topLeft` (device
 // pixels) in the opaque `colour` onto rows [top, bottom) of `image`: the pixels QPainter::drawStaticText

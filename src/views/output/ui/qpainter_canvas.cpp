@@ -694,20 +694,45 @@ void QPainterCanvas::TextLayout(CanvasPoint topLeft, const QStaticText& layout) 
     painter_.drawStaticText(Map(topLeft), layout);
 }
 
-bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
-                              int left, int right) {
-    if (!layout.atlas) return false;
-    QPaintDevice* device = painter_.device();
+bool QPainterCanvas::BlitReady() {
     // The painter's state is looked at once: only painter() hands it out for changes.
-    if (blitReady_ < 0)
+    if (blitReady_ < 0) {
+        const QPaintDevice* device = painter_.device();
         blitReady_ = device && device->devType() == QInternal::Image &&
                      painter_.deviceTransform().isIdentity() && painter_.opacity() == 1.0 &&
                      painter_.testRenderHint(QPainter::TextAntialiasing) &&
                      !painter_.testRenderHint(QPainter::VerticalSubpixelPositioning);
-    if (!blitReady_) return false;
+        blitAtlas_ = nullptr;
+    }
+    return blitReady_ != 0;
+}
+
+bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
+                              int left, int right) {
+    if (!layout.atlas || !BlitReady()) return false;
     Flush(); // the lines before the label lie under it
-    return BlitLabel(*static_cast<QImage*>(device), top, bottom, Map(topLeft), layout, ToQRgb(font_.colour),
-                     left, right);
+    return BlitLabel(*static_cast<QImage*>(painter_.device()), top, bottom, Map(topLeft), layout,
+                     ToQRgb(font_.colour), left, right);
+}
+
+bool QPainterCanvas::BlitPlaced(const GlyphAtlas& atlas, std::span<const PlacedGlyph> glyphs, int top,
+                                int bottom, int left, int right) {
+    if (!BlitReady()) return false;
+    QImage& image = *static_cast<QImage*>(painter_.device());
+    const QRgb colour = ToQRgb(font_.colour);
+    // The picture's format and resolution hold while the painter is on it; whether its pixels are
+    // its own is asked each time.
+    if (&atlas != blitAtlas_ || colour != blitColour_) {
+        blitAtlas_ = &atlas;
+        blitColour_ = colour;
+        blitAtlasOk_ = CanBlit(image, &atlas, colour);
+    } else if (blitAtlasOk_ && !image.isDetached()) {
+        return false;
+    }
+    if (!blitAtlasOk_) return false;
+    Flush(); // the lines before the label lie under it
+    BlendGlyphs(image, top, bottom, atlas, glyphs, colour, left, right);
+    return true;
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,7 @@
 namespace vl {
 
 class GlyphAtlas;
+struct PlacedGlyph;
 
 // Laid-out label texts kept between repaints: a window that repaints the same labels again and
 // again lays each one out once per font. Clear it when the texts may have changed for good.
@@ -188,6 +190,10 @@ class QPainterCanvas : public Canvas {
     // Several canvases on several threads may blit onto one picture, each onto pixels of its own.
     bool BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
                   int left = 0, int right = std::numeric_limits<int>::max());
+    // The same label with its glyphs placed beforehand (by PlaceLabel, at the label's top-left corner
+    // mapped as this canvas maps it), from `atlas`, the atlas of its layout.
+    bool BlitPlaced(const GlyphAtlas& atlas, std::span<const PlacedGlyph> glyphs, int top, int bottom,
+                    int left = 0, int right = std::numeric_limits<int>::max());
     // The current font as the painter has it.
     const QFont& CurrentQFont() {
         if (!fontValid_) ApplyFont(font_);
@@ -253,6 +259,10 @@ class QPainterCanvas : public Canvas {
     bool qtStateValid_ = false;
     bool fontValid_ = false;
     int blitReady_ = -1; // whether labels may be blitted onto the painter's picture; -1 unknown
+    // The last atlas and colour placed labels were blitted with, and whether the picture took them.
+    const GlyphAtlas* blitAtlas_ = nullptr;
+    QRgb blitColour_ = 0;
+    bool blitAtlasOk_ = false;
     // Whether the painter paints a plain picture (no transform, no antialiasing, opaque, its clip one
     // rectangle, pictureClip_), onto which thin lines and small polygons may be drawn straight; -1
     // unknown.
@@ -263,6 +273,7 @@ class QPainterCanvas : public Canvas {
     int polygonPictureOpen_ = -1;
     std::vector<QLineF> linesLeft_; // of a batch, those the painter draws
     bool PlainPicture();
+    bool BlitReady();
     QPolygonF scratch_;
     QFontMetricsF metrics_{QFont()};
     TextLayoutCache* texts_ = nullptr;

@@ -1073,7 +1073,7 @@ void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
     SyncViewSize();
     const QSize s = surface_->size();
     if (!s.isEmpty()) {
-        if (picture_.size() != s) picture_ = QImage(s, QImage::Format_RGB32);
+        if (picture_.size() != s) picture_ = BandedCanvas::Picture(s);
         const bool busy = !(view.checks.hitro && view.moving != 0);
         if (busy) QApplication::setOverrideCursor(Qt::BusyCursor);
         {

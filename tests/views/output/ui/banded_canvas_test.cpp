@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -105,7 +106,10 @@ void Check(const std::string& what, const std::function<void(Canvas&)>& draw, in
           Way{"rows", BandedCanvas::Split::Rows, true}, Way{"columns", BandedCanvas::Split::Columns, true},
           Way{"as the shapes lie", BandedCanvas::Split::Auto, true}}) {
         if (!every && way.laid && way.split != BandedCanvas::Split::Columns) continue;
-        QImage banded(kWidth, kHeight, QImage::Format_RGB32);
+        // Columns onto a window's picture, whose rows begin on cache lines.
+        QImage banded = way.split == BandedCanvas::Split::Columns
+                            ? BandedCanvas::Picture({kWidth, kHeight})
+                            : QImage(kWidth, kHeight, QImage::Format_RGB32);
         banded.fill(QColor(1, 2, 3));
         TextLayoutCache own;
         BandedCanvas canvas(Screen());
@@ -301,7 +305,8 @@ class BandedCanvasTest : public QObject {
                 f.italic = k % 4 == 1;
                 f.bold = k % 4 == 2;
                 f.underline = k % 4 == 3;
-                f.colour = {0, 0, 0};
+                // Labels of several colours one after another in a band.
+                f.colour = {k % 3 == 1 ? 200 : 0, 0, k % 3 == 2 ? 150 : 0};
                 c.SetFont(f);
                 c.Text({x + 100, y + 300}, "T" + std::to_string(k) + " čšž");
                 c.Text({x + 2000, y + 37 * k}, "ČŠŽ fjgy/" + std::to_string(k));
@@ -309,6 +314,20 @@ class BandedCanvasTest : public QObject {
         };
         Check("one-pixel bands", draw, std::max(kWidth, kHeight));
         Check("bands of the drawing threads", draw, 0);
+    }
+
+    // A window's picture: each row begins on a cache line, whatever its width, and it is painted as
+    // any other.
+    void windowPictures() {
+        for (const int width : {1, 15, 16, 17, 797, 1600}) {
+            const QImage p = BandedCanvas::Picture({width, 9});
+            QCOMPARE(p.size(), QSize(width, 9));
+            QCOMPARE(p.format(), QImage::Format_RGB32);
+            QCOMPARE(p.bytesPerLine() % 64, 0);
+            QVERIFY(p.bytesPerLine() >= 4 * width);
+            QCOMPARE(reinterpret_cast<std::uintptr_t>(p.constBits()) % 64, std::uintptr_t{0});
+        }
+        QVERIFY(BandedCanvas::Picture({0, 5}).isNull());
     }
 
     // A picture of more shapes than the arrays hold is painted in parts as it is drawn, with the
