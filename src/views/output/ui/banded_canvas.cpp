@@ -51,6 +51,20 @@ float Clamp(double v) {
 
 // One stretch of the picture's calls, kept by the thread that draws it: shapes with their boxes on
 // the picture, and the styles they use.
+namespace {
+// Whether the picture being painted takes labels blitted from their glyphs (see CanBlit: an RGB32
+// picture at one device pixel a pixel), and its resolution, which an atlas must share.
+struct BlitTarget {
+    bool blits = false;
+    int dpiX = 0, dpiY = 0;
+};
+
+// A picture of its own over the target's pixels, which a band paints (with a painter of its own).
+QImage OverPixels(QImage& target) {
+    return QImage(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
+}
+} // namespace
+
 // On cache lines of its own: each drawing thread writes its stretch's arrays' ends with every shape, and a
 // line shared with a neighbouring stretch would pass between the threads.
 class alignas(64) BandedCanvas::Stretch : public Canvas {
@@ -297,14 +311,31 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
     // tail, an accent over a capital, the underline).
     // Boxes the label by its layout and places its glyphs: a band then reads them in the order the labels
     // were drawn, not from the layouts, which lie all over the cache.
-    void Laid(Item& it, Label& label) {
+    // Where the picture takes labels blitted (`onto`: its resolution), such a label's box is its glyphs'
+    // pixels: a band beside them has nothing of it to draw.
+    void Laid(Item& it, Label& label, const BlitTarget& onto) {
         LaidTextBox(it, *label.layout);
         label.firstGlyph = static_cast<std::uint32_t>(glyphs.size());
         const CanvasPoint p = t.Apply(points[it.first]);
-        label.atlas = label.layout->atlas && PlaceLabel(QPointF(p.x, p.y), *label.layout, glyphs)
-                          ? label.layout->atlas
-                          : nullptr;
+        const GlyphAtlas* atlas = label.layout->atlas;
+        label.atlas = atlas && PlaceLabel(QPointF(p.x, p.y), *label.layout, glyphs) ? atlas : nullptr;
         label.glyphCount = static_cast<std::uint32_t>(glyphs.size()) - label.firstGlyph;
+        if (!label.atlas || !onto.blits || atlas->DpiX() != onto.dpiX || atlas->DpiY() != onto.dpiY) return;
+        if (label.glyphCount == 0) {
+            it.left = it.top = it.right = it.bottom = -kHuge;
+            return;
+        }
+        std::int64_t x0 = std::numeric_limits<std::int64_t>::max(), y0 = x0;
+        std::int64_t x1 = std::numeric_limits<std::int64_t>::min(), y1 = x1;
+        for (std::uint32_t g = label.firstGlyph; g < glyphs.size(); ++g) {
+            const PlacedGlyph& q = glyphs[g];
+            x0 = std::min<std::int64_t>(x0, q.x), y0 = std::min<std::int64_t>(y0, q.y);
+            x1 = std::max<std::int64_t>(x1, std::int64_t{q.x} + q.width);
+            y1 = std::max<std::int64_t>(y1, std::int64_t{q.y} + q.height);
+        }
+        // The last column and row inked, as a shape's box has them.
+        it.left = Clamp(static_cast<double>(x0)), it.top = Clamp(static_cast<double>(y0));
+        it.right = Clamp(static_cast<double>(x1 - 1)), it.bottom = Clamp(static_cast<double>(y1 - 1));
     }
     void LaidTextBox(Item& it, const TextLayoutCache::Layout& layout) const {
         const CanvasPoint p = t.Apply(points[it.first]);
@@ -510,7 +541,7 @@ void BandedCanvas::RunStretches(std::size_t begin, std::size_t end, std::size_t 
     NextStretch().Start(t_, endPen ? &kp : nullptr, endFill ? &kf : nullptr, endFont ? &kfo : nullptr);
 }
 
-void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
+void BandedCanvas::LayOutLabels(TextLayoutCache* texts, QImage& target) {
     textsGeneration_ = texts ? texts->Generation() : 0;
     if (!texts) {
         for (std::size_t k = 0; k < used_; ++k) {
@@ -569,28 +600,68 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         std::size_t place;
     };
     std::vector<std::vector<New>> unknownOf(used_);
+    // As the bands will see the picture.
+    const QImage over = OverPixels(target);
+    BlitTarget onto;
+    onto.blits = over.format() == QImage::Format_RGB32 && over.devicePixelRatio() == 1.0;
+    onto.dpiX = over.logicalDpiX();
+    onto.dpiY = over.logicalDpiY();
     texts->BeginPass(firstPlace[used_]);
     auto lookUp = [&](std::size_t k) {
         Stretch& part = *stretches_[k];
         if (part.labels.empty()) return;
-        std::size_t place = firstPlace[k];
         part.glyphs.clear();
+        auto textOf = [&part](const Stretch::Label& label) {
+            return std::string_view(part.text).substr(label.offset, label.length);
+        };
+        // First where each label stood last time; the others are looked up by their text, each a
+        // miss or two of its own, so their slots and layouts are asked for a few labels ahead.
+        struct Wanted {
+            Stretch::Label* label;
+            const TextLayoutCache::Texts* table;
+            std::uint64_t hash;
+            std::size_t place;
+        };
+        thread_local std::vector<Stretch::Item*> laid;
+        thread_local std::vector<Wanted> wanted;
+        laid.clear();
+        wanted.clear();
+        std::size_t place = firstPlace[k];
         for (Stretch::Item& it : part.items) {
             if (it.kind != Stretch::Kind::Text) continue;
-            const std::size_t font = fontIndex(k, it.font);
-            const TextLayoutCache::Texts& table = *fonts[font].table;
+            const TextLayoutCache::Texts& table = *fonts[fontIndex(k, it.font)].table;
             Stretch::Label& label = part.labels[it.count];
-            const std::string_view text = std::string_view(part.text).substr(label.offset, label.length);
+            const std::string_view text = textOf(label);
             label.layout = texts->Recall(place, table, text);
-            if (!label.layout) {
-                label.layout = TextLayoutCache::Find(table, text);
-                if (label.layout) texts->Note(place, table, text, *label.layout);
-            }
-            if (label.layout)
-                part.Laid(it, label);
-            else
-                unknownOf[k].push_back({&part, &it, font, place});
+            if (!label.layout) wanted.push_back({&label, &table, TextLayoutCache::Texts::Hash(text), place});
+            laid.push_back(&it);
             ++place;
+        }
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t j = 0; j < wanted.size(); ++j) {
+            if (j + kAhead < wanted.size()) wanted[j + kAhead].table->Expect(wanted[j + kAhead].hash);
+            if (j + kAhead / 2 < wanted.size())
+                wanted[j + kAhead / 2].table->ExpectLayout(wanted[j + kAhead / 2].hash);
+            const Wanted& w = wanted[j];
+            const std::string_view text = textOf(*w.label);
+            w.label->layout = w.table->Find(text, w.hash);
+            if (w.label->layout) texts->Note(w.place, *w.table, text, *w.label->layout);
+        }
+        // Then each label's box and glyphs, in the order drawn; the layouts' glyphs ahead.
+        for (std::size_t j = 0; j < laid.size(); ++j) {
+            if (j + 2 * kAhead < laid.size())
+                __builtin_prefetch(part.labels[laid[j + 2 * kAhead]->count].layout);
+            if (j + kAhead < laid.size())
+                if (const TextLayoutCache::Layout* l = part.labels[laid[j + kAhead]->count].layout) {
+                    __builtin_prefetch(l->glyphs.data());
+                    __builtin_prefetch(l->places.data());
+                }
+            Stretch::Item& it = *laid[j];
+            Stretch::Label& label = part.labels[it.count];
+            if (label.layout)
+                part.Laid(it, label, onto);
+            else
+                unknownOf[k].push_back({&part, &it, fontIndex(k, it.font), firstPlace[k] + j});
         }
     };
     DrawThreads& pool = DrawThreads::Get();
@@ -608,7 +679,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         std::vector<std::size_t> adding(fonts.size(), 0);
         for (const New& u : unknown) ++adding[u.font];
         for (std::size_t f = 0; f < fonts.size(); ++f)
-            if (adding[f] > 0) fonts[f].table->reserve(fonts[f].table->size() + adding[f]);
+            if (adding[f] > 0) fonts[f].table->Reserve(fonts[f].table->Size() + adding[f]);
     }
     struct Fresh {
         const New* label;
@@ -654,7 +725,7 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts) {
         Stretch::Label& label = u.part->labels[u.item->count];
         const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
         texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
-        u.part->Laid(*u.item, label);
+        u.part->Laid(*u.item, label, onto);
     }
 }
 
@@ -735,7 +806,7 @@ constexpr std::size_t kItemsAhead = 16;
 void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to, bool columns,
                              TextLayoutCache* texts, bool own, bool whole) const {
     // A picture of its own over the same pixels: each band's painter is a painter of its own device.
-    QImage pixels(target.bits(), target.width(), target.height(), target.bytesPerLine(), target.format());
+    QImage pixels = OverPixels(target);
     QPainter p(&pixels);
     // The band's pixels: rows from..to, or columns.
     const QRect clip =
@@ -911,7 +982,7 @@ Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int band
 
 void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Split split) {
     if (target.isNull()) return;
-    LayOutLabels(texts);
+    LayOutLabels(texts, target);
     DrawThreads& pool = DrawThreads::Get();
     const int w = target.width(), h = target.height();
     if (bands <= 0) bands = pool.Workers() <= 1 ? 1 : pool.Workers() * 3;

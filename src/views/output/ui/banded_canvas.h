@@ -76,7 +76,7 @@ class BandedCanvas : public Canvas {
     void RunStretches(std::size_t begin, std::size_t end, std::size_t stretches, const PartDraw& draw);
     void Stream();
     void MaybeStream();
-    void LayOutLabels(TextLayoutCache* texts);
+    void LayOutLabels(TextLayoutCache* texts, QImage& target);
     bool WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const;
     void PaintBand(QImage& target, std::size_t band, int from, int to, bool columns, TextLayoutCache* texts,
                    bool own, bool whole) const;

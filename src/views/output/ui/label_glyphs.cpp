@@ -392,7 +392,8 @@ bool CanBlit(const QImage& image, const GlyphAtlas* atlas, QRgb colour) {
 }
 
 void BlendGlyphs(QImage& image, int top, int bottom, const GlyphAtlas& atlas,
-                 std::span<const PlacedGlyph> glyphs, QRgb colour, int left, int right) {
+                 std::span<const PlacedGlyph> glyphs, QRgb colour, BlendHistory& history, int left,
+                 int right) {
     top = std::max(top, 0);
     bottom = std::min(bottom, image.height());
     const std::int64_t leftEdge = std::max(left, 0), rightEdge = std::min(right, image.width());
@@ -403,16 +404,12 @@ void BlendGlyphs(QImage& image, int top, int bottom, const GlyphAtlas& atlas,
     // and only while most of the groups recent labels looked at were so (a pile of labels, as a
     // profile seen edge-on makes). Where fewer are, which of them are is a guess the processor often
     // gets wrong, and looking costs more than it spares. Every sixteenth label looks, to notice a
-    // pile. Labels come in few colours: the last one's answer is kept on each thread.
-    struct Recent {
-        QRgb colour = 0;
-        bool keeps = false;
-        std::uint32_t labels = 0, looked = 0, were = 0;
-    };
-    thread_local Recent recent;
-    if (colour != recent.colour) {
-        recent = Recent{};
+    // pile. Labels come in few colours: the last one's answer is kept.
+    BlendHistory& recent = history;
+    if (colour != recent.colour || !recent.known) {
+        recent = BlendHistory{};
         recent.colour = colour;
+        recent.known = true;
         recent.keeps = KeepsItself(colour);
     }
     const bool look = recent.keeps && ((++recent.labels & 15) == 0 ||
@@ -441,7 +438,8 @@ bool BlitLabel(QImage& image, int top, int bottom, QPointF topLeft, const TextLa
     thread_local std::vector<PlacedGlyph> placed;
     placed.clear();
     if (!PlaceLabel(topLeft, layout, placed)) return false;
-    BlendGlyphs(image, top, bottom, *layout.atlas, placed, colour, left, right);
+    thread_local BlendHistory history;
+    BlendGlyphs(image, top, bottom, *layout.atlas, placed, colour, history, left, right);
     return true;
 }
 

@@ -98,7 +98,7 @@ bool CanBlit(const QImage& image, const GlyphAtlas* atlas, QRgb colour);
 // Blends `glyphs`, placed by PlaceLabel for a layout of `atlas`, onto rows [top, bottom) and columns
 // [left, right) of an image that CanBlit allows, in `colour`: BlitLabel's pixels.
 void BlendGlyphs(QImage& image, int top, int bottom, const GlyphAtlas& atlas,
-                 std::span<const PlacedGlyph> glyphs, QRgb colour, int left = 0,
+                 std::span<const PlacedGlyph> glyphs, QRgb colour, BlendHistory& history, int left = 0,
                  int right = std::numeric_limits<int>::max());
 
 // Draws `layout`, laid out in the font of `layout.atlas`, with its top-left corner at `topLeft` (device

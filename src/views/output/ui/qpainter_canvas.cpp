@@ -154,10 +154,9 @@ const TextLayoutCache::Layout* TextLayoutCache::Lookup(Texts& texts, std::string
             return last.layout;
         }
     }
-    const auto it = texts.find(utf8);
-    if (it == texts.end()) return nullptr;
-    Remember(texts, utf8, it->second);
-    return &it->second;
+    const Layout* known = texts.Find(utf8);
+    if (known) Remember(texts, utf8, *known);
+    return known;
 }
 
 const TextLayoutCache::Layout& TextLayoutCache::Get(Texts& texts, const QFont& font, std::string_view utf8) {
@@ -178,9 +177,58 @@ const TextLayoutCache::Layout& TextLayoutCache::Add(Texts& texts, const QFont& f
 }
 
 TextLayoutCache::Layout& TextLayoutCache::Place(Texts& texts, std::string_view utf8, bool& made) {
-    const auto [it, isNew] = texts.try_emplace(std::string(utf8));
-    made = isNew;
-    return it->second;
+    return texts.Place(utf8, made);
+}
+
+const TextLayoutCache::Layout* TextLayoutCache::Texts::Find(std::string_view utf8, std::uint64_t hash) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (!s.entry) return nullptr;
+        if (s.hash != hash) continue;
+        if (utf8.size() <= kInline
+                ? s.length == utf8.size() && std::memcmp(s.bytes, utf8.data(), utf8.size()) == 0
+                : s.entry->text == utf8)
+            return &s.entry->layout;
+    }
+}
+
+TextLayoutCache::Layout& TextLayoutCache::Texts::Place(std::string_view utf8, bool& made) {
+    const std::uint64_t hash = Hash(utf8);
+    if (const Layout* known = Find(utf8, hash)) {
+        made = false;
+        return const_cast<Layout&>(*known);
+    }
+    made = true;
+    Reserve(entries_.size() + 1);
+    Entry& e = entries_.emplace_back();
+    e.text.assign(utf8);
+    Insert(e, hash);
+    return e.layout;
+}
+
+void TextLayoutCache::Texts::Reserve(std::size_t texts) {
+    if (2 * texts <= slots_.size()) return;
+    std::size_t size = 64;
+    while (size < 2 * texts) size *= 2;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    for (Entry& e : entries_) Insert(e, Hash(e.text));
+}
+
+void TextLayoutCache::Texts::Insert(Entry& entry, std::uint64_t hash) {
+    std::size_t i = hash & mask_;
+    while (slots_[i].entry) i = (i + 1) & mask_;
+    Slot& s = slots_[i];
+    s.hash = hash;
+    s.entry = &entry;
+    // A longer text is compared with the entry's own.
+    if (entry.text.size() <= kInline) {
+        std::memcpy(s.bytes, entry.text.data(), entry.text.size());
+        s.length = static_cast<std::uint8_t>(entry.text.size());
+    } else {
+        s.length = kLong;
+    }
 }
 
 void TextLayoutCache::Number(Texts& texts, const QFont& font, Layout& layout) {
@@ -731,7 +779,7 @@ bool QPainterCanvas::BlitPlaced(const GlyphAtlas& atlas, std::span<const PlacedG
     }
     if (!blitAtlasOk_) return false;
     Flush(); // the lines before the label lie under it
-    BlendGlyphs(image, top, bottom, atlas, glyphs, colour, left, right);
+    BlendGlyphs(image, top, bottom, atlas, glyphs, colour, blendHistory_, left, right);
     return true;
 }
 

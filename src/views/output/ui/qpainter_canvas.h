@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QStaticText>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -28,6 +29,13 @@ namespace vl {
 
 class GlyphAtlas;
 struct PlacedGlyph;
+
+// What the labels blended before found (see BlendGlyphs): one for each thread or canvas that blends.
+struct BlendHistory {
+    QRgb colour = 0;
+    bool known = false, keeps = false;
+    std::uint32_t labels = 0, looked = 0, were = 0;
+};
 
 // Laid-out label texts kept between repaints: a window that repaints the same labels again and
 // again lays each one out once per font. Clear it when the texts may have changed for good.
@@ -58,12 +66,48 @@ class TextLayoutCache {
         // The painter's layout of this label (`utf8`, in `font`, the layout's own).
         const QStaticText& TextIn(const QFont& font, std::string_view utf8) const;
     };
-    // The layouts of one font, looked up by the label's own UTF-8 bytes. Valid until Clear().
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // The layouts of one font, looked up by the label's own UTF-8 bytes. Layouts stay where they are
+    // until Clear(). A table of slots, each with the text's hash and, for a short text (as nearly
+    // every station's name is), its bytes: a label is found with one cache line, which may be asked
+    // for ahead (Expect) while other labels are looked up.
+    class Texts {
+      public:
+        static std::uint64_t Hash(std::string_view utf8) { return std::hash<std::string_view>{}(utf8); }
+        // The layout of `utf8`, whose Hash is `hash`, or null.
+        const Layout* Find(std::string_view utf8, std::uint64_t hash) const;
+        const Layout* Find(std::string_view utf8) const { return Find(utf8, Hash(utf8)); }
+        // Asks for the slot of a text of this hash, and then for the layout it holds.
+        void Expect(std::uint64_t hash) const {
+            if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask_]);
+        }
+        void ExpectLayout(std::uint64_t hash) const {
+            if (slots_.empty()) return;
+            const Slot& s = slots_[hash & mask_];
+            if (s.entry) __builtin_prefetch(&s.entry->layout);
+        }
+        // The layout of `utf8`, an empty one made for it when it had none (`made`).
+        Layout& Place(std::string_view utf8, bool& made);
+        void Reserve(std::size_t texts);
+        std::size_t Size() const { return entries_.size(); }
+
+      private:
+        struct Entry {
+            std::string text;
+            Layout layout;
+        };
+        static constexpr std::size_t kInline = 15;
+        static constexpr std::uint8_t kLong = 0xff; // the length of a slot whose text is longer
+        struct Slot {
+            std::uint64_t hash = 0;
+            Entry* entry = nullptr; // null: empty
+            char bytes[kInline];    // the text's, when it is this short
+            std::uint8_t length = 0;
+        };
+        std::deque<Entry> entries_;
+        std::vector<Slot> slots_; // a power of two of them, at most half in use
+        std::size_t mask_ = 0;
+        void Insert(Entry& entry, std::uint64_t hash);
     };
-    using Texts = std::unordered_map<std::string, Layout, BytesHash, std::equal_to<>>;
     Texts& ForFont(const QString& fontKey) { return byFont_[fontKey]; }
     // A new pass over the labels (one canvas's painting) begins.
     void BeginPass() { cursor_ = 0; }
@@ -81,10 +125,7 @@ class TextLayoutCache {
         return last.font == &texts && last.text == utf8 ? last.layout : nullptr;
     }
     // The layout of `utf8` in `texts`, or null when it was never laid out.
-    static const Layout* Find(const Texts& texts, std::string_view utf8) {
-        const auto it = texts.find(utf8);
-        return it == texts.end() ? nullptr : &it->second;
-    }
+    static const Layout* Find(const Texts& texts, std::string_view utf8) { return texts.Find(utf8); }
     // Notes what the label at `place` of this pass is (a place below the pass's size).
     void Note(std::size_t place, const Texts& texts, std::string_view utf8, const Layout& layout) {
         Seen& slot = seen_[place];
@@ -263,6 +304,7 @@ class QPainterCanvas : public Canvas {
     const GlyphAtlas* blitAtlas_ = nullptr;
     QRgb blitColour_ = 0;
     bool blitAtlasOk_ = false;
+    BlendHistory blendHistory_;
     // Whether the painter paints a plain picture (no transform, no antialiasing, opaque, its clip one
     // rectangle, pictureClip_), onto which thin lines and small polygons may be drawn straight; -1
     // unknown.

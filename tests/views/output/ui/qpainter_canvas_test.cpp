@@ -37,7 +37,8 @@ vl::Pen CanvasPen(vl::Rgb colour, double width = 1) {
 // The four faces of a passage between two end sections a1..d1 and a2..d2, as the profile draws
 // them: each face shares two edges with its neighbours.
 std::vector<std::vector<QPointF>> Faces(const QPointF (&e)[8]) {
-    const QPointF &a1 = e[0], &b1 = e[1], &c1 = e[2], &d1 = e[3], &a2 = e[4], &b2 = e[5], &c2 = e[6], &d2 = e[7];
+    const QPointF &a1 = e[0], &b1 = e[1], &c1 = e[2], &d1 = e[3], &a2 = e[4], &b2 = e[5], &c2 = e[6],
+                  &d2 = e[7];
     return {{b1, b2, c2, c1}, {a1, a2, d2, d1}, {c1, c2, a2, a1}, {d1, d2, b2, b1}};
 }
 
@@ -97,9 +98,17 @@ class QPainterCanvasTest : public QObject {
     void sharedEdgesGiveTheSamePicture() {
         const QPointF cases[][8] = {
             {{10, 10}, {10, 30}, {20, 20}, {5, 22}, {90, 15}, {88, 40}, {100, 25}, {80, 30}},
-            {{10.3, 10.6}, {10.5, 30.2}, {20.7, 20.1}, {5.4, 22.9}, {90.2, 15.5}, {88.6, 40.4}, {100.1, 25.5}, {80.5, 30.5}},
-            {{40, 40}, {40, 40}, {41, 42}, {39, 41}, {43, 44}, {43, 44}, {45, 47}, {42, 47}}, // collapsed points
-            {{110, 80}, {5, 5}, {60, 2}, {2, 85}, {12, 12}, {100, 60}, {30, 70}, {70, 30}},     // crossing faces
+            {{10.3, 10.6},
+             {10.5, 30.2},
+             {20.7, 20.1},
+             {5.4, 22.9},
+             {90.2, 15.5},
+             {88.6, 40.4},
+             {100.1, 25.5},
+             {80.5, 30.5}},
+            {{40, 40}, {40, 40}, {41, 42}, {39, 41}, {43, 44}, {43, 44}, {45, 47}, {42, 47}}, // collapsed
+                                                                                              // points
+            {{110, 80}, {5, 5}, {60, 2}, {2, 85}, {12, 12}, {100, 60}, {30, 70}, {70, 30}}, // crossing faces
         };
         for (const auto& ends : cases) {
             const auto faces = Faces(ends);
@@ -119,7 +128,8 @@ class QPainterCanvasTest : public QObject {
                 for (int pass = 0; pass < 2; ++pass) {
                     p.setPen(ThinPen(QColor(200, 0, 0)));
                     for (const auto& f : faces)
-                        for (std::size_t i = 0; i < f.size(); ++i) p.drawLine(f[(i + f.size() - 1) % f.size()], f[i]);
+                        for (std::size_t i = 0; i < f.size(); ++i)
+                            p.drawLine(f[(i + f.size() - 1) % f.size()], f[i]);
                     if (pass == 0) {
                         p.setPen(ThinPen(QColor(0, 0, 200)));
                         p.drawLine(ends[0], ends[4]);
@@ -286,6 +296,44 @@ class QPainterCanvasTest : public QObject {
             QCOMPARE(draw(kept, labels), expected);
         }
         QCOMPARE(kept.Size(), std::size_t{5}); // V1 and V2 at 8, A12 at 12, V1 at 12, B at 8
+    }
+
+    // A font's table finds each text by all its bytes: short and long ones, ones that share their
+    // first bytes, the empty one; its layouts stay where they are while the table grows.
+    void textTableFindsEachTextByItsBytes() {
+        std::vector<std::string> texts = {"",
+                                          "A",
+                                          "čšž",
+                                          std::string(15, 'x'),
+                                          std::string(16, 'x'),
+                                          std::string(15, 'x') + "y",
+                                          std::string("a\0b", 3)};
+        for (int k = 0; k < 3000; ++k) {
+            texts.push_back("T" + std::to_string(k));
+            texts.push_back("Dolga postaja številka " + std::to_string(k)); // past the slot's bytes
+        }
+        vl::TextLayoutCache::Texts table;
+        std::vector<const vl::TextLayoutCache::Layout*> at;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i == 100) table.Reserve(5000); // grown ahead, as a repaint of many new labels does
+            bool made = false;
+            vl::TextLayoutCache::Layout& l = table.Place(texts[i], made);
+            QVERIFY(made);
+            l.id = static_cast<std::uint32_t>(i);
+            at.push_back(&l);
+        }
+        QCOMPARE(table.Size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            QCOMPARE(table.Find(texts[i]), at[i]);
+            QCOMPARE(table.Find(texts[i])->id, static_cast<std::uint32_t>(i));
+            bool made = true;
+            QCOMPARE(&table.Place(texts[i], made), at[i]);
+            QVERIFY(!made);
+        }
+        for (const std::string& absent : {std::string(14, 'x'), std::string(17, 'x'), std::string("T3000"),
+                                          std::string("Dolga postaja številka 3000"), std::string("a")})
+            QVERIFY(!table.Find(absent));
+        QVERIFY(!vl::TextLayoutCache::Texts{}.Find("A"));
     }
 };
 
