@@ -953,28 +953,41 @@ struct Cuts {
 Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands, int align, int phase = 0) {
     Cuts c;
     c.at.push_back(0);
-    if (!spans.empty()) {
-        std::vector<float> centres;
-        centres.reserve(spans.size());
-        for (const auto& [lo, hi] : spans)
-            centres.push_back((std::max(lo, 0.0f) + std::min(hi, static_cast<float>(length))) / 2);
-        std::sort(centres.begin(), centres.end());
+    if (!spans.empty() && length > 0) {
+        // A cut needs only the whole pixel of each centre: they are counted by pixel, and the one a
+        // given share of the way along is found by adding the counts up.
+        std::vector<std::uint32_t> count(static_cast<std::size_t>(length) + 1, 0);
+        for (const auto& [lo, hi] : spans) {
+            const float centre = (std::max(lo, 0.0f) + std::min(hi, static_cast<float>(length))) / 2;
+            ++count[static_cast<std::size_t>(std::clamp(static_cast<int>(centre), 0, length))];
+        }
+        std::size_t below = 0; // centres left of pixel x
+        int x = 0;
         for (int b = 1; b < bands; ++b) {
-            const float q =
-                centres[centres.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands)];
-            const int from = static_cast<int>(q) - phase;
+            const std::size_t k =
+                spans.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands);
+            while (below + count[static_cast<std::size_t>(x)] <= k)
+                below += count[static_cast<std::size_t>(x++)];
+            const int from = x - phase;
             const int cut = (from >= 0 ? from / align : -((align - 1 - from) / align)) * align + phase;
             if (cut > c.at.back() && cut < length) c.at.push_back(cut);
         }
     }
     c.at.push_back(length);
     c.at.erase(std::unique(c.at.begin(), c.at.end()), c.at.end());
-    for (const auto& [lo, hi] : spans) {
-        const auto b0 = std::upper_bound(c.at.begin(), c.at.end(), static_cast<int>(std::max(lo, 0.0f)));
-        const auto b1 = std::upper_bound(c.at.begin(), c.at.end(),
-                                         static_cast<int>(std::min(hi, static_cast<float>(length - 1))));
-        c.crossings += static_cast<std::size_t>(b1 - b0) + 1;
+    // The cuts at or before each pixel, to count the bands each span reaches.
+    std::vector<std::uint32_t> cutsUpTo(static_cast<std::size_t>(std::max(length, 1)), 0);
+    for (std::size_t b = 0, n = 0; b < cutsUpTo.size(); ++b) {
+        while (n < c.at.size() && c.at[n] <= static_cast<int>(b)) ++n;
+        cutsUpTo[b] = static_cast<std::uint32_t>(n);
     }
+    const auto upTo = [&](float v) {
+        const int p = static_cast<int>(v);
+        return p < 0 ? 0u
+                     : cutsUpTo[static_cast<std::size_t>(std::min(p, static_cast<int>(cutsUpTo.size()) - 1))];
+    };
+    for (const auto& [lo, hi] : spans)
+        c.crossings += upTo(std::min(hi, static_cast<float>(length - 1))) - upTo(std::max(lo, 0.0f)) + 1;
     return c;
 }
 
