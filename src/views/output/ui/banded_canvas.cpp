@@ -721,12 +721,19 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts, QImage& target) {
     }
     for (const Fresh& f : fresh)
         texts->Number(*fonts[f.label->font].table, fonts[f.label->font].font, *f.layout);
-    for (const New& u : unknown) {
-        Stretch::Label& label = u.part->labels[u.item->count];
-        const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
-        texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
-        u.part->Laid(*u.item, label, onto);
-    }
+    // Each stretch's new labels placed side by side: each writes its own stretch and places.
+    auto place = [&](std::size_t k) {
+        for (const New& u : unknownOf[k]) {
+            Stretch::Label& label = u.part->labels[u.item->count];
+            const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
+            texts->Note(u.place, *fonts[u.font].table, text, *label.layout);
+            u.part->Laid(*u.item, label, onto);
+        }
+    };
+    if (unknown.size() < 4096 || used_ < 2 || pool.Workers() <= 1)
+        for (std::size_t k = 0; k < used_; ++k) place(k);
+    else
+        pool.Run(static_cast<int>(used_), [&](int k, int) { place(static_cast<std::size_t>(k)); });
 }
 
 // Shapes whose pixels a band's clip may change where the band's edge cuts them: lines and outlines in
