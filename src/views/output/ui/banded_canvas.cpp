@@ -1104,7 +1104,20 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         assign();
     }
     target.bits(); // detached here, once, before the bands share its pixels
-    pool.Run(bands, [&](int b, int worker) {
+    // The bands with the most shapes first: the threads then end about together, where a large band
+    // taken last would keep the others waiting.
+    std::vector<int> byWork(static_cast<std::size_t>(bands));
+    {
+        std::vector<std::size_t> work(static_cast<std::size_t>(bands), 0);
+        for (std::size_t s = 0; s < slices_.size(); ++s)
+            for (std::size_t b = 0; b < work.size(); ++b) work[b] += lists_[s][b].size();
+        for (int b = 0; b < bands; ++b) byWork[static_cast<std::size_t>(b)] = b;
+        std::stable_sort(byWork.begin(), byWork.end(), [&](int x, int y) {
+            return work[static_cast<std::size_t>(x)] > work[static_cast<std::size_t>(y)];
+        });
+    }
+    pool.Run(bands, [&](int task, int worker) {
+        const int b = byWork[static_cast<std::size_t>(task)];
         TextLayoutCache* cache = worker == 0 && texts ? texts : &pool.Texts(worker);
         if (worker != 0 && cache->Size() > 200000) cache->Clear();
         const auto k = static_cast<std::size_t>(b);
