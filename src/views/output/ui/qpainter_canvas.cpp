@@ -757,10 +757,12 @@ bool QPainterCanvas::BlitReady() {
 
 bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
                               int left, int right) {
-    if (!layout.atlas || !BlitReady()) return false;
-    Flush(); // the lines before the label lie under it
-    return BlitLabel(*static_cast<QImage*>(painter_.device()), top, bottom, Map(topLeft), layout,
-                     ToQRgb(font_.colour), left, right);
+    if (!layout.atlas) return false;
+    // Placed here and blended as a band blends the labels placed beforehand.
+    thread_local std::vector<PlacedGlyph> placed;
+    placed.clear();
+    return PlaceLabel(Map(topLeft), layout, placed) &&
+           BlitPlaced(*layout.atlas, placed, top, bottom, left, right);
 }
 
 bool QPainterCanvas::BlitPlaced(const GlyphAtlas& atlas, std::span<const PlacedGlyph> glyphs, int top,
