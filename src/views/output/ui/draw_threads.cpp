@@ -1,9 +1,13 @@
 #include "views/output/ui/draw_threads.h"
 
 #include <sched.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +42,30 @@ struct Batch {
     }
 };
 
+// A repaint hands the threads several batches one after another (the walk, then the tiles), with a
+// little work on the calling thread between them. Waking a sleeping thread costs a good part of a
+// millisecond on some machines (a virtual one most of all), so a thread done with a batch, and the
+// caller waiting for the rest of one, watch for the next for a while before they sleep.
+constexpr std::chrono::microseconds kWatch{400};
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+// Calls `ready` until it holds or kWatch has passed; whether it held.
+template <class Ready> bool Watch(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (ready()) return true;
+            Relax();
+        }
+        if (std::chrono::steady_clock::now() >= until) return ready();
+    }
+}
+
 int ProcessorsAvailable() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -52,8 +80,10 @@ int ProcessorsAvailable() {
 struct DrawThreads::State {
     std::mutex m;
     std::condition_variable wake;
-    std::uint64_t generation = 0;
+    // Changed under `m` with each batch; read without it by the threads that watch for one.
+    std::atomic<std::uint64_t> generation{0};
     std::shared_ptr<Batch> batch;
+    int sleepers = 0;   // threads waiting on `wake`, counted under `m`
     std::mutex runLock; // one Run at a time
 };
 
@@ -71,11 +101,17 @@ DrawThreads::DrawThreads() : workers_(ProcessorsAvailable()), state_(std::make_s
         std::thread([state = state_, w] {
             std::uint64_t seen = 0;
             for (;;) {
+                Watch([&] { return state->generation.load(std::memory_order_acquire) != seen; });
                 std::shared_ptr<Batch> batch;
                 {
                     std::unique_lock<std::mutex> lock(state->m);
-                    state->wake.wait(lock, [&] { return state->generation != seen; });
-                    seen = state->generation;
+                    if (state->generation.load(std::memory_order_relaxed) == seen) {
+                        ++state->sleepers;
+                        state->wake.wait(
+                            lock, [&] { return state->generation.load(std::memory_order_relaxed) != seen; });
+                        --state->sleepers;
+                    }
+                    seen = state->generation.load(std::memory_order_relaxed);
                     batch = state->batch;
                 }
                 if (batch) batch->Work(w);
@@ -98,14 +134,16 @@ void DrawThreads::Run(int count, const std::function<void(int task, int worker)>
     auto batch = std::make_shared<Batch>();
     batch->task = &task;
     batch->count = count;
+    bool sleeping = false;
     {
         std::lock_guard<std::mutex> lock(state_->m);
         state_->batch = batch;
-        ++state_->generation;
+        state_->generation.fetch_add(1, std::memory_order_release);
+        sleeping = state_->sleepers > 0;
     }
-    state_->wake.notify_all();
+    if (sleeping) state_->wake.notify_all();
     batch->Work(0);
-    {
+    if (!Watch([&] { return batch->done.load(std::memory_order_acquire) == count; })) {
         std::unique_lock<std::mutex> lock(batch->m);
         batch->finished.wait(lock, [&] { return batch->done.load(std::memory_order_acquire) == count; });
     }
