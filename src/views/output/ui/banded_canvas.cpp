@@ -4,11 +4,16 @@
 #include <QRawFont>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <optional>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "views/output/ui/draw_threads.h"
 #include "views/output/ui/label_glyphs.h"
@@ -256,6 +261,36 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
         if (pts.size() > kMost) return false;
         Pixel mapped[kMost];
         double l = kHuge, tp = kHuge, r = -kHuge, b = -kHuge;
+#if defined(__SSE2__) && !defined(__FMA__)
+        // Both coordinates of a point at once, as Apply maps them (a multiply, then an add: without
+        // FMA the compiler cannot fuse Apply's either), and without a branch per point: each shot's
+        // walls come this way, sixteen points a shot.
+        static_assert(sizeof(CanvasPoint) == 2 * sizeof(double) &&
+                      offsetof(CanvasPoint, y) == sizeof(double));
+        const __m128d scale = _mm_set_pd(t.sy, t.sx), offset = _mm_set_pd(t.oy, t.ox);
+        const __m128d least = _mm_set1_pd(-32768), most = _mm_set1_pd(32767);
+        __m128d bad = _mm_setzero_pd();
+        __m128i low = _mm_set1_epi16(32767), high = _mm_set1_epi16(-32768);
+        for (std::size_t k = 0; k < pts.size(); ++k) {
+            const __m128d d = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(&pts[k].x), scale), offset);
+            const __m128i whole = _mm_cvttpd_epi32(d);
+            // Not a whole pixel, not a number (no comparison holds) or off the range of a pixel.
+            bad = _mm_or_pd(bad, _mm_cmpneq_pd(_mm_cvtepi32_pd(whole), d));
+            bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmplt_pd(d, least), _mm_cmpgt_pd(d, most)));
+            const __m128i pixel = _mm_packs_epi32(whole, whole);
+            const auto xy = static_cast<std::uint32_t>(_mm_cvtsi128_si32(pixel));
+            std::memcpy(&mapped[k], &xy, sizeof xy);
+            low = _mm_min_epi16(low, pixel);
+            high = _mm_max_epi16(high, pixel);
+        }
+        if (_mm_movemask_pd(bad) != 0) return false;
+        if (!pts.empty()) {
+            l = static_cast<std::int16_t>(_mm_extract_epi16(low, 0));
+            tp = static_cast<std::int16_t>(_mm_extract_epi16(low, 1));
+            r = static_cast<std::int16_t>(_mm_extract_epi16(high, 0));
+            b = static_cast<std::int16_t>(_mm_extract_epi16(high, 1));
+        }
+#else
         for (std::size_t k = 0; k < pts.size(); ++k) {
             const CanvasPoint d = t.Apply(pts[k]);
             // False for NaN too.
@@ -266,6 +301,7 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
             l = std::min(l, d.x), r = std::max(r, d.x);
             tp = std::min(tp, d.y), b = std::max(b, d.y);
         }
+#endif
         const auto first = static_cast<std::uint32_t>(pixels.size());
         pixels.insert(pixels.end(), mapped, mapped + pts.size());
         AddBox(kind, first, static_cast<std::uint32_t>(pts.size()), l - penMargin, tp - penMargin,
@@ -810,14 +846,14 @@ namespace {
 constexpr std::size_t kItemsAhead = 16;
 } // namespace
 
-void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to, bool columns,
-                             TextLayoutCache* texts, bool own, bool whole) const {
-    // A picture of its own over the same pixels: each band's painter is a painter of its own device.
+void BandedCanvas::PaintBand(QImage& target, std::size_t band, QRect clip, TextLayoutCache* texts, bool own,
+                             bool whole) const {
+    // A picture of its own over the same pixels: each tile's painter is a painter of its own device.
     QImage pixels = OverPixels(target);
     QPainter p(&pixels);
-    // The band's pixels: rows from..to, or columns.
-    const QRect clip =
-        columns ? QRect(from, 0, to - from, target.height()) : QRect(0, from, target.width(), to - from);
+    // The tile's edges, the right and bottom ones just past it.
+    const float x0 = static_cast<float>(clip.left()), x1 = static_cast<float>(clip.left() + clip.width());
+    const float y0 = static_cast<float>(clip.top()), y1 = static_cast<float>(clip.top() + clip.height());
     // One band is the whole picture, painted as one painter paints it, without a clip.
     if (!whole) p.setClipRect(clip);
     QPainterCanvas canvas(p, t_, texts);
@@ -869,7 +905,7 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
             if (it.fill != fill && it.fill >= 0)
                 canvas.SetFill(part->fills[static_cast<std::size_t>(fill = it.fill)]);
             const CanvasPoint* pts = it.onDevice ? nullptr : part->points.data() + it.first;
-            if (!whole && (columns ? it.left < from || it.right > to : it.top < from || it.bottom > to) &&
+            if (!whole && (it.left < x0 || it.right > x1 || it.top < y0 || it.bottom > y1) &&
                 WholeWhenCut(*part, i, target) &&
                 PaintWhole(canvas, t_, pts, it.count,
                            it.kind == Stretch::Kind::Line       ? 0
@@ -949,17 +985,12 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, int from, int to,
 
 namespace {
 
-// Where a picture's bands are cut along one of its sides: bands of about as many shapes each (a
-// survey often fills a strip of the picture), from shapes' spans along that side. Returns the cuts,
-// from 0 to `length`, and how many bands the spans cross in all.
-struct Cuts {
-    std::vector<int> at;
-    std::size_t crossings = 0;
-};
-
-Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int bands, int align, int phase = 0) {
-    Cuts c;
-    c.at.push_back(0);
+// Where a picture's tiles are cut along one of its sides: into `bands` of about as many shapes each (a
+// survey often fills a strip of the picture), from shapes' spans along that side; the cuts from 0 to
+// `length`, each at a multiple of `align` past `phase`.
+std::vector<int> CutsAlong(const std::vector<std::pair<float, float>>& spans, int length, int bands,
+                           int align, int phase = 0) {
+    std::vector<int> at{0};
     if (!spans.empty() && length > 0) {
         // A cut needs only the whole pixel of each centre: they are counted by pixel, and the one a
         // given share of the way along is found by adding the counts up.
@@ -977,26 +1008,33 @@ Cuts CutsAlong(std::vector<std::pair<float, float>>& spans, int length, int band
                 below += count[static_cast<std::size_t>(x++)];
             const int from = x - phase;
             const int cut = (from >= 0 ? from / align : -((align - 1 - from) / align)) * align + phase;
-            if (cut > c.at.back() && cut < length) c.at.push_back(cut);
+            if (cut > at.back() && cut < length) at.push_back(cut);
         }
     }
-    c.at.push_back(length);
-    c.at.erase(std::unique(c.at.begin(), c.at.end()), c.at.end());
-    // The cuts at or before each pixel, to count the bands each span reaches.
-    std::vector<std::uint32_t> cutsUpTo(static_cast<std::size_t>(std::max(length, 1)), 0);
-    for (std::size_t b = 0, n = 0; b < cutsUpTo.size(); ++b) {
-        while (n < c.at.size() && c.at[n] <= static_cast<int>(b)) ++n;
-        cutsUpTo[b] = static_cast<std::uint32_t>(n);
-    }
-    const auto upTo = [&](float v) {
-        const int p = static_cast<int>(v);
-        return p < 0 ? 0u
-                     : cutsUpTo[static_cast<std::size_t>(std::min(p, static_cast<int>(cutsUpTo.size()) - 1))];
-    };
-    for (const auto& [lo, hi] : spans)
-        c.crossings += upTo(std::min(hi, static_cast<float>(length - 1))) - upTo(std::max(lo, 0.0f)) + 1;
-    return c;
+    at.push_back(std::max(length, 0));
+    at.erase(std::unique(at.begin(), at.end()), at.end());
+    return at;
 }
+
+// The band of each pixel along a side cut at `cuts`, and the bands a shape's span reaches (a NaN
+// edge reaches the end of the side).
+struct BandsAlong {
+    std::vector<int> of;
+    int count = 1;
+    explicit BandsAlong(const std::vector<int>& cuts) {
+        const int length = cuts.back();
+        count = static_cast<int>(cuts.size()) - 1;
+        of.assign(static_cast<std::size_t>(std::max(length, 1)), 0);
+        for (int b = 0; b < count; ++b)
+            for (int x = cuts[static_cast<std::size_t>(b)]; x < cuts[static_cast<std::size_t>(b) + 1]; ++x)
+                of[static_cast<std::size_t>(x)] = b;
+    }
+    // For a span that reaches the picture (hi >= 0 and lo below its length, or a NaN edge).
+    int First(float lo) const { return lo >= 0 ? of[static_cast<std::size_t>(lo)] : 0; }
+    int Last(float hi) const {
+        return hi < static_cast<float>(of.size()) ? of[static_cast<std::size_t>(hi)] : count - 1;
+    }
+};
 
 } // namespace
 
@@ -1011,10 +1049,8 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         return !(it.right < 0 || it.left >= static_cast<float>(w) || it.bottom < 0 ||
                  it.top >= static_cast<float>(h));
     };
-    // Rows or columns, whichever puts fewer shapes in several bands; cut where the shapes lie, from a
-    // sample of them.
-    bool columns = split == Split::Columns;
-    std::vector<int> cuts{0, columns ? w : h};
+    // A grid of tiles cut where the shapes lie, from a sample of them.
+    std::vector<int> colCuts{0, w}, rowCuts{0, h};
     if (bands > 1) {
         std::size_t visible = 0;
         for (std::size_t k = 0; k < used_; ++k) visible += stretches_[k]->items.size();
@@ -1034,27 +1070,66 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
             }
             base += items.size();
         }
-        Cuts byRows = CutsAlong(rows, h, std::min(bands, h), 1);
+        // Columns cut at whole cache lines of pixels, so that no two threads write one line: where
+        // each row is whole cache lines (see Picture), at the columns that begin one.
+        int phase = 0;
+        auto columnCuts = [&](int n) {
+            const int align = w >= 16 * n ? 16 : 1;
+            return CutsAlong(cols, w, std::min(n, w), align, phase % align);
+        };
+        if (target.depth() == 32 && target.bytesPerLine() % 64 == 0)
+            phase =
+                static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(target.constBits()) % 64) % 64 / 4);
         if (split == Split::Rows) {
-            cuts = std::move(byRows.at);
+            rowCuts = CutsAlong(rows, h, std::min(bands, h), 1);
+        } else if (split == Split::Columns) {
+            colCuts = columnCuts(bands);
+        } else if (split == Split::Square) {
+            const int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(bands))));
+            colCuts = columnCuts(across);
+            rowCuts = CutsAlong(rows, h, std::min(std::max(1, bands / across), h), 1);
         } else {
-            // Columns cut at whole cache lines of pixels, so that no two threads write one line: where
-            // each row is whole cache lines (see Picture), at the columns that begin one.
-            const int align = w >= 16 * bands ? 16 : 1;
-            int phase = 0;
-            if (target.depth() == 32 && target.bytesPerLine() % 64 == 0)
-                phase = static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(target.constBits()) % 64) %
-                                         64 / 4) %
-                        align;
-            Cuts byColumns = CutsAlong(cols, w, std::min(bands, w), align, phase);
-            columns = split == Split::Columns || byColumns.crossings < byRows.crossings;
-            cuts = columns ? std::move(byColumns.at) : std::move(byRows.at);
+            // Each grid of that many tiles, judged by the sampled shapes each tile takes, the tiles
+            // handed out busiest first to the thread with the least so far: the grid whose busiest
+            // thread ends first, and of those the one with the fewest shapes painted twice.
+            const std::size_t workers = static_cast<std::size_t>(std::max(pool.Workers(), 1));
+            struct Grid {
+                int across = 1;
+                std::vector<int> cols, rows;
+                std::size_t end = 0, total = 0;
+            };
+            std::vector<Grid> grids;
+            for (int across = 1; across <= bands; ++across)
+                if (bands % across == 0) grids.push_back({across, {}, {}, 0, 0});
+            // Side by side: each grid is judged on its own.
+            pool.Run(static_cast<int>(grids.size()), [&](int task, int) {
+                Grid& g = grids[static_cast<std::size_t>(task)];
+                g.cols = columnCuts(g.across);
+                g.rows = CutsAlong(rows, h, std::min(bands / g.across, h), 1);
+                const BandsAlong x(g.cols), y(g.rows);
+                std::vector<std::uint32_t> load(
+                    static_cast<std::size_t>(x.count) * static_cast<std::size_t>(y.count), 0);
+                for (std::size_t i = 0; i < cols.size(); ++i) {
+                    const int c0 = x.First(cols[i].first), c1 = x.Last(cols[i].second);
+                    const int r0 = y.First(rows[i].first), r1 = y.Last(rows[i].second);
+                    for (int ty = r0; ty <= r1; ++ty)
+                        for (int tx = c0; tx <= c1; ++tx) ++load[static_cast<std::size_t>(ty * x.count + tx)];
+                    g.total += static_cast<std::size_t>(c1 - c0 + 1) * static_cast<std::size_t>(r1 - r0 + 1);
+                }
+                std::sort(load.begin(), load.end(), std::greater<>());
+                std::vector<std::size_t> thread(workers, 0);
+                for (const std::uint32_t l : load) *std::min_element(thread.begin(), thread.end()) += l;
+                g.end = *std::max_element(thread.begin(), thread.end());
+            });
+            const Grid* best = &grids.front();
+            for (const Grid& g : grids)
+                if (g.end < best->end || (g.end == best->end && g.total < best->total)) best = &g;
+            colCuts = best->cols;
+            rowCuts = best->rows;
         }
     }
-    const int length = columns ? w : h;
-    // The band of each pixel along the cut side.
-    std::vector<int> bandOf(static_cast<std::size_t>(std::max(length, 1)));
-    // Slices of the stretches, each sorted into the bands by a thread of its own.
+    // The items of each tile, tile by tile along the rows of tiles; a slice of a stretch at a time,
+    // each by a thread of its own.
     constexpr std::uint32_t kSlice = 16384;
     slices_.clear();
     for (std::size_t k = 0; k < used_; ++k) {
@@ -1064,28 +1139,27 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
     }
     if (lists_.size() < slices_.size()) lists_.resize(slices_.size());
     std::vector<std::size_t> crossings(slices_.size());
-    // The items of each band; returns how many lines of a narrow wide pen cross a band's edge.
+    int tiles = 1;
+    // Returns how many lines of a narrow wide pen cross a tile's edge.
     auto assign = [&] {
-        bands = static_cast<int>(cuts.size()) - 1;
-        for (int b = 0; b < bands; ++b)
-            for (int x = cuts[static_cast<std::size_t>(b)]; x < cuts[static_cast<std::size_t>(b) + 1]; ++x)
-                bandOf[static_cast<std::size_t>(x)] = b;
+        const BandsAlong x(colCuts), y(rowCuts);
+        tiles = x.count * y.count;
         auto sort = [&](int task, int) {
             const auto s = static_cast<std::size_t>(task);
             auto& lists = lists_[s];
-            lists.resize(static_cast<std::size_t>(bands));
+            lists.resize(static_cast<std::size_t>(tiles));
             for (auto& l : lists) l.clear();
             std::size_t crossing = 0;
             const Stretch& part = *stretches_[slices_[s].stretch];
             for (std::uint32_t i = slices_[s].begin; i < slices_[s].end; ++i) {
                 const Stretch::Item& it = part.items[i];
                 if (!inPicture(it)) continue;
-                const float lo = columns ? it.left : it.top, hi = columns ? it.right : it.bottom;
-                const int b0 = lo >= 0 ? bandOf[static_cast<std::size_t>(lo)] : 0;
-                const int b1 =
-                    hi < static_cast<float>(length) ? bandOf[static_cast<std::size_t>(hi)] : bands - 1;
-                for (int b = b0; b <= b1; ++b) lists[static_cast<std::size_t>(b)].push_back(i);
-                if (b1 > b0 && WholeWhenCut(part, i, target)) ++crossing;
+                const int c0 = x.First(it.left), c1 = x.Last(it.right);
+                const int r0 = y.First(it.top), r1 = y.Last(it.bottom);
+                for (int ty = r0; ty <= r1; ++ty)
+                    for (int tx = c0; tx <= c1; ++tx)
+                        lists[static_cast<std::size_t>(ty * x.count + tx)].push_back(i);
+                if ((c1 > c0 || r1 > r0) && WholeWhenCut(part, i, target)) ++crossing;
             }
             crossings[s] = crossing;
         };
@@ -1097,33 +1171,36 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         for (const std::size_t c : crossings) crossing += c;
         return crossing;
     };
-    // Each such line costs a band a picture of its own: where there are many (the profile's fast
-    // drawing of a flat cave, its wide legs all along one band edge), one painter does better.
-    if (assign() > 256 && bands > 1) {
-        cuts = {0, length};
+    // Each such line costs a tile a picture of its own: where there are many (the profile's fast
+    // drawing of a flat cave, its wide legs all along one cut), one painter does better.
+    if (assign() > 256 && tiles > 1) {
+        colCuts = {0, w};
+        rowCuts = {0, h};
         assign();
     }
-    target.bits(); // detached here, once, before the bands share its pixels
-    // The bands with the most shapes first: the threads then end about together, where a large band
+    const int across = static_cast<int>(colCuts.size()) - 1;
+    target.bits(); // detached here, once, before the tiles share its pixels
+    // The tiles with the most shapes first: the threads then end about together, where a large tile
     // taken last would keep the others waiting.
-    std::vector<int> byWork(static_cast<std::size_t>(bands));
+    std::vector<int> byWork(static_cast<std::size_t>(tiles));
     {
-        std::vector<std::size_t> work(static_cast<std::size_t>(bands), 0);
+        std::vector<std::size_t> work(static_cast<std::size_t>(tiles), 0);
         for (std::size_t s = 0; s < slices_.size(); ++s)
             for (std::size_t b = 0; b < work.size(); ++b) work[b] += lists_[s][b].size();
-        for (int b = 0; b < bands; ++b) byWork[static_cast<std::size_t>(b)] = b;
-        std::stable_sort(byWork.begin(), byWork.end(), [&](int x, int y) {
-            return work[static_cast<std::size_t>(x)] > work[static_cast<std::size_t>(y)];
+        for (int b = 0; b < tiles; ++b) byWork[static_cast<std::size_t>(b)] = b;
+        std::stable_sort(byWork.begin(), byWork.end(), [&](int a, int b) {
+            return work[static_cast<std::size_t>(a)] > work[static_cast<std::size_t>(b)];
         });
     }
-    pool.Run(bands, [&](int task, int worker) {
+    pool.Run(tiles, [&](int task, int worker) {
         const int b = byWork[static_cast<std::size_t>(task)];
         TextLayoutCache* cache = worker == 0 && texts ? texts : &pool.Texts(worker);
         if (worker != 0 && cache->Size() > 200000) cache->Clear();
-        const auto k = static_cast<std::size_t>(b);
+        const auto tx = static_cast<std::size_t>(b % across), ty = static_cast<std::size_t>(b / across);
+        const QRect tile(QPoint(colCuts[tx], rowCuts[ty]), QPoint(colCuts[tx + 1] - 1, rowCuts[ty + 1] - 1));
         // Labels laid out above belong to the calling thread and its cache.
         const bool own = worker == 0 && texts;
-        PaintBand(target, k, cuts[k], cuts[k + 1], columns, cache, own, bands == 1);
+        PaintBand(target, static_cast<std::size_t>(b), tile, cache, own, tiles == 1);
     });
 }
 

@@ -10,6 +10,7 @@
 // raster engine, which may step it differently by a pixel near that edge (the pixel test bounds it).
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,12 +47,15 @@ class BandedCanvas : public Canvas {
     // The tasks on the drawing threads.
     void Alongside(std::size_t count, const Task& task) override;
 
-    // Paints what was drawn onto `target` (no painter may be active on it) in up to `bands` bands on
-    // the drawing threads (0: as many as suit them): bands of rows or of columns, whichever suits the
-    // shapes (or as `split` says), each with about as many shapes. `texts` holds the calling thread's
-    // label layouts, as for a QPainterCanvas: each label is laid out (or found) there first, so that
-    // its box is its own and the drawing threads blit it or find their copy of it by its number.
-    enum class Split { Auto, Rows, Columns };
+    // Paints what was drawn onto `target` (no painter may be active on it) in up to `bands` tiles on
+    // the drawing threads (0: as many as suit them): a grid of columns and rows cut where the shapes
+    // lie, each column and each row with about as many shapes; of the grids of that many tiles, the one
+    // whose busiest thread has the fewest shapes to paint (a shape across a cut is painted in each
+    // tile it reaches). `split` may ask for bands of rows, of columns, or a grid about as many columns
+    // as rows. `texts` holds the calling thread's label layouts, as for a QPainterCanvas: each label is
+    // laid out (or found) there first, so that its box is its own and the drawing threads blit it or
+    // find their copy of it by its number.
+    enum class Split { Auto, Rows, Columns, Square };
     // An RGB32 picture for Paint whose rows each begin on a cache line: bands of columns then cut
     // between cache lines on every row, and no two drawing threads write one line.
     static QImage Picture(QSize size);
@@ -78,8 +82,8 @@ class BandedCanvas : public Canvas {
     void MaybeStream();
     void LayOutLabels(TextLayoutCache* texts, QImage& target);
     bool WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const;
-    void PaintBand(QImage& target, std::size_t band, int from, int to, bool columns, TextLayoutCache* texts,
-                   bool own, bool whole) const;
+    void PaintBand(QImage& target, std::size_t band, QRect tile, TextLayoutCache* texts, bool own,
+                   bool whole) const;
 
     DeviceTransform t_;
     std::vector<std::unique_ptr<Stretch>> stretches_; // stretches_[0..used_) hold the picture, in order

@@ -76,8 +76,8 @@ Difference Compare(const QImage& a, const QImage& b) {
 // Paints `draw` through one painter over the whole picture and through the bands; the two pictures
 // must be the same. Pixels are counted as well, so that a blank picture does not pass unnoticed.
 // `allowed`: pixels that may differ (see penWidthsAndShapes).
-// `every`: all four ways of banding below; otherwise rows with labels laid out by the bands and
-// columns (the largest survey's pictures: many, and slow under the sanitizers).
+// `every`: all five ways of banding below; otherwise rows with labels laid out by the bands and
+// tiles (the largest survey's pictures: many, and slow under the sanitizers).
 void Check(const std::string& what, const std::function<void(Canvas&)>& draw, int bands, int* inked = nullptr,
            int allowed = 0, bool every = true) {
     QImage reference(kWidth, kHeight, QImage::Format_RGB32);
@@ -93,7 +93,7 @@ void Check(const std::string& what, const std::function<void(Canvas&)>& draw, in
         blank.fill(QColor(1, 2, 3));
         *inked = Compare(reference, blank).count;
     }
-    // Bands of rows, of columns and as the shapes suit; labels laid out by the painting threads
+    // Bands of rows, of columns, tiles and as the shapes suit; labels laid out by the painting threads
     // (no layouts given) or first by the calling thread (as the windows paint them) in a cache of
     // their own, so that nothing is reused from the reference.
     struct Way {
@@ -104,10 +104,11 @@ void Check(const std::string& what, const std::function<void(Canvas&)>& draw, in
     for (const Way& way :
          {Way{"rows, labels laid out by the bands", BandedCanvas::Split::Rows, false},
           Way{"rows", BandedCanvas::Split::Rows, true}, Way{"columns", BandedCanvas::Split::Columns, true},
+          Way{"tiles", BandedCanvas::Split::Square, true},
           Way{"as the shapes lie", BandedCanvas::Split::Auto, true}}) {
-        if (!every && way.laid && way.split != BandedCanvas::Split::Columns) continue;
-        // Columns onto a window's picture, whose rows begin on cache lines.
-        QImage banded = way.split == BandedCanvas::Split::Columns
+        if (!every && way.laid && way.split != BandedCanvas::Split::Square) continue;
+        // Columns and tiles onto a window's picture, whose rows begin on cache lines.
+        QImage banded = way.split == BandedCanvas::Split::Columns || way.split == BandedCanvas::Split::Square
                             ? BandedCanvas::Picture({kWidth, kHeight})
                             : QImage(kWidth, kHeight, QImage::Format_RGB32);
         banded.fill(QColor(1, 2, 3));
@@ -314,6 +315,34 @@ class BandedCanvasTest : public QObject {
         };
         Check("one-pixel bands", draw, std::max(kWidth, kHeight));
         Check("bands of the drawing threads", draw, 0);
+    }
+
+    // Lines and outlines whose pixels a clip would change (wide dashed pens, pens of two and three
+    // pixels), few enough that the picture stays cut, across the edges of bands and tiles in every
+    // direction: each is drawn whole where an edge cuts it, on whichever side of the tile.
+    void wideLinesAcrossTileEdges() {
+        auto draw = [](Canvas& c) {
+            for (int k = 0; k < 120; ++k) {
+                Pen pen;
+                pen.colour = {(k * 37) % 256, 90, 200 - k};
+                pen.width = k % 4 == 0 ? 2 : k % 4 == 1 ? 3 : k % 4 == 2 ? 4 : 6;
+                pen.style = k % 4 >= 2 ? LineStyle::Dash : LineStyle::Solid;
+                c.SetPen(pen);
+                c.SetFill({});
+                // Inside the picture, pointing every way around, some nearly level or upright.
+                const double angle = k * 0.37, length = 600 + (k * 97) % 4000;
+                const CanvasPoint a{1500 + (k * 811) % 11000, 1500 + (k * 467) % 7000};
+                const CanvasPoint b{a.x + length * std::cos(angle), a.y + length * std::sin(angle)};
+                if (k % 3 == 0) {
+                    c.Line(a, b);
+                } else {
+                    const CanvasPoint zig[] = {a, b, {b.x - 400, b.y + 700}};
+                    c.Polyline(zig);
+                }
+            }
+        };
+        for (const int bands : {24, 97})
+            Check("wide lines, " + std::to_string(bands) + " tiles", draw, bands);
     }
 
     // A window's picture: each row begins on a cache line, whatever its width, and it is painted as
