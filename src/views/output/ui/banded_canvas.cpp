@@ -1056,6 +1056,8 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         for (std::size_t k = 0; k < used_; ++k) visible += stretches_[k]->items.size();
         const std::size_t stride = std::max<std::size_t>(1, visible / 8192);
         std::vector<std::pair<float, float>> rows, cols;
+        rows.reserve(visible / stride + used_);
+        cols.reserve(visible / stride + used_);
         // Every stride-th item of the picture, stepped to, not counted to.
         std::size_t base = 0;
         for (std::size_t k = 0; k < used_; ++k) {
