@@ -985,36 +985,43 @@ void BandedCanvas::PaintBand(QImage& target, std::size_t band, QRect clip, TextL
 
 namespace {
 
-// Where a picture's tiles are cut along one of its sides: into `bands` of about as many shapes each (a
-// survey often fills a strip of the picture), from shapes' spans along that side; the cuts from 0 to
-// `length`, each at a multiple of `align` past `phase`.
-std::vector<int> CutsAlong(const std::vector<std::pair<float, float>>& spans, int length, int bands,
-                           int align, int phase = 0) {
-    std::vector<int> at{0};
-    if (!spans.empty() && length > 0) {
-        // A cut needs only the whole pixel of each centre: they are counted by pixel, and the one a
-        // given share of the way along is found by adding the counts up.
-        std::vector<std::uint32_t> count(static_cast<std::size_t>(length) + 1, 0);
+// The sampled shapes' centres along one side of the picture, counted by whole pixel (a cut needs
+// only the pixel of each).
+struct Centres {
+    std::vector<std::uint32_t> count; // per pixel, 0..length
+    std::size_t total = 0;
+    Centres(const std::vector<std::pair<float, float>>& spans, int length) : total(spans.size()) {
+        count.assign(static_cast<std::size_t>(std::max(length, 0)) + 1, 0);
         for (const auto& [lo, hi] : spans) {
             const float centre = (std::max(lo, 0.0f) + std::min(hi, static_cast<float>(length))) / 2;
             ++count[static_cast<std::size_t>(std::clamp(static_cast<int>(centre), 0, length))];
         }
-        std::size_t below = 0; // centres left of pixel x
-        int x = 0;
-        for (int b = 1; b < bands; ++b) {
-            const std::size_t k =
-                spans.size() * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands);
-            while (below + count[static_cast<std::size_t>(x)] <= k)
-                below += count[static_cast<std::size_t>(x++)];
-            const int from = x - phase;
-            const int cut = (from >= 0 ? from / align : -((align - 1 - from) / align)) * align + phase;
-            if (cut > at.back() && cut < length) at.push_back(cut);
-        }
     }
-    at.push_back(std::max(length, 0));
-    at.erase(std::unique(at.begin(), at.end()), at.end());
-    return at;
-}
+    int Length() const { return static_cast<int>(count.size()) - 1; }
+
+    // Where the side is cut into `bands` of about as many shapes each (a survey often fills a strip
+    // of the picture): the cuts from 0 to the length, each at a multiple of `align` past `phase`. The
+    // one a given share of the way along is found by adding the counts up.
+    std::vector<int> Cuts(int bands, int align, int phase = 0) const {
+        const int length = Length();
+        std::vector<int> at{0};
+        if (total > 0 && length > 0) {
+            std::size_t below = 0; // centres left of pixel x
+            int x = 0;
+            for (int b = 1; b < bands; ++b) {
+                const std::size_t k = total * static_cast<std::size_t>(b) / static_cast<std::size_t>(bands);
+                while (below + count[static_cast<std::size_t>(x)] <= k)
+                    below += count[static_cast<std::size_t>(x++)];
+                const int from = x - phase;
+                const int cut = (from >= 0 ? from / align : -((align - 1 - from) / align)) * align + phase;
+                if (cut > at.back() && cut < length) at.push_back(cut);
+            }
+        }
+        at.push_back(std::max(length, 0));
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        return at;
+    }
+};
 
 // The band of each pixel along a side cut at `cuts`, and the bands a shape's span reaches (a NaN
 // edge reaches the end of the side).
@@ -1074,22 +1081,24 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         }
         // Columns cut at whole cache lines of pixels, so that no two threads write one line: where
         // each row is whole cache lines (see Picture), at the columns that begin one.
-        int phase = 0;
-        auto columnCuts = [&](int n) {
+        const int phase =
+            target.depth() == 32 && target.bytesPerLine() % 64 == 0
+                ? static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(target.constBits()) % 64) % 64 / 4)
+                : 0;
+        const Centres alongX(cols, w), alongY(rows, h);
+        auto columnsCutInto = [&](int n) {
             const int align = w >= 16 * n ? 16 : 1;
-            return CutsAlong(cols, w, std::min(n, w), align, phase % align);
+            return alongX.Cuts(std::min(n, w), align, phase % align);
         };
-        if (target.depth() == 32 && target.bytesPerLine() % 64 == 0)
-            phase =
-                static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(target.constBits()) % 64) % 64 / 4);
+        auto rowsCutInto = [&](int n) { return alongY.Cuts(std::min(n, h), 1); };
         if (split == Split::Rows) {
-            rowCuts = CutsAlong(rows, h, std::min(bands, h), 1);
+            rowCuts = rowsCutInto(bands);
         } else if (split == Split::Columns) {
-            colCuts = columnCuts(bands);
+            colCuts = columnsCutInto(bands);
         } else if (split == Split::Square) {
-            const int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(bands))));
-            colCuts = columnCuts(across);
-            rowCuts = CutsAlong(rows, h, std::min(std::max(1, bands / across), h), 1);
+            const int n = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(bands))));
+            colCuts = columnsCutInto(n);
+            rowCuts = rowsCutInto(std::max(1, bands / n));
         } else {
             // Each grid of that many tiles, judged by the sampled shapes each tile takes, the tiles
             // handed out busiest first to the thread with the least so far: the grid whose busiest
@@ -1103,15 +1112,16 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
             std::vector<Grid> grids;
             for (int across = 1; across <= bands; ++across)
                 if (bands % across == 0) grids.push_back({across, {}, {}, 0, 0});
-            // Side by side: each grid is judged on its own.
+            // Side by side: each grid is judged on its own, by a quarter of the sample.
+            const std::size_t judged = 4;
             pool.Run(static_cast<int>(grids.size()), [&](int task, int) {
                 Grid& g = grids[static_cast<std::size_t>(task)];
-                g.cols = columnCuts(g.across);
-                g.rows = CutsAlong(rows, h, std::min(bands / g.across, h), 1);
+                g.cols = columnsCutInto(g.across);
+                g.rows = rowsCutInto(bands / g.across);
                 const BandsAlong x(g.cols), y(g.rows);
                 std::vector<std::uint32_t> load(
                     static_cast<std::size_t>(x.count) * static_cast<std::size_t>(y.count), 0);
-                for (std::size_t i = 0; i < cols.size(); ++i) {
+                for (std::size_t i = 0; i < cols.size(); i += judged) {
                     const int c0 = x.First(cols[i].first), c1 = x.Last(cols[i].second);
                     const int r0 = y.First(rows[i].first), r1 = y.Last(rows[i].second);
                     for (int ty = r0; ty <= r1; ++ty)
