@@ -1100,58 +1100,29 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
             colCuts = columnsCutInto(n);
             rowCuts = rowsCutInto(std::max(1, bands / n));
         } else {
-            // Each grid of that many tiles, judged by the sampled shapes' work in each tile, the tiles
-            // handed out busiest first to the thread with the least so far: the grid whose busiest
-            // thread ends first, and of those the one with the least work in all. A tile steps only
-            // along the rows of a shape that it holds, but along each of those rows across the whole
-            // shape: a shape cut by a row's edge costs each tile about its share of the rows, and one
-            // cut by a column's edge costs each tile about all of it.
-            const std::size_t workers = static_cast<std::size_t>(std::max(pool.Workers(), 1));
+            // Each grid of that many tiles, its columns and rows cut as above: the one that puts the
+            // fewest of the sampled shapes in several tiles (as bands of rows or of columns were
+            // chosen), each grid judged on its own side by side.
             struct Grid {
                 int across = 1;
                 std::vector<int> cols, rows;
-                double end = 0, total = 0;
+                std::size_t total = 0; // tiles the sampled shapes reach, added up
             };
             std::vector<Grid> grids;
             for (int across = 1; across <= bands; ++across)
-                if (bands % across == 0) grids.push_back({across, {}, {}, 0, 0});
-            // Side by side: each grid is judged on its own, by a quarter of the sample.
-            const std::size_t judged = 4;
-            // The share of a shape's work that each tile it reaches spends, however little it holds.
-            constexpr double kEach = 0.25;
+                if (bands % across == 0) grids.push_back({across, {}, {}, 0});
             pool.Run(static_cast<int>(grids.size()), [&](int task, int) {
                 Grid& g = grids[static_cast<std::size_t>(task)];
                 g.cols = columnsCutInto(g.across);
                 g.rows = rowsCutInto(bands / g.across);
                 const BandsAlong x(g.cols), y(g.rows);
-                std::vector<double> load(
-                    static_cast<std::size_t>(x.count) * static_cast<std::size_t>(y.count), 0);
-                for (std::size_t i = 0; i < cols.size(); i += judged) {
-                    const int c0 = x.First(cols[i].first), c1 = x.Last(cols[i].second);
-                    const int r0 = y.First(rows[i].first), r1 = y.Last(rows[i].second);
-                    const double top = std::max(rows[i].first, 0.0f),
-                                 bottom = std::min(rows[i].second, static_cast<float>(h));
-                    const double height = bottom - top + 1;
-                    for (int ty = r0; ty <= r1; ++ty) {
-                        const double from = std::max<double>(top, g.rows[static_cast<std::size_t>(ty)]);
-                        const double to =
-                            std::min<double>(bottom + 1, g.rows[static_cast<std::size_t>(ty) + 1]);
-                        const double share =
-                            r0 == r1 || !(height > 0) ? 1 : std::clamp((to - from) / height, 0.0, 1.0);
-                        const double work = kEach + (1 - kEach) * share;
-                        for (int tx = c0; tx <= c1; ++tx)
-                            load[static_cast<std::size_t>(ty * x.count + tx)] += work;
-                        g.total += work * (c1 - c0 + 1);
-                    }
-                }
-                std::sort(load.begin(), load.end(), std::greater<>());
-                std::vector<double> thread(workers, 0);
-                for (const double l : load) *std::min_element(thread.begin(), thread.end()) += l;
-                g.end = *std::max_element(thread.begin(), thread.end());
+                for (std::size_t i = 0; i < cols.size(); ++i)
+                    g.total += static_cast<std::size_t>(x.Last(cols[i].second) - x.First(cols[i].first) + 1) *
+                               static_cast<std::size_t>(y.Last(rows[i].second) - y.First(rows[i].first) + 1);
             });
             const Grid* best = &grids.front();
             for (const Grid& g : grids)
-                if (g.end < best->end || (g.end == best->end && g.total < best->total)) best = &g;
+                if (g.total < best->total) best = &g;
             colCuts = best->cols;
             rowCuts = best->rows;
         }

@@ -50,9 +50,9 @@ class BandedCanvas : public Canvas {
     // Paints what was drawn onto `target` (no painter may be active on it) in up to `bands` tiles on
     // the drawing threads (0: as many as suit them): a grid of columns and rows cut where the shapes
     // lie, each column and each row with about as many shapes; of the grids of that many tiles, the one
-    // whose busiest thread has the fewest shapes to paint (a shape across a cut is painted in each
-    // tile it reaches). `split` may ask for bands of rows, of columns, or a grid about as many columns
-    // as rows. `texts` holds the calling thread's label layouts, as for a QPainterCanvas: each label is
+    // that puts the fewest shapes in several tiles (a shape across a cut is painted in each tile it
+    // reaches). `split` may ask for bands of rows, of columns, or a grid about as many columns as
+    // rows. `texts` holds the calling thread's label layouts, as for a QPainterCanvas: each label is
     // laid out (or found) there first, so that its box is its own and the drawing threads blit it or
     // find their copy of it by its number.
     enum class Split { Auto, Rows, Columns, Square };
