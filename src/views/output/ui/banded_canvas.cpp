@@ -846,7 +846,7 @@ namespace {
 constexpr std::size_t kItemsAhead = 16;
 } // namespace
 
-void BandedCanvas::PaintBand(QImage& target, std::size_t band, QRect clip, TextLayoutCache* texts, bool own,
+void BandedCanvas::PaintTile(QImage& target, std::size_t band, QRect clip, TextLayoutCache* texts, bool own,
                              bool whole) const {
     // A picture of its own over the same pixels: each tile's painter is a painter of its own device.
     QImage pixels = OverPixels(target);
@@ -1199,7 +1199,7 @@ void BandedCanvas::Paint(QImage& target, TextLayoutCache* texts, int bands, Spli
         const QRect tile(QPoint(colCuts[tx], rowCuts[ty]), QPoint(colCuts[tx + 1] - 1, rowCuts[ty + 1] - 1));
         // Labels laid out above belong to the calling thread and its cache.
         const bool own = worker == 0 && texts;
-        PaintBand(target, static_cast<std::size_t>(b), tile, cache, own, tiles == 1);
+        PaintTile(target, static_cast<std::size_t>(b), tile, cache, own, tiles == 1);
     });
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // A window's picture drawn and painted on all the drawing threads. The view draws onto a BandedCanvas
 // as onto any canvas; the calls are kept in flat arrays (points, texts, styles as small numbers, and
-// each shape's box on the picture), and Paint then draws them in horizontal bands of the picture side
-// by side, each band with its own painter clipped to it, skipping the shapes whose box misses the
-// band. A view's long loop over its shots may itself run on the drawing threads (InParts): each
-// stretch of the loop keeps its calls in arrays of its own, and Paint takes the stretches in order.
-// Non-antialiased shapes, stamped marks, pictures and laid-out labels come out the same pixel for
-// pixel however the picture is split; a thin line that crosses a band's edge is clipped there by the
-// raster engine, which may step it differently by a pixel near that edge (the pixel test bounds it).
+// each shape's box on the picture), and Paint then draws them in tiles of the picture (a grid of
+// columns and rows, or bands of either) side by side, each tile with its own painter clipped to it,
+// skipping the shapes whose box misses the tile. A view's long loop over its shots may itself run on the
+// drawing threads (InParts): each stretch of the loop keeps its calls in arrays of its own, and Paint takes
+// the stretches in order. Non-antialiased shapes, stamped marks, pictures and laid-out labels come out the
+// same pixel for pixel however the picture is split; a thin line that crosses a tile's edge is clipped there
+// by the raster engine, which may step it differently by a pixel near that edge (the pixel test bounds it).
 
 #include <QImage>
 #include <QRect>
@@ -82,7 +82,7 @@ class BandedCanvas : public Canvas {
     void MaybeStream();
     void LayOutLabels(TextLayoutCache* texts, QImage& target);
     bool WholeWhenCut(const Stretch& part, std::uint32_t item, const QImage& target) const;
-    void PaintBand(QImage& target, std::size_t band, QRect tile, TextLayoutCache* texts, bool own,
+    void PaintTile(QImage& target, std::size_t band, QRect tile, TextLayoutCache* texts, bool own,
                    bool whole) const;
 
     DeviceTransform t_;

@@ -1,5 +1,5 @@
 #pragma once
-// The drawing threads: one pool, owned by the drawing code, that paints the bands of a window's
+// The drawing threads: one pool, owned by the drawing code, that paints the tiles of a window's
 // picture side by side. The calling thread takes tasks too, and Run returns only when every task of
 // its own call has finished, so a repaint never waits on work that an earlier repaint left running.
 
