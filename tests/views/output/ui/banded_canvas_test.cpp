@@ -331,7 +331,7 @@ class BandedCanvasTest : public QObject {
                 c.SetFill({});
                 // Inside the picture, pointing every way around, some nearly level or upright.
                 const double angle = k * 0.37, length = 600 + (k * 97) % 4000;
-                const CanvasPoint a{1500 + (k * 811) % 11000, 1500 + (k * 467) % 7000};
+                const CanvasPoint a{1500.0 + (k * 811) % 11000, 1500.0 + (k * 467) % 7000};
                 const CanvasPoint b{a.x + length * std::cos(angle), a.y + length * std::sin(angle)};
                 if (k % 3 == 0) {
                     c.Line(a, b);
