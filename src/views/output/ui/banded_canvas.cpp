@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -709,54 +711,80 @@ void BandedCanvas::LayOutLabels(TextLayoutCache* texts, QImage& target) {
     for (const auto& u : unknownOf) unknown.insert(unknown.end(), u.begin(), u.end());
     if (unknown.empty()) return;
     // Each new text once, straight into its font's table: the first label of it gets an empty layout
-    // there, which the threads then fill, and the others find it. The table is not added to while
-    // they do, so its layouts stay where they are.
+    // there, which a thread then fills, and the others find it. The tables take them on this thread
+    // while the others already lay out the labels placed so far: a table keeps its layouts where they
+    // are as it grows, and is grown beforehand so that it is not rehashed meanwhile.
     {
         std::vector<std::size_t> adding(fonts.size(), 0);
         for (const New& u : unknown) ++adding[u.font];
         for (std::size_t f = 0; f < fonts.size(); ++f)
             if (adding[f] > 0) fonts[f].table->Reserve(fonts[f].table->Size() + adding[f]);
     }
-    struct Fresh {
-        const New* label;
-        TextLayoutCache::Layout* layout;
+    // The layout each new label has made for it, null where an earlier label of its text has one.
+    std::vector<TextLayoutCache::Layout*> made(unknown.size(), nullptr);
+    std::atomic<std::size_t> placed{0};
+    auto placeAll = [&] {
+        constexpr std::size_t kStep = 256;
+        for (std::size_t n = 0; n < unknown.size(); ++n) {
+            const New& u = unknown[n];
+            Stretch::Label& label = u.part->labels[u.item->count];
+            const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
+            bool isNew = false;
+            TextLayoutCache::Layout& layout = texts->Place(*fonts[u.font].table, text, isNew);
+            if (isNew) made[n] = &layout;
+            label.layout = &layout;
+            if ((n + 1) % kStep == 0) placed.store(n + 1, std::memory_order_release);
+        }
+        placed.store(unknown.size(), std::memory_order_release);
+        // A font's glyph atlas checks itself against the painter when it is made: made here, while the
+        // others lay out, not when the first layout with glyphs is numbered.
+        std::vector<bool> atlas(fonts.size(), false);
+        for (std::size_t n = 0; n < unknown.size(); ++n)
+            if (made[n]) atlas[unknown[n].font] = true;
+        for (std::size_t f = 0; f < fonts.size(); ++f)
+            if (atlas[f] && !fonts[f].spec.underline) texts->MakeAtlas(*fonts[f].table, fonts[f].font);
     };
-    std::vector<Fresh> fresh;
-    for (const New& u : unknown) {
-        Stretch::Label& label = u.part->labels[u.item->count];
-        const std::string_view text = std::string_view(u.part->text).substr(label.offset, label.length);
-        bool made = false;
-        TextLayoutCache::Layout& layout = texts->Place(*fonts[u.font].table, text, made);
-        if (made) fresh.push_back({&u, &layout});
-        label.layout = &layout;
-    }
     auto layOut = [&](std::size_t from, std::size_t to) {
+        while (placed.load(std::memory_order_acquire) < to) std::this_thread::yield();
         // Fonts made on the thread that lays out with them.
         std::vector<std::optional<QFont>> own(fonts.size());
         std::vector<QRawFont> faces(fonts.size());
         for (std::size_t n = from; n < to; ++n) {
-            const New& u = *fresh[n].label;
+            if (!made[n]) continue;
+            const New& u = unknown[n];
             if (!own[u.font]) {
                 own[u.font] = ToQFont(fonts[u.font].spec);
                 faces[u.font] = QRawFont::fromFont(*own[u.font]);
             }
             const Stretch::Label& label = u.part->labels[u.item->count];
-            *fresh[n].layout =
-                LayOutLabelLines(*own[u.font], faces[u.font],
-                                 std::string_view(u.part->text).substr(label.offset, label.length));
+            *made[n] = LayOutLabelLines(*own[u.font], faces[u.font],
+                                        std::string_view(u.part->text).substr(label.offset, label.length));
         }
     };
-    if (fresh.size() < 256 || pool.Workers() <= 1) {
-        layOut(0, fresh.size());
+    if (unknown.size() < 256 || pool.Workers() <= 1) {
+        placeAll();
+        layOut(0, unknown.size());
     } else {
         const std::size_t tasks = static_cast<std::size_t>(pool.Workers()) * 4;
-        pool.Run(static_cast<int>(tasks), [&](int task, int) {
-            const auto t = static_cast<std::size_t>(task);
-            layOut(fresh.size() * t / tasks, fresh.size() * (t + 1) / tasks);
-        });
+        pool.Run(
+            static_cast<int>(tasks),
+            [&](int task, int) {
+                const auto t = static_cast<std::size_t>(task);
+                layOut(unknown.size() * t / tasks, unknown.size() * (t + 1) / tasks);
+            },
+            placeAll);
     }
-    for (const Fresh& f : fresh)
-        texts->Number(*fonts[f.label->font].table, fonts[f.label->font].font, *f.layout);
+    // Numbered in the order made; each layout's glyphs asked for a few layouts ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t n = 0; n < unknown.size(); ++n) {
+        if (n + 2 * kAhead < unknown.size()) __builtin_prefetch(made[n + 2 * kAhead]);
+        if (n + kAhead < unknown.size())
+            if (const TextLayoutCache::Layout* l = made[n + kAhead]) {
+                __builtin_prefetch(l->glyphs.data());
+                __builtin_prefetch(l->places.data());
+            }
+        if (made[n]) texts->Number(*fonts[unknown[n].font].table, fonts[unknown[n].font].font, *made[n]);
+    }
     // Each stretch's new labels placed side by side: each writes its own stretch and places.
     auto place = [&](std::size_t k) {
         for (const New& u : unknownOf[k]) {

@@ -124,9 +124,14 @@ TextLayoutCache& DrawThreads::Texts(int worker) {
     return *texts_[static_cast<std::size_t>(std::clamp(worker, 0, workers_ - 1))];
 }
 
-void DrawThreads::Run(int count, const std::function<void(int task, int worker)>& task) {
-    if (count <= 0) return;
+void DrawThreads::Run(int count, const std::function<void(int task, int worker)>& task,
+                      const std::function<void()>& lead) {
+    if (count <= 0) {
+        if (lead) lead();
+        return;
+    }
     if (workers_ <= 1 || count == 1) {
+        if (lead) lead();
         for (int i = 0; i < count; ++i) task(i, 0);
         return;
     }
@@ -142,6 +147,7 @@ void DrawThreads::Run(int count, const std::function<void(int task, int worker)>
         sleeping = state_->sleepers > 0;
     }
     if (sleeping) state_->wake.notify_all();
+    if (lead) lead();
     batch->Work(0);
     if (!Watch([&] { return batch->done.load(std::memory_order_acquire) == count; })) {
         std::unique_lock<std::mutex> lock(batch->m);

@@ -22,7 +22,10 @@ class DrawThreads {
     // Runs task(i, worker) for i = 0..count-1, on the caller (worker 0) and the pool's threads
     // (workers 1..Workers()-1), and returns when all have run. Calls from several threads are taken one
     // at a time.
-    void Run(int count, const std::function<void(int task, int worker)>& task);
+    // `lead`, when given, runs on the caller first, while the pool's threads begin the tasks: tasks
+    // may wait for what it does, as long as it waits for none of them.
+    void Run(int count, const std::function<void(int task, int worker)>& task,
+             const std::function<void()>& lead = {});
 
     // Label layouts of a pool thread (worker 1 and above): a laid-out text belongs to the thread that
     // laid it out.

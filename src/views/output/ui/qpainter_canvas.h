@@ -145,6 +145,9 @@ class TextLayoutCache {
     // on the cache's own thread.
     Layout& Place(Texts& texts, std::string_view utf8, bool& made);
     void Number(Texts& texts, const QFont& font, Layout& layout);
+    // Makes the glyph atlas of the font of `texts` now, on the cache's own thread, as Number makes it
+    // for the font's first layout with glyphs (making it lays labels out and paints them).
+    void MakeAtlas(Texts& texts, const QFont& font) { AtlasFor(texts, font); }
     void Clear();
     std::size_t Size() const { return nextId_ + copies_; }
     // Names these layouts: no other cache, nor this one after a Clear, has the same.

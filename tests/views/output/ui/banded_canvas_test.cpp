@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "../bench/plan_bench_survey.h"
 #include "core/files/project_commands.h"
@@ -315,6 +316,49 @@ class BandedCanvasTest : public QObject {
         };
         Check("one-pixel bands", draw, std::max(kWidth, kHeight));
         Check("bands of the drawing threads", draw, 0);
+    }
+
+    // Thousands of new labels at once, as a window's first picture has them: many repeat a text met
+    // before (in the same picture, or in the one before with the same layouts), in fonts with and
+    // without a glyph atlas. The layouts are made side by side as the tables take them in.
+    void manyNewLabels() {
+        auto labels = [](int from, int to) {
+            return [from, to](Canvas& c) {
+                for (int k = from; k < to; ++k) {
+                    Font f;
+                    f.size = 7 + k % 3;
+                    f.bold = k % 4 == 1;
+                    f.underline = k % 4 == 3;
+                    f.colour = {k % 3 == 1 ? 180 : 0, 0, k % 3 == 2 ? 150 : 0};
+                    c.SetFont(f);
+                    const std::string text = k % 5 == 0   ? "S" + std::to_string(k % 37)
+                                             : k % 5 == 1 ? "Č" + std::to_string(k) + "ž"
+                                                          : "T" + std::to_string(k);
+                    c.Text({(k * 331) % 15500 - 200.0, (k * 787) % 10800 - 200.0}, text);
+                }
+            };
+        };
+        Check("many new labels", labels(0, 6000), 0);
+        // The same cache for a second picture: half its labels were laid out for the first.
+        TextLayoutCache texts;
+        for (const auto& [from, to] : {std::pair{0, 6000}, std::pair{3000, 9000}}) {
+            QImage reference(kWidth, kHeight, QImage::Format_RGB32), banded(kWidth, kHeight, QImage::Format_RGB32);
+            reference.fill(Qt::white);
+            banded.fill(Qt::white);
+            {
+                QPainter p(&reference);
+                TextLayoutCache own;
+                QPainterCanvas canvas(p, Screen(), &own);
+                labels(from, to)(canvas);
+            }
+            BandedCanvas canvas(Screen());
+            labels(from, to)(canvas);
+            canvas.Paint(banded, &texts);
+            const Difference d = Compare(reference, banded);
+            QVERIFY2(d.count == 0, ("labels " + std::to_string(from) + ".." + std::to_string(to) + ": " +
+                                    std::to_string(d.count) + " pixels differ")
+                                       .c_str());
+        }
     }
 
     // Lines and outlines whose pixels a clip would change (wide dashed pens, pens of two and three
