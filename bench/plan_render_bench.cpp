@@ -109,6 +109,7 @@ void BM_PlanRepaint_First(benchmark::State& state) {
         texts.reset();
         state.ResumeTiming();
     }
+    bench::KeepPicture("BM_PlanRepaint_First", img);
 }
 
 } // namespace
