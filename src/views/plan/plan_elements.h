@@ -10,6 +10,9 @@
 #include <span>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/model/ties.h"
 #include "state/colour.h"
@@ -41,7 +44,23 @@ struct PlanMapper {
     CanvasPoint Snap(CanvasPoint p) const {
         if (!snap) return p;
         const double tx = tppx > 0 ? tppx : 1, ty = tppy > 0 ? tppy : 1;
+#if defined(__SSE2__)
+        // Both coordinates at once, each lane as NearestWhole rounds it (a division, 2^52 added and
+        // taken away, the sign put back, then a product: no step the compiler could fuse).
+        const __m128d step = _mm_set_pd(ty, tx);
+        const __m128d v = _mm_div_pd(_mm_set_pd(p.y, p.x), step);
+        const __m128d sign = _mm_set1_pd(-0.0), k = _mm_set1_pd(4503599627370496.0);
+        const __m128d a = _mm_andnot_pd(sign, v);
+        const __m128d whole = _mm_or_pd(_mm_sub_pd(_mm_add_pd(a, k), k), _mm_and_pd(sign, v));
+        const __m128d small = _mm_cmplt_pd(a, k); // false for a NaN
+        const __m128d r = _mm_mul_pd(_mm_or_pd(_mm_and_pd(small, whole), _mm_andnot_pd(small, v)), step);
+        CanvasPoint out;
+        _mm_storel_pd(&out.x, r);
+        _mm_storeh_pd(&out.y, r);
+        return out;
+#else
         return {NearestWhole(p.x / tx) * tx, NearestWhole(p.y / ty) * ty};
+#endif
     }
 };
 

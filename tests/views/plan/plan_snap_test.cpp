@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "views/plan/plan_elements.h"
@@ -29,6 +30,22 @@ TEST(PlanSnap, RoundsLikeNearbyint) {
     EXPECT_EQ(m.Snap({inf, -inf}).x, inf);
     EXPECT_EQ(m.Snap({inf, -inf}).y, -inf);
     EXPECT_TRUE(std::isnan(m.Snap({std::nan(""), 0}).x));
+    // Each coordinate by its own step, over many magnitudes and both signs, halves included.
+    std::uint64_t seed = 12345;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const double mag = std::ldexp(1.0, static_cast<int>(seed >> 58) - 8);
+        const double x = (static_cast<double>(seed >> 11 & 0xfffff) / 1024 - 512) * mag;
+        const double y = k % 3 == 0 ? (std::floor(x / 12) + 0.5) * 12 : -x * 0.37;
+        const vl::CanvasPoint p = m.Snap({x, y});
+        EXPECT_EQ(p.x, std::nearbyint(x / 15) * 15) << x;
+        EXPECT_EQ(p.y, std::nearbyint(y / 12) * 12) << y;
+    }
+    // A step of zero or less is taken as one.
+    m.tppx = 0;
+    m.tppy = -3;
+    EXPECT_EQ(m.Snap({2.5, -3.5}).x, 2);
+    EXPECT_EQ(m.Snap({2.5, -3.5}).y, -4);
     // Without snapping the point stays as it is.
     m.snap = false;
     EXPECT_EQ(m.Snap({7.5, -7.5}).x, 7.5);
