@@ -8,17 +8,17 @@
 
 namespace bench {
 
-inline void KeepPicture(const benchmark::State& state, const char* benchmark, const QImage& picture) {
-    const QString dir = qEnvironmentVariable("VOTLINARJI_BENCH_PICTURES");
-    if (dir.isEmpty()) return;
-    picture.save(QStringLiteral("%1/%2-%3.png").arg(dir, benchmark).arg(state.range(0)));
-}
-
-// The same for a benchmark that takes no argument.
+// The picture of a benchmark that takes no argument, kept as <benchmark>.png.
 inline void KeepPicture(const char* benchmark, const QImage& picture) {
     const QString dir = qEnvironmentVariable("VOTLINARJI_BENCH_PICTURES");
     if (dir.isEmpty()) return;
     picture.save(QStringLiteral("%1/%2.png").arg(dir, benchmark));
+}
+
+// Kept as <benchmark>-<its first argument>.png.
+inline void KeepPicture(const benchmark::State& state, const char* benchmark, const QImage& picture) {
+    if (qEnvironmentVariable("VOTLINARJI_BENCH_PICTURES").isEmpty()) return;
+    KeepPicture(QStringLiteral("%1-%2").arg(benchmark).arg(state.range(0)).toUtf8().constData(), picture);
 }
 
 } // namespace bench
