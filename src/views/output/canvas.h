@@ -37,8 +37,9 @@ struct CanvasPoint {
 // mode, without the library call that saves and restores the floating-point environment (the window
 // snaps every point of every repaint to whole pixels). Adding and taking away 2^52 leaves a whole
 // number rounded by the processor's own rounding.
+constexpr double kAllWhole = 4503599627370496.0; // 2^52: from here on every double is whole
 inline double NearestWhole(double v) {
-    constexpr double k = 4503599627370496.0; // 2^52: from here on every double is whole
+    constexpr double k = kAllWhole;
     const double a = std::fabs(v);
     if (!(a < k)) return v; // whole already, or not a number
     return std::copysign((a + k) - k, v);

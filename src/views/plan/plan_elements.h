@@ -49,7 +49,7 @@ struct PlanMapper {
         // taken away, the sign put back, then a product: no step the compiler could fuse).
         const __m128d step = _mm_set_pd(ty, tx);
         const __m128d v = _mm_div_pd(_mm_set_pd(p.y, p.x), step);
-        const __m128d sign = _mm_set1_pd(-0.0), k = _mm_set1_pd(4503599627370496.0);
+        const __m128d sign = _mm_set1_pd(-0.0), k = _mm_set1_pd(kAllWhole);
         const __m128d a = _mm_andnot_pd(sign, v);
         const __m128d whole = _mm_or_pd(_mm_sub_pd(_mm_add_pd(a, k), k), _mm_and_pd(sign, v));
         const __m128d small = _mm_cmplt_pd(a, k); // false for a NaN
