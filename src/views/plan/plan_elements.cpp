@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/model/survey.h"
 #include "core/text/number.h"
@@ -35,6 +36,35 @@ EndWalls Walls(const Shot& s, int end) {
 CanvasPoint PullBack(const PlanMapper& m, CanvasPoint p1, CanvasPoint p0) {
     const CanvasPoint p{p1.x + 0.7 * (p0.x - p1.x), p1.y + 0.7 * (p0.y - p1.y)};
     return m.Snap(p);
+}
+
+// Calls f(other, otherEnd) for every tie of the shot's to-end whose two ends lie together now, in the
+// order of the shot's tie list. Only the to-end's station is read: the from-ends of a star all meet
+// at one station, and reading the whole list of each of its shots would cost the square of them.
+template <class F> void ForEachMeetingAtToEnd(const SurveyObject& o, int shot, F&& f) {
+    if (shot < 1 || shot > o.shotcount()) return;
+    const TieGroups& g = o.ties;
+    if (!g.built) { // lists kept per shot: their own order
+        for (const TieEntry& t : o.shot(shot).shotties)
+            if (t.thisEnd == '2' && t.status2 == '+') f(t.other, t.otherEnd);
+        return;
+    }
+    if (shot > g.shots()) return;
+    struct Meeting {
+        long long key;
+        int other;
+        char otherEnd;
+    };
+    thread_local std::vector<Meeting> found;
+    found.clear();
+    g.ForEachTied(shot, 2, [&](int k, int ek) {
+        if (g.Status2(shot, 2, k, ek) == '+')
+            found.push_back({TieOrderKey(shot, 2, k, ek), k, static_cast<char>('0' + ek)});
+    });
+    // The station gives its ends in list order; its radial to-ends come as a second run.
+    auto before = [](const Meeting& a, const Meeting& b) { return a.key < b.key; };
+    if (!std::is_sorted(found.begin(), found.end(), before)) std::sort(found.begin(), found.end(), before);
+    for (const Meeting& m : found) f(m.other, m.otherEnd);
 }
 
 } // namespace
@@ -86,28 +116,26 @@ PassageInput PreparePassage(const SurveyObject& o, int obj, int shot, const Plan
     in.falling = text::NumericValue(s.shotinclination) < 0;
     in.joinFirst = static_cast<int>(joins.size());
     const double az = Azimuth(s);
-    for (const TieEntry& t : TieList(o, shot)) {
-        if (t.thisEnd != '2' || t.status2 != '+') continue;
-        const int k = t.other;
-        if (k < 1 || k > o.shotcount()) continue; // a stale tie list
+    ForEachMeetingAtToEnd(o, shot, [&](int k, char otherEnd) {
+        if (k < 1 || k > o.shotcount()) return; // a stale tie list
         const Shot& ks = o.shot(k);
         PassageJoin j;
-        if (t.otherEnd == '1') {
+        if (otherEnd == '1') {
             j.d = Azimuth(ks) - az;
             const EndWalls kw = Walls(ks, 1);
             j.left = P(kw.ax, kw.az), j.right = P(kw.bx, kw.bz), j.altRight = P(kw.cx, kw.cz);
-        } else if (t.otherEnd == '2' && k > shot) {
+        } else if (otherEnd == '2' && k > shot) {
             j.d = Azimuth(ks) - az + 180;
             if (Azimuth(ks) > 180) j.d -= 360;
             const EndWalls kw = Walls(ks, 2);
             j.left = P(kw.bx, kw.bz), j.right = P(kw.ax, kw.az), j.altRight = P(kw.dx, kw.dz);
         } else {
-            continue;
+            return;
         }
         if (j.d > 180) j.d -= 360;
         if (j.d < -180) j.d += 360;
         joins.push_back(j);
-    }
+    });
     in.joinCount = static_cast<int>(joins.size()) - in.joinFirst;
     return in;
 }
@@ -128,10 +156,10 @@ ProfileWalls PrepareProfileWalls(const SurveyObject& o, int obj, int shot, const
     w.c2 = P(s.wallcx2, s.wallcy2, s.wallcz2), w.d2 = P(s.walldx2, s.walldy2, s.walldz2);
     w.moreFirst = static_cast<int>(joins.size());
     const double az = Azimuth(s);
-    for (const TieEntry& t : TieList(o, shot)) {
-        if (t.thisEnd != '2' || t.status2 != '+' || t.otherEnd != '1') continue;
-        if (t.other < 1 || t.other > o.shotcount()) continue; // a stale tie list
-        const Shot& k = o.shot(t.other);
+    ForEachMeetingAtToEnd(o, shot, [&](int other, char otherEnd) {
+        if (otherEnd != '1') return;
+        if (other < 1 || other > o.shotcount()) return; // a stale tie list
+        const Shot& k = o.shot(other);
         double turn = Azimuth(k) - az;
         if (turn > 180) turn -= 360;
         if (turn < -180) turn += 360;
@@ -145,7 +173,7 @@ ProfileWalls PrepareProfileWalls(const SurveyObject& o, int obj, int shot, const
             w.first = j;
         else
             joins.push_back(j);
-    }
+    });
     return w;
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "core/compute/compute.h"
+#include "core/model/ties.h"
 #include "core/workspace.h"
 #include "state/graphic_settings.h"
 #include "plan_fixture.h"
@@ -243,6 +248,115 @@ TEST(PlanFurniture, CompassTurnsWithTheView) {
     EXPECT_GT(polys[1]->points[2].x, 500);
     EXPECT_NEAR(polys[0]->points[1].y, 850, 1e-9); // the tail corner 300 twips below the centre
     EXPECT_TRUE(r3.OfKind(CanvasOp::Kind::Text).empty());
+}
+
+// Wall points that tell the shots apart, so that a join taken from another shot, or in another
+// order, reads differently.
+void NumberWalls(SurveyObject& o) {
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        Shot& s = o.shot(k);
+        double* w[] = {&s.wallax1, &s.wallay1, &s.wallaz1, &s.wallbx1, &s.wallby1, &s.wallbz1, &s.wallcx1, &s.wallcy1,
+                       &s.wallcz1, &s.walldx1, &s.walldy1, &s.walldz1, &s.wallax2, &s.wallay2, &s.wallaz2, &s.wallbx2,
+                       &s.wallby2, &s.wallbz2, &s.wallcx2, &s.wallcy2, &s.wallcz2, &s.walldx2, &s.walldy2, &s.walldz2};
+        for (int i = 0; i < 24; ++i) *w[i] = k * 100 + i;
+    }
+}
+
+// Every shot's plan joins and profile joins, in order, as numbers.
+std::vector<double> JoinReadings(const SurveyObject& o) {
+    const PlanScene sc;
+    std::vector<double> out;
+    auto point = [&](PlanPoint p) { out.insert(out.end(), {p.u, p.v}); };
+    auto wall = [&](WallPoint p) { out.insert(out.end(), {p.u, p.v, p.h}); };
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        std::vector<PassageJoin> joins;
+        const PassageInput in = PreparePassage(o, 1, k, sc, joins);
+        out.insert(out.end(), {-1.0, static_cast<double>(k), static_cast<double>(in.joinCount)});
+        for (const PassageJoin& j : joins) {
+            out.push_back(j.d);
+            point(j.left), point(j.right), point(j.altRight);
+        }
+        std::vector<ProfileJoin> more;
+        const ProfileWalls w = PrepareProfileWalls(o, 1, k, sc, more);
+        out.insert(out.end(), {-2.0, static_cast<double>(w.joinCount)});
+        for (int i = 0; i < w.joinCount; ++i) {
+            const ProfileJoin& j = w.Join(more, i);
+            wall(j.a), wall(j.b), wall(j.c), wall(j.d);
+        }
+    }
+    return out;
+}
+
+// The joins read from the station groups are those of the whole tie lists, in list order: the
+// same object with its lists made per shot (each shot's full list, sorted) gives the same numbers.
+void ExpectJoinsAsFromWholeLists(const SurveyObject& grouped) {
+    SurveyObject perShot = grouped;
+    DetachTieLists(perShot);
+    const std::vector<double> want = JoinReadings(perShot), got = JoinReadings(grouped);
+    EXPECT_EQ(got, want);
+}
+
+TEST(PlanPassage, JoinsReadFromTheToStationFollowTheTieList) {
+    // Several shots meet at X, where shot 4 ends: one lower that reaches X another way and misses
+    // it (a misclosure, never joined), higher ones ending there, others leaving, one turning back.
+    Workspace ws;
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+    ws.store.currentobject = 1;
+    const std::vector<std::array<std::string, 5>> rows = {
+        {"O", "M", "10", "0", "0"}, {"O", "Q", "5", "90", "0"},  {"Q", "X", "9", "315", "0"},
+        {"M", "X", "3", "45", "0"}, {"X", "P", "5", "45", "0"},  {"Y", "X", "3", "100", "5"},
+        {"X", "S", "6", "10", "3"}, {"Z", "X", "2", "260", "-4"}, {"X", "R", "4", "200", "-10"}};
+    ws.store.EnsureShotFits(static_cast<int>(rows.size()));
+    SurveyObject& o = ws.store.object(1);
+    o.objectid = "AAAAA";
+    o.SetShotCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Shot& s = o.shot(static_cast<int>(i) + 1);
+        s.shotfrom = rows[i][0], s.shotto = rows[i][1];
+        s.shotlength = rows[i][2], s.shotazimuth = rows[i][3], s.shotinclination = rows[i][4];
+    }
+    ComputeObject(ws);
+    NumberWalls(o);
+    ASSERT_TRUE(o.ties.built);
+    ASSERT_TRUE(HasTieWithStatus(o, 4, 2, '-')); // the misclosure at X is there to be left out
+    ExpectJoinsAsFromWholeLists(o);
+    // Shot 4's to-end joins the shots leaving X (5, 7, 9) and the higher ones ending there (6, 8);
+    // the profile only the ones leaving.
+    std::vector<PassageJoin> joins;
+    EXPECT_EQ(PreparePassage(o, 1, 4, PlanScene{}, joins).joinCount, 5);
+    std::vector<ProfileJoin> more;
+    EXPECT_EQ(PrepareProfileWalls(o, 1, 4, PlanScene{}, more).joinCount, 3);
+}
+
+TEST(PlanPassage, RadialToEndsAtTheStationJoinInListOrder) {
+    // Station 1 holds the to-ends of shots 1 and 3 and, kept apart, the radial to-end of shot 2 (a
+    // radial number that meets a plain one): the station's two runs must come out merged by shot.
+    Workspace ws;
+    plantest::AddObject(ws, "AAAAA", {{"A", "B", 0, 0, 0, 0, 0, 10}, {"A", "*B", 0, 0, 0, 0, 0, 10},
+                                      {"A", "B", 0, 0, 0, 0, 0, 10}, {"B", "C", 0, 0, 10, 0, 0, 20}});
+    SurveyObject& o = ws.store.object(1);
+    for (int k = 1; k <= 4; ++k) o.shot(k).shotazimuth = std::to_string(k * 20);
+    NumberWalls(o);
+    TieGroups& g = o.ties;
+    g.built = true;
+    g.stations = 3; // 0 = A, 1 = B, 2 = C; radial groups 3..5
+    g.radial = {0, 0, 1, 0, 0};
+    // Group 0: the from-ends at A; 1: the plain ends at B; 4: the radial to-end at B; 2: C.
+    g.first = {0, 3, 6, 7, 7, 8, 8};
+    g.ends = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {4, 1}, {4, 2}, {2, 2}};
+    g.groupOf = {-1, -1, 0, 1, 0, 4, 0, 1, 1, 2};
+    g.judged = true;
+    g.judgedAt.assign(g.groupOf.size(), TiePoint{});
+    for (int k = 1; k <= 4; ++k) g.judgedAt[TieGroups::Slot(k, 2)] = {0, 0, k == 4 ? 20.0 : 10.0};
+    for (int k = 1; k <= 4; ++k) g.judgedAt[TieGroups::Slot(k, 1)] = {0, 0, k == 4 ? 10.0 : 0.0};
+    g.nowAt = g.judgedAt;
+    ExpectJoinsAsFromWholeLists(o);
+    std::vector<PassageJoin> joins;
+    const PassageInput in = PreparePassage(o, 1, 1, PlanScene{}, joins);
+    ASSERT_EQ(in.joinCount, 3); // shot 2's and shot 3's to-ends, then shot 4 leaving B
+    EXPECT_EQ(joins[0].left.u, 2 * 100 + 15); // b of shot 2's to-end
+    EXPECT_EQ(joins[1].left.u, 3 * 100 + 15);
+    EXPECT_EQ(joins[2].left.u, 4 * 100 + 0); // a of shot 4's from-end
 }
 
 } // namespace
