@@ -3,10 +3,13 @@
 // of unconnected objects. Everything here is linear in the shots of an object (hash maps for every
 // name look-up, vectors with a cursor for the queues).
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/compute/compute.h"
@@ -58,24 +61,86 @@ void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
         });
 }
 
-// Rebuild of the object's misclosure moves from its measures string.
+// Whether no end of station group `grp` (with its radial to-ends) lies apart from another as they
+// stood when judged: then no tie there has the first status 'b'. One pass over the station's ends.
+class QuietStations {
+  public:
+    explicit QuietStations(const TieGroups& g) : g_(g), state_(static_cast<std::size_t>(g.stations), 0) {}
+    bool Quiet(int grp) {
+        if (grp < 0) return true; // an end that meets nothing
+        const int st = grp >= g_.stations ? grp - g_.stations : grp;
+        char& s = state_[static_cast<std::size_t>(st)];
+        if (s == 0) s = Judge(st) ? 1 : 2;
+        return s == 1;
+    }
+
+  private:
+    bool Judge(int st) const {
+        bool any = false;
+        TiePoint lo, hi;
+        for (int grp : {st, st + g_.stations}) {
+            if (grp + 1 >= static_cast<int>(g_.first.size())) continue;
+            for (int x = g_.first[static_cast<std::size_t>(grp)]; x < g_.first[static_cast<std::size_t>(grp) + 1]; ++x) {
+                const TieEnd& e = g_.ends[static_cast<std::size_t>(x)];
+                const TiePoint& p = g_.judgedAt[TieGroups::Slot(e.shot, e.end)];
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+                if (!any) lo = hi = p, any = true;
+                lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+                hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+            }
+        }
+        return hi.x - lo.x <= kMeetTolerance && hi.y - lo.y <= kMeetTolerance && hi.z - lo.z <= kMeetTolerance;
+    }
+    const TieGroups& g_;
+    std::vector<char> state_; // per station: 0 not judged yet, 1 quiet, 2 may hold a misclosure
+};
+
+// Rebuild of the object's misclosure moves from its measures string: an element for each station
+// that a misclosing tie names, in the order of the shots' lists. A station's element depends on its
+// name alone, and the unfolding reads only the first element of each station, so a name is written
+// once, where it first comes; where the shots meeting at two stations all disagree, naming it for
+// every tie would cost the square of them.
 void RebuildMoves(const SurveyObject& obj, ObjectModel& om) {
     const std::vector<std::string> elements = SplitAt(obj.ukrep, '_');
     std::unordered_map<std::string, std::size_t> last; // station -> last element naming it
     for (std::size_t i = 1; i < elements.size(); ++i) last[ParseMisclosureEntry(elements[i]).station] = i;
     om.unfoldmeasures.clear();
+    std::unordered_set<std::string_view> named;
+    auto name = [&](const std::string& station) {
+        if (!named.insert(station).second) return;
+        om.unfoldmeasures += '_';
+        const auto it = last.find(station);
+        om.unfoldmeasures += it != last.end() ? elements[it->second] : station + "\\\\";
+    };
     const int n = std::min(obj.shotcount(), om.shotcount());
-    std::vector<TieEntry> list;
-    for (int k = 1; k <= n; ++k) {
-        if (ShotStatus(obj, k) == '0' || !om.mayMisclose[k]) continue;
-        WindowTieListInto(obj, om, k, list);
-        for (const TieEntry& e : list) {
-            if (e.status1 != 'b') continue;
-            const std::string& name = EndName(obj.shot(k), e.thisEnd);
-            om.unfoldmeasures += '_';
-            const auto it = last.find(name);
-            om.unfoldmeasures += it != last.end() ? elements[it->second] : name + "\\\\";
+    const TieGroups& g = obj.ties;
+    if (!om.listed || (g.built && !g.judged)) return; // no list holds a first status 'b'
+    if (!g.built) { // lists kept per shot, read as they stand
+        std::vector<TieEntry> list;
+        for (int k = 1; k <= n; ++k) {
+            if (ShotStatus(obj, k) == '0' || !om.mayMisclose[k]) continue;
+            WindowTieListInto(obj, om, k, list);
+            for (const TieEntry& e : list)
+                if (e.status1 == 'b') name(EndName(obj.shot(k), e.thisEnd));
         }
+        return;
+    }
+    QuietStations quiet(g);
+    constexpr long long kNone = std::numeric_limits<long long>::max();
+    for (int k = 1; k <= n && k <= g.shots(); ++k) {
+        if (ShotStatus(obj, k) == '0' || !om.mayMisclose[k]) continue;
+        const Shot& s = obj.shot(k);
+        // Per end, the list position of its first misclosing tie, read only while its name is new.
+        long long first[3] = {kNone, kNone, kNone};
+        for (int ek = 1; ek <= 2; ++ek) {
+            if (named.count(EndName(s, ek == 2 ? '2' : '1')) || quiet.Quiet(g.GroupOf(k, ek))) continue;
+            g.ForEachTied(k, ek, [&](int o, int eo) {
+                if (g.Status1(k, ek, o, eo) == 'b') first[ek] = std::min(first[ek], TieOrderKey(k, ek, o, eo));
+            });
+        }
+        const int early = first[2] < first[1] ? 2 : 1;
+        for (int ek : {early, 3 - early})
+            if (first[ek] != kNone) name(EndName(s, ek == 2 ? '2' : '1'));
     }
 }
 
@@ -95,12 +160,27 @@ void ApplyLoopMoves(const SurveyObject& obj, ObjectModel& om, const Workspace& w
     int generation = 0;
     std::vector<int> flood;
     std::vector<int> stack;
+    // The stations whose first element has targets: a misclosure elsewhere moves nothing, so only
+    // the ends at these stations are read.
+    std::unordered_set<std::string_view> moving;
+    for (const auto& [station, me] : moves) {
+        if (me.fields < 3) continue;
+        for (const std::string& t : SplitAt(me.targets, ','))
+            if (!t.empty()) {
+                moving.insert(station);
+                break;
+            }
+    }
+    if (moving.empty()) return;
     std::vector<TieEntry> list;
     for (int k = 1; k <= n; ++k) {
         if (!om.mayMisclose[k]) continue;
+        const bool from = moving.count(obj.shot(k).shotfrom) > 0, to = moving.count(obj.shot(k).shotto) > 0;
+        if (!from && !to) continue;
         // Only the first statuses, the ends and the other shots are read from k's list, and
         // RemarkTies changes none of them.
-        WindowTieListInto(obj, om, k, list);
+        if (from && to) WindowTieListInto(obj, om, k, list);
+        else WindowEndTieListInto(obj, om, k, from ? 1 : 2, list);
         for (const TieEntry& e : list) {
             if (e.status1 != 'b') continue;
             const int mshot = e.other;

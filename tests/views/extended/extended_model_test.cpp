@@ -149,21 +149,21 @@ TEST(ExtendedMoves, RebuildOnlyWhenAskedAndMisclosureByEntryStatus) {
     Loaded t;
     FillLoop(t.ws, "_d\\+\\a");
     t.Load();
-    EXPECT_EQ(t.m.object(1).unfoldmeasures, "_d\\+\\a_d\\+\\a"); // once from each shot of the tie
+    EXPECT_EQ(t.m.object(1).unfoldmeasures, "_d\\+\\a"); // once, though both shots of the tie name it
     // A changed measures string is not seen until the reload flag asks for it.
     t.ws.store.object(1).ukrep = "_d\\-\\b";
     UnfoldExtendedProfile(t.ws, t.m, true);
     EXPECT_NEAR(t.U(1, 4).p2.x, -2, kEps);
     t.m.reloadMoves = true;
     UnfoldExtendedProfile(t.ws, t.m, false);
-    EXPECT_EQ(t.m.object(1).unfoldmeasures, "_d\\-\\b_d\\-\\b");
+    EXPECT_EQ(t.m.object(1).unfoldmeasures, "_d\\-\\b");
     EXPECT_NEAR(t.U(1, 2).p1.x, 12, kEps);
     EXPECT_FALSE(t.m.reloadMoves);
     // A station without an element gets an empty move.
     Loaded u;
     FillLoop(u.ws, "");
     u.Load();
-    EXPECT_EQ(u.m.object(1).unfoldmeasures, "_d\\\\_d\\\\");
+    EXPECT_EQ(u.m.object(1).unfoldmeasures, "_d\\\\");
 }
 
 TEST(ExtendedPlacement, LinkedAndUnconnectedObjects) {

@@ -77,6 +77,20 @@ void Loop(Workspace& ws) {
               "_a\\+\\c");
 }
 
+// Shot 2 joins X and Y, which shots from A reach with lengths that disagree: reached from Y, it
+// misses shot 4 at Y before it misses shot 5 at X (by their numbers); a passage goes on from Y.
+void Crossed(Workspace& ws, const std::string& ukrep) {
+    OneObject(ws,
+              {{{"O", "A", "5", "0", "0"}},
+               {{"X", "Y", "10", "0", "0"}},
+               {{"A", "Y", "8", "90", "0"}},
+               {{"A", "Y", "9", "90", "0"}},
+               {{"A", "X", "3", "0", "0"}},
+               {{"Y", "Z", "4", "90", "0"}},
+               {{"Z", "W", "3", "120", "2"}}},
+              ukrep);
+}
+
 struct Loaded {
     std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
     ExtendedModel m;
@@ -201,6 +215,7 @@ std::vector<Case> Cases() {
         {"two stations apart", [](Workspace& ws) { TwoStations(ws, false); }, true},
         {"two stations moved", [](Workspace& ws) { TwoStations(ws, false, "_B\\+\\C"); }, false},
         {"loop", Loop, false},
+        {"crossed, both ends moved", [](Workspace& ws) { Crossed(ws, "_X\\+\\W_Y\\-\\Z"); }, false},
     };
 }
 
@@ -263,6 +278,22 @@ TEST(ExtendedTies, SectionsAndFlipsAgree) {
                 ExpectSame(a, b, c.name + " after flip of shot " + std::to_string(s));
             }
         }
+    }
+}
+
+// The moves rebuilt at load name each station once, where a misclosing tie first names it: by
+// shot, and within a shot in the order of its list, whichever end that puts first.
+TEST(ExtendedTies, RebuiltMovesNameEachStationOnceInListOrder) {
+    for (bool perShot : {false, true}) {
+        Loaded l = Load([](Workspace& ws) { Crossed(ws, ""); }, perShot);
+        int fromEnd = 0, toEnd = 0; // shot 2's misclosures, by its end
+        for (const TieEntry& e : TieList(l.ws->store.object(1), 2)) {
+            if (e.status1 != 'b') continue;
+            (e.thisEnd == '1' ? fromEnd : toEnd) = e.other;
+        }
+        ASSERT_EQ(fromEnd, 5);
+        ASSERT_EQ(toEnd, 4);
+        EXPECT_EQ(l.m.object(1).unfoldmeasures, "_Y\\\\_X\\\\") << perShot;
     }
 }
 
