@@ -35,8 +35,9 @@ FileDialogResult ScriptedFileDialogs::Open(const std::string& title, const std::
     return Next(title);
 }
 
-FileDialogResult ScriptedFileDialogs::Save(const std::string& title, const std::string&, const std::string&,
-                                           int) {
+FileDialogResult ScriptedFileDialogs::Save(const std::string& title, const std::string&,
+                                           const std::string& defaultName, int) {
+    savedNames.push_back(defaultName);
     return Next(title);
 }
 

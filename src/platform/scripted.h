@@ -35,6 +35,7 @@ class ScriptedFileDialogs : public FileDialogs {
 public:
     std::deque<FileDialogResult> results; // cancelled when none is left
     std::vector<std::string> titles;
+    std::vector<std::string> savedNames; // the name each save dialog proposed
     FileDialogResult Open(const std::string& title, const std::string& filter, bool multiSelect,
                           const std::string& startDir) override;
     FileDialogResult Save(const std::string& title, const std::string& filter, const std::string& defaultName,

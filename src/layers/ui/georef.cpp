@@ -17,7 +17,11 @@
 #include <cstring>
 #include <memory>
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/files/file_io.h"
+#include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "layers/ui/underlay_picture.h"
@@ -36,6 +40,19 @@ namespace {
 
 const char* const kOpenFilter = "Images Files (BMP; GIF; JPG; TIF;)|*.bmp;*.gif;*.jpg;*.jpeg;*.tif;*.tiff|JPEG "
                                 "(*.jpg)|*.jpg;*.jpeg|GIF (*.gif)|*.gif|BMP (*.bmp)|*.bmp|TIF (*.tif)|*.tif;*.tiff";
+
+// Whether two paths name one file: the same file on disk (through links or another spelling), or, for a
+// file that is not there, the same path once made absolute and normal.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(fs::path(a), fs::path(b), ec) && !ec) return true;
+    ec.clear();
+    const fs::path ca = fs::weakly_canonical(fs::absolute(fs::path(a), ec), ec);
+    if (ec) return false;
+    const fs::path cb = fs::weakly_canonical(fs::absolute(fs::path(b), ec), ec);
+    return !ec && ca == cb;
+}
 
 // The preview box: the whole preview picture stretched over the box, aspect not kept.
 class PreviewBox : public QWidget {
@@ -262,8 +279,8 @@ bool Georef::LoadPicture(const std::string& path) {
         }
     } busy{ws_};
 
-    // The picture first, into new stores: a picture or a world file that cannot be read leaves the
-    // loaded one as it was. Qt's image plugins read BMP, GIF and JPEG, and TIFF with the image-formats
+    // The picture first, into new stores: a picture that cannot be read leaves the loaded one as it
+    // was. Qt's image plugins read BMP, GIF and JPEG, and TIFF with the image-formats
     // plugins, whatever the letter case of the name. A picture that would hold more than the budget
     // is refused from its header's size before it is decoded, and a cut or broken one after.
     layers::UnderlayPicture read =
@@ -274,22 +291,22 @@ bool Georef::LoadPicture(const std::string& path) {
     }
     QImage image = std::move(read.image);
     const int width = image.width(), height = image.height();
-    // A world file beside the picture places it; without one the user types the edges.
+    // A world file beside the picture places it; without one the user types the edges. A world file
+    // that is short or cannot be read places nothing: the picture loads with empty edges, and the
+    // user learns why, so that the edges can be typed (or the world file mended).
     layers::EdgeTexts edges;
+    std::string worldNotice;
     const std::string worldPath = layers::WorldFilePath(path);
     if (!worldPath.empty() && files::RegularFileSize(worldPath)) {
         const auto bytes = files::ReadWholeFile(worldPath, layers::kMaxWorldFileBytes);
         std::string why = "datoteke ni mogoče prebrati.";
         const auto placed = bytes ? layers::EdgesFromWorldFileBytes(*bytes, width, height, ws_.settings.decimals, &why)
                                   : std::nullopt;
-        if (!placed) {
-            ShowMessage(ws_, "Podlaga",
-                        "Datoteke s koordinatami slike " + worldPath + " ni mogoče prebrati: " + why +
-                            "\r\nSlika ni naložena.",
-                        kOkOnly);
-            return false;
-        }
-        edges = *placed;
+        if (placed)
+            edges = *placed;
+        else
+            worldNotice = "Datoteke s koordinatami slike " + worldPath + " ni mogoče prebrati: " + why +
+                          "\r\nSlika je naložena brez koordinat robov.";
     }
 
     const int bits = std::min(image.depth(), 24);
@@ -322,6 +339,7 @@ bool Georef::LoadPicture(const std::string& path) {
     SetEdgeBoxes();
     Slider->setEnabled(true);
     ws_.viewReload = "+++";
+    if (!worldNotice.empty()) ShowMessage(ws_, "Podlaga", worldNotice, kOkOnly);
     return true;
 }
 
@@ -369,12 +387,24 @@ void Georef::Command2_Click() {
     const std::string& picture = ws_.layers.underlay.path;
     // Edges out of order would give a world file that places nothing: they are checked as by "OK".
     if (picture.empty() || !ws_.fileDialogs || !FillAndCheckEdges()) return;
+    // The world file's name is proposed where the picture's kind has one; otherwise no name at all,
+    // never the picture's own, which a world file would replace.
     const std::string ext = layers::WorldFileExtension(picture);
     const std::string filter = ext.empty() ? std::string("Any file (*.*)|*.*") : layers::WorldFileFilter(ext);
     const FileDialogResult chosen =
-        ws_.fileDialogs->Save("Shrani podatke", filter, ext.empty() ? picture : layers::WorldFilePath(picture), 1);
+        ws_.fileDialogs->Save("Shrani podatke", filter, ext.empty() ? std::string() : layers::WorldFilePath(picture), 1);
     if (chosen.cancelled() || chosen.paths.front().empty()) return;
     const std::string path = chosen.paths.front();
+    if (SameFile(path, picture)) {
+        ShowMessage(ws_, "Datoteka",
+                    "Datoteka " + path + " je naložena slika. Podatkov vanjo ni mogoče shraniti, ker bi jih " +
+                        "zapisal čez sliko.",
+                    kOkOnly);
+        return;
+    }
+    if (files::RegularFileSize(path) &&
+        AskMessage(ws_, "Datoteka", FileOverwriteQuestion(ws_, path), kOkCancel) == kAnswerCancel)
+        return;
     std::string error;
     if (!files::WriteFileAtomically(path, layers::WorldFileText(ws_.layers.underlay.edges, PixelWidth(), PixelHeight()),
                                     &error)) {

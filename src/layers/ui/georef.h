@@ -47,7 +47,8 @@ class Georef : public QWidget, public ActivatedWindow {
     void Slider_LostFocus();
 
     // Loads a picture and its world file as "Naloži podlago" does after its open dialog; false (with a
-    // message, the store as it was) when the picture or a world file beside it cannot be read.
+    // message, the store as it was) when the picture cannot be read. A world file beside it that cannot
+    // be read leaves the edges empty (with a message saying why).
     bool LoadPicture(const std::string& path);
 
     // ---- controls (the window's own names) ----

@@ -126,6 +126,8 @@ class GeorefTest : public QObject {
     void gdalTiffAndJpegWorldFilesLoad();
     void fadeStartsFromTheLoadedPicture();
     void badInputChangesNothing();
+    void brokenWorldFileLeavesTheEdgesEmpty();
+    void savingNeverWritesOverThePicture();
     void largeAndDamagedPicturesAreRefused();
     void okSaveAndClose();
 };
@@ -273,31 +275,6 @@ void GeorefTest::badInputChangesNothing() {
     QCOMPARE(e.Boxes(), before);
     const auto picture = e.ws.layers.underlay.picture;
 
-    const std::string other = e.Path("b.bmp");
-    QVERIFY(Quarters().save(QString::fromStdString(other)));
-    const struct {
-        const char* world; // the world file beside b.bmp
-        const char* reason;
-    } bad[] = {
-        {"1\r\n0\r\n0\r\n-1\r\n10\r\n", "namesto šestih števil jih ima 5"},
-        {"1\n0\n0\n-1\nX=10\n50\n", "vrstica 5 ni število"},
-        {"0\n0\n0\n-1\n10\n50\n", "velikost slikovne točke je 0"},
-    };
-    for (const auto& b : bad) {
-        e.Write(e.Path("b.bpw"), b.world);
-        e.prompter.shown.clear();
-        e.ws.viewReload = "---";
-        QVERIFY(!e.w->LoadPicture(other));
-        QCOMPARE(e.prompter.shown.size(), std::size_t{1});
-        QCOMPARE(e.prompter.shown[0].title, std::string("Podlaga"));
-        QVERIFY2(e.prompter.shown[0].text.find(e.Path("b.bpw")) != std::string::npos, e.prompter.shown[0].text.c_str());
-        QVERIFY2(e.prompter.shown[0].text.find(b.reason) != std::string::npos, e.prompter.shown[0].text.c_str());
-        QCOMPARE(e.ws.layers.underlay.path, good);
-        QVERIFY(e.ws.layers.underlay.picture == picture);
-        QCOMPARE(e.Boxes(), before);
-        QCOMPARE(e.ws.layers.underlay.edges, before);
-        QCOMPARE(e.ws.viewReload, std::string("---"));
-    }
     // A file that is no picture.
     const std::string notPicture = e.Path("c.jpg");
     e.Write(notPicture, "this is not a JPEG");
@@ -314,6 +291,54 @@ void GeorefTest::badInputChangesNothing() {
     QVERIFY(e.prompter.shown.empty());
     QCOMPARE(e.Boxes(), before);
     QCOMPARE(e.ws.layers.underlay.path, good);
+}
+
+// A world file that is short or unreadable places nothing, but the picture loads all the same: the
+// edge boxes stay empty for the user to type, and a message names the world file and what is wrong.
+void GeorefTest::brokenWorldFileLeavesTheEdgesEmpty() {
+    Env e;
+    const std::string good = e.Path("a.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(good)));
+    e.Write(e.Path("a.bpw"), "1\r\n0\r\n0\r\n-1\r\n10\r\n50\r\n");
+    const std::string other = e.Path("b.bmp");
+    QVERIFY(Quarters().save(QString::fromStdString(other)));
+    const struct {
+        const char* world; // the world file beside b.bmp
+        const char* reason;
+    } bad[] = {
+        {"1\r\n0\r\n0\r\n-1\r\n10\r\n", "namesto šestih števil jih ima 5"},
+        {"", "namesto šestih števil jih ima 0"},
+        {"1\n0\n0\n-1\nX=10\n50\n", "vrstica 5 ni število"},
+        {"0\n0\n0\n-1\n10\n50\n", "velikost slikovne točke je 0"},
+        {"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "ni število"},
+    };
+    for (const auto& b : bad) {
+        QVERIFY(e.w->LoadPicture(good));
+        QCOMPARE(e.Boxes(), (EdgeTexts{"10", "50", "50", "30"}));
+        e.Write(e.Path("b.bpw"), b.world);
+        e.prompter.shown.clear();
+        e.ws.viewReload = "---";
+        e.Choose(other);
+        e.w->Command3_Click();
+        QCOMPARE(e.ws.layers.underlay.path, other);
+        QVERIFY(e.ws.layers.underlay.HasPicture());
+        QCOMPARE(e.w->Text1->text().toStdString(), other);
+        QCOMPARE(e.w->windowTitle(), QStringLiteral("Votlinarji - b.bmp"));
+        QCOMPARE(e.Boxes(), EdgeTexts{});
+        QCOMPARE(e.ws.layers.underlay.edges, EdgeTexts{});
+        QCOMPARE(e.ws.viewReload, std::string("+++"));
+        QVERIFY(e.w->Command2->isEnabled());
+        QCOMPARE(e.prompter.shown.size(), std::size_t{1});
+        QCOMPARE(e.prompter.shown[0].title, std::string("Podlaga"));
+        QVERIFY2(e.prompter.shown[0].text.find(e.Path("b.bpw")) != std::string::npos, e.prompter.shown[0].text.c_str());
+        QVERIFY2(e.prompter.shown[0].text.find(b.reason) != std::string::npos, e.prompter.shown[0].text.c_str());
+        QVERIFY2(e.prompter.shown[0].text.find("Slika je naložena") != std::string::npos,
+                 e.prompter.shown[0].text.c_str());
+        // "OK" fills the empty edges from the picture's size, as for a picture without a world file.
+        e.w->Command1_Click();
+        QCOMPARE(e.Boxes(), (EdgeTexts{"0", " 40", "0", "-20"}));
+        WindowHost::show(e.w);
+    }
 }
 
 // A picture whose header claims more pixels than the budget holds is refused from its header, before
@@ -440,6 +465,70 @@ void GeorefTest::okSaveAndClose() {
     e.prompter.answers.push_back(kAnswerYes);
     QVERIFY(e.w->close());
     QVERIFY(!e.ws.underlayOpen);
+}
+
+// "Shrani podatke" proposes the world file's name where the picture's kind has one and no name
+// otherwise; it never writes over the loaded picture, and asks before it replaces any other file.
+void GeorefTest::savingNeverWritesOverThePicture() {
+    Env e;
+    const std::string png = e.Path("s.png");
+    QVERIFY(Quarters().save(QString::fromStdString(png)));
+    const std::string pictureBytes = testing::ReadAll(png);
+    QVERIFY(e.w->LoadPicture(png));
+    e.w->geolevo->setText(QStringLiteral("10"));
+    e.w->geodesno->setText(QStringLiteral("50"));
+    e.w->geogor->setText(QStringLiteral("50"));
+    e.w->geodol->setText(QStringLiteral("30"));
+    // A PNG has no world-file name: none is proposed. Choosing the picture itself, by its own name or
+    // another spelling of it, writes nothing and says why.
+    for (const std::string& chosen : {png, e.Path(".") + "/s.png"}) {
+        e.prompter.shown.clear();
+        e.Choose(chosen);
+        e.w->Command2_Click();
+        QCOMPARE(e.dialogs.savedNames.back(), std::string());
+        QCOMPARE(testing::ReadAll(png), pictureBytes);
+        QCOMPARE(e.prompter.beeps, 0);
+        QCOMPARE(e.prompter.shown.size(), std::size_t{1});
+        QCOMPARE(e.prompter.shown[0].title, std::string("Datoteka"));
+        QVERIFY2(e.prompter.shown[0].text.find("je naložena slika") != std::string::npos,
+                 e.prompter.shown[0].text.c_str());
+    }
+    // Another name is written without a question while no file stands there.
+    const std::string world = e.Path("s.pgw");
+    e.prompter.shown.clear();
+    e.Choose(world);
+    e.w->Command2_Click();
+    QVERIFY(e.prompter.shown.empty());
+    QCOMPARE(e.prompter.beeps, 1);
+    const std::string first = "1\r\n0\r\n0\r\n-1\r\n10\r\n50\r\n";
+    QCOMPARE(testing::ReadAll(world), first);
+    // Once it stands there, replacing it is asked first: Cancel keeps it, OK replaces it.
+    e.w->geolevo->setText(QStringLiteral("20"));
+    e.w->geodesno->setText(QStringLiteral("100"));
+    e.prompter.answers.push_back(kAnswerCancel);
+    e.Choose(world);
+    e.w->Command2_Click();
+    QCOMPARE(e.prompter.shown.size(), std::size_t{1});
+    QCOMPARE(e.prompter.shown[0].title, std::string("Datoteka"));
+    QCOMPARE(e.prompter.shown[0].text, "Datoteka " + world + " že obstaja. Naj jo povozim?");
+    QCOMPARE(testing::ReadAll(world), first);
+    QCOMPARE(e.prompter.beeps, 1);
+    e.prompter.answers.push_back(kAnswerOk);
+    e.Choose(world);
+    e.w->Command2_Click();
+    QCOMPARE(e.prompter.shown.size(), std::size_t{2});
+    QCOMPARE(testing::ReadAll(world), std::string("2\r\n0\r\n0\r\n-1\r\n20\r\n50\r\n"));
+    QCOMPARE(e.prompter.beeps, 2);
+    QCOMPARE(testing::ReadAll(png), pictureBytes);
+
+    // A JPEG: its .jgw is proposed.
+    const std::string jpg = e.Path("k.jpeg");
+    QVERIFY(Quarters().save(QString::fromStdString(jpg)));
+    QVERIFY(e.w->LoadPicture(jpg));
+    e.w->Command1_Click();
+    WindowHost::show(e.w);
+    e.w->Command2_Click(); // cancelled
+    QCOMPARE(e.dialogs.savedNames.back(), e.Path("k.jgw"));
 }
 
 QTEST_MAIN(GeorefTest)
