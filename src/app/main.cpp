@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     vl::RunStartUp(ws, vl::S(QDir::currentPath()), args.size() > 1 ? vl::S(args.at(1)) : std::string());
 
+    // The coordinate calculator serves the overlay's conversions and the GPX import as well as its menu
+    // item: one window, loaded hidden by whichever comes first.
+    vl::CalculatorWindow calculator(ws);
     vl::Main window(ws);
     EntryHost entryHost(window);
     window.RegisterEntryWindow(
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
     window.RegisterWindow("mreza", [&ws](vl::Main&) -> QWidget* { return new vl::Mreza(ws); });
     window.RegisterWindow("gis", [&ws](vl::Main&) -> QWidget* { return new vl::Gis(ws); });
     window.RegisterWindow("georef", [&ws](vl::Main&) -> QWidget* { return new vl::Georef(ws); });
-    window.RegisterWindow("calc", [&ws](vl::Main&) -> QWidget* { return new vl::Calc(ws); });
+    window.RegisterWindow("calc", [&calculator](vl::Main&) -> QWidget* { return calculator.Load(); });
     // The page setup is loaded hidden at start-up and kept for the run.
     auto robovi = std::make_unique<vl::Robovi>(ws);
     window.RegisterWindow("robovi", [w = robovi.get()](vl::Main&) -> QWidget* { return w; });

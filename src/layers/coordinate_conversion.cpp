@@ -142,6 +142,12 @@ std::optional<GkTexts> WgsTextToGk(const std::string& lon, const std::string& la
     return GkTexts{text::PlainNumber(g->y), text::PlainNumber(g->x)};
 }
 
+bool WgsTextsOnTheGlobe(const std::string& lon, const std::string& lat) {
+    bool bad = false;
+    const double lo = ReadOffset(NormalisedBox(lon), bad), la = ReadOffset(NormalisedBox(lat), bad);
+    return !bad && std::fabs(lo) <= 180 && std::fabs(la) <= 90;
+}
+
 DegreesMinutesSeconds SplitDegrees(double v) {
     DegreesMinutesSeconds s;
     s.degrees = std::floor(v);

@@ -55,6 +55,11 @@ struct GkTexts {
 };
 std::optional<GkTexts> WgsTextToGk(const std::string& lon, const std::string& lat, bool leadingFive = false);
 
+// Whether WGS84 longitude and latitude texts, read as the calculator reads them ("," taken as the
+// decimal point), name a place on the globe: the longitude within ±180, the latitude within ±90.
+// The polynomials give metres for any input, so a value beyond these bounds is no point to convert.
+bool WgsTextsOnTheGlobe(const std::string& lon, const std::string& lat);
+
 // Decimal degrees split into whole degrees, whole minutes and seconds (floor rule, so -15.5 gives
 // -16, 30, 0) and joined back.
 struct DegreesMinutesSeconds {

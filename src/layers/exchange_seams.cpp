@@ -11,7 +11,17 @@
 
 namespace vl::layers {
 
+bool GpxToGaussKruger(Workspace& ws, std::string_view lon, std::string_view lat, std::string& east,
+                      std::string& north) {
+    const std::string longitude(lon), latitude(lat);
+    if (!WgsTextsOnTheGlobe(longitude, latitude)) return false;
+    if (CoordinateCalculator* calc = ws.layers.calculator ? ws.layers.calculator() : nullptr)
+        return calc->ConvertToGaussKruger(longitude, latitude, false, east, north);
+    return GpxToGaussKruger(lon, lat, east, north);
+}
+
 bool GpxToGaussKruger(std::string_view lon, std::string_view lat, std::string& east, std::string& north) {
+    if (!WgsTextsOnTheGlobe(std::string(lon), std::string(lat))) return false;
     const auto gk = WgsTextToGk(std::string(lon), std::string(lat), false);
     if (!gk) return false;
     east = gk->y;
@@ -63,7 +73,8 @@ exchange::SurfaceGrid GridToExchange(const GridStore& g) {
 }
 
 void ConnectExchangeSeams(Workspace& ws) {
-    ws.exchange.toGaussKruger = GpxToGaussKruger;
+    ws.exchange.toGaussKruger = [&ws](std::string_view lon, std::string_view lat, std::string& east,
+                                      std::string& north) { return GpxToGaussKruger(ws, lon, lat, east, north); };
     ws.exchange.currentSurfaceGrid = [&ws]() -> std::optional<exchange::SurfaceGrid> {
         if (!ws.gridOpen) return std::nullopt;
         return GridToExchange(ws.layers.grid);

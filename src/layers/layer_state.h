@@ -2,8 +2,10 @@
 // State of the layers laid over the survey (the surface grid, the point overlay) as the rest of the
 // program reads it. One member of the Workspace.
 
+#include <functional>
 #include <memory>
 
+#include "layers/coordinate_calculator.h"
 #include "layers/point_table.h"
 #include "layers/surface_grid.h"
 #include "layers/underlay.h"
@@ -23,6 +25,10 @@ struct LayerState {
     PointTable overlay;
     // The coordinate calculator `calc` is loaded (its open flag).
     bool calcOpen = false;
+    // The coordinate calculator, loaded (hidden) when it is not: the one way to it for the overlay's
+    // conversions and the GPX import. Connected by the calculator window (CalculatorWindow); unset
+    // where the program runs without windows.
+    std::function<CoordinateCalculator*()> calculator;
 
     // The image underlay of the window `georef` (Workspace::underlayOpen).
     UnderlayState underlay;

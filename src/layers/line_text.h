@@ -19,6 +19,8 @@ public:
     explicit AnyLines(std::string_view bytes) : bytes_(bytes) {}
     // The next line into `line`; false at the end.
     bool Next(std::string_view& line);
+    // Where the next line starts (bytes from the start).
+    std::size_t Position() const { return at_; }
 
 private:
     std::string_view bytes_;

@@ -30,7 +30,7 @@ std::string Commas(std::string s) {
 } // namespace
 
 OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& current, const std::string& kox,
-                                  const std::string& koy, const std::string& koz) {
+                                  const std::string& koy, const std::string& koz, const PercentProgress& progress) {
     OverlayReadResult res;
     if (std::none_of(current.columns.begin(), current.columns.end(), [](bool b) { return b; })) {
         res.message = "Nobena rubrika ni obkljukana!";
@@ -46,6 +46,8 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
     // Line by line, and of each line only the fields that fill checked columns: what the reader holds
     // grows with the rows it makes, not with the file (a file of line feeds, a line of separators).
     const OutsideText source = ClassifyOutsideText(bytes);
+    const std::size_t skipped = bytes.size() - source.bytes.size(); // a byte-order mark
+    PercentSteps steps(progress);
     std::string converted;
     AnyLines lines(source.bytes);
     for (std::string_view raw; lines.Next(raw);) {
@@ -83,6 +85,7 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
             row[static_cast<std::size_t>(b + 1)] = b == 0 ? std::string(field) : Commas(std::string(field));
         }
         t.rows.push_back(std::move(row));
+        steps.At(skipped + lines.Position() + 1, bytes.size());
     }
     res.ok = true;
     return res;
@@ -142,7 +145,7 @@ void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
                                        std::optional<std::string_view> cpg, const PointTable& current,
                                        int decimals, const std::string& kox, const std::string& koy,
-                                       const std::string& koz) {
+                                       const std::string& koz, const PercentProgress& progress) {
     OverlayReadResult res;
     text::ByteReader in(shp);
     std::string_view header;
@@ -160,6 +163,7 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
     t.sortMemory = -1;
     t.SetStandardHeader(kox, koy, koz);
     t.columns = {false, true, true, type == 11, false, false, false};
+    PercentSteps steps(progress);
     // Records are stepped by their own content length: writers differ in what a point with Z carries
     // (with or without its measure).
     for (;;) {
@@ -181,6 +185,7 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         row[kNorthColumn] = Coordinate(y, decimals);
         if (type == 11) row[kHeightColumn] = Coordinate(z, decimals);
         t.rows.push_back(std::move(row));
+        steps.At(in.Position() + 1, shp.size());
     }
     if (dbf) {
         std::string page = cpg ? std::string(*cpg) : std::string();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "layers/point_table.h"
+#include "layers/progress.h"
 
 namespace vl::layers {
 
@@ -22,15 +23,18 @@ struct OverlayReadResult {
 };
 
 // Delimited text: `current` gives the column boxes, the separator and the title-line switch, and keeps
-// its settings in the result. The axis captions make the standard title row.
+// its settings in the result. The axis captions make the standard title row. `progress` follows each
+// data line: the whole part of (the next byte's position, counted from 1) x 100 / the file's length.
 OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& current, const std::string& kox,
-                                  const std::string& koy, const std::string& koz);
+                                  const std::string& koy, const std::string& koz,
+                                  const PercentProgress& progress = {});
 
 // A point Shapefile's main file, its dBASE table (when there is one) and its .cpg (code page) file.
-// Coordinates go in rounded to `decimals`.
+// Coordinates go in rounded to `decimals`. `progress` follows each record of the main file as it
+// follows the lines of a text table.
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
                                        std::optional<std::string_view> cpg, const PointTable& current,
                                        int decimals, const std::string& kox, const std::string& koy,
-                                       const std::string& koz);
+                                       const std::string& koz, const PercentProgress& progress = {});
 
 } // namespace vl::layers

@@ -44,10 +44,13 @@ OverlayFormat OverlayFormatOf(const std::string& path) {
     return OverlayFormat::kText;
 }
 
-std::string WriteOverlayText(const PointTable& t) {
+std::string WriteOverlayText(const PointTable& t, const PercentProgress& progress) {
     const std::string sep = Delimiter(t.separator);
     std::string out;
+    PercentSteps steps(progress);
+    const auto rows = static_cast<std::uint64_t>(t.rowCount()) + 1;
     for (int r = 1; r <= t.rowCount(); ++r) {
+        steps.At(static_cast<std::uint64_t>(r), rows);
         bool first = true;
         for (int c = 1; c <= 7; ++c) {
             if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
@@ -60,7 +63,7 @@ std::string WriteOverlayText(const PointTable& t) {
     return text::Utf8ToCp1250(out);
 }
 
-std::string WriteOverlayDxf(const PointTable& t) {
+std::string WriteOverlayDxf(const PointTable& t, const PercentProgress& progress) {
     std::string out;
     auto item = [&out](const char* code, const std::string& value) {
         out += code;
@@ -69,7 +72,10 @@ std::string WriteOverlayDxf(const PointTable& t) {
     item("  0", "SECTION");
     item("  2", "ENTITIES");
     const std::string h = text::IntText(t.diameter);
+    PercentSteps steps(progress);
+    const auto rows = static_cast<std::uint64_t>(t.rowCount()) + 1;
     for (int r = 1; r <= t.rowCount(); ++r) {
+        steps.At(static_cast<std::uint64_t>(r), rows);
         if (!t.isPoint(r)) continue;
         const std::string x = text::PlainNumber(CellNumber(t.cell(r, kEastColumn)));
         const std::string y = text::PlainNumber(CellNumber(t.cell(r, kNorthColumn)));
@@ -95,7 +101,7 @@ std::string WriteOverlayDxf(const PointTable& t) {
     return text::Utf8ToCp1250(out);
 }
 
-ShapefileSet WriteOverlayShapefile(const PointTable& t) {
+ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& progress) {
     const bool z = t.columns[3];
     const int type = z ? 11 : 1;
     const int recordBytes = z ? 44 : 28;
@@ -157,7 +163,10 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t) {
     }
     set.dbf += '\x0D';
 
+    PercentSteps steps(progress);
+    const auto rows = static_cast<std::uint64_t>(t.rowCount()) + 1;
     for (int r : written) {
+        steps.At(static_cast<std::uint64_t>(r), rows);
         const std::int64_t offsetWords = static_cast<std::int64_t>(set.shp.size() / 2);
         set.shp += EncodeInt32Bytes(r, true) + EncodeInt32Bytes(contentWords, true) + EncodeInt32Bytes(type, false);
         set.shp += EncodeFloat64Bytes(CellNumber(t.cell(r, kEastColumn)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layers/point_table.h"
+#include "layers/progress.h"
 
 namespace vl::layers {
 
@@ -18,18 +19,21 @@ OverlayFormat OverlayFormatOf(const std::string& path);
 
 // Delimited text: every row, the ticked columns joined by the delimiter ("[Tab]" a tab, "[Space]" or
 // an empty delimiter one blank, anything else as typed), CR LF lines, no title line.
-std::string WriteOverlayText(const PointTable& t);
+//
+// Each writer passes `progress` the whole part of i x 100 / R before it handles row i, R counting the
+// title row too (so it stays below 100); the Shapefile set while it writes its records.
+std::string WriteOverlayText(const PointTable& t, const PercentProgress& progress = {});
 
 // DXF: one ENTITIES section with a POINT (layer "0") for every overlay point and, with the name column
 // ticked, its name as TEXT (layer "1"). Coordinates are written as the numbers the cells read as.
-std::string WriteOverlayDxf(const PointTable& t);
+std::string WriteOverlayDxf(const PointTable& t, const PercentProgress& progress = {});
 
 // The three files of a point Shapefile set; points with heights (type 11) when the height column is
 // ticked. Every overlay point is a record.
 struct ShapefileSet {
     std::string shp, shx, dbf;
 };
-ShapefileSet WriteOverlayShapefile(const PointTable& t);
+ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& progress = {});
 
 // Writes several files so that either all of them are replaced or none: each goes to a temporary file
 // beside its target first, and only when all are complete are they renamed over their targets.

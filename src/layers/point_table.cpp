@@ -262,21 +262,24 @@ void PointTable::SortByColumn(int col) {
     });
 }
 
-int PointTable::ConvertCoordinates(bool toWgs, bool leadingFive, int decimals) {
+int PointTable::ConvertCoordinates(bool toWgs, bool leadingFive, int decimals, const GkOffsets& offsets,
+                                   const std::function<void(int row)>& onRow, TakenPoint* last) {
     for (int r = 1; r <= rowCount(); ++r) {
+        if (onRow) onRow(r);
         if (!isPoint(r)) continue; // an empty row is no point at 0, 0
+        if (last) *last = {r, cell(r, kEastColumn), cell(r, kNorthColumn)};
         // Each read sets its own flag: the north read must not clear what the east read found.
         bool eastOverflow = false, northOverflow = false;
         const double e = text::NumericValue(cell(r, kEastColumn), {}, eastOverflow);
         const double n = text::NumericValue(cell(r, kNorthColumn), {}, northOverflow);
         if (eastOverflow || northOverflow) return r;
         if (toWgs) {
-            const auto w = GkToWgs(e, n, leadingFive);
+            const auto w = GkToWgs(e, n, leadingFive, offsets);
             if (!w) return r;
             cell(r, kEastColumn) = DegreesText(w->lon, decimals);
             cell(r, kNorthColumn) = DegreesText(w->lat, decimals);
         } else {
-            const auto g = WgsToGk(e, n, leadingFive);
+            const auto g = WgsToGk(e, n, leadingFive, offsets);
             if (!g) return r;
             cell(r, kEastColumn) = text::PlainNumber(text::RoundHalfEven(g->y, decimals));
             cell(r, kNorthColumn) = text::PlainNumber(text::RoundHalfEven(g->x, decimals));

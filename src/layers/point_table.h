@@ -10,10 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "layers/cell_block.h"
+#include "layers/coordinate_conversion.h"
 
 namespace vl::layers {
 
@@ -125,10 +127,17 @@ public:
     int sortMemory = -1;
 
     // Batch conversion of the east and north columns of every overlay point: to WGS84 (`toWgs`, from
-    // Gauss-Krüger with or without the zone prefix) or to Gauss-Krüger (with or without it). Degrees
-    // are written with at least 8 decimals, metres rounded to `decimals`. Returns 0, or the first row
-    // that could not be converted (rows before it stay converted).
-    int ConvertCoordinates(bool toWgs, bool leadingFive, int decimals);
+    // Gauss-Krüger with or without the zone prefix) or to Gauss-Krüger (with or without it), with the
+    // calculator's offsets. Degrees are written with at least 8 decimals, metres rounded to `decimals`.
+    // Returns 0, or the first row that could not be converted (rows before it stay converted).
+    // `onRow` is told of every row before it is taken; `last` (when given) gets the last point taken,
+    // the one that failed included, with its east and north cells as they were.
+    struct TakenPoint {
+        int row = 0; // 0: none
+        std::string east, north;
+    };
+    int ConvertCoordinates(bool toWgs, bool leadingFive, int decimals, const GkOffsets& offsets = {},
+                           const std::function<void(int row)>& onRow = {}, TakenPoint* last = nullptr);
 };
 
 } // namespace vl::layers

@@ -39,6 +39,25 @@ TEST(ExchangeSeams, GpxTrackConvertedToGaussKruger) {
     EXPECT_FALSE(GpxToGaussKruger("1e400", "46", e, n));
 }
 
+// With the conversion, a track point off the globe is refused like one that cannot be converted:
+// the polynomials would give it metres all the same.
+TEST(ExchangeSeams, GpxPointOffTheGlobeIsNotConverted) {
+    const struct {
+        const char *lon, *lat;
+        bool converted;
+    } cases[] = {{"14.5", "95", false},   {"14.5", "-90.000001", false}, {"180.5", "46", false},
+                 {"-181", "46", false},   {"14,5", "90", true},          {"-180", "-90", true},
+                 {"14.5193", "46,0779", true}};
+    for (const auto& c : cases) {
+        Workspace ws;
+        ConnectExchangeSeams(ws);
+        std::string e = "x", n = "x";
+        EXPECT_EQ(ws.exchange.toGaussKruger(c.lon, c.lat, e, n), c.converted) << c.lon << " " << c.lat;
+        EXPECT_EQ(GpxToGaussKruger(c.lon, c.lat, e, n), c.converted) << c.lon << " " << c.lat;
+        if (c.converted) EXPECT_NE(e, "x");
+    }
+}
+
 // A track point the conversion refuses fails the import with a message naming the point by its
 // number in the track: no object is made (no degrees among metres), no beep.
 TEST(ExchangeSeams, GpxPointThatCannotBeConvertedFailsTheImport) {

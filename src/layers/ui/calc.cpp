@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "layers/coordinate_conversion.h"
 #include "layers/line_text.h"
+#include "platform/prompter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
@@ -129,7 +130,9 @@ void Calc::ShowSplit(double v, QLineEdit* d, QLineEdit* m, QLineEdit* s) {
 void Calc::Command1_Click() {
     const layers::GkOffsets off = layers::ReadGkOffsets(S(offy->text()), S(offx->text()));
     // A conversion that fails shows 0, as the calculator always has.
-    const layers::Wgs84 w = layers::GkToWgs(Lenient(cordy), Lenient(cordx), Check1->isChecked(), off).value_or(layers::Wgs84{});
+    const auto converted = layers::GkToWgs(Lenient(cordy), Lenient(cordx), Check1->isChecked(), off);
+    if (!converted) overflow = 1;
+    const layers::Wgs84 w = converted.value_or(layers::Wgs84{});
     Show(long0, text::PlainNumber(w.lon));
     ShowSplit(w.lon, longa, longb, longc);
     Show(lat0, text::PlainNumber(w.lat));
@@ -140,6 +143,7 @@ void Calc::ToGk(double longitude, double latitude) {
     const layers::GkOffsets off = layers::ReadGkOffsets(S(offy->text()), S(offx->text()));
     const bool five = Check1->isChecked();
     const auto g = layers::WgsToGk(longitude, latitude, five, off);
+    if (!g) overflow = 1;
     const double zone = five ? 0 : -5000000;
     Show(cordy, text::PlainNumber(g ? g->y : zone));
     Show(cordx, text::PlainNumber(g ? g->x : zone));
@@ -168,14 +172,74 @@ void Calc::togk(const std::string& longitude, const std::string& latitude, bool 
     Command2_Click();
 }
 
-void Calc::sluga() {
+void Calc::sluga(const layers::BatchProgress& progress) {
     const std::string request = Tag;
     Tag.clear();
     if (request != "gis:gk" && request != "gis:wgs") return;
-    const int failed = ws_.layers.overlay.ConvertCoordinates(request == "gis:gk", Check1->isChecked(),
-                                                             ws_.settings.decimals);
-    if (failed)
-        ShowMessage(ws_, "Koordinatni kalkulator", "Overflow v vrstici " + text::IntText(failed) + "!", 0);
+    const bool toWgs = request == "gis:gk";
+    layers::PointTable& t = ws_.layers.overlay;
+    const int rows = t.rowCount() + 1; // the title row counts
+    if (progress.start) progress.start(rows - 1);
+    overflow = 0;
+    // The bar moves at row 1 and then every hundredth of the table.
+    int next = 1;
+    const auto step = [&](int r) {
+        if (r != next) return;
+        if (progress.step) progress.step(r);
+        next = r + rows / 100;
+    };
+    // The rows are converted in core with the window's offsets and option; the fields then show the
+    // last point taken, as if each row had passed through them.
+    layers::PointTable::TakenPoint last;
+    const int failed = t.ConvertCoordinates(toWgs, Check1->isChecked(), ws_.settings.decimals,
+                                            layers::ReadGkOffsets(S(offy->text()), S(offx->text())), step, &last);
+    if (last.row > 0) {
+        if (toWgs) {
+            Show(cordy, last.east);
+            Show(cordx, last.north);
+            Command1_Click();
+        } else {
+            Show(long0, last.east);
+            Show(lat0, last.north);
+            Command2_Click();
+        }
+    }
+    if (failed) {
+        ShowMessage(ws_, "Koordinatni kalkulator", "Overflow v vrstici " + text::IntText(failed) + "!", kOkOnly);
+        overflow = 0;
+    }
+    if (progress.finish) progress.finish();
+}
+
+void Calc::ConvertOverlay(bool toWgs, std::optional<bool> leadingFive, const layers::BatchProgress& progress) {
+    Tag = toWgs ? "gis:gk" : "gis:wgs";
+    if (leadingFive) Check1->setChecked(*leadingFive);
+    sluga(progress);
+}
+
+bool Calc::ConvertToGaussKruger(const std::string& longitude, const std::string& latitude, bool leadingFive,
+                                std::string& gky, std::string& gkx) {
+    overflow = 0;
+    togk(longitude, latitude, leadingFive);
+    gky = S(cordy->text());
+    gkx = S(cordx->text());
+    return overflow != 1;
+}
+
+// ---- the Workspace's calculator ----------------------------------------------------------------------
+
+CalculatorWindow::CalculatorWindow(Workspace& ws) : ws_(ws) {
+    ws_.layers.calculator = [this]() -> layers::CoordinateCalculator* { return Load(); };
+}
+
+CalculatorWindow::~CalculatorWindow() {
+    ws_.layers.calculator = nullptr;
+    delete calc_.data();
+}
+
+Calc* CalculatorWindow::Load() {
+    if (!calc_) calc_ = new Calc(ws_);
+    return calc_.data();
 }
 
 } // namespace vl

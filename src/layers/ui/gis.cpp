@@ -636,6 +636,8 @@ void Gis::mnuopen_Click() {
     const std::string path = chosen.cancelled() ? std::string() : chosen.paths.front();
     if (!path.empty() && !text::TrimBlanks(path).empty()) {
         if (ws_.prompter) ws_.prompter->SetBusy(true);
+        ShowProgressBar(100, false);
+        const layers::PercentProgress progress = [this](int p) { SetProgress(p); };
         const bool shapefile = path.size() > 3 && path.substr(path.size() - 4) == ".shp";
         const auto bytes = files::ReadWholeFile(path);
         layers::OverlayReadResult r;
@@ -647,10 +649,11 @@ void Gis::mnuopen_Click() {
             r = layers::ReadOverlayShapefile(*bytes, dbf ? std::optional<std::string_view>(*dbf) : std::nullopt,
                                              cpg ? std::optional<std::string_view>(*cpg) : std::nullopt, table(),
                                              ws_.settings.decimals, ws_.settings.kox, ws_.settings.koy,
-                                             ws_.settings.koz);
+                                             ws_.settings.koz, progress);
             captionPath = base + "dbf";
         } else if (bytes) {
-            r = layers::ReadOverlayText(*bytes, table(), ws_.settings.kox, ws_.settings.koy, ws_.settings.koz);
+            r = layers::ReadOverlayText(*bytes, table(), ws_.settings.kox, ws_.settings.koy, ws_.settings.koz,
+                                        progress);
         }
         if (ws_.prompter) ws_.prompter->SetBusy(false);
         if (!bytes) {
@@ -678,7 +681,8 @@ void Gis::mnuopen_Click() {
             if (!r.message.empty()) ShowMessage(ws_, "Prosojnica", r.message, kOkOnly);
         }
     }
-    // Closing steps: hidden attribute columns come back narrow.
+    // Closing steps: the progress bar goes; hidden attribute columns come back narrow.
+    HideProgressBar();
     for (int k = 4; k < 7; ++k)
         if (tabela->columnWidth(k) == 0) tabela->setColumnWidth(k, Twips(50));
     RefreshAll();
@@ -715,19 +719,22 @@ void Gis::mnusave_Click() {
         return;
     }
     if (ws_.prompter) ws_.prompter->SetBusy(true);
+    // The save sets its own range: a batch conversion may have left another.
+    ShowProgressBar(100, false);
+    const layers::PercentProgress progress = [this](int p) { SetProgress(p); };
     std::string error;
     bool ok = true;
     switch (format) {
     case layers::OverlayFormat::kNothing:
         break;
     case layers::OverlayFormat::kText:
-        ok = files::WriteFileAtomically(path, layers::WriteOverlayText(t), &error);
+        ok = files::WriteFileAtomically(path, layers::WriteOverlayText(t, progress), &error);
         break;
     case layers::OverlayFormat::kDxf:
-        ok = files::WriteFileAtomically(path, layers::WriteOverlayDxf(t), &error);
+        ok = files::WriteFileAtomically(path, layers::WriteOverlayDxf(t, progress), &error);
         break;
     case layers::OverlayFormat::kShapefile: {
-        const layers::ShapefileSet set = layers::WriteOverlayShapefile(t);
+        const layers::ShapefileSet set = layers::WriteOverlayShapefile(t, progress);
         const std::string base = path.substr(0, path.size() - 3);
         ok = layers::WriteFilesTogether({{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}},
                                         &error);
@@ -735,6 +742,7 @@ void Gis::mnusave_Click() {
     }
     }
     if (ws_.prompter) ws_.prompter->SetBusy(false);
+    HideProgressBar();
     if (!ok) {
         ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti. " + error, kOkOnly);
         return;
@@ -806,24 +814,48 @@ void Gis::calclonglat_Click() {
     RefreshAll();
 }
 
+// Both conversions are the coordinate calculator's batch: it loads (hidden) when it is not loaded,
+// its offsets and leading-five option take part, and afterwards it shows the last point converted.
 void Gis::mnuwgs_Click() {
     skipMark = "!";
     const bool five = AskMessage(ws_, "Prosojnica", "Ali podatki vsebujejo vodilno petico?", kYesNo) == kAnswerYes;
-    int failed = 0;
-    model->Reset([&] { failed = table().ConvertCoordinates(true, five, ws_.settings.decimals); });
-    if (failed) ShowMessage(ws_, "Koordinatni kalkulator", "Overflow v vrstici " + text::IntText(failed) + "!", kOkOnly);
+    if (layers::CoordinateCalculator* calc = ws_.layers.calculator ? ws_.layers.calculator() : nullptr)
+        calc->ConvertOverlay(true, five, OverlayBatchProgress());
     RefreshAll();
 }
 
 void Gis::mnugk_Click() {
-    // The same question as the other direction: whether the results carry the zone prefix is the
-    // user's answer, not whatever the last conversion left behind.
+    // No question: whether the results carry the zone prefix is the calculator's leading-five option
+    // as it stands.
     skipMark = "!";
-    const bool five = AskMessage(ws_, "Prosojnica", "Ali podatki vsebujejo vodilno petico?", kYesNo) == kAnswerYes;
-    int failed = 0;
-    model->Reset([&] { failed = table().ConvertCoordinates(false, five, ws_.settings.decimals); });
-    if (failed) ShowMessage(ws_, "Koordinatni kalkulator", "Overflow v vrstici " + text::IntText(failed) + "!", kOkOnly);
+    if (layers::CoordinateCalculator* calc = ws_.layers.calculator ? ws_.layers.calculator() : nullptr)
+        calc->ConvertOverlay(false, std::nullopt, OverlayBatchProgress());
     RefreshAll();
+}
+
+// ---- progress bar -----------------------------------------------------------------------------------
+
+void Gis::ShowProgressBar(int maximum, bool hideStatus) {
+    Probar->setGeometry(pisi->geometry());
+    Probar->setRange(0, std::max(maximum, 0));
+    if (hideStatus) pisi->hide();
+    Probar->show();
+    SetProgress(0);
+}
+
+void Gis::SetProgress(int value) {
+    Probar->setValue(std::clamp(value, Probar->minimum(), Probar->maximum()));
+    Probar->repaint();
+}
+
+void Gis::HideProgressBar() {
+    Probar->hide();
+    pisi->show();
+}
+
+layers::BatchProgress Gis::OverlayBatchProgress() {
+    return {[this](int maximum) { ShowProgressBar(maximum, true); }, [this](int value) { SetProgress(value); },
+            [this] { HideProgressBar(); }};
 }
 
 } // namespace vl

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "layers/coordinate_calculator.h"
 #include "layers/point_table.h"
 #include "layers/ui/layer_window.h"
 
@@ -141,6 +142,12 @@ class Gis : public LayerWindow {
     void ApplyColumnBoxes();
     void ShowColour();
     void SyncDrawingWindows(bool loaded);
+    // The progress bar laid over the status line, with the range 0..maximum at 0; with `hideStatus`
+    // the status line is hidden beneath it. A value is shown (and the bar repainted) at once.
+    void ShowProgressBar(int maximum, bool hideStatus);
+    void SetProgress(int value);
+    void HideProgressBar();
+    layers::BatchProgress OverlayBatchProgress();
 
     Workspace& ws_;
     std::array<int, 7> savedWidths_{}; // twips; 0 = empty

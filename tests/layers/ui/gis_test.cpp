@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QAction>
@@ -32,6 +33,7 @@ namespace {
 
 struct Env {
     Workspace ws;
+    CalculatorWindow calc{ws}; // the calculator the conversions load, as the program connects it
     ScriptedPrompter prompter;
     ScriptedFileDialogs dialogs;
     MemoryClipboard clipboard;
@@ -69,6 +71,7 @@ class GisTest : public QObject {
     void openEditSortPasteSaveReopen();
     void shapefileSaveAndReopen();
     void conversionMenusAndCalculator();
+    void progressBarWhileReadingAndSaving();
     void rowCountRenumbersEveryKeyAfterASort();
     void sizeRule();
     void overlayItemsOfPlanAndProfileCarryTheMark();
@@ -203,16 +206,42 @@ void GisTest::conversionMenusAndCalculator() {
     e.t().cell(1, 3) = "5103869";
     e.t().AppendRow(); // an empty row: no point at 0, 0
     e.w->RefreshAll();
+    QVERIFY(!e.ws.layers.calcOpen);
     e.prompter.answers.push_back(kAnswerYes);
     e.w->mnuwgs_Click();
     QCOMPARE(e.prompter.shown.back().text, std::string("Ali podatki vsebujejo vodilno petico?"));
     QCOMPARE(e.t().cell(1, 2).substr(0, 9), std::string("14.519299"));
     QVERIFY(e.t().cell(1, 2).size() >= 11); // at least 8 decimals, whatever the program shows
     QCOMPARE(e.t().cell(2, 2), std::string());
-    e.prompter.answers.push_back(kAnswerNo);
+    // The conversion loaded the calculator, hidden, with the answer in its option; it shows the point.
+    QVERIFY(e.ws.layers.calcOpen);
+    Calc* loaded = e.calc.Loaded();
+    QVERIFY(loaded);
+    QVERIFY(!loaded->isVisible());
+    QVERIFY(loaded->Check1->isChecked());
+    QCOMPARE(loaded->cordy->text(), QStringLiteral("5463190"));
+    QVERIFY(loaded->long0->text().startsWith(QStringLiteral("14.519299")));
+    // "… v GK" asks nothing and keeps the option as it stands: the values get their leading five.
+    const std::size_t asked = e.prompter.shown.size();
     e.w->mnugk_Click();
+    QCOMPARE(e.prompter.shown.size(), asked);
+    QCOMPARE(e.t().cell(1, 2), std::string("5463190"));
+    QCOMPARE(e.t().cell(1, 3), std::string("5103869"));
+    QVERIFY(loaded->Check1->isChecked());
+    QCOMPARE(loaded->cordy->text(), QStringLiteral("5463190"));
+    // Answering No clears the option: the values are read, and written back, without the five.
+    e.t().cell(1, 2) = "463190";
+    e.t().cell(1, 3) = "103869";
+    e.prompter.answers.push_back(kAnswerNo);
+    e.w->mnuwgs_Click();
+    QCOMPARE(e.prompter.shown.size(), asked + 1);
+    QCOMPARE(e.t().cell(1, 2).substr(0, 9), std::string("14.519299"));
+    QVERIFY(!loaded->Check1->isChecked());
+    e.w->mnugk_Click();
+    QCOMPARE(e.prompter.shown.size(), asked + 1);
     QCOMPARE(e.t().cell(1, 2), std::string("463190"));
     QCOMPARE(e.t().cell(1, 3), std::string("103869"));
+    QCOMPARE(e.calc.Loaded(), loaded); // one calculator throughout
 
     Calc c(e.ws);
     QVERIFY(e.ws.layers.calcOpen);
@@ -253,6 +282,63 @@ void GisTest::conversionMenusAndCalculator() {
     c.cordy->setText(QStringLiteral("1e100"));
     c.Command1_Click(); // overflow shows 0
     QCOMPARE(c.long0->text(), QStringLiteral("0"));
+}
+
+// Reading and saving lay the progress bar over the status line while they run and take it away at
+// the end: reading runs up to 100 (the position after the last line), saving up to 99 (row i of R
+// rows with the title row shows i x 100 / R), whatever range a batch conversion left on the bar.
+void GisTest::progressBarWhileReadingAndSaving() {
+    Env e;
+    struct Seen {
+        int value, maximum;
+        bool bar, status;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(e.w->Probar, &QProgressBar::valueChanged, e.w, [&](int v) {
+        seen.push_back({v, e.w->Probar->maximum(), e.w->Probar->isVisible(), e.w->pisi->isVisible()});
+    });
+    auto values = [&seen] {
+        std::vector<int> v;
+        for (const Seen& s : seen) {
+            if (!s.bar || s.maximum != 100) return std::vector<int>{-1};
+            if (s.value > 0) v.push_back(s.value);
+        }
+        return v;
+    };
+    // 200 lines of 10 bytes: after line k the next byte is 10 k + 1 of 2000.
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "p\t" + std::to_string(1000 + i) + "\t1\r\n";
+    QCOMPARE(text.size(), std::size_t{2000});
+    const std::string src = e.Path("veliko.txt");
+    QVERIFY(files::WriteFileAtomically(src, text));
+    e.Choose(src);
+    e.w->mnuopen_Click();
+    QCOMPARE(e.t().rowCount(), 200);
+    std::vector<int> expected;
+    for (int k = 1; k <= 200; ++k)
+        if (const int p = (10 * k + 1) * 100 / 2000; expected.empty() ? p > 0 : p != expected.back())
+            expected.push_back(std::min(p, 100));
+    QCOMPARE(values(), expected);
+    QCOMPARE(values().back(), 100);
+    QVERIFY(!e.w->Probar->isVisible());
+    QVERIFY(e.w->pisi->isVisible());
+
+    // A batch leaves its own range on the bar; the save sets 0..100 again and runs 1 to 99.
+    e.prompter.answers.push_back(kAnswerNo);
+    e.w->mnuwgs_Click();
+    QCOMPARE(e.w->Probar->maximum(), 200);
+    for (const char* name : {"shranjeno.txt", "shranjeno.dxf", "shranjeno.shp"}) {
+        seen.clear();
+        e.Choose(e.Path(name));
+        e.w->mnusave_Click();
+        std::vector<int> saved;
+        for (int i = 1; i <= 200; ++i)
+            if (const int p = i * 100 / 201; p > 0 && (saved.empty() || p != saved.back())) saved.push_back(p);
+        QCOMPARE(values(), saved);
+        QCOMPARE(values().back(), 99);
+        QVERIFY(!e.w->Probar->isVisible());
+        QVERIFY(e.w->pisi->isVisible());
+    }
 }
 
 void GisTest::rowCountRenumbersEveryKeyAfterASort() {

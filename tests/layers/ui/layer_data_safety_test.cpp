@@ -14,6 +14,7 @@
 #include "exchange/exchange_commands.h"
 #include "layers/exchange_seams.h"
 #include "layers/grid_readers.h"
+#include "layers/ui/calc.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "platform/clipboard.h"
@@ -203,6 +204,7 @@ void LayerDataSafetyTest::onStationImportAsksBeforeReplacingAnOpenGrid() {
 
 void LayerDataSafetyTest::overlayConversionReportsTheRowOfAnUnreadableEast() {
     Workspace ws;
+    CalculatorWindow calc(ws);
     ScriptedPrompter prompter;
     ws.prompter = &prompter;
     QPointer<Gis> g = new Gis(ws);
