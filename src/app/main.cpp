@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
         vl::TlorisHost host;
         host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
         host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
+        host.load = [&m](const std::string& name) { return m.LoadWindow(name); };
         // "Urejanje vizur" runs the main window's command for the entry window.
         host.openShotEntry = [&m] {
             if (auto* a = m.findChild<QAction*>(QStringLiteral("objvnos"))) a->trigger();

@@ -1112,19 +1112,22 @@ QWidget* Main::Window(const std::string& name) const {
     return it == windows_.end() ? nullptr : it->second.data();
 }
 
-bool Main::ShowWindow(const std::string& name) {
-    if (name == "main") {
-        WindowHost::show(this);
-        return true;
-    }
+QWidget* Main::LoadWindow(const std::string& name) {
+    if (name == "main") return this;
     QWidget* w = Window(name);
     if (!w) {
         auto f = factories_.find(name);
-        if (f == factories_.end()) return false;
+        if (f == factories_.end()) return nullptr;
         w = f->second(*this);
-        if (!w) return false;
+        if (!w) return nullptr;
         windows_[name] = w;
     }
+    return w;
+}
+
+bool Main::ShowWindow(const std::string& name) {
+    QWidget* w = LoadWindow(name);
+    if (!w) return false;
     WindowHost::show(w);
     return true;
 }

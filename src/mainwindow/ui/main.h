@@ -55,6 +55,9 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     bool HasWindow(const std::string& name) const;
     // Shows the named window (created on first use) and runs its activation; false when unknown.
     bool ShowWindow(const std::string& name);
+    // The named window, created hidden when it is not loaded (its loading runs, its activation
+    // waits for the first showing); nullptr when unknown.
+    QWidget* LoadWindow(const std::string& name);
     QWidget* Window(const std::string& name) const;
 
     // Printing the main window asks for a printer through this; tests replace it. The chosen printer

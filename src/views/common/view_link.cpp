@@ -103,6 +103,11 @@ std::optional<CoupledMark> Coupled(std::string_view name, bool on) {
     return std::nullopt;
 }
 
+void PassMarksToFollower(const std::function<bool(std::string_view name)>& driverMark,
+                         const std::function<void(const std::string& name, bool on)>& followerTakes) {
+    for (std::string_view n : kFollowerMarks) followerTakes(std::string(n), driverMark(n));
+}
+
 void SetSharedSwitches(Workspace& ws, bool on) {
     ws.viewChecks.stikala = on;
     std::vector<int> all;

@@ -93,6 +93,18 @@ struct CoupledMark {
 };
 std::optional<CoupledMark> Coupled(std::string_view name, bool on);
 
+// ---- a follower's display marks ----
+
+// Switching a link on hands the driver's "Fiksne točke", "Točke", "Oznake točk", "Poligon",
+// "Provizorične cevi" and "Prostori" to the follower, which the driver loads hidden when it is not
+// open, so that the follower is first shown with the driver's marks and not with its own defaults.
+inline constexpr std::array<std::string_view, 6> kFollowerMarks = {"mnufix",    "mnutocke",  "mnutekst",
+                                                                   "mnuvizure", "mnupasaze", "mnustene"};
+// `driverMark` reads the driver's check of a mark (a mark the driver has no item for reads
+// unchecked); `followerTakes` sets the follower's mark quietly (no coupling, no repaint).
+void PassMarksToFollower(const std::function<bool(std::string_view name)>& driverMark,
+                         const std::function<void(const std::string& name, bool on)>& followerTakes);
+
 // ---- "Upoštevaj stikala" ----
 
 // Switches "Upoštevaj stikala" for every drawing window and recomputes the wall points of every

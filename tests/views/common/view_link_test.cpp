@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,24 @@ TEST(ViewLinkTest, StationMarksAreCoupledOneWayEach) {
     }
     for (const char* n : {"mnufix", "mnutocke", "mnutekst", "mnuvizure", "mnustene"}) EXPECT_TRUE(link::IsSharedMark(n));
     for (const char* n : {"mnuizbor", "mnuime", "mnustikala", "mnuimeobj"}) EXPECT_FALSE(link::IsSharedMark(n));
+}
+
+TEST(ViewLinkTest, AFollowerTakesTheSixMarksOfItsDriverAndNothingElse) {
+    // The driver's checks: "Provizorične cevi" has no item in this driver and reads unchecked.
+    const std::map<std::string, bool> driver = {{"mnufix", false}, {"mnutocke", true},  {"mnutekst", false},
+                                                {"mnuvizure", true}, {"mnustene", true}, {"mnuimeobj", true},
+                                                {"mnuizbor", true}};
+    std::vector<std::pair<std::string, bool>> taken;
+    link::PassMarksToFollower(
+        [&](std::string_view n) {
+            const auto it = driver.find(std::string(n));
+            return it != driver.end() && it->second;
+        },
+        [&](const std::string& n, bool on) { taken.emplace_back(n, on); });
+    const std::vector<std::pair<std::string, bool>> expected = {{"mnufix", false},   {"mnutocke", true},
+                                                                {"mnutekst", false}, {"mnuvizure", true},
+                                                                {"mnupasaze", false}, {"mnustene", true}};
+    EXPECT_EQ(taken, expected);
 }
 
 TEST(ViewLinkTest, SharedSwitchesRecomputeTheWallsOnceAndAskEveryViewToRedraw) {

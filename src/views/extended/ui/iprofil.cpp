@@ -169,13 +169,15 @@ void Iprofil::mnuklic_Click(bool plan) {
     } else {
         item->setChecked(true);
         other->setChecked(false);
-        // The follower takes this window's display marks.
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() != (plan ? QStringLiteral("tloris") : QStringLiteral("profil"))) continue;
-            if (auto* t = qobject_cast<Tloris*>(w))
-                for (std::string_view n : link::kSharedMarks)
-                    t->TakeSharedMark(std::string(n), Item(std::string(n))->isChecked());
-        }
+        // The follower, loaded hidden when it is not open, takes this window's display marks
+        // before the timer first shows it.
+        if (auto* t = qobject_cast<Tloris*>(LoadHidden(host_, plan ? "tloris" : "profil")))
+            link::PassMarksToFollower(
+                [this](std::string_view n) {
+                    const QAction* a = Item(std::string(n));
+                    return a && a->isChecked();
+                },
+                [t](const std::string& n, bool on) { t->TakeSharedMark(n, on); });
         model.klic = 1;
         link::Send(ws_.extendedProfileTag);
         Timer1->start();

@@ -60,6 +60,13 @@ double Answer(const std::string& s, bool comma) {
 
 } // namespace
 
+QWidget* LoadHidden(const TlorisHost& host, const std::string& name) {
+    if (host.load) return host.load(name);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == Q(name)) return w;
+    return nullptr;
+}
+
 Tloris::Tloris(Workspace& ws, QWidget* parent, TlorisHost host, ViewKind kind)
     : QMainWindow(parent), titleKind_(kind), ws_(ws), host_(std::move(host)),
       mail_(kind == ViewKind::Profile ? &ws.mail.profil : &ws.mail.tloris) {
@@ -383,10 +390,15 @@ void Tloris::BuildMenus() {
             Timer1->stop();
             klic = 0;
         } else {
-            // The follower takes this window's display marks.
-            if (Tloris* other = OtherView())
-                for (std::string_view n : link::kSharedMarks)
-                    other->TakeSharedMark(std::string(n), Item(std::string(n))->isChecked());
+            // The follower, loaded hidden when it is not open, takes this window's display marks
+            // before the timer first shows it.
+            if (auto* other = qobject_cast<Tloris*>(LoadHidden(host_, IsProfile() ? "tloris" : "profil")))
+                link::PassMarksToFollower(
+                    [this](std::string_view n) {
+                        const QAction* a = Item(std::string(n));
+                        return a && a->isChecked();
+                    },
+                    [other](const std::string& n, bool on) { other->TakeSharedMark(n, on); });
             klic = 1;
             link::Send(view.tag);
             Timer1->start();

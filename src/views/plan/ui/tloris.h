@@ -36,8 +36,13 @@ class ExtendedDriver;
 struct TlorisHost {
     std::function<bool(const std::string&)> show; // shows the named window and runs its activation
     std::function<bool(const std::string&)> has;  // this program has such a window
+    // The named window, loaded without being shown when it is not loaded; nullptr when unknown.
+    std::function<QWidget*(const std::string&)> load;
     std::function<void()> openShotEntry;          // "Urejanje vizur" on the current object
 };
+
+// The named window loaded hidden through `host` (without a loader: the one already loaded, if any).
+QWidget* LoadHidden(const TlorisHost& host, const std::string& name);
 
 class Tloris : public QMainWindow, public ActivatedWindow, public DrawingWindow {
     Q_OBJECT

@@ -72,6 +72,7 @@ struct Program {
             TlorisHost host;
             host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
             host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
+            host.load = [&m](const std::string& name) { return m.LoadWindow(name); };
             return host;
         };
         main->RegisterWindow("tloris", [this, viewHost](Main& m) -> QWidget* { return new Tloris(ws, nullptr, viewHost(m)); });
@@ -146,6 +147,7 @@ class LinkedViewsTest : public QObject {
     void extendedStatusPanels();
     void gridAloneAtGaussKruegerIsFitted();
     void followersAsTheUserSeesThem();
+    void aClosedFollowerIsLoadedHiddenWithTheDriversMarks();
 };
 
 void LinkedViewsTest::viewsDriveTheirFollowers() {
@@ -455,6 +457,73 @@ void LinkedViewsTest::followersAsTheUserSeesThem() {
     QVERIFY(ext->view.checks.izbor);
     screenshot("extended_follows_vnos.png");
     vnos->zakljucivnosTag.clear();
+}
+
+// A follower that is not open when its link is switched on is loaded hidden and takes the driver's
+// display marks at once; the timer then shows it with those marks, not with a new window's.
+void LinkedViewsTest::aClosedFollowerIsLoadedHiddenWithTheDriversMarks() {
+    struct Case {
+        const char* driver;
+        const char* follower;
+        const char* item;
+        bool openedBefore; // the follower was open once and has been closed
+    } cases[] = {
+        {"tloris", "profil", "mnuklicprofil", false},  {"tloris", "profil", "mnuklicprofil", true},
+        {"profil", "tloris", "mnuklictloris", false},  {"profil", "tloris", "mnuklictloris", true},
+        {"iprofil", "tloris", "mnuklictloris", false}, {"iprofil", "profil", "mnuklicprofil", true},
+    };
+    // The driver's marks, all but "Poligon" unlike those a window starts with.
+    const struct {
+        const char* name;
+        bool PlanChecks::*flag;
+        bool on;
+    } marks[] = {{"mnufix", &PlanChecks::fix, false},
+                 {"mnutocke", &PlanChecks::tocke, true},
+                 {"mnutekst", &PlanChecks::tekst, false},
+                 {"mnuvizure", &PlanChecks::vizure, true},
+                 {"mnustene", &PlanChecks::stene, true}};
+    for (const Case& c : cases) {
+        const QString what = QString::fromLatin1(c.driver) + QStringLiteral(" -> ") + QString::fromLatin1(c.follower) +
+                             (c.openedBefore ? QStringLiteral(" (closed)") : QString());
+        Program p;
+        p.OpenSample();
+        if (c.openedBefore) {
+            QWidget* was = p.Show<QWidget>(c.follower);
+            QVERIFY2(was, qPrintable(what));
+            was->close();
+            QTRY_VERIFY2(!p.main->Window(c.follower), qPrintable(what));
+        }
+        QWidget* driver = p.Show<QWidget>(c.driver);
+        QVERIFY2(driver, qPrintable(what));
+        for (const auto& m : marks)
+            if (ItemOf(driver, m.name)->isChecked() != m.on) ItemOf(driver, m.name)->trigger();
+        for (const auto& m : marks) QCOMPARE(ItemOf(driver, m.name)->isChecked(), m.on);
+        QVERIFY2(!p.main->Window(c.follower), qPrintable(what));
+
+        ItemOf(driver, c.item)->trigger();
+        QVERIFY2(ItemOf(driver, c.item)->isChecked(), qPrintable(what));
+        auto* f = qobject_cast<Tloris*>(p.main->Window(c.follower));
+        QVERIFY2(f, qPrintable(what)); // loaded ...
+        QVERIFY2(!f->isVisible(), qPrintable(what)); // ... but not shown yet
+        QVERIFY2(c.follower == std::string("profil") ? p.ws.mail.profil.open : p.ws.mail.tloris.open, qPrintable(what));
+        auto sameMarks = [&] {
+            for (const auto& m : marks) {
+                const QString at = what + QLatin1Char(' ') + QString::fromLatin1(m.name);
+                QVERIFY2(f->Item(m.name)->isChecked() == m.on, qPrintable(at));
+                QVERIFY2(f->view.checks.*m.flag == m.on, qPrintable(at));
+            }
+        };
+        sameMarks();
+        if (QTest::currentTestFailed()) return;
+        // The timer shows the follower, which draws with the driver's marks and hands back.
+        QTRY_VERIFY2(f->isVisible(), qPrintable(what));
+        QTRY_VERIFY2(f->repaints > 0, qPrintable(what));
+        QTRY_VERIFY2(DriverTag(p.ws, driver) == "ok" || DriverTag(p.ws, driver).empty(), qPrintable(what));
+        QCOMPARE(qobject_cast<Tloris*>(p.main->Window(c.follower)), f);
+        sameMarks();
+        if (QTest::currentTestFailed()) return;
+        ItemOf(driver, c.item)->trigger(); // link off
+    }
 }
 
 QTEST_MAIN(LinkedViewsTest)
