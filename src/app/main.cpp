@@ -4,9 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <memory>
 
 #include "core/workspace.h"
@@ -27,6 +24,7 @@
 #include "platform/qt/window_host.h"
 #include "services/startup/startup.h"
 #include "services/ui/app_font.h"
+#include "services/ui/qt_texts.h"
 #include "views/plan/ui/tloris.h"
 #include "views/output/ui/listing_print.h"
 #include "views/output/ui/robovi.h"
@@ -58,11 +56,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Votlinarji"));
     QApplication::setApplicationName(QStringLiteral("Votlinarji"));
     vl::SetApplicationFont();
-    // Qt's own dialogs (files, printer) speak Slovenian like the rest of the program.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Slovenian), QStringLiteral("qt"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Qt's own dialogs (files, colours, fonts, printer) speak Slovenian like the rest of the program.
+    vl::InstallQtTexts();
 
     vl::Workspace ws;
     vl::QtPrompter prompter;

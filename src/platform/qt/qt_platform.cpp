@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -145,6 +148,30 @@ QString ToQtFilter(const std::string& filter, int* count) {
 }
 
 namespace {
+
+// Qt's file list writes sizes and dates in the system's language, which need not be Slovenian; the
+// program's file dialogs write them in Slovenian like the rest of the dialog.
+class SlovenianFileColumns : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && (index.column() == 1 || index.column() == 3)) {
+            const QModelIndex source = mapToSource(index);
+            const QLocale sl(QLocale::Slovenian, QLocale::Slovenia);
+            if (index.column() == 3) return sl.toString(files->lastModified(source), QLocale::ShortFormat);
+            if (!files->isDir(source)) return sl.formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Runs a file dialog (the system's own where the platform offers one) and returns the chosen files.
+QStringList RunFileDialog(QFileDialog& dialog) {
+    dialog.setProxyModel(new SlovenianFileColumns(&dialog));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 int IndexOfFilter(const QString& filters, const QString& chosen) {
     int i = static_cast<int>(filters.split(QStringLiteral(";;")).indexOf(chosen));
     return i < 0 ? 1 : i + 1;
@@ -154,17 +181,11 @@ int IndexOfFilter(const QString& filters, const QString& chosen) {
 FileDialogResult QtFileDialogs::Open(const std::string& title, const std::string& filter, bool multiSelect,
                                      const std::string& startDir) {
     QString filters = ToQtFilter(filter);
-    QString chosen;
+    QFileDialog dialog(nullptr, Q(title), Q(startDir), filters);
+    dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     FileDialogResult r;
-    if (multiSelect) {
-        for (const QString& p :
-             QFileDialog::getOpenFileNames(nullptr, Q(title), Q(startDir), filters, &chosen))
-            r.paths.push_back(S(p));
-    } else {
-        QString p = QFileDialog::getOpenFileName(nullptr, Q(title), Q(startDir), filters, &chosen);
-        if (!p.isEmpty()) r.paths.push_back(S(p));
-    }
-    r.filterIndex = IndexOfFilter(filters, chosen);
+    for (const QString& p : RunFileDialog(dialog)) r.paths.push_back(S(p));
+    r.filterIndex = IndexOfFilter(filters, dialog.selectedNameFilter());
     return r;
 }
 
@@ -172,13 +193,15 @@ FileDialogResult QtFileDialogs::Save(const std::string& title, const std::string
                                      const std::string& defaultName, int filterIndex) {
     QString filters = ToQtFilter(filter);
     QStringList list = filters.split(QStringLiteral(";;"));
-    QString chosen = (filterIndex >= 1 && filterIndex <= list.size()) ? list[filterIndex - 1] : QString();
+    QFileDialog dialog(nullptr, Q(title), Q(defaultName), filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The program asks its own overwrite question, so the dialog must not ask a second one.
-    QString p = QFileDialog::getSaveFileName(nullptr, Q(title), Q(defaultName), filters, &chosen,
-                                             QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (filterIndex >= 1 && filterIndex <= list.size()) dialog.selectNameFilter(list[filterIndex - 1]);
     FileDialogResult r;
-    if (!p.isEmpty()) r.paths.push_back(S(p));
-    r.filterIndex = IndexOfFilter(filters, chosen);
+    const QStringList chosen = RunFileDialog(dialog);
+    if (!chosen.isEmpty()) r.paths.push_back(S(chosen.first()));
+    r.filterIndex = IndexOfFilter(filters, dialog.selectedNameFilter());
     return r;
 }
 
