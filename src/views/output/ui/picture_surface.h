@@ -70,6 +70,12 @@ class ViewSurface : public PictureSurface {
     }
     bool focusNextPrevChild(bool) override { return false; }
     bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate && window()->focusWidget() != this) {
+            // The picture takes the keys again whenever its window becomes active. When the menu bar's
+            // keyboard mode (Alt pressed alone, a menu closed with Escape) is ended by another window's
+            // activation, Qt leaves the window's focus on the menu bar, and every arrow would go there.
+            setFocus(Qt::ActiveWindowFocusReason);
+        }
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
