@@ -32,10 +32,13 @@ std::string WriteGridText(const GridStore& g, int entry) {
     const int m = g.rows(), n = g.cols();
     std::string out;
     if (entry == 1) {
+        // The height range covers the nodes that have a height: an empty node is no 0 m.
         double zmin = 999999999, zmax = -999999999;
         for (int r = 1; r <= m; ++r)
             for (int c = 1; c <= n; ++c) {
-                const double v = GridStore::Value(NodeField(g.cell(r, c)));
+                const std::string f = NodeField(g.cell(r, c));
+                if (f.empty()) continue;
+                const double v = GridStore::Value(f);
                 zmin = std::min(zmin, v);
                 zmax = std::max(zmax, v);
             }
@@ -45,11 +48,13 @@ std::string WriteGridText(const GridStore& g, int entry) {
         out += NumberField(g.x1) + " " + NumberField(g.x2) + "\r\n";
         out += NumberField(g.y2) + " " + NumberField(g.y1) + "\r\n";
         out += text::PlainNumber(zmin) + " " + text::PlainNumber(zmax) + "\r\n";
+        // Empty nodes carry Surfer's blank value, which Surfer, GDAL and our reader take as no height.
+        const std::string blank = text::PlainNumber(kSurferBlank);
         for (int r = m; r >= 1; --r) {
             for (int c = 1; c <= n; ++c) {
                 if (c > 1) out += ' ';
                 const std::string v = NodeField(g.cell(r, c));
-                out += v.empty() ? "00" : v;
+                out += v.empty() ? blank : v;
             }
             out += "\r\n";
         }

@@ -14,6 +14,7 @@
 #include "layers/grid_writer.h"
 #include "layers/line_text.h"
 #include "run_tool.h"
+#include "support/outside_tools.h"
 
 using namespace vl;
 using namespace vl::layers;
@@ -314,4 +315,37 @@ TEST(GridReadersGdal, OurSurferGridReadsBackInGdal) {
         for (int r = 1; r <= src.rows(); ++r) EXPECT_EQ(Row(back.grid, r), Row(src, r)) << entry;
     }
     std::filesystem::remove(path);
+}
+
+TEST(GridReadersGdal, EmptyNodesOfOurSurferGridAreNoDataInGdal) {
+    // Heights of 1,300 to 1,700 m with three nodes that have none: in GDAL (and every GIS reading
+    // through it) those are no data, not pits down to 0 m.
+    GridStore g;
+    g.ResizeTable(4, 5);
+    g.x1 = "1000", g.x2 = "1400", g.y1 = "5300", g.y2 = "5000";
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c) g.setCell(r, c, text::IntText(1300 + 20 * ((r - 1) * 5 + (c - 1))));
+    g.setCell(4, 5, "1700");
+    for (const auto& [r, c] : {std::pair{1, 2}, std::pair{2, 4}, std::pair{3, 1}}) g.setCell(r, c, "");
+    const std::string bytes = WriteGridText(g, 1);
+    EXPECT_NE(bytes.find("\r\n1300 1700\r\n"), std::string::npos) << bytes;
+    std::size_t blanks = 0;
+    for (std::size_t at = bytes.find("1.70141E+38"); at != std::string::npos; at = bytes.find("1.70141E+38", at + 1))
+        ++blanks;
+    EXPECT_EQ(blanks, 3u) << bytes;
+
+    vl::testing::TempDir dir;
+    const std::string path = (dir.path / "gaps.grd").string();
+    ASSERT_TRUE(files::WriteFileAtomically(path, bytes));
+    int status = -1;
+    const std::string info = RunTool("gdalinfo -stats '" + path + "'", &status);
+    ASSERT_EQ(status, 0) << info;
+    EXPECT_NE(info.find("Minimum=1300.000, Maximum=1700.000"), std::string::npos) << info;
+    EXPECT_NE(info.find("NoData Value=1.70141"), std::string::npos) << info;
+    EXPECT_NE(info.find("STATISTICS_VALID_PERCENT=85"), std::string::npos) << info;
+
+    // Our reader takes the blank value back as an empty node.
+    const GridReadResult back = Read(bytes);
+    ASSERT_TRUE(back.ok);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(Row(back.grid, r), Row(g, r)) << r;
 }

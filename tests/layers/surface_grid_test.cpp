@@ -236,7 +236,7 @@ TEST(SurfaceGridWriter, FormsOfTheSmallGrid) {
     g.x2 = "10";
     g.y1 = "10";
     g.y2 = "0";
-    EXPECT_EQ(WriteGridText(g, 1), "DSAA\r\n2 2\r\n0 10\r\n0 10\r\n0 3\r\n3 00\r\n1 2\r\n");
+    EXPECT_EQ(WriteGridText(g, 1), "DSAA\r\n2 2\r\n0 10\r\n0 10\r\n1 3\r\n3 1.70141E+38\r\n1 2\r\n");
     EXPECT_EQ(WriteGridText(g, 2), "0 0 3\r\n0 10 1\r\n10 10 2\r\n");
     EXPECT_EQ(WriteGridText(g, 5), "1,2\r\n3,00\r\n");
     EXPECT_EQ(WriteGridText(g, 3), "1\t2\r\n3\t00\r\n");
