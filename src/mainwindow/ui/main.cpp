@@ -1247,19 +1247,29 @@ void Main::OpenEntryWindow(const std::string& name, EntryWindowState& state,
     if (c < 1 || c > ws_.store.objectcount()) return;
     const std::string& id = ws_.store.object(c).objectid;
     QWidget* w = Window(name);
-    if (!state.open || !w) {
+    const bool loaded = state.open && w;
+    if (loaded && !state.klabel.empty() && state.klabel != id) {
+        if (ws_.prompter)
+            ws_.prompter->MessageBox(
+                "V oknu " + ws_.letters.letterzh + "e urejate drug objekt. Najprej ga zaprite.", kOkOnly);
+        return;
+    }
+    // Each entry window commits every row it loaded: two of them on one object would each overwrite
+    // what the other committed since it loaded, so the object is edited in one window at a time.
+    const EntryWindowState& other = &state == &ws_.shotEntry ? ws_.coordEntry : ws_.shotEntry;
+    if (other.open && other.klabel == id) {
+        if (ws_.prompter)
+            ws_.prompter->MessageBox(
+                "V drugem oknu " + ws_.letters.letterzh + "e urejate ta objekt. Najprej ga zaprite.", kOkOnly);
+        return;
+    }
+    if (!loaded) {
         w = factories_[name](*this);
         if (!w) return;
         windows_[name] = w;
         if (auto p = prepare_.find(name); p != prepare_.end() && p->second) p->second(w);
         state.klabel = id;
         w->setWindowTitle(Q(captionPrefix + id + ")"));
-    }
-    if (!state.klabel.empty() && state.klabel != id) {
-        if (ws_.prompter)
-            ws_.prompter->MessageBox(
-                "V oknu " + ws_.letters.letterzh + "e urejate drug objekt. Najprej ga zaprite.", kOkOnly);
-        return;
     }
     WindowHost::show(w);
 }

@@ -257,6 +257,9 @@ void LinkedViewsTest::entryWindowsDriveEachView() {
         }
         if (shots) vnos->zakljucivnosTag.clear();
         else vnostock->zakljucivnosTag.clear();
+        // One entry window edits an object at a time: the next opens once this one is closed.
+        w->close();
+        QVERIFY(!st.open);
     }
 }
 

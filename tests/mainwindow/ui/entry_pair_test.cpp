@@ -1,0 +1,188 @@
+// The two entry windows opened from the main window on one object, built as the program builds them:
+// each commits every row it loaded, so the main window lets only one of them edit an object at a time.
+#include <QAction>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+#include <functional>
+
+#include "core/workspace.h"
+#include "entry/coord_fields.h"
+#include "entry/shot_fields.h"
+#include "entry/ui/vnos.h"
+#include "entry/ui/vnostock.h"
+#include "mainwindow/ui/main.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+#include "platform/settings_store.h"
+#include "services/startup/startup.h"
+
+using namespace vl;
+
+namespace {
+
+class EntryHost : public VnosHost {
+  public:
+    explicit EntryHost(Main& main) : main_(main) {}
+    bool ShowWindow(const std::string& name) override { return main_.ShowWindow(name); }
+    bool HasWindow(const std::string& name) override { return name == "main" || main_.HasWindow(name); }
+
+  private:
+    Main& main_;
+};
+
+// The main window with both entry windows registered as main() registers them, on the sample survey.
+struct Program {
+    QTemporaryDir dir;
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    MemorySettingsStore settings;
+    std::unique_ptr<Main> main;
+    std::unique_ptr<EntryHost> entryHost;
+
+    explicit Program(bool diacritics) {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.settingsStore = &settings;
+        settings.Set("sistem", "sumniki", diacritics ? "true" : "false");
+        RunStartUp(ws, dir.path().toStdString(), "");
+        main = std::make_unique<Main>(ws);
+        entryHost = std::make_unique<EntryHost>(*main);
+        EntryHost* eh = entryHost.get();
+        main->RegisterEntryWindow(
+            "vnos", [this, eh](Main&) -> QWidget* { return new Vnos(ws, eh); },
+            [](QWidget* w) {
+                if (auto* v = dynamic_cast<Vnos*>(w)) v->Tag = "main";
+            });
+        main->RegisterEntryWindow(
+            "vnostock", [this, eh](Main&) -> QWidget* { return new Vnostock(ws, eh); },
+            [](QWidget* w) {
+                if (auto* v = dynamic_cast<Vnostock*>(w)) v->Tag = "main";
+            });
+        WindowHost::show(main.get());
+        const std::string path = dir.filePath(QStringLiteral("sample.kvx")).toStdString();
+        std::filesystem::copy_file(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", path);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        FileDialogResult r;
+        r.paths = {path};
+        dialogs.results.push_back(r);
+        main->Item("objopen")->trigger();
+    }
+    ~Program() {
+        for (const char* n : {"vnos", "vnostock"})
+            if (QWidget* w = main->Window(n)) {
+                if (auto* v = dynamic_cast<Vnos*>(w)) v->zakljucivnosTag.clear();
+                if (auto* v = dynamic_cast<Vnostock*>(w)) v->zakljucivnosTag.clear();
+                delete w;
+            }
+    }
+    const SurveyObject& object() const { return ws.store.object(1); }
+};
+
+// One entry window as the test drives it: its menu item in the main window, its open flag, and how a
+// shot's note is typed and committed in it.
+struct EntrySide {
+    const char* item;
+    const char* window;
+    EntryWindowState Workspace::*state;
+    std::function<void(QWidget*, int, const QString&)> typeNote;
+    std::function<void(QWidget*)> commit;
+};
+
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar ch : text) QTest::keyClick(w, ch.toLatin1());
+}
+
+const EntrySide kShots{"objvnos", "vnos", &Workspace::shotEntry,
+                       [](QWidget* w, int row, const QString& text) {
+                           auto* v = qobject_cast<Vnos*>(w);
+                           v->tabela->setFocus();
+                           v->SetCurrentCell(row, v->grid.map.red[entry::kNote]);
+                           TypeText(v->tabela, text);
+                       },
+                       [](QWidget* w) { qobject_cast<Vnos*>(w)->zakljucivnos->trigger(); }};
+const EntrySide kCoordinates{"mnutocke", "vnostock", &Workspace::coordEntry,
+                             [](QWidget* w, int row, const QString& text) {
+                                 auto* v = qobject_cast<Vnostock*>(w);
+                                 v->tabela->setFocus();
+                                 v->SetCurrentCell(row, v->red[entry::kCNote]);
+                                 TypeText(v->tabela, text);
+                             },
+                             [](QWidget* w) { qobject_cast<Vnostock*>(w)->zakljucivnos->trigger(); }};
+
+} // namespace
+
+class EntryPairTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void secondWindowOnTheSameObjectIsRefused();
+};
+
+// Either window first: the other one is not opened on the object while the first edits it (the
+// message says so, in plain letters too); once the first has committed and closed, the second opens
+// and commits its own change without losing the first one's.
+void EntryPairTest::secondWindowOnTheSameObjectIsRefused() {
+    const struct {
+        const EntrySide* first;
+        const EntrySide* second;
+        bool diacritics;
+        const char* refusal;
+    } orders[] = {
+        {&kCoordinates, &kShots, true, "V drugem oknu že urejate ta objekt. Najprej ga zaprite."},
+        {&kShots, &kCoordinates, false, "V drugem oknu ze urejate ta objekt. Najprej ga zaprite."},
+    };
+    for (const auto& order : orders) {
+        Program p(order.diacritics);
+        QCOMPARE(p.ws.store.objectcount(), 1);
+        QVERIFY(p.object().shotcount() >= 8);
+        const EntrySide& a = *order.first;
+        const EntrySide& b = *order.second;
+
+        p.main->Item(a.item)->trigger();
+        QWidget* first = p.main->Window(a.window);
+        QVERIFY(first && first->isVisible());
+        QVERIFY((p.ws.*a.state).open);
+
+        p.prompter.shown.clear();
+        p.main->Item(b.item)->trigger();
+        QCOMPARE(p.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(p.prompter.shown[0].text, std::string(order.refusal));
+        QCOMPARE(p.prompter.shown[0].buttons, kOkOnly);
+        QVERIFY(!(p.ws.*b.state).open);
+        QWidget* refused = p.main->Window(b.window);
+        QVERIFY(!refused || !refused->isVisible());
+        // The window that edits the object keeps it.
+        QVERIFY((p.ws.*a.state).open);
+        QCOMPARE((p.ws.*a.state).klabel, p.object().objectid);
+
+        // The first window commits shot 3's note and closes; then the second opens and commits
+        // shot 8's note: both notes stand.
+        a.typeNote(first, 3, QStringLiteral("prva"));
+        a.commit(first);
+        QCOMPARE(p.object().shot(3).shotnote, std::string("prva"));
+        first->close();
+        QVERIFY(!(p.ws.*a.state).open);
+
+        p.prompter.shown.clear();
+        p.main->Item(b.item)->trigger();
+        QVERIFY(p.prompter.shown.empty());
+        QWidget* second = p.main->Window(b.window);
+        QVERIFY(second && second->isVisible());
+        b.typeNote(second, 8, QStringLiteral("druga"));
+        b.commit(second);
+        QCOMPARE(p.object().shot(8).shotnote, std::string("druga"));
+        QCOMPARE(p.object().shot(3).shotnote, std::string("prva"));
+
+        // And the first is now refused while the second edits the object.
+        p.prompter.shown.clear();
+        p.main->Item(a.item)->trigger();
+        QCOMPARE(p.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(p.prompter.shown[0].text, std::string(order.refusal));
+        second->close();
+    }
+}
+
+QTEST_MAIN(EntryPairTest)
+#include "entry_pair_test.moc"
