@@ -539,6 +539,16 @@ bool ObjClose(Workspace& ws) {
             if (ws.hooks) ws.hooks->CloseEntryWindow(e == &ws.coordEntry);
         }
     }
+    // The correction window names its point to move, its target and the picked point by object
+    // row: each follows its object up a row, and one in the closed object is dropped.
+    auto follow = [c](int& object, int& end) {
+        if (object > c) --object;
+        else if (object == c) object = end = 0;
+    };
+    follow(ws.correction.repq, ws.correction.repw);
+    follow(ws.correction.glavaq, ws.correction.glavaw);
+    follow(ws.mail.korekcija.pickerObject, ws.mail.korekcija.pickerEnd);
+    if (ws.mail.korekcija.pickerObject == 0) ws.mail.korekcija.pickerRow = false;
 
     if (st.objectcount() == 0) {
         st.currentobject = 0;

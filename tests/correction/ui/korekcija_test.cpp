@@ -14,6 +14,7 @@
 #include "correction/shot_rewrite.h"
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -125,7 +126,7 @@ struct Fixture {
     }
 
     // Drags a selection rectangle (Shift adds, Ctrl removes) around the projected from- or to-end of
-    // shot k, or around everything when k is 0.
+    // shot k of the current object, or around everything when k is 0.
     void Rectangle(Korekcija& w, int k, bool fromEnd, bool add) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (k == 0) {
@@ -134,7 +135,7 @@ struct Fixture {
         } else {
             const CorrectionProjector proj(w.view);
             for (const CorrectionSceneShot& s : w.scene.shots)
-                if (s.shot == k) {
+                if (s.shot == k && s.object == ws.store.currentobject) {
                     const CanvasPoint p = fromEnd ? proj(s.e1, s.u1, s.n1) : proj(s.e2, s.u2, s.n2);
                     x0 = p.x - 90, y0 = p.y - 90, x1 = p.x + 90, y1 = p.y + 90;
                 }
@@ -169,6 +170,7 @@ class KorekcijaTest : public QObject {
     void redrawAfterAnotherObjectWasClosed();
     void openingAgainSettlesPendingChanges();
     void misclosureDialogReturnsToItsLatestOpener();
+    void targetInAnotherObjectFollowsItWhenAnObjectCloses();
 };
 
 void KorekcijaTest::opensFromThePlanWithTheFixedStationStationary() {
@@ -749,6 +751,92 @@ void KorekcijaTest::misclosureDialogReturnsToItsLatestOpener() {
     QTRY_VERIFY(!f.main->Window("dis"));
     QTRY_VERIFY(plan->isActiveWindow());
     plan->close();
+    FlushDeletes();
+}
+
+namespace {
+// Objects 2 to n: copies of the loop with codes of their own, their fixed stations 100 m apart to the
+// east, all drawn. Object 1 stays current.
+void AddLoopCopies(Fixture& f, int n) {
+    for (int i = 2; i <= n; ++i) {
+        f.ws.store.ResizeObjectArrays(f.ws.store.shotcapacity(), i, "Preserve");
+        SurveyObject& o = f.ws.store.object(i);
+        o = f.ws.store.object(1);
+        o.objectid = std::string("LOOP") + static_cast<char>('A' + i - 1);
+        o.objectname = "Zanka " + std::to_string(i);
+        o.objectpath.clear();
+        o.fixx = std::to_string(100 * (i - 1));
+        f.ws.store.currentobject = i;
+        ComputeObject(f.ws);
+    }
+    f.ws.store.currentobject = 1;
+    f.main->RefreshObjectList();
+}
+} // namespace
+
+// The correction window on the second of four objects, its target picked on a station of the third;
+// the first object is closed in the main window. The target still names the same station of the same
+// object (now the second), and "Premakni k tarčni točki" moves the point there.
+void KorekcijaTest::targetInAnotherObjectFollowsItWhenAnObjectCloses() {
+    Fixture f;
+    AddLoopCopies(f, 4);
+    f.ws.store.currentobject = 2;
+    f.main->RefreshObjectList();
+    Korekcija* w = PlanView(f);
+    QVERIFY(w);
+    QCOMPARE(QString::fromStdString(f.ws.mail.korekcija.okvir), QStringLiteral("LOOPB"));
+
+    // The target: station C of the third object, through the point picker.
+    w->Item("mnuizborcilj")->trigger();
+    auto* p = dynamic_cast<Kortocka*>(f.main->Window("kortocka"));
+    QVERIFY(p);
+    QListWidgetItem* third = nullptr;
+    for (int r = 0; r < p->objekti1->count(); ++r)
+        if (p->objekti1->item(r)->data(Qt::UserRole).toInt() == 3) third = p->objekti1->item(r);
+    QVERIFY(third);
+    p->objekti1->setCurrentItem(third);
+    p->objekti1_Click();
+    const auto found = p->tocke1->findItems(QStringLiteral("C"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    p->tocke1->setCurrentItem(found[0]);
+    p->Command2_Click();
+    FlushDeletes();
+    QCOMPARE(f.ws.correction.glavaq, 3);
+    const int end = f.ws.correction.glavaw;
+    QVERIFY(end != 0);
+
+    // The first object is closed; the corrected object and the target's object each move up a row.
+    f.ws.store.currentobject = 1;
+    f.main->Item("objclose")->trigger();
+    QCOMPARE(f.ws.store.objectcount(), 3);
+    QCOMPARE(QString::fromStdString(f.ws.store.object(1).objectid), QStringLiteral("LOOPB"));
+    QCOMPARE(QString::fromStdString(f.ws.store.object(2).objectid), QStringLiteral("LOOPC"));
+    QCOMPARE(f.ws.correction.glavaq, 2);
+    QCOMPARE(f.ws.correction.glavaw, end);
+
+    // Back in the correction window: E is moved onto the target, 100 m east of the corrected
+    // object's fixed station.
+    WindowHost::show(w);
+    QCOMPARE(f.ws.correction.glavaq, 2);
+    w->Button("tbtocke")->trigger();
+    f.Rectangle(*w, 5, false, true); // E
+    QCOMPARE(f.ws.correction.izbraneta[4], 'i');
+    f.prompter.shown.clear();
+    w->Item("mnudef00")->trigger();
+    QVERIFY(f.prompter.shown.empty());
+    const Vec3 target = At(f.ws.store.object(2), end);
+    QVERIFY(Near(At(f.ws.store.object(1), -5), Vec3{target.x + 100, target.y, target.z}, 1e-9));
+
+    // A target in the object that is closed is dropped, not handed to the object after it.
+    f.ws.correction.glavaq = 3;
+    f.ws.correction.glavaw = end;
+    f.ws.store.currentobject = 3;
+    f.main->Item("objclose")->trigger();
+    QCOMPARE(f.ws.store.objectcount(), 2);
+    QCOMPARE(f.ws.correction.glavaq, 0);
+    QCOMPARE(f.ws.correction.glavaw, 0);
+    f.prompter.answers.push_back(kAnswerNo);
+    w->close();
     FlushDeletes();
 }
 
