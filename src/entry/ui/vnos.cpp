@@ -682,7 +682,11 @@ void Vnos::AppendRowAtEnd() {
         return;
     }
     const int r0 = Row(), c0 = Col();
+    // As every row command: the cell is left (its rules) and entered again (a fresh edit box).
+    tabela_LeaveCell(r0, c0);
+    loading_ = true;
     model->RowsInserted(grid.RowCount() + 1, 1);
+    loading_ = false;
     const int n = grid.RowCount();
     if (autoNumbering()) {
         const std::string t = grid.Text(n - 1, kTo);
@@ -692,25 +696,24 @@ void Vnos::AppendRowAtEnd() {
         grid.SetText(n, kTo, to);
         model->CellsChanged(n, 0, n, kFieldCount);
     }
-    SetCurrentCell(r0, c0);
-    SetPisiFromCell();
+    SetCurrentSilently(r0, c0);
+    tabela_EnterCell();
 }
 
 void Vnos::DropLastRow() {
     const int n = grid.RowCount();
+    const int r0 = Row();
+    tabela_LeaveCell(r0, Col());
     if (n > 1) {
-        const int r0 = Row();
         loading_ = true;
         model->RowsRemoved(n, n);
         loading_ = false;
-        SetCurrentSilently(std::min(r0, n), Col());
-        SetCurrentCell(std::min(r0, n - 1), 1);
+        SetCurrentSilently(std::min(r0, n - 1), 1);
     } else {
         grid.ClearRow(1);
         model->CellsChanged(1, 0, 1, kFieldCount);
     }
-    SetPisiFromCell();
-    ShowRowSwitches(); // the shot under the cursor may be another one now, or emptied
+    tabela_EnterCell(); // the shot under the cursor may be another one now, or emptied
 }
 
 void Vnos::ShowFromColumnOne(int row) {

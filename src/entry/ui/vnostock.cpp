@@ -1201,6 +1201,9 @@ bool Vnostock::InsertRowCommand() {
     }
     zakljucivnosTag = "!";
     const int r = Row(), c = Col();
+    // The row commands move the cursor as any move does: the cell left gets its leave rules before
+    // its row moves or goes, and the cell under the cursor afterwards is entered (fresh edit box).
+    tabela_LeaveCell(r, c);
     InsertConnectionRows(r, 1);
     loading_ = true;
     SetCurrentCell(r, c);
@@ -1212,7 +1215,7 @@ bool Vnostock::InsertRowCommand() {
         TakeKnownPointEnds(connections, points, r, {}, {});
         model->CellsChanged(r, 0, r, kCoordFields);
     }
-    SetPisi(connections.CellText(Row(), Col()));
+    tabela_EnterCell();
     AfterConnectionRowsChanged();
     return true;
 }
@@ -1224,6 +1227,7 @@ void Vnostock::RemoveRowsCommand(int colAfter) {
         return;
     }
     if (a != tabela) return;
+    tabela_LeaveCell(Row(), Col());
     if (connections.RowCount() > 1) {
         zakljucivnosTag = "!";
         const int R = Row();
@@ -1238,7 +1242,7 @@ void Vnostock::RemoveRowsCommand(int colAfter) {
         for (int k = 1; k <= kCoordFields; ++k) connections.SetText(1, k, {});
         model->CellsChanged(1, 0, 1, kCoordFields);
     }
-    SetPisi(connections.CellText(Row(), Col()));
+    tabela_EnterCell();
     AfterConnectionRowsChanged();
 }
 
@@ -1263,6 +1267,7 @@ void Vnostock::mnustevilo_Click() {
     const int n = static_cast<int>(count);
     zakljucivnosTag = "!";
     const int R = Row(), C = Col();
+    tabela_LeaveCell(R, C);
     loading_ = true;
     model->Reset([&] { connections.SetRowCount(n); });
     // The rows this count added get their numbers; existing rows keep their names.
@@ -1274,7 +1279,7 @@ void Vnostock::mnustevilo_Click() {
         }
     SetCurrentCell(std::min(R, n), C);
     loading_ = false;
-    SetPisi(connections.CellText(Row(), Col()));
+    tabela_EnterCell();
     AfterConnectionRowsChanged();
 }
 
@@ -1296,6 +1301,8 @@ void Vnostock::AppendRowAtEnd() {
         return;
     }
     const int n0 = connections.RowCount();
+    const int r0 = Row(), c0 = Col();
+    tabela_LeaveCell(r0, c0);
     InsertConnectionRows(n0 + 1, 1);
     const int n = connections.RowCount();
     if (autoNumbering()) {
@@ -1309,23 +1316,26 @@ void Vnostock::AppendRowAtEnd() {
             model->CellsChanged(n, 0, n, kCoordFields);
         }
     }
-    SetPisi(connections.CellText(Row(), Col()));
+    loading_ = true;
+    SetCurrentCell(r0, c0);
+    loading_ = false;
+    tabela_EnterCell();
 }
 
 void Vnostock::DropLastRow() {
     const int n = connections.RowCount();
+    const int r0 = Row();
+    tabela_LeaveCell(r0, Col());
     if (n > 1) {
-        const int r0 = Row();
         RemoveConnectionRows(n, n);
         loading_ = true;
         SetCurrentCell(std::min(r0, n - 1), 1);
         loading_ = false;
-        tabela_EnterCell();
     } else {
         for (int k = 1; k <= kCoordFields; ++k) connections.SetText(1, k, {});
         model->CellsChanged(1, 0, 1, kCoordFields);
     }
-    SetPisi(connections.CellText(Row(), Col()));
+    tabela_EnterCell();
     AfterConnectionRowsChanged();
 }
 
