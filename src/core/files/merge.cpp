@@ -1,5 +1,7 @@
 #include "core/files/merge.h"
 
+#include <algorithm>
+
 #include "core/compute/compute.h"
 #include "core/files/project_commands.h"
 #include "core/model/survey.h"
@@ -37,11 +39,14 @@ bool MergeObjects(Workspace& ws) {
             ++checked;
             total += st.object(r).shotcount();
         }
-    if (total > st.shotcapacity() || total > kMaxShots) {
+    // The capacity may stand above the most shots an object can hold (it grows to 100 beyond the
+    // largest object): the message names whichever bound the merge passes first.
+    const int limit = std::min(st.shotcapacity(), kMaxShots);
+    if (total > limit) {
         Ask(ws,
             "Izbrani objekti skupaj vsebujejo " + text::SpacedNumber(static_cast<double>(total)) +
                 " vizur, kar je ve" + L.letterch + ", kot jih dopu" + L.lettersh + L.letterch +
-                "a trenutna omejitev " + text::IntText(st.shotcapacity()) +
+                "a trenutna omejitev " + text::IntText(limit) +
                 ". Uporabite nadomestno opcijo 'Objekt/Shrani vse v enega'.",
             kOkOnly);
         return false;

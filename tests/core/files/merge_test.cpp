@@ -96,6 +96,46 @@ TEST_F(MergeTest, Refusals) {
     EXPECT_EQ(ws.store.objectcount(), 2);
 }
 
+// The capacity grows to 100 beyond the largest object, so it may stand above the 65,025 shots an
+// object can hold: a merge beyond that limit names the limit, one beyond a smaller capacity the
+// capacity.
+TEST_F(MergeTest, RefusalNamesTheBoundPassed) {
+    Add("A", 1, true);
+    Add("B", 1, true);
+    ws.store.object(1).SetShotCount(kMaxShots - 25);
+    ws.store.SetShotCapacity(kMaxShots + 100);
+    const struct {
+        int second;   // shots of B
+        int capacity; // the store's shot capacity
+        const char* named;
+    } cases[] = {
+        {50, kMaxShots + 100, "65025"},  // beyond the limit, within the capacity
+        {200, kMaxShots + 100, "65025"}, // beyond both
+        {50, kMaxShots, "65025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        ws.store.object(2).SetShotCount(c.second);
+        ws.store.SetShotCapacity(c.capacity);
+        prompter.shown.clear();
+        EXPECT_FALSE(MergeObjects(ws));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        const std::string total = std::to_string(kMaxShots - 25 + c.second);
+        EXPECT_EQ(prompter.shown[0].text, "Izbrani objekti skupaj vsebujejo  " + total +
+                                              " vizur, kar je več, kot jih dopušča trenutna omejitev " + c.named +
+                                              ". Uporabite nadomestno opcijo 'Objekt/Shrani vse v enega'.");
+        EXPECT_EQ(ws.store.objectcount(), 2);
+    }
+    // A capacity below the total and below the limit is named as it stands.
+    ws.store.object(1).SetShotCount(200);
+    ws.store.object(2).SetShotCount(100);
+    ws.store.SetShotCapacity(256);
+    prompter.shown.clear();
+    EXPECT_FALSE(MergeObjects(ws));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_NE(prompter.shown[0].text.find("omejitev 256. Uporabite"), std::string::npos);
+}
+
 TEST_F(MergeTest, PlainLettersInMessages) {
     ws.letters = text::Letters::With(false);
     for (int i = 0; i < 5; ++i) Add(std::string(1, static_cast<char>('A' + i)), 1, true);
