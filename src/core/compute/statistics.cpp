@@ -154,6 +154,9 @@ StatisticsTexts ComputeStatistics(const Workspace& ws, StatisticsCache* cache) {
         t.allFigures.horizontal += f.horizontal;
         t.allFigures.volume += f.volume;
         if (i == c) t.currentFigures = f;
+        // An object without computed stations (a new, empty one) has no heights: its zeros would
+        // stretch the span of all objects to its fixed station.
+        if (f.stations == 0) continue;
         const double y =
             static_cast<std::size_t>(i) < offsets.y.size() ? offsets.y[static_cast<std::size_t>(i)] : 0;
         highest = std::max(highest, y + o.glomax);

@@ -134,6 +134,32 @@ TEST_F(PanelTest, NoStationBlanksTheLengthRows) {
     EXPECT_EQ(t.all[2], "-4 m");
 }
 
+// A new, empty object (no computed station) adds nothing to the heights of all objects, wherever
+// it is in the list and whether or not it is current.
+TEST_F(PanelTest, EmptyObjectAddsNoHeight) {
+    const StatisticsTexts before = ComputeStatistics(ws);
+    EXPECT_EQ(before.all[4], "100 m");
+    EXPECT_EQ(before.all[5], "0 m");
+    SurveyStore& st = ws.store;
+    st.ResizeObjectArrays(256, 3, "Preserve");
+    SurveyObject& empty = st.object(3);
+    empty.objectname = "Objekt1";
+    empty.objectid = "CCCCC";
+    // A spans 0 to 2.5 m, B 96 to 100 m; the empty object's fixed station lies 50 m below A's.
+    empty.fixy = "-50";
+    for (const int current : {1, 3}) {
+        SCOPED_TRACE(current);
+        st.currentobject = current;
+        const StatisticsTexts t = ComputeStatistics(ws);
+        EXPECT_EQ(t.all[4], "100 m");
+        if (current == 1) EXPECT_EQ(t.all[5], "0 m");
+        EXPECT_EQ(t.all[0], before.all[0]);
+        EXPECT_EQ(t.all[1], before.all[1]);
+    }
+    // Depth from the empty current object's fixed station: the lowest point of the others, 50 m up.
+    EXPECT_EQ(ComputeStatistics(ws).all[5], "50 m");
+}
+
 TEST_F(PanelTest, LinkedObjectIsPlacedForAllObjectRows) {
     // B hangs from station A2 of A, which the computation put at height 2.5.
     SurveyObject& a = ws.store.object(1);
