@@ -113,7 +113,10 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
     for (const char* c : kColumns) columns.push_back(ColumnField(LowerAscii(c)));
     bool headerMode = true;
     int commentLines = 0;
-    for (const std::string& raw : file.lines) {
+    for (std::string_view raw : file.lines) {
+        // Files joined one after another bring their marks along: before the first shot a mark is
+        // no part of its line (a line of nothing else is blank); a shot's line keeps it.
+        if (headerMode) StripByteOrderMark(raw);
         std::string line = file.Decode(raw);
         if (text::TrimBlanks(line).empty()) continue;
         if (headerMode) {

@@ -45,11 +45,16 @@ std::string ImportLines::Decode(std::string_view raw) const {
     return utf8 ? std::string(raw) : text::Cp1250ToUtf8(raw);
 }
 
+bool StripByteOrderMark(std::string_view& bytes) {
+    if (bytes.substr(0, 3) != "\xEF\xBB\xBF") return false;
+    bytes.remove_prefix(3);
+    return true;
+}
+
 ImportLines ReadImportLines(std::string_view bytes) {
     ImportLines out;
     if (const std::size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (bom) bytes.remove_prefix(3);
+    StripByteOrderMark(bytes);
     out.utf8 = IsValidUtf8(bytes);
     std::size_t start = 0;
     const std::size_t n = bytes.size();

@@ -19,6 +19,9 @@ struct ImportLines {
     std::string Decode(std::string_view raw) const;
 };
 
+// Removes a UTF-8 byte-order mark (EF BB BF) from the start of `bytes`; true when there was one.
+bool StripByteOrderMark(std::string_view& bytes);
+
 // Splits the bytes at LF, CR LF and CR; a last line without an end counts; nothing after a
 // character of code 26 is read. An empty input gives no lines.
 ImportLines ReadImportLines(std::string_view bytes);

@@ -129,6 +129,29 @@ TEST(Delimited, ReaderCases) {
     EXPECT_EQ(r.surveys[0].declination, 2.5);
 }
 
+// Files joined one after another: a byte-order mark at the start of any line before the first shot is
+// removed (a line of nothing else is blank), in UTF-8 and in Windows-1250 files alike; the lines
+// after the first shot keep theirs.
+TEST(Delimited, ByteOrderMarkOnLaterHeaderLines) {
+    const std::string bom = "\xEF\xBB\xBF";
+    ImportResult r = ReadDelimited("//prva\r\n" + bom + "@name=Jama\r\n" + bom + "//druga\r\n" + bom +
+                                       "T1,T2,L,AZM,FI\r\n" + bom + "\r\na,b,1,2,3\r\n" + bom + "c,d,1,2,3\r\n",
+                                   1);
+    ASSERT_EQ(r.surveys.size(), 1u);
+    const ImportedSurvey& s = r.surveys[0];
+    EXPECT_EQ(*s.name, "Jama");
+    EXPECT_EQ(s.comment, "prva\r\ndruga");
+    ASSERT_EQ(s.shots.size(), 2u);
+    EXPECT_EQ(s.shots[0].shotfrom, "a");
+    EXPECT_EQ(s.shots[0].shotlength, "1"); // the column header set "," as the separator
+    EXPECT_EQ(s.shots[1].shotfrom, bom + "c");
+    // Windows-1250 text: the mark goes before the line is decoded.
+    r = ReadDelimited("//\xC8rna\r\n" + bom + "@fix=A0\r\n", 1);
+    EXPECT_EQ(r.surveys[0].comment, "Črna");
+    EXPECT_EQ(r.surveys[0].fixt, "A0");
+    EXPECT_TRUE(r.surveys[0].shots.empty());
+}
+
 TEST(Delimited, ExportAndImportCommandsKeepShotsLinksAndDeclination) {
     ExchangeBench b;
     b.AddObject("Other", {{"X1", "X2", "5", "0", "0"}});
