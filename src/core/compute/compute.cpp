@@ -14,6 +14,7 @@
 #include "core/compute/measures.h"
 #include "core/model/ties_walk.h"
 #include "core/compute/walls.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "platform/prompter.h"
@@ -24,9 +25,6 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 constexpr int kHighestStationNumber = 65535;
 constexpr int kReportLines = 10;
-// A length beyond this (in any unit) is no survey shot; it is refused so that sums of coordinates
-// stay finite.
-constexpr double kMaxShotLength = 1e12;
 
 double Num(const std::string& s) {
     return s.empty() ? 0.0 : text::NumericValue(s);
@@ -83,16 +81,20 @@ Readings ReadingsOf(const Shot& s) {
 
 // The step from one end of a shot to the other: forward from the from-end to the to-end, reverse
 // the other way. The reverse step has angles of its own; it is not the negated forward step.
+// A number beyond the survey range counts as 0 here: the validation refuses such lengths and angles,
+// and the readers refuse such a declination, but a run that kept the previous statuses skips the
+// validation, and a declination may come from elsewhere. Every offset is then finite.
 Point ShotOffset(const Readings& r, double declination, bool reverse) {
-    double length = r.length;
-    if (!(std::fabs(length) <= kMaxShotLength)) length = 0; // only reachable when validation was skipped
+    auto usable = [](double v) { return WithinSurveyRange(v) ? v : 0.0; };
+    const double length = usable(r.length), azimuth = usable(r.azimuth), inclination = usable(r.inclination);
+    declination = usable(declination);
     double v, h;
     if (!reverse) {
-        v = (kComputePi * r.inclination) / 180;
-        h = (kComputePi * ((90 - r.azimuth) - declination)) / 180;
+        v = (kComputePi * inclination) / 180;
+        h = (kComputePi * ((90 - azimuth) - declination)) / 180;
     } else {
-        v = (kComputePi * (-r.inclination)) / 180;
-        h = (kComputePi * ((270 - r.azimuth) - declination)) / 180;
+        v = (kComputePi * (-inclination)) / 180;
+        h = (kComputePi * ((270 - azimuth) - declination)) / 180;
     }
     double horizontal = length * std::cos(v);
     return {horizontal * std::cos(h), length * std::sin(v), horizontal * std::sin(h)};
@@ -255,7 +257,7 @@ bool ObjectComputation::ValidateAndNumber() {
         }
         double length = r.length = Num(s.shotlength);
         if (length < 0) AddProblem("Dolžina vizure", i, " je negativna !!!");
-        if (std::fabs(length) > kMaxShotLength) {
+        if (!WithinSurveyRange(length)) {
             AddProblem("Dolžina vizure", i, " je prevelika !!!");
             canBeValid = false;
         }
@@ -437,7 +439,7 @@ void ObjectComputation::BuildTies() {
 }
 
 void ObjectComputation::Propagate() {
-    double declination = std::isfinite(obj_.declination) ? obj_.declination : 0;
+    const double declination = obj_.declination;
     int seed = 0;
     for (int k = 1; k <= n_ && seed == 0; ++k)
         if (Valid(k)) seed = k;

@@ -1,5 +1,6 @@
 #include "core/compute/placement.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/model/survey.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 
@@ -173,7 +175,7 @@ void ResolveAxis(const SurveyStore& store, Axis axis, std::vector<double>& offse
     const int n = store.objectcount();
     offset.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
-        offset[static_cast<std::size_t>(i)] = text::NumericValue(FixedField(store.object(i), axis));
+        offset[static_cast<std::size_t>(i)] = SurveyValue(FixedField(store.object(i), axis)).value_or(0.0);
 
     // Objects by identification code, in ascending index order (codes are meant to be unique, but every
     // object that carries the code takes part, as the scan over all objects would find it).
@@ -195,8 +197,9 @@ void ResolveAxis(const SurveyStore& store, Axis axis, std::vector<double>& offse
         auto end = lookup.Find(pair.parent, pair.station);
         if (!end) continue;
         const Shot& s = store.object(pair.parent).shot(end->shot);
-        offset[static_cast<std::size_t>(pair.child)] =
-            offset[static_cast<std::size_t>(pair.parent)] + EndCoordinate(s, axis, end->toEnd);
+        const double placed = offset[static_cast<std::size_t>(pair.parent)] + EndCoordinate(s, axis, end->toEnd);
+        // A station whose coordinate is not finite (a stale or damaged object) places nothing.
+        if (std::isfinite(placed)) offset[static_cast<std::size_t>(pair.child)] = placed;
     }
 }
 

@@ -27,7 +27,8 @@ struct PlacementOffsets {
 // Computes the offsets of every loaded object, checked or not, from scratch. Reads only the store.
 // Unresolved links (no object with the code, no shot with the station, a field that is not a link
 // string because it does not split into exactly three parts at '/') leave the field's numeric value,
-// which is 0 for a link string.
+// which is 0 for a link string. A number too large to be a coordinate (SurveyValue) places its object
+// at 0, and a link to a station whose coordinate is not finite is left unresolved: every offset is finite.
 PlacementOffsets ComputePlacementOffsets(const SurveyStore& store);
 PlacementOffsets ComputePlacementOffsets(const Workspace& ws);
 

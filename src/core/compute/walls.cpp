@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -36,9 +37,14 @@ struct Dimension {
     double value = 0;
 };
 
+// A number beyond the survey range counts as 0, so that no wall point leaves the finite numbers.
+double Usable(double v) {
+    return WithinSurveyRange(v) ? v : 0.0;
+}
+
 Dimension ReadDimension(const std::string& s) {
     if (s.empty()) return {};
-    double v = text::NumericValue(s);
+    double v = Usable(text::NumericValue(s));
     if (v < 0) v = 0;
     return {true, v};
 }
@@ -100,8 +106,8 @@ void ComputeShot(Shot& shot, double declination, const GraphicSettings& settings
         }
     }
 
-    const double theta = (declination + text::NumericValue(shot.shotazimuth)) * kPi / 180;
-    const double phi = text::NumericValue(shot.shotinclination) * kPi / 180;
+    const double theta = (Usable(declination) + Usable(text::NumericValue(shot.shotazimuth))) * kPi / 180;
+    const double phi = Usable(text::NumericValue(shot.shotinclination)) * kPi / 180;
 
     const Dimension l1 = ReadDimension(shot.left1), r1 = ReadDimension(shot.right1);
     const Dimension u1 = ReadDimension(shot.up1), d1 = ReadDimension(shot.down1);

@@ -10,6 +10,7 @@
 #include "core/compute/room_list.h"
 #include "core/files/file_io.h"
 #include "core/files/project_format.h"
+#include "core/model/survey_range.h"
 #include "core/text/codepage.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -153,11 +154,24 @@ void RefuseFile(Workspace& ws, const std::string& path, const std::string& lastL
     CannotOpen(ws, path, lastLine, bytes);
 }
 
+// A file that holds a number too large to compute with: the cannot-open message names the object and
+// the value.
+void RefuseTooLarge(Workspace& ws, const std::string& path, const files::ProjectReadInfo& info,
+                    const SurveyObject& read) {
+    ws.store.currentobject = ws.store.objectcount();
+    Ask(ws, CannotOpenText(ws, path) + "\r\n" +
+                TooLargeValueText(info.tooLargeKind, info.tooLargeText, ws.letters, read.objectname));
+}
+
 void OpenTextFile(Workspace& ws, const std::string& path, const std::string& bytes) {
     SurveyObject read;
     files::ProjectReadInfo info = files::ReadProjectText(bytes, read);
     // The capacity follows an accepted count even when the rest of the file fails.
     if (info.countAccepted) ws.store.EnsureShotFits(info.shotCount);
+    if (info.tooLarge) {
+        RefuseTooLarge(ws, path, info, read);
+        return;
+    }
     if (!info.ok) {
         RefuseFile(ws, path, info.lastLine, bytes);
         return;
@@ -199,6 +213,10 @@ void OpenOldFile(Workspace& ws, const std::string& path, const std::string& byte
     SurveyObject read;
     files::ProjectReadInfo info = files::ReadOldProjectFile(bytes, ws.store.shotcapacity(), read);
     if (info.countAccepted) ws.store.EnsureShotFits(info.shotCount);
+    if (info.tooLarge) {
+        RefuseTooLarge(ws, path, info, read);
+        return;
+    }
     if (!info.ok) {
         // The repair offer looks at the first text line of the file, as for a text file.
         std::string first;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -319,8 +320,25 @@ bool IsDeclinationLine(std::string_view line) {
     return (!line.empty() && line[0] == '\xDF') || line.substr(0, 2) == "\xC3\x9F";
 }
 
-// The lines that may stand anywhere before a shot line. False when the line is malformed.
-bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8) {
+// Takes a declination or a fixed-station coordinate into `value` when it is a usable number; otherwise
+// marks the file refused, naming the value, and returns false.
+// `decoded`: the text is UTF-8 already; otherwise it is bytes of the file.
+bool TakeSurveyValue(std::string_view t, SurveyValueKind kind, bool utf8, bool decoded,
+                     text::NumberReadOptions options, ProjectReadInfo& info, double* value) {
+    const std::optional<double> v = SurveyValue(t, options);
+    if (!v) {
+        info.tooLarge = true;
+        info.tooLargeKind = kind;
+        info.tooLargeText = decoded ? std::string(TrimBlanks(t)) : FromFile(TrimBlanks(t), utf8);
+        return false;
+    }
+    if (value) *value = *v;
+    return true;
+}
+
+// The lines that may stand anywhere before a shot line. False when the line is malformed or holds a
+// declination too large to compute with.
+bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8, ProjectReadInfo& info) {
     if (line.empty()) return true;
     switch (line[0]) {
     case '*':
@@ -340,7 +358,8 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8) {
     }
     if (IsDeclinationLine(line)) {
         if (line.size() < 2) return false;
-        o.declination = text::NumericValue(Mid(line, 2), {.commaIsPoint = true});
+        return TakeSurveyValue(Mid(line, 2), SurveyValueKind::Declination, utf8, false, {.commaIsPoint = true},
+                               info, &o.declination);
     }
     return true;
 }
@@ -406,6 +425,8 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
     for (std::string* c : {&o.fixx, &o.fixy, &o.fixz}) {
         if (!next()) return info;
         *c = line.size() < 2 ? std::string{} : FromFile(TrimBlanks(Mid(line, 2)), utf8);
+        // Read as the placement reads it.
+        if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, utf8, true, {}, info, nullptr)) return info;
     }
     if (!next() || line.empty()) return info;
     o.objectcomment = FromFile(TrimBlanks(Mid(line, 1)), utf8);
@@ -427,7 +448,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
             // over; the 100th line is the shot line whatever it holds.
             for (int j = 1; j <= 100; ++j) {
                 if (!next()) return info;
-                if (!ApplyOptionLine(line, o, utf8)) return info;
+                if (!ApplyOptionLine(line, o, utf8, info)) return info;
                 if (!line.empty() && line[0] == '#') break;
             }
             SplitUnderscores(line, parts);
@@ -448,8 +469,10 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
                     o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
                 else if (line[0] == '&')
                     o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
-                else if (line[0] == '\xDF')
-                    o.declination = text::NumericValue(Mid(line, 1), {.commaIsPoint = true});
+                else if (line[0] == '\xDF' && !TakeSurveyValue(Mid(line, 1), SurveyValueKind::Declination, utf8,
+                                                                false, {.commaIsPoint = true}, info,
+                                                                &o.declination))
+                    return info;
                 else if (line[0] == '/')
                     break;
             }
@@ -512,6 +535,8 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     o.fixx = OldField(t, 14, 10);
     o.fixy = OldField(t, 24, 10);
     o.fixz = OldField(t, 34, 10);
+    for (const std::string* c : {&o.fixx, &o.fixy, &o.fixz})
+        if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, false, true, {}, info, nullptr)) return info;
     std::string_view countField = t.size() >= 50 ? t.substr(49, 10) : std::string_view{};
     int n = 0;
     if (!AcceptCount(text::NumericValue(countField, {.commaIsPoint = false, .skipInnerBlanks = false}), n))

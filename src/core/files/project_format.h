@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/model/survey.h"
+#include "core/model/survey_range.h"
 
 namespace vl::files {
 
@@ -42,6 +43,11 @@ struct ProjectReadInfo {
     int shotCount = 0;          // the count the file declares, once accepted
     bool countAccepted = false; // the count passed the bounds (the capacity is raised for it)
     std::string lastLine;       // the last line read, bytes as in the file (for the repair offer)
+    // A file refused for a number too large to compute with (SurveyValue): which value it is and its
+    // text as the file holds it (UTF-8). The file is refused whole, as for any other fault.
+    bool tooLarge = false;
+    SurveyValueKind tooLargeKind = SurveyValueKind::Declination;
+    std::string tooLargeText;
 };
 
 // Reads a text project file (either text form) into `object`, which should be a fresh object. On

@@ -14,6 +14,8 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "core/model/survey_range.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/switch_menu.h"
@@ -199,6 +201,21 @@ void EntryWindowBase::ApplyRowSwitches(const std::string& switchText) {
 
 void EntryWindowBase::Message(const std::string& text) {
     ShowMessage(ws_, title_, text, kOkOnly);
+}
+
+bool EntryWindowBase::RefuseTooLargeHeader(const QLineEdit* declination) {
+    // Read as the commit reads them: the declination by the number reader, the coordinates as the
+    // placement does.
+    auto refused = [this](const QLineEdit* box, SurveyValueKind kind) {
+        const std::string t = S(box->text());
+        if (SurveyValue(t)) return false;
+        Message(TooLargeValueText(kind, text::TrimBlanks(t), ws_.letters));
+        return true;
+    };
+    if (declination && refused(declination, SurveyValueKind::Declination)) return true;
+    for (const QLineEdit* box : {fixx, fixz, fixy})
+        if (refused(box, SurveyValueKind::FixedCoordinate)) return true;
+    return false;
 }
 
 void EntryWindowBase::LimitMessage() {

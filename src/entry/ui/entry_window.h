@@ -236,6 +236,9 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     bool HasNamed(const std::string& name);
     void Message(const std::string& text);
     void LimitMessage(); // the grid is full
+    // A commit whose fixed-station boxes (or `declination`, when given) hold a number too large to
+    // compute with is refused: the message names the value, and true is returned.
+    bool RefuseTooLargeHeader(const QLineEdit* declination = nullptr);
     // An edit drops the live views' marks; the views follow again after the next commit.
     void ClearPuppetTags();
     bool PuppetsIdle();

@@ -762,6 +762,8 @@ void Vnos::EnterKey() {
 // ---- commit and live views ---------------------------------------------------------------------
 
 void Vnos::zakljucivnos_Click() {
+    // The mark stays: the edits have not been handed over, and closing must still ask.
+    if (RefuseTooLargeHeader(dec)) return;
     zakljucivnosTag.clear();
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int k : {kFrom, kTo})

@@ -1386,6 +1386,11 @@ void Vnostock::zakljucivnos_Click() {
         Message("To" + ws_.letters.letterch + "ka " + *missing + " nima definiranih koordinat!");
         return;
     }
+    for (QLineEdit* b : {fixy, fixx, fixz}) {
+        QString t = b->text();
+        if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+    if (RefuseTooLargeHeader()) return;
     zakljucivnosTag.clear();
     for (int r = 1; r <= connections.RowCount(); ++r)
         for (int k : {kCFrom, kCTo}) {
@@ -1393,10 +1398,6 @@ void Vnostock::zakljucivnos_Click() {
             if (!t.empty() && (t.front() == ' ' || t.back() == ' ')) connections.SetText(r, k, TrimBlanks(t));
         }
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
-    for (QLineEdit* b : {fixy, fixx, fixz}) {
-        QString t = b->text();
-        if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
-    }
     ws_.mail.vnostock = std::string(req::kPlus);
     ShowNamed("main");
 }

@@ -25,6 +25,7 @@
 #include "core/compute/coordinate_grid.h"
 #include "core/files/merge.h"
 #include "core/files/project_commands.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "state/graphic_settings.h"
 #include "correction/correction_engine.h"
@@ -713,6 +714,13 @@ void Main::lega_LostFocus(QLineEdit* box) {
     if (c < 1 || c > ws_.store.objectcount()) return;
     const std::string text = S(box->text());
     const std::string& tag = box == legaa ? legaaTag : box == legab ? legabTag : legacTag;
+    // A number too large to place the object by is refused: the box shows the stored value again.
+    if (!SurveyValue(text)) {
+        box->setText(Q(tag));
+        if (ws_.prompter)
+            ws_.prompter->MessageBox(TooLargeValueText(SurveyValueKind::FixedCoordinate, text, ws_.letters), kOkOnly);
+        return;
+    }
     if (text != tag) {
         if (ws_.extendedProfileOpen) ws_.extendedProfileTag = "nalozi";
         ws_.SetReloadFlags();

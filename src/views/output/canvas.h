@@ -45,6 +45,13 @@ inline double NearestWhole(double v) {
     return std::copysign((a + k) - k, v);
 }
 
+// Whether both coordinates of a point are finite. A drawing target draws no shape that has a point
+// (in canvas units or mapped onto its device) that is not: a damaged coordinate must not reach a
+// painter, and a file must never hold "inf" or "nan".
+inline bool IsFinitePoint(double x, double y) {
+    return std::isfinite(x) && std::isfinite(y);
+}
+
 // Line styles by their drawing-style numbers: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot,
 // 5 no line, 6 solid inside the frame (drawn as solid).
 enum class LineStyle : int {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "compute_fixture.h"
 
@@ -55,6 +57,48 @@ TEST(ComputePropagation, SeedShotDirections) {
         EXPECT_NEAR(s.endy2, c.y, 1e-12);
         EXPECT_NEAR(s.endz2, c.z, 1e-12);
     }
+}
+
+TEST(ComputePropagation, DeclinationBeyondTheSurveyRangeCountsAsZero) {
+    // Turning a huge declination into radians overflows; the readers refuse such a value, and a
+    // declination from elsewhere leaves no coordinate that is not finite.
+    const std::vector<ShotRow> rows = {{"A", "B", "10", "45", "10"}, {"B", "C", "5", "300", "-20"},
+                                       {"C", "A", "12", "170", "5"}};
+    ComputeFixture plain;
+    plain.SetShots(rows);
+    plain.Compute();
+    for (double d : {1e308, -1e308, 1e13, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        ComputeFixture f;
+        f.SetShots(rows);
+        f.obj().declination = d;
+        f.Compute();
+        for (int k = 1; k <= 3; ++k) {
+            const Shot &s = f.shot(k), &p = plain.shot(k);
+            EXPECT_EQ(s.endx1, p.endx1) << d << " " << k;
+            EXPECT_EQ(s.endy1, p.endy1) << d << " " << k;
+            EXPECT_EQ(s.endz1, p.endz1) << d << " " << k;
+            EXPECT_EQ(s.endx2, p.endx2) << d << " " << k;
+            EXPECT_EQ(s.endy2, p.endy2) << d << " " << k;
+            EXPECT_EQ(s.endz2, p.endz2) << d << " " << k;
+        }
+    }
+}
+
+TEST(ComputePropagation, RunWithoutValidationLeavesEveryCoordinateFinite) {
+    // A run that keeps the statuses skips the validation: readings beyond the survey range count as 0.
+    ComputeFixture f;
+    f.SetShots({{"A", "B", "10", "45", "10"}, {"B", "C", "5", "300", "-20"}});
+    f.Compute();
+    f.shot(2).shotlength = "1e308";
+    f.shot(2).shotazimuth = "1e308";
+    f.shot(2).shotinclination = "-1e308";
+    f.Compute({.keepStatuses = true});
+    for (int k = 1; k <= 2; ++k)
+        for (double v : {f.shot(k).endx1, f.shot(k).endy1, f.shot(k).endz1, f.shot(k).endx2, f.shot(k).endy2,
+                         f.shot(k).endz2})
+            EXPECT_TRUE(std::isfinite(v)) << k;
+    EXPECT_EQ(f.shot(2).endx2, f.shot(2).endx1);
 }
 
 TEST(ComputePropagation, PiIsTheProgramsValue) {

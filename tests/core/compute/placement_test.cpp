@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,27 @@ int AddObject(SurveyStore& store, const std::string& id, const std::string& fx, 
 int AddLinked(SurveyStore& store, const std::string& id, const std::string& link,
               const std::vector<TestShot>& shots = {}) {
     return AddObject(store, id, link, link, link, shots);
+}
+
+TEST(PlacementOffsets, NumbersTooLargeToPlaceByCountAsZero) {
+    SurveyStore store;
+    AddObject(store, "AAAAA", "1e307", "-1E+308", "1e400");
+    AddObject(store, "BBBBB", "5123456.5", "1e12", "-1e12");
+    // A link to a station whose coordinate is not finite (a damaged object) is left unresolved.
+    AddObject(store, "CCCCC", "7", "7", "7",
+              {{"S", "T", 0, 0, 0, std::numeric_limits<double>::infinity(), 0,
+                std::numeric_limits<double>::quiet_NaN()}});
+    AddLinked(store, "DDDDD", "@/CCCCC/T");
+    const PlacementOffsets off = ComputePlacementOffsets(store);
+    EXPECT_EQ(off.x[1], 0);
+    EXPECT_EQ(off.y[1], 0);
+    EXPECT_EQ(off.z[1], 0);
+    EXPECT_EQ(off.x[2], 5123456.5);
+    EXPECT_EQ(off.y[2], 1e12);
+    EXPECT_EQ(off.z[2], -1e12);
+    EXPECT_EQ(off.x[4], 0); // the link string's own value
+    EXPECT_EQ(off.y[4], 7);
+    EXPECT_EQ(off.z[4], 0);
 }
 
 TEST(PlacementOffsets, EmptyStoreHasOnlyIndexZero) {

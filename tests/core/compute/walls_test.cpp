@@ -239,6 +239,24 @@ TEST_F(WallsTest, DeclinationAddsToTheAzimuth) {
     for (auto f : {A1, B1, C1, D1, A2, B2, C2, D2}) ExpectNear(f(a), f(b), "vertex", 0);
 }
 
+TEST_F(WallsTest, NumbersBeyondTheSurveyRangeLeaveEveryWallPointFinite) {
+    // A declination, an angle or a dimension too large to be a survey value counts as 0.
+    ws.graphics.wallmode = WallMode::Normale;
+    const Dims huge{"1e308", "1", "1E+300", "1", "", "", "", ""};
+    const Dims plain{"0", "1", "0", "1", "", "", "", ""};
+    const int kd = AddShot("10", "20", plain, {0, 0, 0}, {1, 1, 1}, 1e308);
+    const int ka = AddShot("1e308", "-1e308", plain, {0, 0, 0}, {1, 1, 1});
+    const int kh = AddShot("10", "20", huge, {0, 0, 0}, {1, 1, 1});
+    const int kd0 = AddShot("10", "20", plain, {0, 0, 0}, {1, 1, 1});
+    const int ka0 = AddShot("0", "0", plain, {0, 0, 0}, {1, 1, 1});
+    ComputeAllPassageWallPoints(ws);
+    for (auto f : {A1, B1, C1, D1, A2, B2, C2, D2}) {
+        ExpectNear(f(S(kd)), f(S(kd0)), "declination", 0);
+        ExpectNear(f(S(ka)), f(S(ka0)), "angles", 0);
+        ExpectNear(f(S(kh)), f(S(kd0)), "dimensions", 0);
+    }
+}
+
 TEST_F(WallsTest, ShotSwitchesOverrideTheSettings) {
     // Rhombic or rectangular is told by vertex c: the ceiling point (0, U, 0) or the upper-right corner.
     const Dims d{"1", "1", "1", "1", "", "", "", ""};

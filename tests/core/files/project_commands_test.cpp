@@ -474,6 +474,38 @@ TEST(ObjOpenTest, DialogSelectionOfSeveralFullPaths) {
     EXPECT_THAT(e.dialogs.titles, ElementsAre("Odpri"));
 }
 
+TEST(ObjOpenTest, ANumberTooLargeToComputeWithRefusesTheFileNamingObjectAndValue) {
+    struct Case {
+        std::string line, damaged, message;
+    } cases[] = {
+        {"\xDF 1.5\r\n", "\xDF 1E+308\r\n", "Odklon smeri 1E+308 v objektu Jama je prevelik."},
+        {"\xDF 1.5\r\n", "\xDF -2,5e13\r\n", "Odklon smeri -2,5e13 v objektu Jama je prevelik."},
+        {"\xDF 1.5\r\n", "\xDF 1e400\r\n", "Odklon smeri 1e400 v objektu Jama je prevelik."},
+        {"@x 0\r\n", "@x 1e307\r\n", "Koordinata fiksne točke 1e307 v objektu Jama je prevelika."},
+        {"@z 0\r\n", "@z -1E+308\r\n", "Koordinata fiksne točke -1E+308 v objektu Jama je prevelika."},
+    };
+    for (const Case& c : cases) {
+        Env e;
+        const int kept = NewCave(e, "Prva");
+        SurveyObject o;
+        FillCave(o, "Jama");
+        o.objectid = "JAMAA";
+        o.declination = 1.5;
+        std::string bytes = files::WriteProjectText(o);
+        const std::size_t at = bytes.find(c.line);
+        ASSERT_NE(at, std::string::npos) << c.line;
+        bytes.replace(at, c.line.size(), c.damaged);
+        WriteFile(e.Path("jama.kvx"), bytes);
+        e.prompter.shown.clear();
+        ObjOpen(e.ws, e.Path("jama.kvx"));
+        EXPECT_EQ(e.ws.store.objectcount(), 1) << c.damaged;
+        EXPECT_EQ(e.ws.store.currentobject, kept);
+        EXPECT_EQ(e.Obj(kept).objectname, "Prva");
+        EXPECT_THAT(e.Texts(), ElementsAre(e.Path("jama.kvx") + ": Datoteke ni mogoče odpreti.\r\n" + c.message));
+        EXPECT_EQ(e.prompter.beeps, 0);
+    }
+}
+
 TEST(ObjOpenTest, CancelledDialogOpensNothing) {
     Env e;
     ObjOpen(e.ws);

@@ -426,6 +426,41 @@ TEST(ProjectReader, ObjectWithoutShotsTakesOnlyCommentRoomListAndDeclination) {
     EXPECT_EQ(o.objectcomment, "prva\r\ndodatek");
 }
 
+TEST(ProjectReader, NumbersTooLargeToComputeWithRefuseTheFile) {
+    struct Case {
+        std::string file;
+        SurveyValueKind kind;
+        const char* text;
+    } cases[] = {
+        // A declination line between the shots, before them and in an object without shots.
+        {Header("\xB0 2 &ABCDE") + kTitle + ShotLine("A1", "A2", "1") + "\xDF 1E+308\r\n" +
+             ShotLine("A2", "A3", "1"),
+         SurveyValueKind::Declination, "1E+308"},
+        {Header("\xB0 1 &ABCDE") + "\xDF -1,5e12\r\n" + kTitle + ShotLine("A1", "A2", "1"),
+         SurveyValueKind::Declination, "-1,5e12"},
+        {Header("\xB0 0 &ABCDE") + "\xDF 1e999\r\n" + kTitle, SurveyValueKind::Declination, "1e999"},
+        {"= Jama\r\n\xB0 0 &ABCDE\r\n\xA7 A1 \r\n@x 1\r\n@y  1e307 \r\n@z 3\r\n* prva\r\n" +
+             std::string(kTitle),
+         SurveyValueKind::FixedCoordinate, "1e307"},
+    };
+    for (const Case& c : cases) {
+        SurveyObject o;
+        const ProjectReadInfo info = ReadProjectText(c.file, o);
+        EXPECT_FALSE(info.ok) << c.text;
+        EXPECT_TRUE(info.tooLarge) << c.text;
+        EXPECT_EQ(info.tooLargeKind, c.kind) << c.text;
+        EXPECT_EQ(info.tooLargeText, c.text);
+        EXPECT_EQ(o.objectname, "Jama");
+    }
+    // At the edge of the range the file is read.
+    SurveyObject o;
+    const ProjectReadInfo info =
+        ReadProjectText(Header("\xB0 1 &ABCDE") + "\xDF -1,0e12\r\n" + kTitle + ShotLine("A1", "A2", "1"), o);
+    EXPECT_TRUE(info.ok);
+    EXPECT_FALSE(info.tooLarge);
+    EXPECT_EQ(o.declination, -1e12);
+}
+
 TEST(ProjectReader, TheHundredthLineIsTakenAsTheShotLine) {
     std::string junk;
     for (int i = 0; i < 99; ++i) junk += "x\r\n";
@@ -630,6 +665,17 @@ TEST(OldProjectFile, ReadsNameFixedPointShotsNotesAndComment) {
     EXPECT_EQ(o.shot(2).shotnote, "");
     EXPECT_EQ(o.shot(3).shotto, "T3");
     EXPECT_EQ(o.objectcomment, "prvi del drugi del");
+}
+
+TEST(OldProjectFile, FixedCoordinateTooLargeToComputeWithRefusesTheFile) {
+    const std::string fix = Record("\r\nP" + Padded("T0", 10) + Padded("0", 10) + Padded("-1E+308", 10) +
+                                   Padded("100", 10) + "      " + Padded("1", 10));
+    SurveyObject o;
+    const ProjectReadInfo info = ReadOldProjectFile(NameRecord("J") + fix + ShotRecord("A", "B", "1"), 256, o);
+    EXPECT_FALSE(info.ok);
+    EXPECT_TRUE(info.tooLarge);
+    EXPECT_EQ(info.tooLargeKind, SurveyValueKind::FixedCoordinate);
+    EXPECT_EQ(info.tooLargeText, "-1E+308");
 }
 
 TEST(OldProjectFile, CountDecidesTheShots) {

@@ -197,39 +197,38 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
                          Clamp(bottom)});
     }
     // The box is taken from the caller's points, not read back from the copy just written: a read of
-    // half a point just stored waits for the store.
-    void Add(Kind kind, std::uint32_t first, std::span<const CanvasPoint> pts, double margin) {
+    // half a point just stored waits for the store. False, adding nothing, when a point does not map
+    // onto a finite one: such a shape is not drawn.
+    bool Add(Kind kind, std::uint32_t first, std::span<const CanvasPoint> pts, double margin) {
         double l = kHuge, tp = kHuge, r = -kHuge, b = -kHuge;
-        bool nan = false;
+        bool finite = true;
         for (const CanvasPoint& p : pts) {
             const CanvasPoint d = t.Apply(p);
-            if (std::isnan(d.x) || std::isnan(d.y)) nan = true;
+            finite = finite && IsFinitePoint(d.x, d.y);
             l = std::min(l, d.x), r = std::max(r, d.x);
             tp = std::min(tp, d.y), b = std::max(b, d.y);
         }
-        if (nan) l = tp = -kHuge, r = b = kHuge; // drawn in every band, as the painter sees fit
+        if (!finite) return false;
         AddBox(kind, first, static_cast<std::uint32_t>(pts.size()), l - margin, tp - margin, r + margin,
                b + margin);
+        return true;
     }
 
     void Line(CanvasPoint a, CanvasPoint b) override {
-        const auto first = static_cast<std::uint32_t>(points.size());
+        const CanvasPoint ends[] = {a, b};
+        if (!Add(Kind::Line, static_cast<std::uint32_t>(points.size()), ends, penMargin)) return;
         points.push_back(a);
         points.push_back(b);
-        const CanvasPoint ends[] = {a, b};
-        Add(Kind::Line, first, ends, penMargin);
     }
     void Polyline(std::span<const CanvasPoint> pts) override {
-        if (pts.empty()) return;
-        const auto first = static_cast<std::uint32_t>(points.size());
+        if (pts.empty() || !Add(Kind::Polyline, static_cast<std::uint32_t>(points.size()), pts, penMargin))
+            return;
         points.insert(points.end(), pts.begin(), pts.end());
-        Add(Kind::Polyline, first, pts, penMargin);
     }
     void Polygon(std::span<const CanvasPoint> pts) override {
-        if (pts.empty()) return;
-        const auto first = static_cast<std::uint32_t>(points.size());
+        if (pts.empty() || !Add(Kind::Polygon, static_cast<std::uint32_t>(points.size()), pts, penMargin))
+            return;
         points.insert(points.end(), pts.begin(), pts.end());
-        Add(Kind::Polygon, first, pts, penMargin);
     }
     // Kept as one shape where each polygon comes out of a band as it would alone: not in a pen whose
     // pixels a band's edge would change (see WholeWhenCut).
@@ -250,8 +249,13 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
         }
         const std::span<const CanvasPoint> all = pts.first(ends.back());
         if (!AddOnDevice(Kind::Polygons, all)) {
+            if (!Add(Kind::Polygons, first, all, penMargin)) {
+                // One at a time: those with a point that is not finite are left out.
+                sizes.resize(at);
+                Canvas::Polygons(pts, ends);
+                return;
+            }
             points.insert(points.end(), all.begin(), all.end());
-            Add(Kind::Polygons, first, all, penMargin);
         }
         items.back().count = at;
     }
@@ -312,17 +316,16 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
         return true;
     }
     void Ellipse(CanvasPoint centre, double rx, double ry) override {
+        const CanvasPoint c = t.Apply(centre);
+        const double ex = std::abs(rx * t.sx) + penMargin, ey = std::abs(ry * t.sy) + penMargin;
+        if (!IsFinitePoint(c.x, c.y) || !IsFinitePoint(ex, ey)) return;
         const auto first = static_cast<std::uint32_t>(points.size());
         points.push_back(centre);
         points.push_back({rx, ry});
-        const CanvasPoint c = t.Apply(centre);
-        const double ex = std::abs(rx * t.sx) + penMargin, ey = std::abs(ry * t.sy) + penMargin;
-        if (std::isnan(c.x + c.y + ex + ey))
-            AddBox(Kind::Ellipse, first, 2, -kHuge, -kHuge, kHuge, kHuge);
-        else
-            AddBox(Kind::Ellipse, first, 2, c.x - ex, c.y - ey, c.x + ex, c.y + ey);
+        AddBox(Kind::Ellipse, first, 2, c.x - ex, c.y - ey, c.x + ex, c.y + ey);
     }
     void Text(CanvasPoint topLeft, std::string_view utf8) override {
+        if (const CanvasPoint p = t.Apply(topLeft); !IsFinitePoint(p.x, p.y)) return;
         const auto first = static_cast<std::uint32_t>(points.size());
         points.push_back(topLeft);
         labels.push_back({static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(utf8.size())});
@@ -386,22 +389,20 @@ class alignas(64) BandedCanvas::Stretch : public Canvas {
             it.bottom = Clamp(p.y + h + my);
     }
     void Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) override {
-        const auto first = static_cast<std::uint32_t>(points.size());
+        const CanvasPoint corners[] = {topLeft, bottomRight};
+        if (!Add(Kind::Image, static_cast<std::uint32_t>(points.size()), corners, 3)) return;
         points.push_back(topLeft);
         points.push_back(bottomRight);
         pictures.push_back({&image, {}, false});
-        const CanvasPoint corners[] = {topLeft, bottomRight};
-        Add(Kind::Image, first, corners, 3);
         items.back().count = static_cast<std::uint32_t>(pictures.size() - 1);
     }
     void ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
                    CanvasPoint bottomRight) override {
-        const auto first = static_cast<std::uint32_t>(points.size());
+        const CanvasPoint corners[] = {topLeft, bottomRight};
+        if (!Add(Kind::ImagePart, static_cast<std::uint32_t>(points.size()), corners, 3)) return;
         points.push_back(topLeft);
         points.push_back(bottomRight);
         pictures.push_back({&image, source, true});
-        const CanvasPoint corners[] = {topLeft, bottomRight};
-        Add(Kind::ImagePart, first, corners, 3);
         items.back().count = static_cast<std::uint32_t>(pictures.size() - 1);
     }
 };

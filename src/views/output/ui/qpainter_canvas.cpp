@@ -420,6 +420,9 @@ void QPainterCanvas::ApplyFont(const Font& font) {
 
 namespace {
 constexpr int kTextPen = -2;
+// A stamp is placed at a whole pixel the painter holds as an int; a mark farther off is drawn as any
+// ellipse is (and clipped away).
+constexpr double kStampReach = 1 << 30;
 } // namespace
 
 void QPainterCanvas::ForgetPainterState() {
@@ -529,16 +532,32 @@ const QPolygonF& QPainterCanvas::MapAll(std::span<const CanvasPoint> points) {
     return scratch_;
 }
 
+bool QPainterCanvas::MapsFinite(std::span<const CanvasPoint> points) const {
+    for (const CanvasPoint& p : points) {
+        const CanvasPoint d = t_.Apply(p);
+        if (!IsFinitePoint(d.x, d.y)) return false;
+    }
+    return true;
+}
+
+namespace {
+bool Finite(QPointF p) {
+    return IsFinitePoint(p.x(), p.y());
+}
+} // namespace
+
 void QPainterCanvas::Line(CanvasPoint a, CanvasPoint b) {
+    const QPointF from = Map(a), to = Map(b);
+    if (!Finite(from) || !Finite(to)) return;
     // On a picture a batch is drawn once it is large (the same lines in one call or in several are
     // the same pixels), so that millions of lines of one pen (a large surface grid) take bounded
     // memory; a printer gets its batches whole, as ever.
     if (lines_.size() >= kLineBatch && OnPicture(painter_)) Flush();
-    lines_.emplace_back(Map(a), Map(b));
+    lines_.emplace_back(from, to);
 }
 
 void QPainterCanvas::Polyline(std::span<const CanvasPoint> points) {
-    if (points.empty()) return;
+    if (points.empty() || !MapsFinite(points)) return;
     Flush();
     ApplyPenForLines();
     painter_.drawPolyline(MapAll(points));
@@ -604,7 +623,7 @@ template <class At> void QPainterCanvas::OutlineEdges(std::size_t count, At at) 
 }
 
 void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
-    if (points.empty()) return;
+    if (points.empty() || !MapsFinite(points)) return;
     if (ThinOutline()) {
         OutlineEdges(points.size(), [&](std::size_t i) { return Map(points[i]); });
         return;
@@ -615,7 +634,7 @@ void QPainterCanvas::Polygon(std::span<const CanvasPoint> points) {
 }
 
 void QPainterCanvas::PolygonOnDevice(std::span<const QPointF> points) {
-    if (points.empty()) return;
+    if (points.empty() || !std::all_of(points.begin(), points.end(), Finite)) return;
     if (ThinOutline()) {
         OutlineEdges(points.size(), [&](std::size_t i) { return points[i]; });
         return;
@@ -678,17 +697,19 @@ void QPainterCanvas::FilledPolygon(std::span<const QPointF> mapped) {
 }
 
 void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
-    Flush();
+    const QPointF c = Map(centre);
     const double drx = rx * t_.sx, dry = ry * t_.sy;
+    if (!Finite(c) || !IsFinitePoint(drx, dry)) return;
+    Flush();
     const double w = pen_.width * t_.penScale;
     // A small circle whose pen fills it (a station mark) is stamped on pictures: a disc of the
     // circle's outer diameter.
     if (!fill_.solid && !fill_.crossHatch && !pen_.invert && pen_.style == LineStyle::Solid && drx == dry &&
         drx <= 4 && w >= 2 * drx - 1 && painter_.device() &&
-        painter_.device()->devType() == QInternal::Image && painter_.transform().isIdentity()) {
+        painter_.device()->devType() == QInternal::Image && painter_.transform().isIdentity() &&
+        std::fabs(c.x()) < kStampReach && std::fabs(c.y()) < kStampReach) {
         const int d = static_cast<int>(std::lround(2 * drx + std::max(w, 1.0)));
         if (d >= 1) {
-            const QPointF c = Map(centre);
             // A stamp is painted over what lies under it, whatever mode the last pen left.
             if (painterComposition_ != QPainter::CompositionMode_SourceOver) {
                 SetQtComposition(QPainter::CompositionMode_SourceOver);
@@ -700,10 +721,11 @@ void QPainterCanvas::Ellipse(CanvasPoint centre, double rx, double ry) {
         }
     }
     ApplyPenAndBrushForShapes();
-    painter_.drawEllipse(Map(centre), rx * t_.sx, ry * t_.sy);
+    painter_.drawEllipse(c, drx, dry);
 }
 
 void QPainterCanvas::Text(CanvasPoint topLeft, std::string_view utf8) {
+    if (!MapsFinite({&topLeft, 1})) return;
     Flush();
     if (!fontValid_) ApplyFont(font_);
     // Laid out once and kept, on a plain picture (the layout belongs to the picture's resolution).
@@ -736,6 +758,7 @@ void QPainterCanvas::ApplyTextPen() {
 }
 
 void QPainterCanvas::TextLayout(CanvasPoint topLeft, const QStaticText& layout) {
+    if (!MapsFinite({&topLeft, 1})) return;
     Flush();
     if (!fontValid_) ApplyFont(font_);
     ApplyTextPen();
@@ -757,7 +780,7 @@ bool QPainterCanvas::BlitReady() {
 
 bool QPainterCanvas::BlitText(CanvasPoint topLeft, const TextLayoutCache::Layout& layout, int top, int bottom,
                               int left, int right) {
-    if (!layout.atlas) return false;
+    if (!layout.atlas || !MapsFinite({&topLeft, 1})) return false;
     // Placed here and blended as a band blends the labels placed beforehand.
     thread_local std::vector<PlacedGlyph> placed;
     placed.clear();
@@ -786,6 +809,8 @@ bool QPainterCanvas::BlitPlaced(const GlyphAtlas& atlas, std::span<const PlacedG
 }
 
 void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, CanvasPoint bottomRight) {
+    const CanvasPoint corners[] = {topLeft, bottomRight};
+    if (!MapsFinite(corners)) return;
     Flush();
     if (image.width <= 0 || image.height <= 0 ||
         image.argb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
@@ -799,6 +824,8 @@ void QPainterCanvas::Image(const RasterImage& image, CanvasPoint topLeft, Canvas
 
 void QPainterCanvas::ImagePart(const RasterImage& image, PictureRect source, CanvasPoint topLeft,
                                CanvasPoint bottomRight) {
+    const CanvasPoint corners[] = {topLeft, bottomRight};
+    if (!MapsFinite(corners)) return;
     Flush();
     if (image.width <= 0 || image.height <= 0 ||
         image.argb.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) ||

@@ -260,6 +260,8 @@ class QPainterCanvas : public Canvas {
         const CanvasPoint d = t_.Apply(p);
         return {d.x, d.y};
     }
+    // Whether the points all map onto finite device points (a shape with one that does not is skipped).
+    bool MapsFinite(std::span<const CanvasPoint> points) const;
     void ApplyFont(const Font& font);
     void ApplyTextPen();
     void ApplyPenForLines();

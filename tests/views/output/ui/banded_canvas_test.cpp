@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -200,6 +201,88 @@ class BandedCanvasTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // A shape with a point that is not finite (or maps onto one) is not drawn, by one painter over the
+    // picture or in bands; everything else is drawn as without it.
+    void shapesWithPointsThatAreNotFiniteAreSkipped() {
+        const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+        auto sound = [](Canvas& c) {
+            Pen pen;
+            pen.colour = {200, 0, 0};
+            pen.width = 3;
+            c.SetPen(pen);
+            Fill fill;
+            fill.solid = true;
+            fill.colour = {0, 200, 0};
+            c.SetFill(fill);
+            c.Line({1500, 1500}, {9000, 6000});
+            const CanvasPoint triangle[] = {{3000, 3000}, {6000, 3000}, {4500, 6000}};
+            c.Polygon(triangle);
+            c.Ellipse({7500, 3000}, 300, 300);
+            c.SetFont(Font{});
+            c.Text({1500, 7500}, "V1");
+        };
+        auto damaged = [&](Canvas& c) {
+            sound(c);
+            // A station mark (stamped on pictures), legs, walls, a label and a picture.
+            Pen mark;
+            mark.colour = {0, 0, 255};
+            mark.width = 5;
+            c.SetPen(mark);
+            c.SetFill(Fill{});
+            c.Ellipse({nan, 3000}, 15, 15);
+            c.Ellipse({3000, inf}, 15, 15);
+            c.Ellipse({3000, 3000}, inf, 15);
+            c.Line({nan, 0}, {3000, 3000});
+            c.Line({0, 0}, {-inf, 3000});
+            const CanvasPoint bad[] = {{3000, 3000}, {nan, 3000}, {4500, 6000}};
+            c.Polyline(bad);
+            c.Polygon(bad);
+            Fill fill;
+            fill.solid = true;
+            fill.colour = {0, 0, 200};
+            c.SetFill(fill);
+            c.Polygon(bad);
+            const CanvasPoint walls[] = {{600, 600}, {1200, 600}, {1200, 1200}, {600, 1200},
+                                         {600, 600}, {inf, 600},  {1200, 1200}, {600, 1200}};
+            const std::size_t ends[] = {4, 8};
+            c.Polygons(walls, ends);
+            c.Text({nan, 100}, "X1");
+            c.Text({100, inf}, "X2");
+            RasterImage picture{2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}};
+            c.Image(picture, {nan, 0}, {3000, 3000});
+            c.ImagePart(picture, {0, 0, 1, 1}, {0, 0}, {inf, 3000});
+        };
+        auto painted = [](const std::function<void(Canvas&)>& draw) {
+            QImage image(kWidth, kHeight, QImage::Format_RGB32);
+            image.fill(QColor(1, 2, 3));
+            TextLayoutCache texts;
+            QPainter p(&image);
+            QPainterCanvas canvas(p, Screen(), &texts);
+            draw(canvas);
+            return image;
+        };
+        int inked = 0;
+        Check("shapes with points that are not finite", damaged, 4, &inked);
+        QVERIFY(inked > 0);
+        const Difference d = Compare(painted(damaged), painted([&](Canvas& c) {
+            sound(c);
+            Pen mark;
+            mark.colour = {0, 0, 255};
+            mark.width = 5;
+            c.SetPen(mark);
+            Fill fill;
+            fill.solid = true;
+            fill.colour = {0, 0, 200};
+            c.SetFill(fill);
+            // Of the two walls drawn together, the one with only finite corners.
+            const CanvasPoint wall[] = {{600, 600}, {1200, 600}, {1200, 1200}, {600, 1200}};
+            c.Polygon(wall);
+        }));
+        QVERIFY2(d.count == 0, (std::to_string(d.count) + " pixels differ, the first at " + std::to_string(d.x) +
+                                "," + std::to_string(d.y))
+                                   .c_str());
+    }
+
     void sampleSurveyPicturesAreTheSame() {
         Workspace ws;
         ObjOpen(ws, VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");

@@ -1,0 +1,27 @@
+#include "core/model/survey_range.h"
+
+#include <cmath>
+
+namespace vl {
+
+bool WithinSurveyRange(double v) {
+    return std::fabs(v) <= kLargestSurveyValue;
+}
+
+std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions options) {
+    bool overflow = false;
+    const double v = text::NumericValue(text, options, overflow);
+    if (overflow || !WithinSurveyRange(v)) return std::nullopt;
+    return v;
+}
+
+std::string TooLargeValueText(SurveyValueKind kind, std::string_view value, const text::Letters& letters,
+                              std::string_view objectname) {
+    std::string t = kind == SurveyValueKind::Declination ? "Odklon smeri " : "Koordinata fiksne to" + letters.letterch + "ke ";
+    t.append(value);
+    if (!objectname.empty()) t.append(" v objektu ").append(objectname);
+    t.append(kind == SurveyValueKind::Declination ? " je prevelik." : " je prevelika.");
+    return t;
+}
+
+} // namespace vl
