@@ -48,14 +48,6 @@ bool OffWindow(const GridOutput& o, std::span<const CanvasPoint> pts) {
 double PrinterWidth(const GridOutput& o, double printerPixels) {
     return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1);
 }
-// The PDF page strokes a screen pixel of pen width as tppx / 20 points (twips to points).
-double PdfWidth(const GridOutput& o, double points) {
-    return points * 20 / (o.tppx > 0 ? o.tppx : 1);
-}
-// The SVG page strokes half a millimetre per printer pixel of pen width (the page exports' pen scale).
-double SvgWidth(const GridOutput& o, double mm) {
-    return PrinterWidth(o, 2 * mm);
-}
 
 Rgb TargetColour(const GridOutput& o, const GridColour& c) {
     return o.kind == GridTarget::Svg ? TruncatedColour(c) : RoundedColour(c);
@@ -67,12 +59,15 @@ CanvasPoint Place(const GridOutput& o, CanvasPoint p) {
     return {NearestWhole(p.x / tx) * tx, NearestWhole(p.y / ty) * ty};
 }
 
-void LineOn(const GridOutput& o, const Pen& pen, CanvasPoint a, CanvasPoint b) {
+// Each line and face is an element of its own on the pages, whose forms the element's kind decides.
+void LineOn(const GridOutput& o, CanvasElement e, const Pen& pen, CanvasPoint a, CanvasPoint b) {
+    o.canvas->BeginElement(e);
     o.canvas->SetPen(pen);
     o.canvas->Line(Place(o, a), Place(o, b));
 }
 
-// Pen of a wire-frame column line (fixed grey) or row line (its colour) on one output.
+// Pen of a wire-frame column line (fixed grey) or row line (its colour) on one output. The SVG page
+// writes the mesh's fixed width.
 Pen WirePen(const GridOutput& o, bool column, const GridColour& colour) {
     Pen p;
     switch (o.kind) {
@@ -90,14 +85,14 @@ Pen WirePen(const GridOutput& o, bool column, const GridColour& colour) {
         break;
     case GridTarget::Svg:
         p.colour = column ? kSvgColumnGrey : TruncatedColour(colour);
-        p.width = SvgWidth(o, 0.2);
         break;
     }
     return p;
 }
 
-// Pen of a face's outline: its own colour, or with edges the grey (black on the printer).
-Pen FacePen(const GridOutput& o, bool edges, Rgb fill, double pdfPoints, double svgMm) {
+// Pen of a face's outline: its own colour, or with edges the grey (black on the printer). The PDF
+// and SVG pages write the outline's fixed width.
+Pen FacePen(const GridOutput& o, bool edges, Rgb fill) {
     Pen p;
     p.colour = fill;
     switch (o.kind) {
@@ -111,11 +106,9 @@ Pen FacePen(const GridOutput& o, bool edges, Rgb fill, double pdfPoints, double 
         break;
     case GridTarget::Pdf:
         if (edges) p.colour = kPdfGrey;
-        p.width = PdfWidth(o, pdfPoints);
         break;
     case GridTarget::Svg:
         if (edges) p.colour = kGrey;
-        p.width = SvgWidth(o, svgMm);
         break;
     }
     return p;
@@ -124,35 +117,37 @@ Pen FacePen(const GridOutput& o, bool edges, Rgb fill, double pdfPoints, double 
 // `windowOutline` off: on the window a face without edges is only filled. Faces that tile the plan
 // on whole pixels leave no seam, and the outline in the face's own colour would cost as much again
 // as the fill; the profile keeps it, since a face seen edge-on is nothing but its outline.
-void FaceOn(const GridOutput& o, const GridColour& colour, bool edges, std::span<const CanvasPoint> pts,
-            double svgMm, bool windowOutline = true) {
+// `e`: a grid face (its four corners) or a ground face (its five points, closed).
+void FaceOn(const GridOutput& o, CanvasElement e, const GridColour& colour, bool edges,
+            std::span<const CanvasPoint> pts, bool windowOutline = true) {
     const Rgb fill = TargetColour(o, colour);
-    Pen pen = FacePen(o, edges, fill, 0.216, svgMm);
+    Pen pen = FacePen(o, edges, fill);
     if (o.kind == GridTarget::Window && !edges && !windowOutline) {
         // One pen for all of them: a pen that draws nothing has no colour to change.
         pen.style = LineStyle::None;
         pen.colour = kBlack;
     }
+    o.canvas->BeginElement(e);
     o.canvas->SetPen(pen);
     o.canvas->SetFill({true, fill});
-    CanvasPoint placed[6];
+    CanvasPoint placed[5];
     const std::size_t n = std::min<std::size_t>(pts.size(), 5);
     for (std::size_t i = 0; i < n; ++i) placed[i] = Place(o, pts[i]);
     o.canvas->Polygon(std::span<const CanvasPoint>(placed, n));
-    if (o.kind == GridTarget::Pdf || o.kind == GridTarget::Svg) {
-        // The page writers fill a polygon without a stroke; the face's outline (its own colour over
-        // the seams, or the grey edges) follows as a closed line.
-        o.canvas->SetFill({});
-        std::size_t m = n;
-        if (n > 0 && !(placed[n - 1] == placed[0])) placed[m++] = placed[0];
-        o.canvas->Polyline(std::span<const CanvasPoint>(placed, m));
-    }
 }
 
 // After a faces pass every output is given back the outline-only fill.
 void EndFaces(std::span<const GridOutput> outputs) {
     for (const GridOutput& o : outputs) o.canvas->SetFill({});
 }
+
+// Whatever the pass drew last, what the outputs get after it is no element of the grid.
+struct EndOfElements {
+    std::span<const GridOutput> outputs;
+    ~EndOfElements() {
+        for (const GridOutput& o : outputs) o.canvas->BeginElement(CanvasElement::Other);
+    }
+};
 
 struct Setup {
     GridColour base;
@@ -257,7 +252,7 @@ void DrawOutline(const GridSnapshot& g, const GridProjection& proj, double width
     pen.width = width;
     const std::pair<CanvasPoint, CanvasPoint> sides[] = {{p1, p2}, {p2, p4}, {p3, p4}, {p3, p1}};
     for (const auto& [a, b] : sides)
-        if (InGuard(a) && InGuard(b)) LineOn(*window, pen, a, b);
+        if (InGuard(a) && InGuard(b)) LineOn(*window, CanvasElement::Other, pen, a, b);
 }
 
 // A walk over `count` steps onto the outputs: onto the window alone it may run in stretches side by
@@ -295,7 +290,7 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
                                 InGuard(b))
                                 for (const GridOutput& o : outs)
                                     if (!OffWindow(o, std::array{a, b}))
-                                        LineOn(o, WirePen(o, true, none), a, b);
+                                        LineOn(o, CanvasElement::GridMesh, WirePen(o, true, none), a, b);
                             a = b;
                         }
                     }
@@ -307,7 +302,7 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
     auto drawRows = [&] {
         batch.DrawOn(*window,
                      [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> ab) {
-                         LineOn(o, WirePen(o, false, col), ab[0], ab[1]);
+                         LineOn(o, CanvasElement::GridMesh, WirePen(o, false, col), ab[0], ab[1]);
                      });
     };
     for (int r = 1; r <= g.rows; ++r) {
@@ -325,7 +320,7 @@ void DrawWireFrame(const GridSnapshot& g, const Setup& s, const GridProjection& 
                 if (s.bySlope) col = ShadeBySlope(col, s.contrast * (ha - hb), std::fabs(xa - xb));
                 if (InGuard(a) && InGuard(b)) {
                     for (const GridOutput& o : outputs)
-                        if (&o != window) LineOn(o, WirePen(o, false, col), a, b);
+                        if (&o != window) LineOn(o, CanvasElement::GridMesh, WirePen(o, false, col), a, b);
                     if (window && !OffWindow(*window, std::array{a, b})) batch.Add(col, std::array{a, b});
                 }
             }
@@ -359,7 +354,7 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
     auto drawFaces = [&] {
         batch.DrawOn(*window,
                      [&](const GridOutput& o, const GridColour& col, std::span<const CanvasPoint> pts) {
-                         FaceOn(o, col, s.edges, pts, 0.1, false);
+                         FaceOn(o, CanvasElement::GridFace, col, s.edges, pts, false);
                      });
     };
     // Step k is cell 1 + k % (rows - 1) (counted from the far row when rows descend) of the
@@ -392,7 +387,7 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
                 const CanvasPoint pts[4] = {left[i], right[i], right[i + 1], left[i + 1]};
                 if (!std::all_of(std::begin(pts), std::end(pts), InGuard)) continue;
                 for (const GridOutput& o : outs)
-                    if (&o != window && !OffWindow(o, pts)) FaceOn(o, col, s.edges, pts, 0.1);
+                    if (&o != window && !OffWindow(o, pts)) FaceOn(o, CanvasElement::GridFace, col, s.edges, pts);
                 if (window && !OffWindow(*window, pts)) batch.Add(col, pts);
             }
             std::swap(shared, fresh);
@@ -410,6 +405,7 @@ void DrawFaces(const GridSnapshot& g, const Setup& s, const GridProjection& proj
 void DrawGrid(const GridSnapshot& g, const GridDisplayOptions& opt, const GridProjection& proj, double zoom,
               bool fastOutline, double outlineWidth, FaceOrder order, std::span<const GridOutput> outputs) {
     if (zoom == 0 || !Consistent(g)) return;
+    const EndOfElements end{outputs};
     if (fastOutline) {
         DrawOutline(g, proj, outlineWidth, outputs);
         return;
@@ -542,6 +538,7 @@ bool GroundHeight(const GridSnapshot& g, double east, double north, double& heig
 void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const GroundView& view,
                 std::span<const GroundShotEnds> shots, bool highlight, std::span<const GridOutput> outputs) {
     if (!Consistent(g)) return;
+    const EndOfElements end{outputs};
     const Setup s = SetupOf(opt);
     // The base level of the faces; kept within the guard so that no device coordinate overflows.
     const double base =
@@ -551,10 +548,10 @@ void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const Grou
     auto linePen = [](const GridOutput& o, Rgb colour) {
         Pen p;
         p.colour = colour;
+        // The SVG page writes the ground line's fixed width.
         p.width = o.kind == GridTarget::Window    ? 1
                   : o.kind == GridTarget::Printer ? PrinterWidth(o, 1)
-                  : o.kind == GridTarget::Pdf     ? 0
-                                                  : SvgWidth(o, 0.5);
+                                                  : 0;
         return p;
     };
     for (const GroundShotEnds& sh : shots) {
@@ -577,14 +574,16 @@ void DrawGround(const GridSnapshot& g, const GridDisplayOptions& opt, const Grou
         }
         if (s.faces) {
             const CanvasPoint pts[5] = {a, b, {b.x, base}, {a.x, base}, a};
-            for (const GridOutput& o : outputs) FaceOn(o, col, s.edges, pts, 0.1);
+            for (const GridOutput& o : outputs) FaceOn(o, CanvasElement::GroundFace, col, s.edges, pts);
         } else {
-            for (const GridOutput& o : outputs) LineOn(o, linePen(o, TargetColour(o, col)), a, b);
+            for (const GridOutput& o : outputs)
+                LineOn(o, CanvasElement::GroundLine, linePen(o, TargetColour(o, col)), a, b);
         }
     }
     if (s.faces) EndFaces(outputs);
     if (found && highlight)
-        for (const GridOutput& o : outputs) LineOn(o, linePen(o, Rgb{255, 255, 0}), selA, selB);
+        for (const GridOutput& o : outputs)
+            LineOn(o, CanvasElement::GroundLine, linePen(o, Rgb{255, 255, 0}), selA, selB);
 }
 
 } // namespace vl::layers

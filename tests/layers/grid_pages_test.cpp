@@ -128,6 +128,71 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+std::vector<std::string> Lines(const std::string& text, const std::string& end) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(end); at != std::string::npos; at = text.find(end, from)) {
+        out.push_back(text.substr(from, at - from));
+        from = at + end.size();
+    }
+    out.push_back(text.substr(from));
+    return out;
+}
+
+// Every face of the PDF filled with `rg`: its 24 lines, the fill with "0 j" twice, the outline in
+// `stroke` at 0.216 points with "0 j" twice, both paths over the same five points, the fifth the
+// first again. Returns the number of faces.
+std::size_t CheckPdfFaces(const std::string& pdf, const std::string& rg, const std::string& stroke) {
+    const std::vector<std::string> lines = Lines(pdf, "\r\n");
+    std::size_t faces = 0;
+    auto ends = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    auto head = [](const std::string& s) { return s.substr(0, s.size() - 2); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != rg) continue;
+        ++faces;
+        if (i < 5 || i + 19 > lines.size()) {
+            ADD_FAILURE() << "face cut short at line " << i;
+            continue;
+        }
+        const std::vector<std::string> f(lines.begin() + static_cast<long>(i - 5), lines.begin() + static_cast<long>(i + 19));
+        const std::vector<std::string> fixed[] = {
+            {f[0], "0.000 0.000 0.000 RG"}, {f[1], "0.000 w"}, {f[2], "[ ] 0 d"}, {f[3], "0 j"}, {f[4], "0 j"},
+            {f[11], "h"}, {f[12], "f*"}, {f[13], stroke}, {f[14], "0.216 w"}, {f[15], "[ ] 0 d"},
+            {f[16], "0 j"}, {f[17], "0 j"}, {f[23], "S"}};
+        for (const auto& pair : fixed) EXPECT_EQ(pair[0], pair[1]) << "face at line " << i;
+        EXPECT_TRUE(ends(f[6], " m")) << f[6];
+        for (int k = 7; k <= 10; ++k) EXPECT_TRUE(ends(f[static_cast<std::size_t>(k)], " l")) << f[static_cast<std::size_t>(k)];
+        EXPECT_EQ(head(f[10]), head(f[6])) << "the first corner closes the path";
+        for (int k = 6; k <= 10; ++k) EXPECT_EQ(f[static_cast<std::size_t>(k + 12)], f[static_cast<std::size_t>(k)]);
+    }
+    return faces;
+}
+
+// Every polygon of the SVG filled in `fill`: one element and stroked in `stroke` at 0.1, with
+// `points` points (a ground face's fifth the first again). Returns the number of polygons.
+std::size_t CheckSvgFaces(const std::string& svg, const std::string& fill, const std::string& stroke,
+                          int points) {
+    const std::string start = "<polygon fill='" + fill + "' stroke='" + stroke + "' stroke-width='0.1' points='";
+    std::size_t faces = 0;
+    for (const std::string& line : Lines(svg, "\r\n")) {
+        if (line.rfind("<polygon fill='" + fill + "'", 0) != 0) continue;
+        ++faces;
+        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+        EXPECT_TRUE(line.size() > 3 && line.compare(line.size() - 3, 3, "'/>") == 0) << line;
+        const std::size_t at = line.find("points='");
+        const std::vector<std::string> pts =
+            Lines(line.substr(at + 8, line.size() - at - 8 - 3), " ");
+        EXPECT_EQ(pts.size(), static_cast<std::size_t>(points)) << line;
+        if (points == 5 && pts.size() == 5) {
+            EXPECT_EQ(pts[4], pts[0]) << line;
+        }
+        for (const std::string& p : pts) EXPECT_EQ(Count(p, ","), 1u) << line;
+    }
+    return faces;
+}
+
 struct PlanCase {
     Workspace ws;
     PlanViewState view = plantest::View();
@@ -160,13 +225,24 @@ TEST(GridPages, PlanPdfAndSvgShowTheStopColour) {
     const auto [pdf, svg] = k.Pages();
     // 16 faces, each filled and then outlined in its own colour.
     EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 16u);
-    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 RG\r\n.216 w\r\n"), 16u);
-    EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 16u);
-    EXPECT_EQ(Count(svg, "<polyline stroke='rgb(204,102,51)' stroke-width='.1'"), 16u);
+    EXPECT_EQ(CheckPdfFaces(pdf, "0.80 0.40 0.20 rg", "0.80 0.40 0.20 RG"), 16u);
+    EXPECT_EQ(CheckSvgFaces(svg, "rgb(204,102,51)", "rgb(204,102,51)", 4), 16u);
+    EXPECT_EQ(Count(svg, "<polyline"), 0u);
     for (const Picture& p : {CheckedPdf(dir, "plan.pdf", pdf), CheckedSvg(dir, "plan.svg", svg)}) {
         EXPECT_EQ(p.At(w * 0.75, h * 0.5), kStopRgb);
         EXPECT_EQ(p.At(w * 0.2, h * 0.8), kStopRgb);
     }
+
+    // With edges, the outlines in the pages' grey.
+    layers::GridStore edged = FlatGrid();
+    edged.options.edges = true;
+    Publish(k.ws, edged);
+    const auto [pdfEdged, svgEdged] = k.Pages();
+    EXPECT_EQ(CheckPdfFaces(pdfEdged, "0.80 0.40 0.20 rg", "0.30 0.30 0.30 RG"), 16u);
+    EXPECT_EQ(CheckSvgFaces(svgEdged, "rgb(204,102,51)", "rgb(100,100,100)", 4), 16u);
+    // Off the edges through the centre, which are grey now.
+    for (const Picture& p : {CheckedPdf(dir, "plan-edges.pdf", pdfEdged), CheckedSvg(dir, "plan-edges.svg", svgEdged)})
+        EXPECT_EQ(p.At(w * 0.2, h * 0.8), kStopRgb);
 
     // The wire frame: grey columns and stop-coloured rows at the widths of each page.
     layers::GridStore wire = FlatGrid();
@@ -175,8 +251,17 @@ TEST(GridPages, PlanPdfAndSvgShowTheStopColour) {
     const auto [pdf2, svg2] = k.Pages();
     EXPECT_EQ(Count(pdf2, "0.30 0.30 0.30 RG\r\n0 w\r\n"), 20u);
     EXPECT_EQ(Count(pdf2, "0.80 0.40 0.20 RG\r\n0 w\r\n"), 20u);
-    EXPECT_EQ(Count(svg2, "<line stroke='rgb(10,10,10)' stroke-width='.2'"), 20u);
-    EXPECT_EQ(Count(svg2, "<line stroke='rgb(204,102,51)' stroke-width='.2'"), 20u);
+    EXPECT_EQ(Count(svg2, "<line stroke='rgb(10,10,10)' stroke-width='0.2' x1='"), 20u);
+    EXPECT_EQ(Count(svg2, "<line stroke='rgb(204,102,51)' stroke-width='0.2' x1='"), 20u);
+    static const std::regex mesh("^<line stroke='rgb\\(\\d+,\\d+,\\d+\\)' stroke-width='0\\.2' x1='[-.0-9]+' "
+                                 "y1='[-.0-9]+' x2='[-.0-9]+' y2='[-.0-9]+' />$");
+    std::size_t meshLines = 0;
+    for (const std::string& line : Lines(svg2, "\r\n"))
+        if (line.rfind("<line stroke='rgb(10,10,10)'", 0) == 0 || line.rfind("<line stroke='rgb(204,102,51)'", 0) == 0) {
+            ++meshLines;
+            EXPECT_TRUE(std::regex_match(line, mesh)) << line;
+        }
+    EXPECT_EQ(meshLines, 40u);
     CheckedPdf(dir, "plan-wire.pdf", pdf2);
     CheckedSvg(dir, "plan-wire.svg", svg2);
 }
@@ -192,8 +277,8 @@ TEST(GridPages, ProfilePdfAndSvgShowTheStopColour) {
     ASSERT_TRUE(WriteProfilePdf(k.ws, k.view, tilt, k.scene, pdfSink).written);
     ASSERT_TRUE(WriteProfileSvg(k.ws, k.view, tilt, k.scene, svgSink).written);
     const std::string &pdf = pdfSink.bytes(), &svg = svgSink.bytes();
-    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 16u);
-    EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 16u);
+    EXPECT_EQ(CheckPdfFaces(pdf, "0.80 0.40 0.20 rg", "0.80 0.40 0.20 RG"), 16u);
+    EXPECT_EQ(CheckSvgFaces(svg, "rgb(204,102,51)", "rgb(204,102,51)", 4), 16u);
     const double w = k.ws.pageSetup.WidthMm(), h = k.ws.pageSetup.HeightMm();
     for (const Picture& p : {CheckedPdf(dir, "profile.pdf", pdf), CheckedSvg(dir, "profile.svg", svg)}) {
         // Away from the survey at the centre and inside the page setup's drawing area (the page
@@ -239,8 +324,9 @@ TEST(GridPages, ExtendedPdfAndSvgShowTheStopColour) {
     ASSERT_TRUE(extended::WriteExtendedPdf(ws, m, v, pdfSink).written);
     ASSERT_TRUE(extended::WriteExtendedSvg(ws, m, v, svgSink).written);
     const std::string &pdf = pdfSink.bytes(), &svg = svgSink.bytes();
-    EXPECT_EQ(Count(pdf, "0.80 0.40 0.20 rg"), 1u);
-    EXPECT_EQ(Count(svg, "<polygon fill='rgb(204,102,51)'"), 1u);
+    EXPECT_EQ(CheckPdfFaces(pdf, "0.80 0.40 0.20 rg", "0.80 0.40 0.20 RG"), 1u);
+    EXPECT_EQ(CheckSvgFaces(svg, "rgb(204,102,51)", "rgb(204,102,51)", 5), 1u);
+    EXPECT_EQ(Count(svg, "<polyline"), 0u);
     // Halfway along the shot, halfway between the ground (150) and the foot of the faces (0).
     const double x = (extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p1).x +
                       extended::ExtendedToScreen(m, v, 1, m.object(1).unfold[1].p2).x) /
@@ -252,6 +338,14 @@ TEST(GridPages, ExtendedPdfAndSvgShowTheStopColour) {
         EXPECT_EQ(p.At(mid.x, mid.y), kStopRgb);
         EXPECT_EQ(p.At(mid.x, mid.y - 45), (Rgb{255, 255, 255})); // above the ground: the paper
     }
+
+    // The ground line instead: one line at its fixed width.
+    g.options.form = 0;
+    Publish(ws, g);
+    files::StringSink lineSink;
+    ASSERT_TRUE(extended::WriteExtendedSvg(ws, m, v, lineSink).written);
+    EXPECT_EQ(Count(lineSink.bytes(), "<line stroke='rgb(204,102,51)' stroke-width='0.5' fill='none' x1='"), 1u);
+    CheckedSvg(dir, "extended-line.svg", lineSink.bytes());
 }
 
 } // namespace

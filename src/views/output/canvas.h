@@ -114,6 +114,10 @@ enum class CanvasElement {
     MisclosureLink, // a misclosure link
     Hall,           // a hall polygon
     OverlayPoint,   // a point of the point overlay: its symbol and its label
+    GridMesh,       // a line of the surface grid's wire frame
+    GridFace,       // a face of the surface grid: its corners, the first not repeated
+    GroundLine,     // the extended profile's ground under a shot, or the selected shot's mark on it
+    GroundFace,     // a ground face of the extended profile: its points, the last equal to the first
 };
 
 // The kind of device behind a canvas, for the layers whose look the page format decides (the

@@ -117,33 +117,50 @@ void PdfCanvas::Polyline(std::span<const CanvasPoint> points) {
     AppendPdfLine(piece_, "S");
 }
 
+// The state a filled shape starts with: no stroke, the dash and the join line, which some forms
+// set twice.
+void PdfCanvas::FillState(std::string_view dash, bool joinTwice) {
+    AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
+    AppendPdfLine(piece_, "0.000 w");
+    AppendPdfLine(piece_, dash);
+    JoinLine(joinTwice);
+}
+
+// The state an outline of a filled shape starts with: its colour, 0.216 points, the dash and the
+// join line.
+void PdfCanvas::OutlineState(Rgb colour, std::string_view dash, bool joinTwice) {
+    AppendPdfColour(piece_, colour, "RG");
+    AppendPdfLine(piece_, "0.216 w");
+    AppendPdfLine(piece_, dash);
+    JoinLine(joinTwice);
+}
+
+void PdfCanvas::JoinLine(bool twice) {
+    AppendPdfLine(piece_, "0 j");
+    if (twice) AppendPdfLine(piece_, "0 j");
+}
+
+// The corners and the first corner once more.
+void PdfCanvas::ClosedPath(std::span<const CanvasPoint> points, bool roundToTwips) {
+    Path(points, roundToTwips);
+    Point(points.front(), roundToTwips);
+    piece_ += " l";
+    piece_ += kEol;
+}
+
 // A wall polygon: filled (and then optionally outlined) or only stroked, by the passage-model
 // options; the path returns explicitly to its first corner.
 void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
     const std::string_view dash = walls_.dashed ? "[ 4 6] 0 d" : "[ ] 0 d";
-    auto corners = [&] {
-        Path(points, walls_.roundToTwips);
-        Point(points.front(), walls_.roundToTwips);
-        piece_ += " l";
-        piece_ += kEol;
-    };
     if (walls_.filled) {
-        AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
-        AppendPdfLine(piece_, "0.000 w");
-        AppendPdfLine(piece_, dash);
-        AppendPdfLine(piece_, "0 j");
-        if (forms_.joinLineTwice) AppendPdfLine(piece_, "0 j");
+        FillState(dash, forms_.joinLineTwice);
         AppendPdfColour(piece_, fill_.solid ? fill_.colour : pen_.colour, "rg");
-        corners();
+        ClosedPath(points, walls_.roundToTwips);
         AppendPdfLine(piece_, "h");
         AppendPdfLine(piece_, "f*");
         if (walls_.outline) {
-            AppendPdfColour(piece_, walls_.outlineColour, "RG");
-            AppendPdfLine(piece_, "0.216 w");
-            AppendPdfLine(piece_, dash);
-            AppendPdfLine(piece_, "0 j");
-            if (forms_.joinLineTwice) AppendPdfLine(piece_, "0 j");
-            corners();
+            OutlineState(walls_.outlineColour, dash, forms_.joinLineTwice);
+            ClosedPath(points, walls_.roundToTwips);
             AppendPdfLine(piece_, "S");
         }
         return;
@@ -151,7 +168,7 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
     AppendPdfColour(piece_, pen_.colour, "RG");
     AppendPdfLine(piece_, "0.216 w");
     AppendPdfLine(piece_, dash);
-    corners();
+    ClosedPath(points, walls_.roundToTwips);
     AppendPdfLine(piece_, "s");
 }
 
@@ -160,11 +177,7 @@ void PdfCanvas::WallPolygon(std::span<const CanvasPoint> points) {
 void PdfCanvas::HallPolygon(std::span<const CanvasPoint> points) {
     const std::string_view dash = walls_.dashed ? "[ 4 6] 0 d" : "[ ] 0 d";
     if (fill_.solid) {
-        AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
-        AppendPdfLine(piece_, "0.000 w");
-        AppendPdfLine(piece_, dash);
-        AppendPdfLine(piece_, "0 j");
-        AppendPdfLine(piece_, "0 j");
+        FillState(dash, true);
         AppendPdfColour(piece_, fill_.colour, "rg");
         Path(points, false);
         AppendPdfLine(piece_, "h");
@@ -178,6 +191,26 @@ void PdfCanvas::HallPolygon(std::span<const CanvasPoint> points) {
     AppendPdfLine(piece_, "s");
 }
 
+// A face of the surface grid or of the ground: filled by the even-odd rule, then outlined in the
+// pen's colour (which also covers the seams between neighbouring faces); both paths end on the
+// first point, a grid face's by repeating its first corner, a ground face's points come so.
+void PdfCanvas::FacePolygon(std::span<const CanvasPoint> points, bool repeatFirst) {
+    auto path = [&] {
+        if (repeatFirst)
+            ClosedPath(points, false);
+        else
+            Path(points, false);
+    };
+    FillState("[ ] 0 d", true);
+    AppendPdfColour(piece_, fill_.colour, "rg");
+    path();
+    AppendPdfLine(piece_, "h");
+    AppendPdfLine(piece_, "f*");
+    OutlineState(pen_.colour, "[ ] 0 d", true);
+    path();
+    AppendPdfLine(piece_, "S");
+}
+
 void PdfCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
     if (element_ == CanvasElement::Passage) {
@@ -188,11 +221,12 @@ void PdfCanvas::Polygon(std::span<const CanvasPoint> points) {
         HallPolygon(points);
         return;
     }
+    if (element_ == CanvasElement::GridFace || element_ == CanvasElement::GroundFace) {
+        FacePolygon(points, element_ == CanvasElement::GridFace);
+        return;
+    }
     if (fill_.solid) {
-        AppendPdfLine(piece_, "0.000 0.000 0.000 RG");
-        AppendPdfLine(piece_, "0.000 w");
-        AppendPdfLine(piece_, "[ ] 0 d");
-        AppendPdfLine(piece_, "0 j");
+        FillState("[ ] 0 d", false);
         AppendPdfColour(piece_, fill_.colour, "rg");
         Path(points, false);
         AppendPdfLine(piece_, "h");

@@ -1,7 +1,8 @@
 #pragma once
 // The PDF target of the views: a Canvas that writes the content-stream vocabulary of the view PDF,
 // one operator per line, each line ending in CR LF. Every element kind has its fixed form (walls,
-// legs, station dots with their labels, object names, misclosure links, halls), chosen by the
+// legs, station dots with their labels, object names, misclosure links, halls, the faces of the
+// surface grid and of the ground), chosen by the
 // element marks the scene's draw loop gives (Canvas::BeginElement). Canvas units (screen twips) go
 // to PDF points through the page mapping; the PDF's y axis runs upwards from the page's lower edge.
 // Each element is assembled whole and handed on only when every number in it is finite; an element
@@ -68,8 +69,13 @@ class PdfCanvas : public PieceCanvas {
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Number(double v);
     void Path(std::span<const CanvasPoint> points, bool roundToTwips);
+    void ClosedPath(std::span<const CanvasPoint> points, bool roundToTwips);
+    void FillState(std::string_view dash, bool joinTwice);
+    void OutlineState(Rgb colour, std::string_view dash, bool joinTwice);
+    void JoinLine(bool twice);
     void WallPolygon(std::span<const CanvasPoint> points);
     void HallPolygon(std::span<const CanvasPoint> points);
+    void FacePolygon(std::span<const CanvasPoint> points, bool repeatFirst);
 
     double pageHeight_;
     PdfWallOptions walls_;

@@ -74,18 +74,26 @@ void SvgCanvas::Point(CanvasPoint p, bool roundToTwips) {
     Number(q.y);
 }
 
+// A line; the surface grid's mesh and the ground line have their fixed widths, the mesh no fill.
 void SvgCanvas::Line(CanvasPoint a, CanvasPoint b) {
     const CanvasPoint p = map_.Apply(a), q = map_.Apply(b);
+    const bool mesh = element_ == CanvasElement::GridMesh;
     piece_ += "<line stroke='";
     AppendSvgColour(piece_, pen_.colour);
     piece_ += "' stroke-width='";
-    Number(pen_.width * map_.penScale);
-    piece_ += "' fill='none'";
+    if (mesh) {
+        piece_ += "0.2'";
+    } else if (element_ == CanvasElement::GroundLine) {
+        piece_ += "0.5' fill='none'";
+    } else {
+        Number(pen_.width * map_.penScale);
+        piece_ += "' fill='none'";
+    }
     Attr("x1", p.x);
     Attr("y1", p.y);
     Attr("x2", q.x);
     Attr("y2", q.y);
-    piece_ += "/>";
+    piece_ += mesh ? " />" : "/>";
     piece_ += kEol;
 }
 
@@ -106,6 +114,10 @@ void SvgCanvas::Polyline(std::span<const CanvasPoint> points) {
 
 void SvgCanvas::Polygon(std::span<const CanvasPoint> points) {
     if (points.empty()) return;
+    if (element_ == CanvasElement::GridFace || element_ == CanvasElement::GroundFace) {
+        FacePolygon(points);
+        return;
+    }
     const bool wall = element_ == CanvasElement::Passage;
     if (wall && !groupOpen_) {
         // The shot's walls group: stroke in the pen's colour, fill in the fill colour or none.
@@ -130,6 +142,22 @@ void SvgCanvas::Polygon(std::span<const CanvasPoint> points) {
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i) piece_ += ' ';
         Point(points[i], wall);
+    }
+    piece_ += "'/>";
+    piece_ += kEol;
+}
+
+// A face of the surface grid or of the ground: filled, and outlined in the pen's colour, one
+// element; the points as they come.
+void SvgCanvas::FacePolygon(std::span<const CanvasPoint> points) {
+    piece_ += "<polygon fill='";
+    AppendSvgColour(piece_, fill_.colour);
+    piece_ += "' stroke='";
+    AppendSvgColour(piece_, pen_.colour);
+    piece_ += "' stroke-width='0.1' points='";
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i) piece_ += ' ';
+        Point(points[i]);
     }
     piece_ += "'/>";
     piece_ += kEol;

@@ -2,7 +2,8 @@
 // The SVG target of the views: a Canvas that writes the view SVG's elements, one per line, each
 // line ending in CR LF, in page millimetres (origin at the sheet's top-left corner, y downwards).
 // Walls of a shot go into one group that sets their stroke and fill; legs and misclosure links are
-// lines, station dots circles, labels and names texts, halls filled polygons. Texts are written
+// lines, station dots circles, labels and names texts, halls filled polygons, the faces of the
+// surface grid and of the ground filled and outlined polygons. Texts are written
 // with plain letters and escaped. An element with a number that is not finite is left out and the
 // canvas reports the page incomplete.
 
@@ -48,6 +49,7 @@ class SvgCanvas : public PieceCanvas {
     void Point(CanvasPoint p, bool roundToTwips = false);
     void Attr(std::string_view name, double v);
     void OverlayCircle(CanvasPoint centre, double r);
+    void FacePolygon(std::span<const CanvasPoint> points);
 
     bool groupOpen_ = false;
 };

@@ -99,6 +99,29 @@ TEST(PdfCanvasForms, WallPolygonUnfilledFilledOutlinedAndDashed) {
     }
 }
 
+TEST(PdfCanvasForms, GridAndGroundFacesFilledThenOutlined) {
+    // Each face is 24 lines: the fill with "0 j" twice, then the outline with "0 j" twice, in the
+    // pen's colour at 0.216 points; both paths end on the first corner. A grid face gives its four
+    // corners and the writer repeats the first, a ground face gives its five points closed.
+    const std::string fill = "0.000 0.000 0.000 RG\r\n0.000 w\r\n[ ] 0 d\r\n0 j\r\n0 j\r\n";
+    const std::string path = "10 822 m\r\n20.5 822 l\r\n20.5 812 l\r\n10 812 l\r\n10 822 l\r\n";
+    const std::string want = fill + "0.80 0.40 0.20 rg\r\n" + path + "h\r\nf*\r\n" +
+                             "0.30 0.30 0.30 RG\r\n0.216 w\r\n[ ] 0 d\r\n0 j\r\n0 j\r\n" + path + "S\r\n";
+    const CanvasPoint corners[] = {{10, 20}, {20.5, 20}, {20.5, 30}, {10, 30}, {10, 20}};
+    for (const auto& [e, n] : {std::pair{CanvasElement::GridFace, 4}, std::pair{CanvasElement::GroundFace, 5}}) {
+        Page p;
+        p.c->BeginElement(e);
+        p.c->SetPen({{77, 77, 77}, 1});
+        p.c->SetFill({true, {204, 102, 51}});
+        p.c->Polygon(std::span(corners, static_cast<std::size_t>(n)));
+        const std::string bytes = p.Done();
+        EXPECT_EQ(bytes, want) << n;
+        std::size_t lines = 0;
+        for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+        EXPECT_EQ(lines, 24u);
+    }
+}
+
 TEST(PdfCanvasForms, LegDotLabelNameAndLink) {
     Page p;
     p.c->BeginElement(CanvasElement::Leg);

@@ -83,6 +83,43 @@ TEST(SvgCanvasForms, FilledWallsHallAndAnElementLeftOut) {
                             "<polygon fill='rgb(1,2,3)' points='105,148.5 107,148.5 107,150.5'/>\r\n");
 }
 
+TEST(SvgCanvasForms, SurfaceGridAndGroundInTheirFixedForms) {
+    // Mesh lines at 0.2 without a fill, ending in "' />"; faces one filled and stroked polygon at
+    // 0.1 with their points as given; the ground line and its mark at 0.5. The widths are the
+    // forms' own, whatever the pen says.
+    files::StringSink sink;
+    {
+        SvgCanvas c(sink, ExamplePage());
+        c.BeginElement(CanvasElement::GridMesh);
+        c.SetPen({{10, 10, 10}, 3});
+        c.Line({6000, 4500}, {6100, 4600});
+        c.BeginElement(CanvasElement::GridMesh);
+        c.SetPen({{204, 102, 51}, 3});
+        c.Line({6100, 4600}, {6000, 4500});
+        c.BeginElement(CanvasElement::GridFace);
+        c.SetPen({{100, 100, 100}, 3});
+        c.SetFill({true, {204, 102, 51}});
+        const CanvasPoint cell[] = {{6000, 4500}, {6100, 4500}, {6100, 4600}, {6000, 4600}};
+        c.Polygon(cell);
+        c.BeginElement(CanvasElement::GroundFace);
+        c.SetPen({{204, 102, 51}, 3});
+        const CanvasPoint ground[] = {{6000, 4500}, {6100, 4550}, {6100, 4600}, {6000, 4600}, {6000, 4500}};
+        c.Polygon(ground);
+        c.BeginElement(CanvasElement::GroundLine);
+        c.SetPen({{255, 255, 0}, 3});
+        c.Line({6000, 4500}, {6100, 4550});
+    }
+    EXPECT_EQ(sink.bytes(),
+              "<line stroke='rgb(10,10,10)' stroke-width='0.2' x1='105' y1='148.5' x2='107' y2='150.5' />\r\n"
+              "<line stroke='rgb(204,102,51)' stroke-width='0.2' x1='107' y1='150.5' x2='105' y2='148.5' />\r\n"
+              "<polygon fill='rgb(204,102,51)' stroke='rgb(100,100,100)' stroke-width='0.1' "
+              "points='105,148.5 107,148.5 107,150.5 105,150.5'/>\r\n"
+              "<polygon fill='rgb(204,102,51)' stroke='rgb(204,102,51)' stroke-width='0.1' "
+              "points='105,148.5 107,149.5 107,150.5 105,150.5 105,148.5'/>\r\n"
+              "<line stroke='rgb(255,255,0)' stroke-width='0.5' fill='none' x1='105' y1='148.5' x2='107' "
+              "y2='149.5'/>\r\n");
+}
+
 TEST(SvgFurniture, HeadTitleRulerAndCompass) {
     std::string head;
     AppendSvgHead(head, 420, 297, 525, 371.25);
