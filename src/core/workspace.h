@@ -11,6 +11,7 @@
 #include "core/text/letters.h"
 #include "state/correction_selection.h"
 #include "state/graphic_settings.h"
+#include "state/kept_view.h"
 #include "state/mailboxes.h"
 #include "state/page_setup.h"
 #include "state/shared_view_checks.h"
@@ -158,6 +159,7 @@ struct Workspace {
 
     PageSetup pageSetup;             // the page the drawing windows print and export on (robovi)
     SharedViewChecks viewChecks;     // check items shared by the drawing windows ("Upoštevaj stikala")
+    KeptViewState profilKept;        // the profile window's state from its last closing
     ListingPrintState& listingPrint; // the listing print dialog's options and caller (psetup)
 
     Mailboxes mail;                 // requests left for the main window's activation handler, with their data

@@ -178,14 +178,15 @@ bool FitsMeasures(const std::string& name) {
 
 } // namespace
 
-ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot) {
+ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot, MoveWhen when) {
     ManualMoveResult r;
     if (!SelectionValid(store, obj, shot)) return r;
     const SurveyObject& o = store.object(obj);
     const Shot& s = o.shot(shot);
     bool misclosure = false;
     const std::vector<TieEntry> ties = TieList(o, shot);
-    for (const TieEntry& t : ties) misclosure = misclosure || (t.status1 == 'b' && t.status2 == '-');
+    for (const TieEntry& t : ties)
+        misclosure = misclosure || (t.status2 == '-' && (when == MoveWhen::EndsApart || t.status1 == 'b'));
     if (!misclosure) return r;
 
     const double f[3] = {s.endx1, s.endy1, s.endz1};

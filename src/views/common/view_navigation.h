@@ -55,12 +55,18 @@ struct ManualMoveResult {
     std::string message;  // why it was refused (Refused)
 };
 
+// Which ties of the selected shot let the space bar move it: the plan's a loop misclosure ("b-"),
+// the profile's any tie whose ends lie apart ("-"), so that there a move can be walked on and
+// taken back again.
+enum class MoveWhen { LoopMisclosure, EndsApart };
+
 // The space bar's move of a loop misclosure to the next junction of the selected shot: from the
 // shot's tie list, its placement candidates; the new manual group (or the removal of the last one)
 // in element 0 of the object's measures string. None when the selection is not valid or the shot
-// has no misclosure; Refused when a shot name that would go into the string holds "_", "{", "}"
-// or "|", which the string cannot carry.
-ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot);
+// has no tie of the kind `when` names; Refused when a shot name that would go into the string
+// holds "_", "{", "}" or "|", which the string cannot carry.
+ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot,
+                                      MoveWhen when = MoveWhen::LoopMisclosure);
 
 // The manual placement groups ("{placed|reference}...", element 0 of a measures string) after a move
 // of shot group `newGroup`: when the last group equals `oldGroup` (the move returns the shot to where

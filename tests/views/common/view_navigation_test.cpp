@@ -188,6 +188,32 @@ TEST(ManualMove, RefusedOrNothingToDo) {
     EXPECT_EQ(l.Move("").kind, ManualMoveResult::Posted);
 }
 
+// The plan moves a shot only off a loop misclosure ("b-"); the profile off any tie whose ends lie
+// apart, such as the one a move has just left ("a-"), which takes the move back.
+TEST(ManualMove, WhenTheCallerSays) {
+    const std::string x = "\xC3\x97";
+    struct Case {
+        TieEntry apart;
+        MoveWhen when;
+        ManualMoveResult::Kind kind;
+    } cases[] = {
+        {{3, '1', '1', 'b', '-'}, MoveWhen::LoopMisclosure, ManualMoveResult::Posted},
+        {{3, '1', '1', 'b', '-'}, MoveWhen::EndsApart, ManualMoveResult::Posted},
+        {{3, '1', '1', 'a', '-'}, MoveWhen::LoopMisclosure, ManualMoveResult::None},
+        {{3, '1', '1', 'a', '-'}, MoveWhen::EndsApart, ManualMoveResult::Posted},
+        {{3, '1', '1', ' ', '-'}, MoveWhen::EndsApart, ManualMoveResult::Posted},
+        {{3, '1', '1', 'b', '+'}, MoveWhen::EndsApart, ManualMoveResult::None},
+    };
+    for (const Case& c : cases) {
+        Loop l;
+        l.ws.store.object(1).shot(2).shotties[1] = c.apart;
+        l.ws.store.object(1).ukrep = "{A2" + x + "A3|A1" + x + "A2}";
+        const ManualMoveResult r = ManualMisclosureMove(l.ws.store, 1, 2, c.when);
+        EXPECT_EQ(r.kind, c.kind) << c.apart.status1 << c.apart.status2 << static_cast<int>(c.when);
+        if (r.kind == ManualMoveResult::Posted) EXPECT_EQ(r.measures, ""); // the last move taken back
+    }
+}
+
 TEST(MeasuredPath, LengthsRecordsAndTexts) {
     MeasuredPath p;
     p.Add({0, 0}, 3);

@@ -107,7 +107,7 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
     const bool spills = SpillsOverPage(page, frame);
     if (spills &&
         AskMessage(ws, "Tiskanje",
-                   "Na" + ws.letters.letterch + "rt se je prelomil preko strani!\r\nAli naj bo vseeno natisnjen?",
+                   "Na" + ws.letters.letterch + "rt se je prelomil preko strani!" + job.questionBreak + "Ali naj bo vseeno natisnjen?",
                    kYesNo) != kAnswerYes)
         return false;
     QPainter p;

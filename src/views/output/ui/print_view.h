@@ -32,6 +32,9 @@ bool AskDrawingScale(Workspace& ws, double& scale);
 struct DrawingPrintJob {
     std::function<void()> showPagePreview;                 // page preview on, window redrawn
     std::function<PageFrame(Canvas& page)> drawPage;       // draws the page in screen twips
+    // Between the two lines of the page-break question: a line break, or in the profile a line
+    // break and an empty line.
+    std::string questionBreak = "\r\n";
 };
 
 // Chooses the printer of one print (the printer dialog); false on Cancel. Tests write a PDF file.

@@ -237,6 +237,15 @@ void Tloris::BuildMenus() {
     add(izvoz, "mnuexppdf", "Portable document format (.PDF)", false);
     add(izvoz, "mnuexpsvg", "Scalable vector graphics (.SVG)", false);
     add(okno, "mnuprint", "Natisni", false);
+    if (IsProfile()) {
+        // The profile keeps a second, hidden "Natisni" with its one disabled item.
+        QMenu* p = okno->addMenu(QStringLiteral("Natisni"));
+        p->setObjectName(QStringLiteral("mnup"));
+        p->menuAction()->setObjectName(QStringLiteral("mnup"));
+        p->menuAction()->setVisible(false);
+        items_["mnup"] = p->menuAction();
+        add(p, "mnuprintform", "PrintForm tiskanje", false);
+    }
     okno->addSeparator();
     connect(add(okno, "mnuclose", "Zapri"), &QAction::triggered, this, &QWidget::close);
 
@@ -246,6 +255,13 @@ void Tloris::BuildMenus() {
     check(pogled, "mnutocke", "Točke", &PlanChecks::tocke);
     check(pogled, "mnutekst", "Oznake točk", &PlanChecks::tekst);
     check(pogled, "mnuvizure", "Poligon", &PlanChecks::vizure);
+    if (IsProfile()) {
+        // "Provizorične cevi" is one of the display marks every drawing window carries, but it is
+        // never shown, so it stays unchecked.
+        QAction* pasaze = add(pogled, "mnupasaze", "Provizorične cevi");
+        pasaze->setCheckable(true);
+        pasaze->setVisible(false);
+    }
     check(pogled, "mnustene", "Prostori", &PlanChecks::stene);
     check(pogled, "mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
     check(pogled, "mnupritikline", "Pritikline", &PlanChecks::pritikline);
@@ -323,8 +339,10 @@ void Tloris::BuildMenus() {
     QMenu* sflt = nast->addMenu(QStringLiteral("Filter za točke"));
     sflt->setObjectName(QStringLiteral("mnusflt"));
     auto* filters = new QActionGroup(this);
+    // The plan's third item has always read "Prikazuje", the profile's "Prikazuj".
     const char* const filterNames[] = {"Prikazuj vse točke", "Prikazuj samo križiščne in krajiščne točke",
-                                       "Prikazuje samo križiščne točke"};
+                                       IsProfile() ? "Prikazuj samo križiščne točke"
+                                                   : "Prikazuje samo križiščne točke"};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "mnusfilter(" + text::IntText(i) + ")";
         QAction* a = add(sflt, "", filterNames[i]);
@@ -436,6 +454,7 @@ bool Tloris::PrintPlan(const std::function<bool(QPrinter&)>& choose) {
         DrawPage(page);
         return PrintPageFrame(ws_, view, 600);
     };
+    if (IsProfile()) job.questionBreak = "\r\n\r\n";
     return PrintDrawing(ws_, choose, job);
 }
 
@@ -756,7 +775,8 @@ void Tloris::Form_KeyDown(int key, int mask) {
         PanByKey(key);
         done = true;
     } else if (key == Qt::Key_Space && marking) {
-        const ManualMoveResult r = ManualMisclosureMove(ws_.store, view.obizbor, view.izbor);
+        const ManualMoveResult r = ManualMisclosureMove(ws_.store, view.obizbor, view.izbor,
+                                                        IsProfile() ? MoveWhen::EndsApart : MoveWhen::LoopMisclosure);
         if (r.kind == ManualMoveResult::Refused) {
             ShowMessage(ws_, "Nesklenjenosti", r.message, 0);
             done = true;

@@ -11,6 +11,8 @@ class Profil : public Tloris {
     Q_OBJECT
   public:
     explicit Profil(Workspace& ws, QWidget* parent = nullptr, TlorisHost host = {});
+    // Leaves the selection, the rotation centre and the drag state to the next opening.
+    ~Profil() override;
 
     // Repaints the profile into the window's picture.
     void DrawPlanView() override;

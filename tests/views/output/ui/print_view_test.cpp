@@ -159,9 +159,22 @@ class PrintViewTest : public QObject {
         }
     }
 
+    // The question's two lines: the plan's after a line break, the profile's after an empty line.
     void aDrawingBeyondThePageAsksFirst() {
+        for (const bool profile : {false, true}) {
+            aDrawingBeyondThePageAsksFirst(profile,
+                                           profile ? "Načrt se je prelomil preko strani!\r\n\r\nAli naj bo vseeno natisnjen?"
+                                                   : "Načrt se je prelomil preko strani!\r\nAli naj bo vseeno natisnjen?");
+            if (QTest::currentTestFailed()) return;
+        }
+    }
+
+  private:
+    void aDrawingBeyondThePageAsksFirst(bool profile, const char* question) {
         SampleEnv e;
-        vl::Tloris w(e.ws);
+        std::unique_ptr<vl::Tloris> window(profile ? new vl::Profil(e.ws) : new vl::Tloris(e.ws));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        vl::Tloris& w = *window;
         w.resize(800, 600);
         vl::WindowHost::show(&w);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -174,6 +187,7 @@ class PrintViewTest : public QObject {
         QVERIFY(!w.PrintPlan(vl::testing::ToPdf(pdf)));
         QCOMPARE(e.prompter.shown.size(), size_t(1));
         QCOMPARE(QString::fromStdString(e.prompter.shown[0].title), QStringLiteral("Tiskanje"));
+        QCOMPARE(QString::fromStdString(e.prompter.shown[0].text), QString::fromUtf8(question));
         QVERIFY(!QFile::exists(pdf)); // nothing went to the printer
         e.prompter.answers = {vl::kAnswerYes};
         QVERIFY(w.PrintPlan(vl::testing::ToPdf(pdf)));
@@ -186,6 +200,7 @@ class PrintViewTest : public QObject {
         QVERIFY(w.view.checks.podrocje);
     }
 
+  private slots:
     void scalePrompt() {
         SampleEnv e;
         struct Case { std::optional<std::string> answer; double scale; bool message; } cases[] = {

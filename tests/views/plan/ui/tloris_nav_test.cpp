@@ -17,6 +17,7 @@
 #include "layers/ui/gis.h"
 #include "views/common/view_navigation.h"
 #include "views/plan/ui/tloris.h"
+#include "views/profile/ui/profil.h"
 #include "layers/layer_state.h"
 
 using namespace vl;
@@ -222,6 +223,38 @@ class TlorisNavTest : public QObject {
         QTest::keyClick(w->surface(), Qt::Key_Space);
         QTest::keyClick(w->surface(), Qt::Key_Down);
         QVERIFY(SelectionValid(env.ws.store, w->view.obizbor, w->view.izbor));
+    }
+
+    // In the profile Space acts on any tie of the selected shot whose ends lie apart: after the first
+    // move the shot's old misclosure is no loop misclosure any more, and the next press moves it on.
+    void profileSpaceWalksTheMoveOn() {
+        EntryEnv env;
+        env.Open(EntryEnv::Sample());
+        auto* w = new Profil(env.ws);
+        w->resize(800, 600);
+        WindowHost::show(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        std::unique_ptr<Profil> owner(w);
+        w->Item("mnuizbor")->trigger();
+        QVERIFY(w->view.checks.izbor);
+        int loopShot = 0;
+        const SurveyObject& obj = env.ws.store.object(1);
+        for (int k = 1; k <= obj.shotcount() && !loopShot; ++k)
+            for (const TieEntry& t : TieList(obj, k))
+                if (t.status1 == 'b' && t.status2 == '-') loopShot = k;
+        QVERIFY(loopShot > 0);
+        w->view.obizbor = 1;
+        w->view.izbor = loopShot;
+        std::vector<std::string> seen = {env.ws.store.object(1).ukrep};
+        for (int press = 1; press <= 2; ++press) {
+            w->activateWindow();
+            QTest::keyClick(w->surface(), Qt::Key_Space);
+            QVERIFY(env.ws.mail.profil.request.empty()); // served by the main window
+            const std::string now = env.ws.store.object(1).ukrep;
+            QVERIFY2(now != seen.back(), qPrintable(QString("press %1: %2").arg(press).arg(QString::fromStdString(now))));
+            seen.push_back(now);
+        }
+        QVERIFY(seen[1].rfind("{" + ShotName(obj.shot(loopShot)) + "|", 0) == 0);
     }
 
     void measuredPathKeepsItsLengthThroughViewChanges() {

@@ -2,6 +2,7 @@
 // and zoom the view; the puppet link shows the plan; a measured path keeps its length when the view
 // zooms; turning about the centroid keeps the centroid where it is on the screen.
 #include <QAction>
+#include <QScreen>
 #include <QToolButton>
 #include <QtTest>
 #include <cmath>
@@ -47,6 +48,42 @@ vl::CanvasPoint CentreOnScreen(const vl::Profil& w) {
 class ProfilNavTest : public QObject {
     Q_OBJECT
   private slots:
+    // The window opens 300 twips below the top of the screen, centred across it. Closed and opened
+    // again it starts the view afresh but goes on with the selected shot.
+    void reopenedWindowKeepsTheSelection() {
+        SampleEnv e;
+        auto* w = new vl::Profil(e.ws);
+        vl::WindowHost::show(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(w->screen());
+        const QRect screen = w->screen()->geometry();
+        const QRect frame = w->frameGeometry();
+        // Placed before it had a frame: the frame the system adds afterwards may shift it by half its width.
+        const int border = frame.width() - w->width();
+        QVERIFY2(std::abs((frame.left() + frame.width() / 2) - (screen.left() + screen.width() / 2)) <= border / 2 + 1,
+                 qPrintable(QString("%1 wide at %2 on a screen %3 wide").arg(frame.width()).arg(frame.left()).arg(screen.width())));
+        QCOMPARE(frame.top(), screen.top() + vl::TwipsY(300));
+        w->Form_Activate();
+        // A drawn shot other than the one the first opening selects.
+        const int obj = w->view.obizbor, first = w->view.izbor;
+        QVERIFY(vl::SelectionValid(e.ws.store, obj, first));
+        int other = 0;
+        for (int k = e.ws.store.object(obj).shotcount(); k >= 1 && !other; --k)
+            if (k != first && vl::SelectionValid(e.ws.store, obj, k)) other = k;
+        QVERIFY(other > 0);
+        w->view.izbor = other;
+        w->tilt = 30;
+        w->view.obrat = 45;
+        Close(w);
+
+        w = Open(e);
+        QCOMPARE(w->view.izbor, other);
+        QCOMPARE(w->view.obizbor, obj);
+        QCOMPARE(w->tilt, 0.0);
+        QCOMPARE(w->view.obrat, 0.0);
+        Close(w);
+    }
+
     void keysTurnTiltAndZoom() {
         SampleEnv e;
         vl::Profil* w = Open(e);

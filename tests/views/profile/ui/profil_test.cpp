@@ -1,7 +1,9 @@
 // The profile window and the printed profile on the sample survey, offscreen: the window shows the
 // legs where the profile projection puts them, and a profile printed through QPrinter into a PDF
 // file carries the view-direction texts and a ruler of its true length at the scale.
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -76,6 +78,47 @@ class ProfilTest : public QObject {
         w.MouseWheel(120);
         QVERIFY(w.view.zoom != before);
         QCOMPARE(w.Panel("zoom")->text(), shown());
+    }
+
+    // The profile's third station filter reads "Prikazuj", the plan's "Prikazuje"; the profile carries
+    // the hidden "Provizorične cevi" mark (unchecked) and the hidden "Natisni" with its disabled
+    // "PrintForm tiskanje".
+    void menuItemsOfTheProfile() {
+        SampleEnv e;
+        vl::Profil w(e.ws);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        vl::Tloris plan(e.ws);
+        plan.setAttribute(Qt::WA_DeleteOnClose, false);
+        QCOMPARE(w.Item("mnusfilter(2)")->text(), QStringLiteral("Prikazuj samo križiščne točke"));
+        QCOMPARE(plan.Item("mnusfilter(2)")->text(), QStringLiteral("Prikazuje samo križiščne točke"));
+        QAction* pasaze = w.Item("mnupasaze");
+        QVERIFY(pasaze);
+        QCOMPARE(pasaze->text(), QStringLiteral("Provizorične cevi"));
+        QVERIFY(pasaze->isCheckable());
+        QVERIFY(!pasaze->isChecked());
+        QVERIFY(!pasaze->isVisible());
+        QCOMPARE(w.findChild<QAction*>(QStringLiteral("mnupasaze")), pasaze);
+        // In "Pogled" between "Poligon" and "Prostori".
+        auto menuOf = [](QAction* a) { return qobject_cast<QMenu*>(a->associatedObjects().value(0)); };
+        QVERIFY(menuOf(w.Item("mnuvizure")));
+        const QList<QAction*> pogled = menuOf(w.Item("mnuvizure"))->actions();
+        const qsizetype at = pogled.indexOf(pasaze);
+        QVERIFY(at > 0 && at + 1 < pogled.size());
+        QCOMPARE(pogled[at - 1]->objectName(), QStringLiteral("mnuvizure"));
+        QCOMPARE(pogled[at + 1]->objectName(), QStringLiteral("mnustene"));
+        auto* p = w.findChild<QMenu*>(QStringLiteral("mnup"));
+        QVERIFY(p);
+        QCOMPARE(p->title(), QStringLiteral("Natisni"));
+        QVERIFY(!p->menuAction()->isVisible());
+        QAction* form = w.Item("mnuprintform");
+        QVERIFY(form);
+        QCOMPARE(form->text(), QStringLiteral("PrintForm tiskanje"));
+        QVERIFY(!form->isEnabled());
+        QVERIFY(p->actions().contains(form));
+        // Right after "Natisni" in "Okno".
+        QVERIFY(menuOf(w.Item("mnuprint")));
+        const QList<QAction*> okno = menuOf(w.Item("mnuprint"))->actions();
+        QCOMPARE(okno.indexOf(p->menuAction()), okno.indexOf(w.Item("mnuprint")) + 1);
     }
 
     void gridItemFollowsTheLoadedGrid() {
