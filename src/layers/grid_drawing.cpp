@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "views/output/page_mapping.h"
+
 namespace vl::layers {
 
 namespace {
@@ -46,7 +48,7 @@ bool OffWindow(const GridOutput& o, std::span<const CanvasPoint> pts) {
 
 // Pen width in the canvas's screen pixels for a width in printer pixels of the page.
 double PrinterWidth(const GridOutput& o, double printerPixels) {
-    return printerPixels * 2.4 / (o.tppx > 0 ? o.tppx : 1);
+    return PrinterPixelPen(printerPixels, o.tppx);
 }
 
 Rgb TargetColour(const GridOutput& o, const GridColour& c) {

@@ -548,5 +548,49 @@ TEST(OverlayPage, ProfilePdfAndSvgCarryTheOverlayOnceAndPassTheReaders) {
     }
 }
 
+// The profile's printer places every overlay point on the sheet, also one in the page's margin
+// outside the drawing area; the plan's printer and both views' PDF and SVG leave such a point out.
+TEST(OverlayPage, OnlyTheProfilesPrinterDrawsPointsInTheMargins) {
+    struct {
+        Scene s;
+    } e;
+    const PdfTemplate t = BuildPdfTemplate();
+    e.s.ws.pdf1 = t.pdf1;
+    e.s.ws.pdf2 = t.pdf2;
+    PageSetup& setup = e.s.ws.pageSetup;
+    setup.left = 20, setup.top = 20, setup.right = 190, setup.bottom = 277;
+    e.s.view.checks.podrocje = true;
+    e.s.view.scale = 100; // ten millimetres a unit: the margin point lies 15 mm from the left edge
+    // In the middle, in the left margin, and off the sheet (45 mm left of its edge).
+    Fill(e.s.table(), {{"sredina", "105", "200", "50", "", "S"},
+                       {"rob", "96", "200", "50", "", "R"},
+                       {"zunaj", "80", "200", "50", "", "Z"}});
+    e.s.Rebuild();
+    for (const bool profile : {false, true}) {
+        RecordingCanvas window, page;
+        if (profile)
+            DrawProfileView(e.s.ws, e.s.view, 0, e.s.scene, window, &page);
+        else
+            DrawPlanView(e.s.ws, e.s.view, e.s.scene, window, &page);
+        EXPECT_EQ(TextsOf(page, "S").size(), 1u) << profile;
+        EXPECT_EQ(TextsOf(page, "R").size(), profile ? 1u : 0u) << profile;
+        EXPECT_TRUE(TextsOf(page, "Z").empty()) << profile;
+        // Both lie on the window.
+        EXPECT_EQ(TextsOf(window, "R").size(), 1u) << profile;
+        const std::string pdf = testing::WrittenPage([&](files::ByteSink& out) {
+            return profile ? WriteProfilePdf(e.s.ws, e.s.view, 0, e.s.scene, out)
+                           : WritePlanPdf(e.s.ws, e.s.view, e.s.scene, out);
+        });
+        const std::string svg = testing::WrittenPage([&](files::ByteSink& out) {
+            return profile ? WriteProfileSvg(e.s.ws, e.s.view, 0, e.s.scene, out)
+                           : WritePlanSvg(e.s.ws, e.s.view, e.s.scene, out);
+        });
+        EXPECT_EQ(Count(pdf, "(S)Tj"), 1u) << profile;
+        EXPECT_EQ(Count(pdf, "(R)Tj"), 0u) << profile;
+        EXPECT_EQ(Count(svg, ">S</text>"), 1u) << profile;
+        EXPECT_EQ(Count(svg, ">R</text>"), 0u) << profile;
+    }
+}
+
 } // namespace
 } // namespace vl::layers

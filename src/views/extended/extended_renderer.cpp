@@ -290,7 +290,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         ws, m, v, o, sh, st.updownoverride, [t](CanvasPoint p) { return t->Corner(p); },
                         t->page && t->rules.fileWallCorners);
                     // On paper the wall outline is one printer pixel (2.4 twips) wide.
-                    SetPassagePen(c, gs, st.modelcolour, t->page ? 2.4 / tppx : 1);
+                    SetPassagePen(c, gs, st.modelcolour, t->page ? PrinterPixelPen(1, tppx) : 1);
                     for (const auto& poly : ps.polygons) c.Polygon(poly);
                     c.SetFill({});
                 }
@@ -298,7 +298,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                     c.BeginElement(CanvasElement::Leg);
                     Pen pen;
                     pen.colour = PaintColour(gs, st.legcolour);
-                    pen.width = st.legwidth * (t->page ? 2.4 / tppx : 1);
+                    pen.width = t->page ? PrinterPixelPen(st.legwidth, tppx) : st.legwidth;
                     pen.style = LineStyleFromCode(st.legstyle);
                     c.SetPen(pen);
                     c.Line(A, B);
@@ -333,9 +333,7 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
                         return t->Snap(ExtendedToScreen(m, v, o, om.unfold[other].end(end)));
                     });
                     if (links.empty()) return;
-                    const double width = !t->page                    ? 1
-                                         : t->rules.linkWidthFromLeg ? st.legwidth * 2.4 / tppx
-                                                                     : 2.4 / tppx;
+                    const double width = !t->page ? 1 : PrinterPixelPen(t->rules.linkWidthFromLeg ? st.legwidth : 1, tppx);
                     c.SetPen(
                         {PaintColour(gs, gs.misclosurecolor), width, LineStyleFromCode(gs.misclosurestyle)});
                     for (const Segment& l : links) {

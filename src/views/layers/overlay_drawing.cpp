@@ -201,7 +201,7 @@ bool FitViewToOverlay(const Workspace& ws, PlanViewState& view, PlanScene& scene
 }
 
 void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene& scene, const PlanProjection& proj,
-                      Canvas& window, Canvas* page) {
+                      Canvas& window, Canvas* page, bool profile) {
     if (!ws.overlayOpen) return;
     try {
         if (!scene.overlay) scene.overlay = BuildOverlayScene(ws.layers.overlay);
@@ -228,6 +228,13 @@ void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene&
         area.bottom = setup.bottom;
         area.pageHeightMm = setup.HeightMm();
         area.pdfPageHeight = PdfPageFor(setup.a3, setup.landscape).height;
+        if (profile && page && page->Device() == CanvasDevice::Drawing) {
+            // The profile's printer places a point anywhere on the sheet, in the margins too; what
+            // lies off the sheet could not be printed anyway.
+            area.left = area.top = 0;
+            area.right = setup.WidthMm();
+            area.bottom = setup.HeightMm();
+        }
         DrawOverlay(*scene.overlay, proj, at, label, window, page, area);
     } catch (const std::exception&) {
         // The overlay ends here; the survey is still drawn.

@@ -82,8 +82,10 @@ void DrawOverlay(const OverlayScene& scene, const PlanProjection& proj, const Ov
 
 // The plan's and the profile's overlay layer: the scene of the loaded overlay (built on first use
 // after the view's scene was rebuilt), drawn with the view's projection. A fault ends only the layer.
+// The profile's printer (`profile`) draws the points in the page's margins as well: its area is the
+// whole sheet.
 void DrawOverlayLayer(const Workspace& ws, const PlanViewState& view, PlanScene& scene, const PlanProjection& proj,
-                      Canvas& window, Canvas* page);
+                      Canvas& window, Canvas* page, bool profile = false);
 
 // The view fitted to the overlay when no drawn shot gives it an extent and no surface grid is loaded:
 // the rotation centre in the middle of the overlay's extents, both pans 0, the zoom fitted to the

@@ -7,6 +7,10 @@ double PaperMmPerTwip(double zoom, double scale, double unitfactor) {
     return 1000 * unitfactor / (zoom * scale);
 }
 
+double PrinterPixelPen(double printerPixels, double tppx) {
+    return printerPixels * (2.4 / (tppx > 0 ? tppx : 1));
+}
+
 double PageHalfOnScreen(double sideMm, double zoom, double scale, double unitfactor) {
     if (!(unitfactor > 0)) return 0;
     return sideMm * scale * zoom / (2000 * unitfactor);

@@ -45,6 +45,10 @@ double PaperMmPerTwip(double zoom, double scale, double unitfactor);
 // side x scale x zoom / (2000 x unitfactor); 0 when unitfactor is not positive.
 double PageHalfOnScreen(double sideMm, double zoom, double scale, double unitfactor);
 
+// A pen `printerPixels` pixels of a 600-dpi printer wide (2.4 twips each), in the screen pixels
+// that pen widths are given in, on a screen of `tppx` twips per pixel (0 or below counts as 1).
+double PrinterPixelPen(double printerPixels, double tppx);
+
 // The mapping from screen twips to `unit`. Screen pixels divide by the twips per pixel (a value of
 // 0 or below counts as 1). Paper units place the page's top-left corner at (halfw - pagehalfw,
 // halfh - pagehalfh) on screen.

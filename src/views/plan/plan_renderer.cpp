@@ -197,6 +197,15 @@ bool ToStationShown(const ShotContext& x, unsigned f) {
            (!(f & 64) || x.view.checks.pointfilter != 2);
 }
 
+// Pen width of passage outlines, misclosure links and hall outlines on a target: one screen pixel,
+// or on paper one printer pixel where the view says so.
+double OutlineWidth(const ShotTarget& t, const ViewVariant& variant) {
+    return t.page && variant.printerPixelOutlines ? PrinterPixelPen(1, t.tppx) : 1;
+}
+double OutlineWidth(const ShotTarget& t, const ShotContext& x) {
+    return OutlineWidth(t, x.variant);
+}
+
 void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const ShotStyle& st) {
     const GraphicSettings& gs = x.ws.graphics;
     if (!x.sw.drawrooms) return;
@@ -205,7 +214,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
         x.variant.passage(it, st, t.mapper, polygons);
         if (polygons.empty()) return;
         t.c.BeginElement(CanvasElement::Passage);
-        SetPassagePen(t.c, gs, st.modelcolour);
+        SetPassagePen(t.c, gs, st.modelcolour, OutlineWidth(t, x));
         t.c.Polygons(polygons.points, polygons.ends);
         t.c.SetFill({});
         return;
@@ -214,7 +223,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     const PassageDrawing pd =
         BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
     t.c.BeginElement(CanvasElement::Passage);
-    SetPassagePen(t.c, gs, st.modelcolour);
+    SetPassagePen(t.c, gs, st.modelcolour, OutlineWidth(t, x));
     for (const auto& poly : pd.polygons) t.c.Polygon(poly);
     t.c.SetFill({});
 }
@@ -248,12 +257,11 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
     const double k = t.mmPerTwip;
     DrawPassage(t, x, it, st);
     // Pen widths: printer pixels of a 600-dpi printer; the canvas takes screen pixels.
-    const double printerPixel = 2.4 / t.tppx;
     if (x.sw.drawlegs) {
         t.c.BeginElement(CanvasElement::Leg);
         Pen pen;
         pen.colour = PaintColour(gs, st.legcolour);
-        pen.width = st.legwidth * printerPixel;
+        pen.width = PrinterPixelPen(st.legwidth, t.tppx);
         pen.style = LineStyleFromCode(st.legstyle);
         t.c.SetPen(pen);
         t.c.Line(a, b);
@@ -287,7 +295,7 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
             written = true;
         }
     }
-    DrawLinks(t, x, it, a, b, t.rules.linkWidthFromLeg ? st.legwidth * printerPixel : 1);
+    DrawLinks(t, x, it, a, b, t.rules.linkWidthFromLeg ? PrinterPixelPen(st.legwidth, t.tppx) : OutlineWidth(t, x));
 }
 
 } // namespace
@@ -397,7 +405,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     if (variant.tilted) proj.Tilt(variant.tilt);
     // The point overlay goes under the survey, in a profile tilted below level over it: once either way.
     const bool overlayOver = variant.tilted && variant.tilt < 0;
-    if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
+    if (checks.proso && !overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page,
+                                                      variant.kind == ViewKind::Profile);
     const ShotContext ctx{ws, view, scene, sw, plaincolouring, variant};
     std::optional<ShotTarget> paper;
     if (page)
@@ -458,7 +467,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                     const Rgb colour = PaintColour(gs, h.colour);
                     Pen pen;
                     pen.colour = colour;
-                    pen.width = 1;
+                    pen.width = OutlineWidth(t, variant);
                     t.c.SetPen(pen);
                     Fill fill;
                     fill.colour = colour;
@@ -557,7 +566,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     else
         window.InParts(scene.items.size(), drawShots);
 
-    if (checks.proso && overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page);
+    if (checks.proso && overlayOver) layers::DrawOverlayLayer(ws, view, scene, proj, window, page,
+                                                      variant.kind == ViewKind::Profile);
 
     if (preview && setup.grid == PageSetup::GridMarks::Crosses)
         DrawPageGridMarks(PageGridMark::Crosses, window, page, setup, grid);

@@ -475,6 +475,72 @@ TEST(ProfileRepaint, ClipLimitAndFastDrag) {
     }
 }
 
+// On the printer the profile's passage outlines, misclosure links and hall outlines are one printer
+// pixel wide (2.4 twips: 0.16 of a 15-twip screen pixel); the window keeps one screen pixel, and so
+// does the plan's printer.
+TEST(ProfilePrint, OutlinesLinksAndHallsOnePrinterPixelWide) {
+    Workspace ws;
+    AddObject(ws, "P", {{"a", "b", 0, 0, 0, 0, 0, 10}, {"b", "c", 0, 0, 10, 5, 0, 20}});
+    SurveyObject& o = ws.store.object(1);
+    for (int k = 1; k <= 2; ++k) {
+        Shot& s = o.shot(k);
+        s.drawflags |= 128;
+        // A section one unit wide around each end (a left, b right, c up, d down).
+        for (int end = 1; end <= 2; ++end) {
+            const double x = end == 1 ? s.endx1 : s.endx2, z = end == 1 ? s.endz1 : s.endz2;
+            const double w[12] = {x - 1, 0, z, x + 1, 0, z, x, 1, z, x, -1, z};
+            double* to[2][12] = {{&s.wallax1, &s.wallay1, &s.wallaz1, &s.wallbx1, &s.wallby1, &s.wallbz1,
+                                  &s.wallcx1, &s.wallcy1, &s.wallcz1, &s.walldx1, &s.walldy1, &s.walldz1},
+                                 {&s.wallax2, &s.wallay2, &s.wallaz2, &s.wallbx2, &s.wallby2, &s.wallbz2,
+                                  &s.wallcx2, &s.wallcy2, &s.wallcz2, &s.walldx2, &s.walldy2, &s.walldz2}};
+            for (int i = 0; i < 12; ++i) *to[end - 1][i] = w[i];
+        }
+    }
+    // Shot 2's from-end lies apart from shot 1's from-end: shot 2 draws the link.
+    o.shot(2).shotties = {{1, '1', '1', 'b', '-'}};
+    // A hall through a, b and c.
+    std::string rec = "\x01";
+    rec += std::string("\x00\x03", 2);
+    rec += std::string("\x00\x01+", 3) + std::string("\x00\x01-", 3) + std::string("\x00\x02-", 3);
+    o.roomrecord = rec;
+    ws.graphics.misclosurecolor = RgbColour(255, 0, 0);
+    ws.graphics.modelfilled = 0;
+    ws.graphics.modelfilledbox = false; // the hall cross-hatched, the passage not filled
+    for (const bool profile : {true, false}) {
+        PlanViewState v = View();
+        v.checks.stene = true;
+        v.checks.tocke = false;
+        PlanScene scene;
+        if (profile)
+            ActivateProfile(ws, v, 0, scene);
+        else
+            ActivatePlan(ws, v, scene);
+        RecordingCanvas window, page;
+        if (profile)
+            DrawProfileView(ws, v, 0, scene, window, &page);
+        else
+            DrawPlanView(ws, v, scene, window, &page);
+        for (const RecordingCanvas* rc : {&window, &page}) {
+            const double want = rc == &page && profile ? 2.4 / 15 : 1;
+            const char* what = rc == &page ? (profile ? "profile page" : "plan page") : "window";
+            int links = 0, halls = 0, walls = 0;
+            for (const CanvasOp* op : rc->OfKind(CanvasOp::Kind::Line)) {
+                if (op->pen.colour != Rgb{255, 0, 0}) continue;
+                ++links;
+                EXPECT_NEAR(op->pen.width, want, 1e-12) << what;
+            }
+            for (const CanvasOp* op : rc->OfKind(CanvasOp::Kind::Polygon)) {
+                if (op->fill.solid) continue; // the background: neither wall nor hall is filled here
+                ++(op->fill.crossHatch ? halls : walls);
+                EXPECT_NEAR(op->pen.width, want, 1e-12) << what << (op->fill.crossHatch ? " hall" : " wall");
+            }
+            EXPECT_EQ(links, 1) << what;
+            EXPECT_EQ(halls, 1) << what;
+            if (profile) EXPECT_GE(walls, 8) << what;
+        }
+    }
+}
+
 TEST(ProfileActivation, FitsHeightsAndWidensANarrowExtent) {
     Workspace ws;
     // Every end at east 0: the horizontal extent becomes 0.1 wide; heights 0..-40 give the zoom.
