@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -96,7 +98,8 @@ Iprofil::Iprofil(Workspace& ws, QWidget* parent, TlorisHost host)
     connect(Timer2, &QTimer::timeout, this, &Iprofil::Timer2_Timer);
     countdown = 0;
     Timer2->start(); // the first tick redraws once
-    resize(900, 650);
+    // The designed size, or larger where the menus and panels need more for their texts.
+    resize(QSize(Twips(6690), TwipsY(6120)).expandedTo(minimumSizeHint()));
     Form_Load();
 }
 
@@ -291,6 +294,16 @@ void Iprofil::SetTitle() {
 void Iprofil::Form_Load() {
     extended::LoadExtendedProfile(ws_, model);
     ApplyLetters();
+    // A window not yet shown goes to the top right corner of the screen, 300 twips in from its
+    // edges, as wide as its texts then need; one on the screen keeps its place. (Showing it keeps
+    // it inside the screen.)
+    if (!isVisible())
+        if (const QScreen* s = screen()) {
+            if (layout()) layout()->activate();
+            resize(size().expandedTo(minimumSizeHint()));
+            const QRect g = s->geometry();
+            move(g.left() + g.width() - frameGeometry().width() - Twips(300), g.top() + TwipsY(300));
+        }
 }
 
 void Iprofil::ApplyLetters() {
@@ -866,6 +879,7 @@ void Iprofil::Form_MouseDown(int button, double x, double y) {
     afterDoubleClick_ = false;
     if (model.pressmarker < 1) model.pressmarker = 1;
     mousemode = button;
+    moved_ = false;
     lastx_ = downx_ = x;
     lasty_ = downy_ = y;
 }
@@ -917,6 +931,7 @@ void Iprofil::Form_MouseMove(int buttons, int, double x, double y) {
                 SetPanel(5, "Zoom: " + ViewNumber(model.zoom, ws_.settings.decimals));
             }
             view.moving = true; // drawn fast while "Hitro premikanje" is on
+            moved_ = true;
             DrawExtendedProfile();
         }
         lastx_ = x;
@@ -953,8 +968,9 @@ void Iprofil::Form_MouseUp(int button, double x, double y) {
     if (mousemode == 0) return;
     mousemode = 0;
     view.moving = false;
-    // A click without a move redraws nothing; a drag is shown to a follower.
-    if (x != downx_ || y != downy_) {
+    // A click without a move redraws nothing. A drag, also one that came back to where it began,
+    // draws the full picture again in place of the fast one and is shown to a follower.
+    if (moved_ || x != downx_ || y != downy_) {
         link::Send(ws_.extendedProfileTag);
         DrawExtendedProfile();
     }

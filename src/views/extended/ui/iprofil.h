@@ -141,6 +141,7 @@ class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDrive
     bool unloaded_ = false;
     std::vector<QLabel*> panels_;
     double downx_ = 0, downy_ = 0, lastx_ = 0, lasty_ = 0;
+    bool moved_ = false; // the press has dragged the view (the picture may be the fast one)
     bool afterDoubleClick_ = false;
     TlorisHost host_;
     bool pointerKnown_ = false;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -99,6 +100,61 @@ class IprofilTest : public QObject {
         vl::WindowHost::show(&w);
         QCOMPARE(w.model.object(1).preklop[2], 270.0);
         QVERIFY(e.ws.extendedProfileOpen);
+    }
+
+    // The window opens at the top right corner of the screen, 300 twips in from its edges, at its
+    // designed size or larger, inside the screen.
+    void opensAtTheTopRightOfTheScreen() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.screen());
+        const QRect screen = w.screen()->geometry();
+        const QRect frame = w.frameGeometry();
+        QVERIFY(frame.width() >= vl::Twips(6690));
+        QVERIFY(frame.height() >= vl::TwipsY(6120));
+        QVERIFY(w.width() >= w.minimumSizeHint().width());
+        QCOMPARE(frame.top(), screen.top() + vl::TwipsY(300));
+        // Placed before it had a frame: the frame the system adds afterwards may stand out by its width.
+        const int border = frame.width() - w.width();
+        const int right = frame.left() + frame.width(), wantRight = screen.left() + screen.width() - vl::Twips(300);
+        QVERIFY2(right >= wantRight && right <= wantRight + border, qPrintable(QString("%1, not %2").arg(right).arg(wantRight)));
+        QVERIFY(w.screen()->availableGeometry().contains(frame));
+    }
+
+    // With "Prostori" checked, a drag that comes back to its press point before the release ends
+    // with the full picture (stations, labels, passages), not the fast one of the drag.
+    void aDragBackToItsStartEndsWithTheFullPicture() {
+        SampleEnv e;
+        vl::Iprofil w(e.ws);
+        w.resize(800, 600);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (!w.view.checks.stene) w.Item("mnustene")->trigger();
+        QVERIFY(w.view.checks.stene);
+        QVERIFY(w.view.checks.hitro);
+        const double x = 4000, y = 3000;
+        w.Form_MouseMove(0, 0, x, y); // a redraw still pending after the resize comes first
+        w.DrawExtendedProfile();
+        const QImage full = w.picture().copy();
+        w.Form_MouseDown(1, x, y);
+        w.Form_MouseMove(1, 0, x + 600, y + 450);
+        QVERIFY(w.picture() != full); // the fast picture, moved
+        w.Form_MouseMove(1, 0, x, y);
+        w.Form_MouseUp(1, x, y);
+        QVERIFY(!w.view.moving);
+        const QImage after = w.picture().copy();
+        w.DrawExtendedProfile(); // the full picture of the view as it now stands
+        QVERIFY(after == w.picture());
+        // A right drag that turns the view and turns it back likewise.
+        w.Form_MouseDown(2, x, y);
+        w.Form_MouseMove(2, 0, x + 150, y);
+        w.Form_MouseMove(2, 0, x, y);
+        w.Form_MouseUp(2, x, y);
+        const QImage turned = w.picture().copy();
+        w.DrawExtendedProfile();
+        QVERIFY(turned == w.picture());
     }
 
     void groundItemFollowsTheLoadedGrid() {
