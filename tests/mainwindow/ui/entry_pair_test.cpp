@@ -18,66 +18,15 @@
 #include "platform/settings_store.h"
 #include "services/startup/startup.h"
 
+#include "support/program_windows.h"
+
 using namespace vl;
 
 namespace {
 
-class EntryHost : public VnosHost {
-  public:
-    explicit EntryHost(Main& main) : main_(main) {}
-    bool ShowWindow(const std::string& name) override { return main_.ShowWindow(name); }
-    bool HasWindow(const std::string& name) override { return name == "main" || main_.HasWindow(name); }
-
-  private:
-    Main& main_;
-};
-
 // The main window with both entry windows registered as main() registers them, on the sample survey.
-struct Program {
-    QTemporaryDir dir;
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    std::unique_ptr<Main> main;
-    std::unique_ptr<EntryHost> entryHost;
-
-    explicit Program(bool diacritics) {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        settings.Set("sistem", "sumniki", diacritics ? "true" : "false");
-        RunStartUp(ws, dir.path().toStdString(), "");
-        main = std::make_unique<Main>(ws);
-        entryHost = std::make_unique<EntryHost>(*main);
-        EntryHost* eh = entryHost.get();
-        main->RegisterEntryWindow(
-            "vnos", [this, eh](Main&) -> QWidget* { return new Vnos(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnos*>(w)) v->Tag = "main";
-            });
-        main->RegisterEntryWindow(
-            "vnostock", [this, eh](Main&) -> QWidget* { return new Vnostock(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnostock*>(w)) v->Tag = "main";
-            });
-        WindowHost::show(main.get());
-        const std::string path = dir.filePath(QStringLiteral("sample.kvx")).toStdString();
-        std::filesystem::copy_file(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", path);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        FileDialogResult r;
-        r.paths = {path};
-        dialogs.results.push_back(r);
-        main->Item("objopen")->trigger();
-    }
-    ~Program() {
-        for (const char* n : {"vnos", "vnostock"})
-            if (QWidget* w = main->Window(n)) {
-                if (auto* v = dynamic_cast<Vnos*>(w)) v->zakljucivnosTag.clear();
-                if (auto* v = dynamic_cast<Vnostock*>(w)) v->zakljucivnosTag.clear();
-                delete w;
-            }
-    }
+struct Program : vl::testing::ProgramWindows {
+    explicit Program(bool diacritics) : ProgramWindows(diacritics) { OpenSample(); }
     const SurveyObject& object() const { return ws.store.object(1); }
 };
 

@@ -25,84 +25,14 @@
 #include "views/profile/ui/profil.h"
 #include "layers/layer_state.h"
 
+#include "support/program_windows.h"
+
 using namespace vl;
 
 namespace {
 
-class EntryHost : public VnosHost {
-  public:
-    explicit EntryHost(Main& main) : main_(main) {}
-    bool ShowWindow(const std::string& name) override { return main_.ShowWindow(name); }
-    bool HasWindow(const std::string& name) override { return name == "main" || main_.HasWindow(name); }
-
-  private:
-    Main& main_;
-};
-
 // The program as main() puts it together, on the sample survey.
-struct Program {
-    QTemporaryDir dir;
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    std::unique_ptr<Main> main;
-    std::unique_ptr<EntryHost> entryHost;
-
-    Program() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        settings.Set("sistem", "sumniki", "true");
-        RunStartUp(ws, dir.path().toStdString(), "");
-        main = std::make_unique<Main>(ws);
-        entryHost = std::make_unique<EntryHost>(*main);
-        EntryHost* eh = entryHost.get();
-        main->RegisterEntryWindow(
-            "vnos", [this, eh](Main&) -> QWidget* { return new Vnos(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnos*>(w)) v->Tag = "main";
-            });
-        main->RegisterEntryWindow(
-            "vnostock", [this, eh](Main&) -> QWidget* { return new Vnostock(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnostock*>(w)) v->Tag = "main";
-            });
-        auto viewHost = [](Main& m) {
-            TlorisHost host;
-            host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
-            host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
-            host.load = [&m](const std::string& name) { return m.LoadWindow(name); };
-            return host;
-        };
-        main->RegisterWindow("tloris", [this, viewHost](Main& m) -> QWidget* { return new Tloris(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("profil", [this, viewHost](Main& m) -> QWidget* { return new Profil(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("iprofil", [this, viewHost](Main& m) -> QWidget* { return new Iprofil(ws, nullptr, viewHost(m)); });
-        WindowHost::show(main.get());
-    }
-    ~Program() {
-        for (const char* n : {"vnos", "vnostock"})
-            if (QWidget* w = main->Window(n)) {
-                if (auto* v = dynamic_cast<Vnos*>(w)) v->zakljucivnosTag.clear();
-                if (auto* v = dynamic_cast<Vnostock*>(w)) v->zakljucivnosTag.clear();
-            }
-        for (const char* n : {"tloris", "profil", "iprofil", "vnos", "vnostock"})
-            if (QWidget* w = main->Window(n)) delete w;
-    }
-    void OpenSample() {
-        const std::string path = dir.filePath(QStringLiteral("sample.kvx")).toStdString();
-        std::filesystem::copy_file(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", path);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        FileDialogResult r;
-        r.paths = {path};
-        dialogs.results.push_back(r);
-        main->Item("objopen")->trigger();
-    }
-    template <class W>
-    W* Show(const char* name) {
-        main->ShowWindow(name);
-        return qobject_cast<W*>(main->Window(name));
-    }
+struct Program : vl::testing::ProgramWindows {
     Tloris* plan() { return Show<Tloris>("tloris"); }
     Profil* profile() { return Show<Profil>("profil"); }
     Iprofil* extended() { return Show<Iprofil>("iprofil"); }

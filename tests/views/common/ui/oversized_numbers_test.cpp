@@ -24,66 +24,14 @@
 #include "views/plan/ui/tloris.h"
 #include "views/profile/ui/profil.h"
 
+#include "support/program_windows.h"
+
 using namespace vl;
 
 namespace {
 
-class EntryHost : public VnosHost {
-  public:
-    explicit EntryHost(Main& main) : main_(main) {}
-    bool ShowWindow(const std::string& name) override { return main_.ShowWindow(name); }
-    bool HasWindow(const std::string& name) override { return name == "main" || main_.HasWindow(name); }
-
-  private:
-    Main& main_;
-};
-
 // The program as main() puts it together: the main window, the three views and the shot entry.
-struct Program {
-    QTemporaryDir dir;
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    std::unique_ptr<Main> main;
-    std::unique_ptr<EntryHost> entryHost;
-
-    Program() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        settings.Set("sistem", "sumniki", "true");
-        RunStartUp(ws, dir.path().toStdString(), "");
-        main = std::make_unique<Main>(ws);
-        entryHost = std::make_unique<EntryHost>(*main);
-        EntryHost* eh = entryHost.get();
-        main->RegisterEntryWindow(
-            "vnos", [this, eh](Main&) -> QWidget* { return new Vnos(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnos*>(w)) v->Tag = "main";
-            });
-        main->RegisterEntryWindow(
-            "vnostock", [this, eh](Main&) -> QWidget* { return new Vnostock(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnostock*>(w)) v->Tag = "main";
-            });
-        auto viewHost = [](Main& m) {
-            TlorisHost host;
-            host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
-            host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
-            return host;
-        };
-        main->RegisterWindow("tloris", [this, viewHost](Main& m) -> QWidget* { return new Tloris(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("profil", [this, viewHost](Main& m) -> QWidget* { return new Profil(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("iprofil", [this, viewHost](Main& m) -> QWidget* { return new Iprofil(ws, nullptr, viewHost(m)); });
-        WindowHost::show(main.get());
-    }
-    ~Program() {
-        if (auto* v = dynamic_cast<Vnos*>(main->Window("vnos"))) v->zakljucivnosTag.clear();
-        if (auto* v = dynamic_cast<Vnostock*>(main->Window("vnostock"))) v->zakljucivnosTag.clear();
-        for (const char* n : {"tloris", "profil", "iprofil", "vnos", "vnostock"})
-            if (QWidget* w = main->Window(n)) delete w;
-    }
+struct Program : vl::testing::ProgramWindows {
 
     // The sample survey with `from` replaced by `to` (the file's own bytes, Windows-1250), opened
     // through the open dialog. Returns the file's path.

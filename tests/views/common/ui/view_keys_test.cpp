@@ -20,47 +20,15 @@
 #include "views/plan/ui/tloris.h"
 #include "views/profile/ui/profil.h"
 
+#include "support/program_windows.h"
+
 using namespace vl;
 
 namespace {
 
 // The main window with the plan and the profile, as main() registers them, on the sample survey.
-struct Program {
-    QTemporaryDir dir;
-    Workspace ws;
-    ScriptedPrompter prompter;
-    ScriptedFileDialogs dialogs;
-    MemorySettingsStore settings;
-    std::unique_ptr<Main> main;
-
-    Program() {
-        ws.prompter = &prompter;
-        ws.fileDialogs = &dialogs;
-        ws.settingsStore = &settings;
-        settings.Set("sistem", "sumniki", "true");
-        RunStartUp(ws, dir.path().toStdString(), "");
-        main = std::make_unique<Main>(ws);
-        auto viewHost = [](Main& m) {
-            TlorisHost host;
-            host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
-            host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
-            return host;
-        };
-        main->RegisterWindow("tloris", [this, viewHost](Main& m) -> QWidget* { return new Tloris(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("profil", [this, viewHost](Main& m) -> QWidget* { return new Profil(ws, nullptr, viewHost(m)); });
-        WindowHost::show(main.get());
-        const std::string path = dir.filePath(QStringLiteral("sample.kvx")).toStdString();
-        std::filesystem::copy_file(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", path);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        FileDialogResult r;
-        r.paths = {path};
-        dialogs.results.push_back(r);
-        main->Item("objopen")->trigger();
-    }
-    ~Program() {
-        for (const char* n : {"tloris", "profil"})
-            if (QWidget* w = main->Window(n)) delete w;
-    }
+struct Program : vl::testing::ProgramWindows {
+    Program() { OpenSample(); }
     Tloris* View(const char* name) {
         main->ShowWindow(name);
         return qobject_cast<Tloris*>(main->Window(name));
