@@ -161,6 +161,12 @@ class QtDialogTextsTest : public QObject {
         }
     }
 
+    void cleanupTestCase() {
+        QCoreApplication::removeTranslator(recorder_);
+        delete recorder_;
+        recorder_ = nullptr;
+    }
+
     void theExamplesOfEnglishAreSeen() {
         // The check itself: the texts the dialogs used to show are found, Slovenian ones pass.
         const std::set<QString> sources{QStringLiteral("Write PDF file"), QStringLiteral("Pages per sheet:"),
