@@ -49,6 +49,14 @@ std::string Text(double v) {
     return ViewNumber(v, 3);
 }
 
+// The first shot of the object with a loop misclosure ("b-" in its tie list), 0 when there is none.
+int FirstLoopMisclosureShot(const SurveyObject& obj) {
+    for (int k = 1; k <= obj.shotcount(); ++k)
+        for (const TieEntry& t : TieList(obj, k))
+            if (t.status1 == 'b' && t.status2 == '-') return k;
+    return 0;
+}
+
 } // namespace
 
 class TlorisNavTest : public QObject {
@@ -205,11 +213,7 @@ class TlorisNavTest : public QObject {
         QTest::keyClick(w->surface(), Qt::Key_Right, Qt::ControlModifier);
         QVERIFY(w->view.dx > dx);
         // Space on a shot with a loop misclosure posts the new measures string to the main window.
-        int loopShot = 0;
-        const SurveyObject& obj = env.ws.store.object(1);
-        for (int k = 1; k <= obj.shotcount() && !loopShot; ++k)
-            for (const TieEntry& t : TieList(obj, k))
-                if (t.status1 == 'b' && t.status2 == '-') loopShot = k;
+        const int loopShot = FirstLoopMisclosureShot(env.ws.store.object(1));
         QVERIFY(loopShot > 0);
         w->view.obizbor = 1;
         w->view.izbor = loopShot;
@@ -217,7 +221,7 @@ class TlorisNavTest : public QObject {
         QCOMPARE(env.ws.mail.tloris.obizbor, 1);
         // The main window's dispatcher has stored it as the object's measures string.
         QVERIFY(env.ws.mail.tloris.request.empty());
-        QVERIFY(env.ws.store.object(1).ukrep.rfind("{" + ShotName(obj.shot(loopShot)) + "|", 0) == 0);
+        QVERIFY(env.ws.store.object(1).ukrep.rfind("{" + ShotName(env.ws.store.object(1).shot(loopShot)) + "|", 0) == 0);
         // A selection left beyond the object's shots is no selection: keys do not crash on it.
         w->view.izbor = 100000;
         QTest::keyClick(w->surface(), Qt::Key_Space);
@@ -237,11 +241,7 @@ class TlorisNavTest : public QObject {
         std::unique_ptr<Profil> owner(w);
         w->Item("mnuizbor")->trigger();
         QVERIFY(w->view.checks.izbor);
-        int loopShot = 0;
-        const SurveyObject& obj = env.ws.store.object(1);
-        for (int k = 1; k <= obj.shotcount() && !loopShot; ++k)
-            for (const TieEntry& t : TieList(obj, k))
-                if (t.status1 == 'b' && t.status2 == '-') loopShot = k;
+        const int loopShot = FirstLoopMisclosureShot(env.ws.store.object(1));
         QVERIFY(loopShot > 0);
         w->view.obizbor = 1;
         w->view.izbor = loopShot;
@@ -254,7 +254,7 @@ class TlorisNavTest : public QObject {
             QVERIFY2(now != seen.back(), qPrintable(QString("press %1: %2").arg(press).arg(QString::fromStdString(now))));
             seen.push_back(now);
         }
-        QVERIFY(seen[1].rfind("{" + ShotName(obj.shot(loopShot)) + "|", 0) == 0);
+        QVERIFY(seen[1].rfind("{" + ShotName(env.ws.store.object(1).shot(loopShot)) + "|", 0) == 0);
     }
 
     void measuredPathKeepsItsLengthThroughViewChanges() {
