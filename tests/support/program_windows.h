@@ -1,7 +1,7 @@
-// The program as main() puts it together for the window tests: one workspace with scripted dialogs and
-// settings, the main window, both entry windows and the three views registered with the hosts main()
-// gives them (a follower can be loaded hidden). Tests that drive windows together build on this, so a
-// seam between windows is tested the way the program joins it.
+// The program as main() puts it together, for the window tests: one workspace with scripted dialogs and
+// settings, and every window registered with the hosts main() gives them (vl::ProgramWiring, the code main()
+// runs). Tests that drive windows together build on this, so a seam between windows is tested the way
+// the program joins it.
 #pragma once
 
 #include <QAction>
@@ -15,6 +15,7 @@
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "mainwindow/ui/main.h"
+#include "mainwindow/ui/program_wiring.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
@@ -25,24 +26,14 @@
 
 namespace vl::testing {
 
-class EntryHost : public VnosHost {
-  public:
-    explicit EntryHost(Main& main) : main_(main) {}
-    bool ShowWindow(const std::string& name) override { return main_.ShowWindow(name); }
-    bool HasWindow(const std::string& name) override { return name == "main" || main_.HasWindow(name); }
-
-  private:
-    Main& main_;
-};
-
 struct ProgramWindows {
     QTemporaryDir dir;
     Workspace ws;
     ScriptedPrompter prompter;
     ScriptedFileDialogs dialogs;
     MemorySettingsStore settings;
-    std::unique_ptr<Main> main;
-    std::unique_ptr<EntryHost> entryHost;
+    std::unique_ptr<ProgramWiring> program;
+    Main* main = nullptr;
 
     explicit ProgramWindows(bool diacritics = true) {
         ws.prompter = &prompter;
@@ -50,38 +41,12 @@ struct ProgramWindows {
         ws.settingsStore = &settings;
         settings.Set("sistem", "sumniki", diacritics ? "true" : "false");
         RunStartUp(ws, dir.path().toStdString(), "");
-        main = std::make_unique<Main>(ws);
-        entryHost = std::make_unique<EntryHost>(*main);
-        EntryHost* eh = entryHost.get();
-        main->RegisterEntryWindow(
-            "vnos", [this, eh](Main&) -> QWidget* { return new Vnos(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnos*>(w)) v->Tag = "main";
-            });
-        main->RegisterEntryWindow(
-            "vnostock", [this, eh](Main&) -> QWidget* { return new Vnostock(ws, eh); },
-            [](QWidget* w) {
-                if (auto* v = dynamic_cast<Vnostock*>(w)) v->Tag = "main";
-            });
-        auto viewHost = [](Main& m) {
-            TlorisHost host;
-            host.show = [&m](const std::string& name) { return m.ShowWindow(name); };
-            host.has = [&m](const std::string& name) { return name == "main" || m.HasWindow(name); };
-            host.load = [&m](const std::string& name) { return m.LoadWindow(name); };
-            return host;
-        };
-        main->RegisterWindow("tloris", [this, viewHost](Main& m) -> QWidget* { return new Tloris(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("profil", [this, viewHost](Main& m) -> QWidget* { return new Profil(ws, nullptr, viewHost(m)); });
-        main->RegisterWindow("iprofil", [this, viewHost](Main& m) -> QWidget* { return new Iprofil(ws, nullptr, viewHost(m)); });
-        WindowHost::show(main.get());
+        // The windows and their hosts are joined by the code main() runs.
+        program = std::make_unique<ProgramWiring>(ws);
+        main = &program->main();
+        program->Start();
     }
-    ~ProgramWindows() {
-        // An entry window still waiting on a commit would ask the main window to serve it while closing.
-        if (auto* v = dynamic_cast<Vnos*>(main->Window("vnos"))) v->zakljucivnosTag.clear();
-        if (auto* v = dynamic_cast<Vnostock*>(main->Window("vnostock"))) v->zakljucivnosTag.clear();
-        for (const char* n : {"tloris", "profil", "iprofil", "vnos", "vnostock"})
-            if (QWidget* w = main->Window(n)) delete w;
-    }
+    ~ProgramWindows() { program->DeleteLoadedWindows(); }
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 

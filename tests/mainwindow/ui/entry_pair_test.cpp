@@ -67,6 +67,7 @@ class EntryPairTest : public QObject {
     Q_OBJECT
   private slots:
     void secondWindowOnTheSameObjectIsRefused();
+    void f4InEveryViewGoesThroughTheMainWindow();
 };
 
 // Either window first: the other one is not opened on the object while the first edits it (the
@@ -130,6 +131,48 @@ void EntryPairTest::secondWindowOnTheSameObjectIsRefused() {
         QCOMPARE(p.prompter.shown.size(), std::size_t(1));
         QCOMPARE(p.prompter.shown[0].text, std::string(order.refusal));
         second->close();
+    }
+}
+
+// F4 ("Urejanje vizur") in the plan, the profile and the extended profile runs the main window's
+// command: on the current object, and refused while the coordinate window edits it.
+void EntryPairTest::f4InEveryViewGoesThroughTheMainWindow() {
+    for (const char* view : {"tloris", "profil", "iprofil"}) {
+        Program p(true);
+        const std::string id = p.object().objectid;
+        QVERIFY(!id.empty());
+
+        p.main->Item(kCoordinates.item)->trigger();
+        QWidget* coordinates = p.main->Window(kCoordinates.window);
+        QVERIFY(coordinates && coordinates->isVisible());
+
+        QVERIFY(p.main->ShowWindow(view));
+        QWidget* w = p.main->Window(view);
+        QVERIFY(w && w->isVisible());
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        p.prompter.shown.clear();
+        QTest::keyClick(w, Qt::Key_F4);
+        QCOMPARE(p.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(p.prompter.shown[0].text, std::string("V drugem oknu že urejate ta objekt. Najprej ga zaprite."));
+        QVERIFY(!p.ws.shotEntry.open);
+        QWidget* refused = p.main->Window(kShots.window);
+        QVERIFY(!refused || !refused->isVisible());
+
+        // Once the coordinate window is closed, F4 opens the shot window on the object.
+        coordinates->close();
+        QVERIFY(!p.ws.coordEntry.open);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        p.prompter.shown.clear();
+        QTest::keyClick(w, Qt::Key_F4);
+        QVERIFY(p.prompter.shown.empty());
+        QWidget* shots = p.main->Window(kShots.window);
+        QVERIFY(shots && shots->isVisible());
+        QVERIFY(p.ws.shotEntry.open);
+        QCOMPARE(p.ws.shotEntry.klabel, id);
+        QVERIFY(shots->windowTitle().contains(QString::fromStdString(id)));
+        shots->close();
     }
 }
 

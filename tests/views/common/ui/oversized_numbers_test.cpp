@@ -105,7 +105,7 @@ class OversizedNumbersTest : public QObject {
             QCOMPARE(p.LastMessage(), path + ": Datoteke ni mogoče odpreti.\r\n" + c.message);
             // F2 in the main window opens the profile, as in the report of the fault.
             p.main->activateWindow();
-            QTest::keyClick(p.main.get(), Qt::Key_F2);
+            QTest::keyClick(p.main, Qt::Key_F2);
             QVERIFY(p.DrawEveryView());
         }
     }

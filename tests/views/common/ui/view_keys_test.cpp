@@ -110,7 +110,7 @@ class ViewKeysTest : public QObject {
         (loss == 0 ? MenuClosedWithEscape : AltAlone)(w);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->menuBar()));
         // ...which another window's activation ends.
-        QVERIFY(Activate(p.main.get()));
+        QVERIFY(Activate(p.main));
         const std::function<void(Program&, Tloris*)> routes[] = {FrameClicked, ShownByTheProgram, Restored,
                                                                  DialogClosed};
         routes[route](p, w);
