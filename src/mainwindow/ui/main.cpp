@@ -150,6 +150,16 @@ void SetTextIfDifferent(QLineEdit* box, const std::string& text) {
     if (!box->hasFocus()) box->setCursorPosition(0); // show the beginning of a long text
 }
 
+// An entry window commits every header box it loaded: while one edits an object, no other window
+// may change what it would write back.
+std::string EditedInOtherWindowText(const text::Letters& letters) {
+    return "V drugem oknu " + letters.letterzh + "e urejate ta objekt. Najprej ga zaprite.";
+}
+
+bool EditsObject(const EntryWindowState& entry, const std::string& objectid) {
+    return entry.open && entry.klabel == objectid;
+}
+
 QPixmap SheepPicture() {
     QPixmap pm(Twips(6315), TwipsY(3825));
     pm.fill(QColor(192, 192, 192));
@@ -546,10 +556,7 @@ void Main::EnsureRows(int count) {
             w->setVisible(i > 0);
         }
         connect(k, &QRadioButton::clicked, this, [this, i] { krog_Click(i); });
-        connect(n, &QLineEdit::textChanged, this, [this, i, n](const QString& t) {
-            n->setToolTip(t);
-            if (!syncing_ && i <= ws_.store.objectcount()) ws_.store.object(i).objectname = S(t);
-        });
+        connect(n, &QLineEdit::textChanged, this, [this, i] { ime_Change(i); });
         connect(c, &QLineEdit::textChanged, this, [this, i] { komentar_Change(i); });
         connect(ch, &QCheckBox::toggled, this, [this, i] { Check_Click(i); });
         krog.push_back(k);
@@ -668,12 +675,38 @@ void Main::ime_GotFocus(int i) {
     krog_Click(i);
 }
 
+void Main::ime_Change(int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= ime.size()) return;
+    QLineEdit* box = ime[static_cast<std::size_t>(i)];
+    box->setToolTip(box->text());
+    if (syncing_ || i < 1 || i > ws_.store.objectcount()) return;
+    SurveyObject& o = ws_.store.object(i);
+    const std::string name = S(box->text());
+    if (name == o.objectname) return;
+    if (EditedInEntryWindow(i)) {
+        // The stored name comes back before the message, so the box holds no refused text.
+        syncing_ = true;
+        box->setText(Q(o.objectname));
+        syncing_ = false;
+        ShowEditedInOtherWindow();
+        return;
+    }
+    o.objectname = name;
+    MarkEdited(i);
+}
+
 void Main::komentar_Change(int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= komentar.size()) return;
     QLineEdit* box = komentar[static_cast<std::size_t>(i)];
     box->setToolTip(box->text());
-    if (!syncing_ && i >= 1 && i <= ws_.store.objectcount())
-        ws_.store.object(i).objectcomment = S(box->text());
+    if (!syncing_ && i >= 1 && i <= ws_.store.objectcount()) {
+        SurveyObject& o = ws_.store.object(i);
+        std::string comment = S(box->text());
+        if (comment != o.objectcomment) {
+            o.objectcomment = std::move(comment);
+            MarkEdited(i);
+        }
+    }
     if (Text1Tag.empty() && Text1->toPlainText() != box->text()) {
         QSignalBlocker block(Text1);
         Text1->setPlainText(box->text());
@@ -687,7 +720,12 @@ void Main::Text1_Change() {
     // The list's comment boxes are single lines; the floating box keeps the lines joined by CR LF.
     QString t = Text1->toPlainText();
     t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    ws_.store.object(c).objectcomment = S(t);
+    SurveyObject& o = ws_.store.object(c);
+    std::string comment = S(t);
+    if (comment != o.objectcomment) {
+        o.objectcomment = std::move(comment);
+        MarkEdited(c);
+    }
     syncing_ = true;
     komentar[static_cast<std::size_t>(c)]->setText(t);
     syncing_ = false;
@@ -712,8 +750,21 @@ void Main::lega_GotFocus(QLineEdit* box) {
 void Main::lega_LostFocus(QLineEdit* box) {
     const int c = CurrentRow();
     if (c < 1 || c > ws_.store.objectcount()) return;
+    SurveyObject& o = ws_.store.object(c);
+    std::string& stored = box == legaa ? o.fixx : box == legab ? o.fixz : o.fixy;
     const std::string text = S(box->text());
     const std::string& tag = box == legaa ? legaaTag : box == legab ? legabTag : legacTag;
+    // Nothing typed: the box shows the stored value, which a commit may have changed while the box
+    // kept the focus.
+    if (text == tag) {
+        SetTextIfDifferent(box, stored);
+        return;
+    }
+    if (EditedInEntryWindow(c)) {
+        box->setText(Q(stored));
+        ShowEditedInOtherWindow();
+        return;
+    }
     // A number too large to place the object by is refused: the box shows the stored value again.
     if (!SurveyValue(text)) {
         box->setText(Q(tag));
@@ -721,14 +772,40 @@ void Main::lega_LostFocus(QLineEdit* box) {
             ws_.prompter->MessageBox(TooLargeValueText(SurveyValueKind::FixedCoordinate, text, ws_.letters), kOkOnly);
         return;
     }
-    if (text != tag) {
-        if (ws_.extendedProfileOpen) ws_.extendedProfileTag = "nalozi";
-        ws_.SetReloadFlags();
+    if (ws_.extendedProfileOpen) ws_.extendedProfileTag = "nalozi";
+    ws_.SetReloadFlags();
+    if (text != stored) {
+        stored = text;
+        MarkEdited(c);
     }
-    SurveyObject& o = ws_.store.object(c);
-    (box == legaa ? o.fixx : box == legab ? o.fixz : o.fixy) = text;
     // Only the placement offsets change: the panel is refreshed from the cached sums.
     RefreshStatistics(false);
+}
+
+bool Main::EditedInEntryWindow(int i) const {
+    const std::string& id = ws_.store.object(i).objectid;
+    return EditsObject(ws_.shotEntry, id) || EditsObject(ws_.coordEntry, id);
+}
+
+void Main::ShowEditedInOtherWindow() {
+    if (ws_.prompter) ws_.prompter->MessageBox(EditedInOtherWindowText(ws_.letters), kOkOnly);
+}
+
+void Main::MarkEdited(int i) {
+    SurveyObject& o = ws_.store.object(i);
+    if (o.unsaved()) return;
+    o.MarkUnsaved();
+    krog[static_cast<std::size_t>(i)]->setToolTip(Q(o.objectpath));
+    if (i == CurrentRow()) ShowObjectPath(o.objectpath);
+}
+
+void Main::CommitFocusedFixedBox() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != legaa && focus != legab && focus != legac) return;
+    auto* box = static_cast<QLineEdit*>(focus);
+    lega_LostFocus(box);
+    // The box keeps the focus: its next leaving compares with what it now holds.
+    lega_GotFocus(box);
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event) {
@@ -1265,13 +1342,14 @@ void Main::OpenEntryWindow(const std::string& name, EntryWindowState& state,
     // Each entry window commits every row it loaded: two of them on one object would each overwrite
     // what the other committed since it loaded, so the object is edited in one window at a time.
     const EntryWindowState& other = &state == &ws_.shotEntry ? ws_.coordEntry : ws_.shotEntry;
-    if (other.open && other.klabel == id) {
-        if (ws_.prompter)
-            ws_.prompter->MessageBox(
-                "V drugem oknu " + ws_.letters.letterzh + "e urejate ta objekt. Najprej ga zaprite.", kOkOnly);
+    if (EditsObject(other, id)) {
+        ShowEditedInOtherWindow();
         return;
     }
     if (!loaded) {
+        // A fixed-station box still being typed in is taken first: the window loads what the user sees,
+        // and the box refuses edits once the window edits its object.
+        CommitFocusedFixedBox();
         w = factories_[name](*this);
         if (!w) return;
         windows_[name] = w;

@@ -110,6 +110,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     bool Form_Unload(); // true when the program may end
     void krog_Click(int i);
     void ime_GotFocus(int i);
+    void ime_Change(int i);
     void komentar_Change(int i);
     void Check_Click(int i);
     void lega_GotFocus(QLineEdit* box);
@@ -189,6 +190,14 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void SelectRow(bool invalidate);
     void ApplyRestoreOrPlainLetters();
     void OpenEntryWindow(const std::string& name, EntryWindowState& state, const std::string& captionPrefix);
+    // An object that an open entry window edits: that window commits its name and fixed station as
+    // it loaded them, so the main window's boxes refuse to change them, with this message.
+    bool EditedInEntryWindow(int i) const;
+    void ShowEditedInOtherWindow();
+    // An edit of a stored value in the main window puts the unsaved mark on the object.
+    void MarkEdited(int i);
+    // Takes what the focused fixed-station box holds as if the box were left.
+    void CommitFocusedFixedBox();
     void SetToolbarAvailable(const QString& key, bool available);
     double OuterWidthTwips() const;
     double OuterHeightTwips() const;

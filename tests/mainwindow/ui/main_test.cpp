@@ -184,7 +184,9 @@ void MainTest::openSelectCheckEditMergeSaveCloseQuit() {
     QCOMPARE(f.ws.toolReload, std::string("++++"));
     QCOMPARE(m.Label7[5]->text(), QStringLiteral("50 m"));
     QCOMPARE(m.Label7[6]->text(), QStringLiteral("-50 m"));
-    QVERIFY(!f.ws.store.object(1).unsaved());
+    // The new height is the object's: it is marked unsaved.
+    QVERIFY(f.ws.store.object(1).unsaved());
+    QCOMPARE(m.dato->text(), QString::fromStdString("*" + f.b));
     // Leaving a box unchanged touches no flag.
     f.ws.viewReload = "---";
     Leave(m.legab, m.legaa);
@@ -228,12 +230,12 @@ void MainTest::openSelectCheckEditMergeSaveCloseQuit() {
     QCOMPARE(f.ws.store.objectcount(), 2);
     QCOMPARE(m.Label9->text(), QStringLiteral("Vsi objekti (2)"));
 
-    // Quit: nothing unsaved, one question.
+    // Quit: the question names the object edited in the main window.
     f.prompter.shown.clear();
     f.settings.Set("corr", "vizure", "3");
     m.Item("izhod")->trigger();
     QCOMPARE(f.prompter.shown.size(), std::size_t(1));
-    QCOMPARE(f.prompter.shown[0].text, std::string("Zaprem program?"));
+    QCOMPARE(f.prompter.shown[0].text, std::string("Objekt 'Jama B' ni shranjen.\r\n\r\nVseeno zaprem program?"));
     QVERIFY(!f.settings.HasSection("corr"));
     QVERIFY(!m.isVisible());
 }
