@@ -132,6 +132,16 @@ FontChoice ChooseFontWithDialog(QWidget* parent, const FontChoice& preset) {
     return f;
 }
 
+// An option group: a transparent container for a frame's mode options, spanning the whole frame.
+// It lies beneath every other control of the frame, made before it or after, so that it takes no
+// click meant for them.
+QWidget* OptionGroup(QWidget* frame) {
+    auto* group = new QWidget(frame);
+    group->setGeometry(QRect(QPoint(0, 0), frame->size()));
+    group->lower();
+    return group;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -233,10 +243,7 @@ void Barve::BuildControls() {
     PlaceTwips(barvabox2, 2550, 315, 500, 500);
     connect(barvabox, &QPushButton::clicked, this, &Barve::barvabox_Click);
     connect(barvabox2, &QPushButton::clicked, this, &Barve::barvabox2_Click);
-    auto* bgroup = new QWidget(Frameb); // one option group
-    bgroup->setGeometry(0, 0, Twips(3300), TwipsY(3540));
-    // It spans the whole frame: on top of the colour boxes made before it, it would take their clicks.
-    bgroup->lower();
+    QWidget* bgroup = OptionGroup(Frameb);
     for (int i = 1; i <= 6; ++i) {
         bnacin[i] = new QRadioButton(QString::fromUtf8(kModeCaptions[i]), bgroup);
         bnacin[i]->setObjectName(QStringLiteral("bnacin(%1)").arg(i));
@@ -314,8 +321,7 @@ void Barve::BuildControls() {
         UpDown->setGeometry(boxX + boxW, TwipsY(375), Twips(300), TwipsY(330));
     }
     connect(UpDown, &QSpinBox::valueChanged, this, &Barve::UpDown_Change);
-    auto* sgroup = new QWidget(Frames);
-    sgroup->setGeometry(0, 0, Twips(3240), TwipsY(3540));
+    QWidget* sgroup = OptionGroup(Frames);
     for (int i = 1; i <= 6; ++i) {
         snacin[i] = new QRadioButton(QString::fromUtf8(kModeCaptions[i]), sgroup);
         snacin[i]->setObjectName(QStringLiteral("snacin(%1)").arg(i));

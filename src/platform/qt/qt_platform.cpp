@@ -10,6 +10,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 
 namespace vl {
@@ -149,8 +150,7 @@ QString ToQtFilter(const std::string& filter, int* count) {
 
 namespace {
 
-// Qt's file list writes sizes and dates in the system's language, which need not be Slovenian; the
-// program's file dialogs write them in Slovenian like the rest of the dialog.
+// A file list's sizes and dates in Slovenian; the rest as Qt writes it.
 class SlovenianFileColumns : public QIdentityProxyModel {
   public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -166,9 +166,20 @@ class SlovenianFileColumns : public QIdentityProxyModel {
     }
 };
 
+// Catches each file dialog as it is shown, whoever made it.
+class FileDialogColumnsHook : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched)) WriteFileColumnsInSlovenian(*dialog);
+        return false;
+    }
+};
+
 // Runs a file dialog (the system's own where the platform offers one) and returns the chosen files.
 QStringList RunFileDialog(QFileDialog& dialog) {
-    dialog.setProxyModel(new SlovenianFileColumns(&dialog));
+    WriteFileColumnsInSlovenian(dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
 }
 
@@ -177,6 +188,18 @@ int IndexOfFilter(const QString& filters, const QString& chosen) {
     return i < 0 ? 1 : i + 1;
 }
 } // namespace
+
+void WriteFileColumnsInSlovenian(QFileDialog& dialog) {
+    if (!dynamic_cast<SlovenianFileColumns*>(dialog.proxyModel()))
+        dialog.setProxyModel(new SlovenianFileColumns(&dialog));
+}
+
+void WriteEveryFileDialogsColumnsInSlovenian() {
+    static QPointer<FileDialogColumnsHook> hook; // the application owns it
+    if (hook || !qApp) return;
+    hook = new FileDialogColumnsHook(qApp);
+    qApp->installEventFilter(hook);
+}
 
 FileDialogResult QtFileDialogs::Open(const std::string& title, const std::string& filter, bool multiSelect,
                                      const std::string& startDir) {

@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
 
+class QFileDialog;
 class QSettings;
 class QWidget;
 
@@ -71,6 +72,14 @@ class QtClipboard : public Clipboard {
     std::string Text() const override;
     void SetText(const std::string& text) override;
 };
+
+// Qt's file lists write sizes and dates in the system's language, which need not be Slovenian; this
+// makes `dialog` write them in Slovenian like the rest of the dialog. Harmless when done twice.
+void WriteFileColumnsInSlovenian(QFileDialog& dialog);
+
+// Makes every file dialog write Slovenian sizes and dates when it is shown, also those Qt's own
+// dialogs open (the print dialog's browser for the output file). Start-up calls this once.
+void WriteEveryFileDialogsColumnsInSlovenian();
 
 // "Desc|*.a|Desc2|*.b" -> Qt's "Desc (*.a);;Desc2 (*.b)".
 QString ToQtFilter(const std::string& filter, int* count = nullptr);

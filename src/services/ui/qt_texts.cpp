@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <cstring>
 
+#include "platform/qt/qt_platform.h"
+
 namespace vl {
 
 namespace {
@@ -157,6 +159,9 @@ void InstallQtTexts() {
     QCoreApplication::installTranslator(&programTexts);
     // File types (the MIME database's descriptions) and Qt's number fields follow the default locale.
     QLocale::setDefault(QLocale(QLocale::Slovenian, QLocale::Slovenia));
+    // Sizes and dates in file lists follow the system's locale instead: every file dialog, the
+    // program's or one Qt's own dialogs open, writes them as the program's file dialogs do.
+    WriteEveryFileDialogsColumnsInSlovenian();
 }
 
 } // namespace vl

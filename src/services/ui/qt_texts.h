@@ -18,7 +18,8 @@ class QtTextsSl : public QTranslator {
 };
 
 // Loads Qt's own Slovenian texts, then the program's (which win), and makes Slovenian the default
-// locale, so that Qt's file types and number fields read Slovenian whatever the system's language.
+// locale, so that Qt's file types and number fields read Slovenian whatever the system's language;
+// every file dialog writes its sizes and dates in Slovenian too.
 // Start-up calls this once, before any window; the translators live until the application ends.
 void InstallQtTexts();
 

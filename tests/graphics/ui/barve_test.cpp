@@ -1,10 +1,13 @@
 // The graphic-settings window `barve`, driven on the offscreen platform.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QtTest>
 #include <memory>
@@ -23,6 +26,68 @@ using namespace vl;
 
 using testing_graphics::AddPassageObject;
 
+namespace {
+
+// A widget the user clicks or types into; a caption that acts as its box counts too.
+bool IsControl(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->buddy() != nullptr;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w);
+}
+
+QRect SpinArrow(QAbstractSpinBox* spin, QStyle::SubControl arrow) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = spin->hasFrame();
+    option.buttonSymbols = spin->buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxEditField;
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, arrow, spin);
+}
+
+// The points of `control` a user clicks, in its own coordinates: its middle, each arrow of a spin box,
+// each tab of a tab strip.
+QList<QPoint> ClickPoints(QWidget* control) {
+    QList<QPoint> points{control->rect().center()};
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        for (QStyle::SubControl arrow : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown})
+            points << SpinArrow(spin, arrow).center();
+    if (auto* tabs = qobject_cast<QTabBar*>(control))
+        for (int i = 0; i < tabs->count(); ++i) points << tabs->tabRect(i).center();
+    return points;
+}
+
+// A press and release of the left button at `at` of `target`, sent to its window: the window finds
+// the widget under the pointer, as it does for the user's mouse.
+void ClickThroughWindow(QWidget* target, QPoint at) {
+    QWidget* top = target->window();
+    QVERIFY(top->windowHandle());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, at));
+}
+
+// Each visible, enabled control of `window` whose points lie under another widget, with that widget.
+QStringList CoveredControls(QWidget* window) {
+    QStringList covered;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!IsControl(w) || !w->isVisible() || !w->isEnabled()) continue;
+        bool inner = false; // a part of a control (the field of a spin box) goes with its control
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) inner |= IsControl(p);
+        if (inner) continue;
+        for (const QPoint& at : ClickPoints(w)) {
+            QWidget* hit = window->childAt(w->mapTo(window, at));
+            if (hit != w && !w->isAncestorOf(hit))
+                covered << QStringLiteral("%1 \"%2\" at (%3, %4) under %5 \"%6\"")
+                               .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                               .arg(at.x())
+                               .arg(at.y())
+                               .arg(QString::fromLatin1(hit ? hit->metaObject()->className() : "nothing"),
+                                    hit ? hit->objectName() : QString());
+        }
+    }
+    return covered;
+}
+
+} // namespace
+
 class BarveTest : public QObject {
     Q_OBJECT
   private slots:
@@ -33,6 +98,8 @@ class BarveTest : public QObject {
     void rulerSegmentsAndTitle();
     void profileButtonsSaveAndApply();
     void previewsDrawThroughTheCanvas();
+    void everyControlTakesTheMouseWhereItIsDrawn();
+    void sizeArrowsTakeTheMouse();
 };
 
 void BarveTest::colourSizeAndModeReachTheSettings() {
@@ -294,6 +361,38 @@ void BarveTest::previewsDrawThroughTheCanvas() {
     QCOMPARE(texts.size(), std::size_t(1));
     QCOMPARE(texts[0]->text, std::string("123"));
     QCOMPARE(texts[0]->font.size, 8.0);
+}
+
+void BarveTest::everyControlTakesTheMouseWhereItIsDrawn() {
+    Workspace ws;
+    Barve barve(ws);
+    WindowHost::show(&barve);
+    QVERIFY(QTest::qWaitForWindowExposed(&barve));
+    QStringList covered;
+    for (int i = 0; i < barve.strip->count(); ++i) {
+        // Each tab is reached by the mouse, as the user reaches it.
+        ClickThroughWindow(barve.strip, barve.strip->tabRect(i).center());
+        QCOMPARE(barve.strip->currentIndex(), i);
+        // "Prostori" shows the border controls only with filled outlines.
+        if (barve.Checkmod2->isVisible()) barve.Checkmod2->setChecked(true);
+        for (const QString& c : CoveredControls(&barve))
+            covered << barve.strip->tabText(i) + QStringLiteral(": ") + c;
+    }
+    QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QLatin1Char('\n'))));
+}
+
+void BarveTest::sizeArrowsTakeTheMouse() {
+    Workspace ws;
+    Barve barve(ws);
+    WindowHost::show(&barve);
+    QVERIFY(QTest::qWaitForWindowExposed(&barve));
+    barve.SelectTab("Oznake");
+    QCOMPARE(barve.velikostbox->text(), QStringLiteral(" 8"));
+    const QPoint up = SpinArrow(barve.UpDown, QStyle::SC_SpinBoxUp).center();
+    for (int i = 0; i < 3; ++i) ClickThroughWindow(barve.UpDown, up);
+    QCOMPARE(barve.UpDown->value(), 11);
+    QCOMPARE(barve.velikostbox->text(), QStringLiteral(" 11"));
+    QCOMPARE(ws.graphics.labelsizes[0], 11.0);
 }
 
 QTEST_MAIN(BarveTest)

@@ -1,5 +1,6 @@
 // Every text Qt's own dialogs show (files, colours, fonts, printing, messages) is Slovenian: each
-// dialog is opened the way the program opens it and all its visible texts are read.
+// dialog is opened the way the program opens it and all its visible texts are read. The sizes and
+// dates of the file lists are read under the system languages that write them otherwise.
 #include <QtTest>
 
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "core/workspace.h"
@@ -113,6 +116,22 @@ QStringList TextsOfEveryTab(QWidget* root) {
     return out;
 }
 
+// A folder with a small file, files of a known and of an unknown type, and a subfolder; the files
+// were last changed on 14 December 2026 at 07:20:40.
+void FillFolder(const QString& path) {
+    QVERIFY(QDir(path).mkdir(QStringLiteral("risbe")));
+    const QDateTime changed(QDate(2026, 12, 14), QTime(7, 20, 40));
+    for (const auto& [name, bytes] : {std::pair{"opis.txt", 3}, {"jama.kvx", 3000}, {"podatki.bin", 3000000}}) {
+        QFile f(QDir(path).filePath(QString::fromLatin1(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray content(bytes, '\0');
+        for (int i = 0; i < bytes; ++i) content[i] = static_cast<char>(i * 37 % 251);
+        f.write(content);
+        QVERIFY(f.flush()); // written before the time is set, or the close's writing would change it
+        QVERIFY(f.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+}
+
 // Opens a modal dialog with `open`; once it shows, `look` reads it and the dialog is closed.
 void WithModal(const std::function<void()>& open, const std::function<void(QDialog*)>& look) {
     bool seen = false;
@@ -126,6 +145,35 @@ void WithModal(const std::function<void()>& open, const std::function<void(QDial
     open();
     QVERIFY(seen);
 }
+
+// The size and date columns of a file list, by entry name.
+using FileColumns = std::map<QString, std::pair<QString, QString>>;
+
+// The size and date each entry of `folder` shows in the detail view of file dialog `d`, once the list
+// has filled (it fills from a thread).
+void ReadDetailColumns(QDialog* d, const QString& folder, FileColumns& out) {
+    auto* f = qobject_cast<QFileDialog*>(d);
+    QVERIFY(f);
+    f->setDirectory(folder);
+    f->setViewMode(QFileDialog::Detail);
+    auto* view = f->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+    QVERIFY(view && view->model());
+    auto rows = [view] { return view->model()->rowCount(view->rootIndex()); };
+    auto cell = [view](int row, int column) {
+        return view->model()->index(row, column, view->rootIndex()).data().toString();
+    };
+    auto filled = [&] {
+        for (int r = 0; r < rows(); ++r)
+            if (cell(r, 3).isEmpty()) return false;
+        return rows() == 4;
+    };
+    QTRY_VERIFY(filled());
+    for (int r = 0; r < rows(); ++r) out[cell(r, 0)] = {cell(r, 1), cell(r, 3)};
+}
+
+// Set to a system language ("C.UTF-8", ...) in the environment of a run of this program that reads
+// the file lists under that language: Qt reads the system's language once, when the program starts.
+constexpr const char* kSystemLanguage = "VOTLINARJI_TEST_SYSTEM_LANGUAGE";
 
 } // namespace
 
@@ -149,16 +197,8 @@ class QtDialogTextsTest : public QObject {
         vl::InstallQtTexts();
         recorder_ = new SourceRecorder;
         QCoreApplication::installTranslator(recorder_);
-        // A folder with a small file, files of a known and of an unknown type, and a subfolder.
         QVERIFY(dir_.isValid());
-        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("risbe")));
-        for (const auto& [name, bytes] : {std::pair{"opis.txt", 3}, {"jama.kvx", 3000}, {"podatki.bin", 3000000}}) {
-            QFile f(dir_.filePath(QString::fromLatin1(name)));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray content(bytes, '\0');
-            for (int i = 0; i < bytes; ++i) content[i] = static_cast<char>(i * 37 % 251);
-            f.write(content);
-        }
+        FillFolder(dir_.path());
     }
 
     void cleanupTestCase() {
@@ -211,6 +251,22 @@ class QtDialogTextsTest : public QObject {
             ExpectSlovenian(texts, save ? "save dialog" : "open dialog");
             QVERIFY(texts.contains(QStringLiteral("Prekliči")));
             QVERIFY(texts.contains(QStringLiteral("Mapa")));
+        }
+    }
+
+    void fileListsWriteSlovenianSizesAndDatesUnderEverySystemLanguage() {
+        for (const char* language : {"C.UTF-8", "en_US.UTF-8"}) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+                env.remove(QString::fromLatin1(name));
+            env.insert(QStringLiteral("LANG"), QString::fromLatin1(language));
+            env.insert(QString::fromLatin1(kSystemLanguage), QString::fromLatin1(language));
+            QProcess run;
+            run.setProcessEnvironment(env);
+            run.setProcessChannelMode(QProcess::ForwardedChannels); // its failures stand in this report
+            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-silent")});
+            QVERIFY(run.waitForFinished(240000));
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, language);
         }
     }
 
@@ -268,5 +324,63 @@ class QtDialogTextsTest : public QObject {
     }
 };
 
-QTEST_MAIN(QtDialogTextsTest)
+// The file lists under the system language the parent run names: the program's own file dialogs and
+// the print dialog's browser for the output file write sizes and dates in Slovenian alike.
+class FileColumnsUnderASystemLanguage : public QObject {
+    Q_OBJECT
+  private:
+    QTemporaryDir dir_;
+
+  private slots:
+    void initTestCase() {
+        vl::InstallQtTexts();
+        QVERIFY(dir_.isValid());
+        FillFolder(dir_.path());
+        // The language asked for is the system's for Qt, and it writes sizes otherwise than Slovenian.
+        const QString language = qEnvironmentVariable(kSystemLanguage).section(QLatin1Char('.'), 0, 0);
+        QCOMPARE(QLocale::system().name(), QLocale(language).name());
+        QVERIFY(QLocale::system().formattedDataSize(3000) != QStringLiteral("2,93 KiB"));
+    }
+
+    void printBrowserWritesSizesAndDatesAsTheProgramsFileDialogs() {
+        FileColumns own, browser;
+        vl::QtFileDialogs dialogs;
+        WithModal([&] { dialogs.Open("Odpri", "Vse datoteke|*.*", false, vl::S(dir_.path())); },
+                  [&](QDialog* d) { ReadDetailColumns(d, dir_.path(), own); });
+        QPrinter printer;
+        printer.setOutputFileName(dir_.filePath(QStringLiteral("izpis.pdf")));
+        QPrintDialog dialog(&printer);
+        WithModal([&] { dialog.exec(); },
+                  [&](QDialog* d) {
+                      auto* b = d->findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+                      QVERIFY(b);
+                      WithModal([b] { b->click(); },
+                                [&](QDialog* f) { ReadDetailColumns(f, dir_.path(), browser); });
+                  });
+        const std::pair<const char*, const char*> sizes[] = {
+            {"opis.txt", "3 bajt"}, {"jama.kvx", "2,93 KiB"}, {"podatki.bin", "2,86 MiB"}};
+        for (const auto& [name, size] : sizes) {
+            const QString file = QString::fromLatin1(name);
+            QCOMPARE(own[file].first, QString::fromUtf8(size));
+            QCOMPARE(own[file].second, QStringLiteral("14. 12. 26 07:20"));
+        }
+        QCOMPARE(browser.size(), own.size());
+        for (const auto& [name, columns] : own) {
+            QCOMPARE(browser[name].first, columns.first);
+            QCOMPARE(browser[name].second, columns.second);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    if (qEnvironmentVariableIsSet(kSystemLanguage)) {
+        FileColumnsUnderASystemLanguage test;
+        return QTest::qExec(&test, argc, argv);
+    }
+    QtDialogTextsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "qt_dialog_texts_test.moc"
