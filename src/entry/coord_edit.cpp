@@ -117,7 +117,8 @@ std::optional<PointValues> ParseTypedCoordinates(const std::string& answer) {
         if (part.empty()) continue;
         const double v = NumVal(part);
         if (v == kKeep) continue;
-        out[static_cast<std::size_t>(c)] = CoordFullText(v);
+        // A number beyond the survey range stays as typed, for the commit to refuse by that text.
+        out[static_cast<std::size_t>(c)] = CoordWithinRange(part) ? CoordFullText(v) : part;
     }
     return out;
 }

@@ -48,7 +48,8 @@ PointValues PlainMean(const std::vector<VariantRow>& variants);
 // The mean over every end where `name` occurs, from the unrounded ends; nullopt when there is none.
 std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name);
 // "east/north/height" as typed ("," counts as "."): nullopt unless there are exactly three parts; an
-// empty part keeps the present value; a part that is no number gives 0.
+// empty part keeps the present value; a part that is no number gives 0; a number beyond the survey
+// range is kept as typed.
 std::optional<PointValues> ParseTypedCoordinates(const std::string& answer);
 
 } // namespace vl::entry

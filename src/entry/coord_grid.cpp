@@ -4,8 +4,10 @@
 #include <numeric>
 
 #include "core/model/survey.h"
+#include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/number.h"
+#include "entry/cell_rules.h"
 #include "entry/shot_fields.h"
 #include "entry/shot_grid.h"
 
@@ -29,6 +31,12 @@ std::string CoordFullText(double v) {
 
 double CoordValue(const std::string& t) {
     return NumValComma(t);
+}
+
+bool CoordWithinRange(const std::string& t) {
+    text::NumberReadOptions options;
+    options.commaIsPoint = true;
+    return SurveyValue(t, options).has_value();
 }
 
 // ---- connections -------------------------------------------------------------------------------
@@ -331,6 +339,15 @@ std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const P
             const std::string& name = grid.Text(r, k);
             if (!name.empty() && points.Find(name) == 0) return name;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FirstEndBeyondRange(const ConnectionGrid& grid) {
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (grid.CommitGeometry(r)) continue;
+        for (int c = 0; c < 6; ++c)
+            if (!CoordWithinRange(grid.End(r, c))) return TrimBlanks(grid.End(r, c));
     }
     return std::nullopt;
 }

@@ -42,6 +42,9 @@ std::string CoordFullText(double v);
 // A coordinate or dimension text as typed: "," counts as ".", blanks before the number are skipped,
 // 0 when there is no number.
 double CoordValue(const std::string& text);
+// Whether a coordinate text lies within the survey range (kLargestSurveyValue) as the commit reads
+// an end coordinate ("," counts as "."); a text that is no number reads as 0 and lies within.
+bool CoordWithinRange(const std::string& text);
 
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;
@@ -180,6 +183,11 @@ std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::stri
 // The first point or target of the connections (rows in order, the point before the target) that
 // the points grid does not list; nullopt when all are listed. Exact comparison.
 std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points);
+
+// The first end coordinate beyond the survey range among the rows whose shot the commit derives from
+// their ends (rows in order, each row's six ends in order), as it stands without the blanks at its
+// ends; nullopt when there is none. Rows that keep their loaded geometry are not read.
+std::optional<std::string> FirstEndBeyondRange(const ConnectionGrid& grid);
 
 // Everything a load puts into the window's grids.
 struct CoordinateLoad {

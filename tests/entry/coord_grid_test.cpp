@@ -347,6 +347,60 @@ TEST(ApplyCoordinateGrid, KeepsUntouchedRowsAndDerivesEditedOnes) {
     EXPECT_NEAR(text::NumericValue(after.shot(2).shotinclination), std::atan2(4, 3) * 180 / M_PI, 1e-9);
 }
 
+// With a declination beyond the survey range, which the computation counts as 0, the commit takes
+// off 0 too: a connection due east is committed as azimuth 90 and computed due east.
+TEST(ApplyCoordinateGrid, TakesOffTheDeclinationTheComputationAdds) {
+    for (const double declination : {1e13, -1e300}) {
+        Workspace ws;
+        ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve2D");
+        ws.store.currentobject = 1;
+        SurveyObject& obj = ws.store.object(1);
+        obj.SetShotCount(1);
+        obj.fixt = "A";
+        obj.shot(1) = Shot{};
+        obj.shot(1).shotfrom = "A";
+        obj.shot(1).shotto = "B";
+        obj.shot(1).shotlength = "1";
+        obj.shot(1).shotazimuth = "0";
+        obj.shot(1).shotinclination = "0";
+        obj.declination = declination;
+        ComputeObject(ws);
+        ConnectionGrid grid;
+        grid.Load(ws.store.object(1), 3, 0, 0, 0);
+        // B moves to 3 m due east of A, on A's level.
+        grid.SetEnd(1, 3, CoordFullText(CoordValue(grid.End(1, 0)) + 3));
+        grid.SetEnd(1, 4, grid.End(1, 1));
+        grid.SetEnd(1, 5, grid.End(1, 2));
+        TableSource src(grid);
+        ApplyCoordinateGrid(ws, src);
+        const Shot& s = ws.store.object(1).shot(1);
+        EXPECT_EQ(s.shotazimuth, "90") << declination;
+        EXPECT_NEAR(s.endx2 - s.endx1, 3, 1e-9) << declination;
+        EXPECT_NEAR(s.endz2 - s.endz1, 0, 1e-9) << declination;
+    }
+}
+
+// The commit's bound on coordinates reads only the ends it derives shots from: a loaded row keeps
+// its geometry whatever its ends, and the first end beyond the bound is named as it stands.
+TEST(ConnectionGrid, FirstEndBeyondRangeReadsTheDerivedRowsOnly) {
+    const SurveyObject o = Computed();
+    ConnectionGrid grid;
+    // Ends far out: a fixed station beyond the bound's reach of typed coordinates.
+    grid.Load(o, 3, 2e12, 0, 0);
+    ASSERT_GE(grid.RowCount(), 2);
+    EXPECT_EQ(FirstEndBeyondRange(grid), std::nullopt);
+    grid.SetEnd(2, 1, "5");
+    EXPECT_EQ(FirstEndBeyondRange(grid), grid.End(2, 0));
+    grid.Load(o, 3, 0, 0, 0);
+    grid.SetEnd(2, 4, " 1e200 ");
+    EXPECT_EQ(FirstEndBeyondRange(grid), std::optional<std::string>("1e200"));
+    grid.SetEnd(2, 4, "1e12");
+    EXPECT_EQ(FirstEndBeyondRange(grid), std::nullopt);
+    grid.SetEnd(2, 4, "-1,5e12");
+    EXPECT_EQ(FirstEndBeyondRange(grid), std::optional<std::string>("-1,5e12"));
+    grid.SetEnd(2, 4, "1e400");
+    EXPECT_EQ(FirstEndBeyondRange(grid), std::optional<std::string>("1e400"));
+}
 
 // A connection is never committed with a named station it has no coordinates for: rows the program
 // names take the known points' coordinates; a station that stays without any gives the row no

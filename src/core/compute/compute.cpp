@@ -85,9 +85,9 @@ Readings ReadingsOf(const Shot& s) {
 // and the readers refuse such a declination, but a run that kept the previous statuses skips the
 // validation, and a declination may come from elsewhere. Every offset is then finite.
 Point ShotOffset(const Readings& r, double declination, bool reverse) {
-    auto usable = [](double v) { return WithinSurveyRange(v) ? v : 0.0; };
-    const double length = usable(r.length), azimuth = usable(r.azimuth), inclination = usable(r.inclination);
-    declination = usable(declination);
+    const double length = UsableSurveyValue(r.length), azimuth = UsableSurveyValue(r.azimuth),
+                 inclination = UsableSurveyValue(r.inclination);
+    declination = UsableSurveyValue(declination);
     double v, h;
     if (!reverse) {
         v = (kComputePi * inclination) / 180;

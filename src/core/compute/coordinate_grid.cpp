@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/compute/compute.h"
+#include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -95,8 +96,9 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         else
             s.shotinclination = s.endy2 < s.endy1 ? "-90" : "90";
         // The azimuth is stored magnetic: the declination that the computation adds back is taken off,
-        // and the result is not brought into 0..360 (-2 for a leg due north with declination 2).
-        const double d = store.object(j).declination;
+        // and the result is not brought into 0..360 (-2 for a leg due north with declination 2). It is
+        // the declination the computation adds: one beyond the survey range counts as 0 in both.
+        const double d = UsableSurveyValue(store.object(j).declination);
         double azimuth;
         if (dx > 0)
             azimuth = 90 - std::atan(dz / dx) * 180 / kPi - d;

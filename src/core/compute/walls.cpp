@@ -39,7 +39,7 @@ struct Dimension {
 
 // A number beyond the survey range counts as 0, so that no wall point leaves the finite numbers.
 double Usable(double v) {
-    return WithinSurveyRange(v) ? v : 0.0;
+    return UsableSurveyValue(v);
 }
 
 Dimension ReadDimension(const std::string& s) {

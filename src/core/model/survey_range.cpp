@@ -8,6 +8,10 @@ bool WithinSurveyRange(double v) {
     return std::fabs(v) <= kLargestSurveyValue;
 }
 
+double UsableSurveyValue(double v) {
+    return WithinSurveyRange(v) ? v : 0.0;
+}
+
 std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions options) {
     bool overflow = false;
     const double v = text::NumericValue(text, options, overflow);
@@ -17,7 +21,10 @@ std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions
 
 std::string TooLargeValueText(SurveyValueKind kind, std::string_view value, const text::Letters& letters,
                               std::string_view objectname) {
-    std::string t = kind == SurveyValueKind::Declination ? "Odklon smeri " : "Koordinata fiksne to" + letters.letterch + "ke ";
+    std::string t = kind == SurveyValueKind::Declination ? std::string("Odklon smeri ")
+                    : kind == SurveyValueKind::FixedCoordinate
+                        ? "Koordinata fiksne to" + letters.letterch + "ke "
+                        : "Koordinata to" + letters.letterch + "ke ";
     t.append(value);
     if (!objectname.empty()) t.append(" v objektu ").append(objectname);
     t.append(kind == SurveyValueKind::Declination ? " je prevelik." : " je prevelika.");

@@ -20,16 +20,20 @@ inline constexpr double kLargestSurveyValue = 1e12;
 
 // Whether a number lies within kLargestSurveyValue (false for NaN and the infinities).
 bool WithinSurveyRange(double v);
+// The value the computation takes for one of those numbers: the number within kLargestSurveyValue,
+// 0 beyond it, so that every offset computed from it stays finite.
+double UsableSurveyValue(double v);
 
 // The number a text gives one of those values, read by the number reader with `options`: 0 for a
 // text that is no number (a link string among them), nullopt for a number too large to be held or
 // beyond kLargestSurveyValue. The placement, the project-file readers and the boxes ask this.
 std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions options = {});
 
-// The values a too large number is refused for, and the message that names it with the text it
-// was given as (and the object it belongs to, when `objectname` is not empty), in the letters in force:
+// The values a too large number is refused for (a station's coordinate is one typed in the
+// coordinate window), and the message that names it with the text it was given as (and the object
+// it belongs to, when `objectname` is not empty), in the letters in force:
 // "Odklon smeri 1E+308 v objektu Jama je prevelik."
-enum class SurveyValueKind { Declination, FixedCoordinate };
+enum class SurveyValueKind { Declination, FixedCoordinate, Coordinate };
 std::string TooLargeValueText(SurveyValueKind kind, std::string_view value, const text::Letters& letters,
                               std::string_view objectname = {});
 

@@ -502,11 +502,15 @@ void Vnos::ShowRowSwitches() {
 }
 
 void Vnos::tabela_EnterCell() {
+    EnterCellQuietly();
+    PuppetCommitCheck();
+}
+
+void Vnos::EnterCellQuietly() {
     ShowRowSwitches();
     SetPisiFromCell();
     pisiTag = "nova";
     if (!Label1Tag.empty()) Label1Tag = text::IntText(Row()) + ";" + text::IntText(Col()); // binding follows
-    PuppetCommitCheck();
 }
 
 void Vnos::tabela_LeaveCell(int row, int col) {
@@ -762,26 +766,43 @@ void Vnos::EnterKey() {
 // ---- commit and live views ---------------------------------------------------------------------
 
 void Vnos::zakljucivnos_Click() {
+    CommitCommand(false);
+}
+
+void Vnos::mnusave_Click() {
+    CommitCommand(true);
+}
+
+void Vnos::CommitCommand(bool save) {
+    // The commit moves the cursor as a row command does: the cell is left before it (its rules) and,
+    // once handed over, entered again, so that the key typed next starts a new value instead of
+    // extending the one committed. A refused commit leaves the cell being typed in. The entry makes no
+    // commit of its own for the live views: they follow the one just made.
+    tabela_LeaveCell(Row(), Col());
+    if (!Commit(save)) return;
+    EnterCellQuietly();
+}
+
+bool Vnos::Commit(bool save) {
     // The mark stays: the edits have not been handed over, and closing must still ask.
-    if (RefuseTooLargeHeader(dec)) return;
+    if (RefuseTooLargeHeader(dec)) return false;
     zakljucivnosTag.clear();
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int k : {kFrom, kTo})
             if (!grid.Pristine(r, k)) grid.SetText(r, k, TrimBlanks(grid.Text(r, k)));
     model->CellsChanged(1, 1, grid.RowCount(), kFieldCount);
+    // The save request goes with this commit alone: written only once the commit is handed over, and
+    // withdrawn by one that is no save, so that a refused "Shrani" never makes a later commit save.
+    ws_.mail.vnosMnusave = save ? std::string(req::kPlus) : std::string();
     ws_.mail.vnos = std::string(req::kPlus);
     ShowNamed("main");
-}
-
-void Vnos::mnusave_Click() {
-    ws_.mail.vnosMnusave = std::string(req::kPlus);
-    zakljucivnos_Click();
+    return true;
 }
 
 void Vnos::PuppetToggled(QAction* item, std::string& tag) {
     if (!item->isChecked()) return;
     tag = "+";
-    zakljucivnos_Click();
+    Commit(false);
 }
 
 void Vnos::mnutloris_Click() {
@@ -800,7 +821,7 @@ void Vnos::mnuiprofil_Click() {
 void Vnos::PuppetCommitCheck() {
     if (PuppetsWantCommit(ws_.shotEntry, mnutloris->isChecked(), mnuprofil->isChecked(),
                           mnuiprofil->isChecked()))
-        zakljucivnos_Click();
+        Commit(false);
 }
 
 // ---- other windows -----------------------------------------------------------------------------

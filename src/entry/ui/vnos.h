@@ -194,6 +194,15 @@ class Vnos : public EntryWindowBase {
     void AvtoToggled();
     void SklopToggled(int g) override;
     void SetCurrentSilently(int row, int col);
+    // "Potrdi" (save false) and "Shrani" (save true) as the user gives them: the current cell is left,
+    // the grid committed, and the cell entered again once the commit is handed over.
+    void CommitCommand(bool save);
+    // The commit itself (the live views ask for it too): false when it is refused and nothing is
+    // handed over; a save is requested only with a commit that is handed over.
+    bool Commit(bool save);
+    // Entering the current cell without the live views' commit check: the switch menu, a fresh edit
+    // box, the edit box's binding.
+    void EnterCellQuietly();
 };
 
 } // namespace vl

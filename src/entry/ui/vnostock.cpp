@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <cmath>
 
+#include "core/model/survey_range.h"
 #include "core/text/letters.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -855,7 +856,8 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
     if (tabela2Tag == "sort" || row < 1 || row > points.RowCount() || col < 1 || col > 3) return;
     const std::string t = points.CellText(row, col);
     if (!t.empty()) {
-        const std::string normal = CoordFullText(CoordValue(t));
+        // A number beyond the survey range stays as typed, for the commit to refuse by that text.
+        const std::string normal = CoordWithinRange(t) ? CoordFullText(CoordValue(t)) : t;
         if (normal != t) {
             points.SetCoordinate(row, col, normal);
             model2->CellsChanged(row, col, row, col);
@@ -1380,17 +1382,56 @@ void Vnostock::Form_KeyPress(const QString& text) {
 // ---- commit and live views ---------------------------------------------------------------------
 
 void Vnostock::zakljucivnos_Click() {
+    CommitCommand(false);
+}
+
+void Vnostock::mnushrani_Click() {
+    CommitCommand(true);
+}
+
+void Vnostock::CommitCommand(bool save) {
+    // The commit moves the cursor as a row command does: the current cell of the grid being typed in
+    // is left before it (its rules; the points grid's is left by the commit itself) and, once the
+    // commit is handed over, entered again with a fresh edit box, so that the key typed next starts a
+    // new value instead of extending the one committed. A refused commit leaves the cell being typed
+    // in. The live views follow the commit just made: the entry makes no commit of its own for them.
+    QWidget* a = ActiveControl();
+    if (a == tabela)
+        tabela_LeaveCell(Row(), Col());
+    else if (a == tabela3)
+        tabela3_LeaveCell(Row3(), Col3());
+    if (!Commit(save)) return;
+    if (a == tabela) {
+        SetPisi(connections.CellText(Row(), Col()));
+        cellWritten_ = false;
+    } else if (a == tabela2) {
+        SetPisi(points.CellText(Row2(), Col2()));
+    } else if (a == tabela3) {
+        SetPisi(model3->cell(Row3(), Col3()));
+    } else {
+        return; // each grid enters its cell afresh when it takes the focus
+    }
+    pisiTag = "nova";
+}
+
+bool Vnostock::Commit(bool save) {
     if (tabela2Tag == "+") tabela2_LeaveCell(Row2(), Col2());
+    // On a refusal the mark stays: the edits have not been handed over, and closing must still ask.
     if (const auto missing = FirstUnlistedName(connections, points)) {
-        // The mark stays: the edits have not been handed over, and closing must still ask.
         Message("To" + ws_.letters.letterch + "ka " + *missing + " nima definiranih koordinat!");
-        return;
+        return false;
     }
     for (QLineEdit* b : {fixy, fixx, fixz}) {
         QString t = b->text();
         if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
     }
-    if (RefuseTooLargeHeader()) return;
+    if (RefuseTooLargeHeader()) return false;
+    // A station's coordinate is held to the bound of the fixed station's: beyond it no shot could be
+    // derived (the length would not be finite).
+    if (const auto end = FirstEndBeyondRange(connections)) {
+        Message(TooLargeValueText(SurveyValueKind::Coordinate, *end, ws_.letters));
+        return false;
+    }
     zakljucivnosTag.clear();
     for (int r = 1; r <= connections.RowCount(); ++r)
         for (int k : {kCFrom, kCTo}) {
@@ -1398,25 +1439,27 @@ void Vnostock::zakljucivnos_Click() {
             if (!t.empty() && (t.front() == ' ' || t.back() == ' ')) connections.SetText(r, k, TrimBlanks(t));
         }
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+    // The save request goes with this commit alone: written only once the commit is handed over, and
+    // withdrawn by one that is no save, so that a refused "Shrani" never makes a later commit save.
+    if (save)
+        mnushraniTag() = std::string(req::kPlus);
+    else if (mnushraniTag() == req::kPlus)
+        mnushraniTag().clear();
     ws_.mail.vnostock = std::string(req::kPlus);
     ShowNamed("main");
-}
-
-void Vnostock::mnushrani_Click() {
-    mnushraniTag() = std::string(req::kPlus);
-    zakljucivnos_Click();
+    return true;
 }
 
 void Vnostock::PuppetToggled(QAction* item, std::string& tag) {
     if (!item->isChecked()) return;
     tag = "+";
-    zakljucivnos_Click();
+    Commit(false);
 }
 
 void Vnostock::PuppetCommitCheck() {
     if (PuppetsWantCommit(ws_.coordEntry, mnutloris->isChecked(), mnuprofil->isChecked(),
                           mnuiprofil->isChecked()))
-        zakljucivnos_Click();
+        Commit(false);
 }
 
 void Vnostock::SklopToggled(int g) {

@@ -243,6 +243,13 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void AvtoToggled();
     void SetRowCommandsEnabled(bool on);
     std::string AskTypedCoordinates();
+    // "Potrdi" (save false) and "Shrani" (save true) as the user gives them: the current cell of the
+    // grid with the focus is left, the grids committed, and the cell entered again once the commit is
+    // handed over.
+    void CommitCommand(bool save);
+    // The commit itself (the live views ask for it too): false when it is refused and nothing is
+    // handed over; a save is requested only with a commit that is handed over.
+    bool Commit(bool save);
 
     bool variantsShown_ = false;
     bool cellWritten_ = false; // the connections grid's current cell was written since it was entered

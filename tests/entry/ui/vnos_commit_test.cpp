@@ -194,6 +194,8 @@ void VnosCommitTest::customLayoutCommitsFieldsNotColumns() {
     Vnos* v = env.OpenEntry();
     QCOMPARE(v->red[1], 5);
     QCOMPARE(v->model->headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Točka"));
+    // The cursor stands on the note, which keeps its blanks when "Potrdi" leaves it.
+    v->SetCurrentCell(1, 14);
     v->grid.SetCell(1, 5, " 12 "); // from-station, trimmed by "Potrdi"
     v->grid.SetCell(1, 1, " -3 "); // inclination, left as it stands
     v->grid.SetCell(1, 2, "13");

@@ -207,22 +207,20 @@ void VnostockTest::refusedConfirmationKeepsTheMarkAndHandsNothingOver() {
     v->tabela->setFocus();
     v->SetCurrentCell(2, v->red[kCTo]);
     Type(v->tabela, QStringLiteral("Zz"));
-    // The new name is listed as a point only when its cell is left; a name with markup stays text.
+    // A name is listed as a point when its cell is left; one written without a cell being left (a
+    // name with markup stays text) is not.
     v->connections.SetText(3, kCTo, "<b>X</b>");
     QCOMPARE(v->zakljucivnosTag, std::string("!"));
     const int messages = static_cast<int>(env.prompter.shown.size());
+    // "Potrdi" leaves the cell being typed in, as a move does: the typed name is listed, and the
+    // first name still unlisted is reported.
     v->zakljucivnos_Click();
+    QVERIFY(v->points.Find("Zz") > 0);
     QCOMPARE(static_cast<int>(env.prompter.shown.size()), messages + 1);
-    QCOMPARE(env.prompter.shown.back().text, std::string("Točka Zz nima definiranih koordinat!"));
+    QCOMPARE(env.prompter.shown.back().text, std::string("Točka <b>X</b> nima definiranih koordinat!"));
     QCOMPARE(env.prompter.shown.back().title, std::string("Urejanje koordinat"));
     QCOMPARE(v->zakljucivnosTag, std::string("!"));
     QVERIFY(env.ws.mail.vnostock.empty());
-    QCOMPARE(env.ws.store.object(o).shot(2).shotto, env.ws.store.object(o).shot(2).shotto);
-    // Leaving the cell lists the name; the next unlisted one is reported.
-    v->SetCurrentCell(2, v->red[kCFrom]);
-    QVERIFY(v->points.Find("Zz") > 0);
-    v->zakljucivnos_Click();
-    QCOMPARE(env.prompter.shown.back().text, std::string("Točka <b>X</b> nima definiranih koordinat!"));
     QCOMPARE(env.ws.store.object(o).shot(1).shotto, firstTarget);
     // Closing still asks; Cancel keeps the window.
     env.prompter.answers.push_back(kAnswerCancel);

@@ -1,0 +1,282 @@
+// "Potrdi" and "Shrani" of both entry windows, driven in the program as main() joins its windows: a
+// refused commit leaves no save request behind, a committed cell takes the next key as a new value,
+// and the coordinate window refuses a typed coordinate too large to compute with.
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/workspace.h"
+#include "entry/coord_fields.h"
+#include "entry/shot_fields.h"
+#include "entry/ui/vnos.h"
+#include "entry/ui/vnostock.h"
+#include "support/program_windows.h"
+
+using namespace vl;
+
+namespace {
+
+struct Program : vl::testing::ProgramWindows {
+    explicit Program(bool diacritics = true) : ProgramWindows(diacritics) { OpenSample(); }
+    SurveyObject& object() { return ws.store.object(1); }
+    QByteArray FileBytes() {
+        QFile f(QString::fromStdString(object().objectpath.substr(object().unsaved() ? 1 : 0)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    Vnos* OpenShots() {
+        main->Item("objvnos")->trigger();
+        return qobject_cast<Vnos*>(main->Window("vnos"));
+    }
+    Vnostock* OpenCoordinates() {
+        main->Item("mnutocke")->trigger();
+        return qobject_cast<Vnostock*>(main->Window("vnostock"));
+    }
+    std::string LastMessage() const {
+        return prompter.shown.empty() ? std::string() : prompter.shown.back().text;
+    }
+};
+
+// Every shot of the object as text, to see that nothing was committed.
+std::vector<std::string> ShotTexts(const SurveyObject& o) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= o.shotcount(); ++i) {
+        const Shot& s = o.shot(i);
+        out.push_back(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotazimuth + "|" +
+                      s.shotinclination);
+    }
+    return out;
+}
+
+void ClickCell(QTableView* t, const QModelIndex& idx) {
+    t->scrollTo(idx);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualRect(idx).center());
+}
+
+QAction* Button(EntryWindowBase* w, const char* key) {
+    return w->ToolbarButton(QLatin1String(key));
+}
+
+} // namespace
+
+class EntryCommitCommandTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void aRefusedSaveLeavesNoRequestBehind_data();
+    void aRefusedSaveLeavesNoRequestBehind();
+    void aCommittedCellTakesTheNextKeyAsANewValue_data();
+    void aCommittedCellTakesTheNextKeyAsANewValue();
+    void aCoordinateBeyondTheBoundIsRefused_data();
+    void aCoordinateBeyondTheBoundIsRefused();
+};
+
+// A "Shrani" refused for a header box too large to compute with, then "Potrdi" once the box is put
+// right: the commit goes through and marks the object unsaved, and the project file is not written.
+// "Shrani" afterwards still saves.
+void EntryCommitCommandTest::aRefusedSaveLeavesNoRequestBehind_data() {
+    QTest::addColumn<bool>("shots");
+    QTest::addColumn<bool>("toolbar"); // "Shrani" and "Potrdi" from the toolbar, else from the menu
+    QTest::newRow("shots, menu") << true << false;
+    QTest::newRow("shots, toolbar") << true << true;
+    QTest::newRow("coordinates, menu") << false << false;
+    QTest::newRow("coordinates, toolbar") << false << true;
+}
+
+void EntryCommitCommandTest::aRefusedSaveLeavesNoRequestBehind() {
+    QFETCH(bool, shots);
+    QFETCH(bool, toolbar);
+    Program p;
+    const QByteArray saved = p.FileBytes();
+    QVERIFY(!saved.isEmpty() && !p.object().unsaved());
+
+    EntryWindowBase* w = nullptr;
+    QLineEdit* box = nullptr;
+    QAction* save = nullptr;
+    std::string refusal;
+    if (shots) {
+        Vnos* v = p.OpenShots();
+        QVERIFY(v);
+        w = v;
+        box = v->dec;
+        save = toolbar ? Button(v, "gsave") : v->mnusave;
+        refusal = "Odklon smeri 1e308 je prevelik.";
+    } else {
+        Vnostock* v = p.OpenCoordinates();
+        QVERIFY(v);
+        w = v;
+        box = v->fixx;
+        save = toolbar ? Button(v, "gsave") : v->mnushrani;
+        refusal = "Koordinata fiksne točke 1e308 je prevelika.";
+    }
+    QAction* commit = toolbar ? Button(w, "gok") : w->zakljucivnos;
+    const QString before = box->text();
+
+    box->setText(QStringLiteral("1e308"));
+    save->trigger();
+    QCOMPARE(QString::fromStdString(p.LastMessage()), QString::fromStdString(refusal));
+    QVERIFY(!p.object().unsaved());
+
+    box->setText(shots ? QStringLiteral("2.5") : before);
+    p.prompter.shown.clear();
+    commit->trigger();
+    QCOMPARE(QString::fromStdString(p.LastMessage()), QString());
+    if (shots) QCOMPARE(p.object().declination, 2.5);
+    QVERIFY2(p.object().unsaved(), "the commit marks the object unsaved");
+    QVERIFY2(p.FileBytes() == saved, "the project file was written");
+    QVERIFY(p.ws.mail.vnosMnusave != "+" && p.ws.mail.vnostockMnushrani != "+");
+
+    save->trigger();
+    QVERIFY2(!p.object().unsaved(), "Shrani saves");
+    if (shots) QVERIFY(p.FileBytes() != saved);
+}
+
+// After "Potrdi" or "Shrani" the cell is entered afresh: clicked again and typed into, it takes the
+// new value instead of extending the one committed. Typing on after a click without a commit still
+// extends the cell.
+enum class Grid { kShots, kConnections, kPoints };
+enum class Command { kPotrdiMenu, kPotrdiToolbar, kShraniMenu, kShraniToolbar };
+
+void EntryCommitCommandTest::aCommittedCellTakesTheNextKeyAsANewValue_data() {
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<int>("command");
+    const struct {
+        const char* name;
+        Grid grid;
+    } grids[] = {{"shots", Grid::kShots}, {"connections", Grid::kConnections}, {"points", Grid::kPoints}};
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {{"Potrdi", Command::kPotrdiMenu},
+                    {"toolbar Potrdi", Command::kPotrdiToolbar},
+                    {"Shrani", Command::kShraniMenu},
+                    {"toolbar Shrani", Command::kShraniToolbar}};
+    for (const auto& g : grids)
+        for (const auto& c : commands)
+            QTest::addRow("%s: %s", g.name, c.name) << int(g.grid) << int(c.command);
+}
+
+void EntryCommitCommandTest::aCommittedCellTakesTheNextKeyAsANewValue() {
+    QFETCH(int, grid);
+    QFETCH(int, command);
+    Program p;
+    EntryWindowBase* w = nullptr;
+    QTableView* view = nullptr;
+    QModelIndex cell;
+    std::function<std::string()> text;      // the cell's text
+    std::function<std::string()> committed; // what the object holds of it (none for a point)
+    QAction* save = nullptr;
+    if (Grid(grid) == Grid::kShots) {
+        Vnos* v = p.OpenShots();
+        QVERIFY(v);
+        w = v;
+        view = v->tabela;
+        const int col = v->grid.map.red[entry::kLength];
+        cell = v->model->index(0, col);
+        text = [v, col] { return v->grid.CellText(1, col); };
+        committed = [&p] { return p.object().shot(1).shotlength; };
+        save = v->mnusave;
+    } else {
+        Vnostock* v = p.OpenCoordinates();
+        QVERIFY(v);
+        w = v;
+        save = v->mnushrani;
+        if (Grid(grid) == Grid::kConnections) {
+            view = v->tabela;
+            const int col = v->red[entry::kCLeft1];
+            cell = v->model->index(0, col);
+            text = [v, col] { return v->connections.CellText(1, col); };
+            committed = [&p] { return p.object().shot(1).left1; };
+        } else {
+            QVERIFY(v->points.RowCount() >= 2);
+            view = v->tabela2;
+            cell = v->model2->index(1, 3); // the height of the second point
+            text = [v] { return v->points.CellText(2, 3); };
+        }
+    }
+    QAction* act = Command(command) == Command::kPotrdiMenu      ? w->zakljucivnos
+                   : Command(command) == Command::kPotrdiToolbar ? Button(w, "gok")
+                   : Command(command) == Command::kShraniMenu    ? save
+                                                                 : Button(w, "gsave");
+
+    view->setFocus();
+    ClickCell(view, cell);
+    QCOMPARE(view->currentIndex(), cell);
+    QTest::keyClicks(view, QStringLiteral("40"));
+    ClickCell(view, cell);
+    QTest::keyClicks(view, QStringLiteral("0"));
+    QCOMPARE(QString::fromStdString(text()), QStringLiteral("400")); // typing on extends the cell
+
+    act->trigger();
+    if (committed) QCOMPARE(QString::fromStdString(committed()), QStringLiteral("400"));
+    ClickCell(view, cell);
+    QTest::keyClicks(view, QStringLiteral("4.405"));
+    QCOMPARE(QString::fromStdString(text()), QStringLiteral("4.405"));
+
+    w->zakljucivnos->trigger();
+    if (committed) QCOMPARE(QString::fromStdString(committed()), QStringLiteral("4.405"));
+    QCOMPARE(QString::fromStdString(p.LastMessage()), QString());
+}
+
+// A coordinate typed into the points grid, or given through "Vpiši koordinate", beyond the bound
+// the boxes hold: "Potrdi" names it as typed and commits nothing. A coordinate within the bound
+// commits.
+void EntryCommitCommandTest::aCoordinateBeyondTheBoundIsRefused_data() {
+    QTest::addColumn<bool>("diacritics");
+    QTest::addColumn<bool>("dialog"); // through "Vpiši koordinate", else typed into the points grid
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message"); // empty: committed
+    QTest::newRow("points grid 1e200") << true << false << "1e200"
+                                       << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("points grid, too large to hold") << false << false << "1e400"
+                                                    << "Koordinata tocke 1e400 je prevelika.";
+    QTest::newRow("points grid, negative") << true << false << "-2e12"
+                                           << "Koordinata točke -2e12 je prevelika.";
+    QTest::newRow("dialog 1e200") << true << true << "1e200"
+                                  << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("points grid within the bound") << true << false << "1e11"
+                                                  << "";
+}
+
+void EntryCommitCommandTest::aCoordinateBeyondTheBoundIsRefused() {
+    QFETCH(bool, diacritics);
+    QFETCH(bool, dialog);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Program p(diacritics);
+    Vnostock* v = p.OpenCoordinates();
+    QVERIFY(v);
+    const std::vector<std::string> before = ShotTexts(p.object());
+    QVERIFY(v->points.RowCount() >= 2);
+
+    v->tabela2->setFocus();
+    ClickCell(v->tabela2, v->model2->index(1, 1)); // east of the second point
+    if (dialog) {
+        p.prompter.inputs.push_back(typed.toStdString() + "//");
+        v->mnudvpis->trigger();
+        p.prompter.shown.clear(); // the dialog's own question
+    } else {
+        QTest::keyClicks(v->tabela2, typed);
+    }
+    v->zakljucivnos->trigger();
+    if (message.isEmpty()) {
+        QCOMPARE(QString::fromStdString(p.LastMessage()), QString());
+        QVERIFY(p.object().unsaved());
+        QVERIFY(ShotTexts(p.object()) != before);
+        return;
+    }
+    QCOMPARE(p.prompter.shown.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(p.LastMessage()), message);
+    QCOMPARE(QString::fromStdString(p.prompter.shown.back().title), QStringLiteral("Urejanje koordinat"));
+    QVERIFY(p.ws.mail.vnostock.empty());
+    QVERIFY(!p.object().unsaved());
+    QVERIFY(ShotTexts(p.object()) == before);
+    // The edit is kept for the user to put right.
+    QCOMPARE(QString::fromStdString(v->zakljucivnosTag), QStringLiteral("!"));
+}
+
+QTEST_MAIN(EntryCommitCommandTest)
+#include "entry_commit_command_test.moc"
