@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/files/project_format.h"
 #include "core/workspace.h"
 #include "exchange/import_frame.h"
 
@@ -15,10 +16,21 @@ inline void StoreAndCompute(exchange::ImportResult&& r) {
     Workspace ws;
     const std::size_t n = r.surveys.size();
     if (n == 0 || n > 8) return; // many objects add nothing the first few do not
+    // The frame refuses a file with a value beyond the bound before anything is stored.
+    if (!exchange::ValueBeyondTheBoundMessage(ws, r.surveys, "fuzz").empty()) return;
     exchange::StoreImportedSurveys(ws, std::move(r.surveys), "fuzz");
     if (ws.store.objectcount() != static_cast<int>(n)) {
         std::fputs("imported objects missing\n", stderr);
         std::abort();
+    }
+    // What an import loads is never refused for its numbers when its project file is opened again.
+    for (int i = 1; i <= ws.store.objectcount(); ++i) {
+        SurveyObject saved = ws.store.object(i);
+        SurveyObject opened;
+        if (files::ReadProjectText(files::WriteProjectText(saved), opened).tooLarge) {
+            std::fputs("an imported object's project file is refused\n", stderr);
+            std::abort();
+        }
     }
 }
 

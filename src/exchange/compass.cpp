@@ -116,10 +116,8 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
                 if (at != std::string::npos && at + 12 < line.size()) {
                     const std::size_t start = at + 12;
                     const std::size_t end = lower.find("format", start);
-                    std::string value = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-                    for (char& c : value)
-                        if (c == ',') c = '.';
-                    s.declination = text::NumericValue(value);
+                    s.declination = text::TrimBlanks(
+                        std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start));
                 }
             }
             if (lower.find("from") != std::string::npos && state == 2) {

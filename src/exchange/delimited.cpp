@@ -145,9 +145,7 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 continue;
             }
             if (HeaderKey(lower, "@dcl=")) {
-                text::NumberReadOptions o;
-                o.commaIsPoint = true;
-                s.declination = text::NumericValue(std::string_view(line).substr(5), o);
+                s.declination = value(5);
                 continue;
             }
             if (line.rfind("//", 0) == 0) {

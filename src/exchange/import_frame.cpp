@@ -7,6 +7,7 @@
 #include "core/compute/compute.h"
 #include "core/files/file_io.h"
 #include "core/files/project_commands.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -61,7 +62,8 @@ void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
     o.fixx = std::move(s.fixx);
     o.fixy = std::move(s.fixy);
     o.fixz = std::move(s.fixz);
-    o.declination = s.declination;
+    // The frame has refused a declination beyond the bound before any row was made.
+    o.declination = ImportedDeclination(s.declination).value_or(0.0);
     o.shots.resize(1);
     o.shots.reserve(s.shots.size() + 1);
     for (Shot& shot : s.shots) o.shots.push_back(std::move(shot));
@@ -69,6 +71,25 @@ void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
 }
 
 } // namespace
+
+std::optional<double> ImportedDeclination(std::string_view text) {
+    return SurveyValue(text, {.commaIsPoint = true});
+}
+
+std::string ValueBeyondTheBoundMessage(const Workspace& ws, const std::vector<ImportedSurvey>& surveys,
+                                       const std::string& path) {
+    for (const ImportedSurvey& s : surveys) {
+        const std::string name = s.name.value_or(std::string());
+        // In the order a project file holds them: the coordinates, then the declination.
+        for (const std::string* c : {&s.fixx, &s.fixy, &s.fixz})
+            if (!SurveyValue(*c))
+                return TooLargeValueMessage(ws, path, SurveyValueKind::FixedCoordinate, text::TrimBlanks(*c), name);
+        if (!ImportedDeclination(s.declination))
+            return TooLargeValueMessage(ws, path, SurveyValueKind::Declination, text::TrimBlanks(s.declination),
+                                        name);
+    }
+    return {};
+}
 
 std::string ShotLimitMessage(const Workspace& ws, const std::string& path) {
     const auto& l = ws.letters;
@@ -131,6 +152,10 @@ void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReade
         Message(ws, result.message.empty() ? CannotOpenMessage(ws, path) : result.message);
         return;
     }
+    if (const std::string refused = ValueBeyondTheBoundMessage(ws, result.surveys, path); !refused.empty()) {
+        Message(ws, refused);
+        return;
+    }
     if (StoreImportedSurveys(ws, std::move(result.surveys), path)) Beep(ws);
 }
 
@@ -174,6 +199,10 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
     }
     if (result.failure != ImportFailure::None) {
         Message(ws, kNotStandard);
+        return;
+    }
+    if (const std::string refused = ValueBeyondTheBoundMessage(ws, result.surveys, path); !refused.empty()) {
+        Message(ws, refused);
         return;
     }
     if (ws.store.objectcount() + static_cast<int>(result.surveys.size()) > kMaxObjects) {

@@ -3,8 +3,9 @@
 // ImportedSurvey per object to make) without touching the loaded objects; the frame then checks the
 // bounds, makes the object rows, fills them, ties several surveys of one file together and computes
 // them. So an import that fails (a file that cannot be opened or read, counts beyond the bounds, a
-// structure that is not recognised) shows its message and leaves the loaded objects exactly as they
-// were: nothing half-loaded, no beep.
+// structure that is not recognised, a declination or fixed-station coordinate beyond the bound of the
+// survey's numbers) shows its message and leaves the loaded objects exactly as they were: nothing
+// half-loaded, no beep.
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "core/model/survey.h"
+#include "core/model/survey_range.h"
 
 namespace vl {
 
@@ -24,8 +26,13 @@ namespace exchange {
 struct ImportedSurvey {
     std::optional<std::string> name; // none: the row keeps its "Objekt<k>" name
     std::string comment;
+    // The fixed station's coordinates are stored as they are given here. A reader that rewrites a
+    // file's number keeps the text as written when it lies beyond the bound, so that the frame
+    // refuses it naming what the file holds.
     std::string fixt, fixx, fixy, fixz;
-    double declination = 0;
+    // The declination as the file writes it ("" for none). The frame reads it as a project file's
+    // declination is read, a comma counting as the decimal point.
+    std::string declination;
     std::vector<Shot> shots; // shot 1 first
 };
 
@@ -41,6 +48,17 @@ struct ImportResult {
     ImportFailure failure = ImportFailure::None;
     std::string message; // with a failure: the reader's own message in place of the frame's
 };
+
+// The value of an imported declination text, as a project file's declination line is read: 0 for
+// none, nullopt beyond the bound (SurveyValue).
+std::optional<double> ImportedDeclination(std::string_view text);
+
+// The refusal of a file that gives a declination or a fixed-station coordinate beyond the bound of
+// the survey's numbers, checked as opening a project file checks them, so that everything an import
+// loads can be saved and opened again: the message the project-file open gives (naming the first such
+// value as the survey holds it and the survey's name), or "" when every value lies within the bound.
+std::string ValueBeyondTheBoundMessage(const Workspace& ws, const std::vector<ImportedSurvey>& surveys,
+                                       const std::string& path);
 
 // The unit question of the multi-survey imports.
 enum class UnitQuestion { Compass, OnStation };

@@ -257,10 +257,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 surveyfactor = l.value == "M" ? lengthfactor : feetFactor;
                 haveSurveyFactor = true;
             } else if (key(l, "declination")) {
-                std::string v = l.value;
-                for (char& c : v)
-                    if (c == ',') c = '.';
-                s.declination = text::NumericValue(v);
+                s.declination = text::TrimBlanks(l.value);
             }
             if (has(l, "begin=shots")) {
                 shotsBegin = true;

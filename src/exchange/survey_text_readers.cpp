@@ -1,5 +1,6 @@
 #include "exchange/survey_text_readers.h"
 
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "exchange/import_text.h"
@@ -9,6 +10,12 @@ namespace vl::exchange {
 namespace {
 
 std::string Spaced(std::string_view field) { return text::SpacedNumber(text::NumericValue(field)); }
+
+// A fixed-station coordinate: spaced number text, or the field as written when it lies beyond the
+// bound (rewritten it would read as another number, or as 0), for the frame to refuse by that text.
+std::string FixedCoordinate(std::string_view field) {
+    return SurveyValue(field) ? Spaced(field) : std::string(field);
+}
 
 bool AllNumeric(const std::vector<std::string>& fields, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
@@ -120,9 +127,9 @@ ImportResult ReadJama(std::string_view bytes) {
         const std::string station = JamaStation(f[0]);
         if (reference == "0") {
             s.fixt = station;
-            s.fixx = Spaced(f[1]);
-            s.fixz = Spaced(f[2]);
-            s.fixy = Spaced(f[3]);
+            s.fixx = FixedCoordinate(f[1]);
+            s.fixz = FixedCoordinate(f[2]);
+            s.fixy = FixedCoordinate(f[3]);
             continue;
         }
         if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};

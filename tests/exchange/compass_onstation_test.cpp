@@ -138,7 +138,7 @@ TEST(Compass, RoundTripAndReaderCases) {
     const ImportedSurvey& s = r.surveys[0];
     EXPECT_EQ(*s.name, "Rov");
     EXPECT_EQ(s.comment, "one line");
-    EXPECT_EQ(s.declination, 2);
+    EXPECT_EQ(ImportedDeclination(s.declination), 2);
     ASSERT_EQ(s.shots.size(), 3u);
     EXPECT_EQ(s.shots[0].shotlength, "10.000488");
     EXPECT_EQ(s.shots[0].shotazimuth, "123.50");

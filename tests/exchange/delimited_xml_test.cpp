@@ -77,7 +77,7 @@ TEST(Delimited, RoundTripThroughEachSeparator) {
         EXPECT_EQ(s.fixx, o.fixx);
         EXPECT_EQ(s.fixy, o.fixy);
         EXPECT_EQ(s.fixz, o.fixz);
-        EXPECT_EQ(s.declination, 0.5);
+        EXPECT_EQ(ImportedDeclination(s.declination), 0.5);
         ASSERT_EQ(s.shots.size(), 2u);
         const std::string station = sep == ' ' ? "A_1" : "A 1";
         EXPECT_EQ(s.shots[0].shotfrom, station);
@@ -126,7 +126,7 @@ TEST(Delimited, ReaderCases) {
     EXPECT_EQ(*r.surveys[0].name, "Črna");
     r = ReadDelimited("@NAME= \xC8rna \r\n@DCL=2,5\r\n", 1);
     EXPECT_EQ(*r.surveys[0].name, "Črna");
-    EXPECT_EQ(r.surveys[0].declination, 2.5);
+    EXPECT_EQ(ImportedDeclination(r.surveys[0].declination), 2.5);
 }
 
 // Files joined one after another: a byte-order mark at the start of any line before the first shot is

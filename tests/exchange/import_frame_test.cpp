@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "core/text/strings.h"
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/import_frame.h"
+#include "platform/prompter.h"
 
 namespace vl::exchange {
 namespace {
@@ -108,6 +111,116 @@ TEST(ImportFrame, CapacityGrowsAndEarlierObjectsStay) {
     EXPECT_EQ(b.ws.store.object(1).shotcount(), 1);
     EXPECT_EQ(b.Last().objectpath, b.Path("long.txt"));
     EXPECT_EQ(b.prompter.beeps, 1);
+}
+
+// Every import applies the bound opening a project file applies to a declination and a fixed-station
+// coordinate. Each row is a file of one importer with a value put in at "%": beyond the bound the file
+// is refused with the project-file open's message (naming the value as the file writes it and the
+// object) and nothing of it is loaded; at the bound it loads, and the project file saved of it opens
+// again without a word, keeping the values.
+TEST(ImportFrame, TheBoundOfTheProjectFileOpenAppliesToEveryImport) {
+    const std::string compassSurvey = "cave\r\nSURVEY NAME: %s\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n"
+                                      "?\r\nDECLINATION:    %d  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n"
+                                      "\r\n FROM TO LENGTH BEARING INC\r\n\r\n a b 10 90 0\r\n\x0C\r\n";
+    auto compass = [&compassSurvey](const std::string& name, const std::string& declination) {
+        std::string t = compassSurvey;
+        t.replace(t.find("%s"), 2, name);
+        t.replace(t.find("%d"), 2, declination);
+        return t;
+    };
+    auto onStation = [](const std::string& declination, const std::string& location) {
+        return "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=" + declination +
+               "\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10 90 0\r\nEnd=Shots\r\nEnd=Comments\r\n"
+               "End=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nBegin=Constrained Stations\r\nStationName=a\r\n"
+               "StationLocation=" + location + "\r\nEnd=Constrained Stations\r\nBegin=SurfaceData\r\n";
+    };
+    const std::string gpxName = "<gpx><metadata><name>G</name></metadata><trk><trkseg>";
+    struct Case {
+        const char* name;
+        void (*run)(Workspace&);
+        std::string file; // "%" stands for the value
+        const char* beyond;
+        const char* within;
+        std::string message; // after the cannot-open line
+        std::vector<int> answers;
+    } cases[] = {
+        {"delimited declination", ObjImAny, "@name=D\r\n@dcl=%\r\na\tb\t10\t90\t0\r\n", "1e13", "1e12",
+         "Odklon smeri 1e13 v objektu D je prevelik.", {}},
+        // A comma counts as the point in a declination, as in a project file; no name, no object named.
+        {"delimited declination, no name", ObjImAny, "@dcl= % \r\na\tb\t10\t90\t0\r\n", "-2,5e13", "-9,5e11",
+         "Odklon smeri -2,5e13 je prevelik.", {}},
+        {"delimited east", ObjImAny, "@name=D\r\n@x=%\r\na\tb\t10\t90\t0\r\n", "1e13", "1e12",
+         "Koordinata fiksne to\u010Dke 1e13 v objektu D je prevelika.", {}},
+        // A number too large to be held at all, which the number reader would take as 0.
+        {"delimited north", ObjImAny, "@name=D\r\n@y=%\r\na\tb\t10\t90\t0\r\n", "1e400", "-1e12",
+         "Koordinata fiksne to\u010Dke 1e400 v objektu D je prevelika.", {}},
+        {"delimited height", ObjImAny, "@name=D\r\n@z=%\r\na\tb\t10\t90\t0\r\n", "-1E+308",
+         "999999999999.9999", "Koordinata fiksne to\u010Dke -1E+308 v objektu D je prevelika.", {}},
+        // The second of two surveys: neither is loaded.
+        {"compass", ObjImCompass, compass("R1", "2") + compass("R2", "%"), "1e13", "1e12",
+         "Odklon smeri 1e13 v objektu R2 je prevelik.", {kAnswerNo}},
+        {"on station declination", ObjImOnStat, onStation("%", "0 0 0"), "1e13", "-1e12",
+         "Odklon smeri 1e13 v objektu S je prevelik.", {kAnswerNo}},
+        {"on station location", ObjImOnStat, onStation("2", "1 % 3"), "1e13", "1e12",
+         "Koordinata fiksne to\u010Dke 1e13 v objektu S je prevelika.", {kAnswerNo}},
+        {"jama east", ObjImJama, "J\r\nkomentar\r\n\xD8\r\n\xD8\r\n1 % 0 0 0 0\r\n2 10 0 90 1 0\r\n", "1e13",
+         "1e12", "Koordinata fiksne to\u010Dke 1e13 v objektu J je prevelika.", {}},
+        {"jama height", ObjImJama, "J\r\n\xD8\r\n\xD8\r\n1 5 6 % 0 0\r\n2 10 0 90 1 0\r\n", "1e400",
+         "-999999999999.99999", "Koordinata fiksne to\u010Dke 1e400 v objektu J je prevelika.", {}},
+        {"gpx longitude", ObjImGpx, gpxName + "<trkpt lat=\"46\" lon=\"%\"/><trkpt lat=\"46\" lon=\"14\"/></trkseg></trk></gpx>",
+         "1e13", "1e12", "Koordinata fiksne to\u010Dke 1e13 v objektu G je prevelika.", {}},
+        {"gpx elevation", ObjImGpx, gpxName + "<trkpt lat=\"46\" lon=\"14\"><ele>%</ele></trkpt><trkpt lat=\"46\" "
+                                                "lon=\"14\"/></trkseg></trk></gpx>",
+         "-1e13", "-1e12", "Koordinata fiksne to\u010Dke -1e13 v objektu G je prevelika.", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto with = [&c](const char* value) {
+            std::string t = c.file;
+            t.replace(t.find('%'), 1, value);
+            return t;
+        };
+        {
+            ExchangeBench b;
+            b.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+            const std::string path = b.Write("beyond.txt", with(c.beyond));
+            b.Choose(path);
+            for (int a : c.answers) b.prompter.answers.push_back(a);
+            c.run(b.ws);
+            EXPECT_EQ(b.ws.store.objectcount(), 1);
+            EXPECT_EQ(b.ws.store.currentobject, 1);
+            EXPECT_EQ(b.ws.store.object(1).objectname, "kept");
+            EXPECT_EQ(b.ws.store.object(1).shotcount(), 1);
+            ASSERT_EQ(b.prompter.shown.size(), c.answers.size() + 1);
+            EXPECT_EQ(b.prompter.shown.back().text, path + ": Datoteke ni mogo\u010De odpreti.\r\n" + c.message);
+            EXPECT_EQ(b.prompter.beeps, 0);
+        }
+        ExchangeBench b;
+        b.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        b.Choose(b.Write("within.txt", with(c.within)));
+        for (int a : c.answers) b.prompter.answers.push_back(a);
+        c.run(b.ws);
+        ASSERT_GE(b.ws.store.objectcount(), 2);
+        EXPECT_EQ(b.prompter.shown.size(), c.answers.size() + (b.ws.store.objectcount() > 2 ? 1 : 0));
+        for (int i = 2; i <= b.ws.store.objectcount(); ++i) {
+            b.ws.store.currentobject = i;
+            const std::string kvx = b.Path("again" + std::to_string(i) + ".kvx");
+            ASSERT_EQ(ObjSaveAs(b.ws, kvx), SaveOutcome::Saved);
+            ExchangeBench again;
+            again.Choose(kvx);
+            ObjOpen(again.ws);
+            ASSERT_EQ(again.ws.store.objectcount(), 1);
+            EXPECT_TRUE(again.prompter.shown.empty()) << again.prompter.shown[0].text;
+            const SurveyObject& imported = b.ws.store.object(i);
+            const SurveyObject& opened = again.ws.store.object(1);
+            EXPECT_EQ(opened.declination, imported.declination);
+            // A project file holds the coordinates trimmed.
+            EXPECT_EQ(opened.fixx, text::TrimBlanks(imported.fixx));
+            EXPECT_EQ(opened.fixy, text::TrimBlanks(imported.fixy));
+            EXPECT_EQ(opened.fixz, text::TrimBlanks(imported.fixz));
+            EXPECT_EQ(opened.shotcount(), imported.shotcount());
+        }
+    }
 }
 
 } // namespace

@@ -159,8 +159,7 @@ void RefuseFile(Workspace& ws, const std::string& path, const std::string& lastL
 void RefuseTooLarge(Workspace& ws, const std::string& path, const files::ProjectReadInfo& info,
                     const SurveyObject& read) {
     ws.store.currentobject = ws.store.objectcount();
-    Ask(ws, CannotOpenText(ws, path) + "\r\n" +
-                TooLargeValueText(info.tooLargeKind, info.tooLargeText, ws.letters, read.objectname));
+    Ask(ws, TooLargeValueMessage(ws, path, info.tooLargeKind, info.tooLargeText, read.objectname));
 }
 
 void OpenTextFile(Workspace& ws, const std::string& path, const std::string& bytes) {
@@ -616,5 +615,10 @@ void AddRecentFile(Workspace& ws, const std::string& path) {
 
 std::string ObjectLimitMessage(const Workspace& ws) { return LimitMessage(ws); }
 std::string CannotOpenMessage(const Workspace& ws, const std::string& path) { return CannotOpenText(ws, path); }
+
+std::string TooLargeValueMessage(const Workspace& ws, const std::string& path, SurveyValueKind kind,
+                                 std::string_view value, std::string_view objectname) {
+    return CannotOpenText(ws, path) + "\r\n" + TooLargeValueText(kind, value, ws.letters, objectname);
+}
 
 } // namespace vl

@@ -5,7 +5,10 @@
 // and the main window's own effects (row colours, menu captions, other windows) through ws.hooks.
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/model/survey_range.h"
 
 namespace vl {
 
@@ -62,6 +65,10 @@ void AddRecentFile(Workspace& ws, const std::string& path);
 // The texts of the object limit and of a file that cannot be opened (the imports show them too).
 std::string ObjectLimitMessage(const Workspace& ws);
 std::string CannotOpenMessage(const Workspace& ws, const std::string& path);
+// The text of a file refused for a number too large to compute with (the imports show it too): the
+// cannot-open text, then the value as the file writes it and the object it belongs to.
+std::string TooLargeValueMessage(const Workspace& ws, const std::string& path, SurveyValueKind kind,
+                                 std::string_view value, std::string_view objectname);
 
 // The eight places of the recent-files list, place 1 first; "" for an empty place.
 std::vector<std::string> RecentFiles(const SettingsStore& settings);
