@@ -368,7 +368,9 @@ void Tloris::BuildMenus() {
 
     QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    QAction* mreza = opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    SyncGridLoadItem(mreza, ws_.gridOpen);
+    connect(mreza, &QAction::triggered, this, [this] { SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen); });
     // Checked while the overlay window is loaded; a click shows the window and never clears the mark.
     QAction* prosoj = opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis");
     prosoj->setCheckable(true);
@@ -693,6 +695,7 @@ void Tloris::SyncLayerItems() {
         view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
         mre->setChecked(true);
     }
+    SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen);
     SyncOverlayItem();
     SyncUnderlayItems();
 }
