@@ -240,8 +240,32 @@ int Mreza::Decimals() const {
 
 // ---- loading, activation, closing ---------------------------------------------------------------
 
+void SyncGridLoadItem(QAction* load, bool open) {
+    if (!load) return;
+    load->setCheckable(true);
+    load->setChecked(open);
+}
+
+// The grid items of the drawing windows that are loaded, as this window loads (`loaded`) or unloads:
+// "Naloži mrežo površja" ticked while it is loaded; "Mreža površja" enabled and ticked as it loads,
+// unticked and disabled as it unloads (the item's toggle repaints its window). Windows loaded later
+// take the state at their activation.
+void Mreza::SyncDrawingWindows(bool loaded) {
+    for (const char* name : {"profil", "tloris", "iprofil"}) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String(name)) continue;
+            SyncGridLoadItem(w->findChild<QAction*>(QStringLiteral("mnumreza")), loaded);
+            if (auto* show = w->findChild<QAction*>(QStringLiteral("mnumre"))) {
+                show->setEnabled(loaded);
+                show->setChecked(loaded);
+            }
+        }
+    }
+}
+
 void Mreza::Form_Load() {
     ws_.gridOpen = true;
+    SyncDrawingWindows(true);
     ws_.layers.gridClosingByImport = false;
     model->Reset([this] { ws_.layers.grid = GridStore{}; });
     const GridStore& g = ws_.layers.grid;
@@ -298,6 +322,7 @@ bool Mreza::Form_Unload() {
         if (AskMessage(ws_, "Mreža površja", "Zaprem mrežo?", kYesNo) == kAnswerNo) return false;
     }
     ws_.layers.gridSnapshot.reset();
+    SyncDrawingWindows(false);
     ws_.layers.gridClosingByImport = false;
     ws_.gridOpen = false;
     return true;

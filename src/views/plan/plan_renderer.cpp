@@ -197,13 +197,11 @@ bool ToStationShown(const ShotContext& x, unsigned f) {
            (!(f & 64) || x.view.checks.pointfilter != 2);
 }
 
-// Pen width of passage outlines, misclosure links and hall outlines on a target: one screen pixel,
-// or on paper one printer pixel where the view says so.
-double OutlineWidth(const ShotTarget& t, const ViewVariant& variant) {
-    return t.page && variant.printerPixelOutlines ? PrinterPixelPen(1, t.tppx) : 1;
-}
-double OutlineWidth(const ShotTarget& t, const ShotContext& x) {
-    return OutlineWidth(t, x.variant);
+// Pen width of passage outlines, misclosure links and hall outlines on a target: one screen pixel
+// on the window, one printer pixel on paper in every view. (The PDF and SVG canvases write their
+// own fixed widths for these elements.)
+double OutlineWidth(const ShotTarget& t) {
+    return t.page ? PrinterPixelPen(1, t.tppx) : 1;
 }
 
 void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const ShotStyle& st) {
@@ -214,7 +212,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
         x.variant.passage(it, st, t.mapper, polygons);
         if (polygons.empty()) return;
         t.c.BeginElement(CanvasElement::Passage);
-        SetPassagePen(t.c, gs, st.modelcolour, OutlineWidth(t, x));
+        SetPassagePen(t.c, gs, st.modelcolour, OutlineWidth(t));
         t.c.Polygons(polygons.points, polygons.ends);
         t.c.SetFill({});
         return;
@@ -223,7 +221,7 @@ void DrawPassage(ShotTarget& t, const ShotContext& x, const PlanItem& it, const 
     const PassageDrawing pd =
         BuildPassage(gs, x.scene.passages[static_cast<std::size_t>(it.passage)], x.scene.joins, st, t.mapper);
     t.c.BeginElement(CanvasElement::Passage);
-    SetPassagePen(t.c, gs, st.modelcolour, OutlineWidth(t, x));
+    SetPassagePen(t.c, gs, st.modelcolour, OutlineWidth(t));
     for (const auto& poly : pd.polygons) t.c.Polygon(poly);
     t.c.SetFill({});
 }
@@ -295,7 +293,8 @@ void DrawShotOnPage(ShotTarget& t, const ShotContext& x, const PlanItem& it, Can
             written = true;
         }
     }
-    DrawLinks(t, x, it, a, b, t.rules.linkWidthFromLeg ? PrinterPixelPen(st.legwidth, t.tppx) : OutlineWidth(t, x));
+    DrawLinks(t, x, it, a, b,
+              t.rules.linkWidthFromLeg ? PrinterPixelPen(st.legwidth, t.tppx) : OutlineWidth(t));
 }
 
 } // namespace
@@ -467,7 +466,7 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
                     const Rgb colour = PaintColour(gs, h.colour);
                     Pen pen;
                     pen.colour = colour;
-                    pen.width = OutlineWidth(t, variant);
+                    pen.width = OutlineWidth(t);
                     t.c.SetPen(pen);
                     Fill fill;
                     fill.colour = colour;

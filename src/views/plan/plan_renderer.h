@@ -34,9 +34,6 @@ struct ViewVariant {
     std::function<void(const PlanItem&, const ShotStyle&, const PlanMapper&, PassagePolygons&)> passage;
     // Drawn below the ruler in place of the compass (null: the compass).
     std::function<void(Canvas&, const FurnitureTarget&, double top)> indicator;
-    // On the printer, passage outlines, misclosure links and hall outlines are one printer pixel
-    // wide (else one screen pixel, scaled to the printer).
-    bool printerPixelOutlines = false;
 };
 
 struct PlanFrame {

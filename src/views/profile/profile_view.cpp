@@ -301,7 +301,6 @@ void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt
     v.kind = ViewKind::Profile;
     v.tilted = true;
     v.tilt = tilt;
-    v.printerPixelOutlines = true;
     v.passage = [&gs, &scene](const PlanItem& it, const ShotStyle&, const PlanMapper& m,
                               PassagePolygons& out) { ProfilePassage(gs, scene, it, m, out); };
     const Rgb infra = PaintColour(gs, gs.infracolor);

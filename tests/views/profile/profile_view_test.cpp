@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <regex>
 
 #include "core/compute/walls.h"
+#include "core/files/output_sink.h"
 #include "core/workspace.h"
 #include "state/graphic_settings.h"
 #include "views/output/recording_canvas.h"
+#include "views/plan/plan_export.h"
 #include "views/plan/plan_fixture.h"
 #include "views/plan/plan_style.h"
+#include "views/profile/profile_export.h"
 #include "views/profile/profile_view.h"
 
 namespace vl {
@@ -475,9 +480,9 @@ TEST(ProfileRepaint, ClipLimitAndFastDrag) {
     }
 }
 
-// On the printer the profile's passage outlines, misclosure links and hall outlines are one printer
-// pixel wide (2.4 twips: 0.16 of a 15-twip screen pixel); the window keeps one screen pixel, and so
-// does the plan's printer.
+// On the printer the passage outlines, misclosure links and hall outlines of the profile and of the
+// plan are one printer pixel wide (2.4 twips: 0.16 of a 15-twip screen pixel); the window keeps one
+// screen pixel. The PDF and the SVG keep their own widths for them.
 TEST(ProfilePrint, OutlinesLinksAndHallsOnePrinterPixelWide) {
     Workspace ws;
     AddObject(ws, "P", {{"a", "b", 0, 0, 0, 0, 0, 10}, {"b", "c", 0, 0, 10, 5, 0, 20}});
@@ -521,7 +526,7 @@ TEST(ProfilePrint, OutlinesLinksAndHallsOnePrinterPixelWide) {
         else
             DrawPlanView(ws, v, scene, window, &page);
         for (const RecordingCanvas* rc : {&window, &page}) {
-            const double want = rc == &page && profile ? 2.4 / 15 : 1;
+            const double want = rc == &page ? 2.4 / 15 : 1;
             const char* what = rc == &page ? (profile ? "profile page" : "plan page") : "window";
             int links = 0, halls = 0, walls = 0;
             for (const CanvasOp* op : rc->OfKind(CanvasOp::Kind::Line)) {
@@ -536,8 +541,36 @@ TEST(ProfilePrint, OutlinesLinksAndHallsOnePrinterPixelWide) {
             }
             EXPECT_EQ(links, 1) << what;
             EXPECT_EQ(halls, 1) << what;
-            if (profile) EXPECT_GE(walls, 8) << what;
+            EXPECT_GE(walls, profile ? 8 : 2) << what;
         }
+        // The files keep their own widths: in the PDF every stroke but the black leg's (the links,
+        // the hall and the walls) is 0.216 points wide; in the SVG the walls' groups stroke 0.3 mm
+        // and the red link is as wide as the black leg.
+        const char* what = profile ? "profile" : "plan";
+        files::StringSink pdf, svg;
+        const ViewExportOutcome p =
+            profile ? WriteProfilePdf(ws, v, 0, scene, pdf) : WritePlanPdf(ws, v, scene, pdf);
+        const ViewExportOutcome g =
+            profile ? WriteProfileSvg(ws, v, 0, scene, svg) : WritePlanSvg(ws, v, scene, svg);
+        ASSERT_TRUE(p.written && p.complete && g.written && g.complete) << what;
+        const std::string& pb = pdf.bytes();
+        const std::regex stroke("([0-9.]+ [0-9.]+ [0-9.]+) RG\r\n([0-9.]+) w\r\n");
+        int outlines = 0;
+        for (auto it = std::sregex_iterator(pb.begin(), pb.end(), stroke); it != std::sregex_iterator();
+             ++it) {
+            if ((*it)[1] == "0.00 0.00 0.00") continue; // the leg
+            ++outlines;
+            EXPECT_EQ((*it)[2], "0.216") << what << " PDF, stroke " << (*it)[1];
+        }
+        EXPECT_GE(outlines, 4) << what << " PDF";
+        const std::string& sb = svg.bytes();
+        EXPECT_NE(sb.find("stroke-width:0.3;"), std::string::npos) << what << " SVG";
+        const std::regex line("<line stroke='rgb\\((\\d+),0,0\\)' stroke-width='([0-9.]+)'");
+        std::map<std::string, std::string> lineWidth; // by red component
+        for (auto it = std::sregex_iterator(sb.begin(), sb.end(), line); it != std::sregex_iterator(); ++it)
+            lineWidth[(*it)[1]] = (*it)[2];
+        ASSERT_TRUE(lineWidth.count("0") && lineWidth.count("255")) << what << " SVG";
+        EXPECT_EQ(lineWidth["255"], lineWidth["0"]) << what << " SVG";
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "layers/ui/georef.h"
+#include "layers/ui/mreza.h"
 #include "core/workspace.h"
 #include "state/graphic_settings.h"
 #include "core/text/number.h"
@@ -367,6 +368,7 @@ void Iprofil::Form_Activate() {
     view.checks.mre = ground;
     mre->setChecked(ground);
     mre->setEnabled(grid);
+    SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen);
     if (r.redraw || groundChanged) DrawExtendedProfile();
 }
 
@@ -790,7 +792,9 @@ void Iprofil::BuildToolMenus() {
             [this] { SavePath(ws_, path); });
     orodja->addSeparator();
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    QAction* mreza = opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    SyncGridLoadItem(mreza, ws_.gridOpen);
+    connect(mreza, &QAction::triggered, this, [this] { SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen); });
     opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
     opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
     orodja->addSeparator();

@@ -231,6 +231,8 @@ void Tloris::BuildMenus() {
     // Page setup, scale, printing and the bitmap take their commands from AddDrawingPrintMenus.
     add(okno, "mnuprintrobovi", "Nastavitev strani");
     add(okno, "mnuprintsetup", "Merilo");
+    // The profile's menus carry more separators than the plan's.
+    if (IsProfile()) okno->addSeparator();
     QMenu* izvoz = okno->addMenu(QStringLiteral("Izvozi sliko"));
     izvoz->setObjectName(QStringLiteral("mnuizvoz"));
     add(izvoz, "mnuexpbmp", "Raster bitmap (.BMP)", false);
@@ -251,6 +253,7 @@ void Tloris::BuildMenus() {
 
     QMenu* pogled = menuBar()->addMenu(QStringLiteral("Pogled"));
     check(pogled, "mnuizbor", "Označi izbrano vizuro", &PlanChecks::izbor);
+    if (IsProfile()) pogled->addSeparator();
     check(pogled, "mnufix", "Fiksne točke", &PlanChecks::fix);
     check(pogled, "mnutocke", "Točke", &PlanChecks::tocke);
     check(pogled, "mnutekst", "Oznake točk", &PlanChecks::tekst);
@@ -263,6 +266,7 @@ void Tloris::BuildMenus() {
         pasaze->setVisible(false);
     }
     check(pogled, "mnustene", "Prostori", &PlanChecks::stene);
+    if (IsProfile()) pogled->addSeparator();
     check(pogled, "mnuimeobj", "Imena objektov", &PlanChecks::imeobj);
     check(pogled, "mnupritikline", "Pritikline", &PlanChecks::pritikline);
     check(pogled, "mnudiskrepance", "Nesklenjenosti", &PlanChecks::diskrepance);
@@ -324,6 +328,7 @@ void Tloris::BuildMenus() {
         Item("mnutezisce")->setChecked(view.checks.tezisce);
         mnutezisce_Click();
     });
+    if (IsProfile()) nast->addSeparator();
     QAction* stikala = add(nast, "mnustikala", "Upoštevaj stikala");
     stikala->setCheckable(true);
     view.checks.stikala = ws_.viewChecks.stikala;
@@ -363,7 +368,9 @@ void Tloris::BuildMenus() {
 
     QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    QAction* mreza = opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
+    SyncGridLoadItem(mreza, ws_.gridOpen);
+    connect(mreza, &QAction::triggered, this, [this] { SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen); });
     // Checked while the overlay window is loaded; a click shows the window and never clears the mark.
     QAction* prosoj = opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis");
     prosoj->setCheckable(true);
@@ -386,19 +393,24 @@ void Tloris::BuildMenus() {
             [this] { CopyPath(ws_, path); });
     connect(add(orodja, "mnurazdaljeshrani", "Shrani pot", false), &QAction::triggered, this,
             [this] { SavePath(ws_, path); });
-    connect(add(orodja, "mnurazdaljemreza", "Obreži mrežo površja", false), &QAction::triggered, this,
-            [this] { mnurazdaljemreza_Click(); });
-    connect(add(orodja, "mnurazdaljefilter", "Obreži prosojnico s točkami", false), &QAction::triggered, this,
-            [this] { mnurazdaljefilter_Click(); });
+    // The crops take the path as a plan polygon: the profile's path lies in another plane, so the
+    // profile has no crops.
+    if (!IsProfile()) {
+        connect(add(orodja, "mnurazdaljemreza", "Obreži mrežo površja", false), &QAction::triggered, this,
+                [this] { mnurazdaljemreza_Click(); });
+        connect(add(orodja, "mnurazdaljefilter", "Obreži prosojnico s točkami", false), &QAction::triggered,
+                this, [this] { mnurazdaljefilter_Click(); });
+    }
     orodja->addSeparator();
     opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
     opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
-    orodja->addSeparator();
+    if (!IsProfile()) orodja->addSeparator();
     connect(add(orodja, "mnudef", "Korekcija zank in deformacije poligona"), &QAction::triggered, this, [this] {
         mail_->request = std::string(req::kAjmokorekcijo);
         ShowNamed("main");
     });
     opener(orodja, "mnudis", "Prestavi nesklenjenost", "dis");
+    if (IsProfile()) orodja->addSeparator();
     // The puppet link: this window drives the other one (the plan drives the profile and back).
     QAction* klicprofil = IsProfile() ? add(orodja, "mnuklictloris", "Tloris - marioneta")
                                       : add(orodja, "mnuklicprofil", "Profil - marioneta", HasNamed("profil"));
@@ -427,6 +439,7 @@ void Tloris::BuildMenus() {
     QMenu* info = menuBar()->addMenu(QStringLiteral("Info"));
     opener(info, "mnukontrole", "Kontrole", "kontrole");
     opener(info, "mnupom", "Pomoč", "help");
+    if (IsProfile()) info->addSeparator();
     opener(info, "mnuabout", "O programu", "predstavitev");
 
     AddDrawingPrintMenus(*this, {[] { ShowPageSetupWindow(); },
@@ -631,8 +644,8 @@ void Tloris::mnurazdalje_Click() {
     const bool on = !Measuring();
     Item("mnurazdalje")->setChecked(on);
     for (const char* n : {"mnurazdaljezadnja", "mnurazdaljecopy", "mnurazdaljeshrani"}) Item(n)->setEnabled(on);
-    // The crops take the path as a plan polygon: the profile's path lies in another plane.
-    for (const char* n : {"mnurazdaljemreza", "mnurazdaljefilter"}) Item(n)->setEnabled(on && !IsProfile());
+    if (!IsProfile())
+        for (const char* n : {"mnurazdaljemreza", "mnurazdaljefilter"}) Item(n)->setEnabled(on);
     SetSwitchPanel("razda", on);
     RotationLock()->setChecked(!on);
     SetSwitchPanel("vrtenje", !on);
@@ -682,6 +695,7 @@ void Tloris::SyncLayerItems() {
         view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
         mre->setChecked(true);
     }
+    SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen);
     SyncOverlayItem();
     SyncUnderlayItems();
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,7 +83,8 @@ class ProfilTest : public QObject {
 
     // The profile's third station filter reads "Prikazuj", the plan's "Prikazuje"; the profile carries
     // the hidden "Provizorične cevi" mark (unchecked) and the hidden "Natisni" with its disabled
-    // "PrintForm tiskanje".
+    // "PrintForm tiskanje". Its menus hold its own items with their separators, and none of the plan's
+    // crops.
     void menuItemsOfTheProfile() {
         SampleEnv e;
         vl::Profil w(e.ws);
@@ -119,6 +121,33 @@ class ProfilTest : public QObject {
         QVERIFY(menuOf(w.Item("mnuprint")));
         const QList<QAction*> okno = menuOf(w.Item("mnuprint"))->actions();
         QCOMPARE(okno.indexOf(p->menuAction()), okno.indexOf(w.Item("mnuprint")) + 1);
+
+        // The whole menu bar, hidden items included, separators as "-".
+        const QStringList want = {
+            "Okno: Tloris | Iztegnjeni profil | Urejanje vizur | - | Predogled strani | "
+            "Nastavitev strani | Merilo | - | Izvozi sliko | Natisni | Natisni | - | Zapri",
+            "Pogled: Označi izbrano vizuro | - | Fiksne točke | Točke | Oznake točk | Poligon | "
+            "Provizorične cevi | Prostori | - | Imena objektov | Pritikline | Nesklenjenosti | - | "
+            "Slikovna podlaga | Mreža površja | Prosojnica s točkami | - | "
+            "Naslov načrta | Ravnilo | Kompas",
+            "Nastavitve: Grafične nastavitve | Barvanje po objektih | Barvanje po opombah | - | "
+            "Določi ravnilo | Določi zoom | Določi smer | - | Omogoči vrtenje | "
+            "Omogoči nagibanje | Hitro premikanje | Rotacija okoli težišča | - | "
+            "Upoštevaj stikala | Filter za točke | Filter za vizure",
+            "Orodja: Naloži slikovno podlago | Naloži mrežo površja | "
+            "Naloži prosojnico s točkami | - | Merjenje poti | Odstrani zadnji segment poti | "
+            "Kopiraj pot | Shrani pot | - | Razdalja med točkami | Ravnine med točkami | "
+            "Korekcija zank in deformacije poligona | Prestavi nesklenjenost | - | "
+            "Tloris - marioneta",
+            "Info: Kontrole | Pomoč | - | O programu"};
+        QStringList menus;
+        for (QAction* m : w.menuBar()->actions()) {
+            QStringList items;
+            for (QAction* a : m->menu()->actions())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            menus << m->text() + ": " + items.join(QStringLiteral(" | "));
+        }
+        QCOMPARE(menus, want);
     }
 
     void gridItemFollowsTheLoadedGrid() {
