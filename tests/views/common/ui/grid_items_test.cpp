@@ -58,7 +58,6 @@ class GridItemsTest : public QObject {
   private slots:
     void gridItemsFollowTheGridWindow() {
         testing::ProgramWindows pw;
-        pw.main->RegisterWindow("mreza", [&pw](Main&) -> QWidget* { return new Mreza(pw.ws); });
         pw.OpenSample();
         Tloris* plan = pw.Show<Tloris>("tloris");
         Profil* profile = pw.Show<Profil>("profil");
