@@ -6,6 +6,7 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
+#include "state/geometry_backup.h"
 #include "state/requests.h"
 
 namespace vl {
@@ -59,6 +60,9 @@ bool TakeCurrentObject(Workspace& ws, bool force) {
     CorrectionWindowState& kor = ws.mail.korekcija;
     const SurveyObject& o = ws.store.object(c);
     if (kor.okvir == o.objectid && !force) return false;
+    // Corrections of the object taken now are kept or discarded with the others: its state before
+    // them is backed up here.
+    BackUpTakenObject(ws.mail.backups, ws.store, c);
     kor.tbok.clear();
     kor.okvir = o.objectid;
     ResetCorrectionMasks(ws, o.shotcount());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "core/compute/coordinate_grid.h"
 #include "core/text/number.h"
@@ -354,9 +355,27 @@ void Dispatcher::ServeAccept(int activationObject) {
     ws_.correctionWindowTag.clear();
     RequestExtendedProfileReload();
     ws_.SetReloadFlags();
-    // The corrected object is the one the backup was taken from; without a backup, the current one.
-    const int o = backups.corr.exists() ? ws_.store.FindObjectById(backups.corr.objectid) : activationObject;
-    if (IsObject(o)) MarkUnsaved(o);
+    // The object the window was opened on is marked whether or not a step changed it (the confirm
+    // button keeps an unchanged object too); without any backup, the current one. An object the
+    // window took over later is marked when a correction changed it: one it only showed stays as
+    // saved.
+    std::vector<int> marked;
+    if (backups.corr.exists())
+        marked.push_back(ws_.store.FindObjectById(backups.corr.objectid));
+    else if (backups.takenOver.empty())
+        marked.push_back(activationObject);
+    for (const GeometryBackup& b : backups.takenOver) {
+        const int o = ws_.store.FindObjectById(b.objectid);
+        if (IsObject(o) && !GeometryUnchanged(b, ws_.store.object(o))) marked.push_back(o);
+    }
+    bool any = false;
+    for (int o : marked)
+        if (IsObject(o)) {
+            ws_.store.object(o).MarkUnsaved();
+            any = true;
+        }
+    // The path box belongs to the current object, whichever objects were marked.
+    if (any && IsObject(ws_.store.currentobject)) host_.ShowObjectPath(ws_.store.current().objectpath);
     backups.DeleteAll();
     CloseCorrectionWindow();
 }
@@ -364,11 +383,16 @@ void Dispatcher::ServeAccept(int activationObject) {
 void Dispatcher::ServeDiscard() {
     CorrectionBackups& backups = ws_.mail.backups;
     ws_.correctionWindowTag.clear();
-    // Restored only into the object the backup was taken from, and only when its shot count is
-    // unchanged; the object need not be the current one.
-    const int o = backups.corr.exists() ? ws_.store.FindObjectById(backups.corr.objectid) : 0;
-    if (IsObject(o) && RestoreGeometryBackup(backups.corr, ws_.store.object(o)))
-        routines_.ComputePassageWallPoints(ws_, o);
+    // Each backup is restored only into the object it was taken from, and only when its shot count
+    // is unchanged; the object need not be the current one. A backup whose object was closed
+    // restores nothing.
+    auto restore = [&](const GeometryBackup& b) {
+        const int o = b.exists() ? ws_.store.FindObjectById(b.objectid) : 0;
+        if (IsObject(o) && RestoreGeometryBackup(b, ws_.store.object(o)))
+            routines_.ComputePassageWallPoints(ws_, o);
+    };
+    restore(backups.corr);
+    for (const GeometryBackup& b : backups.takenOver) restore(b);
     RequestExtendedProfileReload();
     ws_.SetReloadFlags();
     backups.DeleteAll();
@@ -450,6 +474,7 @@ void Dispatcher::objcorr_Click() {
     CorrectionBackups& backups = ws_.mail.backups;
     backups.undo.Empty();
     backups.redo.Empty();
+    backups.takenOver.clear();
     WriteGeometryBackup(backups.corr, ws_.store.object(c));
     // The correction window is loaded afresh on the current object.
     ws_.mail.korekcija = CorrectionWindowState{};

@@ -65,4 +65,31 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
     return true;
 }
 
+bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object) {
+    if (!BackupMatches(backup, object) || backup.ukrep != object.ukrep) return false;
+    for (int k = 1; k <= object.shotcount(); ++k) {
+        const Shot& s = object.shot(k);
+        const ShotGeometry now{s.endx1, s.endy1,      s.endz1,       s.endx2,          s.endy2,
+                               s.endz2, s.shotlength, s.shotazimuth, s.shotinclination};
+        if (!(now == backup.records[static_cast<std::size_t>(k - 1)])) return false;
+    }
+    return true;
+}
+
+void BackUpTakenObject(CorrectionBackups& backups, const SurveyStore& store, int object) {
+    auto loaded = [&](const GeometryBackup& b) {
+        return !b.objectid.empty() && store.FindObjectById(b.objectid) != 0;
+    };
+    for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo})
+        if (b->exists() && !loaded(*b)) b->Delete();
+    std::erase_if(backups.takenOver, [&](const GeometryBackup& b) { return !loaded(b); });
+
+    if (object < 1 || object > store.objectcount()) return;
+    const SurveyObject& o = store.object(object);
+    if (backups.corr.exists() && backups.corr.objectid == o.objectid) return;
+    for (const GeometryBackup& b : backups.takenOver)
+        if (b.objectid == o.objectid) return;
+    WriteGeometryBackup(backups.takenOver.emplace_back(), o);
+}
+
 } // namespace vl

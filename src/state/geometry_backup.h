@@ -51,11 +51,16 @@ struct GeometryBackup {
 
 struct CorrectionBackups {
     GeometryBackup corr, undo, redo;
-    // Deletes the three sections in the order "undo", "redo", "corr".
+    // One backup for each object the correction window took over after it was opened (the current
+    // object changed under it), taken when it took the object, before any correction of it. Keeping
+    // and discarding act on these as on "corr", each in its own object.
+    std::vector<GeometryBackup> takenOver;
+    // Deletes the three sections in the order "undo", "redo", "corr", and the takeover backups.
     void DeleteAll() {
         undo.Delete();
         redo.Delete();
         corr.Delete();
+        takenOver.clear();
     }
 };
 
@@ -70,5 +75,14 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
 // with the measures string and the computed values that go with them. Stations, passage dimensions,
 // notes, switches and statuses do not change. Does nothing and returns false unless BackupMatches.
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
+
+// True when `object` has shot for shot the geometry and the measures string `backup` holds (and
+// BackupMatches): nothing a correction changes differs.
+bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object);
+
+// The correction window takes over object `object` of `store`: the backups of objects that are no
+// longer loaded are dropped (a later object with the same code is another object), and the object
+// gets a takeover backup unless "corr" or an earlier takeover backup already belongs to it.
+void BackUpTakenObject(CorrectionBackups& backups, const SurveyStore& store, int object);
 
 } // namespace vl

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "correction/correction_window.h"
 #include "fakes.h"
 #include "state/requests.h"
 
@@ -247,6 +248,89 @@ TEST(AcceptAndDiscard, AcceptKeepsTheCorrectionsAndMarksTheObject) {
         EXPECT_EQ(s.ws.extendedProfileTag, "nalozi");
         EXPECT_EQ(s.ws.toolReload, "++++");
     }
+}
+
+// The correction window takes over the current object when it changes (CorrectionScene opened it on
+// object 2): `object` is made current and the window's activation takes it.
+void TakeOver(CorrectionScene& s, int object) {
+    s.ws.store.currentobject = object;
+    ASSERT_TRUE(TakeCurrentObject(s.ws));
+}
+
+// Object 2 corrected, then object 1 taken over and corrected, then object 3 taken over and left as
+// it was: keeping marks the two corrected objects (and only them), discarding brings back both.
+TEST(TakenOverObjects, KeptAndDiscardedLikeTheObjectTheWindowOpenedOn) {
+    for (const char* answer : {"ok+", "ok-"}) {
+        SCOPED_TRACE(answer);
+        CorrectionScene s;
+        const auto a = Geometry(s.ws.store.object(1)), b = Geometry(s.ws.store.object(2)),
+                   c = Geometry(s.ws.store.object(3));
+        const std::string ukrepA = s.ws.store.object(1).ukrep;
+        s.Post("objektsmeri");
+        TakeOver(s, 1);
+        s.Post("objektsmeri");
+        EXPECT_THAT(s.log, ElementsAreArray(Log{"apply:objektsmeri:1", "show:korekcija"}));
+        s.ws.mail.dis = {true, "{AAAAA1}", {}};
+        s.Post("ukrep"); // a misclosure move too
+        ASSERT_NE(Geometry(s.ws.store.object(1)), a);
+        ASSERT_NE(s.ws.store.object(1).ukrep, ukrepA);
+        TakeOver(s, 3);
+        const auto corrected1 = Geometry(s.ws.store.object(1)), corrected2 = Geometry(s.ws.store.object(2));
+
+        s.Leave(answer);
+        if (std::string(answer) == "ok+") {
+            EXPECT_TRUE(s.ws.store.object(1).unsaved());
+            EXPECT_TRUE(s.ws.store.object(2).unsaved());
+            EXPECT_FALSE(s.ws.store.object(3).unsaved());
+            EXPECT_EQ(Geometry(s.ws.store.object(1)), corrected1);
+            EXPECT_EQ(Geometry(s.ws.store.object(2)), corrected2);
+            // The path box shows the current object's path.
+            EXPECT_THAT(s.log, ElementsAreArray(Log{"path:C:/jame/CCCCC.kvx", "unload:korekcija"}));
+        } else {
+            EXPECT_THAT(s.log, ElementsAreArray(Log{"walls:2", "walls:1", "walls:3", "unload:korekcija"}));
+            EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
+            EXPECT_EQ(s.ws.store.object(1).ukrep, ukrepA);
+            EXPECT_EQ(Geometry(s.ws.store.object(2)), b);
+            EXPECT_EQ(Geometry(s.ws.store.object(3)), c);
+            for (int i = 1; i <= 3; ++i) EXPECT_FALSE(s.ws.store.object(i).unsaved());
+        }
+        EXPECT_FALSE(s.ws.mail.backups.corr.exists());
+    }
+}
+
+// Taken over, corrected, left and taken over again: the backup is the one taken the first time,
+// before any correction of the object.
+TEST(TakenOverObjects, TheFirstTakeoverBackupStays) {
+    CorrectionScene s;
+    const auto a = Geometry(s.ws.store.object(1));
+    TakeOver(s, 1);
+    s.Post("poligonkoti");
+    TakeOver(s, 2);
+    TakeOver(s, 1);
+    s.Post("poligondolzine");
+    s.Leave("ok-");
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
+}
+
+// A taken-over object that is closed loses its backup when the window takes the next object: an
+// object opened later under the same code is another object, restored to what it was when the window
+// took it, never to the closed object's geometry.
+TEST(TakenOverObjects, AClosedObjectsBackupIsDroppedAndNeverRestoredIntoAnother) {
+    CorrectionScene s;
+    TakeOver(s, 1);
+    s.Post("objektrazteg");
+    s.ws.store.RemoveObject(1); // BBBBB is now object 1, CCCCC object 2
+    TakeOver(s, 2);
+    // AAAAA opened again with 4 shots of other values.
+    s.AddObject("AAAAA", 4);
+    const auto reopened = Geometry(s.ws.store.object(3));
+    const auto b = Geometry(s.ws.store.object(1));
+    TakeOver(s, 3);
+    s.Post("objektsmeri");
+    ASSERT_NE(Geometry(s.ws.store.object(3)), reopened);
+    s.Leave("ok-");
+    EXPECT_EQ(Geometry(s.ws.store.object(3)), reopened);
+    EXPECT_EQ(Geometry(s.ws.store.object(1)), b);
 }
 
 TEST(GeometryBackup, KeepsFullPrecisionAndTheObjectCode) {
