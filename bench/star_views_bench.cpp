@@ -2,8 +2,9 @@
 // profile of a star (every shot leaving one station) with passage dimensions, whose walls join only
 // at each shot's own to-station; and the extended profile's load and unfolding of an object whose
 // shots all join the same two stations with lengths that disagree, so that every pair of ends at
-// the far station is a misclosure. Each is measured at the largest object and at a few thousand
-// shots, for comparing with builds that cost the square of the shots.
+// the far station is a misclosure, with the space bar's manual misclosure move of one of its shots
+// in the profile and in the extended profile. Each is measured at the largest object and at a few
+// thousand shots, for comparing with builds that cost the square of the shots.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,9 @@
 #include "core/compute/walls.h"
 #include "core/model/switches.h"
 #include "core/workspace.h"
+#include "views/common/view_navigation.h"
 #include "views/extended/extended_model.h"
+#include "views/extended/manual_move.h"
 #include "views/plan/plan_view.h"
 #include "views/profile/profile_view.h"
 
@@ -142,9 +145,53 @@ void BM_TwoStationsApartExtendedUnfold(benchmark::State& state) {
     state.counters["shots"] = static_cast<double>(state.range(0));
 }
 
+// Space in the profile on a shot in the middle of the object: its candidate places are the other
+// shots' ends at both stations, nearly all of them apart. The press only posts a measures string,
+// so every press is the same.
+void BM_TwoStationsApartProfileSpace(benchmark::State& state) {
+    const int shots = static_cast<int>(state.range(0));
+    auto ws = TwoStationsApart(shots);
+    if (vl::ManualMisclosureMove(ws->store, 1, shots / 2 + 1, vl::MoveWhen::EndsApart).kind !=
+        vl::ManualMoveResult::Posted)
+        state.SkipWithError("the shot has nothing to move to");
+    for (auto _ : state) {
+        const vl::ManualMoveResult r =
+            vl::ManualMisclosureMove(ws->store, 1, shots / 2 + 1, vl::MoveWhen::EndsApart);
+        benchmark::DoNotOptimize(r.measures.data());
+    }
+    state.counters["shots"] = static_cast<double>(state.range(0));
+}
+
+// Space in the extended profile, as the window runs it: the check for a tie whose ends lie apart,
+// then the move, which lays the shot on its next place and marks its ties again. Each press starts
+// from the model as the window loaded it.
+void BM_TwoStationsApartExtendedSpace(benchmark::State& state) {
+    const int shots = static_cast<int>(state.range(0));
+    auto ws = TwoStationsApart(shots);
+    vl::extended::ExtendedModel loaded;
+    vl::extended::LoadExtendedProfile(*ws, loaded);
+    loaded.obizbor = 1;
+    loaded.izbor = shots / 2 + 1;
+    vl::extended::ExtendedModel m = loaded;
+    if (!vl::extended::HasApartTie(*ws, m, m.obizbor, m.izbor) ||
+        vl::extended::ExtendedManualMove(*ws, m).kind != vl::extended::ExtendedMoveResult::Moved)
+        state.SkipWithError("the shot has nothing to move to");
+    for (auto _ : state) {
+        state.PauseTiming();
+        m = loaded;
+        state.ResumeTiming();
+        if (vl::extended::HasApartTie(*ws, m, m.obizbor, m.izbor))
+            benchmark::DoNotOptimize(vl::extended::ExtendedManualMove(*ws, m).kind);
+        benchmark::DoNotOptimize(m.object(1).unfold.data());
+    }
+    state.counters["shots"] = static_cast<double>(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_StarPlanOpen)->Arg(vl::kMaxShots)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StarProfileOpen)->Arg(vl::kMaxShots)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoStationsApartExtendedLoad)->Arg(vl::kMaxShots)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoStationsApartExtendedUnfold)->Arg(vl::kMaxShots)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoStationsApartProfileSpace)->Arg(vl::kMaxShots)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoStationsApartExtendedSpace)->Arg(vl::kMaxShots)->Arg(3000)->Unit(benchmark::kMillisecond);

@@ -33,18 +33,26 @@ void TieListInto(const SurveyObject& obj, int k, std::vector<TieEntry>& out) {
         return;
     }
     if (k > g.shots()) return;
+    std::size_t fromEnds = 0;
     for (int ek = 1; ek <= 2; ++ek) {
         g.ForEachTied(k, ek, [&](int o, int eo) {
             out.push_back(TieEntry{o, static_cast<char>('0' + ek), static_cast<char>('0' + eo),
                                    g.Status1(k, ek, o, eo), g.Status2(k, ek, o, eo)});
         });
+        if (ek == 1) fromEnds = out.size();
     }
     auto before = [k](const TieEntry& a, const TieEntry& b) {
         return TieOrderKey(k, a.thisEnd - '0', a.other, a.otherEnd - '0') <
                TieOrderKey(k, b.thisEnd - '0', b.other, b.otherEnd - '0');
     };
-    // Each station gives its entries in order already; only the two ends' runs need merging.
-    if (!std::is_sorted(out.begin(), out.end(), before)) std::sort(out.begin(), out.end(), before);
+    // Each station gives its entries in order already; only the two ends' runs need merging (no two
+    // entries share a key, so the merge gives the one order a sort would). A to-end that also meets
+    // radial ends gives two runs, which are sorted.
+    const auto mid = out.begin() + static_cast<std::ptrdiff_t>(fromEnds);
+    if (std::is_sorted(out.begin(), mid, before) && std::is_sorted(mid, out.end(), before))
+        std::inplace_merge(out.begin(), mid, out.end(), before);
+    else
+        std::sort(out.begin(), out.end(), before);
 }
 
 void TieGroups::Seal() {

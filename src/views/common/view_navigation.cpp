@@ -1,6 +1,9 @@
 #include "views/common/view_navigation.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "core/compute/measures.h"
@@ -156,27 +159,115 @@ void StepObject(const SurveyStore& store, int& obizbor, int& izbor, bool forward
 
 namespace {
 
-struct Candidate {
-    double p1[3], p2[3];
-    std::string name;
-};
-
-bool SamePoint(const double a[3], const double b[3]) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
-// Coordinates compared as the 15-digit text the program shows.
-bool SameAsText(const double a[3], const double b[3]) {
-    for (int i = 0; i < 3; ++i)
-        if (text::PlainNumber(a[i]) != text::PlainNumber(b[i])) return false;
-    return true;
-}
-
 bool FitsMeasures(const std::string& name) {
     return name.find_first_of("_{}|") == std::string::npos;
 }
 
+std::uint64_t Mix(std::uint64_t v) { // splitmix64: near points must not take neighbouring slots
+    v += 0x9e3779b97f4a7c15ULL;
+    v = (v ^ (v >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    v = (v ^ (v >> 27)) * 0x94d049bb133111ebULL;
+    return v ^ (v >> 31);
+}
+
+std::uint64_t Bits(double v) {
+    // -0 equals 0, so both hash alike.
+    return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v);
+}
+
+// Two values whose 15-digit texts agree differ by at most a unit of their 15th digit, some 1e-14 of
+// their size, so values much further apart need no text made. Zero and the values that are not
+// finite (all shown as "0") are left to the text.
+bool ShownApart(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b) || a == 0 || b == 0) return false;
+    return std::fabs(a - b) > 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
 } // namespace
+
+void ExactPointSet::Reserve(std::size_t n) {
+    std::size_t slots = 16;
+    while (slots < 2 * n) slots *= 2; // at most half full
+    if (slots > slots_.size()) Grow(slots);
+}
+
+void ExactPointSet::Grow(std::size_t slots) {
+    std::vector<Key> held;
+    held.reserve(count_);
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (used_[i]) held.push_back(slots_[i]);
+    slots_.assign(slots, Key{});
+    used_.assign(slots, 0);
+    count_ = 0;
+    for (const Key& k : held) Insert(k.x, k.y, k.z);
+}
+
+bool ExactPointSet::Insert(double x, double y, double z) {
+    // Not a number equals nothing, itself neither: such a point is always new and never held.
+    if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return true;
+    if (2 * (count_ + 1) > slots_.size()) Grow(slots_.empty() ? 16 : 2 * slots_.size());
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(Mix(Bits(x) ^ Mix(Bits(y) ^ Mix(Bits(z))))) & mask;;
+         i = (i + 1) & mask) {
+        if (!used_[i]) {
+            slots_[i] = Key{x, y, z};
+            used_[i] = 1;
+            ++count_;
+            return true;
+        }
+        const Key& k = slots_[i];
+        if (k.x == x && k.y == y && k.z == z) return false;
+    }
+}
+
+ShownPoint::ShownPoint(double x, double y, double z) : v_{x, y, z} {
+    for (int i = 0; i < 3; ++i) text_[i] = text::PlainNumber(v_[i]);
+}
+
+bool ShownPoint::Shows(double x, double y, double z) const {
+    const double v[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        // An equal value shows the same text; only a value near this one needs its text made.
+        if (v[i] == v_[i]) continue;
+        if (ShownApart(v[i], v_[i]) || text::PlainNumber(v[i]) != text_[i]) return false;
+    }
+    return true;
+}
+
+MoveCandidates ManualMoveCandidates(const SurveyObject& o, int shot, const std::vector<TieEntry>& ties) {
+    MoveCandidates r;
+    if (shot < 1 || shot > o.shotcount()) return r;
+    const Shot& s = o.shot(shot);
+    const double v[3] = {s.endx2 - s.endx1, s.endy2 - s.endy1, s.endz2 - s.endz1};
+    // The from-ends of the places while the from-end entries are read; then their to-ends, which
+    // the to-end entries are compared with.
+    ExactPointSet taken;
+    taken.Reserve(ties.size());
+    for (const char end : {'1', '2'}) {
+        if (end == '2') {
+            taken = ExactPointSet{};
+            taken.Reserve(ties.size());
+            for (const MoveCandidate& c : r.places) taken.Insert(c.to[0], c.to[1], c.to[2]);
+        }
+        for (const TieEntry& t : ties) {
+            if (t.thisEnd != end || t.other < 1 || t.other > o.shotcount()) continue;
+            const Shot& other = o.shot(t.other);
+            const double q[3] = {t.otherEnd == '1' ? other.endx1 : other.endx2,
+                                 t.otherEnd == '1' ? other.endy1 : other.endy2,
+                                 t.otherEnd == '1' ? other.endz1 : other.endz2};
+            if (t.status2 == '+' && r.home == 0) r.home = t.other;
+            if (!taken.Insert(q[0], q[1], q[2])) continue;
+            MoveCandidate c;
+            for (int i = 0; i < 3; ++i) {
+                c.from[i] = end == '1' ? q[i] : q[i] - v[i];
+                c.to[i] = end == '1' ? q[i] + v[i] : q[i];
+            }
+            c.shot = t.other;
+            r.places.push_back(std::move(c));
+        }
+    }
+    return r;
+}
 
 ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int shot, MoveWhen when) {
     ManualMoveResult r;
@@ -189,39 +280,17 @@ ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int sho
         misclosure = misclosure || (t.status2 == '-' && (when == MoveWhen::EndsApart || t.status1 == 'b'));
     if (!misclosure) return r;
 
-    const double f[3] = {s.endx1, s.endy1, s.endz1};
-    const double v[3] = {s.endx2 - s.endx1, s.endy2 - s.endy1, s.endz2 - s.endz1};
-    std::vector<Candidate> cands;
-    std::string joined; // J: the neighbour the shot's end coincides with
-    for (const char end : {'1', '2'}) {
-        for (const TieEntry& t : ties) {
-            if (t.thisEnd != end || t.other < 1 || t.other > o.shotcount()) continue;
-            const Shot& other = o.shot(t.other);
-            const double q[3] = {t.otherEnd == '1' ? other.endx1 : other.endx2,
-                                 t.otherEnd == '1' ? other.endy1 : other.endy2,
-                                 t.otherEnd == '1' ? other.endz1 : other.endz2};
-            if (t.status2 == '+' && joined.empty()) joined = ShotName(other);
-            bool seen = false;
-            for (const Candidate& c : cands) seen = seen || SamePoint(end == '1' ? c.p1 : c.p2, q);
-            if (seen) continue;
-            Candidate c;
-            for (int i = 0; i < 3; ++i) {
-                c.p1[i] = end == '1' ? q[i] : q[i] - v[i];
-                c.p2[i] = end == '1' ? q[i] + v[i] : q[i];
-            }
-            c.name = ShotName(other);
-            cands.push_back(std::move(c));
-        }
-    }
+    const MoveCandidates found = ManualMoveCandidates(o, shot, ties);
+    const std::vector<MoveCandidate>& cands = found.places;
     if (cands.empty()) return r;
 
     const std::string self = ShotName(s);
+    const ShownPoint f(s.endx1, s.endy1, s.endz1);
     int current = -1;
     for (std::size_t k = 0; k < cands.size() && current < 0; ++k)
-        if (SameAsText(cands[k].p1, f)) current = static_cast<int>(k);
-    const std::string& target =
-        current >= 0 && current + 1 < static_cast<int>(cands.size()) ? cands[static_cast<std::size_t>(current) + 1].name
-                                                                      : cands[0].name;
+        if (f.Shows(cands[k].from[0], cands[k].from[1], cands[k].from[2])) current = static_cast<int>(k);
+    const std::size_t next = current >= 0 && current + 1 < static_cast<int>(cands.size()) ? current + 1 : 0;
+    const std::string target = ShotName(o.shot(cands[next].shot));
     r.message = ManualMoveRefusal(self, target);
     if (!r.message.empty()) {
         r.kind = ManualMoveResult::Refused;
@@ -229,7 +298,7 @@ ManualMoveResult ManualMisclosureMove(const SurveyStore& store, int obj, int sho
     }
     const std::string g = self + "|" + target;
     const bool hasOld = current >= 0;
-    const std::string h = self + "|" + joined;
+    const std::string h = self + "|" + (found.home > 0 ? ShotName(o.shot(found.home)) : std::string());
 
     r.kind = ManualMoveResult::Posted;
     const std::string& measures = o.ukrep;

@@ -4,6 +4,7 @@
 // misclosure move of the space bar, and the measured path with its clipboard text and path file.
 // Plain C++: the windows in views/<view>/ui/ call these.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace vl {
 struct Workspace;
 class SurveyStore;
 struct SurveyObject;
+struct TieEntry;
 
 // ---- zoom ------------------------------------------------------------------------------------------
 
@@ -59,6 +61,60 @@ struct ManualMoveResult {
 // the profile's any tie whose ends lie apart ("-"), so that there a move can be walked on and
 // taken back again.
 enum class MoveWhen { LoopMisclosure, EndsApart };
+
+// Points compared exactly, as == compares them: -0 equals 0, and a point with a coordinate that is not
+// a number equals no point. A look-up costs the same however many points are held, so that the
+// space bar's moves keep one candidate per place also where tens of thousands of ends meet.
+class ExactPointSet {
+  public:
+    // Room for `n` points without growing.
+    void Reserve(std::size_t n);
+    // Adds the point; false when an equal point is held already (it is not added again).
+    bool Insert(double x, double y, double z);
+
+  private:
+    struct Key {
+        double x, y, z;
+    };
+    // Open addressing: a point lies in the first free slot from its hash on, so one that is held
+    // is found before the first free slot.
+    std::vector<Key> slots_;
+    std::vector<char> used_;
+    std::size_t count_ = 0;
+    void Grow(std::size_t slots);
+};
+
+// A point as the program shows it, each coordinate as 15-digit text: where a shot lies now is found
+// among candidate places computed apart from it by this comparison.
+class ShownPoint {
+  public:
+    ShownPoint(double x, double y, double z);
+    // Each coordinate shows the same text as this point's.
+    bool Shows(double x, double y, double z) const;
+
+  private:
+    double v_[3];
+    std::string text_[3];
+};
+
+// One place the space bar can lay the selected shot on: its from-end and to-end there, and the shot
+// whose end it meets there (the name written into the group; made only for the place taken).
+struct MoveCandidate {
+    double from[3] = {0, 0, 0}, to[3] = {0, 0, 0};
+    int shot = 0;
+};
+
+struct MoveCandidates {
+    std::vector<MoveCandidate> places; // in the order repeated presses walk them
+    int home = 0; // the first shot an end of the selected shot coincides with ("+"), 0 when none
+};
+
+// The candidate places of shot `shot` of `o` from its tie list `ties`: first the entries at its
+// from-end, each adding the place where the from-end lies on the other shot's end unless a place
+// found before has its from-end exactly there; then the entries at its to-end the same way by the
+// to-ends. The shot keeps its own vector at every place. Entries that name no shot of `o` add
+// nothing.
+MoveCandidates ManualMoveCandidates(const SurveyObject& o, int shot, const std::vector<TieEntry>& ties);
 
 // The space bar's move of a loop misclosure to the next junction of the selected shot: from the
 // shot's tie list, its placement candidates; the new manual group (or the removal of the last one)

@@ -3,79 +3,77 @@
 #include "views/extended/manual_move.h"
 
 #include "core/compute/measures.h"
-#include "core/text/number.h"
 #include "core/workspace.h"
 #include "views/common/view_navigation.h"
 
 namespace vl::extended {
-namespace {
-
-struct Candidate {
-    UnfoldedShot ends;
-    char matched = '1'; // the end laid on the neighbour
-    std::string label;
-};
-
-// Coordinates compared as the 15-digit text the program shows.
-bool SameAsText(const Point3& a, const Point3& b) {
-    return text::PlainNumber(a.x) == text::PlainNumber(b.x) && text::PlainNumber(a.y) == text::PlainNumber(b.y) &&
-           text::PlainNumber(a.z) == text::PlainNumber(b.z);
-}
-
-} // namespace
 
 bool HasApartTie(const Workspace& ws, const ExtendedModel& m, int o, int s) {
     if (o < 1 || o > m.objectcount() || s < 1 || s > m.object(o).shotcount()) return false;
     if (o > ws.store.objectcount() || !MayHaveApartMark(ws.store.object(o), m.object(o), s)) return false;
-    for (const TieEntry& e : WindowTieList(ws, m, o, s))
-        if (e.status2 == '-') return true;
-    return false;
+    // Any entry will do, so the list is walked as it is kept, not put in list order.
+    bool apart = false;
+    ForEachWindowTie(ws.store.object(o), m.object(o), s, 0,
+                     [&](const TieEntry& e) { apart = apart || e.status2 == '-'; });
+    return apart;
+}
+
+MovePlaces ExtendedMoveCandidates(const Workspace& ws, const ExtendedModel& m, int o, int s) {
+    MovePlaces r;
+    if (!SelectionValid(ws.store, o, s) || o > m.objectcount() || s > m.object(o).shotcount()) return r;
+    const SurveyObject& obj = ws.store.object(o);
+    const ObjectModel& om = m.object(o);
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    const UnfoldedShot& self = om.unfold[s];
+    const Point3 v{self.p2.x - self.p1.x, self.p2.y - self.p1.y, self.p2.z - self.p1.z};
+    // The matched ends of the places found so far: a place is the point the matched end lies on.
+    ExactPointSet taken;
+    const std::vector<TieEntry> ties = WindowTieList(ws, m, o, s);
+    taken.Reserve(ties.size());
+    for (const TieEntry& e : ties) {
+        if (e.other < 1 || e.other > n) continue;
+        if (e.status2 == '+' && r.reference == 0) r.reference = e.other;
+        const Point3 q = om.unfold[e.other].end(e.otherEnd);
+        if (!taken.Insert(q.x, q.y, q.z)) continue;
+        // The other end follows by the shot's own unfolded vector.
+        MovePlace c;
+        c.matched = e.thisEnd == '2' ? '2' : '1';
+        c.shot = e.other;
+        const Point3 other = c.matched == '1' ? Point3{q.x + v.x, q.y + v.y, q.z + v.z}
+                                              : Point3{q.x - v.x, q.y - v.y, q.z - v.z};
+        c.ends = c.matched == '1' ? UnfoldedShot{q, other} : UnfoldedShot{other, q};
+        r.places.push_back(std::move(c));
+    }
+    return r;
 }
 
 ExtendedMoveResult ExtendedManualMove(const Workspace& ws, ExtendedModel& m) {
     ExtendedMoveResult r;
     const int o = m.obizbor, s = m.izbor;
-    if (!SelectionValid(ws.store, o, s) || o > m.objectcount() || s > m.object(o).shotcount()) return r;
+    const MovePlaces found = ExtendedMoveCandidates(ws, m, o, s);
+    const std::vector<MovePlace>& cands = found.places;
+    if (cands.empty()) return r; // no shot selected, or nothing to lay it on
     const SurveyObject& obj = ws.store.object(o);
     ObjectModel& om = m.object(o);
-    const int n = std::min(obj.shotcount(), om.shotcount());
     UnfoldedShot& self = om.unfold[s];
 
-    std::vector<Candidate> cands;
-    std::string reference;
-    for (const TieEntry& e : WindowTieList(ws, m, o, s)) {
-        if (e.other < 1 || e.other > n) continue;
-        const std::string name = ShotName(obj.shot(e.other));
-        if (e.status2 == '+' && reference.empty()) reference = name;
-        const Point3 q = om.unfold[e.other].end(e.otherEnd);
-        const char matched = e.thisEnd == '2' ? '2' : '1';
-        bool seen = false;
-        for (const Candidate& c : cands) seen = seen || c.ends.end(c.matched) == q;
-        if (seen) continue;
-        // The other end follows by the shot's own unfolded vector.
-        Candidate c;
-        c.matched = matched;
-        c.label = name;
-        const Point3 v{self.p2.x - self.p1.x, self.p2.y - self.p1.y, self.p2.z - self.p1.z};
-        if (matched == '1') c.ends = {q, {q.x + v.x, q.y + v.y, q.z + v.z}};
-        else c.ends = {{q.x - v.x, q.y - v.y, q.z - v.z}, q};
-        cands.push_back(std::move(c));
-    }
-    if (cands.empty()) return r; // nothing to lay the shot on
-
+    const ShownPoint from(self.p1.x, self.p1.y, self.p1.z);
     int current = -1;
     for (std::size_t i = 0; i < cands.size() && current < 0; ++i)
-        if (SameAsText(cands[i].ends.p1, self.p1)) current = static_cast<int>(i);
+        if (from.Shows(cands[i].ends.p1.x, cands[i].ends.p1.y, cands[i].ends.p1.z))
+            current = static_cast<int>(i);
     const std::size_t next = current >= 0 && current + 1 < static_cast<int>(cands.size()) ? current + 1 : 0;
-    const Candidate& taken = cands[next];
+    const MovePlace& taken = cands[next];
     const std::string name = ShotName(obj.shot(s));
-    r.message = ManualMoveRefusal(name, taken.label);
+    const std::string label = ShotName(obj.shot(taken.shot));
+    r.message = ManualMoveRefusal(name, label);
     if (!r.message.empty()) {
         r.kind = ExtendedMoveResult::Refused;
         return r;
     }
-    const std::string oldGroup = name + "|" + reference;
-    om.ukrep = ReplaceManualGroup(om.ukrep, current >= 0 ? &oldGroup : nullptr, name + "|" + taken.label);
+    const std::string oldGroup =
+        name + "|" + (found.reference > 0 ? ShotName(obj.shot(found.reference)) : std::string());
+    om.ukrep = ReplaceManualGroup(om.ukrep, current >= 0 ? &oldGroup : nullptr, name + "|" + label);
     self = taken.ends;
     RemarkTies(ws, m, o, s);
     r.kind = ExtendedMoveResult::Moved;

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
+#include "core/compute/compute.h"
+#include "core/compute/measures.h"
 #include "core/files/file_io.h"
+#include "core/model/switches.h"
+#include "core/model/ties.h"
+#include "core/text/number.h"
 #include "core/workspace.h"
 #include "platform/clipboard.h"
 #include "platform/scripted.h"
@@ -212,6 +218,221 @@ TEST(ManualMove, WhenTheCallerSays) {
         EXPECT_EQ(r.kind, c.kind) << c.apart.status1 << c.apart.status2 << static_cast<int>(c.when);
         if (r.kind == ManualMoveResult::Posted) EXPECT_EQ(r.measures, ""); // the last move taken back
     }
+}
+
+// The candidate places as a scan finds them, each entry compared with every place found before it:
+// what the look-ups must give, place for place.
+MoveCandidates ScannedCandidates(const SurveyObject& o, int shot, const std::vector<TieEntry>& ties) {
+    MoveCandidates r;
+    const Shot& s = o.shot(shot);
+    const double v[3] = {s.endx2 - s.endx1, s.endy2 - s.endy1, s.endz2 - s.endz1};
+    for (const char end : {'1', '2'}) {
+        for (const TieEntry& t : ties) {
+            if (t.thisEnd != end || t.other < 1 || t.other > o.shotcount()) continue;
+            const Shot& k = o.shot(t.other);
+            const bool one = t.otherEnd == '1';
+            const double q[3] = {one ? k.endx1 : k.endx2, one ? k.endy1 : k.endy2, one ? k.endz1 : k.endz2};
+            if (t.status2 == '+' && r.home == 0) r.home = t.other;
+            bool seen = false;
+            for (const MoveCandidate& c : r.places) {
+                const double* p = end == '1' ? c.from : c.to;
+                seen = seen || (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]);
+            }
+            if (seen) continue;
+            MoveCandidate c;
+            for (int i = 0; i < 3; ++i) {
+                c.from[i] = end == '1' ? q[i] : q[i] - v[i];
+                c.to[i] = end == '1' ? q[i] + v[i] : q[i];
+            }
+            c.shot = t.other;
+            r.places.push_back(c);
+        }
+    }
+    return r;
+}
+
+// The same places in the same order, coordinates bit for bit (so a -0 kept for a 0 shows).
+void ExpectSamePlaces(const MoveCandidates& got, const MoveCandidates& want, const std::string& what) {
+    EXPECT_EQ(got.home, want.home) << what;
+    ASSERT_EQ(got.places.size(), want.places.size()) << what;
+    for (std::size_t i = 0; i < got.places.size(); ++i) {
+        EXPECT_EQ(got.places[i].shot, want.places[i].shot) << what << " place " << i;
+        EXPECT_EQ(std::memcmp(got.places[i].from, want.places[i].from, sizeof want.places[i].from), 0)
+            << what << " place " << i;
+        EXPECT_EQ(std::memcmp(got.places[i].to, want.places[i].to, sizeof want.places[i].to), 0)
+            << what << " place " << i;
+    }
+}
+
+// `shots` shots between A and B, every third measured backwards, their lengths taken in turn from
+// five, so that many ends meet at each place and many places at each station.
+void TwoStations(Workspace& ws, int shots) {
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+    ws.store.currentobject = 1;
+    ws.store.EnsureShotFits(shots);
+    SurveyObject& o = ws.store.object(1);
+    o.objectid = "TTTTT";
+    o.objectname = "Dve";
+    o.SetShotCount(shots);
+    for (int k = 1; k <= shots; ++k) {
+        Shot& s = o.shot(k);
+        const bool back = k % 3 == 0;
+        s.shotfrom = back ? "B" : "A";
+        s.shotto = back ? "A" : "B";
+        s.shotlength = std::to_string(10 + k % 5);
+        s.shotazimuth = back ? "225" : "45";
+        s.shotinclination = back ? "-5" : "5";
+        s.shotswitches = EmptySwitchRecord();
+    }
+    ComputeObject(ws);
+}
+
+TEST(ManualMove, CandidatesAsAScanFindsThemOnTwoStations) {
+    Workspace ws;
+    TwoStations(ws, 240);
+    const SurveyObject& o = ws.store.object(1);
+    ASSERT_TRUE(o.ties.built);
+    std::size_t most = 0;
+    for (int s = 1; s <= o.shotcount(); ++s) {
+        const std::vector<TieEntry> ties = TieList(o, s);
+        const MoveCandidates want = ScannedCandidates(o, s, ties);
+        ExpectSamePlaces(ManualMoveCandidates(o, s, ties), want, "shot " + std::to_string(s));
+        most = std::max(most, want.places.size());
+        EXPECT_LT(want.places.size(), ties.size()) << s; // ends meet at each place
+    }
+    EXPECT_GT(most, 4u);
+}
+
+// Each press from each place takes the place after the first one the shot's from-end shows as
+// (by the 15-digit text), the first place after the last, with the shot's name and the other's.
+TEST(ManualMove, PressesWalkThePlacesInOrder) {
+    Workspace ws;
+    TwoStations(ws, 60);
+    SurveyObject& o = ws.store.object(1);
+    o.ukrep.clear(); // the move alone in the measures string
+    int walked = 0;
+    for (const int s : {1, 2, 3, 31, 60}) {
+        const MoveCandidates places = ScannedCandidates(o, s, TieList(o, s));
+        const Shot kept = o.shot(s);
+        for (std::size_t i = 0; i < places.places.size(); ++i) {
+            // Laid on place i, the shot's vector may change in its last bit, and the places with it.
+            const MoveCandidate& at = places.places[i];
+            Shot& shot = o.shot(s);
+            shot.endx1 = at.from[0], shot.endy1 = at.from[1], shot.endz1 = at.from[2];
+            shot.endx2 = at.to[0], shot.endy2 = at.to[1], shot.endz2 = at.to[2];
+            const MoveCandidates want = ScannedCandidates(o, s, TieList(o, s));
+            std::size_t first = 0;
+            auto shows = [&](const MoveCandidate& c) {
+                return text::PlainNumber(c.from[0]) == text::PlainNumber(shot.endx1) &&
+                       text::PlainNumber(c.from[1]) == text::PlainNumber(shot.endy1) &&
+                       text::PlainNumber(c.from[2]) == text::PlainNumber(shot.endz1);
+            };
+            while (first < want.places.size() && !shows(want.places[first])) ++first;
+            EXPECT_LT(first, want.places.size()) << s << " " << i; // the shot lies on a place
+            const MoveCandidate& next = want.places[first + 1 < want.places.size() ? first + 1 : 0];
+            const ManualMoveResult r = ManualMisclosureMove(ws.store, 1, s, MoveWhen::EndsApart);
+            ASSERT_EQ(r.kind, ManualMoveResult::Posted) << s << " " << i;
+            EXPECT_EQ(r.measures, "{" + ShotName(shot) + "|" + ShotName(o.shot(next.shot)) + "}")
+                << s << " " << i;
+            ++walked;
+        }
+        o.shot(s) = kept;
+    }
+    EXPECT_GT(walked, 20);
+}
+
+// Lists made by hand: entries in any order, the same end named twice, places that differ only by
+// the sign of a zero or hold a coordinate that is not a number, a to-end entry on a place a from-end
+// entry made, entries that name no shot or no end, the coinciding entry at the to-end only, and a
+// shot without entries.
+TEST(ManualMove, CandidatesAsAScanFindsThemInListsMadeByHand) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Workspace ws;
+    AddObject(ws, "HHHHH",
+              {{"S1", "S2", 0, 0, 0, 3, 0, 4},
+               {"A1", "A2", 0, 0, 0, 1, 1, 1},
+               {"B1", "B2", -0.0, 0, 0, 3, 0, 4},
+               {"C1", "C2", 0, nan, 0, 3, 0, 4},
+               {"D1", "D2", 0, nan, 0, 5, 5, 5},
+               {"E1", "E2", 3, 0, 4, 6, 0, 8},
+               {"F1", "F2", 2, 2, 2, 3, 0, 4},
+               {"G1", "G2", 9, 9, 9, 9, 9, 9}});
+    SurveyObject& o = ws.store.object(1);
+    const std::vector<TieEntry> full = {
+        {5, '2', '1', 'b', '-'}, {2, '1', '1', 'b', '-'}, {3, '1', '1', 'b', '-'}, {4, '1', '1', 'b', '-'},
+        {5, '1', '1', 'b', '-'}, {2, '1', '1', 'b', '-'}, {7, '2', '2', 'b', '-'}, {6, '1', '1', 'b', '-'},
+        {2, '2', '2', 'b', '-'}, {6, '2', '1', 'a', '+'}, {0, '1', '1', 'a', '+'}, {99, '2', '1', 'a', '+'},
+        {7, '3', '1', 'a', '+'}, {3, '2', '1', 'b', '-'}, {8, '1', '2', 'a', '+'}, {8, '2', '1', 'b', '-'},
+        {4, '2', '1', 'b', '-'}, {5, '2', '1', 'b', '-'},
+    };
+    const struct Case {
+        const char* name;
+        std::vector<TieEntry> ties;
+    } cases[] = {
+        {"all entries", full},
+        {"backwards", {full.rbegin(), full.rend()}},
+        {"to-end entries only", {full[0], full[6], full[8], full[9], full[13], full[15], full[16]}},
+        {"no entries", {}},
+    };
+    for (const Case& c : cases) {
+        const MoveCandidates want = ScannedCandidates(o, 1, c.ties);
+        ExpectSamePlaces(ManualMoveCandidates(o, 1, c.ties), want, c.name);
+        if (c.ties.empty()) {
+            EXPECT_TRUE(want.places.empty());
+        }
+    }
+    std::size_t named = 0;
+    for (const TieEntry& t : full)
+        named += t.other >= 1 && t.other <= o.shotcount() && t.thisEnd != '3' ? 1 : 0;
+    EXPECT_LT(ScannedCandidates(o, 1, full).places.size(), named); // some entries add nothing
+    // A shot without entries has nothing to move to.
+    DetachTieLists(o);
+    o.shot(1).shotties.clear();
+    EXPECT_EQ(ManualMisclosureMove(ws.store, 1, 1, MoveWhen::EndsApart).kind, ManualMoveResult::None);
+}
+
+// The place the shot lies on is found by the text the program shows, also where the values differ
+// below the 15th digit, are zeros of either sign, or are not finite (shown as "0").
+TEST(ManualMove, ShownPointComparesByTheText) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Zeros and the smallest values; values alike to 15 digits, and not; values the 15 digits round
+    // up a place; values that are not finite.
+    const double values[] = {0.0,
+                             -0.0,
+                             5e-324,
+                             -5e-324,
+                             1e-300,
+                             1.0000000000000002e-300,
+                             0.30000000000000004,
+                             0.3,
+                             0.30000000000001,
+                             0.3333333333333333,
+                             0.333333333333333,
+                             123456.7890123454,
+                             123456.7890123456,
+                             5.5,
+                             5.499999999999999,
+                             99999.99999999999,
+                             100000,
+                             -2.5,
+                             2.5,
+                             1e300,
+                             -1e300,
+                             inf,
+                             -inf,
+                             nan};
+    int same = 0;
+    for (double a : values) {
+        const ShownPoint p(a, 1, a);
+        for (double b : values) {
+            const bool want = text::PlainNumber(a) == text::PlainNumber(b);
+            EXPECT_EQ(p.Shows(b, 1, b), want) << a << " " << b;
+            EXPECT_FALSE(p.Shows(b, 2, b)) << a << " " << b;
+            same += want && a != b ? 1 : 0;
+        }
+    }
+    EXPECT_GT(same, 10);
 }
 
 TEST(MeasuredPath, LengthsRecordsAndTexts) {

@@ -6,19 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/compute/compute.h"
+#include "core/compute/measures.h"
 #include "core/files/project_commands.h"
 #include "core/model/ties.h"
+#include "core/text/number.h"
 #include "core/workspace.h"
 #include "views/extended/extended_model.h"
+#include "views/extended/extended_renderer.h"
 #include "views/extended/flips.h"
 #include "views/extended/manual_move.h"
-#include "views/extended/extended_renderer.h"
 #include "views/output/recording_canvas.h"
 
 namespace vl::extended {
@@ -295,6 +299,148 @@ TEST(ExtendedTies, RebuiltMovesNameEachStationOnceInListOrder) {
         ASSERT_EQ(toEnd, 4);
         EXPECT_EQ(l.m.object(1).unfoldmeasures, "_Y\\\\_X\\\\") << perShot;
     }
+}
+
+// The places Space walks as a scan finds them, each entry compared with every place found before
+// it: what the look-ups must give, place for place.
+MovePlaces ScannedPlaces(const Workspace& ws, const ExtendedModel& m, int o, int s) {
+    MovePlaces r;
+    const SurveyObject& obj = ws.store.object(o);
+    const ObjectModel& om = m.object(o);
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    const UnfoldedShot& self = om.unfold[s];
+    const Point3 v{self.p2.x - self.p1.x, self.p2.y - self.p1.y, self.p2.z - self.p1.z};
+    for (const TieEntry& e : WindowTieList(ws, m, o, s)) {
+        if (e.other < 1 || e.other > n) continue;
+        if (e.status2 == '+' && r.reference == 0) r.reference = e.other;
+        const Point3 q = om.unfold[e.other].end(e.otherEnd);
+        bool seen = false;
+        for (const MovePlace& c : r.places) seen = seen || c.ends.end(c.matched) == q;
+        if (seen) continue;
+        MovePlace c;
+        c.matched = e.thisEnd == '2' ? '2' : '1';
+        c.shot = e.other;
+        if (c.matched == '1')
+            c.ends = {q, {q.x + v.x, q.y + v.y, q.z + v.z}};
+        else
+            c.ends = {{q.x - v.x, q.y - v.y, q.z - v.z}, q};
+        r.places.push_back(c);
+    }
+    return r;
+}
+
+// The same places in the same order, ends bit for bit (so a -0 kept for a 0 shows).
+void ExpectSamePlaces(const MovePlaces& got, const MovePlaces& want, const std::string& what) {
+    EXPECT_EQ(got.reference, want.reference) << what;
+    ASSERT_EQ(got.places.size(), want.places.size()) << what;
+    for (std::size_t i = 0; i < got.places.size(); ++i) {
+        const MovePlace& a = got.places[i];
+        const MovePlace& b = want.places[i];
+        EXPECT_EQ(a.shot, b.shot) << what << " place " << i;
+        EXPECT_EQ(a.matched, b.matched) << what << " place " << i;
+        EXPECT_EQ(std::memcmp(&a.ends, &b.ends, sizeof a.ends), 0) << what << " place " << i;
+    }
+}
+
+// Every shot between A and B, every third measured backwards, the lengths taken in turn from five:
+// many ends meet at each place, many places at each station.
+void ManyOnTwoStations(Workspace& ws) {
+    std::vector<std::array<std::string, 5>> rows;
+    for (int k = 1; k <= 240; ++k) {
+        const bool back = k % 3 == 0;
+        rows.push_back({back ? "B" : "A", back ? "A" : "B", std::to_string(10 + k % 5), back ? "225" : "45",
+                        back ? "-5" : "5"});
+    }
+    OneObject(ws, rows);
+}
+
+TEST(ExtendedTies, MovePlacesAsAScanFindsThem) {
+    std::vector<Case> cases = Cases();
+    cases.push_back({"many on two stations", ManyOnTwoStations, true});
+    for (const Case& c : cases) {
+        for (bool perShot : {false, true}) {
+            Loaded l = Load(c.build, perShot);
+            const int o = l.m.obizbor;
+            std::size_t places = 0;
+            for (int s = 1; s <= l.m.object(o).shotcount(); ++s) {
+                const MovePlaces want = ScannedPlaces(*l.ws, l.m, o, s);
+                bool apart = false;
+                for (const TieEntry& e : WindowTieList(*l.ws, l.m, o, s)) apart = apart || e.status2 == '-';
+                EXPECT_EQ(HasApartTie(*l.ws, l.m, o, s), apart) << c.name << " shot " << s;
+                ExpectSamePlaces(ExtendedMoveCandidates(*l.ws, l.m, o, s), want,
+                                 c.name + (perShot ? " per shot" : "") + " shot " + std::to_string(s));
+                places += want.places.size();
+            }
+            EXPECT_GT(places, 0u) << c.name;
+        }
+    }
+}
+
+// Unfolded ends set by hand: ends that differ only by the sign of a zero, that hold a value that is
+// not a number, that meet at one point from both ends of the selected shot; a list with the same
+// entry twice, in reverse order, and a shot without entries.
+TEST(ExtendedTies, MovePlacesAsAScanFindsThemAtPointsSetByHand) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Loaded l = Load([](Workspace& ws) { TwoStations(ws, false); }, true);
+    ObjectModel& om = l.m.object(1);
+    SurveyObject& obj = l.ws->store.object(1);
+    om.unfold[2] = {{-0.0, 0, 0}, {5, 1, 0}};
+    om.unfold[3] = {{5, 1, 0}, {0, 0, 0}};
+    om.unfold[4] = {{0, nan, 0}, {5, 1, 0}};
+    om.unfold[5] = {{0, nan, 0}, {10, 2, 0}};
+    om.unfold[6] = {{10, 2, 0}, {0.0, 0, 0}};
+    std::vector<TieEntry>& list = obj.shot(1).shotties;
+    ASSERT_GT(list.size(), 4u);
+    list.push_back(list[1]);
+    list.push_back(list[0]);
+    for (const bool reversed : {false, true}) {
+        if (reversed) std::reverse(list.begin(), list.end());
+        for (int s = 1; s <= om.shotcount(); ++s)
+            ExpectSamePlaces(ExtendedMoveCandidates(*l.ws, l.m, 1, s), ScannedPlaces(*l.ws, l.m, 1, s),
+                             std::string(reversed ? "reversed " : "") + "shot " + std::to_string(s));
+    }
+    obj.shot(1).shotties.clear();
+    EXPECT_TRUE(ExtendedMoveCandidates(*l.ws, l.m, 1, 1).places.empty());
+    l.m.obizbor = 1;
+    l.m.izbor = 1;
+    EXPECT_EQ(ExtendedManualMove(*l.ws, l.m).kind, ExtendedMoveResult::None);
+}
+
+// Each press from each place lays the shot on the place after the first one its from-end shows as
+// (by the 15-digit text), on the first place after the last.
+TEST(ExtendedTies, PressesWalkThePlacesInOrder) {
+    Loaded l = Load(ManyOnTwoStations, false);
+    ObjectModel& om = l.m.object(1);
+    l.m.obizbor = 1;
+    int walked = 0;
+    for (const int s : {1, 2, 3, 31, 240}) {
+        const MovePlaces places = ScannedPlaces(*l.ws, l.m, 1, s);
+        l.m.izbor = s;
+        for (std::size_t i = 0; i < places.places.size(); ++i) {
+            // Laid on place i, the shot's vector may change in its last bit, and the places with it.
+            om.unfold[s] = places.places[i].ends;
+            const Point3 at = om.unfold[s].p1;
+            const MovePlaces want = ScannedPlaces(*l.ws, l.m, 1, s);
+            auto shows = [&](const MovePlace& c) {
+                return text::PlainNumber(c.ends.p1.x) == text::PlainNumber(at.x) &&
+                       text::PlainNumber(c.ends.p1.y) == text::PlainNumber(at.y) &&
+                       text::PlainNumber(c.ends.p1.z) == text::PlainNumber(at.z);
+            };
+            std::size_t first = 0;
+            while (first < want.places.size() && !shows(want.places[first])) ++first;
+            EXPECT_LT(first, want.places.size()) << s << " " << i; // the shot lies on a place
+            const MovePlace& next = want.places[first + 1 < want.places.size() ? first + 1 : 0];
+            om.ukrep.clear();
+            ASSERT_EQ(ExtendedManualMove(*l.ws, l.m).kind, ExtendedMoveResult::Moved) << s << " " << i;
+            EXPECT_EQ(om.unfold[s].p1, next.ends.p1) << s << " " << i;
+            EXPECT_EQ(om.unfold[s].p2, next.ends.p2) << s << " " << i;
+            EXPECT_EQ(om.ukrep, "{" + ShotName(l.ws->store.object(1).shot(s)) + "|" +
+                                    ShotName(l.ws->store.object(1).shot(next.shot)) + "}")
+                << s << " " << i;
+            ++walked;
+        }
+    }
+    EXPECT_GT(walked, 20);
 }
 
 } // namespace
