@@ -11,7 +11,6 @@
 #include "core/files/project_format.h"
 #include "core/workspace.h"
 #include "correction/ui/korekcija.h"
-#include "mainwindow/ui/correction_dialogs.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
@@ -46,12 +45,10 @@ std::string Snapshot(const SurveyObject& o) {
     return s + o.ukrep + o.shotstatus + o.objectpath;
 }
 
-// The program as main() joins it, with the correction window and its dialogs registered as main()
-// registers them.
+// The program as main() joins it; the correction window closes without asking when the test ends.
 struct Program {
     ProgramWindows pw;
 
-    Program() { RegisterCorrectionDialogs(pw.ws, *pw.main); }
     ~Program() {
         pw.ws.correctionWindowTag = "finito";
         for (const char* name : {"korekcija", "korek", "kortocka", "dis"})
