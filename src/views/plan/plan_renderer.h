@@ -37,6 +37,8 @@ struct ViewVariant {
     // On the printer, passage outlines, misclosure links and hall outlines are one printer pixel
     // wide (else one screen pixel, scaled to the printer).
     bool printerPixelOutlines = false;
+    // How the ruler's labels write their numbers (the plan's: all plain).
+    RulerLabelForm rulerLabels;
 };
 
 struct PlanFrame {

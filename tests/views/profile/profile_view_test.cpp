@@ -439,9 +439,43 @@ TEST(ProfileFurniture, RulerFollowsZoomAndIndicatorSitsBelowIt) {
             // The window ruler: zoom x rulerlength twips, its label at the right end.
             bool labelled = false;
             for (const CanvasOp* t : rc.OfKind(CanvasOp::Kind::Text))
-                if (t->text == "10 m" && t->points[0].x == 1200) labelled = true;
+                if (t->text == " 10  m" && t->points[0].x == 1200) labelled = true;
             EXPECT_TRUE(labelled);
         }
+    }
+}
+
+// The ruler's labels: the window's length and the page's scale are printed as numbers, with a blank
+// on either side; the page's length is plain text.
+TEST(ProfileFurniture, RulerLabelsInTheProfilesNumberForms) {
+    struct Case {
+        double length, scale;
+        std::string unit, window, page;
+    };
+    const Case cases[] = {{10, 500, "m", " 10  m", "10 m   (merilo = 1: 500 )"},
+                          {2.5, 1000, "m", " 2.5  m", "2.5 m   (merilo = 1: 1000 )"},
+                          {.5, 250, "ft", " .5  ft", ".5 ft   (merilo = 1: 250 )"}};
+    for (const Case& c : cases) {
+        Workspace ws;
+        Star(ws);
+        ws.settings.unitname = c.unit;
+        PlanViewState v = View();
+        PlanScene scene;
+        ActivateProfile(ws, v, 0, scene);
+        v.zoom = 120;
+        v.rulerlength = c.length;
+        v.scale = c.scale;
+        v.checks.ravnilo = true;
+        RecordingCanvas window, page;
+        DrawProfileView(ws, v, 0, scene, window, &page);
+        // The window's label stands at the bar's right end; the page's is the one naming the scale.
+        std::vector<std::string> atTheBar, withTheScale;
+        for (const CanvasOp* t : window.OfKind(CanvasOp::Kind::Text))
+            if (t->points[0] == (CanvasPoint{120 * c.length, 10})) atTheBar.push_back(t->text);
+        for (const CanvasOp* t : page.OfKind(CanvasOp::Kind::Text))
+            if (t->text.find("merilo") != std::string::npos) withTheScale.push_back(t->text);
+        EXPECT_EQ(atTheBar, std::vector<std::string>{c.window});
+        EXPECT_EQ(withTheScale, std::vector<std::string>{c.page});
     }
 }
 
