@@ -276,9 +276,13 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
     }
     if (type == 1 || type == 2) {
         c.SetFont(font);
-        const std::string o = text::PrintedNumber(obrat), k = text::PrintedNumber(tilt);
-        c.Text({500 - 40.0 * static_cast<double>(o.size()), top + 650}, o);
-        c.Text({1300 - 40.0 * static_cast<double>(k.size()), top + 650}, k);
+        // Each value is printed as a number, but stands 40 twips further left for every character of
+        // the value as plain text, without the printed form's blanks.
+        auto left = [](double from, double v) {
+            return from - 40.0 * static_cast<double>(text::PlainNumber(v).size());
+        };
+        c.Text({left(500, obrat), top + 650}, text::PrintedNumber(obrat));
+        c.Text({left(1300, tilt), top + 650}, text::PrintedNumber(tilt));
     }
 }
 

@@ -445,6 +445,36 @@ TEST(ProfileFurniture, RulerFollowsZoomAndIndicatorSitsBelowIt) {
     }
 }
 
+// The dial's values are printed as numbers and stand left of the dials' centres by 40 twips for
+// each character of the value as plain text.
+TEST(ProfileFurniture, DialValuesStandByTheirLengthAsText) {
+    struct Case {
+        double obrat, tilt;
+        std::string direction, tiltText;
+        double directionX, tiltX;
+    };
+    const Case cases[] = {{0, 0, " 0 ", " 0 ", 460, 1260},
+                          {5, 12, " 5 ", " 12 ", 460, 1220},
+                          {270, -90, " 270 ", "-90 ", 380, 1180},
+                          {37.5, -10.5, " 37.5 ", "-10.5 ", 340, 1100},
+                          {360, 90, " 360 ", " 90 ", 380, 1220}};
+    FurnitureTarget win;
+    for (const int type : {1, 2})
+        for (const Case& c : cases) {
+            RecordingCanvas rc;
+            DrawViewOrientation(rc, win, 300, type, c.obrat, c.tilt, {1, 2, 3});
+            const auto t = rc.OfKind(CanvasOp::Kind::Text);
+            ASSERT_EQ(t.size(), 2u);
+            const std::string what = "type " + std::to_string(type) + ", " + c.direction + "/" + c.tiltText;
+            EXPECT_EQ(t[0]->text, c.direction) << what;
+            EXPECT_EQ(t[1]->text, c.tiltText) << what;
+            EXPECT_EQ(t[0]->points[0].x, c.directionX) << what;
+            EXPECT_EQ(t[1]->points[0].x, c.tiltX) << what;
+            EXPECT_EQ(t[0]->points[0].y, 950) << what;
+            EXPECT_EQ(t[1]->points[0].y, 950) << what;
+        }
+}
+
 // The ruler's labels: the window's length and the page's scale are printed as numbers, with a blank
 // on either side; the page's length is plain text.
 TEST(ProfileFurniture, RulerLabelsInTheProfilesNumberForms) {
