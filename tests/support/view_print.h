@@ -6,8 +6,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "core/files/project_commands.h"
 #include "core/workspace.h"
@@ -83,6 +87,46 @@ inline bool DarkRunMm(const QImage& img, double rowMm, double withinMm, double& 
     startMm = first / 10.0;
     lengthMm = (last - first + 1) / 10.0;
     return true;
+}
+
+// A word of a PDF page as pdftotext -bbox (poppler-utils) reads it: its text and the top-left corner
+// of its box in millimetres from the page's corner.
+struct PageWord {
+    QString text;
+    double xMm = 0, yMm = 0;
+};
+// The words of `pdf` in reading order; empty when pdftotext fails.
+inline std::vector<PageWord> PageWords(const QString& pdf) {
+    QProcess bbox;
+    bbox.start("pdftotext", {"-bbox", pdf, "-"});
+    if (!bbox.waitForFinished(30000) || bbox.exitCode() != 0) return {};
+    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
+    static const QRegularExpression word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>");
+    std::vector<PageWord> words;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        words.push_back({w.captured(3), w.captured(1).toDouble() * 25.4 / 72, w.captured(2).toDouble() * 25.4 / 72});
+    }
+    return words;
+}
+// The words on the line of the first word `text` (tops within half a millimetre of its top), left
+// to right; empty when no word reads `text`.
+inline std::vector<PageWord> LineOfWord(const std::vector<PageWord>& words, const QString& text) {
+    std::vector<PageWord> line;
+    for (const PageWord& w : words) {
+        if (w.text != text) continue;
+        for (const PageWord& o : words)
+            if (std::abs(o.yMm - w.yMm) < 0.5) line.push_back(o);
+        std::sort(line.begin(), line.end(), [](const PageWord& a, const PageWord& b) { return a.xMm < b.xMm; });
+        break;
+    }
+    return line;
+}
+inline QStringList Texts(const std::vector<PageWord>& words) {
+    QStringList t;
+    for (const PageWord& w : words) t << w.text;
+    return t;
 }
 
 } // namespace vl::testing

@@ -353,6 +353,10 @@ std::string SpacedNumber(double v) {
     return p[0] == '-' ? p : " " + p;
 }
 
+std::string PrintedNumber(double v) {
+    return SpacedNumber(v) + " ";
+}
+
 double RoundHalfEven(double v, int decimals) {
     if (!std::isfinite(v) || v == 0) return std::isfinite(v) ? 0 : v;
     // Rounding works on the 15 significant digits the program shows, so that a value that reads as

@@ -37,6 +37,10 @@ std::string PlainRoundedNumber(double v, int decimals);
 // Spaced form: the plain form with a blank in front of a number that is not negative (" 5", "-5").
 std::string SpacedNumber(double v);
 
+// Printed form: a number printed onto a drawing as a number, not turned into text first: the spaced
+// form with a blank behind (" 5 ", "-5 ").
+std::string PrintedNumber(double v);
+
 // Fixed decimals: rounded half to even to `decimals` places and written with exactly that many
 // decimals ("12.500", "-0.25" keeps its 0: this is the display form of grids and panels). A value
 // that rounds to zero has no sign ("0.000"); a negative `decimals` counts as 0.

@@ -195,11 +195,14 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
         papertop += PageTitleRoom(size);
     }
     if (checks.ravnilo) {
+        // The lengths are written as numbers, the window's with a blank on either side and the page's
+        // with the one in front; the scale with a blank on either side.
+        const RulerLabelForm labels{RulerNumber::Printed, RulerNumber::Spaced, RulerNumber::Printed};
         DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom,
-                  m.drawingscale, uf, ws.settings.unitname, infra);
+                  m.drawingscale, uf, ws.settings.unitname, infra, labels);
         if (page && rules.furniture)
             DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), m.rulerlength, m.zoom,
-                      m.drawingscale, uf, ws.settings.unitname, infra);
+                      m.drawingscale, uf, ws.settings.unitname, infra, labels);
     }
     // The ground along the survey, drawn under the objects.
     if (checks.mre) layers::DrawExtendedGroundLayer(ws, m, v, window, page);

@@ -402,6 +402,19 @@ struct Furniture {
     }
 };
 
+// The label of the window's ruler or, with `page`, of the printed one.
+std::string RulerLabel(const RulerLabelForm& form, bool page, double rulerlength, double scale,
+                       const std::string& unitname) {
+    auto write = [](RulerNumber how, double v) {
+        return how == RulerNumber::Printed  ? text::PrintedNumber(v)
+               : how == RulerNumber::Spaced ? text::SpacedNumber(v)
+                                            : text::PlainNumber(v);
+    };
+    if (!page) return write(form.windowLength, rulerlength) + " " + unitname;
+    return write(form.pageLength, rulerlength) + " " + unitname +
+           "   (merilo = 1:" + write(form.pageScale, scale) + ")";
+}
+
 } // namespace
 
 double PageTitleRoom(double size) {
@@ -419,10 +432,11 @@ FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx
 }
 
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n, double rulerlength,
-               double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour) {
+               double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour,
+               const RulerLabelForm& form) {
     const Furniture f{c, t, colour};
     if (n > 30) n = 30;
-    std::string label = text::PlainNumber(rulerlength) + " " + unitname;
+    const std::string label = RulerLabel(form, t.page, rulerlength, scale, unitname);
     if (!t.page) {
         const double T = top, w = zoom * rulerlength;
         f.Width(1);
@@ -443,7 +457,6 @@ void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int n,
     }
     const double P = top;
     const double l = scale > 0 ? rulerlength * 1000 * unitfactor / scale : 0;
-    label += "   (merilo = 1:" + text::PlainNumber(scale) + ")";
     f.Width(2);
     f.Line(5, P + 4, 5, P + 6);
     f.Line(5 + l, P + 4, 5 + l, P + 6);

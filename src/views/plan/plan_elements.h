@@ -145,8 +145,18 @@ double PageTitleRoom(double size);
 // The page's target: millimetres from the page's top-left corner, which lies at `corner` (screen
 // twips), `twipsPerMm` twips to the paper millimetre; `tppx` the window's twips per pixel.
 FurnitureTarget PageFurniture(CanvasPoint corner, double twipsPerMm, double tppx);
+// How a ruler's label writes each of its numbers: the plain form ("10"), the spaced form (" 10") or
+// printed as a number onto the drawing (" 10 "). The plan writes all three plain; the profiles take
+// the forms their labels were made with.
+enum class RulerNumber { Plain, Spaced, Printed };
+struct RulerLabelForm {
+    RulerNumber windowLength = RulerNumber::Plain; // the length beside the window's bar
+    RulerNumber pageLength = RulerNumber::Plain;   // the length on the printed page
+    RulerNumber pageScale = RulerNumber::Plain;    // the scale N of "(merilo = 1:N)" on the printed page
+};
 void DrawRuler(Canvas& c, const FurnitureTarget& t, double top, int type, int segments, double rulerlength,
-               double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour);
+               double zoom, double scale, double unitfactor, const std::string& unitname, Rgb colour,
+               const RulerLabelForm& form = {});
 void DrawCompass(Canvas& c, const FurnitureTarget& t, double top, int type, double obrat, Rgb colour);
 
 } // namespace vl

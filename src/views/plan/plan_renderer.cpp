@@ -376,10 +376,10 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
     const Rgb infra = PaintColour(gs, gs.infracolor);
     if (checks.ravnilo) {
         DrawRuler(window, onWindow, screentop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
-                  view.scale, uf, ws.settings.unitname, infra);
+                  view.scale, uf, ws.settings.unitname, infra, variant.rulerLabels);
         if (page && rules.furniture)
             DrawRuler(*page, onPage, papertop, gs.rulertype, gs.RulerSegments(), view.rulerlength, view.zoom,
-                      view.scale, uf, ws.settings.unitname, infra);
+                      view.scale, uf, ws.settings.unitname, infra, variant.rulerLabels);
         screentop += 300;
         if (page) papertop += 10;
     }

@@ -34,6 +34,8 @@ struct ViewVariant {
     std::function<void(const PlanItem&, const ShotStyle&, const PlanMapper&, PassagePolygons&)> passage;
     // Drawn below the ruler in place of the compass (null: the compass).
     std::function<void(Canvas&, const FurnitureTarget&, double top)> indicator;
+    // How the ruler's labels write their numbers (the plan's: all plain).
+    RulerLabelForm rulerLabels;
 };
 
 struct PlanFrame {

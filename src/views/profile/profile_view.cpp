@@ -24,12 +24,6 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr double kNoDepth = 2000000000;
 
-// A number printed onto a drawing without being turned into text first: a blank in front of a
-// value that is not negative, and a blank behind.
-std::string PrintForm(double v) {
-    return text::SpacedNumber(v) + " ";
-}
-
 } // namespace
 
 double NormaliseRotation(double obrat) {
@@ -218,8 +212,8 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
         // The printed page carries the direction as seen from the viewer and the tilt, as text.
         font.colour = {0, 0, 0};
         c.SetFont(font);
-        c.Text(P({4, top}), "Smer pogleda: " + PrintForm(std::floor(360 - obrat)) + "\xC2\xB0");
-        c.Text(P({4, top + 5}), "Naklon pogleda: " + PrintForm(std::floor(tilt)) + "\xC2\xB0");
+        c.Text(P({4, top}), "Smer pogleda: " + text::PrintedNumber(std::floor(360 - obrat)) + "\xC2\xB0");
+        c.Text(P({4, top + 5}), "Naklon pogleda: " + text::PrintedNumber(std::floor(tilt)) + "\xC2\xB0");
         return;
     }
     const CanvasPoint D{500, top + 550}, T{1100, top + 550};
@@ -282,9 +276,13 @@ void DrawViewOrientation(Canvas& c, const FurnitureTarget& t, double top, int ty
     }
     if (type == 1 || type == 2) {
         c.SetFont(font);
-        const std::string o = PrintForm(obrat), k = PrintForm(tilt);
-        c.Text({500 - 40.0 * static_cast<double>(o.size()), top + 650}, o);
-        c.Text({1300 - 40.0 * static_cast<double>(k.size()), top + 650}, k);
+        // Each value is printed as a number, but stands 40 twips further left for every character of
+        // the value as plain text, without the printed form's blanks.
+        auto left = [](double from, double v) {
+            return from - 40.0 * static_cast<double>(text::PlainNumber(v).size());
+        };
+        c.Text({left(500, obrat), top + 650}, text::PrintedNumber(obrat));
+        c.Text({left(1300, tilt), top + 650}, text::PrintedNumber(tilt));
     }
 }
 
@@ -301,6 +299,9 @@ void DrawProfileView(const Workspace& ws, const PlanViewState& view, double tilt
     v.kind = ViewKind::Profile;
     v.tilted = true;
     v.tilt = tilt;
+    // The window's length and the page's scale are written as numbers, with a blank on either side;
+    // the page's length as plain text.
+    v.rulerLabels = {RulerNumber::Printed, RulerNumber::Plain, RulerNumber::Printed};
     v.passage = [&gs, &scene](const PlanItem& it, const ShotStyle&, const PlanMapper& m,
                               PassagePolygons& out) { ProfilePassage(gs, scene, it, m, out); };
     const Rgb infra = PaintColour(gs, gs.infracolor);

@@ -138,6 +138,11 @@ TEST(SpacedNumber, BlankInFrontOfNonNegative) {
     for (const auto& c : cases) EXPECT_EQ(SpacedNumber(c.value), c.text) << c.value;
 }
 
+TEST(PrintedNumber, SpacedFormWithABlankBehind) {
+    const WriteCase cases[] = {{10, " 10 "}, {-5, "-5 "}, {0, " 0 "}, {2.5, " 2.5 "}, {-0.25, "-.25 "}};
+    for (const auto& c : cases) EXPECT_EQ(PrintedNumber(c.value), c.text) << c.value;
+}
+
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     struct Case {
         double value;

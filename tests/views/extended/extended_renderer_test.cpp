@@ -191,6 +191,40 @@ TEST(ExtendedDrawing, PrinterWidthsAndNameBeforeLinks) {
     EXPECT_LT(lastName, linkAt);
 }
 
+// The ruler's labels: the window's length and the page's scale are printed as numbers, with a blank
+// on either side; the page's length with the blank in front only.
+TEST(ExtendedDrawing, RulerLabelsInTheExtendedProfilesNumberForms) {
+    struct Case {
+        double length, scale;
+        std::string unit, window, page;
+    };
+    const Case cases[] = {{10, 500, "m", " 10  m", " 10 m   (merilo = 1: 500 )"},
+                          {2.5, 1000, "m", " 2.5  m", " 2.5 m   (merilo = 1: 1000 )"},
+                          {.5, 250, "ft", " .5  ft", " .5 ft   (merilo = 1: 250 )"}};
+    for (const Case& c : cases) {
+        Workspace ws;
+        ws.settings.unitname = c.unit;
+        FillObject(ws, 1, {{"a", "b", "10", "0"}});
+        ExtendedModel m;
+        LoadExtendedProfile(ws, m);
+        m.rulerlength = c.length;
+        m.drawingscale = c.scale;
+        ExtendedView v;
+        v.width = 12000, v.height = 9000;
+        v.checks.ravnilo = true;
+        RecordingCanvas window, page;
+        DrawExtendedProfile(ws, m, v, window, &page);
+        // The window's label stands at the bar's right end; the page's is the one naming the scale.
+        std::vector<std::string> atTheBar, withTheScale;
+        for (const CanvasOp* t : window.OfKind(CanvasOp::Kind::Text))
+            if (t->points[0] == (CanvasPoint{m.zoom * c.length, 10})) atTheBar.push_back(t->text);
+        for (const CanvasOp* t : page.OfKind(CanvasOp::Kind::Text))
+            if (t->text.find("merilo") != std::string::npos) withTheScale.push_back(t->text);
+        EXPECT_EQ(atTheBar, std::vector<std::string>{c.window});
+        EXPECT_EQ(withTheScale, std::vector<std::string>{c.page});
+    }
+}
+
 TEST(ExtendedDrawing, RulerOnWindowAndPage) {
     Workspace ws;
     ws.graphics.infracolor = RgbColour(1, 2, 3);

@@ -444,9 +444,73 @@ TEST(ProfileFurniture, RulerFollowsZoomAndIndicatorSitsBelowIt) {
             // The window ruler: zoom x rulerlength twips, its label at the right end.
             bool labelled = false;
             for (const CanvasOp* t : rc.OfKind(CanvasOp::Kind::Text))
-                if (t->text == "10 m" && t->points[0].x == 1200) labelled = true;
+                if (t->text == " 10  m" && t->points[0].x == 1200) labelled = true;
             EXPECT_TRUE(labelled);
         }
+    }
+}
+
+// The dial's values are printed as numbers and stand left of the dials' centres by 40 twips for
+// each character of the value as plain text.
+TEST(ProfileFurniture, DialValuesStandByTheirLengthAsText) {
+    struct Case {
+        double obrat, tilt;
+        std::string direction, tiltText;
+        double directionX, tiltX;
+    };
+    const Case cases[] = {{0, 0, " 0 ", " 0 ", 460, 1260},
+                          {5, 12, " 5 ", " 12 ", 460, 1220},
+                          {270, -90, " 270 ", "-90 ", 380, 1180},
+                          {37.5, -10.5, " 37.5 ", "-10.5 ", 340, 1100},
+                          {360, 90, " 360 ", " 90 ", 380, 1220}};
+    FurnitureTarget win;
+    for (const int type : {1, 2})
+        for (const Case& c : cases) {
+            RecordingCanvas rc;
+            DrawViewOrientation(rc, win, 300, type, c.obrat, c.tilt, {1, 2, 3});
+            const auto t = rc.OfKind(CanvasOp::Kind::Text);
+            ASSERT_EQ(t.size(), 2u);
+            const std::string what = "type " + std::to_string(type) + ", " + c.direction + "/" + c.tiltText;
+            EXPECT_EQ(t[0]->text, c.direction) << what;
+            EXPECT_EQ(t[1]->text, c.tiltText) << what;
+            EXPECT_EQ(t[0]->points[0].x, c.directionX) << what;
+            EXPECT_EQ(t[1]->points[0].x, c.tiltX) << what;
+            EXPECT_EQ(t[0]->points[0].y, 950) << what;
+            EXPECT_EQ(t[1]->points[0].y, 950) << what;
+        }
+}
+
+// The ruler's labels: the window's length and the page's scale are printed as numbers, with a blank
+// on either side; the page's length is plain text.
+TEST(ProfileFurniture, RulerLabelsInTheProfilesNumberForms) {
+    struct Case {
+        double length, scale;
+        std::string unit, window, page;
+    };
+    const Case cases[] = {{10, 500, "m", " 10  m", "10 m   (merilo = 1: 500 )"},
+                          {2.5, 1000, "m", " 2.5  m", "2.5 m   (merilo = 1: 1000 )"},
+                          {.5, 250, "ft", " .5  ft", ".5 ft   (merilo = 1: 250 )"}};
+    for (const Case& c : cases) {
+        Workspace ws;
+        Star(ws);
+        ws.settings.unitname = c.unit;
+        PlanViewState v = View();
+        PlanScene scene;
+        ActivateProfile(ws, v, 0, scene);
+        v.zoom = 120;
+        v.rulerlength = c.length;
+        v.scale = c.scale;
+        v.checks.ravnilo = true;
+        RecordingCanvas window, page;
+        DrawProfileView(ws, v, 0, scene, window, &page);
+        // The window's label stands at the bar's right end; the page's is the one naming the scale.
+        std::vector<std::string> atTheBar, withTheScale;
+        for (const CanvasOp* t : window.OfKind(CanvasOp::Kind::Text))
+            if (t->points[0] == (CanvasPoint{120 * c.length, 10})) atTheBar.push_back(t->text);
+        for (const CanvasOp* t : page.OfKind(CanvasOp::Kind::Text))
+            if (t->text.find("merilo") != std::string::npos) withTheScale.push_back(t->text);
+        EXPECT_EQ(atTheBar, std::vector<std::string>{c.window});
+        EXPECT_EQ(withTheScale, std::vector<std::string>{c.page});
     }
 }
 

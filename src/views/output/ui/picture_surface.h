@@ -4,12 +4,14 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include "platform/qt/window_host.h"
+#include "views/output/ui/menu_bar_keys.h"
 
 namespace vl {
 
@@ -44,13 +46,15 @@ class PictureSurface : public QWidget {
 // The drawing area of a view that is steered by keys, mouse and wheel: the picture with the owner's
 // overlay (`PaintPath`) over it; events go to the owner's handlers with positions in twips, buttons
 // as 1 left, 2 right, 4 middle and modifiers as a mask (1 Shift, 2 Ctrl, 4 Alt). Tab steps the
-// owner's selection and never moves the focus.
+// owner's selection and never moves the focus. While the owner's menu bar has the keys instead, it
+// shows which menu has them.
 template <class Owner>
 class ViewSurface : public PictureSurface {
   public:
     ViewSurface(Owner& owner, const QImage& picture) : PictureSurface(picture, &owner), owner_(owner) {
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        ShowKeyboardModeOf(owner.menuBar());
     }
     static int Mask(Qt::KeyboardModifiers m) {
         return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);

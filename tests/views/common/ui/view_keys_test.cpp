@@ -1,7 +1,8 @@
 // The plan and the profile take the keys whenever they become active again, by every route a user
 // takes: a menu of theirs closed with Escape (or Alt pressed alone) leaves their menu bar in keyboard
 // mode, another window is activated, and the view comes back. Keys go in as the window system sends
-// them, to the window, so they reach whatever holds the window's focus.
+// them, to the window, so they reach whatever holds the window's focus. While the menu bar of the
+// plan, the profile or the extended profile has the keys, the menu that has them is drawn highlighted.
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "services/startup/startup.h"
+#include "views/extended/ui/iprofil.h"
 #include "views/plan/ui/tloris.h"
 #include "views/profile/ui/profil.h"
 
@@ -41,13 +43,19 @@ bool Activate(QWidget* w) {
 }
 
 // The two ways a user leaves the menu bar in keyboard mode.
-void MenuClosedWithEscape(Tloris* view) {
+void MenuClosedWithEscape(QMainWindow* view) {
     QMenuBar* bar = view->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().first()).center());
     QTRY_VERIFY(QApplication::activePopupWidget());
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    // The window system gives the open menu the focus and, once it is closed, the view again; a
+    // focus change still waiting after the Escape would hand the view's activation to the closed
+    // menu.
+    QWidget* menu = QApplication::activePopupWidget();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), view->windowHandle());
 }
-void AltAlone(Tloris* view) {
+void AltAlone(QMainWindow* view) {
     QTest::keyClick(view->windowHandle(), Qt::Key_Alt);
 }
 
@@ -79,6 +87,28 @@ void DialogClosed(Program&, Tloris* view) {
     }
     // The window manager hands the activation back to the window the dialog belonged to.
     QVERIFY(Activate(view));
+}
+
+// The menus a user sees on the menu bar.
+QList<QAction*> ShownMenus(QMenuBar* bar) {
+    QList<QAction*> shown;
+    for (QAction* a : bar->actions())
+        if (a->isVisible()) shown << a;
+    return shown;
+}
+
+// The share of a menu's place on the menu bar, as the bar draws itself, that is in the highlight
+// colour.
+double HighlightedShare(QMenuBar* bar, QAction* menu) {
+    const QImage picture = bar->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect place = bar->actionGeometry(menu);
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    int lit = 0, all = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x, ++all)
+            if (picture.pixelColor(QPoint(x, y) * ratio) == highlight) ++lit;
+    return all > 0 ? static_cast<double>(lit) / all : 0;
 }
 
 } // namespace
@@ -122,6 +152,50 @@ class ViewKeysTest : public QObject {
         QTest::keyClick(w->windowHandle(), Qt::Key_Right, Qt::AltModifier);
         QVERIFY2(w->view.obrat != turn, "Alt+arrow did not reach the picture");
         QCOMPARE(QApplication::focusWidget(), w->surface());
+    }
+
+    void theMenuThatHasTheKeysIsHighlighted_data() {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("loss");
+        for (const char* view : {"tloris", "profil", "iprofil"}) {
+            QTest::addRow("%s, menu closed with Escape", view) << QString::fromLatin1(view) << 0;
+            QTest::addRow("%s, Alt alone", view) << QString::fromLatin1(view) << 1;
+        }
+    }
+    void theMenuThatHasTheKeysIsHighlighted() {
+        QFETCH(QString, view);
+        QFETCH(int, loss);
+        Program p;
+        p.main->ShowWindow(view.toStdString());
+        auto* w = qobject_cast<QMainWindow*>(p.main->Window(view.toStdString()));
+        QVERIFY(w);
+        QVERIFY(Activate(w));
+        QMenuBar* bar = w->menuBar();
+        const QList<QAction*> menus = ShownMenus(bar);
+        QVERIFY(menus.size() >= 3);
+        for (QAction* m : menus) QVERIFY2(HighlightedShare(bar, m) < 0.05, qPrintable(m->text()));
+
+        // Both ways leave the keys with the first menu, "Okno", which is highlighted and no other.
+        (loss == 0 ? MenuClosedWithEscape : AltAlone)(w);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bar));
+        QCOMPARE(bar->activeAction(), menus[0]);
+        QVERIFY2(HighlightedShare(bar, menus[0]) > 0.5, qPrintable(QString::number(HighlightedShare(bar, menus[0]))));
+        for (QAction* m : menus.mid(1)) QVERIFY2(HighlightedShare(bar, m) < 0.05, qPrintable(m->text()));
+
+        // Right and Left move the keys, and the highlight with them.
+        QTest::keyClick(w->windowHandle(), Qt::Key_Right);
+        QCOMPARE(bar->activeAction(), menus[1]);
+        QVERIFY(HighlightedShare(bar, menus[1]) > 0.5);
+        QVERIFY(HighlightedShare(bar, menus[0]) < 0.05);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Left);
+        QCOMPARE(bar->activeAction(), menus[0]);
+        QVERIFY(HighlightedShare(bar, menus[0]) > 0.5);
+        QVERIFY(HighlightedShare(bar, menus[1]) < 0.05);
+
+        // Escape gives the keys back to the picture, and the menu bar shows no highlight.
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w->centralWidget());
+        for (QAction* m : menus) QVERIFY2(HighlightedShare(bar, m) < 0.05, qPrintable(m->text()));
     }
 };
 

@@ -222,6 +222,12 @@ class IprofilTest : public QObject {
         QVERIFY(first >= 0);
         QVERIFY2(std::fabs(first / 10.0 - 5) < 0.3, qPrintable(QString::number(first)));
         QVERIFY2(std::fabs((last - first + 1) / 10.0 - 20) < 0.3, qPrintable(QString::number(last - first + 1)));
+        // Its label, 1 mm left of the bar: the length with a blank in front (which moves it right by
+        // a blank's width, 0.8 mm at 8.25 points), then the scale with a blank on either side.
+        const auto label = vl::testing::LineOfWord(vl::testing::PageWords(pdf), "(merilo");
+        QCOMPARE(vl::testing::Texts(label), QStringList({"10", "m", "(merilo", "=", "1:", "500", ")"}));
+        const double blank = label[0].xMm - (first / 10.0 - 1);
+        QVERIFY2(blank > 0.5 && blank < 1.2, qPrintable(QString::number(blank)));
 
         // Passages: halfway up the wall above each leg's midpoint the page is the passage's green.
         const double k = vl::PaperMmPerTwip(w.model.zoom, w.model.drawingscale, 1);

@@ -200,7 +200,6 @@ class ProfilTest : public QObject {
         const QString page = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(page.contains(QRegularExpression(QString::fromUtf8("Smer pogleda:\\s+330\\s*°"))), qPrintable(page));
         QVERIFY2(page.contains(QRegularExpression(QString::fromUtf8("Naklon pogleda:\\s+20\\s*°"))), qPrintable(page));
-        QVERIFY(page.contains(QRegularExpression("10 m\\s+\\(merilo = 1:\\s*500\\s*\\)")));
 
         // The ruler bar: at 10 pixels per millimetre, the dark run across y = 10 mm from x = 5 mm
         // is 10 m at 1:500, 20 mm.
@@ -210,6 +209,12 @@ class ProfilTest : public QObject {
         QVERIFY(vl::testing::DarkRunMm(img, 10, 60, start, length));
         QVERIFY2(std::fabs(start - 5) < 0.3, qPrintable(QString::number(start)));
         QVERIFY2(std::fabs(length - 20) < 0.3, qPrintable(QString::number(length)));
+
+        // The ruler's label, 1 mm left of the bar: the length as plain text, then the scale printed
+        // as a number, with a blank on either side.
+        const auto label = vl::testing::LineOfWord(vl::testing::PageWords(pdf), "(merilo");
+        QCOMPARE(vl::testing::Texts(label), QStringList({"10", "m", "(merilo", "=", "1:", "500", ")"}));
+        QVERIFY2(std::fabs(label[0].xMm - (start - 1)) < 0.3, qPrintable(QString::number(label[0].xMm)));
     }
 };
 
