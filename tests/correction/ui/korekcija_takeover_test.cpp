@@ -14,6 +14,7 @@
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "support/object_snapshot.h"
 #include "support/program_windows.h"
 
 using namespace vl;
@@ -29,21 +30,7 @@ struct Row {
 const Row kOther[] = {{"A", "B", "10", "90", "0"}};
 const Row kLoopa[] = {{"L0", "L1", "10", "0", "0"}, {"L1", "L2", "10", "90", "0"}, {"L2", "L0", "14.3", "226", "0"}};
 
-// Everything a kept or discarded correction may have changed in an object, as bytes.
-std::string Snapshot(const SurveyObject& o) {
-    std::string s;
-    auto num = [&](double v) {
-        char b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        s.append(b, sizeof v);
-    };
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& sh = o.shot(k);
-        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";
-        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2}) num(v);
-    }
-    return s + o.ukrep + o.shotstatus + o.objectpath;
-}
+using vl::testing::Snapshot;
 
 // The program as main() joins it; the correction window closes without asking when the test ends.
 struct Program {

@@ -33,6 +33,8 @@
 #include "services/startup/startup.h"
 #include "views/plan/ui/tloris.h"
 
+#include "support/object_snapshot.h"
+
 using namespace vl;
 
 namespace {
@@ -45,21 +47,7 @@ struct Row {
 const Row kLoop[] = {{"A", "B", "10", "0", "0"},   {"B", "C", "10", "90", "0"}, {"C", "D", "10", "180", "0"},
                      {"D", "A", "10.2", "271", "0"}, {"D", "E", "5", "135", "-10"}};
 
-// Everything a correction may change in a shot, as text, so that two states compare byte for byte.
-std::string Snapshot(const SurveyObject& o) {
-    std::string s;
-    auto num = [&](double v) {
-        char b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        s.append(b, sizeof v);
-    };
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& sh = o.shot(k);
-        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";
-        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2}) num(v);
-    }
-    return s + o.ukrep + o.shotstatus + o.objectpath;
-}
+using vl::testing::Snapshot;
 
 struct Fixture {
     Workspace ws;

@@ -18,6 +18,7 @@
 #include "platform/settings_store.h"
 #include "services/startup/startup.h"
 
+#include "support/entry_sides.h"
 #include "support/program_windows.h"
 
 using namespace vl;
@@ -30,36 +31,9 @@ struct Program : vl::testing::ProgramWindows {
     const SurveyObject& object() const { return ws.store.object(1); }
 };
 
-// One entry window as the test drives it: its menu item in the main window, its open flag, and how a
-// shot's note is typed and committed in it.
-struct EntrySide {
-    const char* item;
-    const char* window;
-    EntryWindowState Workspace::*state;
-    std::function<void(QWidget*, int, const QString&)> typeNote;
-    std::function<void(QWidget*)> commit;
-};
-
-void TypeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) QTest::keyClick(w, ch.toLatin1());
-}
-
-const EntrySide kShots{"objvnos", "vnos", &Workspace::shotEntry,
-                       [](QWidget* w, int row, const QString& text) {
-                           auto* v = qobject_cast<Vnos*>(w);
-                           v->tabela->setFocus();
-                           v->SetCurrentCell(row, v->grid.map.red[entry::kNote]);
-                           TypeText(v->tabela, text);
-                       },
-                       [](QWidget* w) { qobject_cast<Vnos*>(w)->zakljucivnos->trigger(); }};
-const EntrySide kCoordinates{"mnutocke", "vnostock", &Workspace::coordEntry,
-                             [](QWidget* w, int row, const QString& text) {
-                                 auto* v = qobject_cast<Vnostock*>(w);
-                                 v->tabela->setFocus();
-                                 v->SetCurrentCell(row, v->red[entry::kCNote]);
-                                 TypeText(v->tabela, text);
-                             },
-                             [](QWidget* w) { qobject_cast<Vnostock*>(w)->zakljucivnos->trigger(); }};
+using vl::testing::EntrySide;
+using vl::testing::kCoordinates;
+using vl::testing::kShots;
 
 } // namespace
 

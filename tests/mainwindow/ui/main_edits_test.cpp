@@ -16,6 +16,7 @@
 #include "mainwindow/entry_grid.h"
 #include "mainwindow/ui/main.h"
 
+#include "support/entry_sides.h"
 #include "support/program_windows.h"
 
 using namespace vl;
@@ -24,35 +25,9 @@ namespace {
 
 const std::string kSampleName = "Jama pod Škrbino";
 
-// One entry window as the test drives it: its menu item in the main window, and how a shot's note
-// is typed and committed in it.
-struct EntrySide {
-    const char* item;
-    const char* window;
-    std::function<void(QWidget*, int, const QString&)> typeNote;
-    std::function<void(QWidget*)> commit;
-};
-
-void TypeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) QTest::keyClick(w, ch.toLatin1());
-}
-
-const EntrySide kShots{"objvnos", "vnos",
-                       [](QWidget* w, int row, const QString& text) {
-                           auto* v = qobject_cast<Vnos*>(w);
-                           v->tabela->setFocus();
-                           v->SetCurrentCell(row, v->grid.map.red[entry::kNote]);
-                           TypeText(v->tabela, text);
-                       },
-                       [](QWidget* w) { qobject_cast<Vnos*>(w)->zakljucivnos->trigger(); }};
-const EntrySide kCoordinates{"mnutocke", "vnostock",
-                             [](QWidget* w, int row, const QString& text) {
-                                 auto* v = qobject_cast<Vnostock*>(w);
-                                 v->tabela->setFocus();
-                                 v->SetCurrentCell(row, v->red[entry::kCNote]);
-                                 TypeText(v->tabela, text);
-                             },
-                             [](QWidget* w) { qobject_cast<Vnostock*>(w)->zakljucivnos->trigger(); }};
+using vl::testing::EntrySide;
+using vl::testing::kCoordinates;
+using vl::testing::kShots;
 
 // The main window active again, as a click into it makes it.
 bool ActivateMain(Main& m) {

@@ -1,0 +1,27 @@
+// Everything a correction may change in an object's shots, with its measures string, shot states and
+// path, as bytes: two states compare byte for byte.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "core/model/survey.h"
+
+namespace vl::testing {
+
+inline std::string Snapshot(const SurveyObject& o) {
+    std::string s;
+    auto num = [&](double v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        s.append(b, sizeof v);
+    };
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& sh = o.shot(k);
+        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";
+        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2}) num(v);
+    }
+    return s + o.ukrep + o.shotstatus + o.objectpath;
+}
+
+} // namespace vl::testing
