@@ -30,7 +30,7 @@ struct Case {
     const char* beyond;
     const char* within;
     std::string message; // after the cannot-open line
-    std::vector<int> answers;
+    std::vector<int> answers; // the import's questions, answered in turn (GPX: coordinates kept, not converted)
 };
 
 } // namespace
@@ -52,7 +52,7 @@ class ImportBoundTest : public QObject {
             {"objimgpx",
              "<gpx><metadata><name>G</name></metadata><trk><trkseg><trkpt lat=\"46\" lon=\"%\"/>"
              "<trkpt lat=\"46\" lon=\"14\"/></trkseg></trk></gpx>",
-             "1e13", "1e12", "Koordinata fiksne točke 1e13 v objektu G je prevelika.", {}},
+             "1e13", "1e12", "Koordinata fiksne točke 1e13 v objektu G je prevelika.", {kAnswerNo}},
         };
         for (const Case& c : cases) {
             vl::testing::ProgramWindows p;
@@ -81,7 +81,8 @@ class ImportBoundTest : public QObject {
             QCOMPARE(p.ws.store.currentobject, 1);
             QCOMPARE(p.ws.store.object(1).objectname, std::string("Jama pod Škrbino"));
             QCOMPARE(p.ws.store.object(1).declination, 4.2);
-            QCOMPARE(p.prompter.shown.size(), c.answers.size() + 1);
+            QVERIFY2(p.prompter.shown.size() == c.answers.size() + 1,
+                     (std::string(c.item) + ": " + (p.prompter.shown.empty() ? "" : p.prompter.shown[0].text)).c_str());
             QCOMPARE(p.prompter.shown.back().text, refused + ": Datoteke ni mogoče odpreti.\r\n" + c.message);
             QCOMPARE(p.prompter.beeps, beeps);
 
