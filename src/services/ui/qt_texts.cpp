@@ -39,6 +39,20 @@ constexpr QtText kTexts[] = {
     {"QPlatformTheme", "Apply", "Uporabi"},
     {"QPlatformTheme", "Reset", "Ponastavi"},
     {"QPlatformTheme", "Restore Defaults", "Obnovi privzete"},
+    // The context menu of multi-line text boxes (the main window's comment, the help and about texts).
+    // Qt 6 asks for them under a context Debian's file does not know; they read as its Slovenian
+    // texts for the same menu of one-line boxes.
+    {"QWidgetTextControl", "&Undo", "&Razveljavi"},
+    {"QWidgetTextControl", "&Redo", "&Uveljavi"},
+    {"QWidgetTextControl", "Cu&t", "&Izreži"},
+    {"QWidgetTextControl", "&Copy", "S&kopiraj"},
+    {"QWidgetTextControl", "Copy &Link Location", "Skopiraj naslov &povezave"},
+    {"QWidgetTextControl", "&Paste", "Pri&lepi"},
+    {"QWidgetTextControl", "Delete", "Izbriši"},
+    {"QWidgetTextControl", "Select All", "Izberi vse"},
+    // The file dialog's question before it deletes a file (its context menu's "Izbriši").
+    {"QFileDialog", "Delete", "Izbriši"},
+    {"QFileDialog", "Are you sure you want to delete '%1'?", "Ali res želite izbrisati »%1«?"},
     // The file dialog: the type column and the names a screen reader reads.
     {"QAbstractFileIconProvider", "Drive", "Pogon"},
     {"QAbstractFileIconProvider", "Folder", "Mapa"},

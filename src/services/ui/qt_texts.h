@@ -1,8 +1,9 @@
 #pragma once
-// Qt's own dialogs (files, colours, fonts, printing) in Slovenian. Debian's Slovenian file for Qt's
-// texts is older than Qt 6 and leaves the newer texts in English ("Cancel", "Pick Screen Color",
-// "Write PDF file", the print options, the page sizes); the program carries those itself in a
-// translator installed after Qt's, so that it is asked first.
+// Qt's own dialogs (files, colours, fonts, printing) and the context menus of text boxes in Slovenian.
+// Debian's Slovenian file for Qt's texts is older than Qt 6 and leaves the newer texts in English
+// ("Cancel", "Pick Screen Color", "Write PDF file", the print options, the page sizes, the menu of
+// multi-line text boxes); the program carries those itself in a translator installed after Qt's, so
+// that it is asked first.
 
 #include <QTranslator>
 

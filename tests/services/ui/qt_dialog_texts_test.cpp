@@ -1,6 +1,8 @@
 // Every text Qt's own dialogs show (files, colours, fonts, printing, messages) is Slovenian: each
-// dialog is opened the way the program opens it and all its visible texts are read. The sizes and
-// dates of the file lists are read under the system languages that write them otherwise.
+// dialog is opened the way the program opens it and all its visible texts are read. So are the
+// context menus Qt gives the text boxes of the program's windows, and the file dialogs' question
+// before a file is deleted. The sizes and dates of the file lists are read under the system languages
+// that write them otherwise.
 #include <QtTest>
 
 #include <QAbstractItemView>
@@ -13,6 +15,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -20,18 +25,23 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTranslator>
 #include <functional>
+#include <memory>
 #include <map>
 #include <set>
 
 #include "core/workspace.h"
 #include "graphics/ui/barve.h"
 #include "graphics/ui/qt_colour.h"
+#include "help/ui/help.h"
+#include "help/ui/predstavitev.h"
 #include "state/graphic_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "services/ui/qt_texts.h"
+#include "support/program_windows.h"
 
 namespace {
 
@@ -144,6 +154,23 @@ void WithModal(const std::function<void()>& open, const std::function<void(QDial
     });
     open();
     QVERIFY(seen);
+}
+
+// The entries of a text box's own context menu (what createStandardContextMenu gives the box when
+// it is right-clicked), without the keys written after them.
+QStringList ContextMenuTexts(QWidget* box) {
+    std::unique_ptr<QMenu> menu;
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
+        menu.reset(p->createStandardContextMenu());
+    else if (auto* t = qobject_cast<QTextEdit*>(box))
+        menu.reset(t->createStandardContextMenu());
+    else if (auto* l = qobject_cast<QLineEdit*>(box))
+        menu.reset(l->createStandardContextMenu());
+    QStringList out;
+    if (!menu) return out;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) out << a->text().section(QLatin1Char('\t'), 0, 0);
+    return out;
 }
 
 // The size and date columns of a file list, by entry name.
@@ -268,6 +295,91 @@ class QtDialogTextsTest : public QObject {
             QVERIFY(run.waitForFinished(240000));
             QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, language);
         }
+    }
+
+    void contextMenusOfTheProgramsTextBoxes() {
+        vl::testing::ProgramWindows program;
+        const QStringList editable{QStringLiteral("&Razveljavi"), QStringLiteral("&Uveljavi"),
+                                   QStringLiteral("&Izreži"),     QStringLiteral("S&kopiraj"),
+                                   QStringLiteral("Pri&lepi"),    QStringLiteral("Izbriši"),
+                                   QStringLiteral("Izberi vse")};
+        const QStringList readOnly{QStringLiteral("S&kopiraj"), QStringLiteral("Izberi vse")};
+        // The main window's comment box.
+        QCOMPARE(ContextMenuTexts(program.main->Text1), editable);
+        // The help and about windows, opened from the main window's menu.
+        program.main->Item("proghelp")->trigger();
+        program.main->Item("infoprog")->trigger();
+        auto* help = qobject_cast<vl::Help*>(program.main->Window("help"));
+        auto* about = qobject_cast<vl::Predstavitev*>(program.main->Window("predstavitev"));
+        QVERIFY(help && help->isVisible() && about && about->isVisible());
+        QCOMPARE(ContextMenuTexts(help->okno), readOnly);
+        QCOMPARE(ContextMenuTexts(about->text), readOnly);
+        QCOMPARE(ContextMenuTexts(about->Text1), editable);
+        // Every text box of these windows, the one-line ones too (Qt's own file has their menu).
+        for (QWidget* window : {static_cast<QWidget*>(program.main), static_cast<QWidget*>(help),
+                                static_cast<QWidget*>(about)}) {
+            QStringList texts;
+            for (QWidget* box : window->findChildren<QWidget*>())
+                if (qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box) ||
+                    qobject_cast<QLineEdit*>(box))
+                    texts << ContextMenuTexts(box);
+            ExpectSlovenian(texts, qPrintable(window->objectName()));
+        }
+        // No box of the program offers its links; one that did would name the entry in Slovenian too.
+        QTextEdit links;
+        links.setHtml(QStringLiteral("<a href=\"https://example.org\">povezava</a>"));
+        links.setTextInteractionFlags(Qt::TextBrowserInteraction);
+        QCOMPARE(ContextMenuTexts(&links), (QStringList{QStringLiteral("S&kopiraj"),
+                                                        QStringLiteral("Skopiraj naslov &povezave"),
+                                                        QStringLiteral("Izberi vse")}));
+    }
+
+    void fileDialogAsksInSlovenianBeforeDeleting() {
+        vl::QtFileDialogs dialogs;
+        QString title, question;
+        QStringList texts;
+        WithModal([&] { dialogs.Open("Odpri", "Vse datoteke|*.*", false, vl::S(dir_.path())); },
+                  [&](QDialog* d) {
+                      auto* f = qobject_cast<QFileDialog*>(d);
+                      QVERIFY(f);
+                      auto* view = f->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+                      QVERIFY(view && view->model());
+                      // The list fills from a thread: wait for the file, then select it.
+                      auto row = [view] {
+                          const QAbstractItemModel* m = view->model();
+                          for (int r = 0; r < m->rowCount(view->rootIndex()); ++r) {
+                              const QModelIndex i = m->index(r, 0, view->rootIndex());
+                              if (i.data().toString() == QStringLiteral("opis.txt")) return i;
+                          }
+                          return QModelIndex();
+                      };
+                      QTRY_VERIFY(row().isValid());
+                      view->selectionModel()->select(row(), QItemSelectionModel::ClearAndSelect |
+                                                                QItemSelectionModel::Rows);
+                      // The list's context menu "Izbriši", which asks first (the menu enables it
+                      // for a file in a folder the user may write to, as this one).
+                      auto* remove = f->findChild<QAction*>(QStringLiteral("qt_delete_action"));
+                      QVERIFY(remove);
+                      QCOMPARE(remove->text(), QStringLiteral("&Izbriši"));
+                      QVERIFY(QFileInfo(dir_.path()).isWritable());
+                      remove->setEnabled(true);
+                      WithModal([remove] { remove->trigger(); },
+                                [&](QDialog* box) {
+                                    auto* m = qobject_cast<QMessageBox*>(box);
+                                    QVERIFY(m);
+                                    title = m->windowTitle();
+                                    question = m->text();
+                                    texts = VisibleTexts(m);
+                                    m->button(QMessageBox::No)->click(); // keep the file
+                                });
+                  });
+        QCOMPARE(title, QStringLiteral("Izbriši"));
+        QCOMPARE(question, QStringLiteral("Ali res želite izbrisati »opis.txt«?"));
+        ExpectSlovenian(texts, "delete question");
+        QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("opis.txt"))));
+        // The same texts as the translator gives them.
+        QCOMPARE(QFileDialog::tr("Delete"), title);
+        QCOMPARE(QFileDialog::tr("Are you sure you want to delete '%1'?").arg(QStringLiteral("opis.txt")), question);
     }
 
     void colourDialog() {
