@@ -4,10 +4,16 @@
 #include <functional>
 #include <vector>
 
+#include "core/files/project_format.h"
 #include "core/text/strings.h"
 #include "exchange/bench_fixture.h"
+#include "exchange/compass.h"
+#include "exchange/delimited.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/exchange_state.h"
 #include "exchange/import_frame.h"
+#include "exchange/import_text.h"
+#include "exchange/onstation.h"
 #include "platform/prompter.h"
 
 namespace vl::exchange {
@@ -219,6 +225,114 @@ TEST(ImportFrame, TheBoundOfTheProjectFileOpenAppliesToEveryImport) {
             EXPECT_EQ(opened.fixy, text::TrimBlanks(imported.fixy));
             EXPECT_EQ(opened.fixz, text::TrimBlanks(imported.fixz));
             EXPECT_EQ(opened.shotcount(), imported.shotcount());
+        }
+    }
+}
+
+// Every import ends a line at a lone line feed (a file saved on Linux) and at a lone carriage return,
+// as at CR LF: each file below, written with CR LF, loads the same objects, grid and messages when its
+// line ends are LF or CR alone. The objects are compared as the project files they save to, with the
+// codes the import gives them numbered in order.
+TEST(ImportFrame, LineFeedAloneEndsALineAsCrLfDoes) {
+    // Two objects of the program's own, the second placed at the first's station, written by the
+    // program's Compass, On Station and delimited writers.
+    ExchangeBench source;
+    SurveyObject& first = source.AddObject("Glavni rov", {{"A1", "A2", "10", "45", "-3"}, {"A2", "A3", "5.5", "90", "2"}});
+    first.objectcomment = "vhod pod skalo\r\ndrugi del";
+    first.fixt = "A1";
+    first.fixx = "100";
+    first.fixz = "200";
+    first.fixy = "50";
+    first.declination = 2.5;
+    first.shot(1).shotnote = "ozina";
+    first.shot(1).left1 = "1";
+    first.shot(2).up1 = "2";
+    SurveyObject& second = source.AddObject("Stranski rov", {{"A3", "B1", "7", "180", "-20"}});
+    second.fixt = "A3";
+    second.fixx = second.fixy = second.fixz = "@/" + source.ws.store.object(1).objectid + "/A3";
+    SurfaceGrid grid;
+    grid.west = "1000";
+    grid.east = "1030";
+    grid.south = "500";
+    grid.north = "520";
+    grid.cellSize = "10";
+    grid.rows = 3;
+    grid.cols = 4;
+    grid.cells.assign(12, "");
+    grid.at(0, 0) = "7.5";
+    grid.at(2, 3) = "-1";
+
+    struct Case {
+        const char* name;
+        void (*run)(Workspace&);
+        std::string file; // with CR LF line ends
+        std::vector<int> answers;
+    } cases[] = {
+        {"delimited", ObjImAny, WriteDelimited(source.ws.store.object(1), '\t'), {}},
+        {"compass", ObjImCompass, WriteCompass(source.ws.store, {1, 2}, "jama", 1), {kAnswerNo}},
+        {"on station", ObjImOnStat, WriteOnStation(source.ws.store, {1, 2}, "jama", 1, &grid), {kAnswerNo}},
+        {"pockettopo", ObjImPocketTopo,
+         "Rov A (2009-03-01)\r\n1.0 2.5 100.0 -3.0\r\n1.0 1.1 5.20 123.4 -5.0 \"ozina\"\r\n\r\n"
+         "1.1 1.2 3.0 10 2\r\n",
+         {}},
+        {"jama", ObjImJama,
+         "Jama\r\nprvi\r\n\xD8\r\ndrugi\r\n\xD8\r\n1 540.5 510.25 620 0 0\r\n2 10.5 -5 120 1 0\r\n"
+         "3 4 2 200 2 0\r\n",
+         {}},
+        {"gpx", ObjImGpx,
+         "<?xml version=\"1.0\"?>\r\n<gpx>\r\n <metadata><name>Pot</name><desc>Do vhoda</desc></metadata>\r\n"
+         " <trk><trkseg>\r\n  <trkpt lat=\"46\" lon=\"14\"><ele>100</ele></trkpt>\r\n"
+         "  <trkpt lat=\"46.001\"\r\n lon=\"14.001\"><ele>110</ele></trkpt>\r\n </trkseg></trk>\r\n</gpx>\r\n",
+         {}},
+    };
+    // What an import leaves: the project file of each object it added, the grid it brought and its
+    // messages (the file named in them).
+    struct Loaded {
+        std::vector<std::string> objects;
+        std::vector<int> shots;
+        std::string grid;
+        std::vector<std::string> messages;
+    };
+    auto import = [](const Case& c, const std::string& bytes) {
+        ExchangeBench b;
+        b.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        const std::string path = b.Write("jama.txt", bytes);
+        b.Choose(path);
+        for (int a : c.answers) b.prompter.answers.push_back(a);
+        c.run(b.ws);
+        Loaded out;
+        std::vector<std::string> codes;
+        for (int i = 2; i <= b.ws.store.objectcount(); ++i) codes.push_back(b.ws.store.object(i).objectid);
+        for (int i = 2; i <= b.ws.store.objectcount(); ++i) {
+            SurveyObject o = b.ws.store.object(i);
+            std::string text = files::WriteProjectText(o);
+            for (std::size_t k = 0; k < codes.size(); ++k)
+                text = ReplaceAll(text, codes[k], "#" + std::to_string(k + 1));
+            out.objects.push_back(text);
+            out.shots.push_back(o.shotcount());
+        }
+        if (const auto& g = b.ws.exchange.importedGrid) {
+            out.grid = g->west + "|" + g->east + "|" + g->south + "|" + g->north + "|" + g->cellSize + "|" +
+                       std::to_string(g->rows) + "x" + std::to_string(g->cols);
+            for (const std::string& cell : g->cells) out.grid += "|" + cell;
+        }
+        for (const auto& m : b.prompter.shown) out.messages.push_back(ReplaceAll(m.text, path, "<file>"));
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.file.find("\r\n"), std::string::npos);
+        const Loaded crlf = import(c, c.file);
+        // The CR LF file itself loads its surveys with their shots.
+        ASSERT_FALSE(crlf.objects.empty());
+        for (int n : crlf.shots) EXPECT_GT(n, 0);
+        if (c.run == ObjImOnStat) EXPECT_FALSE(crlf.grid.empty());
+        for (const char* end : {"\n", "\r"}) {
+            SCOPED_TRACE(std::string(end) == "\n" ? "LF" : "CR");
+            const Loaded twin = import(c, ReplaceAll(c.file, "\r\n", end));
+            EXPECT_EQ(twin.objects, crlf.objects);
+            EXPECT_EQ(twin.grid, crlf.grid);
+            EXPECT_EQ(twin.messages, crlf.messages);
         }
     }
 }
