@@ -1,6 +1,7 @@
 #include "correction/correction_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/compute/placement.h"
 #include "core/text/number.h"
@@ -45,6 +46,24 @@ double Leading(const std::string& s, bool& isNumber) {
 }
 
 } // namespace
+
+bool PickerOffersObject(const Workspace& ws, PickRole role, int k) {
+    if (!ValidObject(ws, k) || !ws.store.object(k).drawobject) return false;
+    return role == PickRole::kTarget || k == ws.store.currentobject;
+}
+
+bool ApplyPointPick(Workspace& ws, PickRole role, int object, int end) {
+    if (!PickerOffersObject(ws, role, object)) return false;
+    if (end == 0 || std::abs(end) > ws.store.object(object).shotcount()) return false;
+    CorrectionSelection& sel = ws.correction;
+    if (role == PickRole::kTarget) {
+        sel.glavaq = object;
+        sel.glavaw = end;
+    } else {
+        MarkEnd(sel, end, role == PickRole::kPoint ? 'i' : 's');
+    }
+    return true;
+}
 
 void ResetCorrectionMasks(Workspace& ws, int n) {
     CorrectionSelection& sel = ws.correction;

@@ -11,6 +11,20 @@ namespace vl {
 
 struct Workspace;
 
+// What a station picked in the point picker becomes.
+enum class PickRole { kTarget, kPoint, kStationary };
+
+// Whether the point picker offers object `k` for `role`: the target may lie in any checked object; a
+// point and a stationary point mark a shot end of the object under correction (the current object),
+// so only that object is offered, and only while it is checked.
+bool PickerOffersObject(const Workspace& ws, PickRole role, int k);
+
+// Takes a confirmed pick of the signed shot end `end` (+s from-end, -s to-end) of object `object`: the
+// target point, or an "i" or "s" mark on that shot end. A pick from an object the role does not offer
+// marks nothing, so a shot end of one object never lands on the same-numbered shot of another.
+// Returns whether the pick was taken.
+bool ApplyPointPick(Workspace& ws, PickRole role, int object, int end);
+
 // Masks of `n` characters "0" each.
 void ResetCorrectionMasks(Workspace& ws, int n);
 

@@ -375,23 +375,15 @@ void Korekcija::ShowMain() {
 
 void Korekcija::ServePickerReturn() {
     CorrectionWindowState& kor = ws_.mail.korekcija;
-    CorrectionSelection& sel = ws_.correction;
     if (kor.kortocka == "kt+" && kor.pickerRow) {
-        const std::string& role = kor.pickerRole;
-        if (role == S(Item("mnuizborcilj")->text())) {
-            sel.glavaq = kor.pickerObject;
-            sel.glavaw = kor.pickerEnd;
-        } else {
-            const char mark = role == S(Item("mnuizborstart")->text()) ? 'i'
-                              : role == S(Item("mnuizborsidra")->text()) ? 's'
-                                                                          : '\0';
-            const int v = kor.pickerEnd;
-            auto set = [](std::string& m, int k, char c) {
-                if (k >= 1 && static_cast<std::size_t>(k) <= m.size()) m[static_cast<std::size_t>(k - 1)] = c;
-            };
-            if (mark && v > 0) set(sel.izbraneto, v, mark);
-            if (mark && v < 0) set(sel.izbraneta, -v, mark);
-        }
+        // The role is the caption the picker shows; a pick from an object the role does not offer
+        // marks nothing.
+        static const std::pair<const char*, PickRole> roles[] = {{"mnuizborcilj", PickRole::kTarget},
+                                                                 {"mnuizborstart", PickRole::kPoint},
+                                                                 {"mnuizborsidra", PickRole::kStationary}};
+        for (const auto& [name, role] : roles)
+            if (kor.pickerRole == S(Item(name)->text()))
+                ApplyPointPick(ws_, role, kor.pickerObject, kor.pickerEnd);
         kor.kortocka.clear();
         ws_.mail.korekcija.pickerRow = false;
         if (closeWindow) closeWindow("kortocka");

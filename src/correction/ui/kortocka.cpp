@@ -11,6 +11,7 @@
 
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "correction/correction_window.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "tools/point_tools.h"
@@ -86,10 +87,21 @@ void Kortocka::resizeEvent(QResizeEvent* event) {
 }
 
 void Kortocka::Form_Activate() {
-    label->setText(Q(ws_.mail.korekcija.pickerRole));
+    const std::string& role = ws_.mail.korekcija.pickerRole;
+    label->setText(Q(role));
+    // The target may lie in any checked object; a point or a stationary point only in the current one.
+    const PickRole kind = role == "Tar" + ws_.letters.letterch + "na to" + ws_.letters.letterch + "ka"
+                              ? PickRole::kTarget
+                              : PickRole::kPoint;
+    const int c = ws_.store.currentobject;
+    // The lists always hold what the role shown offers: a new role, or for a point a new current
+    // object, rebuilds them as the reload flag does.
     const bool flagged = ws_.toolReload.size() >= 3 && ws_.toolReload[2] == '+';
-    if (!flagged && !firstShow_) return;
+    const bool stale = role != listedRole_ || (kind != PickRole::kTarget && c != listedCurrent_);
+    if (!flagged && !firstShow_ && !stale) return;
     firstShow_ = false;
+    listedRole_ = role;
+    listedCurrent_ = c;
     if (ws_.toolReload.size() >= 3) ws_.toolReload[2] = '-';
     reloadmark_ = 2;
     objekti1->blockSignals(true);
@@ -98,11 +110,8 @@ void Kortocka::Form_Activate() {
     Label6->setText(Q(ws_.settings.koy));
     Label7->setText(Q(ws_.settings.koz));
     offsets_ = ComputePlacementOffsets(ws_);
-    // The target may lie in any checked object; a point or a stationary point only in the current one.
-    const bool target = ws_.mail.korekcija.pickerRole == "Tar" + ws_.letters.letterch + "na to" + ws_.letters.letterch + "ka";
-    const int c = ws_.store.currentobject;
     for (const ObjectItem& item : PointToolObjects(ws_.store)) {
-        if (!target && item.object != c) continue;
+        if (!PickerOffersObject(ws_, kind, item.object)) continue;
         auto* row = new QListWidgetItem(Q(item.text), objekti1);
         row->setData(Qt::UserRole, item.object);
     }

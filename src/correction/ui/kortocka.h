@@ -52,6 +52,8 @@ class Kortocka : public QWidget, public ActivatedWindow {
     bool firstShow_ = true;
     int listedObject_ = 0;
     int reloadmark_ = 2;
+    std::string listedRole_; // the role, and the current object, the object list was built for
+    int listedCurrent_ = 0;
     PlacementOffsets offsets_;
 };
 
