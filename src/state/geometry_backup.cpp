@@ -33,7 +33,8 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
 }
 
 bool BackupBelongsTo(const GeometryBackup& backup, const SurveyObject& object) {
-    return !backup.objectid.empty() && backup.objectid == object.objectid && backup.loadnumber == object.loadnumber;
+    return !backup.objectid.empty() && backup.objectid == object.objectid &&
+           backup.loadnumber == object.loadnumber;
 }
 
 int BackupObject(const GeometryBackup& backup, const SurveyStore& store) {
@@ -46,7 +47,8 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
     return backup.exists() && BackupBelongsTo(backup, object) &&
            backup.ShotCountText() == text::IntText(object.shotcount()) &&
            backup.records.size() == static_cast<std::size_t>(object.shotcount()) &&
-           backup.shotties.size() == backup.records.size() && backup.drawflags.size() == backup.records.size();
+           backup.shotties.size() == backup.records.size() &&
+           backup.drawflags.size() == backup.records.size();
 }
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {

@@ -90,7 +90,8 @@ struct Program {
     // The statistics panel as it reads, and as the stored data of the current object give it.
     QStringList Panel() const {
         QStringList l;
-        for (int i = 1; i <= kStatisticsRows; ++i) l << pw.main->Label5[i]->text() << pw.main->Label7[i]->text();
+        for (int i = 1; i <= kStatisticsRows; ++i)
+            l << pw.main->Label5[i]->text() << pw.main->Label7[i]->text();
         return l;
     }
     QStringList StoredFigures() const {
@@ -208,7 +209,8 @@ Q_DECLARE_METATYPE(Closed)
 // OTHER2: another file with the code OTHER; LOOPB: another file with the code LOOPA. Each has the
 // shot count of its namesake, so that nothing but the object tells the backups apart.
 const Row kOther2[] = {{"X", "Y", "20", "45", "5"}};
-const Row kLoopb[] = {{"M0", "M1", "5", "10", "1"}, {"M1", "M2", "6", "100", "2"}, {"M2", "M0", "7", "200", "3"}};
+const Row kLoopb[] = {
+    {"M0", "M1", "5", "10", "1"}, {"M1", "M2", "6", "100", "2"}, {"M2", "M0", "7", "200", "3"}};
 
 void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsCode_data() {
     QTest::addColumn<Closed>("closed");
@@ -222,7 +224,8 @@ void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsC
         for (bool back : {false, true})
             for (bool keep : {false, true})
                 QTest::newRow(QStringLiteral("%1%2, %3")
-                                  .arg(QLatin1String(name), back ? QStringLiteral(", undo and redo") : QString(),
+                                  .arg(QLatin1String(name),
+                                       back ? QStringLiteral(", undo and redo") : QString(),
                                        keep ? QStringLiteral("Yes") : QStringLiteral("No"))
                                   .toLatin1()
                                   .constData())
@@ -253,7 +256,8 @@ void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsC
     pw.prompter.inputs.push_back(std::string("10"));
     w->Item("ko1")->trigger();
     QCOMPARE(QString::fromStdString(pw.ws.correctionWindowTag), QStringLiteral("ok"));
-    QCOMPARE(p.object(corrected).shot(1).shotazimuth, std::string(closed == Closed::OpeningObject ? "10" : "100"));
+    QCOMPARE(p.object(corrected).shot(1).shotazimuth,
+             std::string(closed == Closed::OpeningObject ? "10" : "100"));
 
     // In the main window the corrected object is saved (in one case) and closed, and a file with its
     // code is opened.
@@ -274,7 +278,8 @@ void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsC
     QCOMPARE(pw.ws.store.current().objectid, std::string(corrected));
     SurveyObject& opened = pw.ws.store.current();
     QVERIFY(!opened.unsaved());
-    if (closed == Closed::TakenOverOtherSavedAndReopened) QCOMPARE(opened.shot(1).shotazimuth, std::string("100"));
+    if (closed == Closed::TakenOverOtherSavedAndReopened)
+        QCOMPARE(opened.shot(1).shotazimuth, std::string("100"));
     const std::string openedAsRead = Snapshot(opened);
 
     if (backToWindow) {
