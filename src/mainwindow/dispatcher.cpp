@@ -361,11 +361,11 @@ void Dispatcher::ServeAccept(int activationObject) {
     // saved.
     std::vector<int> marked;
     if (backups.corr.exists())
-        marked.push_back(ws_.store.FindObjectById(backups.corr.objectid));
+        marked.push_back(BackupObject(backups.corr, ws_.store));
     else if (backups.takenOver.empty())
         marked.push_back(activationObject);
     for (const GeometryBackup& b : backups.takenOver) {
-        const int o = ws_.store.FindObjectById(b.objectid);
+        const int o = BackupObject(b, ws_.store);
         if (IsObject(o) && !GeometryUnchanged(b, ws_.store.object(o))) marked.push_back(o);
     }
     bool any = false;
@@ -378,6 +378,7 @@ void Dispatcher::ServeAccept(int activationObject) {
     if (any && IsObject(ws_.store.currentobject)) host_.ShowObjectPath(ws_.store.current().objectpath);
     backups.DeleteAll();
     CloseCorrectionWindow();
+    ws_.UpdateStatistics();
 }
 
 void Dispatcher::ServeDiscard() {
@@ -385,9 +386,9 @@ void Dispatcher::ServeDiscard() {
     ws_.correctionWindowTag.clear();
     // Each backup is restored only into the object it was taken from, and only when its shot count
     // is unchanged; the object need not be the current one. A backup whose object was closed
-    // restores nothing.
+    // restores nothing, also not into an object opened later under the same code.
     auto restore = [&](const GeometryBackup& b) {
-        const int o = b.exists() ? ws_.store.FindObjectById(b.objectid) : 0;
+        const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (IsObject(o) && RestoreGeometryBackup(b, ws_.store.object(o)))
             routines_.ComputePassageWallPoints(ws_, o);
     };
@@ -397,6 +398,8 @@ void Dispatcher::ServeDiscard() {
     ws_.SetReloadFlags();
     backups.DeleteAll();
     CloseCorrectionWindow();
+    // The statistics panel shows the figures of what is stored now, not the corrected ones.
+    ws_.UpdateStatistics();
 }
 
 // ---- Misclosure-move requests ---------------------------------------------------------------------

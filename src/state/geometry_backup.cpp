@@ -9,6 +9,7 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     const int n = object.shotcount();
     backup.vizure = text::IntText(n);
     backup.objectid = object.objectid;
+    backup.loadnumber = object.loadnumber;
     backup.ukrep = object.ukrep;
     backup.glomin = object.glomin;
     backup.glomax = object.glomax;
@@ -31,11 +32,23 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     backup.ties = object.ties;
 }
 
+bool BackupBelongsTo(const GeometryBackup& backup, const SurveyObject& object) {
+    return !backup.objectid.empty() && backup.objectid == object.objectid &&
+           backup.loadnumber == object.loadnumber;
+}
+
+int BackupObject(const GeometryBackup& backup, const SurveyStore& store) {
+    for (int i = 1; i <= store.objectcount(); ++i)
+        if (BackupBelongsTo(backup, store.object(i))) return i;
+    return 0;
+}
+
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
-    return backup.exists() && backup.objectid == object.objectid &&
+    return backup.exists() && BackupBelongsTo(backup, object) &&
            backup.ShotCountText() == text::IntText(object.shotcount()) &&
            backup.records.size() == static_cast<std::size_t>(object.shotcount()) &&
-           backup.shotties.size() == backup.records.size() && backup.drawflags.size() == backup.records.size();
+           backup.shotties.size() == backup.records.size() &&
+           backup.drawflags.size() == backup.records.size();
 }
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
@@ -77,19 +90,33 @@ bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object)
 }
 
 void BackUpTakenObject(CorrectionBackups& backups, const SurveyStore& store, int object) {
-    auto loaded = [&](const GeometryBackup& b) {
-        return !b.objectid.empty() && store.FindObjectById(b.objectid) != 0;
-    };
+    auto loaded = [&](const GeometryBackup& b) { return BackupObject(b, store) != 0; };
     for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo})
         if (b->exists() && !loaded(*b)) b->Delete();
     std::erase_if(backups.takenOver, [&](const GeometryBackup& b) { return !loaded(b); });
 
     if (object < 1 || object > store.objectcount()) return;
     const SurveyObject& o = store.object(object);
-    if (backups.corr.exists() && backups.corr.objectid == o.objectid) return;
+    if (backups.corr.exists() && BackupBelongsTo(backups.corr, o)) return;
     for (const GeometryBackup& b : backups.takenOver)
-        if (b.objectid == o.objectid) return;
+        if (BackupBelongsTo(b, o)) return;
     WriteGeometryBackup(backups.takenOver.emplace_back(), o);
+}
+
+bool DropObjectBackups(CorrectionBackups& backups, const SurveyObject& object) {
+    bool step = false;
+    for (GeometryBackup* b : {&backups.undo, &backups.redo})
+        if (b->exists() && BackupBelongsTo(*b, object)) {
+            b->Delete();
+            b->Empty();
+            step = true;
+        }
+    if (backups.corr.exists() && BackupBelongsTo(backups.corr, object)) {
+        backups.corr.Delete();
+        backups.corr.Empty();
+    }
+    std::erase_if(backups.takenOver, [&](const GeometryBackup& b) { return BackupBelongsTo(b, object); });
+    return step;
 }
 
 } // namespace vl

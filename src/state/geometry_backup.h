@@ -3,7 +3,8 @@
 // (before the last correction step) and "redo" (before the last undo). They behave like the settings
 // sections of the same names (a missing section reads its shot count as "0"; an emptied one as ""),
 // but live in memory: coordinates keep their full double precision, and every backup records the
-// identification code of the object it was taken from so that it is restored only into that object.
+// loaded object it was taken from (its identification code and load number) so that it is restored
+// only into that object: never into an object opened later under the same code.
 // The object's measures string is kept with the geometry: the coordinates were computed with it, and
 // discarding a correction brings back the misclosure moves made during it too. So are the computed
 // values that go with the coordinates (tie statuses, draw flags, height range): after a restore the
@@ -29,7 +30,8 @@ struct ShotGeometry {
 struct GeometryBackup {
     // Shot-count text of the object when the backup was taken; nullopt = the section does not exist.
     std::optional<std::string> vizure;
-    std::string objectid;              // the object the backup belongs to
+    std::string objectid;              // the object the backup belongs to: its code
+    std::uint64_t loadnumber = 0;      // and the load number of that loading of it
     std::vector<ShotGeometry> records; // shots 1..n in records[0..n-1]
     std::string ukrep;                 // the object's measures string
     // Computed values that belong to the coordinates.
@@ -67,6 +69,13 @@ struct CorrectionBackups {
 // Takes the geometry of every shot of `object` as it is now.
 void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object);
 
+// True when `backup` was taken from this loading of `object` (same code, same load number).
+bool BackupBelongsTo(const GeometryBackup& backup, const SurveyObject& object);
+
+// The row of the loaded object `backup` belongs to, 0 when none (it was closed, or the backup is
+// empty of an object).
+int BackupObject(const GeometryBackup& backup, const SurveyStore& store);
+
 // True when `backup` was taken from `object` and its shot count text equals the object's shot count
 // text exactly; only then may it be restored.
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
@@ -84,5 +93,11 @@ bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object)
 // longer loaded are dropped (a later object with the same code is another object), and the object
 // gets a takeover backup unless "corr" or an earlier takeover backup already belongs to it.
 void BackUpTakenObject(CorrectionBackups& backups, const SurveyStore& store, int object);
+
+// `object` is being closed: every backup of it goes with it. "undo" and "redo" are emptied (the step
+// can no longer be undone or redone); "corr" is emptied too and belongs to no object, so that keeping
+// or discarding the corrections neither restores nor marks anything for it; its takeover backup is
+// removed. Returns true when "undo" or "redo" was its.
+bool DropObjectBackups(CorrectionBackups& backups, const SurveyObject& object);
 
 } // namespace vl

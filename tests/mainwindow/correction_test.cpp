@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/files/project_commands.h"
 #include "correction/correction_window.h"
 #include "fakes.h"
 #include "state/requests.h"
@@ -331,6 +332,65 @@ TEST(TakenOverObjects, AClosedObjectsBackupIsDroppedAndNeverRestoredIntoAnother)
     s.Leave("ok-");
     EXPECT_EQ(Geometry(s.ws.store.object(3)), reopened);
     EXPECT_EQ(Geometry(s.ws.store.object(1)), b);
+}
+
+// "Zapri objekt" on an object the window corrected takes its backups and its undo and redo step with
+// it, whether it is the object the window opened on or one it took over: an object loaded later with
+// the same code and shot count is neither undone, redone, restored nor marked.
+TEST(TakenOverObjects, ClosingAnObjectTakesItsBackupsAndItsUndoStep) {
+    for (int closed : {1, 2}) // 1 taken over, 2 the object the window opened on
+        for (const char* answer : {"ok+", "ok-"}) {
+            SCOPED_TRACE(std::to_string(closed) + answer);
+            CorrectionScene s;
+            if (closed == 1) TakeOver(s, 1);
+            const std::string code = s.ws.store.object(closed).objectid;
+            s.Post("objektrazteg");
+            s.Post("objektsmeri");
+            s.Post("undo"); // "undo" and "redo" both hold the closed object now
+            ASSERT_EQ(s.Images(), std::make_pair(19, 18));
+            s.ws.store.currentobject = closed;
+            ASSERT_TRUE(ObjClose(s.ws));
+            EXPECT_EQ(s.Images(), std::make_pair(19, 20));
+            EXPECT_EQ(s.ws.mail.korekcija.okvir, "");
+            EXPECT_EQ(s.ws.mail.backups.undo.ShotCountText(), "");
+            EXPECT_EQ(s.ws.mail.backups.redo.ShotCountText(), "");
+
+            const int reopened = s.AddObject(code, 4);
+            ASSERT_EQ(reopened, 3);
+            EXPECT_NE(s.ws.store.object(reopened).loadnumber, 0u);
+            const auto asLoaded = Geometry(s.ws.store.object(reopened));
+            TakeOver(s, reopened); // the window takes the object loaded later as any other
+            EXPECT_EQ(s.ws.mail.korekcija.okvir, code);
+            s.Post("redo");
+            s.Post("undo");
+            EXPECT_EQ(Geometry(s.ws.store.object(reopened)), asLoaded);
+            s.Leave(answer);
+            EXPECT_EQ(Geometry(s.ws.store.object(reopened)), asLoaded);
+            EXPECT_FALSE(s.ws.store.object(reopened).unsaved());
+            // The object the window opened on is marked by "Da" while it is loaded.
+            if (closed == 1) EXPECT_EQ(s.ws.store.object(1).unsaved(), std::string(answer) == "ok+");
+        }
+}
+
+// The load number tells two loadings under one code apart; it is the store's, never the file's.
+TEST(GeometryBackup, BelongsToOneLoadingOfAnObject) {
+    SurveyStore store;
+    store.ResizeObjectArrays(store.shotcapacity(), 2, "Preserve");
+    store.object(1).objectid = "QWERT";
+    store.object(2).objectid = "ASDFG";
+    store.object(1).SetShotCount(1);
+    GeometryBackup b;
+    WriteGeometryBackup(b, store.object(1));
+    EXPECT_EQ(BackupObject(b, store), 1);
+    store.RemoveObject(1);
+    store.ResizeObjectArrays(store.shotcapacity(), 2, "Preserve");
+    store.object(2).objectid = "QWERT";
+    store.object(2).SetShotCount(1);
+    EXPECT_NE(store.object(2).loadnumber, b.loadnumber);
+    EXPECT_NE(store.object(2).loadnumber, store.object(1).loadnumber);
+    EXPECT_EQ(BackupObject(b, store), 0);
+    SurveyObject later = store.object(2);
+    EXPECT_FALSE(RestoreGeometryBackup(b, later));
 }
 
 TEST(GeometryBackup, KeepsFullPrecisionAndTheObjectCode) {

@@ -17,6 +17,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/settings_store.h"
+#include "state/geometry_backup.h"
 
 namespace vl {
 
@@ -126,7 +127,9 @@ int AppendReadObject(Workspace& ws, SurveyObject&& read, bool keepFileId) {
     const int row = ws.store.objectcount();
     SurveyObject& o = ws.store.object(row);
     std::string freshId = o.objectid;
+    const std::uint64_t loadnumber = o.loadnumber;
     o = std::move(read);
+    o.loadnumber = loadnumber;
     if (!keepFileId) o.objectid = freshId;
     o.objectpath.clear();
     o.drawobject = false;
@@ -430,7 +433,9 @@ bool ObjNew(Workspace& ws) {
         ++k;
     }
     SurveyObject& o = st.object(n);
+    const std::uint64_t loadnumber = o.loadnumber; // the row's, given when it was made
     o = SurveyObject{};
+    o.loadnumber = loadnumber;
     o.objectname = "Objekt" + std::to_string(k);
     st.currentobject = n;
     o.objectid = NewObjectId(ws);
@@ -544,6 +549,15 @@ bool ObjClose(Workspace& ws) {
         }
     }
 
+    // The correction window's backups of the object and its undo step go with the object, and so
+    // does the window's hold on it: a file opened later under the same code is another object,
+    // which the window takes over afresh.
+    CorrectionWindowState& kor = ws.mail.korekcija;
+    if (DropObjectBackups(ws.mail.backups, st.object(c))) {
+        kor.tbundoImage = kImageUndoOff;
+        kor.tbredoImage = kImageRedoOff;
+    }
+    if (kor.okvir == st.object(c).objectid) kor.okvir.clear();
     st.RemoveObject(c);
     ws.correctionTag = "nalozi";
     MarkReloads(ws);

@@ -40,6 +40,8 @@ SurveyStore::SurveyStore() { ResizeObjectArrays(kInitialShotCapacity, 0, ""); }
 
 void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::string& mode) {
     objectBound = std::clamp(objectBound, 0, kMaxObjects);
+    const bool preserve = mode == "Preserve" || mode == "Preserve2D";
+    const int kept = preserve ? std::min(objectcount(), objectBound) : 0;
     if (mode == "Preserve") {
         objects_.resize(static_cast<std::size_t>(objectBound) + 1);
     } else if (mode == "Preserve2D") {
@@ -52,6 +54,8 @@ void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::
         shotcapacity_ = shotBound;
         objects_.assign(static_cast<std::size_t>(objectBound) + 1, SurveyObject{});
     }
+    for (int i = kept + 1; i <= objectcount(); ++i)
+        objects_[static_cast<std::size_t>(i)].loadnumber = ++lastLoadNumber_;
     if (currentobject > objectcount()) currentobject = objectcount();
 }
 

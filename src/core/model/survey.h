@@ -66,6 +66,10 @@ struct SurveyObject {
     bool drawobject = false;   // checked: drawn and part of operations on checked objects
     bool drawable = false;     // has at least one valid shot
     std::string objectid;      // five capital letters A..Z
+    // Given by the store when the object gets its row (a new object, an opened or imported file),
+    // never given again during the run and never written to a file: it tells this loading of an
+    // object from any object loaded later under the same code.
+    std::uint64_t loadnumber = 0;
 
     // Shots 1..shotcount live in shots[1..]; shots[0] is never a shot. The room list and room
     // record, which the original kept in shot slot 0, have fields of their own.
@@ -114,6 +118,7 @@ public:
     // Creates, grows and shrinks the store. mode "Preserve": only the object bound changes (new
     // objects are empty, objects beyond the bound are dropped). "Preserve2D": both bounds may change,
     // every shot whose index fits stays. Any other text (case matters): everything is created anew.
+    // Every object created here gets a load number of its own.
     void ResizeObjectArrays(int shotBound, int objectBound, const std::string& mode);
     // Stores the capacity and resizes with "Preserve2D".
     void SetShotCapacity(int capacity);
@@ -128,6 +133,7 @@ public:
 private:
     std::vector<SurveyObject> objects_;
     int shotcapacity_ = kInitialShotCapacity;
+    std::uint64_t lastLoadNumber_ = 0;
 };
 
 // A link string "@/" + code + "/" + station ties an object's fixed station to a station of another

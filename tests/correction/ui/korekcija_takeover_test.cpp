@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/compute/statistics.h"
 #include "core/files/project_format.h"
 #include "core/workspace.h"
 #include "correction/ui/korekcija.h"
@@ -43,9 +44,10 @@ struct Program {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Writes a project file of the rows and opens it through the open dialog: a saved object.
+    // Writes a project file of the rows (named after the code unless `file` is given) and opens it
+    // through the open dialog: a saved object.
     template <std::size_t N>
-    void Open(const char* id, const char* name, const Row (&rows)[N]) {
+    void Open(const char* id, const char* name, const Row (&rows)[N], const char* file = nullptr) {
         SurveyObject o;
         o.objectid = id;
         o.objectname = name;
@@ -58,12 +60,46 @@ struct Program {
             s.shotazimuth = rows[r].azimuth, s.shotinclination = rows[r].inclination;
             s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
         }
-        const std::string path = pw.dir.filePath(QString::fromLatin1(id) + QStringLiteral(".kvx")).toStdString();
+        const std::string path = Path(file ? file : id);
         std::ofstream(path, std::ios::binary) << files::WriteProjectText(o);
+        OpenPath(path);
+    }
+    std::string Path(const char* file) const {
+        return pw.dir.filePath(QString::fromLatin1(file) + QStringLiteral(".kvx")).toStdString();
+    }
+    void OpenPath(const std::string& path) {
         FileDialogResult r;
         r.paths = {path};
         pw.dialogs.results.push_back(r);
         pw.main->Item("objopen")->trigger();
+    }
+    // A click on the object's row of the main window makes it current.
+    void ClickRow(const char* id) {
+        const int row = pw.ws.store.FindObjectById(id);
+        QTest::mouseClick(pw.main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
+    }
+    // "Zapri objekt" on an unmarked object: closed without a question.
+    void CloseCurrent() {
+        const std::size_t shown = pw.prompter.shown.size();
+        const int count = pw.ws.store.objectcount();
+        QVERIFY(!pw.ws.store.current().unsaved());
+        pw.main->Item("objclose")->trigger();
+        QCOMPARE(pw.ws.store.objectcount(), count - 1);
+        QCOMPARE(pw.prompter.shown.size(), shown);
+    }
+    // The statistics panel as it reads, and as the stored data of the current object give it.
+    QStringList Panel() const {
+        QStringList l;
+        for (int i = 1; i <= kStatisticsRows; ++i)
+            l << pw.main->Label5[i]->text() << pw.main->Label7[i]->text();
+        return l;
+    }
+    QStringList StoredFigures() const {
+        const StatisticsTexts t = ComputeStatistics(pw.ws);
+        QStringList l;
+        for (std::size_t i = 0; i < kStatisticsRows; ++i)
+            l << QString::fromStdString(t.current[i]) << QString::fromStdString(t.all[i]);
+        return l;
     }
 
     SurveyObject& object(const char* id) { return pw.ws.store.object(pw.ws.store.FindObjectById(id)); }
@@ -81,6 +117,10 @@ class KorekcijaTakeoverTest : public QObject {
   private slots:
     void correctionsOfATakenObjectAreKeptOrDiscarded_data();
     void correctionsOfATakenObjectAreKeptOrDiscarded();
+    void aClosedObjectsBackupNeverReachesAFileOpenedUnderItsCode_data();
+    void aClosedObjectsBackupNeverReachesAFileOpenedUnderItsCode();
+    void theStatisticsPanelShowsWhatIsStoredAfterTheAnswer_data();
+    void theStatisticsPanelShowsWhatIsStoredAfterTheAnswer();
 };
 
 void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded_data() {
@@ -157,6 +197,169 @@ void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded() {
              QStringLiteral("Objekt 'Druga' je bil spremenjen.\r\n\r\nGa shranim?"));
     QCOMPARE(pw.ws.store.FindObjectById("OTHER"), pw.ws.store.currentobject);
     QCOMPARE(p.object("OTHER").shot(1).shotazimuth, std::string("100"));
+}
+
+// An object the window corrected is closed and a file with the same code is opened: the backups,
+// the undo and the redo step went with the closed object, so neither "Razveljavi" and "Uveljavi" nor
+// the answer to "Potrdim spremembe?" changes or marks the object opened later. The window takes the
+// new object as any other it has not corrected.
+enum class Closed { TakenOverOther, TakenOverOtherSavedAndReopened, OpeningObject };
+Q_DECLARE_METATYPE(Closed)
+
+// OTHER2: another file with the code OTHER; LOOPB: another file with the code LOOPA. Each has the
+// shot count of its namesake, so that nothing but the object tells the backups apart.
+const Row kOther2[] = {{"X", "Y", "20", "45", "5"}};
+const Row kLoopb[] = {
+    {"M0", "M1", "5", "10", "1"}, {"M1", "M2", "6", "100", "2"}, {"M2", "M0", "7", "200", "3"}};
+
+void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsCode_data() {
+    QTest::addColumn<Closed>("closed");
+    QTest::addColumn<bool>("backToWindow"); // the window activated again, "Razveljavi" and "Uveljavi"
+    QTest::addColumn<bool>("keep");
+    const std::pair<const char*, Closed> cases[] = {
+        {"OTHER taken over, closed, OTHER2 opened", Closed::TakenOverOther},
+        {"OTHER taken over, saved, closed, reopened", Closed::TakenOverOtherSavedAndReopened},
+        {"LOOPA closed, LOOPB opened", Closed::OpeningObject}};
+    for (const auto& [name, closed] : cases)
+        for (bool back : {false, true})
+            for (bool keep : {false, true})
+                QTest::newRow(QStringLiteral("%1%2, %3")
+                                  .arg(QLatin1String(name),
+                                       back ? QStringLiteral(", undo and redo") : QString(),
+                                       keep ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                  .toLatin1()
+                                  .constData())
+                    << closed << back << keep;
+}
+
+void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsCode() {
+    QFETCH(Closed, closed);
+    QFETCH(bool, backToWindow);
+    QFETCH(bool, keep);
+    Program p;
+    ProgramWindows& pw = p.pw;
+    p.Open("OTHER", "Druga", kOther);
+    p.Open("LOOPA", "Zanka", kLoopa);
+    const std::string loopaBefore = Snapshot(p.object("LOOPA"));
+    pw.main->Item("objcorr")->trigger();
+    auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+    QVERIFY(w);
+
+    // The window corrects OTHER (taken over) or LOOPA (the object it was opened on): every azimuth
+    // turned by 10 degrees.
+    const char* corrected = closed == Closed::OpeningObject ? "LOOPA" : "OTHER";
+    if (closed != Closed::OpeningObject) {
+        p.ClickRow("OTHER");
+        WindowHost::show(w);
+        QCOMPARE(pw.ws.mail.korekcija.okvir, std::string("OTHER"));
+    }
+    pw.prompter.inputs.push_back(std::string("10"));
+    w->Item("ko1")->trigger();
+    QCOMPARE(QString::fromStdString(pw.ws.correctionWindowTag), QStringLiteral("ok"));
+    QCOMPARE(p.object(corrected).shot(1).shotazimuth,
+             std::string(closed == Closed::OpeningObject ? "10" : "100"));
+
+    // In the main window the corrected object is saved (in one case) and closed, and a file with its
+    // code is opened.
+    QCOMPARE(pw.ws.store.current().objectid, std::string(corrected));
+    if (closed == Closed::TakenOverOtherSavedAndReopened) {
+        pw.main->Item("objsave")->trigger();
+        QVERIFY(!pw.ws.store.current().unsaved());
+    }
+    p.CloseCurrent();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(pw.ws.store.FindObjectById(corrected), 0);
+    if (closed == Closed::TakenOverOther)
+        p.Open("OTHER", "Druga 2", kOther2, "OTHER2");
+    else if (closed == Closed::TakenOverOtherSavedAndReopened)
+        p.OpenPath(p.Path("OTHER"));
+    else
+        p.Open("LOOPA", "Zanka 2", kLoopb, "LOOPB");
+    QCOMPARE(pw.ws.store.current().objectid, std::string(corrected));
+    SurveyObject& opened = pw.ws.store.current();
+    QVERIFY(!opened.unsaved());
+    if (closed == Closed::TakenOverOtherSavedAndReopened)
+        QCOMPARE(opened.shot(1).shotazimuth, std::string("100"));
+    const std::string openedAsRead = Snapshot(opened);
+
+    if (backToWindow) {
+        WindowHost::show(w);
+        QCOMPARE(pw.ws.mail.korekcija.okvir, std::string(corrected));
+        for (const char* key : {"tbundo", "tbredo", "tbundo"}) {
+            w->Button(key)->trigger();
+            QCoreApplication::processEvents();
+            QVERIFY2(Snapshot(p.object(corrected)) == openedAsRead, key);
+        }
+        WindowHost::show(w);
+    }
+
+    pw.prompter.answers.push_back(keep ? kAnswerYes : kAnswerNo);
+    w->close();
+    FlushDeletes();
+    QVERIFY(!pw.main->Window("korekcija"));
+    QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text), QStringLiteral("Potrdim spremembe?"));
+
+    // The object opened later is byte for byte as it was read and carries no unsaved mark.
+    SurveyObject& now = p.object(corrected);
+    QVERIFY(Snapshot(now) == openedAsRead);
+    QVERIFY(!now.unsaved());
+    QVERIFY(!pw.main->dato->text().startsWith(QLatin1Char('*')));
+    // An object the window never corrected stays as it was when "Ne" is answered.
+    if (closed != Closed::OpeningObject && !keep) QVERIFY(Snapshot(p.object("LOOPA")) == loopaBefore);
+    // "Shrani" writes what was read.
+    if (closed == Closed::TakenOverOtherSavedAndReopened) {
+        pw.main->Item("objsave")->trigger();
+        std::ifstream in(p.Path("OTHER"), std::ios::binary);
+        SurveyObject reread;
+        QVERIFY(files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), reread).ok);
+        QCOMPARE(reread.shot(1).shotazimuth, std::string("100"));
+    }
+}
+
+// "Popravi dolžino vizur" on the object the window was opened on and on one it took over; after the
+// answer to "Potrdim spremembe?" the main window's statistics panel reads what is stored: after "Ne"
+// the figures from before the corrections, after "Da" the corrected ones.
+void KorekcijaTakeoverTest::theStatisticsPanelShowsWhatIsStoredAfterTheAnswer_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void KorekcijaTakeoverTest::theStatisticsPanelShowsWhatIsStoredAfterTheAnswer() {
+    QFETCH(bool, keep);
+    Program p;
+    ProgramWindows& pw = p.pw;
+    p.Open("OTHER", "Druga", kOther);
+    p.Open("LOOPA", "Zanka", kLoopa);
+    p.ClickRow("OTHER");
+    const QStringList before = p.Panel();
+    QCOMPARE(before, p.StoredFigures());
+    p.ClickRow("LOOPA");
+
+    pw.main->Item("objcorr")->trigger();
+    auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+    QVERIFY(w);
+    pw.prompter.inputs.push_back(std::string("1.02"));
+    w->Item("ko2")->trigger();
+    p.ClickRow("OTHER");
+    WindowHost::show(w);
+    QCOMPARE(pw.ws.mail.korekcija.okvir, std::string("OTHER"));
+    pw.prompter.inputs.push_back(std::string("1.02"));
+    w->Item("ko2")->trigger();
+    QCOMPARE(p.object("OTHER").shot(1).shotlength, std::string("10.2"));
+    QCOMPARE(pw.ws.store.current().objectid, std::string("OTHER"));
+    pw.main->activateWindow();
+    QCoreApplication::processEvents();
+    const QStringList corrected = p.StoredFigures();
+    QVERIFY(corrected != before);
+
+    pw.prompter.answers.push_back(keep ? kAnswerYes : kAnswerNo);
+    w->close();
+    FlushDeletes();
+    QVERIFY(!pw.main->Window("korekcija"));
+    QCOMPARE(pw.ws.store.current().objectid, std::string("OTHER"));
+    QCOMPARE(p.Panel(), p.StoredFigures());
+    QCOMPARE(p.Panel(), keep ? corrected : before);
 }
 
 QTEST_MAIN(KorekcijaTakeoverTest)
