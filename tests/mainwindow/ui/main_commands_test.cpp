@@ -41,7 +41,7 @@ Route Shortcut(QKeyCombination key) {
     return [key](Main& m) { QTest::keyClick(m.legaa, key.key(), key.keyboardModifiers()); };
 }
 
-Route ToolbarButton(const char* key) {
+Route ToolbarClick(const char* key) {
     return [key](Main& m) {
         auto* action = m.Toolbar1->findChild<QAction*>(QString::fromLatin1(key));
         QVERIFY(action);
@@ -76,11 +76,11 @@ void MainCommandsTest::aCommandTakesTheValueBeingTyped() {
         Outcome outcome;
     } cases[] = {
         {"Ctrl+S", Shortcut(Qt::CTRL | Qt::Key_S), Outcome::Saved},
-        {"toolbar save", ToolbarButton("gsave"), Outcome::Saved},
+        {"toolbar save", ToolbarClick("gsave"), Outcome::Saved},
         {"Ctrl+Q", Shortcut(Qt::CTRL | Qt::Key_Q), Outcome::ShutdownAsked},
         {"close box", [](Main& m) { m.close(); }, Outcome::ShutdownAsked},
         {"Ctrl+N", Shortcut(Qt::CTRL | Qt::Key_N), Outcome::NewObject},
-        {"toolbar new", ToolbarButton("gnew"), Outcome::NewObject},
+        {"toolbar new", ToolbarClick("gnew"), Outcome::NewObject},
     };
     for (const auto& c : cases) {
         vl::testing::ProgramWindows p;
@@ -139,9 +139,9 @@ void MainCommandsTest::aRefusedValueGivesOneMessagePerAttempt() {
         {"F5 with the shot window open", &vl::testing::kShots, Shortcut(QKeyCombination(Qt::Key_F5))},
         {"F4 with the coordinate window open", &vl::testing::kCoordinates, Shortcut(QKeyCombination(Qt::Key_F4))},
         {"F4 with the shot window open", &vl::testing::kShots, Shortcut(QKeyCombination(Qt::Key_F4))},
-        {"toolbar coordinates with the shot window open", &vl::testing::kShots, ToolbarButton("geditt")},
+        {"toolbar coordinates with the shot window open", &vl::testing::kShots, ToolbarClick("geditt")},
         {"Ctrl+S with the shot window open", &vl::testing::kShots, Shortcut(Qt::CTRL | Qt::Key_S)},
-        {"toolbar save with the coordinate window open", &vl::testing::kCoordinates, ToolbarButton("gsave")},
+        {"toolbar save with the coordinate window open", &vl::testing::kCoordinates, ToolbarClick("gsave")},
     };
     for (const auto& c : cases) {
         vl::testing::ProgramWindows p;
