@@ -223,10 +223,10 @@ void Main::BuildMenus() {
         return a;
     };
     auto on = [this](QAction* a, void (Main::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        Command(a, [this, handler] { (this->*handler)(); });
     };
     auto opener = [this](QAction* a, const std::string& window) {
-        connect(a, &QAction::triggered, this, [this, window] { ShowWindow(window); });
+        Command(a, [this, window] { ShowWindow(window); });
     };
 
     QMenu* objekt = menuBar()->addMenu(QStringLiteral("Objekt"));
@@ -262,7 +262,7 @@ void Main::BuildMenus() {
         std::string name = "spomin(" + std::to_string(k) + ")";
         QAction* a = item(objekt, name.c_str(), "");
         a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, k] { spomin_Click(k); });
+        Command(a, [this, k] { spomin_Click(k); });
     }
     objekt->addSeparator();
     on(item(objekt, "izhod", "Izhod", QKeySequence(Qt::CTRL | Qt::Key_Q)), &Main::izhod_Click);
@@ -283,8 +283,7 @@ void Main::BuildMenus() {
     orodja->addSeparator();
     opener(item(orodja, "mnurazdaljatock", "Razdalja med točkami"), "dalja");
     opener(item(orodja, "mnuravnine", "Ravnine med točkami"), "enacbe");
-    connect(item(orodja, "mnudis", "Prestavi nesklenjenost"), &QAction::triggered, this,
-            [this] { ShowWindow("dis"); });
+    opener(item(orodja, "mnudis", "Prestavi nesklenjenost"), "dis");
     on(item(orodja, "objcorr", "Korekcija zank in deformacije poligona"), &Main::objcorr_Click);
     opener(item(orodja, "mnucalc", "Koordinatni kalkulator"), "calc");
     on(item(orodja, "objgcp", "Gi-Ci-Pi faktor"), &Main::objgcp_Click);
@@ -317,6 +316,7 @@ void Main::BuildToolbar() {
         a->setToolTip(QString::fromUtf8(b.tip));
         buttons_[key] = a;
         buttonAvailable_[key] = true;
+        // A button runs its menu item's command, and so through that item's Command.
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
     // The tool bar is 335 screen pixels wide whatever the resolution, unless the style's buttons
@@ -747,9 +747,9 @@ void Main::lega_GotFocus(QLineEdit* box) {
     (box == legaa ? legaaTag : box == legab ? legabTag : legacTag) = value;
 }
 
-void Main::lega_LostFocus(QLineEdit* box) {
+bool Main::lega_LostFocus(QLineEdit* box) {
     const int c = CurrentRow();
-    if (c < 1 || c > ws_.store.objectcount()) return;
+    if (c < 1 || c > ws_.store.objectcount()) return true;
     SurveyObject& o = ws_.store.object(c);
     std::string& stored = box == legaa ? o.fixx : box == legab ? o.fixz : o.fixy;
     const std::string text = S(box->text());
@@ -758,19 +758,19 @@ void Main::lega_LostFocus(QLineEdit* box) {
     // kept the focus.
     if (text == tag) {
         SetTextIfDifferent(box, stored);
-        return;
+        return true;
     }
     if (EditedInEntryWindow(c)) {
         box->setText(Q(stored));
         ShowEditedInOtherWindow();
-        return;
+        return false;
     }
     // A number too large to place the object by is refused: the box shows the stored value again.
     if (!SurveyValue(text)) {
         box->setText(Q(tag));
         if (ws_.prompter)
             ws_.prompter->MessageBox(TooLargeValueText(SurveyValueKind::FixedCoordinate, text, ws_.letters), kOkOnly);
-        return;
+        return false;
     }
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = "nalozi";
     ws_.SetReloadFlags();
@@ -780,6 +780,7 @@ void Main::lega_LostFocus(QLineEdit* box) {
     }
     // Only the placement offsets change: the panel is refreshed from the cached sums.
     RefreshStatistics(false);
+    return true;
 }
 
 bool Main::EditedInEntryWindow(int i) const {
@@ -799,13 +800,20 @@ void Main::MarkEdited(int i) {
     if (i == CurrentRow()) ShowObjectPath(o.objectpath);
 }
 
-void Main::CommitFocusedFixedBox() {
+bool Main::CommitFocusedFixedBox() {
     QWidget* focus = QApplication::focusWidget();
-    if (focus != legaa && focus != legab && focus != legac) return;
+    if (focus != legaa && focus != legab && focus != legac) return true;
     auto* box = static_cast<QLineEdit*>(focus);
-    lega_LostFocus(box);
+    const bool taken = lega_LostFocus(box);
     // The box keeps the focus: its next leaving compares with what it now holds.
     lega_GotFocus(box);
+    return taken;
+}
+
+void Main::Command(QAction* action, std::function<void()> run) {
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        if (CommitFocusedFixedBox()) run();
+    });
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event) {
@@ -1347,9 +1355,8 @@ void Main::OpenEntryWindow(const std::string& name, EntryWindowState& state,
         return;
     }
     if (!loaded) {
-        // A fixed-station box still being typed in is taken first: the window loads what the user sees,
-        // and the box refuses edits once the window edits its object.
-        CommitFocusedFixedBox();
+        // A fixed-station box still being typed in has been taken before the command ran (Command):
+        // the window loads what the user sees, and the box refuses edits once the window edits its object.
         w = factories_[name](*this);
         if (!w) return;
         windows_[name] = w;
@@ -1492,6 +1499,12 @@ void Main::izhod_Click() {
 }
 
 void Main::closeEvent(QCloseEvent* event) {
+    // The window's close box is a command too: what is typed in a fixed-station box is taken first
+    // (the unsaved question then names the object), and a refused value ends the attempt as in Command.
+    if (!quitting_ && !CommitFocusedFixedBox()) {
+        event->ignore();
+        return;
+    }
     if (quitting_) {
         for (auto& [name, w] : windows_)
             if (w) w->hide();

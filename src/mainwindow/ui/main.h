@@ -114,7 +114,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void komentar_Change(int i);
     void Check_Click(int i);
     void lega_GotFocus(QLineEdit* box);
-    void lega_LostFocus(QLineEdit* box);
+    bool lega_LostFocus(QLineEdit* box); // false when the box's new value is refused
     void Text1_Change();
     void scrol_Change();
     void objnew_Click();
@@ -196,8 +196,16 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void ShowEditedInOtherWindow();
     // An edit of a stored value in the main window puts the unsaved mark on the object.
     void MarkEdited(int i);
-    // Takes what the focused fixed-station box holds as if the box were left.
-    void CommitFocusedFixedBox();
+    // Takes what the focused fixed-station box holds as if the box were left; false when the value
+    // is refused (the user has been told why, and the box shows the stored value again).
+    bool CommitFocusedFixedBox();
+    // Every command of the window, from its menu, its shortcut or its toolbar button, is connected
+    // through here. A menu takes the focus from a fixed-station box when it opens, a shortcut or a
+    // toolbar button does not: a value still being typed in the box is taken first, so that the
+    // command acts on (and a save writes) what the user sees. A refused value ends the attempt: the
+    // user has had the one message it gives, the box shows the stored value again, and the command
+    // does not run on a value other than the one the user saw when giving it (nor repeat the refusal).
+    void Command(QAction* action, std::function<void()> run);
     void SetToolbarAvailable(const QString& key, bool available);
     double OuterWidthTwips() const;
     double OuterHeightTwips() const;

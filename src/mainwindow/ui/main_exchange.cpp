@@ -28,24 +28,26 @@ void Main::BuildExchangeMenus() {
 
 namespace {
 
-QAction* AddItem(QMenu* menu, std::map<std::string, QAction*>& items, const char* name, const char* caption,
-                 std::function<void()> click) {
+QAction* AddItem(QMenu* menu, std::map<std::string, QAction*>& items, const char* name, const char* caption) {
     auto* a = new QAction(QString::fromUtf8(caption), menu);
     a->setObjectName(QString::fromLatin1(name));
     menu->addAction(a);
     items[name] = a;
-    QObject::connect(a, &QAction::triggered, menu, [click = std::move(click)] { click(); });
     return a;
 }
 
 } // namespace
 
 QAction* Main::AddImportItem(const char* name, const char* caption, std::function<void()> click) {
-    return AddItem(mnuim_, items_, name, caption, std::move(click));
+    QAction* a = AddItem(mnuim_, items_, name, caption);
+    Command(a, std::move(click));
+    return a;
 }
 
 QAction* Main::AddExportItem(const char* name, const char* caption, std::function<void()> click) {
-    return AddItem(objexp_, items_, name, caption, std::move(click));
+    QAction* a = AddItem(objexp_, items_, name, caption);
+    Command(a, std::move(click));
+    return a;
 }
 
 QAction* Main::AddRequestExportItem(const char* name, const char* caption, exchange::ExportKind kind,
