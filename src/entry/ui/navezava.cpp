@@ -1,5 +1,6 @@
 #include "entry/ui/navezava.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
