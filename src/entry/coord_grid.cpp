@@ -39,6 +39,23 @@ bool CoordWithinRange(const std::string& t) {
     return SurveyValue(t, options).has_value();
 }
 
+std::optional<double> ShiftedCoordinate(const std::string& t, double by) {
+    if (!CoordWithinRange(t)) return std::nullopt;
+    return CoordValue(t) + by;
+}
+
+std::string EndFullText(const std::string& e) {
+    if (e.empty()) return {};
+    const auto v = ShiftedCoordinate(e, 0);
+    return v ? CoordFullText(*v) : e;
+}
+
+std::string EndDisplayText(const std::string& e, int decimals) {
+    if (e.empty()) return {};
+    const auto v = ShiftedCoordinate(e, 0);
+    return v ? CoordDisplayText(*v, decimals) : e;
+}
+
 // ---- connections -------------------------------------------------------------------------------
 
 ConnectionGrid::ConnectionGrid() {
@@ -137,7 +154,8 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height) {
     for (Row& row : rows_)
         for (int c = 0; c < 6; ++c) {
             std::string& e = row.ends[static_cast<std::size_t>(c)];
-            if (!e.empty()) e = CoordFullText(CoordValue(e) + by[c % 3]);
+            if (e.empty()) continue;
+            if (const auto v = ShiftedCoordinate(e, by[c % 3])) e = CoordFullText(*v);
         }
 }
 
@@ -319,8 +337,9 @@ std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::stri
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
             std::array<std::string, 3> shown;
             for (int c = 0; c < 3; ++c)
-                shown[static_cast<std::size_t>(c)] =
-                    CoordDisplayText(CoordValue(grid.End(r, side * 3 + c)), d);
+                shown[static_cast<std::size_t>(c)] = grid.End(r, side * 3 + c).empty()
+                                                         ? CoordDisplayText(0, d)
+                                                         : EndDisplayText(grid.End(r, side * 3 + c), d);
             const std::string end = (side == 0 ? ";+" : ";-") + text::IntText(r);
             auto [it, fresh] = seen.emplace(shown, out.size());
             if (!fresh) {

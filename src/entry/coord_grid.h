@@ -45,6 +45,14 @@ double CoordValue(const std::string& text);
 // Whether a coordinate text lies within the survey range (kLargestSurveyValue) as the commit reads
 // an end coordinate ("," counts as "."); a text that is no number reads as 0 and lies within.
 bool CoordWithinRange(const std::string& text);
+// The value of a coordinate text moved by `by`; nullopt for a number beyond the survey range, which a
+// shift cannot carry (it would come back as another number, or as 0 when too large to be held at
+// all): such a text stays as typed, for the commit to refuse by the text the user gave.
+std::optional<double> ShiftedCoordinate(const std::string& text, double by);
+// An end coordinate as a point or variant row shows it: unrounded or rounded to `decimals`; an empty
+// end stays empty and one beyond the survey range shows as typed.
+std::string EndFullText(const std::string& end);
+std::string EndDisplayText(const std::string& end, int decimals);
 
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;
@@ -79,7 +87,7 @@ class ConnectionGrid {
     void SetEnd(int r, int c, std::string text);
     // Moves every end by the same amounts (east, north, height) without counting as an edit: the
     // differences between the ends, and so each row's shot, stay as they were. An empty end (no
-    // coordinates yet) stays empty.
+    // coordinates yet) stays empty, and an end beyond the survey range stays as typed.
     void ShiftEnds(double east, double north, double height);
 
     // What the commit stores for field k (1..11) of row r: the cell's text once written, else the

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "entry/cell_rules.h"
@@ -262,31 +263,34 @@ bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector
             break;
         }
     }
-    std::array<double, 3> reference{}, target{};
+    std::array<double, 3> by{};
     for (int c = 0; c < 3; ++c) {
         const std::string& e = grid.End(refRow, refBase + c);
-        reference[static_cast<std::size_t>(c)] = CoordValue(e);
         std::string& box = boxes.coords[static_cast<std::size_t>(c)];
         if (TrimBlanks(box).empty()) box = e;
-        target[static_cast<std::size_t>(c)] = relative ? 0 : NumVal(box);
+        // A reference or a box beyond the survey range gives no offset: it would carry every
+        // coordinate of its axis beyond the range as well and lose them all. That axis stays as it
+        // is, and the commit refuses the number by the text the user gave.
+        if (!CoordWithinRange(e) || (!relative && !SurveyValue(box))) continue;
+        by[static_cast<std::size_t>(c)] = (relative ? 0 : NumVal(box)) - CoordValue(e);
     }
-    const std::array<double, 3> by = {target[0] - reference[0], target[1] - reference[1],
-                                      target[2] - reference[2]};
     grid.ShiftEnds(by[0], by[1], by[2]);
     const int d = grid.decimals();
     for (PointRow& p : points.rows)
         for (int c = 0; c < 3; ++c) {
-            const double v = CoordValue(p.full[static_cast<std::size_t>(c)].empty()
-                                            ? p.shown[static_cast<std::size_t>(c)]
-                                            : p.full[static_cast<std::size_t>(c)]) +
-                             by[static_cast<std::size_t>(c)];
-            p.full[static_cast<std::size_t>(c)] = CoordFullText(v);
-            p.shown[static_cast<std::size_t>(c)] = CoordDisplayText(v, d);
+            std::string& full = p.full[static_cast<std::size_t>(c)];
+            std::string& shown = p.shown[static_cast<std::size_t>(c)];
+            const auto v = ShiftedCoordinate(full.empty() ? shown : full, by[static_cast<std::size_t>(c)]);
+            if (!v) continue;
+            full = CoordFullText(*v);
+            shown = CoordDisplayText(*v, d);
         }
     for (VariantRow& v : variants)
-        for (int c = 0; c < 3; ++c)
-            v.shown[static_cast<std::size_t>(c)] = CoordDisplayText(
-                CoordValue(v.shown[static_cast<std::size_t>(c)]) + by[static_cast<std::size_t>(c)], d);
+        for (int c = 0; c < 3; ++c) {
+            std::string& shown = v.shown[static_cast<std::size_t>(c)];
+            if (const auto w = ShiftedCoordinate(shown, by[static_cast<std::size_t>(c)]))
+                shown = CoordDisplayText(*w, d);
+        }
     return true;
 }
 

@@ -56,7 +56,8 @@ struct FixedBoxes {
 // Shifts every coordinate of the window (ends unrounded, points and variants rounded to the ends'
 // decimals) so that the fixed station's end shows 0, 0, 0 (relative) or the boxes' values
 // (absolute). The reference is the first end named like the station (row 1's from-end when none
-// is); empty boxes are first filled from it. Returns false when there is nothing to shift.
+// is); empty boxes are first filled from it. A coordinate beyond the survey range stays as typed, and
+// a reference or box beyond it shifts nothing on its axis. Returns false when there is nothing to shift.
 bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
                             FixedBoxes& boxes, bool relative);
 

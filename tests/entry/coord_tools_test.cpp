@@ -155,6 +155,56 @@ TEST(CoordinateTools, RelativeAndAbsoluteShift) {
     EXPECT_EQ(g.points.CellText(1, 1), "0");
 }
 
+// A number beyond the survey range cannot be carried by the shift: it stays as typed, wherever it
+// stands; a text that is no number reads as 0 and is converted like any other.
+TEST(CoordinateTools, ShiftKeepsANumberBeyondTheRangeAsTyped) {
+    for (const char* typed : {"1e400", "1e200", "-2e12"}) {
+        SCOPED_TRACE(typed);
+        Grids g;
+        g.points.SetCoordinate(2, 1, typed);
+        g.grid.SetEnd(1, 3, typed);
+        g.grid.SetEnd(2, 0, typed);
+        g.variants = {{"B (v.1)", {typed, "195", "abc"}, ";-1;+2"}};
+        FixedBoxes boxes{"A", {"100", "200", "50"}};
+        for (bool relative : {true, false}) {
+            ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, relative));
+            EXPECT_EQ(g.points.CellText(2, 1), typed);
+            EXPECT_EQ(g.grid.End(1, 3), typed);
+            EXPECT_EQ(g.grid.End(2, 0), typed);
+            EXPECT_EQ(g.variants[0].shown[0], typed);
+            EXPECT_EQ(g.points.CellText(2, 2), relative ? "-5" : "195");
+            EXPECT_EQ(g.points.CellText(3, 1), relative ? "20" : "120");
+            EXPECT_EQ(g.grid.End(2, 3), relative ? "20" : "120");
+        }
+        // "abc" read as 0 went to -50, then back to 0.
+        EXPECT_EQ(g.variants[0].shown[2], "0");
+    }
+}
+
+// A reference or a box beyond the range gives no offset on its axis: the other coordinates of that
+// axis stay as they are instead of being carried beyond the range with it; the other axes shift.
+TEST(CoordinateTools, NoShiftFromAReferenceOrBoxBeyondTheRange) {
+    Grids g;
+    g.points.SetCoordinate(1, 1, "1e200");
+    g.grid.SetEnd(1, 0, "1e200");
+    FixedBoxes boxes{"A", {"100", "200", "50"}};
+    ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
+    EXPECT_EQ(g.points.CellText(1, 1), "1e200");
+    EXPECT_EQ(g.points.CellText(2, 1), "110");
+    EXPECT_EQ(g.grid.End(2, 3), "120");
+    EXPECT_EQ(g.points.CellText(2, 2), "-5");
+
+    Grids h;
+    boxes = {"A", {"1e200", "1e400", "50"}};
+    ASSERT_TRUE(SetRelativeCoordinates(h.grid, h.points, h.variants, boxes, false));
+    EXPECT_EQ(h.points.CellText(2, 1), "110");
+    EXPECT_EQ(h.points.CellText(2, 2), "195");
+    EXPECT_EQ(h.grid.End(2, 3), "120");
+    // Relative display does not read the boxes.
+    ASSERT_TRUE(SetRelativeCoordinates(h.grid, h.points, h.variants, boxes, true));
+    EXPECT_EQ(h.points.CellText(2, 1), "10");
+}
+
 TEST(CoordinateTools, PrefixEveryName) {
     Grids g;
     g.variants.push_back({"B (v.1)", {}, ";-1"});

@@ -934,11 +934,10 @@ void Vnostock::ListVariants() {
         // The point's row shows its first occurrence.
         if (const auto first = FirstOccurrence(connections, p.name)) {
             for (int c = 0; c < 3; ++c) {
+                // An end beyond the survey range shows as typed, for the commit to refuse by that text.
                 const std::string& e = connections.End(first->first, first->second + c);
-                p.full[static_cast<std::size_t>(c)] =
-                    e.empty() ? std::string() : CoordFullText(CoordValue(e));
-                p.shown[static_cast<std::size_t>(c)] =
-                    e.empty() ? std::string() : CoordDisplayText(CoordValue(e), connections.decimals());
+                p.full[static_cast<std::size_t>(c)] = EndFullText(e);
+                p.shown[static_cast<std::size_t>(c)] = EndDisplayText(e, connections.decimals());
             }
             model2->CellsChanged(r, 1, r, 3);
         }

@@ -2,8 +2,10 @@
 // refused commit leaves no save request behind, a committed cell takes the next key as a new value,
 // and the coordinate window refuses a typed coordinate too large to compute with.
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTableView>
 #include <QtTest>
 #include <functional>
@@ -72,6 +74,8 @@ class EntryCommitCommandTest : public QObject {
     void aCommittedCellTakesTheNextKeyAsANewValue();
     void aCoordinateBeyondTheBoundIsRefused_data();
     void aCoordinateBeyondTheBoundIsRefused();
+    void theRelativeSwitchKeepsACoordinateBeyondTheBoundAsTyped_data();
+    void theRelativeSwitchKeepsACoordinateBeyondTheBoundAsTyped();
 };
 
 // A "Shrani" refused for a header box too large to compute with, then "Potrdi" once the box is put
@@ -276,6 +280,94 @@ void EntryCommitCommandTest::aCoordinateBeyondTheBoundIsRefused() {
     QVERIFY(ShotTexts(p.object()) == before);
     // The edit is kept for the user to put right.
     QCOMPARE(QString::fromStdString(v->zakljucivnosTag), QStringLiteral("!"));
+}
+
+// A coordinate too large to compute with, typed into the points grid (or the east box of the fixed
+// station) and left, then the relative-coordinates switch ticked (and cleared again): the switch
+// leaves the value as typed, and every other coordinate as it shows it (the sample's fixed station
+// lies at 0, 0, 0, so every shift is one of nothing), and "Potrdi" refuses the value by the text the
+// user typed; nothing is committed.
+void EntryCommitCommandTest::theRelativeSwitchKeepsACoordinateBeyondTheBoundAsTyped_data() {
+    QTest::addColumn<bool>("diacritics");
+    QTest::addColumn<int>("row"); // 0 the fixed station's east cell, 1 another point's, -1 the east box
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("ticked"); // 1: the switch is ticked before the value is typed
+    QTest::addColumn<int>("clicks"); // clicks on the switch after it: 1 ticks it, 2 ticks and clears it
+    QTest::addColumn<QString>("message");
+    QTest::newRow("1e400, ticked") << true << 1 << "1e400" << 0 << 1
+                                   << "Koordinata točke 1e400 je prevelika.";
+    QTest::newRow("1e200, ticked") << true << 1 << "1e200" << 0 << 1
+                                   << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("1e400, ticked and cleared")
+        << true << 1 << "1e400" << 0 << 2 << "Koordinata točke 1e400 je prevelika.";
+    QTest::newRow("1e200, ticked and cleared")
+        << true << 1 << "1e200" << 0 << 2 << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("-2e12, ticked, plain letters")
+        << false << 1 << "-2e12" << 0 << 1 << "Koordinata tocke -2e12 je prevelika.";
+    QTest::newRow("the fixed station 1e200, ticked")
+        << true << 0 << "1e200" << 0 << 1 << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("the fixed station 1e200, ticked and cleared")
+        << true << 0 << "1e200" << 0 << 2 << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("1e200 typed in relative display, cleared")
+        << true << 1 << "1e200" << 1 << 1 << "Koordinata točke 1e200 je prevelika.";
+    QTest::newRow("east box 1e200, ticked and cleared")
+        << true << -1 << "1e200" << 0 << 2 << "Koordinata fiksne točke 1e200 je prevelika.";
+}
+
+void EntryCommitCommandTest::theRelativeSwitchKeepsACoordinateBeyondTheBoundAsTyped() {
+    QFETCH(bool, diacritics);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(int, ticked);
+    QFETCH(int, clicks);
+    QFETCH(QString, message);
+    Program p(diacritics);
+    Vnostock* v = p.OpenCoordinates();
+    QVERIFY(v);
+    const std::vector<std::string> before = ShotTexts(p.object());
+    QVERIFY(v->points.RowCount() >= 2);
+    // The fixed station's row of the points grid, and another point's.
+    int fixedRow = -1;
+    for (int r = 0; r < v->model2->rowCount(); ++r)
+        if (v->model2->index(r, 0).data().toString() == v->fixt->text()) fixedRow = r;
+    QVERIFY(fixedRow >= 0);
+    const int otherRow = fixedRow == 0 ? 1 : 0;
+    auto pointTexts = [&] {
+        QStringList out;
+        for (int r = 0; r < v->model2->rowCount(); ++r)
+            for (int c = 1; c <= 3; ++c) out << v->model2->index(r, c).data().toString();
+        return out;
+    };
+    QStringList expected = pointTexts();
+    for (int i = 0; i < ticked; ++i) QTest::mouseClick(v->Check1, Qt::LeftButton);
+    QCOMPARE(pointTexts(), expected);
+
+    if (row < 0) {
+        v->fixx->setFocus();
+        QTest::mouseClick(v->fixx, Qt::LeftButton);
+        v->fixx->selectAll();
+        QTest::keyClicks(v->fixx, typed);
+    } else {
+        const int r = row == 0 ? fixedRow : otherRow;
+        v->tabela2->setFocus();
+        ClickCell(v->tabela2, v->model2->index(r, 1));
+        QTest::keyClicks(v->tabela2, typed);
+        expected[r * 3] = typed;
+    }
+    ClickCell(v->tabela2, v->model2->index(row == 0 ? otherRow : fixedRow, 2)); // another cell
+    for (int i = 0; i < clicks; ++i) QTest::mouseClick(v->Check1, Qt::LeftButton);
+    QCOMPARE(v->Check1->isChecked(), (ticked + clicks) % 2 == 1);
+    QCOMPARE(pointTexts(), expected);
+    if (row < 0) QCOMPARE(v->fixx->text(), typed);
+
+    p.prompter.shown.clear();
+    v->zakljucivnos->trigger();
+    QCOMPARE(p.prompter.shown.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(p.LastMessage()), message);
+    QVERIFY(p.ws.mail.vnostock.empty());
+    QVERIFY(!p.object().unsaved());
+    QVERIFY(ShotTexts(p.object()) == before);
+    QCOMPARE(pointTexts(), expected);
 }
 
 QTEST_MAIN(EntryCommitCommandTest)
