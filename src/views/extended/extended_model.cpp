@@ -319,6 +319,7 @@ ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const 
         toRedrawTest = true;
     } else {
         toRedrawTest = true;
+        r.refreshed = true;
         if (st.objectcount() < 1 || m.objectcount() < st.objectcount()) LoadExtendedProfile(ws, m);
         if (tag == req::kNalozi) {
             const double panx = m.panx, pany = m.pany, zoom = m.zoom;

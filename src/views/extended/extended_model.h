@@ -170,6 +170,7 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m);
 struct ActivationResult {
     bool redraw = false;
     bool reloaded = false;
+    bool refreshed = false; // an ordinary activation: no request word held the refresh back
     bool panel6Enabled = false;
     std::string panel4, panel5, panel6;
 };

@@ -18,6 +18,22 @@ bool HasApartTie(const Workspace& ws, const ExtendedModel& m, int o, int s) {
     return apart;
 }
 
+namespace {
+
+// Where `shot` lies when its end `matched` ('1' from, '2' to) is laid on the point `q`: that end at
+// q, the other end shifted as far.
+UnfoldedShot MovedEnds(const UnfoldedShot& shot, char matched, const Point3& q) {
+    // The other end follows by the shot's own unfolded vector, summed in this order: (q - p1) + p2
+    // for the to-end, (q + p1) - p2 for the from-end. The last bits of that end, and so whether it
+    // meets another end exactly (its tie marks), depend on the order.
+    const Point3& a = shot.p1;
+    const Point3& b = shot.p2;
+    if (matched == '2') return {{(q.x + a.x) - b.x, (q.y + a.y) - b.y, (q.z + a.z) - b.z}, q};
+    return {q, {(q.x - a.x) + b.x, (q.y - a.y) + b.y, (q.z - a.z) + b.z}};
+}
+
+} // namespace
+
 MovePlaces ExtendedMoveCandidates(const Workspace& ws, const ExtendedModel& m, int o, int s) {
     MovePlaces r;
     if (!SelectionValid(ws.store, o, s) || o > m.objectcount() || s > m.object(o).shotcount()) return r;
@@ -25,7 +41,6 @@ MovePlaces ExtendedMoveCandidates(const Workspace& ws, const ExtendedModel& m, i
     const ObjectModel& om = m.object(o);
     const int n = std::min(obj.shotcount(), om.shotcount());
     const UnfoldedShot& self = om.unfold[s];
-    const Point3 v{self.p2.x - self.p1.x, self.p2.y - self.p1.y, self.p2.z - self.p1.z};
     // The matched ends of the places found so far: a place is the point the matched end lies on.
     ExactPointSet taken;
     const std::vector<TieEntry> ties = WindowTieList(ws, m, o, s);
@@ -35,13 +50,10 @@ MovePlaces ExtendedMoveCandidates(const Workspace& ws, const ExtendedModel& m, i
         if (e.status2 == '+' && r.reference == 0) r.reference = e.other;
         const Point3 q = om.unfold[e.other].end(e.otherEnd);
         if (!taken.Insert(q.x, q.y, q.z)) continue;
-        // The other end follows by the shot's own unfolded vector.
         MovePlace c;
         c.matched = e.thisEnd == '2' ? '2' : '1';
         c.shot = e.other;
-        const Point3 other = c.matched == '1' ? Point3{q.x + v.x, q.y + v.y, q.z + v.z}
-                                              : Point3{q.x - v.x, q.y - v.y, q.z - v.z};
-        c.ends = c.matched == '1' ? UnfoldedShot{q, other} : UnfoldedShot{other, q};
+        c.ends = MovedEnds(self, c.matched, q);
         r.places.push_back(std::move(c));
     }
     return r;

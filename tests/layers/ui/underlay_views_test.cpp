@@ -1,14 +1,17 @@
 // The underlay in the plan window, offscreen: the underlay window enables and checks "Slikovna
 // podlaga" in an open plan, the plan paints the picture under the sample survey at its activation, an
 // unchecked item comes back at the next activation, and closing the underlay window disables it. The
-// printed page carries the picture where the page frame shows it.
+// printed page carries the picture where the page frame shows it. In the three drawing windows joined
+// as the program joins them, "Naloži slikovno podlago" keeps its tick while the underlay is loaded.
 #include <QAction>
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "core/workspace.h"
 #include "layers/ui/georef.h"
@@ -16,6 +19,7 @@
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_renderer.h"
 #include "platform/qt/window_host.h"
+#include "support/program_windows.h"
 #include "support/view_print.h"
 #include "views/plan/ui/tloris.h"
 #include "layers/layer_state.h"
@@ -39,6 +43,59 @@ class UnderlayViewsTest : public QObject {
     Q_OBJECT
   private slots:
     void printedPageCarriesThePicture();
+    void loadItemStaysTickedWhileTheUnderlayIsLoaded_data() {
+        QTest::addColumn<QString>("view");
+        for (const char* v : {"tloris", "profil", "iprofil"}) QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    // "Naloži slikovno podlago" of every open drawing window carries a tick while the underlay window
+    // is loaded: after the click that loads it, after a click that shows it again, and at each
+    // activation; closing the window takes the tick away.
+    void loadItemStaysTickedWhileTheUnderlayIsLoaded() {
+        QFETCH(QString, view);
+        vl::testing::ProgramWindows pw;
+        pw.OpenSample();
+        const std::vector<QWidget*> views = {pw.Show<vl::Tloris>("tloris"), pw.Show<vl::Profil>("profil"),
+                                             pw.Show<vl::Iprofil>("iprofil")};
+        QWidget* clicked = pw.main->Window(view.toStdString());
+        QVERIFY(clicked && std::count(views.begin(), views.end(), clicked) == 1);
+        auto load = [](QWidget* w) { return w->findChild<QAction*>(QStringLiteral("mnupodlagaload")); };
+        auto ticks = [&](bool loaded, const char* when) {
+            for (QWidget* w : views) {
+                if (load(w) && load(w)->isChecked() == loaded) continue;
+                qWarning("%s, %s: \"Naloži slikovno podlago\" %s", qPrintable(w->objectName()), when,
+                         loaded ? "without its tick" : "ticked");
+                return false;
+            }
+            return true;
+        };
+        QVERIFY(ticks(false, "before the underlay"));
+
+        // This view's item loads the underlay window.
+        load(clicked)->trigger();
+        QPointer<vl::Georef> georef = qobject_cast<vl::Georef*>(pw.main->Window("georef"));
+        QVERIFY(georef && georef->isVisible());
+        QVERIFY(pw.ws.underlayOpen);
+        QVERIFY(ticks(true, "loaded by the click"));
+        georef->Command1_Click(); // OK: hidden, still loaded
+        QVERIFY(!georef->isVisible());
+        for (QWidget* w : views) vl::WindowHost::show(w);
+        QVERIFY(ticks(true, "activated"));
+
+        // A click on the ticked item shows the window again and keeps the tick.
+        load(clicked)->trigger();
+        QVERIFY(georef->isVisible());
+        QVERIFY(ticks(true, "shown again by the click"));
+        georef->Command1_Click();
+        load(clicked)->trigger();
+        QVERIFY(ticks(true, "shown again by a second click"));
+
+        // Closing the underlay window takes the ticks of every open view.
+        QVERIFY(georef->close());
+        QVERIFY(!pw.ws.underlayOpen);
+        QVERIFY(ticks(false, "underlay window closed"));
+        for (QWidget* w : views) vl::WindowHost::show(w);
+        QVERIFY(ticks(false, "activated after the close"));
+    }
     void planShowsAndHidesTheUnderlay() {
         vl::testing::SampleEnv e;
         vl::Tloris plan(e.ws);

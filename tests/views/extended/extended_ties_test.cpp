@@ -309,7 +309,7 @@ MovePlaces ScannedPlaces(const Workspace& ws, const ExtendedModel& m, int o, int
     const ObjectModel& om = m.object(o);
     const int n = std::min(obj.shotcount(), om.shotcount());
     const UnfoldedShot& self = om.unfold[s];
-    const Point3 v{self.p2.x - self.p1.x, self.p2.y - self.p1.y, self.p2.z - self.p1.z};
+    const Point3 a = self.p1, b = self.p2;
     for (const TieEntry& e : WindowTieList(ws, m, o, s)) {
         if (e.other < 1 || e.other > n) continue;
         if (e.status2 == '+' && r.reference == 0) r.reference = e.other;
@@ -321,9 +321,9 @@ MovePlaces ScannedPlaces(const Workspace& ws, const ExtendedModel& m, int o, int
         c.matched = e.thisEnd == '2' ? '2' : '1';
         c.shot = e.other;
         if (c.matched == '1')
-            c.ends = {q, {q.x + v.x, q.y + v.y, q.z + v.z}};
+            c.ends = {q, {(q.x - a.x) + b.x, (q.y - a.y) + b.y, (q.z - a.z) + b.z}};
         else
-            c.ends = {{q.x - v.x, q.y - v.y, q.z - v.z}, q};
+            c.ends = {{(q.x + a.x) - b.x, (q.y + a.y) - b.y, (q.z + a.z) - b.z}, q};
         r.places.push_back(c);
     }
     return r;
@@ -404,6 +404,44 @@ TEST(ExtendedTies, MovePlacesAsAScanFindsThemAtPointsSetByHand) {
     l.m.obizbor = 1;
     l.m.izbor = 1;
     EXPECT_EQ(ExtendedManualMove(*l.ws, l.m).kind, ExtendedMoveResult::None);
+}
+
+// The shot c-a lies at 0.2 .. 0.9 along the profile; its c meets b-c's at 0.6, its a meets a-b's at
+// 1.3. Laid by either end, the other end moves as far as the laid one: (0.6 - 0.2) + 0.9 is 1.3 and
+// (1.3 + 0.2) - 0.9 is 0.6 to the last bit, so both ties close; the shot's vector added to the laid
+// end (0.6 + 0.7000000000000001, 1.3 - 0.7000000000000001) would miss them in the last bit.
+TEST(ExtendedTies, SpaceMovesTheOtherEndAsFarAsTheLaidEnd) {
+    const std::string x = "\xC3\x97";
+    for (const bool reversed : {false, true}) {
+        Loaded l = Load(
+            [](Workspace& ws) {
+                OneObject(ws, {{{"a", "b", "10", "0", "0"}}, {{"b", "c", "10", "120", "0"}}, {{"c", "a", "10", "240", "0"}}});
+            },
+            true);
+        ObjectModel& om = l.m.object(1);
+        om.unfold[1] = {{1.3, 0, 0}, {4, 5, 0}};
+        om.unfold[2] = {{4, 5, 0}, {0.6, 0, 0}};
+        om.unfold[3] = {{0.2, 0, 0}, {0.9, 0, 0}};
+        std::vector<TieEntry>& list = l.ws->store.object(1).shot(3).shotties;
+        if (reversed) std::reverse(list.begin(), list.end());
+        const std::vector<TieEntry> ties = WindowTieList(*l.ws, l.m, 1, 3);
+        ASSERT_EQ(ties.size(), 2u);
+        const std::string what = reversed ? "reversed" : "as kept";
+        // Not on a place: the first entry's place is taken (laid by c when it names b-c, else by a).
+        l.m.obizbor = 1;
+        l.m.izbor = 3;
+        ASSERT_EQ(ExtendedManualMove(*l.ws, l.m).kind, ExtendedMoveResult::Moved) << what;
+        const bool byFrom = ties[0].thisEnd == '1';
+        EXPECT_EQ(byFrom, ties[0].other == 2) << what;
+        EXPECT_EQ(om.unfold[3].p1, (Point3{0.6, 0, 0})) << what << ": " << text::PlainNumber(om.unfold[3].p1.x);
+        EXPECT_EQ(om.unfold[3].p2, (Point3{1.3, 0, 0})) << what << ": " << text::PlainNumber(om.unfold[3].p2.x);
+        EXPECT_EQ(om.ukrep, "{c" + x + "a|" + (byFrom ? "b" + x + "c" : "a" + x + "b") + "}") << what;
+        // Both ends meet: every tie between the shot and its neighbours is marked together.
+        for (const TieEntry& t : WindowTieList(*l.ws, l.m, 1, 3)) EXPECT_EQ(t.status2, '+') << what << " " << t.other;
+        for (const int nb : {1, 2})
+            for (const TieEntry& t : WindowTieList(*l.ws, l.m, 1, nb))
+                if (t.other == 3) EXPECT_EQ(t.status2, '+') << what << " from " << nb;
+    }
 }
 
 // Each press from each place lays the shot on the place after the first one its from-end shows as

@@ -39,6 +39,7 @@
 #include "views/plan/ui/view_checks.h"
 #include "layers/layer_state.h"
 #include "views/common/view_link.h"
+#include "views/plan/ui/layer_load_items.h"
 
 namespace vl {
 
@@ -360,10 +361,12 @@ void Iprofil::Form_Activate() {
         SetPanel(6, r.panel6);
     }
     if (texts_.Size() > 200000) texts_.Clear();
-    // "Mreža površja" follows the loaded grid: enabled while one is loaded, checked when one appears.
+    // "Mreža površja" follows the loaded grid: enabled while one is loaded, checked when one appears
+    // and again at every ordinary activation, as in the plan and the profile (a user's untick lasts
+    // until then).
     QAction* mre = Item("mnumre");
     const bool grid = ws_.gridOpen || ws_.layers.gridSnapshot != nullptr;
-    const bool ground = grid && (view.checks.mre || !mre->isEnabled());
+    const bool ground = grid && (r.refreshed || view.checks.mre || !mre->isEnabled());
     const bool groundChanged = ground != view.checks.mre;
     view.checks.mre = ground;
     mre->setChecked(ground);
@@ -792,9 +795,8 @@ void Iprofil::BuildToolMenus() {
             [this] { SavePath(ws_, path); });
     orodja->addSeparator();
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    QAction* mreza = opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
-    SyncGridLoadItem(mreza, ws_.gridOpen);
-    connect(mreza, &QAction::triggered, this, [this] { SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen); });
+    SyncGridLoadItem(opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza"), ws_.gridOpen);
+    KeepLayerLoadTicks(*this, ws_); // a click shows the layer's window and never clears the tick
     opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
     opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");
     orodja->addSeparator();

@@ -43,6 +43,7 @@
 #include "layers/layer_state.h"
 #include "views/common/view_link.h"
 #include "views/common/ui/extended_driver.h"
+#include "views/plan/ui/layer_load_items.h"
 
 namespace vl {
 
@@ -368,13 +369,11 @@ void Tloris::BuildMenus() {
 
     QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    QAction* mreza = opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza");
-    SyncGridLoadItem(mreza, ws_.gridOpen);
-    connect(mreza, &QAction::triggered, this, [this] { SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen); });
-    // Checked while the overlay window is loaded; a click shows the window and never clears the mark.
-    QAction* prosoj = opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis");
-    prosoj->setCheckable(true);
-    connect(prosoj, &QAction::triggered, this, [this] { Item("mnuprosoj")->setChecked(ws_.overlayOpen); });
+    SyncGridLoadItem(opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza"), ws_.gridOpen);
+    // Checked while the overlay window is loaded.
+    opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis")->setCheckable(true);
+    // A click shows the layer's window and never clears its item's tick.
+    KeepLayerLoadTicks(*this, ws_);
     orodja->addSeparator();
     QAction* razdalje = add(orodja, "mnurazdalje", "Merjenje poti");
     razdalje->setCheckable(true);

@@ -1,7 +1,8 @@
 // The surface grid's items in the three drawing windows, built as the program builds them: "Naloži
 // mrežo površja" carries a tick while the grid window is loaded, and "Mreža površja" is offered only
 // then. Loading and unloading the grid window set the items of every open drawing window; each
-// activation mirrors the grid's open flag into them.
+// ordinary activation mirrors the grid's open flag into them, switching the grid on again after a
+// user's untick.
 #include <QAction>
 #include <QPointer>
 #include <QPushButton>
@@ -85,6 +86,18 @@ class GridItemsTest : public QObject {
         ItemOf(profile, "mnumreza")->trigger();
         QVERIFY(grid->isVisible());
         QVERIFY(ItemsShow(views, true, "shown again"));
+        grid->Command1_Click();
+
+        // The user switches the grid off in every view; it stays off until the view's next ordinary
+        // activation, which switches it on again while the grid is loaded.
+        for (const View& v : views) {
+            ItemOf(v.window, "mnumre")->trigger();
+            QVERIFY2(!ItemOf(v.window, "mnumre")->isChecked() && !v.checks->mre, v.name);
+        }
+        for (const View& v : views) WindowHost::show(v.window);
+        QVERIFY(ItemsShow(views, true, "activated after an untick"));
+        ItemOf(extended, "mnumreza")->trigger();
+        QVERIFY(grid->isVisible());
 
         // "Zapri" answered No keeps everything; Yes unloads the window and takes the items of every
         // open view with it, before any of them is activated again.
