@@ -119,7 +119,7 @@ class ImportBoundTest : public QObject {
 
     // A "_" in an imported station name (the fixed station of "Poljubna tekstovna datoteka", a station
     // two Compass surveys share): the names load as the project file holds them, with a blank, and what
-    // "Shrani kot..." writes of each object opens again at the same place, without a word.
+    // is saved of each object opens again at the same place, without a word.
     void anUnderscoreInAStationNameLoadsAsItOpensAgain() {
         const std::string compass =
             "cave\r\nSURVEY NAME: R1\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
@@ -135,10 +135,13 @@ class ImportBoundTest : public QObject {
             int objects;
             std::size_t messages; // the import's own (the several-surveys notice)
             const char* fixt;     // of the first object made
+            // "Shrani kot..." gives the object a new code; "Shrani" of an imported object asks for the
+            // name and keeps the code that the other object's link string names.
+            const char* save;
         } cases[] = {
             {"objimany", "@fix=c_1\r\n@x=100\r\n@y=200\r\n@z=50\r\na\tb\t10\t0\t0\r\nb\tc_1\t10\t90\t0\r\n", {},
-             1, 0, "c 1"},
-            {"objimcompass", compass, {kAnswerNo}, 2, 2, "a 1"},
+             1, 0, "c 1", "objsaveas"},
+            {"objimcompass", compass, {kAnswerNo}, 2, 2, "a 1", "objsave"},
         };
         for (const auto& c : cases) {
             vl::testing::ProgramWindows p;
@@ -154,13 +157,13 @@ class ImportBoundTest : public QObject {
             QCOMPARE(p.prompter.shown.size(), c.messages);
             QCOMPARE(p.ws.store.object(1).fixt, std::string(c.fixt));
 
-            // Every object's code, fixed station, stations and placed ends, as loaded.
+            // Every object's fixed station, stations and placed ends, as loaded.
             auto survey = [&p] {
                 const PlacementOffsets at = ComputePlacementOffsets(p.ws);
-                std::map<std::string, std::vector<std::string>> out;
+                std::map<int, std::vector<std::string>> out;
                 for (int i = 1; i <= p.ws.store.objectcount(); ++i) {
                     const SurveyObject& o = p.ws.store.object(i);
-                    auto& rows = out[o.objectid];
+                    auto& rows = out[i];
                     rows.push_back(o.fixt);
                     const auto k = static_cast<std::size_t>(i);
                     for (int j = 1; j <= o.shotcount(); ++j) {
@@ -182,7 +185,7 @@ class ImportBoundTest : public QObject {
                 save.paths = {p.dir.filePath(QStringLiteral("o%1.kvx").arg(i)).toStdString()};
                 save.filterIndex = 1;
                 p.dialogs.results.push_back(save);
-                p.main->Item("objsaveas")->trigger();
+                p.main->Item(c.save)->trigger();
             }
             while (p.ws.store.objectcount() > 0) p.main->Item("objclose")->trigger();
             p.prompter.shown.clear();
@@ -193,7 +196,17 @@ class ImportBoundTest : public QObject {
                 p.main->Item("objopen")->trigger();
             }
             QVERIFY2(p.prompter.shown.empty(), p.prompter.shown.empty() ? "" : p.prompter.shown[0].text.c_str());
-            QVERIFY(survey() == loaded);
+            const auto opened = survey();
+            auto dump = [](const auto& m) {
+                std::string t;
+                for (const auto& [id, rows] : m) {
+                    t += std::to_string(id) + ":";
+                    for (const std::string& row : rows) t += " [" + row + "]";
+                    t += "\n";
+                }
+                return t;
+            };
+            QCOMPARE(QString::fromStdString(dump(opened)), QString::fromStdString(dump(loaded)));
         }
     }
 };
