@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/model/survey.h"
 #include "core/text/strings.h"
 #include "entry/shot_fields.h"
 
@@ -126,12 +127,13 @@ LeaveResult ApplyLeaveRules(int field, const std::string& text, const std::strin
 }
 
 std::string ValidateFixt(const std::string& text) {
-    return TrimBlanks(text);
+    return TrimBlanks(UnderscoresAsBlanks(text));
 }
 
 std::string ValidateCoordinate(const std::string& text) {
-    // A link string names a station of another object exactly; its commas are part of the name.
-    if (!text.empty() && text[0] == '@') return text;
+    // A link string names a station of another object exactly; its commas are part of the name, and a
+    // "_" is the blank the station's name holds.
+    if (!text.empty() && text[0] == '@') return LinkStationUnderscoresAsBlanks(text);
     return ReplaceCommas(text);
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/model/survey.h"
 #include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
@@ -134,7 +135,8 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
     for (int c = b.c1; c <= b.c2; ++c) {
         const int k = grid.map.FieldOfColumn(c);
         for (int r = b.r1; r <= b.r2; ++r) {
-            std::string t = grid.CellText(r, c);
+            // Typing refuses "_"; a pasted one becomes the blank the project file will hold.
+            std::string t = UnderscoresAsBlanks(grid.CellText(r, c));
             if (IsCoordDimension(k)) std::replace(t.begin(), t.end(), ',', '.');
             if (!t.empty() && t.front() == '@') t.erase(0, 1);
             grid.SetCell(r, c, t);
@@ -210,7 +212,8 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
     for (const std::string& line : text::SplitText(NormaliseLineEnds(text), "\r\n")) {
         std::vector<std::string> fields = text::SplitText(line, "\t");
         if (fields.size() != 4) continue;
-        for (std::string& f : fields) f = TrimBlanks(FilterAccepted(f));
+        // A "_" becomes the blank a pasted connection's name gets, so that the two grids name a point alike.
+        for (std::string& f : fields) f = TrimBlanks(FilterAccepted(UnderscoresAsBlanks(f)));
         if (fields[0].empty() || !taken.insert(fields[0]).second) continue;
         PointRow p;
         p.name = fields[0];

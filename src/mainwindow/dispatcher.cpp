@@ -34,8 +34,12 @@ bool RebuildMeasuresFromDialog(Workspace& ws) {
     const int c = ws.store.currentobject;
     if (!dis.loaded || c < 1 || c > ws.store.objectcount()) return false;
     std::string measures;
-    for (const std::string& line : text::SplitText(dis.groups, "\r\n")) measures += TrimBlanks(line);
+    // The groups and targets are typed station names: a "_" in them is the blank the names hold, and
+    // "_" separates the measures string's elements.
+    for (const std::string& line : text::SplitText(dis.groups, "\r\n"))
+        measures += TrimBlanks(UnderscoresAsBlanks(line));
     for (MisclosureDialogRow& row : dis.rows) {
+        row.target = UnderscoresAsBlanks(std::move(row.target));
         if (TrimBlanks(row.target) == row.station) row.target.clear();
         measures += "_";
         measures += row.station;
@@ -244,10 +248,11 @@ int Dispatcher::BeginEntryCommit(std::string& klabel, RequestWindow window) {
 void Dispatcher::CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
     obj.objectname = header.HeaderField(EntryHeaderField::kIme);
     obj.roomlist = TrimBlanks(header.HeaderField(EntryHeaderField::kKomentar));
-    obj.fixt = header.HeaderField(EntryHeaderField::kFixt);
-    obj.fixx = header.HeaderField(EntryHeaderField::kFixx);
-    obj.fixy = header.HeaderField(EntryHeaderField::kFixy);
-    obj.fixz = header.HeaderField(EntryHeaderField::kFixz);
+    // A box confirmed while still being typed in may hold a "_": the name is stored as the file holds it.
+    obj.fixt = UnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixt));
+    obj.fixx = LinkStationUnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixx));
+    obj.fixy = LinkStationUnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixy));
+    obj.fixz = LinkStationUnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixz));
 }
 
 void Dispatcher::ServeShotEntryCommit() {
@@ -273,7 +278,6 @@ void Dispatcher::ServeShotEntryCommit() {
         if (obj.shotcount() < r) obj.SetShotCount(r);
         Shot& s = obj.shot(r);
         s.shotfrom = grid->Field(r, kFieldFrom);
-        if (obj.fixt.empty()) obj.fixt = s.shotfrom;
         s.shotto = grid->Field(r, kFieldTo);
         s.shotlength = grid->Field(r, kFieldLength);
         s.shotazimuth = grid->Field(r, kFieldAzimuth);
@@ -287,6 +291,9 @@ void Dispatcher::ServeShotEntryCommit() {
         s.up2 = grid->Field(r, kFieldUp2);
         s.down2 = grid->Field(r, kFieldDown2);
         s.shotnote = grid->Field(r, kFieldNote);
+        // Whatever way a "_" reached a cell, it is stored as the blank the project file holds.
+        ShotCellsUnderscoresAsBlanks(s);
+        if (obj.fixt.empty()) obj.fixt = s.shotfrom;
         const std::string switches = grid->Field(r, kFieldSwitches);
         if (const std::string* stored = grid->StoredSwitchRecord(r))
             s.shotswitches = *stored;

@@ -68,9 +68,14 @@ TEST(CellRules, AcceptedCharacters) {
 TEST(CellRules, HeaderBoxes) {
     EXPECT_EQ(ValidateFixt("  A1 "), "A1");
     EXPECT_EQ(ValidateFixt(" A 1 "), "A 1");
+    // A "_" is the blank the project file holds in station names.
+    EXPECT_EQ(ValidateFixt(" a_1_ "), "a 1");
     EXPECT_EQ(ValidateCoordinate("123,45"), "123.45");
     // A link string is kept exactly as typed, comma included.
     EXPECT_EQ(ValidateCoordinate("@/QWXYZ/1,2"), "@/QWXYZ/1,2");
+    // ... but for its station's "_", which the station's name holds as a blank.
+    EXPECT_EQ(ValidateCoordinate("@/QWXYZ/a_1,2"), "@/QWXYZ/a 1,2");
+    EXPECT_EQ(ValidateCoordinate("@/QWXYZ/a_1/2"), "@/QWXYZ/a_1/2"); // not a link string
     EXPECT_EQ(ValidateDeclination("2,5"), "2.5");
 }
 

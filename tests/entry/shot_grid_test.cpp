@@ -200,6 +200,12 @@ TEST(ShotGrid, PasteFillsFromTheCurrentCellWithinTheGrid) {
     EXPECT_EQ(g.Text(1, 3), "12.5");
     g.Paste("a, b", 1, 14);
     EXPECT_EQ(g.Text(1, 14), "a, b");
+    // Typing refuses "_": a pasted one is the blank the project file holds, in every cell.
+    g.Paste("a_1\ta_2\t10\t90\t0", 4, 1);
+    EXPECT_EQ(g.Text(4, 1), "a 1");
+    EXPECT_EQ(g.Text(4, 2), "a 2");
+    g.Paste("x_y", 4, 14);
+    EXPECT_EQ(g.Text(4, 14), "x y");
     // An empty clipboard changes nothing.
     EXPECT_EQ(g.Paste("\r\n\t", 1, 1), std::make_pair(1, 1));
     EXPECT_EQ(g.Text(1, 1), "1,2");

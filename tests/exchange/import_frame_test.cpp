@@ -337,5 +337,71 @@ TEST(ImportFrame, LineFeedAloneEndsALineAsCrLfDoes) {
     }
 }
 
+// A "_" in a station name that an import brings in (a shot's station, the fixed station, the station two
+// surveys of one file share) is loaded as the project file holds it, with a blank; the objects saved
+// of it open again with the same names, the same fixed station and the same ties, without a word.
+TEST(ImportFrame, StationNamesLoadAsTheProjectFileHoldsThem) {
+    const std::string compassSurvey = "cave\r\nSURVEY NAME: %s\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n"
+                                      "?\r\nDECLINATION:    0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n"
+                                      "\r\n FROM TO LENGTH BEARING INC\r\n\r\n %r\r\n\x0C\r\n";
+    auto compass = [&compassSurvey](const std::string& name, const std::string& row) {
+        std::string t = compassSurvey;
+        t.replace(t.find("%s"), 2, name);
+        t.replace(t.find("%r"), 2, row);
+        return t;
+    };
+    const struct {
+        const char* name;
+        void (*run)(Workspace&);
+        std::string file;
+        std::vector<int> answers;
+        std::vector<std::string> fixt; // of each object made
+    } cases[] = {
+        {"delimited", ObjImAny, "@fix=c_1\r\n@x=100\r\n@y=200\r\n@z=50\r\na\tb\t10\t0\t0\r\nb\tc_1\t10\t90\t0\r\n",
+         {}, {"c 1"}},
+        {"compass", ObjImCompass, compass("R1", "a_1 b_1 10 90 0") + compass("R2", "c_1 b_1 10 0 0"), {kAnswerNo},
+         {"a 1", "b 1"}},
+        {"on station", ObjImOnStat,
+         "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=0\r\nLengthUnits=M\r\nBegin=Shots\r\n"
+         "Shot=a_1 b_1 10 90 0\r\nEnd=Shots\r\nEnd=Comments\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\n"
+         "Begin=Constrained Stations\r\nStationName=b_1\r\nStationLocation=1 2 3\r\nEnd=Constrained Stations\r\n"
+         "Begin=SurfaceData\r\n",
+         {kAnswerNo}, {"b 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExchangeBench b;
+        b.Choose(b.Write("cave.txt", c.file));
+        for (int a : c.answers) b.prompter.answers.push_back(a);
+        c.run(b.ws);
+        ASSERT_EQ(b.ws.store.objectcount(), static_cast<int>(c.fixt.size()));
+        for (int i = 1; i <= b.ws.store.objectcount(); ++i) {
+            b.ws.store.currentobject = i;
+            const SurveyObject& imported = b.ws.store.object(i);
+            EXPECT_EQ(imported.fixt, c.fixt[static_cast<std::size_t>(i - 1)]);
+            for (const std::string* v : {&imported.fixx, &imported.fixy, &imported.fixz})
+                EXPECT_EQ(v->find('_'), std::string::npos) << *v;
+            for (int k = 1; k <= imported.shotcount(); ++k)
+                EXPECT_EQ((imported.shot(k).shotfrom + imported.shot(k).shotto).find('_'), std::string::npos);
+            ASSERT_EQ(ObjSaveAs(b.ws, b.Path("again" + std::to_string(i) + ".kvx")), SaveOutcome::Saved);
+        }
+        ExchangeBench again;
+        for (int i = 1; i <= b.ws.store.objectcount(); ++i) ObjOpen(again.ws, b.Path("again" + std::to_string(i) + ".kvx"));
+        ASSERT_EQ(again.ws.store.objectcount(), b.ws.store.objectcount());
+        EXPECT_TRUE(again.prompter.shown.empty()) << again.prompter.shown[0].text;
+        for (int i = 1; i <= b.ws.store.objectcount(); ++i) {
+            const SurveyObject &imported = b.ws.store.object(i), &opened = again.ws.store.object(i);
+            EXPECT_EQ(opened.fixt, imported.fixt);
+            EXPECT_EQ(opened.fixx, imported.fixx);
+            ASSERT_EQ(opened.shotcount(), imported.shotcount());
+            for (int k = 1; k <= opened.shotcount(); ++k) {
+                EXPECT_EQ(opened.shot(k).shotfrom, imported.shot(k).shotfrom);
+                EXPECT_EQ(opened.shot(k).shotto, imported.shot(k).shotto);
+                EXPECT_EQ(opened.shot(k).endx2, imported.shot(k).endx2);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vl::exchange

@@ -37,6 +37,9 @@ TEST(RebuildMeasuresFromDialog, BuildsGroupsThenOneEntryPerRow) {
          "{x}_A5\\-\\A7_A9\\+\\",
          {" A7", ""}},
         {"lone line feed stays inside a line", "{a}\n{b}", {}, "{a}\n{b}", {}},
+        // A typed "_" is the blank station names hold; "_" separates the elements.
+        {"typed low lines", "{a_1×a_2|a_2×a_3}", {{"A 5", "a_7", true}, {"A 6", "A_6", true}},
+         "{a 1×a 2|a 2×a 3}_A 5\\+\\a 7_A 6\\+\\", {"a 7", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

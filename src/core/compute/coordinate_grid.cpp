@@ -56,7 +56,8 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         {
             Shot& s = obj.shot(i);
             for (int f = F::kFrom; f <= F::kNote; ++f) {
-                s.*kTextFields[f] = grid.Cell(i, grid.Column(f));
+                // Whatever way a "_" reached a cell, it is stored as the blank the project file holds.
+                s.*kTextFields[f] = UnderscoresAsBlanks(grid.Cell(i, grid.Column(f)));
                 // An object committed without a fixed station takes the first named from-station.
                 if (f == F::kFrom && obj.fixt.empty()) obj.fixt = s.shotfrom;
             }

@@ -75,11 +75,16 @@ std::string LineValue(std::string_view utf8) {
     return s;
 }
 
-// A cell of the shot table: one line, and "_" separates the columns, so it becomes a blank.
+// A cell of the shot table, and every station name the file holds: one line, and "_" separates the
+// columns, so it becomes a blank.
 std::string CellValue(std::string_view utf8) {
-    std::string s = LineValue(utf8);
-    std::replace(s.begin(), s.end(), '_', ' ');
-    return s;
+    return UnderscoresAsBlanks(LineValue(utf8));
+}
+
+// A fixed-station coordinate: the station of a link string is written as the shot cells write it,
+// so that the link finds the station again when the file is opened.
+std::string FixedCoordinateValue(const std::string& utf8) {
+    return LineValue(LinkStationUnderscoresAsBlanks(utf8));
 }
 
 std::string_view Mid(std::string_view s, std::size_t from) {
@@ -164,10 +169,10 @@ void AppendHeadStart(std::string& out, const std::string& name, int count, const
                      const SurveyObject& fixed) {
     out.append("= ").append(LineValue(name)).append(kCrLf);
     out.append("\xB0 ").append(std::to_string(count)).append(" &").append(LineValue(id)).append(kCrLf);
-    out.append("\xA7 ").append(LineValue(fixed.fixt)).append(" ").append(kCrLf);
-    out.append("@x ").append(LineValue(fixed.fixx)).append(kCrLf);
-    out.append("@y ").append(LineValue(fixed.fixy)).append(kCrLf);
-    out.append("@z ").append(LineValue(fixed.fixz)).append(kCrLf);
+    out.append("\xA7 ").append(CellValue(fixed.fixt)).append(" ").append(kCrLf);
+    out.append("@x ").append(FixedCoordinateValue(fixed.fixx)).append(kCrLf);
+    out.append("@y ").append(FixedCoordinateValue(fixed.fixy)).append(kCrLf);
+    out.append("@z ").append(FixedCoordinateValue(fixed.fixz)).append(kCrLf);
 }
 
 } // namespace
@@ -421,10 +426,13 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
     }
 
     if (!next() || line.size() < 2) return info;
-    o.fixt = FromFile(TrimBlanks(Mid(line, 2)), utf8);
+    // A fixed station, and the station of a link string, written with "_" by an earlier writer are
+    // read as the shot cells hold the names: with a blank.
+    o.fixt = UnderscoresAsBlanks(FromFile(TrimBlanks(Mid(line, 2)), utf8));
     for (std::string* c : {&o.fixx, &o.fixy, &o.fixz}) {
         if (!next()) return info;
-        *c = line.size() < 2 ? std::string{} : FromFile(TrimBlanks(Mid(line, 2)), utf8);
+        *c = line.size() < 2 ? std::string{}
+                             : LinkStationUnderscoresAsBlanks(FromFile(TrimBlanks(Mid(line, 2)), utf8));
         // Read as the placement reads it.
         if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, utf8, true, {}, info, nullptr)) return info;
     }
@@ -531,7 +539,8 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     t = OldRecordText(bytes, 2, &valid);
     info.lastLine = std::string(t);
     if (!valid || !OldRecordIs(t, 'P')) return info;
-    o.fixt = OldField(t, 4, 10);
+    // The old records have no "_" separator; names are taken as the text file will write them.
+    o.fixt = UnderscoresAsBlanks(OldField(t, 4, 10));
     o.fixx = OldField(t, 14, 10);
     o.fixy = OldField(t, 24, 10);
     o.fixz = OldField(t, 34, 10);
@@ -581,6 +590,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
         Shot& s = o.shot(k);
         for (int f = 1; f <= 13; ++f) RawShotField(s, f) = OldField(os.record, kStart[f - 1], kWidth[f - 1]);
         s.shotnote = os.note.empty() ? std::string{} : OldField(os.note, 4, 120);
+        ShotCellsUnderscoresAsBlanks(s);
     }
     info.ok = true;
     return info;

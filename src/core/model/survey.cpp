@@ -92,4 +92,24 @@ std::string BuildLinkString(const std::string& objectid, const std::string& stat
     return "@/" + objectid + "/" + station;
 }
 
+std::string UnderscoresAsBlanks(std::string text) {
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
+
+std::string LinkStationUnderscoresAsBlanks(std::string value) {
+    if (value.find('_') == std::string::npos) return value;
+    const std::optional<LinkTarget> link = ParseLinkString(value);
+    if (!link) return value;
+    return BuildLinkString(link->objectid, UnderscoresAsBlanks(link->station));
+}
+
+void ShotCellsUnderscoresAsBlanks(Shot& shot) {
+    for (int k = 1; k <= kRawShotFields; ++k) {
+        std::string& cell = RawShotField(shot, k);
+        cell = UnderscoresAsBlanks(std::move(cell));
+    }
+    shot.shotnote = UnderscoresAsBlanks(std::move(shot.shotnote));
+}
+
 } // namespace vl

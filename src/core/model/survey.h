@@ -145,4 +145,17 @@ struct LinkTarget {
 std::optional<LinkTarget> ParseLinkString(const std::string& value);
 std::string BuildLinkString(const std::string& objectid, const std::string& station);
 
+// A shot cell or a station name as the project file holds it. The cells of a shot line are separated
+// by "_", so the writer writes a "_" in them as a blank; every station name it writes (shot cells,
+// fixed station, the station of a link string) follows that rule, and so does every way a name comes
+// in (paste into a grid, the fixed-station box, the imports, reading an old file), so that what the
+// user sees before saving is what opens again. It also keeps "_", the element separator of the
+// measures string, out of station names.
+std::string UnderscoresAsBlanks(std::string text);
+// A fixed-station coordinate with the station of a link string written by UnderscoresAsBlanks; any
+// other value as it is.
+std::string LinkStationUnderscoresAsBlanks(std::string value);
+// A shot's text cells (the thirteen raw fields and the note) by UnderscoresAsBlanks.
+void ShotCellsUnderscoresAsBlanks(Shot& shot);
+
 } // namespace vl

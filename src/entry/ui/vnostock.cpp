@@ -1583,7 +1583,7 @@ void Vnostock::Check1_Click() {
 
 void Vnostock::BoxValidate(QLineEdit* box) {
     const std::string t = S(box->text());
-    const std::string v = box == fixt ? TrimBlanks(t) : ValidateCoordinate(t);
+    const std::string v = box == fixt ? ValidateFixt(t) : ValidateCoordinate(t);
     if (v != t) box->setText(Q(v));
     SetRelativeCoordinates(Check1->isChecked());
 }

@@ -752,7 +752,8 @@ bool Main::lega_LostFocus(QLineEdit* box) {
     if (c < 1 || c > ws_.store.objectcount()) return true;
     SurveyObject& o = ws_.store.object(c);
     std::string& stored = box == legaa ? o.fixx : box == legab ? o.fixz : o.fixy;
-    const std::string text = S(box->text());
+    // The station of a typed link string is taken as the project file holds station names.
+    const std::string text = LinkStationUnderscoresAsBlanks(S(box->text()));
     const std::string& tag = box == legaa ? legaaTag : box == legab ? legabTag : legacTag;
     // Nothing typed: the box shows the stored value, which a commit may have changed while the box
     // kept the focus.
@@ -774,6 +775,7 @@ bool Main::lega_LostFocus(QLineEdit* box) {
     }
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = "nalozi";
     ws_.SetReloadFlags();
+    SetTextIfDifferent(box, text);
     if (text != stored) {
         stored = text;
         MarkEdited(c);

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <tuple>
 
+#include "core/compute/compute.h"
+#include "core/compute/placement.h"
 #include "core/files/file_io.h"
 #include "core/files/project_commands.h"
 #include "core/files/project_format.h"
@@ -383,6 +386,67 @@ TEST(ObjSaveTest, WrittenFileOpensAsTheSameObject) {
     EXPECT_EQ(back.objectid, e.Obj(1).objectid);
     EXPECT_EQ(back.declination, 2.5);
     EXPECT_EQ(back.shot(4).shotnote, "ožina");
+}
+
+// A "_" in a station name: the shot cells hold it as a blank, and so do the fixed-station line and the
+// station of a link string, so the saved objects open again as the same survey, placed where they were
+// and without a word.
+TEST(ObjSaveTest, UnderscoresInStationNamesOpenAgainAsTheSameSurvey) {
+    Env e;
+    struct Row {
+        const char *from, *to, *length, *azimuth;
+    };
+    auto make = [&e](const std::string& id, const std::string& fixt, const std::string& fix,
+                     std::vector<Row> rows) {
+        EXPECT_TRUE(ObjNew(e.ws));
+        SurveyObject& o = e.Obj(e.ws.store.objectcount());
+        o.objectid = id;
+        o.fixt = fixt;
+        o.fixx = o.fixy = o.fixz = fix;
+        o.SetShotCount(static_cast<int>(rows.size()));
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            const Row& r = rows[static_cast<std::size_t>(k - 1)];
+            Shot& s = o.shot(k);
+            std::tie(s.shotfrom, s.shotto, s.shotlength, s.shotazimuth) = std::tuple(r.from, r.to, r.length, r.azimuth);
+            s.shotinclination = "0";
+            s.shotswitches = EmptySwitchRecord();
+        }
+        ComputeObject(e.ws);
+    };
+    make("KODAA", "a_2", "5400000", {{"a_1", "a_2", "10", "90"}, {"a_2", "a_3", "5", "0"}});
+    make("KODAB", "b_1", "@/KODAA/a_1", {{"b_1", "b_2", "7", "180"}});
+    ASSERT_TRUE(e.prompter.shown.empty()) << e.prompter.shown[0].text;
+    const PlacementOffsets before = ComputePlacementOffsets(e.ws);
+    for (int i = 1; i <= 2; ++i) {
+        e.ws.store.currentobject = i;
+        ASSERT_EQ(ObjSaveAs(e.ws, e.Path("cave" + std::to_string(i) + ".kvx")), SaveOutcome::Saved);
+    }
+
+    Env again;
+    for (int i = 1; i <= 2; ++i) ObjOpen(again.ws, e.Path("cave" + std::to_string(i) + ".kvx"));
+    ASSERT_EQ(again.ws.store.objectcount(), 2);
+    EXPECT_THAT(again.Texts(), ElementsAre());
+    EXPECT_EQ(again.Obj(1).objectid, "KODAA");
+    EXPECT_EQ(again.Obj(1).fixt, "a 2");
+    EXPECT_EQ(again.Obj(1).shot(1).shotfrom, "a 1");
+    EXPECT_EQ(again.Obj(2).fixt, "b 1");
+    EXPECT_EQ(again.Obj(2).fixx, "@/KODAA/a 1");
+    const PlacementOffsets after = ComputePlacementOffsets(again.ws);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(after.x[static_cast<std::size_t>(i)], before.x[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(after.y[static_cast<std::size_t>(i)], before.y[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(after.z[static_cast<std::size_t>(i)], before.z[static_cast<std::size_t>(i)]);
+        for (int k = 1; k <= e.Obj(i).shotcount(); ++k) {
+            const Shot &s = e.Obj(i).shot(k), &t = again.Obj(i).shot(k);
+            EXPECT_EQ(t.shotfrom, UnderscoresAsBlanks(s.shotfrom));
+            EXPECT_EQ(std::tuple(t.endx1, t.endy1, t.endz1, t.endx2, t.endy2, t.endz2),
+                      std::tuple(s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2));
+        }
+    }
+    // The file holds every name as the shot cells hold them.
+    const std::string bytes = ReadFile(e.Path("cave2.kvx"));
+    EXPECT_THAT(bytes, HasSubstr("\xA7 b 1 \r\n@x @/KODAA/a 1\r\n@y @/KODAA/a 1\r\n@z @/KODAA/a 1\r\n"));
 }
 
 // ---- Save all into one ----

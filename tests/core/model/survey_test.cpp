@@ -105,6 +105,25 @@ TEST(LinkString, OnlyThreePartsBeginningWithAtAreLinks) {
     EXPECT_EQ(BuildLinkString("KRTQZ", "12"), "@/KRTQZ/12");
 }
 
+// The station names the project file holds: "_" separates its shot cells, so it is a blank in every name,
+// the station of a link string included; a value that is not a link string is left as it is.
+TEST(LinkString, StationNamesHoldBlanksForLowLines) {
+    EXPECT_EQ(UnderscoresAsBlanks("a_1__b"), "a 1  b");
+    EXPECT_EQ(UnderscoresAsBlanks("A 1"), "A 1");
+    const std::pair<const char*, const char*> links[] = {
+        {"@/ABCDE/a_1", "@/ABCDE/a 1"}, {"@/ABCDE/a 1", "@/ABCDE/a 1"}, {"@/ABCDE/a_1/2", "@/ABCDE/a_1/2"},
+        {"12_5", "12_5"},               {"", ""},
+    };
+    for (const auto& [value, want] : links) EXPECT_EQ(LinkStationUnderscoresAsBlanks(value), want) << value;
+    Shot s;
+    s.shotfrom = "a_1";
+    s.shotto = "a_2";
+    s.shotlength = "1_5";
+    s.shotnote = "x_y";
+    ShotCellsUnderscoresAsBlanks(s);
+    EXPECT_EQ(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotnote, "a 1|a 2|1 5|x y");
+}
+
 TEST(SurveyObject, UnsavedMarkIsPutOnce) {
     SurveyObject o;
     o.objectpath = "/tmp/a.kvx";

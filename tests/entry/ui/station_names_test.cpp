@@ -1,0 +1,141 @@
+// A "_" in a station name, brought in where typing would refuse it: pasted into the shot grid, typed into
+// the "Fiksna točka" box, into a link string of a coordinate box. The program holds the name as its
+// project file does, with a blank, so the survey saved with "Shrani kot..." opens again as the same
+// survey, placed where it was and without a word.
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/compute/placement.h"
+#include "core/model/switches.h"
+#include "core/workspace.h"
+#include "entry/ui/vnos.h"
+#include "platform/clipboard.h"
+#include "support/program_windows.h"
+
+using namespace vl;
+
+namespace {
+
+struct Program : vl::testing::ProgramWindows {
+    MemoryClipboard clipboard;
+    Program() { ws.clipboard = &clipboard; }
+    std::string LastMessage() const { return prompter.shown.empty() ? std::string() : prompter.shown.back().text; }
+    // Every shot's stations and computed ends.
+    std::vector<std::tuple<std::string, std::string, double, double, double, double, double, double>>
+    Shots(int i) {
+        std::vector<std::tuple<std::string, std::string, double, double, double, double, double, double>> out;
+        const SurveyObject& o = ws.store.object(i);
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            const Shot& s = o.shot(k);
+            out.emplace_back(s.shotfrom, s.shotto, s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2);
+        }
+        return out;
+    }
+    std::tuple<double, double, double> Placement(int i) {
+        const PlacementOffsets p = ComputePlacementOffsets(ws);
+        const auto at = static_cast<std::size_t>(i);
+        return {p.x[at], p.y[at], p.z[at]};
+    }
+    void SaveAsCloseAndOpen(const std::string& name) {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        FileDialogResult save;
+        save.paths = {path};
+        save.filterIndex = 1;
+        dialogs.results.push_back(save);
+        main->Item("objsaveas")->trigger();
+        const int before = ws.store.objectcount();
+        main->Item("objclose")->trigger();
+        QCOMPARE(ws.store.objectcount(), before - 1);
+        FileDialogResult open;
+        open.paths = {path};
+        dialogs.results.push_back(open);
+        main->Item("objopen")->trigger();
+        QCOMPARE(ws.store.objectcount(), before);
+    }
+};
+
+} // namespace
+
+class StationNamesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void aPastedAndATypedUnderscoreOpenAgainWhereTheyWere();
+};
+
+void StationNamesTest::aPastedAndATypedUnderscoreOpenAgainWhereTheyWere() {
+    Program p;
+    p.main->Item("objnew")->trigger();
+    QCOMPARE(p.ws.store.objectcount(), 1);
+    p.main->Item("objvnos")->trigger();
+    auto* v = qobject_cast<Vnos*>(p.main->Window("vnos"));
+    QVERIFY(v);
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v));
+
+    // Pasted into row 1: the grid shows the names as they will be stored and saved.
+    v->tabela->setFocus();
+    v->SetCurrentCell(1, 1);
+    p.clipboard.SetText("a_1\ta_2\t10\t90\t0");
+    v->mnupaste_Click();
+    QCOMPARE(v->grid.CellText(1, 1), std::string("a 1"));
+    QCOMPARE(v->grid.CellText(1, 2), std::string("a 2"));
+
+    // Typed into "Fiksna točka" and X, confirmed with "Potrdi" while X still has the focus.
+    v->fixt->setFocus();
+    v->fixt->clear();
+    QTest::keyClicks(v->fixt, QStringLiteral("a_2"));
+    v->fixx->setFocus();
+    v->fixx->clear();
+    QTest::keyClicks(v->fixx, QStringLiteral("5400000"));
+    p.prompter.shown.clear();
+    v->zakljucivnos->trigger();
+    QCOMPARE(QString::fromStdString(p.LastMessage()), QString());
+    const SurveyObject& o = p.ws.store.object(1);
+    QCOMPARE(o.fixt, std::string("a 2"));
+    QCOMPARE(o.fixx, std::string("5400000"));
+    QCOMPARE(v->fixt->text(), QStringLiteral("a 2"));
+    const auto shots = p.Shots(1);
+    QCOMPARE(std::get<0>(shots.at(0)), std::string("a 1"));
+    QCOMPARE(std::get<1>(shots.at(0)), std::string("a 2"));
+    const auto placement = p.Placement(1);
+    QCOMPARE(std::get<0>(placement), 5400000.0);
+    QVERIFY(v->close());
+
+    p.SaveAsCloseAndOpen("a.kvx");
+    QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+    QCOMPARE(p.ws.store.object(1).fixt, std::string("a 2"));
+    QVERIFY(p.Shots(1) == shots);
+    QVERIFY(p.Placement(1) == placement);
+
+    // A second object tied to "a 1" by a link string typed into the main window's east box: the box
+    // shows the station as the object holds it, and the tie holds after saving and opening again.
+    p.main->Item("objnew")->trigger();
+    QCOMPARE(p.ws.store.objectcount(), 2);
+    SurveyObject& b = p.ws.store.object(2);
+    b.fixt = "b";
+    b.SetShotCount(1);
+    std::tie(b.shot(1).shotfrom, b.shot(1).shotto, b.shot(1).shotlength) = std::tuple("b", "c", "5");
+    b.shot(1).shotswitches = EmptySwitchRecord();
+    p.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.main));
+    QLineEdit* east = p.main->legaa;
+    east->setFocus();
+    east->selectAll();
+    QTest::keyClicks(east, QString::fromStdString("@/" + p.ws.store.object(1).objectid + "/a_1"));
+    p.main->legab->setFocus();
+    QCOMPARE(p.ws.store.object(2).fixx, "@/" + p.ws.store.object(1).objectid + "/a 1");
+    QCOMPARE(east->text().toStdString(), p.ws.store.object(2).fixx);
+    const double tied = std::get<0>(p.Placement(2));
+    QCOMPARE(tied, std::get<0>(placement) + std::get<2>(shots.at(0)));
+    p.SaveAsCloseAndOpen("b.kvx");
+    QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+    QCOMPARE(std::get<0>(p.Placement(2)), tied);
+}
+
+QTEST_MAIN(StationNamesTest)
+#include "station_names_test.moc"
