@@ -24,6 +24,7 @@
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "layers/ui/layer_window.h"
 #include "layers/ui/underlay_picture.h"
 #include "layers/underlay.h"
 #include "platform/file_dialogs.h"
@@ -103,8 +104,7 @@ std::string FileNameOf(std::string path) {
 void SyncUnderlayItems(QAction* load, QAction* show, bool loaded, bool& shown) {
     if (!load || !show) return;
     const QSignalBlocker quiet(show);
-    load->setCheckable(true);
-    load->setChecked(loaded);
+    SyncLayerLoadItem(load, loaded);
     show->setEnabled(loaded);
     if (loaded) {
         show->setChecked(true);
@@ -221,10 +221,7 @@ void Georef::SyncDrawingWindows(bool loaded) {
     for (const char* name : {"profil", "tloris", "iprofil"}) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String(name)) continue;
-            if (auto* load = w->findChild<QAction*>(QStringLiteral("mnupodlagaload"))) {
-                load->setCheckable(true);
-                load->setChecked(loaded);
-            }
+            SyncLayerLoadItem(w->findChild<QAction*>(QStringLiteral("mnupodlagaload")), loaded);
             if (auto* show = w->findChild<QAction*>(QStringLiteral("mnupodlaga"))) {
                 show->setEnabled(loaded);
                 show->setChecked(loaded);

@@ -238,10 +238,7 @@ void Gis::SyncDrawingWindows(bool loaded) {
     for (const char* name : {"profil", "tloris"}) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String(name)) continue;
-            if (auto* load = w->findChild<QAction*>(QStringLiteral("mnuprosoj"))) {
-                load->setCheckable(true);
-                load->setChecked(loaded);
-            }
+            SyncLayerLoadItem(w->findChild<QAction*>(QStringLiteral("mnuprosoj")), loaded);
             if (auto* show = w->findChild<QAction*>(QStringLiteral("mnuproso"))) {
                 show->setEnabled(loaded);
                 show->setChecked(loaded);

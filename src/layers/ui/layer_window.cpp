@@ -12,6 +12,12 @@
 
 namespace vl {
 
+void SyncLayerLoadItem(QAction* load, bool open) {
+    if (!load) return;
+    load->setCheckable(true);
+    load->setChecked(open);
+}
+
 void LayerTableModel::Reset(const std::function<void()>& change) {
     beginResetModel();
     change();

@@ -21,6 +21,12 @@ namespace vl {
 
 // A table model over a layer store that the window changes directly: a whole change runs inside
 // Reset, a change of some cells is announced by CellsChanged (1-based rows and model columns).
+// A drawing window's load item of a layer ("Naloži mrežo površja", "Naloži slikovno podlago", "Naloži
+// prosojnico s točkami"): a check item ticked while the layer's window is loaded (`open`, its open flag).
+// Set at every activation of the drawing window and when the layer window loads or unloads; after a
+// click (which shows the layer window) it is set again, so the click never clears the tick.
+void SyncLayerLoadItem(QAction* load, bool open);
+
 class LayerTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:

@@ -240,12 +240,6 @@ int Mreza::Decimals() const {
 
 // ---- loading, activation, closing ---------------------------------------------------------------
 
-void SyncGridLoadItem(QAction* load, bool open) {
-    if (!load) return;
-    load->setCheckable(true);
-    load->setChecked(open);
-}
-
 // The grid items of the drawing windows that are loaded, as this window loads (`loaded`) or unloads:
 // "Naloži mrežo površja" ticked while it is loaded; "Mreža površja" enabled and ticked as it loads,
 // unticked and disabled as it unloads (the item's toggle repaints its window). Windows loaded later
@@ -254,7 +248,7 @@ void Mreza::SyncDrawingWindows(bool loaded) {
     for (const char* name : {"profil", "tloris", "iprofil"}) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->objectName() != QLatin1String(name)) continue;
-            SyncGridLoadItem(w->findChild<QAction*>(QStringLiteral("mnumreza")), loaded);
+            SyncLayerLoadItem(w->findChild<QAction*>(QStringLiteral("mnumreza")), loaded);
             if (auto* show = w->findChild<QAction*>(QStringLiteral("mnumre"))) {
                 show->setEnabled(loaded);
                 show->setChecked(loaded);

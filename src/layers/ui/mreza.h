@@ -33,12 +33,6 @@ namespace vl {
 
 struct Workspace;
 
-// A drawing window's "Naloži mrežo površja" (`load`): a check item ticked while the grid window is
-// loaded (`open`, the grid's open flag). Set at every activation of the drawing window and when the
-// grid window loads or unloads; after a click (which shows the grid window) it is set again, so the
-// click never clears the tick.
-void SyncGridLoadItem(QAction* load, bool open);
-
 // The table model over the grid store: model row/column i is data row/column i + 1; the headers
 // show the numbers.
 class GridTableModel : public LayerTableModel {

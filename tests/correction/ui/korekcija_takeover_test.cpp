@@ -16,6 +16,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "support/object_snapshot.h"
+#include "correction_program.h"
 #include "support/program_windows.h"
 
 using namespace vl;
@@ -23,13 +24,11 @@ using vl::testing::ProgramWindows;
 
 namespace {
 
-struct Row {
-    const char *from, *to, *length, *azimuth, *inclination;
-};
-
-// OTHER: one shot due east. LOOPA: a small loop whose last shot misses its start.
-const Row kOther[] = {{"A", "B", "10", "90", "0"}};
-const Row kLoopa[] = {{"L0", "L1", "10", "0", "0"}, {"L1", "L2", "10", "90", "0"}, {"L2", "L0", "14.3", "226", "0"}};
+using Row = vl::testing::ShotRow;
+using vl::testing::kLoopaRows;
+using vl::testing::kOtherRows;
+constexpr const auto& kOther = kOtherRows;
+constexpr const auto& kLoopa = kLoopaRows;
 
 using vl::testing::Snapshot;
 
@@ -37,42 +36,15 @@ using vl::testing::Snapshot;
 struct Program {
     ProgramWindows pw;
 
-    ~Program() {
-        pw.ws.correctionWindowTag = "finito";
-        for (const char* name : {"korekcija", "korek", "kortocka", "dis"})
-            if (QWidget* w = pw.main->Window(name)) delete w;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Program() { vl::testing::CloseCorrectionWindows(pw); }
 
-    // Writes a project file of the rows (named after the code unless `file` is given) and opens it
-    // through the open dialog: a saved object.
+    // A saved object of the rows, its fixed station at 0 (named after the code unless `file` is given).
     template <std::size_t N>
     void Open(const char* id, const char* name, const Row (&rows)[N], const char* file = nullptr) {
-        SurveyObject o;
-        o.objectid = id;
-        o.objectname = name;
-        o.fixt = rows[0].from;
-        o.fixx = o.fixy = o.fixz = "0";
-        o.SetShotCount(static_cast<int>(N));
-        for (std::size_t r = 0; r < N; ++r) {
-            Shot& s = o.shot(static_cast<int>(r + 1));
-            s.shotfrom = rows[r].from, s.shotto = rows[r].to, s.shotlength = rows[r].length;
-            s.shotazimuth = rows[r].azimuth, s.shotinclination = rows[r].inclination;
-            s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
-        }
-        const std::string path = Path(file ? file : id);
-        std::ofstream(path, std::ios::binary) << files::WriteProjectText(o);
-        OpenPath(path);
+        vl::testing::OpenRowsObject(pw, id, name, "0", rows, file);
     }
-    std::string Path(const char* file) const {
-        return pw.dir.filePath(QString::fromLatin1(file) + QStringLiteral(".kvx")).toStdString();
-    }
-    void OpenPath(const std::string& path) {
-        FileDialogResult r;
-        r.paths = {path};
-        pw.dialogs.results.push_back(r);
-        pw.main->Item("objopen")->trigger();
-    }
+    std::string Path(const char* file) { return vl::testing::ObjectPath(pw, file); }
+    void OpenPath(const std::string& path) { vl::testing::OpenObjectFile(pw, path); }
     // A click on the object's row of the main window makes it current.
     void ClickRow(const char* id) {
         const int row = pw.ws.store.FindObjectById(id);

@@ -15,20 +15,13 @@
 #include "correction/ui/kortocka.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
+#include "correction_program.h"
 #include "support/program_windows.h"
 
 using namespace vl;
 using vl::testing::ProgramWindows;
 
 namespace {
-
-struct Row {
-    const char *from, *to, *length, *azimuth, *inclination;
-};
-
-// OTHER ("Druga"): one shot due east from its fixed station at 100. LOOPA ("Zanka"): a small loop.
-const Row kOther[] = {{"A", "B", "10", "90", "0"}};
-const Row kLoopa[] = {{"L0", "L1", "10", "0", "0"}, {"L1", "L2", "10", "90", "0"}, {"L2", "L0", "14.3", "226", "0"}};
 
 // The program as main() joins it, with OTHER and LOOPA opened from saved files (LOOPA current) and the
 // correction window opened on LOOPA.
@@ -37,41 +30,15 @@ struct Program {
     Korekcija* korekcija = nullptr;
 
     Program() {
-        Open("OTHER", "Druga", "100", kOther);
-        Open("LOOPA", "Zanka", "0", kLoopa);
+        // OTHER ("Druga") with its fixed station at 100, LOOPA ("Zanka") at 0.
+        vl::testing::OpenRowsObject(pw, "OTHER", "Druga", "100", vl::testing::kOtherRows);
+        vl::testing::OpenRowsObject(pw, "LOOPA", "Zanka", "0", vl::testing::kLoopaRows);
         pw.main->Item("objcorr")->trigger();
         korekcija = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
     }
-    ~Program() {
-        pw.ws.correctionWindowTag = "finito";
-        for (const char* name : {"korekcija", "korek", "kortocka", "dis"})
-            if (QWidget* w = pw.main->Window(name)) delete w;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Program() { vl::testing::CloseCorrectionWindows(pw); }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
-
-    template <std::size_t N>
-    void Open(const char* id, const char* name, const char* fix, const Row (&rows)[N]) {
-        SurveyObject o;
-        o.objectid = id;
-        o.objectname = name;
-        o.fixt = rows[0].from;
-        o.fixx = o.fixy = o.fixz = fix;
-        o.SetShotCount(static_cast<int>(N));
-        for (std::size_t r = 0; r < N; ++r) {
-            Shot& s = o.shot(static_cast<int>(r + 1));
-            s.shotfrom = rows[r].from, s.shotto = rows[r].to, s.shotlength = rows[r].length;
-            s.shotazimuth = rows[r].azimuth, s.shotinclination = rows[r].inclination;
-            s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
-        }
-        const std::string path = pw.dir.filePath(QString::fromLatin1(id) + QStringLiteral(".kvx")).toStdString();
-        std::ofstream(path, std::ios::binary) << files::WriteProjectText(o);
-        FileDialogResult r;
-        r.paths = {path};
-        pw.dialogs.results.push_back(r);
-        pw.main->Item("objopen")->trigger();
-    }
 
     int Index(const char* id) { return pw.ws.store.FindObjectById(id); }
 

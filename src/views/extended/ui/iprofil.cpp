@@ -371,7 +371,7 @@ void Iprofil::Form_Activate() {
     view.checks.mre = ground;
     mre->setChecked(ground);
     mre->setEnabled(grid);
-    SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen);
+    SyncLayerLoadItem(Item("mnumreza"), ws_.gridOpen);
     if (r.redraw || groundChanged) DrawExtendedProfile();
 }
 
@@ -795,7 +795,7 @@ void Iprofil::BuildToolMenus() {
             [this] { SavePath(ws_, path); });
     orodja->addSeparator();
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    SyncGridLoadItem(opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza"), ws_.gridOpen);
+    SyncLayerLoadItem(opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza"), ws_.gridOpen);
     KeepLayerLoadTicks(*this, ws_); // a click shows the layer's window and never clears the tick
     opener(orodja, "mnurazdaljatock", "Razdalja med točkami", "dalja");
     opener(orodja, "mnuravnina", "Ravnine med točkami", "enacbe");

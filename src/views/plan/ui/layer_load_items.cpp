@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/workspace.h"
-#include "layers/ui/mreza.h"
+#include "layers/ui/layer_window.h"
 
 namespace vl {
 
@@ -15,8 +15,7 @@ void KeepLayerLoadTicks(QWidget& window, const Workspace& ws) {
     for (const auto& [name, open] : items) {
         QAction* load = window.findChild<QAction*>(QLatin1String(name));
         if (!load) continue; // the extended profile has no overlay item
-        // The grid's load item and the others follow one rule: checkable, ticked while loaded.
-        QObject::connect(load, &QAction::triggered, load, [load, open] { SyncGridLoadItem(load, *open); });
+        QObject::connect(load, &QAction::triggered, load, [load, open] { SyncLayerLoadItem(load, *open); });
     }
 }
 

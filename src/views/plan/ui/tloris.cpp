@@ -369,7 +369,7 @@ void Tloris::BuildMenus() {
 
     QMenu* orodja = menuBar()->addMenu(QStringLiteral("Orodja"));
     opener(orodja, "mnupodlagaload", "Naloži slikovno podlago", "georef");
-    SyncGridLoadItem(opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza"), ws_.gridOpen);
+    SyncLayerLoadItem(opener(orodja, "mnumreza", "Naloži mrežo površja", "mreza"), ws_.gridOpen);
     // Checked while the overlay window is loaded.
     opener(orodja, "mnuprosoj", "Naloži prosojnico s točkami", "gis")->setCheckable(true);
     // A click shows the layer's window and never clears its item's tick.
@@ -694,7 +694,7 @@ void Tloris::SyncLayerItems() {
         view.checks.mre = true; // the activation repaints; the item's own repaint is not needed
         mre->setChecked(true);
     }
-    SyncGridLoadItem(Item("mnumreza"), ws_.gridOpen);
+    SyncLayerLoadItem(Item("mnumreza"), ws_.gridOpen);
     SyncOverlayItem();
     SyncUnderlayItems();
 }
