@@ -171,12 +171,15 @@ class IprofilTest : public QObject {
         QVERIFY(w.Item("mnumre")->isEnabled());
         QVERIFY(w.Item("mnumre")->isChecked());
         QVERIFY(vl::testing::GroundPixels(w.picture()) > 50);
-        // Switched off by hand it stays off through later activations.
+        // Switched off by hand it stays off until the next ordinary activation, which ticks it again
+        // while the grid is loaded, as the plan and the profile do.
         w.Item("mnumre")->trigger();
         QVERIFY(!w.view.checks.mre);
         QCOMPARE(vl::testing::GroundPixels(w.picture()), 0);
         w.Form_Activate();
-        QVERIFY(!w.view.checks.mre);
+        QVERIFY(w.view.checks.mre);
+        QVERIFY(w.Item("mnumre")->isChecked());
+        QVERIFY(vl::testing::GroundPixels(w.picture()) > 50);
         // The grid closed: the item is disabled and the ground gone.
         w.Item("mnumre")->trigger();
         e.ws.layers.gridSnapshot.reset();
