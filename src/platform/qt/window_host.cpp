@@ -2,9 +2,16 @@
 
 #include "platform/qt/screen_fit.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace vl {
 
@@ -45,9 +52,110 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
     if (w) w->setGeometry(TwipsRect(left, top, width, height));
 }
 
+namespace {
+
+// A modal box or a popup: it takes the keyboard for a moment on behalf of the window under it.
+bool IsBox(const QWidget* w) {
+    return w->isModal() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip;
+}
+
+// What the window system is asked for and told about activations, held for the one user interface
+// of the process (as Qt holds its active window).
+struct Activations : QObject {
+    QPointer<QWidget> served;    // the program window whose activation was served last
+    QPointer<QWidget> servedBox; // the modal box whose activation was served last
+    int depth = 0;               // nesting of WindowHost::show
+    QPointer<QWidget> last;      // the window the outermost show ends on
+    QPointer<QWidget> showing;   // the window WindowHost::show is mapping now
+    bool servedWhileShowing = false;
+    // The activations the program asked the window system for, oldest first, with when it asked.
+    // Each was served when asked; the report that comes back for one is its echo. A request the
+    // window system never answers is forgotten after a while, so that it cannot swallow a later move
+    // of the user's.
+    std::vector<std::pair<QPointer<QWidget>, qint64>> requested;
+    QElapsedTimer clock;
+    static constexpr qint64 kRequestLifeMs = 3000;
+
+    Activations() { clock.start(); }
+
+    // The windows without an activation handler are followed here, so that going to one of them
+    // and back counts as leaving a window.
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && !dynamic_cast<ActivatedWindow*>(w) && w->isActiveWindow())
+                Reported(w, nullptr);
+        }
+        return false;
+    }
+
+    // Serves the activation of `w`: the window that was active is left first.
+    void Serve(QWidget* w, ActivatedWindow* a) {
+        if (IsBox(w)) {
+            servedBox = w;
+        } else if (served != w) {
+            QPointer<QWidget> left = served;
+            served = w;
+            if (auto* l = dynamic_cast<ActivatedWindow*>(left.data())) l->RunDeactivation();
+        }
+        if (a) a->RunActivation();
+    }
+
+    // The window system reports `w` active.
+    void Reported(QWidget* w, ActivatedWindow* a) {
+        if (showing == w) {
+            // Activated while WindowHost::show maps it: that show serves it.
+            if (!servedWhileShowing) {
+                servedWhileShowing = true;
+                Serve(w, a);
+            }
+            return;
+        }
+        if (IsBox(w)) {
+            if (w != servedBox) Serve(w, a);
+            return;
+        }
+        const qint64 now = clock.elapsed();
+        std::erase_if(requested,
+                      [now](const auto& r) { return !r.first || now - r.second > kRequestLifeMs; });
+        const auto echo =
+            std::find_if(requested.begin(), requested.end(), [w](const auto& r) { return r.first == w; });
+        if (echo != requested.end()) {
+            // The answer to one of the program's own requests (the earlier ones are answered too).
+            requested.erase(requested.begin(), echo + 1);
+            return;
+        }
+        // The window system moved the focus by itself (the user, or the window manager): what the
+        // program asked before is past.
+        requested.clear();
+        if (w == served) return; // back to the window already served: its box, a menu, another program
+        Serve(w, a);
+    }
+
+    void Request(QWidget* w) {
+        requested.emplace_back(w, clock.elapsed());
+        w->activateWindow();
+    }
+};
+
+Activations& State() {
+    static Activations* s = [] {
+        auto* a = new Activations;
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            a->setParent(app);
+            app->installEventFilter(a);
+        }
+        return a;
+    }();
+    return *s;
+}
+
+} // namespace
+
 void ActivatedWindow::RunActivation() {
     if (running_) return;
     running_ = true;
+    ++activations_;
     try {
         Form_Activate();
     } catch (...) {
@@ -56,39 +164,71 @@ void ActivatedWindow::RunActivation() {
     running_ = false;
 }
 
-void ActivatedWindow::HandleActivationChange(bool active) {
-    if (!active) {
-        hostRan_ = false;
+void ActivatedWindow::RunDeactivation() {
+    ++deactivations_;
+    try {
         Form_Deactivate();
-        return;
+    } catch (...) {
+        // As an activation: the failure ends this deactivation only.
     }
-    if (hostRan_) {
-        hostRan_ = false; // this activation is the one WindowHost::show has served already
-        return;
+}
+
+void ActivatedWindow::HandleActivationChange(bool active) {
+    auto* w = dynamic_cast<QWidget*>(this);
+    if (!w) return;
+    if (active) {
+        State().Reported(w, this);
+    } else if (IsBox(w)) {
+        // A box is left only when it closes.
+        RunDeactivation();
     }
-    RunActivation();
+    // Leaving a program window is served with the activation of the window it was left for.
 }
 
 void WindowHost::show(QWidget* window) {
     if (!window) return;
+    Activations& s = State();
     auto* a = dynamic_cast<ActivatedWindow*>(window);
-    bool wasActive = window->isActiveWindow();
     // The designed geometry is checked against the screen once, before the first showing.
     if (window->isWindow() && !window->property("vlScreenFitted").toBool()) {
         window->setProperty("vlScreenFitted", true);
         KeepWindowInsideScreen(window);
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (!a) return;
-    // When the system activation has already arrived during show(), the handler ran from it.
-    if (!wasActive && window->isActiveWindow() && !a->hostRan_) {
-        // Activated synchronously: HandleActivationChange has run the handler.
-        return;
+    {
+        // This show is nested in the shows around it (a handler that shows windows in turn).
+        struct Nesting {
+            Activations& s;
+            QPointer<QWidget> outerShowing;
+            bool outerServed;
+            Nesting(Activations& a, QWidget* w)
+                : s(a), outerShowing(a.showing), outerServed(a.servedWhileShowing) {
+                s.showing = w;
+                s.servedWhileShowing = false;
+                s.last = w;
+                ++s.depth;
+            }
+            ~Nesting() {
+                s.showing = outerShowing;
+                s.servedWhileShowing = outerServed;
+                --s.depth;
+            }
+        } nesting(s, window);
+        // Mapped without taking the focus: only the window the request ends on is activated, below.
+        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        if (!s.servedWhileShowing) {
+            s.servedWhileShowing = true;
+            s.Serve(window, a);
+        }
     }
-    a->hostRan_ = !window->isActiveWindow();
-    a->RunActivation();
+    if (s.depth > 0) return;
+    QWidget* target = s.last;
+    s.last = nullptr;
+    if (!target || !target->isVisible()) return;
+    target->raise();
+    if (!target->isActiveWindow()) s.Request(target);
 }
 
 } // namespace vl

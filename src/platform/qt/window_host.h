@@ -16,8 +16,18 @@ double PixelsToTwips(int pixels);
 void PlaceTwips(QWidget* w, double left, double top, double width, double height);
 
 // A window with an activation handler. The window calls HandleActivationChange from its
-// changeEvent; WindowHost::show runs the handler at once and makes sure that the system's
-// activation that follows does not run it a second time for the same showing.
+// changeEvent; WindowHost::show runs the handler itself, so a request is served the same on every
+// platform (the offscreen platform of the tests included).
+//
+// The program keeps its own idea of which of its windows is active: the one whose activation was
+// served last. The window system's reports are only a hint of it. A report that the window already
+// served is active again is an echo and changes nothing: the focus coming back from a message box,
+// an input box or a menu of the window, from another program, or the window system answering an
+// activation the program asked for and served when it asked. Leaving a window runs its
+// deactivation handler when another window of the program is served, just before that window's
+// activation (a box of the window or another program takes the focus without leaving it).
+// Modal boxes (message and input boxes, file and print dialogs) are served apart: their own handler
+// runs when they are shown, and they never become the program's active window.
 class ActivatedWindow {
   public:
     virtual ~ActivatedWindow() = default;
@@ -26,16 +36,24 @@ class ActivatedWindow {
 
     // Runs Form_Activate unless it is running already (a handler that shows its own window again).
     void RunActivation();
+    void RunDeactivation();
     void HandleActivationChange(bool active);
+    // Activations and deactivations served so far (what the user's moves between windows ran).
+    int activationsServed() const { return activations_; }
+    int deactivationsServed() const { return deactivations_; }
 
   private:
-    friend struct WindowHost;
     bool running_ = false;
-    bool hostRan_ = false;
+    int activations_ = 0;
+    int deactivations_ = 0;
 };
 
 struct WindowHost {
-    // Shows the window, brings it to the front and runs its activation handler once.
+    // Shows the window and runs its activation handler once, after the deactivation of the window
+    // that was active. Windows shown while a handler serves a request are mapped without taking the
+    // focus; when the outermost show ends, the window shown last is raised and, unless it already is,
+    // made the active window. A request that goes round other windows and comes back to the window
+    // it came from therefore moves the window system's focus nowhere, and leaves no echoes behind.
     static void show(QWidget* window);
 };
 

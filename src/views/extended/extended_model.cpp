@@ -302,11 +302,17 @@ void FitExtendedZoom(const Workspace& ws, ExtendedModel& m, double widthTwips, d
     m.zoom = zoom;
 }
 
+bool ActivationRefreshes(const Workspace& ws, const ExtendedModel& m) {
+    const std::string& tag = ws.extendedProfileTag;
+    return m.activationmark != req::kPlus && tag != req::kOk && tag != req::kRocniukrep;
+}
+
 ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const ActivationInput& in) {
     ActivationResult r;
     std::string& tag = ws.extendedProfileTag;
     const SurveyStore& st = ws.store;
     bool toRedrawTest = false;
+    const bool refreshes = ActivationRefreshes(ws, m);
     if (m.activationmark == req::kPlus) {
         m.activationmark.clear();
     } else if (tag == req::kOk) {
@@ -317,7 +323,7 @@ ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const 
         tag.clear();
         UnfoldExtendedProfile(ws, m, true);
         toRedrawTest = true;
-    } else {
+    } else if (refreshes) {
         toRedrawTest = true;
         r.refreshed = true;
         if (st.objectcount() < 1 || m.objectcount() < st.objectcount()) LoadExtendedProfile(ws, m);

@@ -180,6 +180,11 @@ struct ActivationInput {
     std::string koda;                       // text of the main window's code box
 };
 
+// Whether an activation refreshes the window from the rest of the program (menus, title, underlay,
+// selection): not while it only comes back from a round trip it started ("+" start mark), from a
+// follower that drew ("ok") or from the main window that stored a manual move ("rocniukrep").
+bool ActivationRefreshes(const Workspace& ws, const ExtendedModel& m);
+
 // The activation handler's work: serves the request word, reloads when the data changed, settles
 // the selection, computes the ranges, fits the zoom on the first showing and says whether to redraw.
 ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const ActivationInput& in);

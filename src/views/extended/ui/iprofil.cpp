@@ -332,11 +332,15 @@ void Iprofil::Form_Activate() {
     in.widthTwips = PixelsToTwips(width());
     in.heightTwips = PixelsToTwips(height());
     in.koda = cur >= 1 && cur <= ws_.store.objectcount() ? ws_.store.object(cur).objectid : "";
-    SetTitle();
-    SyncUnderlayItems();
-    // "Upoštevaj stikala" is one setting of the drawing windows.
-    view.checks.stikala = ws_.viewChecks.stikala;
-    Item("mnustikala")->setChecked(view.checks.stikala);
+    // The menus, the title and the underlay follow the rest of the program only at an ordinary
+    // activation; coming back from a round trip or from a follower leaves them as the user set them.
+    if (extended::ActivationRefreshes(ws_, model)) {
+        SetTitle();
+        SyncUnderlayItems();
+        // "Upoštevaj stikala" is one setting of the drawing windows.
+        view.checks.stikala = ws_.viewChecks.stikala;
+        Item("mnustikala")->setChecked(view.checks.stikala);
+    }
     const bool follows = link::EditorRow(ws_.shotEntry, link::LiveView::Extended) ||
                          link::EditorRow(ws_.coordEntry, link::LiveView::Extended);
     extended::ActivationResult r = extended::ActivateExtendedProfile(ws_, model, in);

@@ -51,11 +51,14 @@ class PageSetupLeaveTest : public QObject {
         QCOMPARE(robovi.Text1->text(), QStringLiteral("10")); // the step is clamped on leaving
         QCOMPARE(e.ws.pageSetup.crossStep, std::string("10"));
 
-        // Back and away again without a change: the leaving itself asks the views.
+        // Back and away again without a change: the leaving itself asks the views, before the plan's
+        // activation, which takes its own flag at once and draws.
         Activate(&robovi);
         e.ws.viewReload = "---";
+        const int again = plan.repaints;
         Activate(&plan);
-        QCOMPARE(Flags(e.ws), QStringLiteral("+++"));
+        QCOMPARE(Flags(e.ws), QStringLiteral("+-+"));
+        QVERIFY(plan.repaints > again);
         robovi.hide();
     }
 };

@@ -1,0 +1,380 @@
+// Activations that only echo what the program has already served change nothing: the window system
+// reporting a window active again after a round trip through the main window, after a box of the
+// window or after one of its menus. The user's selection, pan and menu ticks change only by the
+// user. A real move to another window and back still serves both handlers, deactivation first.
+//
+// The suite runs this binary twice: on the offscreen platform and on an X server with a window
+// manager (Xvfb and openbox, tests/support/on_x_server), where activations arrive asynchronously
+// through the window manager as on a user's desktop.
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "layers/ui/georef.h"
+#include "layers/ui/mreza.h"
+#include "platform/qt/ibox.h"
+#include "platform/qt/qt_platform.h"
+#include "support/ground_grid.h"
+#include "support/program_windows.h"
+#include "views/extended/manual_move.h"
+
+using namespace vl;
+
+namespace {
+
+// Counts the window system's activation reports, to know when it has settled.
+struct ActivationReports : QObject {
+    int count = 0;
+    ActivationReports() { qApp->installEventFilter(this); }
+    ~ActivationReports() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow())
+            ++count;
+        return false;
+    }
+};
+
+// Lets the window system deliver what it still holds: returns once no activation has been reported
+// for a while (on a window manager the focus moves some milliseconds after the request).
+void Settle() {
+    ActivationReports reports;
+    QElapsedTimer quiet, all;
+    quiet.start();
+    all.start();
+    int seen = 0;
+    while (quiet.elapsed() < 400 && all.elapsed() < 5000) {
+        QTest::qWait(20);
+        if (reports.count != seen) {
+            seen = reports.count;
+            quiet.restart();
+        }
+    }
+}
+
+// After a box closes, a window manager gives the focus back to the window under it; the offscreen
+// platform gives it to no window, so the test does what the window manager does.
+void FocusComesBack(QWidget* w) {
+    if (!w->isActiveWindow()) w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Settle();
+}
+
+// Makes `w` the active window as the user does (a click on it): through the window system.
+bool UserActivates(QWidget* w) {
+    w->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(w);
+    Settle();
+    return active && w->isActiveWindow();
+}
+
+// Answers the next modal box once it is open: the input box with `text`, a message box with OK.
+void AnswerNextBox(const QString& text) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible()) return;
+        if (auto* box = qobject_cast<Ibox*>(m)) {
+            box->Text1->setText(text);
+            box->Command1->click();
+        } else if (auto* msg = qobject_cast<QMessageBox*>(m)) {
+            msg->accept();
+        } else {
+            return;
+        }
+        timer->deleteLater();
+        timer->stop();
+    });
+    timer->start();
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (std::size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size()))
+        s.replace(i, from.size(), to);
+}
+
+// The sample and, as object 2, a copy of it with its own code, its stations V... renamed W... and
+// its fixed station 100 east.
+void OpenSampleAndCopy(testing::ProgramWindows& pw) {
+    pw.OpenSample();
+    std::string copy = Slurp(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx");
+    ReplaceAll(copy, "&SKRBI", "&DRUGA");
+    ReplaceAll(copy, "_V", "_W");
+    ReplaceAll(copy, "\xA7 V0", "\xA7 W0");
+    ReplaceAll(copy, "@x 0\r", "@x 100\r");
+    const std::string path = pw.dir.filePath(QStringLiteral("copy.kvx")).toStdString();
+    std::ofstream(path, std::ios::binary) << copy;
+    FileDialogResult r;
+    r.paths = {path};
+    pw.dialogs.results.push_back(r);
+    pw.main->Item("objopen")->trigger();
+}
+
+QAction* ItemOf(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// Row 1 of the main window, chosen as the user chooses it.
+void ChooseRowOne(testing::ProgramWindows& pw) {
+    WindowHost::show(pw.main);
+    Settle();
+    pw.main->krog[1]->click();
+    QCOMPARE(pw.ws.store.currentobject, 1);
+}
+
+// The surface grid and the image underlay loaded through the extended profile's own items, and the
+// user's choice not to see them.
+void LoadLayersAndHideThem(testing::ProgramWindows& pw, Iprofil* ext) {
+    ItemOf(ext, "mnumreza")->trigger();
+    auto* grid = qobject_cast<Mreza*>(pw.main->Window("mreza"));
+    QVERIFY(grid);
+    testing::PublishGround(pw.ws);
+    grid->RefreshAll();
+    grid->Command1_Click();
+    ItemOf(ext, "mnupodlagaload")->trigger();
+    auto* georef = qobject_cast<Georef*>(pw.main->Window("georef"));
+    QVERIFY(georef);
+    georef->Command1_Click();
+    WindowHost::show(ext);
+    Settle();
+    QVERIFY(ItemOf(ext, "mnumre")->isEnabled() && ItemOf(ext, "mnupodlaga")->isEnabled());
+    for (const char* item : {"mnumre", "mnupodlaga"}) {
+        if (ItemOf(ext, item)->isChecked()) ItemOf(ext, item)->trigger();
+        QVERIFY2(!ItemOf(ext, item)->isChecked(), item);
+    }
+    QVERIFY(!ext->view.checks.mre && !ext->view.checks.podlaga);
+}
+
+// What the user sees of the extended profile: the selection, the pan and the layer ticks.
+struct ExtendedState {
+    int obizbor = 0, izbor = 0;
+    double panx = 0, pany = 0;
+    bool ground = false, underlay = false;
+    bool operator==(const ExtendedState&) const = default;
+};
+ExtendedState StateOf(Iprofil* ext) {
+    return {ext->model.obizbor, ext->model.izbor,     ext->model.panx,
+            ext->model.pany,    ext->view.checks.mre, ext->view.checks.podlaga};
+}
+QByteArray Describe(const ExtendedState& s) {
+    return QStringLiteral("object %1 shot %2, pan %3/%4, grid %5, underlay %6")
+        .arg(s.obizbor)
+        .arg(s.izbor)
+        .arg(s.panx)
+        .arg(s.pany)
+        .arg(s.ground)
+        .arg(s.underlay)
+        .toUtf8();
+}
+
+// F9 flips the selected shot, and only it.
+void F9FlipsOnly(testing::ProgramWindows& pw, Iprofil* ext, int object, int shot) {
+    std::vector<std::vector<double>> before;
+    for (int o = 1; o <= ext->model.objectcount(); ++o) before.push_back(ext->model.object(o).preklop);
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F9);
+    for (int o = 1; o <= ext->model.objectcount(); ++o) {
+        const std::vector<double>& now = ext->model.object(o).preklop;
+        for (int k = 1; k < static_cast<int>(now.size()); ++k) {
+            const bool flipped = now[static_cast<std::size_t>(k)] !=
+                                 before[static_cast<std::size_t>(o - 1)][static_cast<std::size_t>(k)];
+            if (flipped != (o == object && k == shot))
+                QFAIL(qPrintable(QStringLiteral("F9 %1 object %2 shot %3")
+                                     .arg(flipped ? QStringLiteral("flipped") : QStringLiteral("left"))
+                                     .arg(o)
+                                     .arg(k)));
+        }
+    }
+    (void)pw;
+}
+
+} // namespace
+
+class ActivationEchoTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void theSpaceRoundTripKeepsTheUsersSelection();
+    void aBoxOfTheExtendedProfileIsNoActivation();
+    void handBacksLeaveTheMenusAsTheUserSetThem_data();
+    void handBacksLeaveTheMenusAsTheUserSetThem();
+    void echoesChangeNothingInAnyWindow_data();
+    void echoesChangeNothingInAnyWindow();
+};
+
+// Space on a shot with a "-" tie sends the manual move to the main window, which stores it and shows
+// the extended profile again. Nothing the window system then reports may undo the user's choices.
+void ActivationEchoTest::theSpaceRoundTripKeepsTheUsersSelection() {
+    testing::ProgramWindows pw;
+    OpenSampleAndCopy(pw);
+    QCOMPARE(pw.ws.store.objectcount(), 2);
+    ChooseRowOne(pw);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    LoadLayersAndHideThem(pw, ext);
+    QCOMPARE(ext->model.obizbor, 1);
+
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+    QCOMPARE(ext->model.obizbor, 2);
+    pw.prompter.inputs.push_back(std::string("4"));
+    ItemOf(ext, "mnuskoci")->trigger();
+    QCOMPARE(ext->model.izbor, 4);
+    QVERIFY(extended::HasApartTie(pw.ws, ext->model, 2, 4));
+    Settle();
+    const ExtendedState chosen = StateOf(ext);
+    const std::string measures = pw.ws.store.object(2).ukrep;
+
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Space);
+    Settle();
+    QVERIFY2(pw.ws.store.object(2).ukrep != measures, "the manual move was not stored");
+    QVERIFY2(StateOf(ext) == chosen, Describe(StateOf(ext)));
+    QVERIFY(!ItemOf(ext, "mnumre")->isChecked() && !ItemOf(ext, "mnupodlaga")->isChecked());
+    F9FlipsOnly(pw, ext, 2, 4);
+}
+
+// "Izberi vizuro s točko" and "Izberi vizuro" ask in a real input box; its closing gives the focus
+// back to the window, which serves nothing again.
+void ActivationEchoTest::aBoxOfTheExtendedProfileIsNoActivation() {
+    testing::ProgramWindows pw;
+    OpenSampleAndCopy(pw);
+    ChooseRowOne(pw);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    LoadLayersAndHideThem(pw, ext);
+    QtPrompter boxes;
+    pw.ws.prompter = &boxes;
+
+    AnswerNextBox(QStringLiteral("W3")); // a station of object 2 only
+    ItemOf(ext, "mnuskocitocka")->trigger();
+    QCOMPARE(ext->model.obizbor, 2);
+    QCOMPARE(ext->model.izbor, 3);
+    const ExtendedState picked = StateOf(ext);
+    FocusComesBack(ext);
+    QVERIFY2(StateOf(ext) == picked, Describe(StateOf(ext)));
+    F9FlipsOnly(pw, ext, 2, 3);
+
+    AnswerNextBox(QStringLiteral("5"));
+    ItemOf(ext, "mnuskoci")->trigger();
+    QCOMPARE(ext->model.izbor, 5);
+    const ExtendedState chosen = StateOf(ext);
+    FocusComesBack(ext);
+    QVERIFY2(StateOf(ext) == chosen, Describe(StateOf(ext)));
+
+    // The start mark of the box does not outlive it: the user's next move to the window is served.
+    const int served = ext->activationsServed();
+    QVERIFY(UserActivates(pw.main));
+    QVERIFY(UserActivates(ext));
+    QCOMPARE(ext->activationsServed(), served + 1);
+    QVERIFY(ItemOf(ext, "mnumre")->isChecked()); // an ordinary activation shows the grid again
+    pw.ws.prompter = &pw.prompter;
+}
+
+void ActivationEchoTest::handBacksLeaveTheMenusAsTheUserSetThem_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("startMark");
+    QTest::newRow("a follower drew (ok)") << QStringLiteral("ok") << false;
+    QTest::newRow("the main window stored a move (rocniukrep)") << QStringLiteral("rocniukrep") << false;
+    QTest::newRow("back from the window's own box (+)") << QString() << true;
+}
+
+// The activations that only hand the window back serve their word and leave the title, the switches
+// and the layer items alone; the next ordinary activation refreshes them.
+void ActivationEchoTest::handBacksLeaveTheMenusAsTheUserSetThem() {
+    QFETCH(QString, word);
+    QFETCH(bool, startMark);
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    LoadLayersAndHideThem(pw, ext);
+
+    pw.ws.extendedProfileTag = word.toStdString();
+    if (startMark) ext->model.activationmark = "+";
+    WindowHost::show(ext);
+    Settle();
+    QVERIFY(!ItemOf(ext, "mnupodlaga")->isChecked() && !ext->view.checks.podlaga);
+    QVERIFY(!ItemOf(ext, "mnumre")->isChecked() && !ext->view.checks.mre);
+
+    pw.ws.extendedProfileTag.clear();
+    WindowHost::show(ext);
+    QVERIFY(ItemOf(ext, "mnupodlaga")->isChecked() && ext->view.checks.podlaga);
+    QVERIFY(ItemOf(ext, "mnumre")->isChecked() && ext->view.checks.mre);
+}
+
+void ActivationEchoTest::echoesChangeNothingInAnyWindow_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* w : {"tloris", "profil", "iprofil", "korekcija", "vnos", "vnostock"})
+        QTest::newRow(w) << QString::fromLatin1(w);
+}
+
+// Every window that serves activations: a message box of its own, one of its menus and the program
+// showing it while it is active serve nothing twice and leave nothing; the user's move to the main
+// window and back serves the deactivation and then the activation, once each.
+void ActivationEchoTest::echoesChangeNothingInAnyWindow() {
+    QFETCH(QString, window);
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    QWidget* w = pw.Show<QWidget>(window.toLatin1().constData());
+    auto* a = dynamic_cast<ActivatedWindow*>(w);
+    QVERIFY(w && a);
+    Settle();
+    QVERIFY(w->isActiveWindow());
+    const int activations = a->activationsServed();
+    const int deactivations = a->deactivationsServed();
+    auto unchanged = [&](const char* after) {
+        if (a->activationsServed() == activations && a->deactivationsServed() == deactivations) return true;
+        qWarning("%s after %s: %d activations and %d deactivations served, expected %d and %d",
+                 qPrintable(window), after, a->activationsServed(), a->deactivationsServed(), activations,
+                 deactivations);
+        return false;
+    };
+
+    QtPrompter boxes;
+    AnswerNextBox(QString());
+    boxes.MessageBox("Sporočilo", kOkOnly, "Votlinarji");
+    FocusComesBack(w);
+    QVERIFY(unchanged("a message box"));
+
+    QMenuBar* bar = w->findChild<QMenuBar*>();
+    QMenu* menu = bar ? bar->actions().value(0) ? bar->actions().value(0)->menu() : nullptr : nullptr;
+    if (!menu) menu = w->findChild<QMenu*>();
+    if (menu) {
+        menu->popup(w->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        Settle();
+        menu->close();
+        Settle();
+        QVERIFY(unchanged("a menu"));
+    }
+
+    // The user goes to the main window and back: each move is served once, leaving first.
+    QVERIFY(UserActivates(pw.main));
+    QCOMPARE(a->deactivationsServed(), deactivations + 1);
+    QCOMPARE(a->activationsServed(), activations);
+    QVERIFY(UserActivates(w));
+    QCOMPARE(a->activationsServed(), activations + 1);
+    QCOMPARE(a->deactivationsServed(), deactivations + 1);
+}
+
+QTEST_MAIN(ActivationEchoTest)
+#include "activation_echo_test.moc"
