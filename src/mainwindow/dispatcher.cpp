@@ -10,9 +10,9 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
+#include "platform/prompter.h"
 #include "state/mailboxes.h"
 #include "state/requests.h"
-#include "platform/prompter.h"
 
 namespace vl {
 
@@ -95,7 +95,18 @@ void Dispatcher::RequestExtendedProfileReload() {
 void Dispatcher::MarkUnsaved(int object) {
     SurveyObject& o = ws_.store.object(object);
     o.MarkUnsaved();
-    host_.ShowObjectPath(o.objectpath);
+    // The path box belongs to the current object: another object's mark shows in its own row only.
+    if (object == ws_.store.currentobject) host_.ShowObjectPath(o.objectpath);
+}
+
+void Dispatcher::ComputeOtherObject(int object) {
+    const int current = ws_.store.currentobject;
+    ws_.store.currentobject = object;
+    routines_.ComputeObject(ws_);
+    ws_.store.currentobject = current;
+    // The computation showed the object it computed; the boxes go back to the current object, so that
+    // what they show, and what a box the user leaves commits, is the current object's.
+    if (object != current) ws_.UpdateStatistics();
 }
 
 void Dispatcher::Serve(int activationObject) {
@@ -169,11 +180,8 @@ void Dispatcher::ServeViewManualMove(ViewRequests& view, RequestWindow window) {
     const int o = view.obizbor;
     if (IsObject(o)) {
         ws_.store.object(o).ukrep = measures;
-        const int remembered = ws_.store.currentobject;
-        ws_.store.currentobject = o;
-        routines_.ComputeObject(ws_);
+        ComputeOtherObject(o);
         ws_.SetReloadFlags();
-        ws_.store.currentobject = remembered;
         MarkUnsaved(o);
         // The extended profile picks the change up on its next activation, unless a full reload
         // already waits there.
@@ -201,10 +209,7 @@ void Dispatcher::ServeExtendedManualMove() {
                 measures = std::move(joined);
             }
         }
-        const int remembered = ws_.store.currentobject;
-        ws_.store.currentobject = o;
-        routines_.ComputeObject(ws_);
-        ws_.store.currentobject = remembered;
+        ComputeOtherObject(o);
         MarkUnsaved(o);
         // The extended profile reloads its manual moves when it is shown.
         if (ws_.extendedProfileTag != req::kNalozi) ws_.extendedProfileTag = req::kRocniukrep;
@@ -464,7 +469,8 @@ bool Dispatcher::SettlePendingCorrection() {
     const int answer = ws_.prompter->MessageBox("Potrdim spremembe?", kYesNoCancel, "Korekcija");
     if (answer == kAnswerYes) {
         if (ws_.shotEntry.open || ws_.coordEntry.open) {
-            ws_.prompter->MessageBox("Najprej prosim zaprite tabelo z vnosom podatkov.", kOkOnly, "Korekcija");
+            ws_.prompter->MessageBox("Najprej prosim zaprite tabelo z vnosom podatkov.", kOkOnly,
+                                     "Korekcija");
             return false;
         }
         ServeAccept(ws_.store.currentobject);

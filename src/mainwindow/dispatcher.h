@@ -130,6 +130,9 @@ class Dispatcher {
 
     void RequestExtendedProfileReload();
     void MarkUnsaved(int object);
+    // Computes `object` (a manual move made in a view, whichever object is current) and leaves the
+    // main window showing the current object.
+    void ComputeOtherObject(int object);
     bool IsObject(int i) const;
 
     Workspace& ws_;

@@ -55,7 +55,7 @@ std::vector<OrderCase> Cases() {
     std::vector<OrderCase> c;
     c.push_back({"plan move alone",
                  [](Bench& b) { static_cast<Scene&>(b).PostPlanMove(1, "{A0A1}"); },
-                 {"compute:1", "path:*C:/jame/AAAAA.kvx", "show:tloris"},
+                 {"compute:1", "show:tloris"},
                  [](Bench& b) {
                      EXPECT_EQ(b.ws.store.object(1).ukrep, "{A0A1}");
                      EXPECT_EQ(b.ws.store.currentobject, 2);
@@ -83,7 +83,7 @@ std::vector<OrderCase> Cases() {
                      s.PostPlanMove(1, "x");
                      s.PostShotCommit();
                  },
-                 {"compute:1", "path:*C:/jame/AAAAA.kvx", "show:tloris"},
+                 {"compute:1", "show:tloris"},
                  [](Bench& b) { EXPECT_EQ(b.ws.mail.vnos, "+"); }});
     c.push_back({"profile move alone",
                  [](Bench& b) {
@@ -97,7 +97,7 @@ std::vector<OrderCase> Cases() {
                      static_cast<Scene&>(b).PostPlanMove(1, "p");
                      b.ws.mail.profil = {true, std::string(req::kRocniukrep), 2};
                  },
-                 {"compute:1", "path:*C:/jame/AAAAA.kvx", "show:tloris"},
+                 {"compute:1", "show:tloris"},
                  [](Bench& b) { EXPECT_EQ(b.ws.mail.profil.request, req::kRocniukrep); }});
     c.push_back({"plan opens the correction and the commit is served in the same activation",
                  [](Bench& b) {
@@ -237,7 +237,7 @@ std::vector<OrderCase> Cases() {
                      b.ws.mail.iprofilUkrep = "{A1A2}";
                      b.ws.settingsRequest = "+";
                  },
-                 {"compute:1", "path:*C:/jame/AAAAA.kvx", "show:iprofil", "settings"},
+                 {"compute:1", "show:iprofil", "settings"},
                  [](Bench& b) {
                      EXPECT_EQ(b.ws.store.object(1).ukrep, "{A1A2}");
                      EXPECT_EQ(b.ws.viewReload, "---");
@@ -300,7 +300,7 @@ std::vector<OrderCase> Cases() {
                      static_cast<Scene&>(b).PostPlanMove(1, "m");
                      b.ws.mail.profil = {true, std::string(req::kAjmokorekcijo), 0};
                  },
-                 {"compute:1", "path:*C:/jame/AAAAA.kvx", "show:tloris"},
+                 {"compute:1", "show:tloris"},
                  [](Bench& b) { EXPECT_EQ(b.ws.mail.profil.request, req::kAjmokorekcijo); }});
     c.push_back({"plan move with a command-line file: the file is opened at the end",
                  [](Bench& b) {

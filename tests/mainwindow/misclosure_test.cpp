@@ -116,7 +116,8 @@ TEST(ViewManualMove, MovesANonCurrentObjectAndGivesTheCurrentOneBack) {
     s.ws.mail.profil = {true, "rocniukrep", 2};
     s.ws.mail.postedmeasures = "{B0B1}_B1\\-\\";
     s.Activate();
-    EXPECT_THAT(s.log, ElementsAreArray(Log{"compute:2", "path:*C:/jame/BBBBB.kvx", "show:profil"}));
+    // The path box goes on showing the current object; the moved object's mark is in its own row.
+    EXPECT_THAT(s.log, ElementsAreArray(Log{"compute:2", "show:profil"}));
     EXPECT_EQ(s.ws.store.object(2).ukrep, "{B0B1}_B1\\-\\");
     EXPECT_EQ(s.ws.store.object(2).glomax, 1); // it was computed
     EXPECT_EQ(s.ws.store.object(1).glomax, 0);
@@ -154,7 +155,7 @@ TEST(ExtendedManualMove, ReplacesOnlyTheGroups) {
         s.ws.mail.iprofilObizbor = 2;
         s.ws.mail.iprofilUkrep = c.groups;
         s.Activate();
-        EXPECT_THAT(s.log, ElementsAreArray(Log{"compute:2", "path:*C:/jame/BBBBB.kvx", "show:iprofil"}));
+        EXPECT_THAT(s.log, ElementsAreArray(Log{"compute:2", "show:iprofil"}));
         EXPECT_EQ(s.ws.store.object(2).ukrep, c.want);
         EXPECT_TRUE(s.ws.store.object(2).unsaved());
         EXPECT_EQ(s.ws.store.currentobject, 1);

@@ -27,6 +27,7 @@
 #include "platform/qt/qt_platform.h"
 #include "support/ground_grid.h"
 #include "support/program_windows.h"
+#include "views/common/view_navigation.h"
 #include "views/extended/manual_move.h"
 
 using namespace vl;
@@ -215,6 +216,8 @@ class ActivationEchoTest : public QObject {
     void aBoxOfTheExtendedProfileIsNoActivation();
     void handBacksLeaveTheMenusAsTheUserSetThem_data();
     void handBacksLeaveTheMenusAsTheUserSetThem();
+    void aManualMoveOfAnotherObjectLeavesTheMainWindowOnTheCurrentOne_data();
+    void aManualMoveOfAnotherObjectLeavesTheMainWindowOnTheCurrentOne();
     void echoesChangeNothingInAnyWindow_data();
     void echoesChangeNothingInAnyWindow();
 };
@@ -319,6 +322,64 @@ void ActivationEchoTest::handBacksLeaveTheMenusAsTheUserSetThem() {
     WindowHost::show(ext);
     QVERIFY(ItemOf(ext, "mnupodlaga")->isChecked() && ext->view.checks.podlaga);
     QVERIFY(ItemOf(ext, "mnumre")->isChecked() && ext->view.checks.mre);
+}
+
+void ActivationEchoTest::aManualMoveOfAnotherObjectLeavesTheMainWindowOnTheCurrentOne_data() {
+    QTest::addColumn<QString>("view");
+    for (const char* v : {"tloris", "profil", "iprofil"}) QTest::newRow(v) << QString::fromLatin1(v);
+}
+
+// Space in a view stores a manual move of the object the view has selected, which need not be the
+// main window's current object. The main window computes that object and goes on showing the current
+// one: its boxes never show the other object's code, path or fixed station, so that leaving a box
+// writes nothing of the other object into the current one.
+void ActivationEchoTest::aManualMoveOfAnotherObjectLeavesTheMainWindowOnTheCurrentOne() {
+    QFETCH(QString, view);
+    testing::ProgramWindows pw;
+    OpenSampleAndCopy(pw);
+    ChooseRowOne(pw);
+    QWidget* w = pw.Show<QWidget>(view.toLatin1().constData());
+    QVERIFY(w);
+    Settle();
+    const SurveyObject& current = pw.ws.store.object(1);
+    const SurveyObject& other = pw.ws.store.object(2);
+    const std::string measures = other.ukrep;
+    if (auto* ext = qobject_cast<Iprofil*>(w)) {
+        QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+        QCOMPARE(ext->model.obizbor, 2);
+        ext->model.izbor = 4;
+        QVERIFY(extended::HasApartTie(pw.ws, ext->model, 2, 4));
+    } else {
+        auto* t = qobject_cast<Tloris*>(w);
+        QVERIFY(t);
+        if (!ItemOf(t, "mnuizbor")->isChecked()) ItemOf(t, "mnuizbor")->trigger(); // "Označi izbrano vizuro"
+        QTest::keyClick(t->centralWidget(), Qt::Key_Tab);
+        QCOMPARE(t->view.obizbor, 2);
+        const MoveWhen when =
+            view == QLatin1String("profil") ? MoveWhen::EndsApart : MoveWhen::LoopMisclosure;
+        int shot = 0;
+        for (int k = 1; k <= other.shotcount() && !shot; ++k)
+            if (ManualMisclosureMove(pw.ws.store, 2, k, when).kind == ManualMoveResult::Posted) shot = k;
+        QVERIFY2(shot, "no shot of the copy takes a manual move");
+        t->view.izbor = shot;
+    }
+    QTest::keyClick(w->findChild<QWidget*>(QStringLiteral("slika")), Qt::Key_Space);
+    Settle();
+    QVERIFY2(other.ukrep != measures, "the manual move was not stored");
+    QVERIFY(other.unsaved());
+    QCOMPARE(pw.ws.store.currentobject, 1);
+    QCOMPARE(pw.main->koda->text(), QString::fromStdString(current.objectid));
+    QCOMPARE(pw.main->dato->text(), QString::fromStdString(current.objectpath));
+    QCOMPARE(pw.main->legaa->text(), QStringLiteral("0"));
+
+    // The user goes into the east box and leaves it: the current object is as it was.
+    QVERIFY(UserActivates(pw.main));
+    pw.main->legaa->setFocus();
+    QTRY_VERIFY(pw.main->legaa->hasFocus());
+    pw.main->legab->setFocus();
+    QTRY_VERIFY(pw.main->legab->hasFocus());
+    QCOMPARE(current.fixx, std::string("0"));
+    QVERIFY(!current.unsaved());
 }
 
 void ActivationEchoTest::echoesChangeNothingInAnyWindow_data() {
