@@ -100,6 +100,16 @@ EndsByName(const ConnectionGrid& grid) {
     return ends;
 }
 
+// The end the shift is referred to: the first named like the fixed station, row 1's from-end when
+// none is. {row, first end column (0 or 3)}.
+std::pair<int, int> ReferenceEnd(const ConnectionGrid& grid, const std::string& station) {
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (grid.Text(r, kCFrom) == station) return {r, 0};
+        if (grid.Text(r, kCTo) == station) return {r, 3};
+    }
+    return {1, 0};
+}
+
 } // namespace
 
 std::string CopyConnectionBlock(const ConnectionGrid& grid, int r1, int c1, int r2, int c2) {
@@ -252,29 +262,26 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
     points.Touch();
 }
 
+std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const FixedBoxes& boxes) {
+    if (grid.RowCount() < 1) return std::nullopt;
+    const auto [refRow, refBase] = ReferenceEnd(grid, boxes.station);
+    for (int c = 0; c < 3; ++c)
+        if (const std::string& e = grid.End(refRow, refBase + c); !CoordWithinRange(e)) return TrimBlanks(e);
+    // Read as the commit reads the boxes.
+    for (const std::string& box : boxes.coords)
+        if (!SurveyValue(box)) return TrimBlanks(box);
+    return std::nullopt;
+}
+
 bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
                             FixedBoxes& boxes, bool relative) {
-    if (grid.RowCount() < 1) return false;
-    int refRow = 1, refBase = 0;
-    for (int r = 1; r <= grid.RowCount(); ++r) {
-        if (grid.Text(r, kCFrom) == boxes.station) {
-            refRow = r, refBase = 0;
-            break;
-        }
-        if (grid.Text(r, kCTo) == boxes.station) {
-            refRow = r, refBase = 3;
-            break;
-        }
-    }
+    if (grid.RowCount() < 1 || ShiftRefusedBy(grid, boxes)) return false;
+    const auto [refRow, refBase] = ReferenceEnd(grid, boxes.station);
     std::array<double, 3> by{};
     for (int c = 0; c < 3; ++c) {
         const std::string& e = grid.End(refRow, refBase + c);
         std::string& box = boxes.coords[static_cast<std::size_t>(c)];
         if (TrimBlanks(box).empty()) box = e;
-        // A reference or a box beyond the survey range gives no offset: it would carry every
-        // coordinate of its axis beyond the range as well and lose them all. That axis stays as it
-        // is, and the commit refuses the number by the text the user gave.
-        if (!CoordWithinRange(e) || (!relative && !SurveyValue(box))) continue;
         by[static_cast<std::size_t>(c)] = (relative ? 0 : NumVal(box)) - CoordValue(e);
     }
     grid.ShiftEnds(by[0], by[1], by[2]);

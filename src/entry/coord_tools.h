@@ -4,6 +4,7 @@
 // between absolute and relative coordinates, and the name prefix.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,18 @@ struct FixedBoxes {
     std::string station;
     std::array<std::string, 3> coords;
 };
+// What keeps the shift below from being made: the first coordinate of the fixed station beyond the
+// survey range, its reference end's east, north and height, then the boxes' (an empty box would be
+// filled from the reference), as it stands without the blanks at its ends; nullopt when there is
+// none. The grid is shifted on all three axes or on none: an axis left out would stay absolute while
+// the others turned relative, and a commit from such a grid would move the stations.
+std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const FixedBoxes& boxes);
 // Shifts every coordinate of the window (ends unrounded, points and variants rounded to the ends'
 // decimals) so that the fixed station's end shows 0, 0, 0 (relative) or the boxes' values
 // (absolute). The reference is the first end named like the station (row 1's from-end when none
-// is); empty boxes are first filled from it. A coordinate beyond the survey range stays as typed, and
-// a reference or box beyond it shifts nothing on its axis. Returns false when there is nothing to shift.
+// is); empty boxes are first filled from it. A coordinate beyond the survey range stays as typed.
+// Returns false, changing nothing (the boxes neither), when there is nothing to shift or
+// ShiftRefusedBy names a coordinate.
 bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
                             FixedBoxes& boxes, bool relative);
 

@@ -42,4 +42,11 @@ std::string AskInput(Workspace& ws, const std::string& title, const std::string&
     return ws.lastanswer.text;
 }
 
+std::string RelativeShiftRefusedText(std::string_view value, const text::Letters& letters) {
+    std::string t = "Koordinata fiksne to" + letters.letterch + "ke ";
+    t.append(value);
+    t += " je prevelika za prera" + letters.letterch + "un med absolutnimi in relativnimi koordinatami.";
+    return t;
+}
+
 } // namespace vl

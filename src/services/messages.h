@@ -4,6 +4,9 @@
 // while it is on, the title, the text and the prompt are shown without diacritics.
 
 #include <string>
+#include <string_view>
+
+#include "core/text/letters.h"
 
 namespace vl {
 
@@ -22,5 +25,11 @@ void ShowInputBox(Workspace& ws, const std::string& title, const std::string& pr
 int AskMessage(Workspace& ws, const std::string& title, const std::string& text, int buttons);
 std::string AskInput(Workspace& ws, const std::string& title, const std::string& prompt,
                      const std::string& defaultText);
+
+// The refusal of the coordinate window's shift between absolute and relative coordinates while a
+// coordinate of the fixed station (its own in the grid, or a fixed-station box) is too large to be
+// carried, named as it was typed, in the letters in force:
+// "Koordinata fiksne točke 1e200 je prevelika za preračun med absolutnimi in relativnimi koordinatami."
+std::string RelativeShiftRefusedText(std::string_view value, const text::Letters& letters);
 
 } // namespace vl

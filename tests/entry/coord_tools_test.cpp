@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "entry/coord_tools.h"
 
 namespace vl::entry {
@@ -181,28 +185,65 @@ TEST(CoordinateTools, ShiftKeepsANumberBeyondTheRangeAsTyped) {
     }
 }
 
-// A reference or a box beyond the range gives no offset on its axis: the other coordinates of that
-// axis stay as they are instead of being carried beyond the range with it; the other axes shift.
+// A coordinate of the fixed station beyond the range, its reference end's on any axis or a box's,
+// refuses the shift in both directions: nothing moves on any axis and no empty box is filled, so the
+// grid is never relative on one axis and absolute on another. The refusal names the value as typed,
+// the reference's before the boxes'. Put right, the shift goes on all three axes.
 TEST(CoordinateTools, NoShiftFromAReferenceOrBoxBeyondTheRange) {
+    const struct {
+        const char* what;
+        int refEnd;           // the reference end's coordinate typed beyond the range (-1: none)
+        const char* refValue; // as typed
+        std::array<const char*, 3> boxes;
+        const char* refused;
+    } cases[] = {
+        {"east of the reference", 0, "1e200", {"100", "200", "50"}, "1e200"},
+        {"north of the reference, too large to hold", 1, " 1e400", {"100", "200", "50"}, "1e400"},
+        {"height of the reference, an empty box", 2, "-2e12", {"", "200", ""}, "-2e12"},
+        {"a box", -1, "", {"100", "1e400", "50"}, "1e400"},
+        {"a box with blanks", -1, "", {"100", "200", " -1e13 "}, "-1e13"},
+        {"the reference before a box", 0, "1e200", {"3e12", "200", "50"}, "1e200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool relative : {true, false}) {
+            Grids g;
+            if (c.refEnd >= 0) {
+                g.points.SetCoordinate(1, c.refEnd + 1, c.refValue);
+                g.grid.SetEnd(1, c.refEnd, c.refValue);
+            }
+            g.variants = {{"B (v.1)", {"110", "195", "52"}, ";-1;+2"}};
+            FixedBoxes boxes{"A", {c.boxes[0], c.boxes[1], c.boxes[2]}};
+            const Grids before = g;
+            const FixedBoxes boxesBefore = boxes;
+            EXPECT_EQ(ShiftRefusedBy(g.grid, boxes), std::optional<std::string>(c.refused));
+            EXPECT_FALSE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, relative));
+            EXPECT_EQ(boxes.coords, boxesBefore.coords);
+            for (int r = 1; r <= 2; ++r)
+                for (int e = 0; e < 6; ++e) EXPECT_EQ(g.grid.End(r, e), before.grid.End(r, e));
+            for (int r = 1; r <= 3; ++r)
+                for (int col = 1; col <= 3; ++col) {
+                    EXPECT_EQ(g.points.CellText(r, col), before.points.CellText(r, col));
+                    EXPECT_EQ(g.points.rows[static_cast<std::size_t>(r - 1)].full,
+                              before.points.rows[static_cast<std::size_t>(r - 1)].full);
+                }
+            EXPECT_EQ(g.variants[0].shown, before.variants[0].shown);
+        }
+    }
+    // A coordinate beyond the range elsewhere than at the fixed station refuses nothing (it stays as
+    // typed); the reference put right, every axis shifts.
     Grids g;
-    g.points.SetCoordinate(1, 1, "1e200");
-    g.grid.SetEnd(1, 0, "1e200");
+    g.grid.SetEnd(2, 3, "1e200");
     FixedBoxes boxes{"A", {"100", "200", "50"}};
+    EXPECT_EQ(ShiftRefusedBy(g.grid, boxes), std::nullopt);
+    g.grid.SetEnd(1, 0, "1e200");
+    EXPECT_FALSE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
+    g.grid.SetEnd(1, 0, "100");
     ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
-    EXPECT_EQ(g.points.CellText(1, 1), "1e200");
-    EXPECT_EQ(g.points.CellText(2, 1), "110");
-    EXPECT_EQ(g.grid.End(2, 3), "120");
+    EXPECT_EQ(g.points.CellText(2, 1), "10");
     EXPECT_EQ(g.points.CellText(2, 2), "-5");
-
-    Grids h;
-    boxes = {"A", {"1e200", "1e400", "50"}};
-    ASSERT_TRUE(SetRelativeCoordinates(h.grid, h.points, h.variants, boxes, false));
-    EXPECT_EQ(h.points.CellText(2, 1), "110");
-    EXPECT_EQ(h.points.CellText(2, 2), "195");
-    EXPECT_EQ(h.grid.End(2, 3), "120");
-    // Relative display does not read the boxes.
-    ASSERT_TRUE(SetRelativeCoordinates(h.grid, h.points, h.variants, boxes, true));
-    EXPECT_EQ(h.points.CellText(2, 1), "10");
+    EXPECT_EQ(g.points.CellText(2, 3), "2");
+    EXPECT_EQ(g.grid.End(2, 3), "1e200");
 }
 
 TEST(CoordinateTools, PrefixEveryName) {

@@ -54,6 +54,15 @@ TEST_F(MessagesTest, CancelledAndEmptyAnswersBothLeaveEmptyText) {
     EXPECT_EQ(AskInput(ws, "a", "b", "c"), "");
 }
 
+TEST(RelativeShiftRefusedText, NamesTheValueAsTypedInTheLettersInForce) {
+    EXPECT_EQ(RelativeShiftRefusedText("1e200", text::Letters::With(true)),
+              "Koordinata fiksne točke 1e200 je prevelika za preračun med absolutnimi in relativnimi "
+              "koordinatami.");
+    EXPECT_EQ(RelativeShiftRefusedText("-2E+12", text::Letters::With(false)),
+              "Koordinata fiksne tocke -2E+12 je prevelika za preracun med absolutnimi in relativnimi "
+              "koordinatami.");
+}
+
 TEST_F(MessagesTest, NoPrompterMeansCancel) {
     ws.prompter = nullptr;
     EXPECT_EQ(AskMessage(ws, "t", "x", kOkCancel), kAnswerCancel);

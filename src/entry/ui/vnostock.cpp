@@ -1055,8 +1055,8 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == pisi)
             pisi_Validate();
         else if (watched == fixt || watched == fixx || watched == fixy || watched == fixz) {
-            BoxValidate(static_cast<QLineEdit*>(watched));
-            PuppetCommitCheck();
+            // A refused shift has given its message: a live-view commit would refuse the same value again.
+            if (BoxValidate(static_cast<QLineEdit*>(watched))) PuppetCommitCheck();
         }
         break;
     }
@@ -1562,8 +1562,15 @@ void Vnostock::mnupaste_Click() {
 
 // ---- relative coordinates and the fixed-station boxes ------------------------------------------
 
-void Vnostock::SetRelativeCoordinates(bool relative) {
+bool Vnostock::SetRelativeCoordinates(bool relative) {
     FixedBoxes boxes{S(fixt->text()), {S(fixx->text()), S(fixz->text()), S(fixy->text())}};
+    if (const auto beyond = ShiftRefusedBy(connections, boxes)) {
+        Message(RelativeShiftRefusedText(*beyond, ws_.letters));
+        return false;
+    }
+    // The regrid forgets the points grid's current cell: the same cell is entered again afterwards,
+    // which lists its point's variants as they now show.
+    const int r2 = Row2(), c2 = Col2();
     loading_ = true;
     model2->Reset([&] {
         model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative); });
@@ -1574,18 +1581,20 @@ void Vnostock::SetRelativeCoordinates(bool relative) {
     for (int c = 0; c < 3; ++c)
         if (order[c]->text() != Q(boxes.coords[static_cast<std::size_t>(c)]))
             order[c]->setText(Q(boxes.coords[static_cast<std::size_t>(c)]));
-    if (points.RowCount() > 0) SetPointCell(Row2(), Col2());
+    if (points.RowCount() > 0) SetPointCell(r2, c2);
+    return true;
 }
 
 void Vnostock::Check1_Click() {
-    SetRelativeCoordinates(Check1->isChecked());
+    // The switch shows how the grids are shown: a refused shift leaves it as it was.
+    if (!SetRelativeCoordinates(Check1->isChecked())) Check1->setChecked(!Check1->isChecked());
 }
 
-void Vnostock::BoxValidate(QLineEdit* box) {
+bool Vnostock::BoxValidate(QLineEdit* box) {
     const std::string t = S(box->text());
     const std::string v = box == fixt ? ValidateFixt(t) : ValidateCoordinate(t);
     if (v != t) box->setText(Q(v));
-    SetRelativeCoordinates(Check1->isChecked());
+    return SetRelativeCoordinates(Check1->isChecked());
 }
 
 // ---- find, prefix, sorting ---------------------------------------------------------------------

@@ -182,8 +182,10 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void mnucopy_Click();
     void mnupaste_Click();
     void Check1_Click();
-    void SetRelativeCoordinates(bool relative);
-    void BoxValidate(QLineEdit* box); // a fixed-station box left
+    // The shift of every coordinate between absolute and relative display; false when it is refused
+    // (a coordinate of the fixed station too large to be carried), with a message, nothing shifted.
+    bool SetRelativeCoordinates(bool relative);
+    bool BoxValidate(QLineEdit* box); // a fixed-station box left; false when its shift was refused
     void mnunajdi_Click();
     void mnupredpona_Click();
     void mnusorttocke_generic_Click();

@@ -286,7 +286,9 @@ void EntryCommitCommandTest::aCoordinateBeyondTheBoundIsRefused() {
 // station) and left, then the relative-coordinates switch ticked (and cleared again): the switch
 // leaves the value as typed, and every other coordinate as it shows it (the sample's fixed station
 // lies at 0, 0, 0, so every shift is one of nothing), and "Potrdi" refuses the value by the text the
-// user typed; nothing is committed.
+// user typed; nothing is committed. A value of the fixed station itself (its east cell, or the box)
+// cannot be carried by the switch at all: every click is refused with a message and the switch keeps
+// its state.
 void EntryCommitCommandTest::theRelativeSwitchKeepsACoordinateBeyondTheBoundAsTyped_data() {
     QTest::addColumn<bool>("diacritics");
     QTest::addColumn<int>("row"); // 0 the fixed station's east cell, 1 another point's, -1 the east box
@@ -355,8 +357,19 @@ void EntryCommitCommandTest::theRelativeSwitchKeepsACoordinateBeyondTheBoundAsTy
         expected[r * 3] = typed;
     }
     ClickCell(v->tabela2, v->model2->index(row == 0 ? otherRow : fixedRow, 2)); // another cell
+    p.prompter.shown.clear();
     for (int i = 0; i < clicks; ++i) QTest::mouseClick(v->Check1, Qt::LeftButton);
-    QCOMPARE(v->Check1->isChecked(), (ticked + clicks) % 2 == 1);
+    const bool fixedStation = row <= 0;
+    QCOMPARE(v->Check1->isChecked(), (ticked + (fixedStation ? 0 : clicks)) % 2 == 1);
+    if (fixedStation) {
+        // One refusal per click.
+        const std::string refusal =
+            (diacritics ? std::string("Koordinata fiksne točke ") : std::string("Koordinata fiksne tocke ")) +
+            typed.toStdString() + " je prevelika za prera" + (diacritics ? "č" : "c") +
+            "un med absolutnimi in relativnimi koordinatami.";
+        QCOMPARE(p.prompter.shown.size(), std::size_t(clicks));
+        for (const auto& m : p.prompter.shown) QCOMPARE(m.text, refusal);
+    }
     QCOMPARE(pointTexts(), expected);
     if (row < 0) QCOMPARE(v->fixx->text(), typed);
 
