@@ -214,6 +214,7 @@ class ActivationEchoTest : public QObject {
   private slots:
     void theSpaceRoundTripKeepsTheUsersSelection();
     void aBoxOfTheExtendedProfileIsNoActivation();
+    void aFollowerHandsTheExtendedProfileBackAsTheUserLeftIt();
     void handBacksLeaveTheMenusAsTheUserSetThem_data();
     void handBacksLeaveTheMenusAsTheUserSetThem();
     void aManualMoveOfAnotherObjectLeavesTheMainWindowOnTheCurrentOne_data();
@@ -289,6 +290,43 @@ void ActivationEchoTest::aBoxOfTheExtendedProfileIsNoActivation() {
     QCOMPARE(ext->activationsServed(), served + 1);
     QVERIFY(ItemOf(ext, "mnumre")->isChecked()); // an ordinary activation shows the grid again
     pw.ws.prompter = &pw.prompter;
+}
+
+// "Tloris - marioneta": Alt+Left turns the extended profile; its timer shows the plan, which takes
+// the view, draws and hands the extended profile back ("ok"). The focus stays with the extended
+// profile, and the hand-back leaves its selection and menus as they were.
+void ActivationEchoTest::aFollowerHandsTheExtendedProfileBackAsTheUserLeftIt() {
+    testing::ProgramWindows pw;
+    OpenSampleAndCopy(pw);
+    ChooseRowOne(pw);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    LoadLayersAndHideThem(pw, ext);
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+    QCOMPARE(ext->model.obizbor, 2);
+    ext->Item("mnuklictloris")->trigger();
+    QVERIFY(ext->Item("mnuklictloris")->isChecked());
+    auto* plan = qobject_cast<Tloris*>(pw.main->Window("tloris"));
+    QVERIFY(plan);
+    QTRY_VERIFY(plan->isVisible());
+    Settle();
+    QVERIFY(UserActivates(ext));
+    const int drawn = plan->repaints;
+    const int served = ext->activationsServed();
+    const double direction = ext->model.obrat;
+    ExtendedState before = StateOf(ext);
+
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(ext->model.obrat != direction);
+    QTRY_VERIFY(plan->repaints > drawn); // the follower took the turned view
+    Settle();
+    QVERIFY2(StateOf(ext) == before, Describe(StateOf(ext)));
+    QVERIFY(!ItemOf(ext, "mnupodlaga")->isChecked() && !ItemOf(ext, "mnumre")->isChecked());
+    QVERIFY(ext->isActiveWindow());
+    QVERIFY(ext->activationsServed() > served); // the hand-back was served ...
+    QCOMPARE(plan->view.obrat, ext->model.obrat);
+    ext->Item("mnuklictloris")->trigger(); // ... and the link is switched off again
 }
 
 void ActivationEchoTest::handBacksLeaveTheMenusAsTheUserSetThem_data() {
