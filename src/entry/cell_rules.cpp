@@ -127,14 +127,16 @@ LeaveResult ApplyLeaveRules(int field, const std::string& text, const std::strin
 }
 
 std::string ValidateFixt(const std::string& text) {
-    return TrimBlanks(UnderscoresAsBlanks(text));
+    return StationNameAsFiled(text);
 }
 
 std::string ValidateCoordinate(const std::string& text) {
-    // A link string names a station of another object exactly; its commas are part of the name, and a
-    // "_" is the blank the station's name holds.
-    if (!text.empty() && text[0] == '@') return LinkStationUnderscoresAsBlanks(text);
-    return ReplaceCommas(text);
+    // The value as the project file gives it back (trimmed), so that a link typed with a blank in front
+    // is a link now as it is after opening. A link string names a station of another object exactly:
+    // its commas are part of the name, and its station follows the rule of names.
+    std::string v = FixedCoordinateAsFiled(text);
+    if (!v.empty() && v[0] == '@') return v;
+    return ReplaceCommas(std::move(v));
 }
 
 std::string ValidateDeclination(const std::string& text) {

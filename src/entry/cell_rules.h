@@ -25,8 +25,9 @@ bool WrapAzimuth(double v, double& wrapped);
 
 // Header boxes when the focus leaves them.
 std::string TrimBlanks(std::string_view s);
-std::string ValidateFixt(const std::string& text);        // blanks at both ends removed
-std::string ValidateCoordinate(const std::string& text);  // "," -> "."; a link string stays as typed
+std::string ValidateFixt(const std::string& text);       // StationNameAsFiled
+std::string ValidateCoordinate(const std::string& text); // trimmed, "," -> "."; a link string's station named
+                                                         // by StationNameAsFiled
 std::string ValidateDeclination(const std::string& text); // "," -> "."
 
 } // namespace vl::entry

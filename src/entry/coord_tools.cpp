@@ -145,10 +145,12 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
     for (int c = b.c1; c <= b.c2; ++c) {
         const int k = grid.map.FieldOfColumn(c);
         for (int r = b.r1; r <= b.r2; ++r) {
-            // Typing refuses "_"; a pasted one becomes the blank the project file will hold.
+            // Typing refuses "_"; a pasted one becomes the blank the project file will hold, and a
+            // station name is taken as the file gives it back.
             std::string t = UnderscoresAsBlanks(grid.CellText(r, c));
             if (IsCoordDimension(k)) std::replace(t.begin(), t.end(), ',', '.');
             if (!t.empty() && t.front() == '@') t.erase(0, 1);
+            if (k == kCFrom || k == kCTo) t = StationNameAsFiled(std::move(t));
             grid.SetCell(r, c, t);
             if ((k != kCFrom && k != kCTo) || t.empty()) continue;
             const int base = k == kCFrom ? 0 : 3;
@@ -222,8 +224,10 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
     for (const std::string& line : text::SplitText(NormaliseLineEnds(text), "\r\n")) {
         std::vector<std::string> fields = text::SplitText(line, "\t");
         if (fields.size() != 4) continue;
-        // A "_" becomes the blank a pasted connection's name gets, so that the two grids name a point alike.
+        // The name is taken as a pasted connection's name is (the rule of station names), so that the two
+        // grids name a point alike; characters that typing refuses are dropped.
         for (std::string& f : fields) f = TrimBlanks(FilterAccepted(UnderscoresAsBlanks(f)));
+        fields[0] = StationNameAsFiled(std::move(fields[0]));
         if (fields[0].empty() || !taken.insert(fields[0]).second) continue;
         PointRow p;
         p.name = fields[0];
@@ -306,14 +310,15 @@ bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector
 
 void AddNamePrefix(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
                    const std::string& prefix) {
+    // A prefixed name is taken as the project file gives it back ("_" as a blank, trimmed).
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int k : {kCFrom, kCTo})
-            if (!grid.Text(r, k).empty()) grid.SetText(r, k, prefix + grid.Text(r, k));
+            if (!grid.Text(r, k).empty()) grid.SetText(r, k, StationNameAsFiled(prefix + grid.Text(r, k)));
     for (PointRow& p : points.rows)
-        if (!p.name.empty()) p.name = prefix + p.name;
+        if (!p.name.empty()) p.name = StationNameAsFiled(prefix + p.name);
     points.Touch();
     for (VariantRow& v : variants)
-        if (!v.name.empty()) v.name = prefix + v.name;
+        if (!v.name.empty()) v.name = StationNameAsFiled(prefix + v.name);
 }
 
 } // namespace vl::entry

@@ -178,9 +178,12 @@ std::pair<int, int> ShotGrid::Paste(const std::string& block, int r, int c) {
             std::string_view field = line.substr(pos, tab == std::string_view::npos ? line.npos : tab - pos);
             const int col = c + j;
             if (col >= 1) {
-                // Typing refuses "_"; a pasted one becomes the blank the project file will hold.
-                std::string cell = UnderscoresAsBlanks(std::string(field));
-                if (IsNumericField(map.FieldOfColumn(col))) std::replace(cell.begin(), cell.end(), ',', '.');
+                // Typing refuses "_"; a pasted one becomes the blank the project file will hold, and a
+                // station name is taken as the file gives it back.
+                const int f = map.FieldOfColumn(col);
+                std::string cell = f == kFrom || f == kTo ? StationNameAsFiled(std::string(field))
+                                                          : UnderscoresAsBlanks(std::string(field));
+                if (IsNumericField(f)) std::replace(cell.begin(), cell.end(), ',', '.');
                 SetCell(r + i, col, std::move(cell));
             }
             ++j;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "entry/shot_fields.h"
@@ -78,10 +79,11 @@ void SwapAzimuthInclination(ShotGrid& grid, int r1, int r2) {
 
 void AddPrefix(ShotGrid& grid, int r1, int r2, const std::string& prefix) {
     Order(r1, r2, grid);
+    // A prefixed name is taken as the project file gives it back ("_" as a blank, trimmed).
     for (int r = r1; r <= r2; ++r)
         for (int k : {kFrom, kTo}) {
             std::string t = grid.Text(r, k);
-            if (!t.empty()) grid.SetText(r, k, prefix + t);
+            if (!t.empty()) grid.SetText(r, k, StationNameAsFiled(prefix + t));
         }
 }
 

@@ -71,7 +71,11 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
         out += kCrLf;
     };
     if (!o.objectname.empty()) line("@name=" + o.objectname);
-    if (!o.fixt.empty()) line("@fix=" + o.fixt);
+    const char replacement = Replacement(separator);
+    // The fixed station is named as the shot cells below name it (a separator inside the name gets the
+    // same replacement), so that it finds its shots again when the file is read. A link string names a
+    // station of another loaded object and is written as it stands.
+    if (!o.fixt.empty()) line("@fix=" + ReplaceChar(o.fixt, separator, replacement));
     if (!o.fixx.empty()) line("@x=" + o.fixx);
     if (!o.fixz.empty()) line("@y=" + o.fixz);
     if (!o.fixy.empty()) line("@z=" + o.fixy);
@@ -84,7 +88,6 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
         header += kColumns[i];
     }
     line(header);
-    const char replacement = Replacement(separator);
     out.reserve(out.size() + static_cast<std::size_t>(o.shotcount()) * 64);
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& s = o.shot(k);

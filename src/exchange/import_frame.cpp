@@ -55,21 +55,21 @@ void Beep(Workspace& ws) {
     if (ws.prompter) ws.prompter->Beep();
 }
 
-// Station names and the other shot cells come in as the project file will hold them ("_" as a
-// blank), so that what an import loads is what its saved file opens as.
+// Station names and the other shot cells come in as the project file will give them back ("_" as a
+// blank, names trimmed), so that what an import loads is what its saved file opens as.
 void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
     if (s.name) o.objectname = std::move(*s.name);
     o.objectcomment = std::move(s.comment);
-    o.fixt = UnderscoresAsBlanks(std::move(s.fixt));
-    o.fixx = LinkStationUnderscoresAsBlanks(std::move(s.fixx));
-    o.fixy = LinkStationUnderscoresAsBlanks(std::move(s.fixy));
-    o.fixz = LinkStationUnderscoresAsBlanks(std::move(s.fixz));
+    o.fixt = StationNameAsFiled(std::move(s.fixt));
+    o.fixx = FixedCoordinateAsFiled(std::move(s.fixx));
+    o.fixy = FixedCoordinateAsFiled(std::move(s.fixy));
+    o.fixz = FixedCoordinateAsFiled(std::move(s.fixz));
     // The frame has refused a declination beyond the bound before any row was made.
     o.declination = ImportedDeclination(s.declination).value_or(0.0);
     o.shots.resize(1);
     o.shots.reserve(s.shots.size() + 1);
     for (Shot& shot : s.shots) {
-        ShotCellsUnderscoresAsBlanks(shot);
+        ShotCellsAsFiled(shot);
         o.shots.push_back(std::move(shot));
     }
     o.objectpath = path;

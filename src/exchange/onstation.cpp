@@ -1,6 +1,8 @@
 #include "exchange/onstation.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -145,7 +147,9 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         if (o.fixt.empty() || link(o.fixx) || link(o.fixy) || link(o.fixz) ||
             (none(o.fixx) && none(o.fixy) && none(o.fixz)))
             continue;
-        line("StationName=" + o.fixt);
+        // Named as the shot lines name the station, so that a reader matching names as they are written
+        // (On Station's own) finds it.
+        line("StationName=" + Station(o.fixt));
         line("ConstraintComment=");
         line("StationLocation=" + Plain(o.fixx) + " " + Plain(o.fixz) + " " + Plain(o.fixy));
     }
@@ -227,6 +231,8 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     // A: up to the first survey or the end of the folder.
     bool startSurvey = false;
     std::string pending;
+    // The station names of each survey read (by StationNameAsFiled), for the fixed stations.
+    std::vector<std::unordered_set<std::string>> stationsOf;
     bool surface = false;
     for (;;) { // one pass per folder
     bool folderEnded = false;
@@ -360,17 +366,29 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         if (key(l, "stationname")) {
             pending = std::string(text::TrimBlanks(l.value));
         } else if (key(l, "stationlocation") && !pending.empty()) {
+            // The station is found under the rule its name and the shots' names are stored by ("_" a
+            // blank, trimmed): a file that names it "A 1" (as this program's earlier writer did) or
+            // "A_1" fixes the shots of "A_1" alike.
+            const std::string station = StationNameAsFiled(pending);
             const auto pieces = text::SplitText(l.value, " ");
-            if (pieces.size() >= 3)
-                for (ImportedSurvey& s : result.surveys)
-                    for (const Shot& shot : s.shots)
-                        if (shot.shotfrom == pending || shot.shotto == pending) {
-                            s.fixt = pending;
-                            s.fixx = pieces[0];
-                            s.fixz = pieces[1];
-                            s.fixy = pieces[2];
-                            break;
-                        }
+            if (pieces.size() >= 3 && !station.empty()) {
+                // The surveys read so far are complete: their names are taken once.
+                while (stationsOf.size() < result.surveys.size()) {
+                    auto& names = stationsOf.emplace_back();
+                    for (const Shot& shot : result.surveys[stationsOf.size() - 1].shots) {
+                        names.insert(StationNameAsFiled(shot.shotfrom));
+                        names.insert(StationNameAsFiled(shot.shotto));
+                    }
+                }
+                for (std::size_t i = 0; i < result.surveys.size(); ++i) {
+                    ImportedSurvey& s = result.surveys[i];
+                    if (!stationsOf[i].contains(station)) continue;
+                    s.fixt = pending;
+                    s.fixx = pieces[0];
+                    s.fixz = pieces[1];
+                    s.fixy = pieces[2];
+                }
+            }
         }
         if (has(l, "begin=surfacedata")) {
             surface = true;

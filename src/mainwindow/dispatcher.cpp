@@ -39,14 +39,21 @@ bool RebuildMeasuresFromDialog(Workspace& ws) {
     for (const std::string& line : text::SplitText(dis.groups, "\r\n"))
         measures += TrimBlanks(UnderscoresAsBlanks(line));
     for (MisclosureDialogRow& row : dis.rows) {
-        row.target = UnderscoresAsBlanks(std::move(row.target));
-        if (TrimBlanks(row.target) == row.station) row.target.clear();
+        // Each target (they are separated by ",") is a station name by the rule every name follows, so
+        // that it names the station the shots hold.
+        const std::vector<std::string> names = text::SplitText(row.target, ",");
+        row.target.clear();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0) row.target += ',';
+            row.target += StationNameAsFiled(names[i]);
+        }
+        if (row.target == row.station) row.target.clear();
         measures += "_";
         measures += row.station;
         measures += "\\";
         measures += row.moveOn ? "+" : "-";
         measures += "\\";
-        measures += TrimBlanks(row.target);
+        measures += row.target;
     }
     ws.store.object(c).ukrep = std::move(measures);
     return true;
@@ -253,11 +260,12 @@ int Dispatcher::BeginEntryCommit(std::string& klabel, RequestWindow window) {
 void Dispatcher::CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
     obj.objectname = header.HeaderField(EntryHeaderField::kIme);
     obj.roomlist = TrimBlanks(header.HeaderField(EntryHeaderField::kKomentar));
-    // A box confirmed while still being typed in may hold a "_": the name is stored as the file holds it.
-    obj.fixt = UnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixt));
-    obj.fixx = LinkStationUnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixx));
-    obj.fixy = LinkStationUnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixy));
-    obj.fixz = LinkStationUnderscoresAsBlanks(header.HeaderField(EntryHeaderField::kFixz));
+    // A box confirmed while still being typed in may hold a "_" or a blank at an end: the name is
+    // stored as the file gives it back.
+    obj.fixt = StationNameAsFiled(header.HeaderField(EntryHeaderField::kFixt));
+    obj.fixx = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixx));
+    obj.fixy = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixy));
+    obj.fixz = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixz));
 }
 
 void Dispatcher::ServeShotEntryCommit() {
@@ -296,8 +304,9 @@ void Dispatcher::ServeShotEntryCommit() {
         s.up2 = grid->Field(r, kFieldUp2);
         s.down2 = grid->Field(r, kFieldDown2);
         s.shotnote = grid->Field(r, kFieldNote);
-        // Whatever way a "_" reached a cell, it is stored as the blank the project file holds.
-        ShotCellsUnderscoresAsBlanks(s);
+        // Whatever way a "_" or a blank at an end reached a station cell, the name is stored as the
+        // project file gives it back.
+        ShotCellsAsFiled(s);
         if (obj.fixt.empty()) obj.fixt = s.shotfrom;
         const std::string switches = grid->Field(r, kFieldSwitches);
         if (const std::string* stored = grid->StoredSwitchRecord(r))

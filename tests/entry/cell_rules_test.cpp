@@ -76,6 +76,12 @@ TEST(CellRules, HeaderBoxes) {
     // ... but for its station's "_", which the station's name holds as a blank.
     EXPECT_EQ(ValidateCoordinate("@/QWXYZ/a_1,2"), "@/QWXYZ/a 1,2");
     EXPECT_EQ(ValidateCoordinate("@/QWXYZ/a_1/2"), "@/QWXYZ/a_1/2"); // not a link string
+    // The value as the project file gives it back: trimmed, so a link typed with a blank in front is a
+    // link, and its station without blanks or "_" at the ends.
+    EXPECT_EQ(ValidateCoordinate(" @/QWXYZ/_b_ "), "@/QWXYZ/b");
+    EXPECT_EQ(ValidateCoordinate(" 12,5 "), "12.5");
+    EXPECT_EQ(ValidateFixt("_"), "");
+    EXPECT_EQ(ValidateFixt("b_ "), "b");
     EXPECT_EQ(ValidateDeclination("2,5"), "2.5");
 }
 

@@ -74,6 +74,19 @@ TEST(CoordinateTools, PasteIntoConnectionsWithAnyLineEnds) {
     EXPECT_EQ(g.grid.End(3, 3), "");
     PasteConnections(g.grid, g.points, "a,b", 1, kCNote, kSortGeneric);
     EXPECT_EQ(g.grid.Text(1, kCNote), "a,b");
+
+    // Names are taken as the project file gives them back ("_" a blank, the ends trimmed), so a pasted
+    // "_B " is the known point B and takes its coordinates; no new point is made.
+    for (const char* text : {"_B \tA_", " B\t A ", "B_\t_A"}) {
+        SCOPED_TRACE(text);
+        Grids h;
+        PasteConnections(h.grid, h.points, text, 2, 1, kSortGeneric);
+        EXPECT_EQ(h.grid.Text(2, kCFrom), "B");
+        EXPECT_EQ(h.grid.Text(2, kCTo), "A");
+        EXPECT_EQ(h.grid.End(2, 0), "110");
+        EXPECT_EQ(h.grid.End(2, 3), "100");
+        EXPECT_EQ(h.points.RowCount(), 3);
+    }
 }
 
 TEST(CoordinateTools, PointPasteCleansTheWholeRectangleEitherWay) {
@@ -258,6 +271,16 @@ TEST(CoordinateTools, PrefixEveryName) {
     EXPECT_EQ(g.variants[0].name, "P-B (v.1)");
     AddNamePrefix(g.grid, g.points, g.variants, "P-");
     EXPECT_EQ(g.grid.Text(1, kCFrom), "P-P-A");
+    // The prefixed names as the project file gives them back: "_" alone changes nothing, and the names
+    // of the two grids and the variants stay alike.
+    AddNamePrefix(g.grid, g.points, g.variants, "_");
+    EXPECT_EQ(g.grid.Text(1, kCFrom), "P-P-A");
+    EXPECT_EQ(g.points.Find("P-P-B"), 2);
+    EXPECT_EQ(g.variants[0].name, "P-P-B (v.1)");
+    AddNamePrefix(g.grid, g.points, g.variants, "x_");
+    EXPECT_EQ(g.grid.Text(1, kCFrom), "x P-P-A");
+    EXPECT_EQ(g.points.Find("x P-P-B"), 2);
+    EXPECT_EQ(g.variants[0].name, "x P-P-B (v.1)");
 }
 
 } // namespace

@@ -206,6 +206,17 @@ TEST(ShotGrid, PasteFillsFromTheCurrentCellWithinTheGrid) {
     EXPECT_EQ(g.Text(4, 2), "a 2");
     g.Paste("x_y", 4, 14);
     EXPECT_EQ(g.Text(4, 14), "x y");
+    // A station name is taken as the file gives it back: blanks that "_" left at its ends are dropped,
+    // and so are pasted blanks there; the note keeps its blanks.
+    g.Paste("_b	b_ 	10	90	0								"
+            "	 _n",
+            4, 1);
+    EXPECT_EQ(g.Text(4, 1), "b");
+    EXPECT_EQ(g.Text(4, 2), "b");
+    EXPECT_EQ(g.Text(4, 14), "  n");
+    g.Paste(" a 1 	_", 4, 1);
+    EXPECT_EQ(g.Text(4, 1), "a 1");
+    EXPECT_EQ(g.Text(4, 2), "");
     // An empty clipboard changes nothing.
     EXPECT_EQ(g.Paste("\r\n\t", 1, 1), std::make_pair(1, 1));
     EXPECT_EQ(g.Text(1, 1), "1,2");

@@ -57,6 +57,12 @@ TEST(ShotTransforms, BlocksInEitherOrderSwapAndPrefix) {
     EXPECT_EQ(a.Text(1, kTo), "K-*A5");
     EXPECT_EQ(a.Text(2, kFrom), "");
     EXPECT_EQ(a.Text(3, kFrom), "A3");
+    // The prefixed name as the project file gives it back: a "_" is a blank, and the blanks at the
+    // ends are dropped, so "_" alone leaves the names as they were.
+    AddPrefix(a, 3, 3, "_");
+    EXPECT_EQ(a.Text(3, kFrom), "A3");
+    AddPrefix(a, 3, 3, "x_");
+    EXPECT_EQ(a.Text(3, kFrom), "x A3");
 }
 
 TEST(DiveShot, Prechecks) {

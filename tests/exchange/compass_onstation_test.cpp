@@ -273,10 +273,12 @@ TEST(OnStation, WriterLines) {
     store.object(2).fixx = store.object(2).fixy = store.object(2).fixz = "@/ABCDE/A3";
     const std::string f = WriteOnStation(store, {1, 2}, "jama1", 1, nullptr);
     for (const char* line :
-         {"FileVersion=2.0\r\nProgram=On Station 3.0a\r\nBegin=Folder\r\nFolderName=jama1\r\nBegin=Survey\r\n",
+         {"FileVersion=2.0\r\nProgram=On Station "
+          "3.0a\r\nBegin=Folder\r\nFolderName=jama1\r\nBegin=Survey\r\n",
           "SurveyDescription=a:b\\\\c\r\n", "Shot=A_1 A_2 10 45 -3 NAN NAN ()\r\n",
           "Shot=A_2 A3 .5 0 0 NAN NAN ()\r\n", "Comment=A_1,:\r\n", "Wall=A_1 45 -3 NAN 1 2 3\r\n",
-          "End=Folder\r\nBegin=Constrained Stations\r\nStationName=A 1\r\nConstraintComment=\r\n"
+          // The fixed station is named as the shot lines name it.
+          "End=Folder\r\nBegin=Constrained Stations\r\nStationName=A_1\r\nConstraintComment=\r\n"
           "StationLocation=100 200 50\r\nEnd=Constrained Stations\r\n",
           "SurfaceGridEntriesNS=11\r\n", "ProprietaryEnd=On Station Editor Settings\r\n"})
         EXPECT_NE(f.find(line), std::string::npos) << line;
@@ -348,6 +350,91 @@ TEST(OnStation, RoundTripWithGrid) {
     // Unit question, then the sub-object notice.
     ASSERT_EQ(b.prompter.shown.size(), 2u);
     EXPECT_NE(b.prompter.shown[0].text.find("objekt ali njegov del"), std::string::npos);
+}
+
+// The fixed station of a file that the program's own export wrote, or its earlier writer ("StationName=A 1"
+// beside "Shot=A_1 ..."), or On Station ("StationName=A_1"): found under the rule the names are stored by,
+// it fixes the survey at its coordinates.
+TEST(OnStation, TheFixedStationIsFoundUnderTheRuleOfNames) {
+    const std::string head =
+        "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nLengthUnits=M\r\nBegin=Shots\r\n"
+        "Shot=A_1 B 10 90 0 NAN NAN ()\r\nShot=B C_ 5 0 0 NAN NAN ()\r\nEnd=Shots\r\n"
+        "End=Comments\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"A_1", "A 1"}, {"A 1", "A 1"}, {" A_1 ", "A 1"}, {"C", "C"}, {"C_", "C"}, {"_C", "C"}, {"B", "B"},
+    };
+    for (const auto& [named, fixt] : cases) {
+        SCOPED_TRACE(named);
+        ExchangeBench b;
+        b.Choose(b.Write("s.cdi", head + "StationName=" + named +
+                                      "\r\nStationLocation=100 200 50\r\n"
+                                      "Begin=SurfaceData\r\n"));
+        b.prompter.answers.push_back(kAnswerNo);
+        ObjImOnStat(b.ws);
+        ASSERT_EQ(b.ws.store.objectcount(), 1);
+        const SurveyObject& o = b.ws.store.object(1);
+        EXPECT_EQ(o.fixt, fixt);
+        EXPECT_EQ(o.fixx, "100");
+        EXPECT_EQ(o.fixz, "200");
+        EXPECT_EQ(o.fixy, "50");
+        EXPECT_EQ(OurPositions(b.ws).at(fixt).e, 100);
+    }
+    // A name of nothing but "_" names no station.
+    ExchangeBench b;
+    b.Choose(b.Write("s.cdi", head + "StationName=_\r\nStationLocation=100 200 50\r\nBegin=SurfaceData\r\n"));
+    b.prompter.answers.push_back(kAnswerNo);
+    ObjImOnStat(b.ws);
+    ASSERT_EQ(b.ws.store.objectcount(), 1);
+    EXPECT_EQ(b.ws.store.object(1).fixt, "A 1");
+    EXPECT_EQ(b.ws.store.object(1).fixx, "");
+}
+
+// The program's own On Station and Compass exports imported again: the same station names, blanks and
+// all, and (On Station, which carries the fixed stations) the same placement; two objects tied by a
+// station with a blank are tied again.
+TEST(SurveyFormats, OwnExportImportsAgainAsTheSameSurvey) {
+    for (const bool onstation : {true, false}) {
+        SCOPED_TRACE(onstation ? "On Station" : "Compass");
+        ExchangeBench b;
+        b.AddObject("Prvi", {{"A 1", "B 2", "10", "90", "0"}, {"B 2", "C 3", "5", "0", "10"}});
+        b.Last().fixt = "A 1";
+        b.Last().fixx = onstation ? "100" : "";
+        b.Last().fixz = onstation ? "200" : "";
+        b.Last().fixy = onstation ? "50" : "";
+        ComputeObject(b.ws);
+        const std::string first = b.Last().objectid;
+        b.AddObject("Drugi", {{"C 3", "D 4", "7", "180", "-20"}});
+        b.Last().fixt = "C 3";
+        b.Last().fixx = b.Last().fixy = b.Last().fixz = BuildLinkString(first, "C 3");
+        ComputeObject(b.ws);
+        const auto before = OurPositions(b.ws);
+        ExportOptions options;
+        options.scope = ExportScope::AllObjects;
+        b.Choose(b.Path("jama"));
+        if (onstation)
+            ObjExOnStat(b.ws, options);
+        else
+            ObjExCompass(b.ws, options);
+        while (b.ws.store.objectcount() > 0) b.ws.store.RemoveObject(b.ws.store.objectcount());
+        b.Choose(b.Path(onstation ? "jama.cdi" : "jama.dat"));
+        b.prompter.answers.push_back(kAnswerNo);
+        if (onstation)
+            ObjImOnStat(b.ws);
+        else
+            ObjImCompass(b.ws);
+        ASSERT_EQ(b.ws.store.objectcount(), 2);
+        EXPECT_EQ(b.ws.store.object(1).fixt, "A 1");
+        EXPECT_EQ(b.ws.store.object(1).fixx, onstation ? "100" : "");
+        EXPECT_EQ(b.ws.store.object(2).fixx, BuildLinkString(b.ws.store.object(1).objectid, "C 3"));
+        const auto after = OurPositions(b.ws);
+        ASSERT_EQ(after.size(), before.size());
+        for (const auto& [name, p] : before) {
+            ASSERT_TRUE(after.count(name)) << name;
+            EXPECT_EQ(after.at(name).e, p.e) << name;
+            EXPECT_EQ(after.at(name).n, p.n) << name;
+            EXPECT_EQ(after.at(name).h, p.h) << name;
+        }
+    }
 }
 
 TEST(OnStation, PeerFiles) {

@@ -62,6 +62,32 @@ TEST(Delimited, WritesHeaderCommentColumnsAndReplacesTheSeparator) {
     EXPECT_EQ(WriteDelimited(empty, '\t').rfind("T1\t", 0), 0u);
 }
 
+// The fixed station is named as the shot cells name it, separator replaced alike, so that the file read
+// again fixes the station it names; a link string names a station of another loaded object and stays.
+TEST(Delimited, TheFixedStationIsNamedAsItsShotsAre) {
+    SurveyObject o = SampleObject();
+    const struct {
+        char separator;
+        const char* fixt;
+        const char* line;
+    } cases[] = {
+        {',', "A,1", "@fix=A.1\r\n"},   {';', "A;1", "@fix=A:1\r\n"}, {' ', "A 1", "@fix=A_1\r\n"},
+        {'\t', "A\t1", "@fix=A 1\r\n"}, {',', "A 1", "@fix=A 1\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        o.fixt = c.fixt;
+        o.shot(1).shotfrom = c.fixt;
+        o.fixx = o.fixy = o.fixz = "@/ABCDE/x,1";
+        const std::string text = WriteDelimited(o, c.separator);
+        EXPECT_NE(text.find(c.line), std::string::npos);
+        EXPECT_NE(text.find("@x=@/ABCDE/x,1\r\n"), std::string::npos);
+        const std::string fixed = std::string(c.line).substr(5, std::string(c.line).size() - 7);
+        const std::string row = text.substr(text.find("\r\n", text.find("T1")) + 2);
+        EXPECT_EQ(row.rfind(fixed + c.separator, 0), 0u) << row;
+    }
+}
+
 TEST(Delimited, RoundTripThroughEachSeparator) {
     const SurveyObject o = SampleObject();
     // Writer entry -> reader entry.

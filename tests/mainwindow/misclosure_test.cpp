@@ -35,7 +35,13 @@ TEST(RebuildMeasuresFromDialog, BuildsGroupsThenOneEntryPerRow) {
          "{x}",
          {{"A5", " A7", false}, {"A9", "", true}},
          "{x}_A5\\-\\A7_A9\\+\\",
-         {" A7", ""}},
+         {"A7", ""}},
+        // Each target is a station name by the rule of names: the blanks at its ends are dropped.
+        {"blanks at the ends of each target",
+         "",
+         {{"A5", " A7 , A 8 ,A9 ", true}, {"A6", " ", true}},
+         "_A5\\+\\A7,A 8,A9_A6\\+\\",
+         {"A7,A 8,A9", ""}},
         {"lone line feed stays inside a line", "{a}\n{b}", {}, "{a}\n{b}", {}},
         // A typed "_" is the blank station names hold; "_" separates the elements.
         {"typed low lines", "{a_1×a_2|a_2×a_3}", {{"A 5", "a_7", true}, {"A 6", "A_6", true}},

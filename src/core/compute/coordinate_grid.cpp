@@ -56,8 +56,11 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         {
             Shot& s = obj.shot(i);
             for (int f = F::kFrom; f <= F::kNote; ++f) {
-                // Whatever way a "_" reached a cell, it is stored as the blank the project file holds.
-                s.*kTextFields[f] = UnderscoresAsBlanks(grid.Cell(i, grid.Column(f)));
+                // Whatever way a "_" reached a cell, it is stored as the blank the project file holds,
+                // and a station name as the file gives it back.
+                s.*kTextFields[f] = f == F::kFrom || f == F::kTo
+                                        ? StationNameAsFiled(grid.Cell(i, grid.Column(f)))
+                                        : UnderscoresAsBlanks(grid.Cell(i, grid.Column(f)));
                 // An object committed without a fixed station takes the first named from-station.
                 if (f == F::kFrom && obj.fixt.empty()) obj.fixt = s.shotfrom;
             }

@@ -81,10 +81,10 @@ std::string CellValue(std::string_view utf8) {
     return UnderscoresAsBlanks(LineValue(utf8));
 }
 
-// A fixed-station coordinate: the station of a link string is written as the shot cells write it,
-// so that the link finds the station again when the file is opened.
+// A fixed-station coordinate: the station of a link string is written as the file gives the station
+// back, so that the link finds the station again when the file is opened.
 std::string FixedCoordinateValue(const std::string& utf8) {
-    return LineValue(LinkStationUnderscoresAsBlanks(utf8));
+    return LineValue(LinkStationAsFiled(utf8));
 }
 
 std::string_view Mid(std::string_view s, std::size_t from) {
@@ -426,13 +426,13 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
     }
 
     if (!next() || line.size() < 2) return info;
-    // A fixed station, and the station of a link string, written with "_" by an earlier writer are
-    // read as the shot cells hold the names: with a blank.
-    o.fixt = UnderscoresAsBlanks(FromFile(TrimBlanks(Mid(line, 2)), utf8));
+    // Every station name by the one rule of names (StationNameAsFiled), which every way a name comes
+    // in follows too: a fixed station, or the station of a link string, written with "_" by an earlier
+    // writer is read as the shot cells hold the names, with a blank.
+    o.fixt = StationNameAsFiled(FromFile(Mid(line, 2), utf8));
     for (std::string* c : {&o.fixx, &o.fixy, &o.fixz}) {
         if (!next()) return info;
-        *c = line.size() < 2 ? std::string{}
-                             : LinkStationUnderscoresAsBlanks(FromFile(TrimBlanks(Mid(line, 2)), utf8));
+        *c = line.size() < 2 ? std::string{} : FixedCoordinateAsFiled(FromFile(Mid(line, 2), utf8));
         // Read as the placement reads it.
         if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, utf8, true, {}, info, nullptr)) return info;
     }
@@ -462,8 +462,8 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
             SplitUnderscores(line, parts);
             if (parts.size() < 15) return info;
             Shot& s = o.shot(i);
-            s.shotfrom = FromFile(TrimBlanks(parts[1]), utf8);
-            s.shotto = FromFile(TrimBlanks(parts[2]), utf8);
+            s.shotfrom = StationNameAsFiled(FromFile(parts[1], utf8));
+            s.shotto = StationNameAsFiled(FromFile(parts[2], utf8));
             for (int k = 3; k <= 13; ++k)
                 RawShotField(s, k) = NumberCell(parts[static_cast<std::size_t>(k)], utf8);
             s.shotnote = FromFile(TrimBlanks(parts[14]), utf8);
@@ -540,7 +540,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     info.lastLine = std::string(t);
     if (!valid || !OldRecordIs(t, 'P')) return info;
     // The old records have no "_" separator; names are taken as the text file will write them.
-    o.fixt = UnderscoresAsBlanks(OldField(t, 4, 10));
+    o.fixt = StationNameAsFiled(OldField(t, 4, 10));
     o.fixx = OldField(t, 14, 10);
     o.fixy = OldField(t, 24, 10);
     o.fixz = OldField(t, 34, 10);
@@ -590,7 +590,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
         Shot& s = o.shot(k);
         for (int f = 1; f <= 13; ++f) RawShotField(s, f) = OldField(os.record, kStart[f - 1], kWidth[f - 1]);
         s.shotnote = os.note.empty() ? std::string{} : OldField(os.note, 4, 120);
-        ShotCellsUnderscoresAsBlanks(s);
+        ShotCellsAsFiled(s);
     }
     info.ok = true;
     return info;

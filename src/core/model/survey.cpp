@@ -97,17 +97,40 @@ std::string UnderscoresAsBlanks(std::string text) {
     return text;
 }
 
-std::string LinkStationUnderscoresAsBlanks(std::string value) {
-    if (value.find('_') == std::string::npos) return value;
-    const std::optional<LinkTarget> link = ParseLinkString(value);
-    if (!link) return value;
-    return BuildLinkString(link->objectid, UnderscoresAsBlanks(link->station));
+namespace {
+// Line ends as blanks, then the blanks at both ends dropped: how the project file gives back a value
+// it writes on a line of its own (or padded in a cell) and reads trimmed.
+std::string OneLineTrimmed(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    const std::size_t b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    text.erase(text.find_last_not_of(' ') + 1);
+    text.erase(0, b);
+    return text;
+}
+} // namespace
+
+std::string StationNameAsFiled(std::string name) {
+    return OneLineTrimmed(UnderscoresAsBlanks(std::move(name)));
 }
 
-void ShotCellsUnderscoresAsBlanks(Shot& shot) {
+std::string LinkStationAsFiled(std::string value) {
+    const std::optional<LinkTarget> link = ParseLinkString(value);
+    if (!link) return value;
+    std::string station = StationNameAsFiled(link->station);
+    if (station == link->station) return value;
+    return BuildLinkString(link->objectid, station);
+}
+
+std::string FixedCoordinateAsFiled(std::string value) {
+    return LinkStationAsFiled(OneLineTrimmed(std::move(value)));
+}
+
+void ShotCellsAsFiled(Shot& shot) {
     for (int k = 1; k <= kRawShotFields; ++k) {
         std::string& cell = RawShotField(shot, k);
-        cell = UnderscoresAsBlanks(std::move(cell));
+        cell = k <= 2 ? StationNameAsFiled(std::move(cell)) : UnderscoresAsBlanks(std::move(cell));
     }
     shot.shotnote = UnderscoresAsBlanks(std::move(shot.shotnote));
 }

@@ -147,15 +147,27 @@ std::string BuildLinkString(const std::string& objectid, const std::string& stat
 
 // A shot cell or a station name as the project file holds it. The cells of a shot line are separated
 // by "_", so the writer writes a "_" in them as a blank; every station name it writes (shot cells,
-// fixed station, the station of a link string) follows that rule, and so does every way a name comes
-// in (paste into a grid, the fixed-station box, the imports, reading an old file), so that what the
-// user sees before saving is what opens again. It also keeps "_", the element separator of the
-// measures string, out of station names.
+// fixed station, the station of a link string) follows that rule. It also keeps "_", the element
+// separator of the measures string, out of station names.
 std::string UnderscoresAsBlanks(std::string text);
-// A fixed-station coordinate with the station of a link string written by UnderscoresAsBlanks; any
-// other value as it is.
-std::string LinkStationUnderscoresAsBlanks(std::string value);
-// A shot's text cells (the thirteen raw fields and the note) by UnderscoresAsBlanks.
-void ShotCellsUnderscoresAsBlanks(Shot& shot);
+
+// A station name as the project file gives it back: every "_" a blank (UnderscoresAsBlanks) and every
+// line end a blank (the name stands on one line), then the blanks at both ends dropped, as the reader
+// trims each cell that the writer pads. The project-file reader and every way a name comes in (the
+// entry commits, paste into a grid, the fixed-station boxes, a typed link string, the prefix tool, the
+// misclosure dialog's targets, the imports) take names through this one rule, so that what the user
+// sees before saving is what opens again: "_b", " b" and "b " are all "b". A name of nothing but
+// blanks and "_" is empty, as the file gives it back: a shot without that station, or an object
+// without a fixed station of its own.
+std::string StationNameAsFiled(std::string name);
+// A link string with its station by StationNameAsFiled; any other value as it is.
+std::string LinkStationAsFiled(std::string value);
+// A fixed-station coordinate as the project file gives it back: line ends as blanks, the blanks at
+// both ends dropped, and the station of a link string by StationNameAsFiled. So a link typed with a
+// blank in front is a link before saving too.
+std::string FixedCoordinateAsFiled(std::string value);
+// A shot's text cells (the thirteen raw fields and the note) by UnderscoresAsBlanks, and its two
+// stations by StationNameAsFiled.
+void ShotCellsAsFiled(Shot& shot);
 
 } // namespace vl

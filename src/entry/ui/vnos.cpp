@@ -787,9 +787,10 @@ bool Vnos::Commit(bool save) {
     // The mark stays: the edits have not been handed over, and closing must still ask.
     if (RefuseTooLargeHeader(dec)) return false;
     zakljucivnosTag.clear();
+    // The grid shows the station names as they are stored and as the project file gives them back.
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int k : {kFrom, kTo})
-            if (!grid.Pristine(r, k)) grid.SetText(r, k, TrimBlanks(grid.Text(r, k)));
+            if (!grid.Pristine(r, k)) grid.SetText(r, k, StationNameAsFiled(grid.Text(r, k)));
     model->CellsChanged(1, 1, grid.RowCount(), kFieldCount);
     // The save request goes with this commit alone: written only once the commit is handed over, and
     // withdrawn by one that is no save, so that a refused "Shrani" never makes a later commit save.

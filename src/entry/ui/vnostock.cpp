@@ -1432,10 +1432,12 @@ bool Vnostock::Commit(bool save) {
         return false;
     }
     zakljucivnosTag.clear();
+    // The grid shows the station names as they are stored and as the project file gives them back.
     for (int r = 1; r <= connections.RowCount(); ++r)
         for (int k : {kCFrom, kCTo}) {
             const std::string& t = connections.Text(r, k);
-            if (!t.empty() && (t.front() == ' ' || t.back() == ' ')) connections.SetText(r, k, TrimBlanks(t));
+            if (std::string name = StationNameAsFiled(t); name != t)
+                connections.SetText(r, k, std::move(name));
         }
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
     // The save request goes with this commit alone: written only once the commit is handed over, and

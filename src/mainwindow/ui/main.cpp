@@ -752,8 +752,9 @@ bool Main::lega_LostFocus(QLineEdit* box) {
     if (c < 1 || c > ws_.store.objectcount()) return true;
     SurveyObject& o = ws_.store.object(c);
     std::string& stored = box == legaa ? o.fixx : box == legab ? o.fixz : o.fixy;
-    // The station of a typed link string is taken as the project file holds station names.
-    const std::string text = LinkStationUnderscoresAsBlanks(S(box->text()));
+    // The value is taken as the project file gives it back: trimmed, the station of a link string by
+    // the rule of station names.
+    const std::string text = FixedCoordinateAsFiled(S(box->text()));
     const std::string& tag = box == legaa ? legaaTag : box == legab ? legabTag : legacTag;
     // Nothing typed: the box shows the stored value, which a commit may have changed while the box
     // kept the focus.

@@ -255,15 +255,10 @@ SurveyObject AsReadBack(SurveyObject o) {
         o.ukrep.clear();
         o.objectcolor.reset();
     }
-    // The fixed station and the station of a link string are written as the shot cells are: "_" as a
-    // blank, the blanks at the ends then trimmed by the reader.
-    auto trimmed = [](std::string v) {
-        while (!v.empty() && v.front() == ' ') v.erase(v.begin());
-        while (!v.empty() && v.back() == ' ') v.pop_back();
-        return v;
-    };
-    o.fixt = trimmed(UnderscoresAsBlanks(o.fixt));
-    for (std::string* c : {&o.fixx, &o.fixy, &o.fixz}) *c = trimmed(LinkStationUnderscoresAsBlanks(*c));
+    // The fixed station and the station of a link string come back by the rule of station names: "_" as
+    // a blank, the blanks at the ends trimmed; a coordinate is trimmed.
+    o.fixt = StationNameAsFiled(o.fixt);
+    for (std::string* c : {&o.fixx, &o.fixy, &o.fixz}) *c = FixedCoordinateAsFiled(*c);
     for (int k = 1; k <= o.shotcount(); ++k) {
         auto& note = o.shot(k).shotnote;
         std::replace(note.begin(), note.end(), '_', ' ');

@@ -105,23 +105,55 @@ TEST(LinkString, OnlyThreePartsBeginningWithAtAreLinks) {
     EXPECT_EQ(BuildLinkString("KRTQZ", "12"), "@/KRTQZ/12");
 }
 
-// The station names the project file holds: "_" separates its shot cells, so it is a blank in every name,
-// the station of a link string included; a value that is not a link string is left as it is.
-TEST(LinkString, StationNamesHoldBlanksForLowLines) {
+// The station names the project file gives back: "_" separates its shot cells, so it is a blank in
+// every name; the reader trims each cell, so a name has no blank at either end; a name stands on one
+// line. The station of a link string follows the same rule; a coordinate is trimmed; a value that is
+// not a link string keeps its "_".
+TEST(StationNames, TheRuleOfTheProjectFile) {
     EXPECT_EQ(UnderscoresAsBlanks("a_1__b"), "a 1  b");
     EXPECT_EQ(UnderscoresAsBlanks("A 1"), "A 1");
-    const std::pair<const char*, const char*> links[] = {
-        {"@/ABCDE/a_1", "@/ABCDE/a 1"}, {"@/ABCDE/a 1", "@/ABCDE/a 1"}, {"@/ABCDE/a_1/2", "@/ABCDE/a_1/2"},
-        {"12_5", "12_5"},               {"", ""},
+    const std::pair<const char*, const char*> names[] = {
+        {"a", "a"},         {"A 1", "A 1"},     {"a_1__b", "a 1  b"}, {"_b", "b"},
+        {"b_", "b"},        {" b", "b"},        {"b ", "b"},          {" _b_ ", "b"},
+        {"__a_b__", "a b"}, {"_", ""},          {"  ", ""},           {"_ _", ""},
+        {"", ""},           {"a\r\nb", "a  b"}, {"a\n", "a"},         {"\tb", "\tb"},
+        {"č_š", "č š"},     {"*a", "*a"},       {"@/X/a", "@/X/a"},
     };
-    for (const auto& [value, want] : links) EXPECT_EQ(LinkStationUnderscoresAsBlanks(value), want) << value;
+    for (const auto& [name, want] : names) EXPECT_EQ(StationNameAsFiled(name), want) << name;
+
+    const std::pair<const char*, const char*> links[] = {
+        {"@/ABCDE/a_1", "@/ABCDE/a 1"},
+        {"@/ABCDE/a 1", "@/ABCDE/a 1"},
+        {"@/ABCDE/_b", "@/ABCDE/b"},
+        {"@/ABCDE/b_", "@/ABCDE/b"},
+        {"@/ABCDE/ b ", "@/ABCDE/b"},
+        {"@/ABCDE/_", "@/ABCDE/"},
+        {"@/ABCDE/a_1/2", "@/ABCDE/a_1/2"},
+        {"12_5", "12_5"},
+        {"", ""},
+    };
+    for (const auto& [value, want] : links) EXPECT_EQ(LinkStationAsFiled(value), want) << value;
+    // A value that is not a link keeps its blanks there; a fixed-station coordinate is trimmed first,
+    // so a link typed with a blank in front is a link.
+    EXPECT_EQ(LinkStationAsFiled(" @/ABCDE/_b"), " @/ABCDE/_b");
+    const std::pair<const char*, const char*> coordinates[] = {
+        {" @/ABCDE/_b", "@/ABCDE/b"},
+        {"@/ABCDE/b_ ", "@/ABCDE/b"},
+        {" 100 ", "100"},
+        {"1,5", "1,5"},
+        {"12_5", "12_5"},
+        {"100\r\n", "100"},
+        {"  ", ""},
+    };
+    for (const auto& [value, want] : coordinates) EXPECT_EQ(FixedCoordinateAsFiled(value), want) << value;
+
     Shot s;
-    s.shotfrom = "a_1";
-    s.shotto = "a_2";
+    s.shotfrom = "_a_1 ";
+    s.shotto = " a_2_";
     s.shotlength = "1_5";
-    s.shotnote = "x_y";
-    ShotCellsUnderscoresAsBlanks(s);
-    EXPECT_EQ(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotnote, "a 1|a 2|1 5|x y");
+    s.shotnote = " x_y";
+    ShotCellsAsFiled(s);
+    EXPECT_EQ(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotnote, "a 1|a 2|1 5| x y");
 }
 
 TEST(SurveyObject, UnsavedMarkIsPutOnce) {

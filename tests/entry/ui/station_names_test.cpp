@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -65,6 +66,9 @@ class StationNamesTest : public QObject {
     Q_OBJECT
   private slots:
     void aPastedAndATypedUnderscoreOpenAgainWhereTheyWere();
+    void aNameWithALowLineOrABlankAtAnEndLoadsAsItOpensAgain();
+    void aLowLinePrefixKeepsTheRowConnected();
+    void blanksAndLowLinesAtTheEndsOfATypedOrPastedNameAreDroppedAtOnce();
 };
 
 void StationNamesTest::aPastedAndATypedUnderscoreOpenAgainWhereTheyWere() {
@@ -135,6 +139,150 @@ void StationNamesTest::aPastedAndATypedUnderscoreOpenAgainWhereTheyWere() {
     p.SaveAsCloseAndOpen("b.kvx");
     QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
     QCOMPARE(std::get<0>(p.Placement(2)), tied);
+}
+
+// The tab file of "Poljubna tekstovna datoteka" whose second shot ends at a name spelled with a "_" or a
+// blank at an end, and whose third shot starts there: the name is loaded as the project file gives it
+// back, "b", the station of the first shot. So x lies where it lies after "Shrani kot..." and "Odpri",
+// the misclosure at b is there from the start, and opening adds no misclosure entry and says nothing.
+void StationNamesTest::aNameWithALowLineOrABlankAtAnEndLoadsAsItOpensAgain() {
+    for (const char* b : {"_b", "b_", " b", "b ", "_ b_"}) {
+        Program p;
+        const std::string file = std::string("@fix=a\r\n@x=0\r\n@y=0\r\n@z=0\r\na\tb\t10\t0\t0\r\na\t") + b +
+                                 "\t10\t90\t0\r\n" + b + "\tx\t5\t0\t0\r\n";
+        const std::string path = p.dir.filePath(QStringLiteral("cave.txt")).toStdString();
+        std::ofstream(path, std::ios::binary) << file;
+        FileDialogResult r;
+        r.paths = {path};
+        r.filterIndex = 1;
+        p.dialogs.results.push_back(r);
+        p.main->Item("objimany")->trigger();
+        QCOMPARE(p.ws.store.objectcount(), 1);
+        QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+        const SurveyObject& o = p.ws.store.object(1);
+        QCOMPARE(o.shot(2).shotto, std::string("b"));
+        QCOMPARE(o.shot(3).shotfrom, std::string("b"));
+        // x: 5 north of the b that the first shot reaches, 10 north of a.
+        const auto at = p.Placement(1);
+        QCOMPARE(std::get<0>(at) + o.shot(3).endx2, 0.0);
+        QCOMPARE(std::get<2>(at) + o.shot(3).endz2, 15.0);
+        const std::string misclosures = o.ukrep;
+        QVERIFY2(misclosures.find("_b\\") != std::string::npos, misclosures.c_str());
+        const auto shots = p.Shots(1);
+
+        p.SaveAsCloseAndOpen("cave.kvx");
+        // The only word: "Shrani kot..." of an imported object asks about its code.
+        QCOMPARE(p.prompter.shown.size(), std::size_t{1});
+        QVERIFY2(p.prompter.shown[0].text.starts_with("Spremenili ste ime datoteke."),
+                 p.LastMessage().c_str());
+        QVERIFY(p.Shots(1) == shots);
+        QVERIFY(p.Placement(1) == at);
+        QCOMPARE(p.ws.store.object(1).ukrep, misclosures);
+    }
+}
+
+// "Dodaj predpono" with "_" on the second row: the prefixed names are shown as the project file gives
+// them back, the same names, so the row stays connected on "Potrdi" and after opening again.
+void StationNamesTest::aLowLinePrefixKeepsTheRowConnected() {
+    for (const char* prefix : {"_", " _ ", "__"}) {
+        Program p;
+        p.main->Item("objnew")->trigger();
+        p.main->Item("objvnos")->trigger();
+        auto* v = qobject_cast<Vnos*>(p.main->Window("vnos"));
+        QVERIFY(v);
+        v->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        p.prompter.inputs.push_back(std::string("2"));
+        v->mnustevilo_Click();
+        v->tabela->setFocus();
+        v->SetCurrentCell(1, 1);
+        p.clipboard.SetText("a\tb\t10\t0\t0\r\nb\tc\t10\t90\t0");
+        v->mnupaste_Click();
+        v->SetCurrentCell(2, 1);
+        p.prompter.inputs.push_back(std::string(prefix));
+        v->mnupredpona->trigger();
+        QCOMPARE(v->grid.CellText(2, 1), std::string("b"));
+        QCOMPARE(v->grid.CellText(2, 2), std::string("c"));
+        p.prompter.shown.clear();
+        v->zakljucivnos->trigger();
+        QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+        const SurveyObject& o = p.ws.store.object(1);
+        QCOMPARE(o.shot(2).shotfrom, std::string("b"));
+        QCOMPARE(o.shotstatus, std::string("22"));
+        const auto shots = p.Shots(1);
+        QCOMPARE(std::get<3>(shots.at(1)), std::get<5>(shots.at(0))); // shot 2 starts where shot 1 ends
+        QVERIFY(v->close());
+
+        p.SaveAsCloseAndOpen("prefix.kvx");
+        QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+        QVERIFY(p.Shots(1) == shots);
+    }
+}
+
+// A name pasted into the shot grid with "_" and blanks at its ends is shown as it will be stored; the
+// "Fiksna točka" box confirmed with "Potrdi" while still being typed in, and a link typed with blanks
+// around it into the main window's east box, are stored as the project file gives them back. The
+// survey opens again where it was.
+void StationNamesTest::blanksAndLowLinesAtTheEndsOfATypedOrPastedNameAreDroppedAtOnce() {
+    Program p;
+    p.main->Item("objnew")->trigger();
+    p.main->Item("objvnos")->trigger();
+    auto* v = qobject_cast<Vnos*>(p.main->Window("vnos"));
+    QVERIFY(v);
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    p.prompter.inputs.push_back(std::string("2"));
+    v->mnustevilo_Click();
+    v->tabela->setFocus();
+    v->SetCurrentCell(1, 1);
+    p.clipboard.SetText(" a_\t_b \t10\t90\t0\r\nb\t c\t5\t0\t0");
+    v->mnupaste_Click();
+    QCOMPARE(v->grid.CellText(1, 1), std::string("a"));
+    QCOMPARE(v->grid.CellText(1, 2), std::string("b"));
+    QCOMPARE(v->grid.CellText(2, 2), std::string("c"));
+
+    v->fixt->setFocus();
+    v->fixt->clear();
+    QTest::keyClicks(v->fixt, QStringLiteral("_b "));
+    p.prompter.shown.clear();
+    v->zakljucivnos->trigger();
+    QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+    const SurveyObject& o = p.ws.store.object(1);
+    QCOMPARE(o.fixt, std::string("b"));
+    const auto shots = p.Shots(1);
+    QCOMPARE(std::get<0>(shots.at(0)), std::string("a"));
+    QCOMPARE(std::get<1>(shots.at(0)), std::string("b"));
+    // The fixed station b lies at 0: a 10 west of it.
+    QCOMPARE(std::get<0>(p.Placement(1)) + std::get<2>(shots.at(0)), -10.0);
+    const auto placement = p.Placement(1);
+    QVERIFY(v->close());
+
+    // A second object tied to "b" by a link typed with "_" and blanks around it.
+    p.main->Item("objnew")->trigger();
+    QCOMPARE(p.ws.store.objectcount(), 2);
+    SurveyObject& d = p.ws.store.object(2);
+    d.fixt = "d";
+    d.SetShotCount(1);
+    std::tie(d.shot(1).shotfrom, d.shot(1).shotto, d.shot(1).shotlength) = std::tuple("d", "e", "5");
+    d.shot(1).shotswitches = EmptySwitchRecord();
+    p.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.main));
+    QLineEdit* east = p.main->legaa;
+    east->setFocus();
+    east->selectAll();
+    const std::string link = "@/" + p.ws.store.object(1).objectid + "/b";
+    QTest::keyClicks(east, QString::fromStdString(" @/" + p.ws.store.object(1).objectid + "/_b_ "));
+    p.main->legab->setFocus();
+    QCOMPARE(p.ws.store.object(2).fixx, link);
+    QCOMPARE(east->text().toStdString(), link);
+    const double tied = std::get<0>(p.Placement(2));
+    QCOMPARE(tied, std::get<0>(placement) + std::get<5>(shots.at(0))); // where b lies
+
+    p.prompter.shown.clear();
+    p.SaveAsCloseAndOpen("b.kvx");
+    QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+    QCOMPARE(std::get<0>(p.Placement(2)), tied);
+    QCOMPARE(p.ws.store.object(2).fixx, link);
 }
 
 QTEST_MAIN(StationNamesTest)
