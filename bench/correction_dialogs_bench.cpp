@@ -37,7 +37,8 @@ struct Survey {
         std::string measures;
         for (int k = 1; k <= vl::kMaxShots; ++k) measures += "_T" + std::to_string(k) + "\\+\\T" + std::to_string(k - 1);
         o.ukrep = measures;
-        ws.mail.korekcija.pickerRole = "Točka";
+        ws.mail.korekcija.pickerRole = vl::PickRole::kPoint;
+        ws.mail.korekcija.pickerCaption = "Točka";
     }
 };
 

@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "state/geometry_backup.h"
 #include "state/requests.h"
+#include "tools/point_tools.h"
 
 namespace vl {
 
@@ -50,6 +51,12 @@ double Leading(const std::string& s, bool& isNumber) {
 bool PickerOffersObject(const Workspace& ws, PickRole role, int k) {
     if (!ValidObject(ws, k) || !ws.store.object(k).drawobject) return false;
     return role == PickRole::kTarget || k == ws.store.currentobject;
+}
+
+std::vector<ObjectItem> PickerObjects(const Workspace& ws, PickRole role) {
+    std::vector<ObjectItem> items = PointToolObjects(ws.store);
+    std::erase_if(items, [&](const ObjectItem& item) { return !PickerOffersObject(ws, role, item.object); });
+    return items;
 }
 
 bool ApplyPointPick(Workspace& ws, PickRole role, int object, int end) {

@@ -6,18 +6,21 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "state/mailboxes.h"
 
 namespace vl {
 
 struct Workspace;
-
-// What a station picked in the point picker becomes.
-enum class PickRole { kTarget, kPoint, kStationary };
+struct ObjectItem;
 
 // Whether the point picker offers object `k` for `role`: the target may lie in any checked object; a
 // point and a stationary point mark a shot end of the object under correction (the current object),
 // so only that object is offered, and only while it is checked.
 bool PickerOffersObject(const Workspace& ws, PickRole role, int k);
+// The picker's object list for `role`: the objects it offers, in row order, each with its name.
+std::vector<ObjectItem> PickerObjects(const Workspace& ws, PickRole role);
 
 // Takes a confirmed pick of the signed shot end `end` (+s from-end, -s to-end) of object `object`: the
 // target point, or an "i" or "s" mark on that shot end. A pick from an object the role does not offer

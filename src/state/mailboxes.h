@@ -38,6 +38,10 @@ struct MisclosureDialog {
     std::vector<MisclosureDialogRow> rows;
 };
 
+// What a station picked in the correction window's point picker becomes: the target point, a
+// selected point ("i") or a stationary point ("s").
+enum class PickRole { kTarget, kPoint, kStationary };
+
 // State of the correction window `korekcija` that requests read and write. Its Tag ("ok+", "ok-",
 // "+" = an operation waits, "ok", "xxx", "start!") is Workspace::correctionWindowTag.
 struct CorrectionWindowState {
@@ -50,10 +54,13 @@ struct CorrectionWindowState {
     // cancelled ("--"); "" at rest.
     std::string mnuukrep;
     // The point picker `kortocka` hands back here ("kt+" confirmed, "kt-" cancelled), apart from the
-    // window's Tag, so that the state of applied corrections ("ok") survives a pick. With "kt+":
-    // the role caption of the pick, whether a point row was selected, the picked object and end.
+    // window's Tag, so that the state of applied corrections ("ok") survives a pick. The role the
+    // correction window asks for is a value; its caption, as the menu showed it, is only what the
+    // picker shows (so the role never depends on the letter mode). With "kt+": whether a point row was
+    // selected, the picked object and end.
     std::string kortocka;
-    std::string pickerRole;
+    PickRole pickerRole = PickRole::kPoint;
+    std::string pickerCaption;
     bool pickerRow = false;
     int pickerObject = 0, pickerEnd = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "correction/correction_window.h"
 #include "correction_fixture.h"
+#include "tools/point_tools.h"
 
 namespace vl::testing {
 namespace {
@@ -86,6 +87,40 @@ TEST(PointCorrections, SelectedStationsOntoTheirMean) {
     ExpectAt(b.End(3), mean, "C as from-end");
     ExpectAt(b.End(-5), mean, "E");
     ExpectAt(b.End(1), a, "the fixed station stays");
+}
+
+// What the point picker lists for each role: every checked object for the target, the current object
+// (only while checked) for a point and a stationary point; names as the objects carry them.
+TEST(PointPicker, ListsWhatTheRoleOffers) {
+    struct Case {
+        const char* what;
+        bool checked[3];
+        int current;
+        PickRole role;
+        std::vector<int> listed;
+    };
+    const Case cases[] = {
+        {"target, all checked", {true, true, true}, 2, PickRole::kTarget, {1, 2, 3}},
+        {"target, one unchecked", {true, false, true}, 2, PickRole::kTarget, {1, 3}},
+        {"target, none checked", {false, false, false}, 1, PickRole::kTarget, {}},
+        {"point, current checked", {true, true, true}, 2, PickRole::kPoint, {2}},
+        {"point, current unchecked", {true, false, true}, 2, PickRole::kPoint, {}},
+        {"stationary, current checked", {false, false, true}, 3, PickRole::kStationary, {3}},
+        {"stationary, current unchecked", {true, true, false}, 3, PickRole::kStationary, {}},
+    };
+    for (const Case& c : cases) {
+        CorrectionBench b;
+        for (int i = 0; i < 3; ++i) b.AddObject(kSquare, "0");
+        for (int i = 1; i <= 3; ++i) b.obj(i).drawobject = c.checked[i - 1];
+        b.ws.store.currentobject = c.current;
+        std::vector<int> listed;
+        for (const ObjectItem& item : PickerObjects(b.ws, c.role)) {
+            EXPECT_EQ(item.text, b.obj(item.object).objectname) << c.what;
+            EXPECT_TRUE(PickerOffersObject(b.ws, c.role, item.object)) << c.what;
+            listed.push_back(item.object);
+        }
+        EXPECT_EQ(listed, c.listed) << c.what;
+    }
 }
 
 } // namespace

@@ -377,17 +377,12 @@ void Korekcija::ShowMain() {
 void Korekcija::ServePickerReturn() {
     CorrectionWindowState& kor = ws_.mail.korekcija;
     if (kor.kortocka == "kt+" && kor.pickerRow) {
-        // The role is the caption the picker shows; a pick from an object the role does not offer
-        // marks nothing.
-        static const std::pair<const char*, PickRole> roles[] = {{"mnuizborcilj", PickRole::kTarget},
-                                                                 {"mnuizborstart", PickRole::kPoint},
-                                                                 {"mnuizborsidra", PickRole::kStationary}};
-        for (const auto& [name, role] : roles)
-            if (kor.pickerRole == S(Item(name)->text()))
-                ApplyPointPick(ws_, role, kor.pickerObject, kor.pickerEnd);
+        // The picker hands back only what its role offers. Should a pick still be refused (an object
+        // the role does not offer), nothing is marked and the picker stays open for another pick.
+        const bool taken = ApplyPointPick(ws_, kor.pickerRole, kor.pickerObject, kor.pickerEnd);
         kor.kortocka.clear();
-        ws_.mail.korekcija.pickerRow = false;
-        if (closeWindow) closeWindow("kortocka");
+        kor.pickerRow = false;
+        if (taken && closeWindow) closeWindow("kortocka");
     } else if (kor.kortocka == "kt-") {
         kor.kortocka.clear();
         if (closeWindow) closeWindow("kortocka");
@@ -809,8 +804,16 @@ void Korekcija::mnupol_Click(int which) {
 }
 
 void Korekcija::mnuizbor_Click(const std::string& name) {
-    ws_.mail.korekcija.pickerRole = S(Item(name)->text());
-    showWindow_("kortocka");
+    // The role is a value; the picker shows the item's caption as the menu shows it now.
+    static const std::pair<const char*, PickRole> roles[] = {{"mnuizborstart", PickRole::kPoint},
+                                                             {"mnuizborcilj", PickRole::kTarget},
+                                                             {"mnuizborsidra", PickRole::kStationary}};
+    for (const auto& [item, role] : roles)
+        if (name == item) {
+            ws_.mail.korekcija.pickerRole = role;
+            ws_.mail.korekcija.pickerCaption = S(Item(name)->text());
+            showWindow_("kortocka");
+        }
 }
 
 void RequestLoopCorrection(std::string& viewRequest, const std::function<bool(const std::string&)>& showWindow) {

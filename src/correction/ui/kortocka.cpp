@@ -23,7 +23,8 @@ Kortocka::Kortocka(Workspace& ws, std::function<bool(const std::string&)> showWi
     setObjectName(QStringLiteral("kortocka"));
     setWindowTitle(QStringLiteral("Korekcija - izbor"));
     setAttribute(Qt::WA_DeleteOnClose);
-    label = new QLabel(Q(ws_.mail.korekcija.pickerRole.empty() ? std::string("Prva točka:") : ws_.mail.korekcija.pickerRole), this);
+    const std::string& shown = ws_.mail.korekcija.pickerCaption;
+    label = new QLabel(Q(shown.empty() ? std::string("Prva točka:") : shown), this);
     label->setObjectName(QStringLiteral("label"));
     objekti1 = new QListWidget(this);
     objekti1->setObjectName(QStringLiteral("objekti1"));
@@ -87,21 +88,34 @@ void Kortocka::resizeEvent(QResizeEvent* event) {
 }
 
 void Kortocka::Form_Activate() {
-    const std::string& role = ws_.mail.korekcija.pickerRole;
-    label->setText(Q(role));
-    // The target may lie in any checked object; a point or a stationary point only in the current one.
-    const PickRole kind = role == "Tar" + ws_.letters.letterch + "na to" + ws_.letters.letterch + "ka"
-                              ? PickRole::kTarget
-                              : PickRole::kPoint;
-    const int c = ws_.store.currentobject;
-    // The lists always hold what the role shown offers: a new role, or for a point a new current
-    // object, rebuilds them as the reload flag does.
-    const bool flagged = ws_.toolReload.size() >= 3 && ws_.toolReload[2] == '+';
-    const bool stale = role != listedRole_ || (kind != PickRole::kTarget && c != listedCurrent_);
-    if (!flagged && !firstShow_ && !stale) return;
+    FollowOffers(ws_.toolReload.size() >= 3 && ws_.toolReload[2] == '+');
+}
+
+// The lists follow what the role offers. Loading, the reload flag (the data changed) and another role
+// reload them as a new question, the first entry selected. Otherwise, when what the role offers has
+// changed since (a check box, the current object, a name), only the object list is built again.
+void Kortocka::FollowOffers(bool reload) {
+    label->setText(Q(ws_.mail.korekcija.pickerCaption));
+    if (reload || firstShow_ || ws_.mail.korekcija.pickerRole != listedRole_)
+        Reload();
+    else if (!ListsWhatTheRoleOffers())
+        Relist();
+}
+
+bool Kortocka::ListsWhatTheRoleOffers() const {
+    const std::vector<ObjectItem> offered = PickerObjects(ws_, listedRole_);
+    if (static_cast<int>(offered.size()) != objekti1->count()) return false;
+    for (int r = 0; r < objekti1->count(); ++r) {
+        const QListWidgetItem* row = objekti1->item(r);
+        const ObjectItem& item = offered[static_cast<std::size_t>(r)];
+        if (row->data(Qt::UserRole).toInt() != item.object || row->text() != Q(item.text)) return false;
+    }
+    return true;
+}
+
+void Kortocka::Reload() {
     firstShow_ = false;
-    listedRole_ = role;
-    listedCurrent_ = c;
+    listedRole_ = ws_.mail.korekcija.pickerRole;
     if (ws_.toolReload.size() >= 3) ws_.toolReload[2] = '-';
     reloadmark_ = 2;
     objekti1->blockSignals(true);
@@ -110,8 +124,7 @@ void Kortocka::Form_Activate() {
     Label6->setText(Q(ws_.settings.koy));
     Label7->setText(Q(ws_.settings.koz));
     offsets_ = ComputePlacementOffsets(ws_);
-    for (const ObjectItem& item : PointToolObjects(ws_.store)) {
-        if (!PickerOffersObject(ws_, kind, item.object)) continue;
+    for (const ObjectItem& item : PickerObjects(ws_, listedRole_)) {
         auto* row = new QListWidgetItem(Q(item.text), objekti1);
         row->setData(Qt::UserRole, item.object);
     }
@@ -122,6 +135,37 @@ void Kortocka::Form_Activate() {
     } else {
         tocke1->clear();
     }
+}
+
+// The object list again under the same role. The selected object, while still offered, stays selected
+// with its stations; one the role no longer offers leaves nothing selected, so that no station of it,
+// nor one the user did not choose, can be handed back.
+void Kortocka::Relist() {
+    QListWidgetItem* selected = objekti1->currentItem();
+    const int k = selected ? selected->data(Qt::UserRole).toInt() : 0;
+    objekti1->blockSignals(true);
+    objekti1->clear();
+    int keep = -1;
+    for (const ObjectItem& item : PickerObjects(ws_, listedRole_)) {
+        auto* row = new QListWidgetItem(Q(item.text), objekti1);
+        row->setData(Qt::UserRole, item.object);
+        if (item.object == k) keep = objekti1->count() - 1;
+    }
+    if (keep >= 0)
+        objekti1->setCurrentRow(keep);
+    else // none; set through the view, which otherwise makes its first row current when it gets the focus
+        objekti1->setCurrentIndex(QModelIndex());
+    objekti1->blockSignals(false);
+    if (keep >= 0) {
+        objekti1_Click();
+        return;
+    }
+    tocke1->blockSignals(true);
+    tocke1->clear();
+    tocke1->blockSignals(false);
+    listedObject_ = 0;
+    for (QLineEdit* box : {cx, cy, cz}) box->clear();
+    tocke1_Click();
 }
 
 void Kortocka::objekti1_Click() {
@@ -177,7 +221,22 @@ void Kortocka::HandBackSelection() {
     kor.pickerEnd = s ? s->data(Qt::UserRole).toInt() : 0;
 }
 
+// The pick the lists show: the selected object and station end, 0 for none.
+std::pair<int, int> Kortocka::Pick() const {
+    const QListWidgetItem* o = objekti1->currentItem();
+    const QListWidgetItem* s = tocke1->currentItem();
+    return {o ? o->data(Qt::UserRole).toInt() : 0, s ? s->data(Qt::UserRole).toInt() : 0};
+}
+
 void Kortocka::Command2_Click() {
+    // A list that no longer holds what the role offers is brought up to date first. A pick that this
+    // changes is not handed back: the picker stays, showing what the user can pick now.
+    const std::pair<int, int> before = Pick();
+    FollowOffers(false);
+    if (Pick() != before) return;
+    // With objects listed but no station selected there is nothing to hand back, and no answer is
+    // left standing for the correction window's next activation.
+    if (objekti1->count() > 0 && !tocke1->currentItem()) return;
     HandBackSelection();
     ws_.mail.korekcija.kortocka = objekti1->count() == 0 ? "kt-" : "kt+";
     if (showWindow_) showWindow_("korekcija");

@@ -1,16 +1,23 @@
 #pragma once
 // The point picker `kortocka` ("Korekcija - izbor"): the user picks one station of a checked object
 // for the correction window, as a point, the target or a stationary point (the role the correction
-// window wrote into `label`). OK hands back "kt+" (or "kt-" with no object listed), Cancel "kt-",
-// in the correction window's picker mailbox, together with the picked object and shot end.
+// window leaves in its picker mailbox, with the caption shown in `label`). OK hands back "kt+" (or
+// "kt-" with no object listed), Cancel "kt-", in that mailbox, together with the picked object and
+// shot end.
+//
+// The object list always holds what the role offers (PickerObjects). The picker itself keeps it so:
+// whatever changed what the role offers (a check box in the main window, the current object, another
+// role), its own activation and its OK compare the list with the offers and follow them.
 
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/compute/placement.h"
 #include "platform/qt/window_host.h"
+#include "state/mailboxes.h"
 
 class QCheckBox;
 class QLabel;
@@ -46,14 +53,18 @@ class Kortocka : public QWidget, public ActivatedWindow {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void FollowOffers(bool reload);
+    void Reload();
+    void Relist();
+    bool ListsWhatTheRoleOffers() const;
+    std::pair<int, int> Pick() const;
     void HandBackSelection();
     Workspace& ws_;
     std::function<bool(const std::string&)> showWindow_;
     bool firstShow_ = true;
     int listedObject_ = 0;
     int reloadmark_ = 2;
-    std::string listedRole_; // the role, and the current object, the object list was built for
-    int listedCurrent_ = 0;
+    PickRole listedRole_ = PickRole::kPoint; // the role the object list was built for
     PlacementOffsets offsets_;
 };
 
