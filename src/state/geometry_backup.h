@@ -4,8 +4,8 @@
 // sections of the same names (a missing section reads its shot count as "0"; an emptied one as ""),
 // but live in memory: coordinates keep their full double precision, and every backup records the
 // loading of the object it was taken from (its load number), so that it is restored only into that
-// object, whatever code the object has been given since ("Shrani kot..." with a new code, "Spremeni
-// kodo"), and never into an object opened later under the code it had.
+// object, whatever code the object has been given since ("Shrani kot..." with a new code, "ID koda
+// objekta"), and never into an object opened later under the code it had.
 // The object's measures string is kept with the geometry: the coordinates were computed with it, and
 // discarding a correction brings back the misclosure moves made during it too. So are the computed
 // values that go with the coordinates (tie statuses, draw flags, height range): after a restore the
