@@ -85,12 +85,16 @@ bool TakeCurrentObject(Workspace& ws, bool force) {
     if (!ValidObject(ws, c)) return false;
     CorrectionWindowState& kor = ws.mail.korekcija;
     const SurveyObject& o = ws.store.object(c);
-    if (kor.okvir == o.objectid && !force) return false;
+    // The window holds a loading of an object, not a code: an object saved under a new code since
+    // is still the one it corrects, with its selections and its backups.
+    const bool held = kor.okvirLoad != 0 && kor.okvirLoad == o.loadnumber;
+    kor.okvir = o.objectid;
+    if (held && !force) return false;
     // Corrections of the object taken now are kept or discarded with the others: its state before
     // them is backed up here.
     BackUpTakenObject(ws.mail.backups, ws.store, c);
     kor.tbok.clear();
-    kor.okvir = o.objectid;
+    kor.okvirLoad = o.loadnumber;
     ResetCorrectionMasks(ws, o.shotcount());
     CorrectionSelection& sel = ws.correction;
     for (int k = 1; k <= o.shotcount(); ++k) {

@@ -31,10 +31,11 @@ bool ApplyPointPick(Workspace& ws, PickRole role, int object, int end);
 // Masks of `n` characters "0" each.
 void ResetCorrectionMasks(Workspace& ws, int n);
 
-// Object switch: when the window's object code differs from the current object's, the window takes
-// the current object (masks rebuilt with its fixed station stationary, roles cleared, tbok cleared).
-// `force` takes it also under the same code (the first activation of a freshly loaded window, whose
-// opener already wrote the code). Returns true when it switched.
+// Object switch: when the current object is another loading than the one the window holds, the
+// window takes the current object (masks rebuilt with its fixed station stationary, roles cleared,
+// tbok cleared). The window's object code follows a new code of the object it holds. `force` takes
+// it also when it is the same (the first activation of a freshly loaded window, whose opener already
+// wrote it). Returns true when it switched.
 bool TakeCurrentObject(Workspace& ws, bool force = false);
 
 // Role reset: the point to move and the target point of the current object become ordinary selected

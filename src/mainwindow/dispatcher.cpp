@@ -405,9 +405,10 @@ void Dispatcher::ServeAccept(int activationObject) {
 void Dispatcher::ServeDiscard() {
     CorrectionBackups& backups = ws_.mail.backups;
     ws_.correctionWindowTag.clear();
-    // Each backup is restored only into the object it was taken from, and only when its shot count
-    // is unchanged; the object need not be the current one. A backup whose object was closed
-    // restores nothing, also not into an object opened later under the same code.
+    // Each backup is restored only into the object it was taken from (that loading of it, whatever
+    // code it has been given since), and only when its shot count is unchanged; the object need not
+    // be the current one. A backup whose object was closed restores nothing, also not into an object
+    // opened later under the same code.
     auto restore = [&](const GeometryBackup& b) {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (IsObject(o) && RestoreGeometryBackup(b, ws_.store.object(o)))
@@ -507,6 +508,7 @@ void Dispatcher::objcorr_Click() {
     ws_.correctionWindowTag = req::kStart;
     ws_.correctionOpen = true;
     ws_.mail.korekcija.okvir = ws_.store.object(c).objectid;
+    ws_.mail.korekcija.okvirLoad = ws_.store.object(c).loadnumber;
     // Set before the window is shown, so that its first activation (which runs inside the show)
     // serves it, as a window activated after this handler would.
     ws_.correctionTag = req::kNalozi;
@@ -533,7 +535,7 @@ void Dispatcher::ServeCorrectionOperation(const std::string& word) {
     CorrectionWindowState& kor = ws_.mail.korekcija;
     const std::string previousTbok = kor.tbok;
     kor.tbok = req::kPlus;
-    const int o = kor.okvir.empty() ? 0 : ws_.store.FindObjectById(kor.okvir);
+    const int o = ws_.store.FindObjectByLoadNumber(kor.okvirLoad);
     if (o == 0) {
         // The object being corrected is no longer loaded. The operation was made on its selections,
         // so it is dropped rather than left to run later on whatever object the window takes over.
@@ -589,7 +591,7 @@ void Dispatcher::ServeOperationOn(int o, const std::string& word, const std::str
 void Dispatcher::ServeUndoRedo(bool undo) {
     CorrectionWindowState& kor = ws_.mail.korekcija;
     CorrectionBackups& backups = ws_.mail.backups;
-    const int o = kor.okvir.empty() ? 0 : ws_.store.FindObjectById(kor.okvir);
+    const int o = ws_.store.FindObjectByLoadNumber(kor.okvirLoad);
     if (o != 0) {
         SurveyObject& obj = ws_.store.object(o);
         if (undo) {

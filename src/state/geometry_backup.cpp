@@ -33,14 +33,11 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
 }
 
 bool BackupBelongsTo(const GeometryBackup& backup, const SurveyObject& object) {
-    return !backup.objectid.empty() && backup.objectid == object.objectid &&
-           backup.loadnumber == object.loadnumber;
+    return backup.loadnumber != 0 && backup.loadnumber == object.loadnumber;
 }
 
 int BackupObject(const GeometryBackup& backup, const SurveyStore& store) {
-    for (int i = 1; i <= store.objectcount(); ++i)
-        if (BackupBelongsTo(backup, store.object(i))) return i;
-    return 0;
+    return store.FindObjectByLoadNumber(backup.loadnumber);
 }
 
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {

@@ -3,8 +3,9 @@
 // (before the last correction step) and "redo" (before the last undo). They behave like the settings
 // sections of the same names (a missing section reads its shot count as "0"; an emptied one as ""),
 // but live in memory: coordinates keep their full double precision, and every backup records the
-// loaded object it was taken from (its identification code and load number) so that it is restored
-// only into that object: never into an object opened later under the same code.
+// loading of the object it was taken from (its load number), so that it is restored only into that
+// object, whatever code the object has been given since ("Shrani kot..." with a new code, "ID koda
+// objekta"), and never into an object opened later under the code it had.
 // The object's measures string is kept with the geometry: the coordinates were computed with it, and
 // discarding a correction brings back the misclosure moves made during it too. So are the computed
 // values that go with the coordinates (tie statuses, draw flags, height range): after a restore the
@@ -30,8 +31,8 @@ struct ShotGeometry {
 struct GeometryBackup {
     // Shot-count text of the object when the backup was taken; nullopt = the section does not exist.
     std::optional<std::string> vizure;
-    std::string objectid;              // the object the backup belongs to: its code
-    std::uint64_t loadnumber = 0;      // and the load number of that loading of it
+    std::string objectid;              // the code of the object when the backup was taken
+    std::uint64_t loadnumber = 0;      // the loading of it the backup belongs to, whatever its code
     std::vector<ShotGeometry> records; // shots 1..n in records[0..n-1]
     std::string ukrep;                 // the object's measures string
     // Computed values that belong to the coordinates.
@@ -69,7 +70,8 @@ struct CorrectionBackups {
 // Takes the geometry of every shot of `object` as it is now.
 void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object);
 
-// True when `backup` was taken from this loading of `object` (same code, same load number).
+// True when `backup` was taken from this loading of `object` (same load number; the code may have
+// changed since).
 bool BackupBelongsTo(const GeometryBackup& backup, const SurveyObject& object);
 
 // The row of the loaded object `backup` belongs to, 0 when none (it was closed, or the backup is

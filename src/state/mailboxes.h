@@ -9,6 +9,7 @@
 // `klabel` codes, the correction window's Tag and its "data changed" Tag (`objcorr`), the confirmed
 // settings request (`mnunasta`) and the file named on the command line.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ enum class PickRole { kTarget, kPoint, kStationary };
 struct CorrectionWindowState {
     std::string toolbar;  // Tag of `Toolbar1`: the operation word of a "+" request
     std::string okvir;    // identification code of the object being corrected
+    // The load number of that object: the window holds this loading of it, whatever code it has
+    // been given since, and no object opened later under its code. 0: none.
+    std::uint64_t okvirLoad = 0;
     int tbundoImage = 19; // 17 undo available, 19 not
     int tbredoImage = 20; // 18 redo available, 20 not
     std::string tbok;     // "+" once a correction step has been applied

@@ -124,7 +124,8 @@ TEST(CorrectionSteps, BackupsNeverGoIntoAnotherObjectWithTheSameShotCount) {
     s.Post("poligonkoti");
     // The correction window has taken over object 1 (same shot count as the backup's object 2).
     s.ws.store.currentobject = 1;
-    s.ws.mail.korekcija.okvir = "AAAAA";
+    ASSERT_TRUE(TakeCurrentObject(s.ws));
+    ASSERT_EQ(s.ws.mail.korekcija.okvir, "AAAAA");
     const auto a = Geometry(s.ws.store.object(1));
     const auto b = Geometry(s.ws.store.object(2));
     s.Post("undo");
@@ -335,19 +336,23 @@ TEST(TakenOverObjects, AClosedObjectsBackupIsDroppedAndNeverRestoredIntoAnother)
 }
 
 // "Zapri objekt" on an object the window corrected takes its backups and its undo and redo step with
-// it, whether it is the object the window opened on or one it took over: an object loaded later with
-// the same code and shot count is neither undone, redone, restored nor marked.
+// it, whether it is the object the window opened on or one it took over, and whether or not it was
+// given a new code after the corrections: an object loaded later with the code it had last and the
+// same shot count is neither undone, redone, restored nor marked.
 TEST(TakenOverObjects, ClosingAnObjectTakesItsBackupsAndItsUndoStep) {
-    for (int closed : {1, 2}) // 1 taken over, 2 the object the window opened on
+    // closed: 1 taken over, 2 the object the window opened on; renamed: given a new code before.
+    const std::pair<bool, int> cases[] = {{false, 1}, {false, 2}, {true, 1}, {true, 2}};
+    for (const auto& [renamed, closed] : cases)
         for (const char* answer : {"ok+", "ok-"}) {
-            SCOPED_TRACE(std::to_string(closed) + answer);
+            SCOPED_TRACE(std::string(renamed ? "renamed " : "") + std::to_string(closed) + answer);
             CorrectionScene s;
             if (closed == 1) TakeOver(s, 1);
-            const std::string code = s.ws.store.object(closed).objectid;
             s.Post("objektrazteg");
             s.Post("objektsmeri");
             s.Post("undo"); // "undo" and "redo" both hold the closed object now
             ASSERT_EQ(s.Images(), std::make_pair(19, 18));
+            if (renamed) AssignNewObjectId(s.ws, closed);
+            const std::string code = s.ws.store.object(closed).objectid;
             s.ws.store.currentobject = closed;
             ASSERT_TRUE(ObjClose(s.ws));
             EXPECT_EQ(s.Images(), std::make_pair(19, 20));
@@ -372,6 +377,59 @@ TEST(TakenOverObjects, ClosingAnObjectTakesItsBackupsAndItsUndoStep) {
         }
 }
 
+// The object the window opened on (2) or one it took over (1) is corrected and then given a new code
+// ("Shrani kot..." answered "Da" to changing the code): it is still the object the window holds, so
+// the window does not take it over again, and its undo and redo steps and "Ne" bring its geometry back
+// while "Da" marks it. An object opened later under its old code gets nothing.
+TEST(TakenOverObjects, AnObjectGivenANewCodeKeepsItsBackupsAndItsSteps) {
+    for (int corrected : {1, 2})
+        for (bool steps : {false, true})
+            for (const char* answer : {"ok+", "ok-"}) {
+                SCOPED_TRACE(std::to_string(corrected) + (steps ? " undo and redo " : " ") + answer);
+                CorrectionScene s;
+                const auto before = Geometry(s.ws.store.object(corrected));
+                if (corrected == 1) TakeOver(s, 1);
+                s.Post("objektrazteg");
+                const auto after = Geometry(s.ws.store.object(corrected));
+                ASSERT_NE(after, before);
+                const std::string oldCode = s.ws.store.object(corrected).objectid;
+                AssignNewObjectId(s.ws, corrected);
+                const std::string newCode = s.ws.store.object(corrected).objectid;
+                ASSERT_NE(newCode, oldCode);
+                const int namesake = s.AddObject(oldCode, 4);
+                const auto namesakeAsLoaded = Geometry(s.ws.store.object(namesake));
+
+                // The window's next activation finds the object it holds, under its new code.
+                s.ws.store.currentobject = corrected;
+                EXPECT_FALSE(TakeCurrentObject(s.ws));
+                EXPECT_EQ(s.ws.mail.korekcija.okvir, newCode);
+                if (steps) {
+                    s.Post("undo");
+                    EXPECT_EQ(Geometry(s.ws.store.object(corrected)), before);
+                    EXPECT_EQ(s.Images(), std::make_pair(19, 18));
+                    s.Post("redo");
+                    EXPECT_EQ(Geometry(s.ws.store.object(corrected)), after);
+                    EXPECT_EQ(s.Images(), std::make_pair(17, 20));
+                }
+                s.Post("objektsmeri"); // a step after the new code is served on the object
+                EXPECT_THAT(s.log, ElementsAreArray(Log{"apply:objektsmeri:" + std::to_string(corrected),
+                                                        "show:korekcija"}));
+                const auto corrected2 = Geometry(s.ws.store.object(corrected));
+                ASSERT_NE(corrected2, after);
+
+                s.Leave(answer);
+                if (std::string(answer) == "ok+") {
+                    EXPECT_EQ(Geometry(s.ws.store.object(corrected)), corrected2);
+                    EXPECT_TRUE(s.ws.store.object(corrected).unsaved());
+                } else {
+                    EXPECT_EQ(Geometry(s.ws.store.object(corrected)), before);
+                    EXPECT_FALSE(s.ws.store.object(corrected).unsaved());
+                }
+                EXPECT_EQ(Geometry(s.ws.store.object(namesake)), namesakeAsLoaded);
+                EXPECT_FALSE(s.ws.store.object(namesake).unsaved());
+            }
+}
+
 // The load number tells two loadings under one code apart; it is the store's, never the file's.
 TEST(GeometryBackup, BelongsToOneLoadingOfAnObject) {
     SurveyStore store;
@@ -393,9 +451,36 @@ TEST(GeometryBackup, BelongsToOneLoadingOfAnObject) {
     EXPECT_FALSE(RestoreGeometryBackup(b, later));
 }
 
-TEST(GeometryBackup, KeepsFullPrecisionAndTheObjectCode) {
+// A backup follows its loading whatever code the object is given: restored into it under the new
+// code, never into an object opened later under the old one.
+TEST(GeometryBackup, FollowsItsLoadingUnderANewCode) {
+    SurveyStore store;
+    store.ResizeObjectArrays(store.shotcapacity(), 1, "Preserve");
+    store.object(1).objectid = "QWERT";
+    store.object(1).SetShotCount(1);
+    store.object(1).shot(1).shotazimuth = "90";
+    GeometryBackup b;
+    WriteGeometryBackup(b, store.object(1));
+    store.object(1).shot(1).shotazimuth = "100";
+    store.object(1).objectid = "ZXCVB";
+    store.ResizeObjectArrays(store.shotcapacity(), 2, "Preserve");
+    store.object(2).objectid = "QWERT";
+    store.object(2).SetShotCount(1);
+    store.object(2).shot(1).shotazimuth = "100";
+    EXPECT_TRUE(BackupBelongsTo(b, store.object(1)));
+    EXPECT_FALSE(BackupBelongsTo(b, store.object(2)));
+    EXPECT_EQ(BackupObject(b, store), 1);
+    EXPECT_FALSE(RestoreGeometryBackup(b, store.object(2)));
+    EXPECT_EQ(store.object(2).shot(1).shotazimuth, "100");
+    ASSERT_TRUE(RestoreGeometryBackup(b, store.object(1)));
+    EXPECT_EQ(store.object(1).shot(1).shotazimuth, "90");
+    EXPECT_EQ(store.object(1).objectid, "ZXCVB");
+}
+
+TEST(GeometryBackup, KeepsFullPrecisionAndTheLoading) {
     SurveyObject o;
     o.objectid = "QWERT";
+    o.loadnumber = 7; // as the store gives it
     o.SetShotCount(1);
     o.shot(1).endx1 = 0.1 + 0.2;
     o.shot(1).endy2 = -123456.78901234567;
@@ -413,10 +498,10 @@ TEST(GeometryBackup, KeepsFullPrecisionAndTheObjectCode) {
     EXPECT_EQ(copy.shot(1).endz2, 5e-324);
     EXPECT_EQ(copy.shot(1).shotlength, " 1,5");
     EXPECT_EQ(copy.shot(1).up1, "kept");
-    copy.objectid = "ASDFG";
+    copy.loadnumber = 8; // another loading
     EXPECT_FALSE(RestoreGeometryBackup(b, copy));
+    copy.loadnumber = 7;
     b.Empty();
-    copy.objectid = "QWERT";
     EXPECT_FALSE(RestoreGeometryBackup(b, copy));
     b.Delete();
     EXPECT_EQ(b.ShotCountText(), "0");

@@ -557,7 +557,10 @@ bool ObjClose(Workspace& ws) {
         kor.tbundoImage = kImageUndoOff;
         kor.tbredoImage = kImageRedoOff;
     }
-    if (kor.okvir == st.object(c).objectid) kor.okvir.clear();
+    if (kor.okvirLoad == st.object(c).loadnumber) {
+        kor.okvir.clear();
+        kor.okvirLoad = 0;
+    }
     st.RemoveObject(c);
     ws.correctionTag = "nalozi";
     MarkReloads(ws);

@@ -77,6 +77,13 @@ int SurveyStore::FindObjectById(const std::string& id) const {
     return 0;
 }
 
+int SurveyStore::FindObjectByLoadNumber(std::uint64_t loadnumber) const {
+    if (loadnumber == 0) return 0;
+    for (int i = 1; i <= objectcount(); ++i)
+        if (objects_[static_cast<std::size_t>(i)].loadnumber == loadnumber) return i;
+    return 0;
+}
+
 std::optional<LinkTarget> ParseLinkString(const std::string& value) {
     if (value.empty() || value[0] != '@') return std::nullopt;
     std::vector<std::string> parts(1);

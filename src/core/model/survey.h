@@ -129,6 +129,8 @@ public:
 
     // Index of the loaded object with this identification code, 0 when none has it.
     int FindObjectById(const std::string& id) const;
+    // Index of the loaded object with this load number, 0 when none has it (0 is no loading's).
+    int FindObjectByLoadNumber(std::uint64_t loadnumber) const;
 
 private:
     std::vector<SurveyObject> objects_;

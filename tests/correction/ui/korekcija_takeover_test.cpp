@@ -93,6 +93,8 @@ class KorekcijaTakeoverTest : public QObject {
     void aClosedObjectsBackupNeverReachesAFileOpenedUnderItsCode();
     void theStatisticsPanelShowsWhatIsStoredAfterTheAnswer_data();
     void theStatisticsPanelShowsWhatIsStoredAfterTheAnswer();
+    void anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp_data();
+    void anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp();
 };
 
 void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded_data() {
@@ -332,6 +334,112 @@ void KorekcijaTakeoverTest::theStatisticsPanelShowsWhatIsStoredAfterTheAnswer() 
     QCOMPARE(pw.ws.store.current().objectid, std::string("OTHER"));
     QCOMPARE(p.Panel(), p.StoredFigures());
     QCOMPARE(p.Panel(), keep ? corrected : before);
+}
+
+// OTHER is corrected (azimuth 90 turned to 100) as the object the window was opened on or as one it
+// took over, and then saved in the main window through "Shrani kot..." into a new file, answering "Da"
+// to changing its code. It is still the object the window corrects: "Razveljavi" and "Uveljavi" act on
+// it, "Ne" to "Potrdim spremembe?" brings back azimuth 90, "Da" marks it unsaved.
+void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp_data() {
+    QTest::addColumn<bool>("takenOver");
+    QTest::addColumn<bool>("backToWindow"); // the window activated again, "Razveljavi" and "Uveljavi"
+    QTest::addColumn<bool>("keep");
+    for (bool takenOver : {false, true})
+        for (bool back : {false, true})
+            for (bool keep : {false, true})
+                QTest::newRow(QStringLiteral("%1%2, %3")
+                                  .arg(takenOver ? QStringLiteral("taken over") : QStringLiteral("opened on"),
+                                       back ? QStringLiteral(", undo and redo") : QString(),
+                                       keep ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                  .toLatin1()
+                                  .constData())
+                    << takenOver << back << keep;
+}
+
+void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp() {
+    QFETCH(bool, takenOver);
+    QFETCH(bool, backToWindow);
+    QFETCH(bool, keep);
+    Program p;
+    ProgramWindows& pw = p.pw;
+    // The window opens on LOOPA and takes OTHER over, or opens on OTHER.
+    if (takenOver) {
+        p.Open("OTHER", "Druga", kOther);
+        p.Open("LOOPA", "Zanka", kLoopa);
+    } else {
+        p.Open("LOOPA", "Zanka", kLoopa);
+        p.Open("OTHER", "Druga", kOther);
+    }
+    const std::string loopaBefore = Snapshot(p.object("LOOPA"));
+    SurveyObject otherBefore = p.object("OTHER");
+    QCOMPARE(otherBefore.shot(1).shotazimuth, std::string("90"));
+
+    pw.main->Item("objcorr")->trigger();
+    auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+    QVERIFY(w);
+    if (takenOver) {
+        p.ClickRow("OTHER");
+        WindowHost::show(w);
+    }
+    QCOMPARE(pw.ws.mail.korekcija.okvir, std::string("OTHER"));
+    pw.prompter.inputs.push_back(std::string("10"));
+    w->Item("ko1")->trigger();
+    QCOMPARE(QString::fromStdString(pw.ws.correctionWindowTag), QStringLiteral("ok"));
+    QCOMPARE(p.object("OTHER").shot(1).shotazimuth, std::string("100"));
+
+    // "Shrani kot..." in the main window: a new file, and "Da" to changing the code.
+    QCOMPARE(pw.ws.store.current().objectid, std::string("OTHER"));
+    const int row = pw.ws.store.currentobject;
+    const std::string newPath = p.Path("NOVA");
+    FileDialogResult r;
+    r.paths = {newPath};
+    pw.dialogs.results.push_back(r);
+    pw.prompter.answers.push_back(kAnswerYes);
+    pw.main->Item("objsaveas")->trigger();
+    QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text),
+             QStringLiteral("Spremenili ste ime datoteke.\r\nNaj bo spremenjena tudi ID koda objekta?"));
+    SurveyObject& other = pw.ws.store.object(row);
+    const std::string newCode = other.objectid;
+    QVERIFY(newCode != "OTHER");
+    QCOMPARE(other.objectpath, newPath);
+    QCOMPARE(pw.ws.store.FindObjectById("OTHER"), 0);
+    QCOMPARE(other.shot(1).shotazimuth, std::string("100"));
+
+    if (backToWindow) {
+        // The window still corrects this object: its steps go back and forth on it.
+        WindowHost::show(w);
+        QCOMPARE(pw.ws.mail.korekcija.okvir, newCode);
+        for (const auto& [key, azimuth] : {std::pair{"tbundo", "90"}, std::pair{"tbredo", "100"}}) {
+            QVERIFY2(w->Button(key)->isEnabled(), key);
+            w->Button(key)->trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(pw.ws.store.object(row).shot(1).shotazimuth, std::string(azimuth));
+        }
+        WindowHost::show(w);
+    }
+
+    pw.prompter.answers.push_back(keep ? kAnswerYes : kAnswerNo);
+    w->close();
+    FlushDeletes();
+    QVERIFY(!pw.main->Window("korekcija"));
+    QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text), QStringLiteral("Potrdim spremembe?"));
+    QCOMPARE(pw.ws.store.currentobject, row);
+    SurveyObject& now = pw.ws.store.object(row);
+    QCOMPARE(now.objectid, newCode);
+    if (keep) {
+        QCOMPARE(now.shot(1).shotazimuth, std::string("100"));
+        QVERIFY(now.unsaved());
+        QCOMPARE(pw.main->dato->text(), QString::fromStdString("*" + newPath));
+        // The object the window was opened on is marked too, as every "Da" marks it.
+        QCOMPARE(p.object("LOOPA").unsaved(), takenOver);
+        return;
+    }
+    // Exactly as before the correction, under its new code and path; nothing else changed.
+    QCOMPARE(now.shot(1).shotazimuth, std::string("90"));
+    otherBefore.objectpath = newPath;
+    QVERIFY(Snapshot(now) == Snapshot(otherBefore));
+    QVERIFY(!now.unsaved());
+    QVERIFY(Snapshot(p.object("LOOPA")) == loopaBefore);
 }
 
 QTEST_MAIN(KorekcijaTakeoverTest)

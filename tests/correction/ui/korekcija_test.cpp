@@ -743,13 +743,15 @@ void KorekcijaTest::misclosureDialogReturnsToItsLatestOpener() {
 }
 
 namespace {
-// Objects 2 to n: copies of the loop with codes of their own, their fixed stations 100 m apart to the
-// east, all drawn. Object 1 stays current.
+// Objects 2 to n: copies of the loop with codes and load numbers of their own, their fixed stations
+// 100 m apart to the east, all drawn. Object 1 stays current.
 void AddLoopCopies(Fixture& f, int n) {
     for (int i = 2; i <= n; ++i) {
         f.ws.store.ResizeObjectArrays(f.ws.store.shotcapacity(), i, "Preserve");
         SurveyObject& o = f.ws.store.object(i);
+        const std::uint64_t loadnumber = o.loadnumber; // the row's own, as the store gave it
         o = f.ws.store.object(1);
+        o.loadnumber = loadnumber;
         o.objectid = std::string("LOOP") + static_cast<char>('A' + i - 1);
         o.objectname = "Zanka " + std::to_string(i);
         o.objectpath.clear();
