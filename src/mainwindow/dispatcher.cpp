@@ -411,8 +411,14 @@ void Dispatcher::ServeDiscard() {
     // opened later under the same code.
     auto restore = [&](const GeometryBackup& b) {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
-        if (IsObject(o) && RestoreGeometryBackup(b, ws_.store.object(o)))
-            routines_.ComputePassageWallPoints(ws_, o);
+        if (!IsObject(o)) return;
+        SurveyObject& obj = ws_.store.object(o);
+        const bool changes = !GeometryUnchanged(b, obj);
+        if (!RestoreGeometryBackup(b, obj)) return;
+        routines_.ComputePassageWallPoints(ws_, o);
+        // Saved during the correction, the file holds the corrections just discarded: the object
+        // now differs from its file and is marked so, or closing it would keep them without a word.
+        if (changes && obj.savecount != b.savecount) MarkUnsaved(o);
     };
     restore(backups.corr);
     for (const GeometryBackup& b : backups.takenOver) restore(b);

@@ -10,6 +10,7 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     backup.vizure = text::IntText(n);
     backup.objectid = object.objectid;
     backup.loadnumber = object.loadnumber;
+    backup.savecount = object.savecount;
     backup.ukrep = object.ukrep;
     backup.glomin = object.glomin;
     backup.glomax = object.glomax;

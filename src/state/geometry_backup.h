@@ -33,6 +33,7 @@ struct GeometryBackup {
     std::optional<std::string> vizure;
     std::string objectid;              // the code of the object when the backup was taken
     std::uint64_t loadnumber = 0;      // the loading of it the backup belongs to, whatever its code
+    std::uint64_t savecount = 0;       // the object's save count when the backup was taken
     std::vector<ShotGeometry> records; // shots 1..n in records[0..n-1]
     std::string ukrep;                 // the object's measures string
     // Computed values that belong to the coordinates.

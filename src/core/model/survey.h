@@ -70,6 +70,9 @@ struct SurveyObject {
     // never given again during the run and never written to a file: it tells this loading of an
     // object from any object loaded later under the same code.
     std::uint64_t loadnumber = 0;
+    // Times this loading of the object has been written to a file: whoever holds an older copy of
+    // its data (a correction backup) can tell that the file has moved on since.
+    std::uint64_t savecount = 0;
 
     // Shots 1..shotcount live in shots[1..]; shots[0] is never a shot. The room list and room
     // record, which the original kept in shot slot 0, have fields of their own.

@@ -7,16 +7,17 @@
 #include <QtTest>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "core/compute/statistics.h"
 #include "core/files/project_format.h"
 #include "core/workspace.h"
 #include "correction/ui/korekcija.h"
+#include "correction_program.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "support/object_snapshot.h"
-#include "correction_program.h"
 #include "support/program_windows.h"
 
 using namespace vl;
@@ -95,6 +96,8 @@ class KorekcijaTakeoverTest : public QObject {
     void theStatisticsPanelShowsWhatIsStoredAfterTheAnswer();
     void anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp_data();
     void anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp();
+    void noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsFile_data();
+    void noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsFile();
 };
 
 void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded_data() {
@@ -434,12 +437,54 @@ void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedU
         QCOMPARE(p.object("LOOPA").unsaved(), takenOver);
         return;
     }
-    // Exactly as before the correction, under its new code and path; nothing else changed.
+    // Exactly as before the correction, under its new code and path; nothing else changed. The new
+    // file was written with the corrections now discarded: the object is marked as differing from it,
+    // so that closing it asks to save.
     QCOMPARE(now.shot(1).shotazimuth, std::string("90"));
-    otherBefore.objectpath = newPath;
+    otherBefore.objectpath = "*" + newPath;
     QVERIFY(Snapshot(now) == Snapshot(otherBefore));
-    QVERIFY(!now.unsaved());
+    QVERIFY(now.unsaved());
+    QCOMPARE(pw.main->dato->text(), QString::fromStdString("*" + newPath));
     QVERIFY(Snapshot(p.object("LOOPA")) == loopaBefore);
+}
+
+void KorekcijaTakeoverTest::noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsFile_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved during the correction") << true;
+    QTest::newRow("not saved") << false;
+}
+
+// "Shrani" during the correction writes the corrected object to its file. "Ne" then takes the
+// corrections back in the program, not in the file: the object is marked as differing from its file,
+// so that closing it asks to save. Without a save the file already holds what "Ne" brings back.
+void KorekcijaTakeoverTest::noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsFile() {
+    QFETCH(bool, saved);
+    Program p;
+    ProgramWindows& pw = p.pw;
+    p.Open("OTHER", "Druga", kOther);
+    const std::string path = p.object("OTHER").objectpath;
+    pw.main->Item("objcorr")->trigger();
+    auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+    QVERIFY(w);
+    pw.prompter.inputs.push_back(std::string("10"));
+    w->Item("ko1")->trigger();
+    QCOMPARE(p.object("OTHER").shot(1).shotazimuth, std::string("100"));
+    if (saved) {
+        pw.main->Item("objsave")->trigger();
+        QVERIFY(!p.object("OTHER").unsaved());
+    }
+
+    pw.prompter.answers.push_back(kAnswerNo);
+    w->close();
+    FlushDeletes();
+    QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text), QStringLiteral("Potrdim spremembe?"));
+    const SurveyObject& now = p.object("OTHER");
+    QCOMPARE(now.shot(1).shotazimuth, std::string("90"));
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    QCOMPARE(bytes.find("_100") != std::string::npos, saved); // the file holds what was saved
+    QCOMPARE(now.unsaved(), saved);
+    QCOMPARE(pw.main->dato->text().startsWith(QLatin1Char('*')), saved);
 }
 
 QTEST_MAIN(KorekcijaTakeoverTest)
