@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/model/survey.h"
 
@@ -18,10 +19,23 @@ inline std::string Snapshot(const SurveyObject& o) {
     };
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& sh = o.shot(k);
-        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";
-        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2}) num(v);
+        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" +
+             sh.shotinclination + "|";
+        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2})
+            num(v);
     }
     return s + o.ukrep + o.shotstatus + o.objectpath;
+}
+
+// Every shot of the object as its measured texts, to see that nothing was committed.
+inline std::vector<std::string> ShotTexts(const SurveyObject& o) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= o.shotcount(); ++i) {
+        const Shot& s = o.shot(i);
+        out.push_back(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotazimuth + "|" +
+                      s.shotinclination);
+    }
+    return out;
 }
 
 } // namespace vl::testing

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QtTest>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,11 +24,25 @@
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
 #include "services/startup/startup.h"
+#include "services/ui/nasta.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/plan/ui/tloris.h"
 #include "views/profile/ui/profil.h"
 
 namespace vl::testing {
+
+// "Nastavitve" -> "Nastavitve programa" in the main window `m`, the letter switch set to `diacritics`,
+// OK.
+inline void ConfirmLetters(Main& m, bool diacritics) {
+    m.Item("mnunasta")->trigger();
+    Nasta* nasta = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<Nasta*>(w); n && n->isVisible()) nasta = n;
+    QVERIFY(nasta);
+    nasta->Check1->setChecked(diacritics);
+    QTest::mouseClick(nasta->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 struct ProgramWindows {
     QTemporaryDir dir;
@@ -54,14 +72,14 @@ struct ProgramWindows {
     void OpenSample() {
         const std::string path = dir.filePath(QStringLiteral("sample.kvx")).toStdString();
         std::filesystem::copy_file(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", path);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write);
         FileDialogResult r;
         r.paths = {path};
         dialogs.results.push_back(r);
         main->Item("objopen")->trigger();
     }
-    template <class W>
-    W* Show(const char* name) {
+    template <class W> W* Show(const char* name) {
         main->ShowWindow(name);
         return qobject_cast<W*>(main->Window(name));
     }

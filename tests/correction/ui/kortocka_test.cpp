@@ -57,17 +57,7 @@ struct Program {
         QTest::mouseClick(pw.main->Check[static_cast<std::size_t>(Index(id))], Qt::LeftButton);
     }
 
-    // "Nastavitve" -> "Nastavitve programa", the letter switch set to `diacritics`, OK.
-    void ConfirmLetters(bool diacritics) {
-        pw.main->Item("mnunasta")->trigger();
-        Nasta* nasta = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* n = qobject_cast<Nasta*>(w); n && n->isVisible()) nasta = n;
-        QVERIFY(nasta);
-        nasta->Check1->setChecked(diacritics);
-        QTest::mouseClick(nasta->Command1, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void ConfirmLetters(bool diacritics) { testing::ConfirmLetters(*pw.main, diacritics); }
 };
 
 // Selects the station `station` of the object named `name` in the picker, as the user clicks them.

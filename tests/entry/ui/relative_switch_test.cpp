@@ -22,6 +22,7 @@
 #include "entry/coord_fields.h"
 #include "entry/coord_grid.h"
 #include "entry/ui/vnostock.h"
+#include "support/object_snapshot.h"
 #include "support/program_windows.h"
 
 using namespace vl;
@@ -68,16 +69,7 @@ struct Program : vl::testing::ProgramWindows {
     }
 };
 
-// Every shot of the object as text, to see that nothing was committed.
-std::vector<std::string> ShotTexts(const SurveyObject& o) {
-    std::vector<std::string> out;
-    for (int i = 1; i <= o.shotcount(); ++i) {
-        const Shot& s = o.shot(i);
-        out.push_back(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotazimuth + "|" +
-                      s.shotinclination);
-    }
-    return out;
-}
+using testing::ShotTexts;
 
 int PointRow(Vnostock* v, const char* name) { // model row
     return v->points.Find(name) - 1;

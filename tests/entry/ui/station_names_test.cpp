@@ -25,7 +25,9 @@ namespace {
 struct Program : vl::testing::ProgramWindows {
     MemoryClipboard clipboard;
     Program() { ws.clipboard = &clipboard; }
-    std::string LastMessage() const { return prompter.shown.empty() ? std::string() : prompter.shown.back().text; }
+    std::string LastMessage() const {
+        return prompter.shown.empty() ? std::string() : prompter.shown.back().text;
+    }
     // Every shot's stations and computed ends.
     std::vector<std::tuple<std::string, std::string, double, double, double, double, double, double>>
     Shots(int i) {
@@ -41,6 +43,23 @@ struct Program : vl::testing::ProgramWindows {
         const PlacementOffsets p = ComputePlacementOffsets(ws);
         const auto at = static_cast<std::size_t>(i);
         return {p.x[at], p.y[at], p.z[at]};
+    }
+    // A new object's shot window with two rows, `rows` pasted into them from the first cell; null when
+    // the window does not come up active.
+    Vnos* PasteIntoANewObject(const char* rows) {
+        main->Item("objnew")->trigger();
+        main->Item("objvnos")->trigger();
+        auto* v = qobject_cast<Vnos*>(main->Window("vnos"));
+        if (!v) return nullptr;
+        v->activateWindow();
+        if (!QTest::qWaitForWindowActive(v)) return nullptr;
+        prompter.inputs.push_back(std::string("2"));
+        v->mnustevilo_Click();
+        v->tabela->setFocus();
+        v->SetCurrentCell(1, 1);
+        clipboard.SetText(rows);
+        v->mnupaste_Click();
+        return v;
     }
     void SaveAsCloseAndOpen(const std::string& name) {
         const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
@@ -186,18 +205,8 @@ void StationNamesTest::aNameWithALowLineOrABlankAtAnEndLoadsAsItOpensAgain() {
 void StationNamesTest::aLowLinePrefixKeepsTheRowConnected() {
     for (const char* prefix : {"_", " _ ", "__"}) {
         Program p;
-        p.main->Item("objnew")->trigger();
-        p.main->Item("objvnos")->trigger();
-        auto* v = qobject_cast<Vnos*>(p.main->Window("vnos"));
+        Vnos* v = p.PasteIntoANewObject("a\tb\t10\t0\t0\r\nb\tc\t10\t90\t0");
         QVERIFY(v);
-        v->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(v));
-        p.prompter.inputs.push_back(std::string("2"));
-        v->mnustevilo_Click();
-        v->tabela->setFocus();
-        v->SetCurrentCell(1, 1);
-        p.clipboard.SetText("a\tb\t10\t0\t0\r\nb\tc\t10\t90\t0");
-        v->mnupaste_Click();
         v->SetCurrentCell(2, 1);
         p.prompter.inputs.push_back(std::string(prefix));
         v->mnupredpona->trigger();
@@ -225,18 +234,8 @@ void StationNamesTest::aLowLinePrefixKeepsTheRowConnected() {
 // survey opens again where it was.
 void StationNamesTest::blanksAndLowLinesAtTheEndsOfATypedOrPastedNameAreDroppedAtOnce() {
     Program p;
-    p.main->Item("objnew")->trigger();
-    p.main->Item("objvnos")->trigger();
-    auto* v = qobject_cast<Vnos*>(p.main->Window("vnos"));
+    Vnos* v = p.PasteIntoANewObject(" a_\t_b \t10\t90\t0\r\nb\t c\t5\t0\t0");
     QVERIFY(v);
-    v->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(v));
-    p.prompter.inputs.push_back(std::string("2"));
-    v->mnustevilo_Click();
-    v->tabela->setFocus();
-    v->SetCurrentCell(1, 1);
-    p.clipboard.SetText(" a_\t_b \t10\t90\t0\r\nb\t c\t5\t0\t0");
-    v->mnupaste_Click();
     QCOMPARE(v->grid.CellText(1, 1), std::string("a"));
     QCOMPARE(v->grid.CellText(1, 2), std::string("b"));
     QCOMPARE(v->grid.CellText(2, 2), std::string("c"));

@@ -22,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "services/startup/startup.h"
 #include "services/ui/nasta.h"
+#include "support/program_windows.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/output/ui/robovi.h"
 
@@ -129,16 +130,7 @@ void PlainLettersWindowsTest::pageSetupFollowsConfirmedSettings() {
     Robovi robovi(ws); // loaded hidden at start-up, kept for the run
     WindowHost::show(&m);
     QCOMPARE(robovi.Option7->text(), QStringLiteral("Mrežni križci na"));
-    auto confirm = [&](bool diacritics) {
-        m.Item("mnunasta")->trigger();
-        Nasta* nasta = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* n = qobject_cast<Nasta*>(w); n && n->isVisible()) nasta = n;
-        QVERIFY(nasta);
-        nasta->Check1->setChecked(diacritics);
-        QTest::mouseClick(nasta->Command1, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
+    auto confirm = [&](bool diacritics) { vl::testing::ConfirmLetters(m, diacritics); };
     confirm(false);
     QVERIFY(ws.letters.plain());
     QCOMPARE(robovi.Option7->text(), QStringLiteral("Mrezni krizci na"));

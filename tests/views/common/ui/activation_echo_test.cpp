@@ -165,6 +165,18 @@ void LoadLayersAndHideThem(testing::ProgramWindows& pw, Iprofil* ext) {
     QVERIFY(!ext->view.checks.mre && !ext->view.checks.podlaga);
 }
 
+// The sample and its copy, row 1 current, the extended profile shown with its layers loaded and
+// hidden by the user.
+void TwoObjectsInTheExtendedProfile(testing::ProgramWindows& pw, Iprofil*& ext) {
+    OpenSampleAndCopy(pw);
+    QCOMPARE(pw.ws.store.objectcount(), 2);
+    ChooseRowOne(pw);
+    ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    LoadLayersAndHideThem(pw, ext);
+}
+
 // What the user sees of the extended profile: the selection, the pan and the layer ticks.
 struct ExtendedState {
     int obizbor = 0, izbor = 0;
@@ -227,13 +239,9 @@ class ActivationEchoTest : public QObject {
 // the extended profile again. Nothing the window system then reports may undo the user's choices.
 void ActivationEchoTest::theSpaceRoundTripKeepsTheUsersSelection() {
     testing::ProgramWindows pw;
-    OpenSampleAndCopy(pw);
-    QCOMPARE(pw.ws.store.objectcount(), 2);
-    ChooseRowOne(pw);
-    auto* ext = pw.Show<Iprofil>("iprofil");
+    Iprofil* ext = nullptr;
+    TwoObjectsInTheExtendedProfile(pw, ext);
     QVERIFY(ext);
-    Settle();
-    LoadLayersAndHideThem(pw, ext);
     QCOMPARE(ext->model.obizbor, 1);
 
     QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
@@ -258,12 +266,9 @@ void ActivationEchoTest::theSpaceRoundTripKeepsTheUsersSelection() {
 // back to the window, which serves nothing again.
 void ActivationEchoTest::aBoxOfTheExtendedProfileIsNoActivation() {
     testing::ProgramWindows pw;
-    OpenSampleAndCopy(pw);
-    ChooseRowOne(pw);
-    auto* ext = pw.Show<Iprofil>("iprofil");
+    Iprofil* ext = nullptr;
+    TwoObjectsInTheExtendedProfile(pw, ext);
     QVERIFY(ext);
-    Settle();
-    LoadLayersAndHideThem(pw, ext);
     QtPrompter boxes;
     pw.ws.prompter = &boxes;
 
@@ -297,12 +302,9 @@ void ActivationEchoTest::aBoxOfTheExtendedProfileIsNoActivation() {
 // profile, and the hand-back leaves its selection and menus as they were.
 void ActivationEchoTest::aFollowerHandsTheExtendedProfileBackAsTheUserLeftIt() {
     testing::ProgramWindows pw;
-    OpenSampleAndCopy(pw);
-    ChooseRowOne(pw);
-    auto* ext = pw.Show<Iprofil>("iprofil");
+    Iprofil* ext = nullptr;
+    TwoObjectsInTheExtendedProfile(pw, ext);
     QVERIFY(ext);
-    Settle();
-    LoadLayersAndHideThem(pw, ext);
     QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
     QCOMPARE(ext->model.obizbor, 2);
     ext->Item("mnuklictloris")->trigger();
