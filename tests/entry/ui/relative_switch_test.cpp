@@ -158,8 +158,8 @@ class RelativeSwitchTest : public QObject {
     void aFixedStationBeyondTheBoundRefusesTheSwitch();
     void aBoxLeftWhileTheFixedStationIsBeyondTheBoundShiftsNothing_data();
     void aBoxLeftWhileTheFixedStationIsBeyondTheBoundShiftsNothing();
-    void theIssuesSequenceCommitsNoHalfShiftedGrid_data();
-    void theIssuesSequenceCommitsNoHalfShiftedGrid();
+    void aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGrid_data();
+    void aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGrid();
     void theCurrentCellAndItsVariantsStay_data();
     void theCurrentCellAndItsVariantsStay();
 };
@@ -318,13 +318,13 @@ void RelativeSwitchTest::aBoxLeftWhileTheFixedStationIsBeyondTheBoundShiftsNothi
 // degrees and every station stays where it was. Typed straight after the refusal, the 0 goes into the
 // absolute grid, beside the 200 and 50 it shows: it moves V0, in plain view. The next click on the
 // switch then ticks it, every axis relative to V0 where it now is, and "Potrdi" commits that.
-void RelativeSwitchTest::theIssuesSequenceCommitsNoHalfShiftedGrid_data() {
+void RelativeSwitchTest::aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGrid_data() {
     QTest::addColumn<bool>("putRight");
     QTest::newRow("put right after the refusal") << true;
     QTest::newRow("0 typed after the refusal") << false;
 }
 
-void RelativeSwitchTest::theIssuesSequenceCommitsNoHalfShiftedGrid() {
+void RelativeSwitchTest::aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGrid() {
     QFETCH(bool, putRight);
     Program p;
     Vnostock* v = p.OpenCoordinates();

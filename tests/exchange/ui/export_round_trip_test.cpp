@@ -23,7 +23,8 @@ using namespace vl;
 
 namespace {
 
-// The file, with the fixed station named by "%".
+// An On Station file of three shots whose station names hold "_", "," and ";"; the fixed station is
+// the one "%" is replaced by.
 const std::string kSource =
     "FileVersion=2.0\r\nBegin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nLengthUnits=M\r\nBegin=Shots\r\n"
     "Shot=A_1 B,2 10 90 0 NAN NAN ()\r\nShot=B,2 C;3 5 0 10 NAN NAN ()\r\nShot=C;3 D 4 180 -5 NAN NAN ()\r\n"
