@@ -413,12 +413,13 @@ void Dispatcher::ServeDiscard() {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (!IsObject(o)) return;
         SurveyObject& obj = ws_.store.object(o);
-        const bool changes = !GeometryUnchanged(b, obj);
+        // Saved during the correction, the file holds the corrections about to be discarded: the
+        // object will differ from its file and is marked so, or closing it would keep them without a
+        // word.
+        const bool fileMovesOn = obj.savecount != b.savecount && !GeometryUnchanged(b, obj);
         if (!RestoreGeometryBackup(b, obj)) return;
         routines_.ComputePassageWallPoints(ws_, o);
-        // Saved during the correction, the file holds the corrections just discarded: the object
-        // now differs from its file and is marked so, or closing it would keep them without a word.
-        if (changes && obj.savecount != b.savecount) MarkUnsaved(o);
+        if (fileMovesOn) MarkUnsaved(o);
     };
     restore(backups.corr);
     for (const GeometryBackup& b : backups.takenOver) restore(b);

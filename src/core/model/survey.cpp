@@ -2,30 +2,49 @@
 
 #include <algorithm>
 
+#include "core/text/strings.h"
+
 namespace vl {
 
 namespace {
 template <typename S> auto& FieldOf(S& s, int field) {
     switch (field) {
-    case 1: return s.shotfrom;
-    case 2: return s.shotto;
-    case 3: return s.shotlength;
-    case 4: return s.shotazimuth;
-    case 5: return s.shotinclination;
-    case 6: return s.up1;
-    case 7: return s.down1;
-    case 8: return s.left1;
-    case 9: return s.right1;
-    case 10: return s.up2;
-    case 11: return s.down2;
-    case 12: return s.left2;
-    default: return s.right2;
+    case 1:
+        return s.shotfrom;
+    case 2:
+        return s.shotto;
+    case 3:
+        return s.shotlength;
+    case 4:
+        return s.shotazimuth;
+    case 5:
+        return s.shotinclination;
+    case 6:
+        return s.up1;
+    case 7:
+        return s.down1;
+    case 8:
+        return s.left1;
+    case 9:
+        return s.right1;
+    case 10:
+        return s.up2;
+    case 11:
+        return s.down2;
+    case 12:
+        return s.left2;
+    default:
+        return s.right2;
     }
 }
 } // namespace
 
-std::string& RawShotField(Shot& s, int field) { return FieldOf(s, field); }
-const std::string& RawShotField(const Shot& s, int field) { return FieldOf(s, field); }
+std::string& RawShotField(Shot& s, int field) {
+    return FieldOf(s, field);
+}
+const std::string& RawShotField(const Shot& s, int field) {
+    return FieldOf(s, field);
+}
 
 void SurveyObject::SetShotCount(int n) {
     if (n < 0) n = 0;
@@ -36,7 +55,9 @@ void SurveyObject::MarkUnsaved() {
     if (!unsaved()) objectpath.insert(objectpath.begin(), '*');
 }
 
-SurveyStore::SurveyStore() { ResizeObjectArrays(kInitialShotCapacity, 0, ""); }
+SurveyStore::SurveyStore() {
+    ResizeObjectArrays(kInitialShotCapacity, 0, "");
+}
 
 void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::string& mode) {
     objectBound = std::clamp(objectBound, 0, kMaxObjects);
@@ -59,7 +80,9 @@ void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::
     if (currentobject > objectcount()) currentobject = objectcount();
 }
 
-void SurveyStore::SetShotCapacity(int capacity) { ResizeObjectArrays(capacity, objectcount(), "Preserve2D"); }
+void SurveyStore::SetShotCapacity(int capacity) {
+    ResizeObjectArrays(capacity, objectcount(), "Preserve2D");
+}
 
 void SurveyStore::EnsureShotFits(int n) {
     if (n > shotcapacity_) SetShotCapacity(n + 100);
@@ -88,8 +111,10 @@ std::optional<LinkTarget> ParseLinkString(const std::string& value) {
     if (value.empty() || value[0] != '@') return std::nullopt;
     std::vector<std::string> parts(1);
     for (char c : value) {
-        if (c == '/') parts.emplace_back();
-        else parts.back().push_back(c);
+        if (c == '/')
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
     }
     if (parts.size() != 3) return std::nullopt;
     return LinkTarget{parts[1], parts[2]};
@@ -110,11 +135,7 @@ namespace {
 std::string OneLineTrimmed(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
-    const std::size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    text.erase(text.find_last_not_of(' ') + 1);
-    text.erase(0, b);
-    return text;
+    return std::string(text::TrimBlanks(text));
 }
 } // namespace
 

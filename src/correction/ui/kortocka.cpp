@@ -124,10 +124,7 @@ void Kortocka::Reload() {
     Label6->setText(Q(ws_.settings.koy));
     Label7->setText(Q(ws_.settings.koz));
     offsets_ = ComputePlacementOffsets(ws_);
-    for (const ObjectItem& item : PickerObjects(ws_, listedRole_)) {
-        auto* row = new QListWidgetItem(Q(item.text), objekti1);
-        row->setData(Qt::UserRole, item.object);
-    }
+    ListOffers(0);
     objekti1->blockSignals(false);
     if (objekti1->count() > 0) {
         objekti1->setCurrentRow(0);
@@ -135,6 +132,18 @@ void Kortocka::Reload() {
     } else {
         tocke1->clear();
     }
+}
+
+// Fills the (cleared) object list with what the listed role offers; the row of object `k`, -1 when it
+// is not offered.
+int Kortocka::ListOffers(int k) {
+    int at = -1;
+    for (const ObjectItem& item : PickerObjects(ws_, listedRole_)) {
+        auto* row = new QListWidgetItem(Q(item.text), objekti1);
+        row->setData(Qt::UserRole, item.object);
+        if (item.object == k) at = objekti1->count() - 1;
+    }
+    return at;
 }
 
 // The object list again under the same role. The selected object, while still offered, stays selected
@@ -145,12 +154,7 @@ void Kortocka::Relist() {
     const int k = selected ? selected->data(Qt::UserRole).toInt() : 0;
     objekti1->blockSignals(true);
     objekti1->clear();
-    int keep = -1;
-    for (const ObjectItem& item : PickerObjects(ws_, listedRole_)) {
-        auto* row = new QListWidgetItem(Q(item.text), objekti1);
-        row->setData(Qt::UserRole, item.object);
-        if (item.object == k) keep = objekti1->count() - 1;
-    }
+    const int keep = ListOffers(k);
     if (keep >= 0)
         objekti1->setCurrentRow(keep);
     else // none; set through the view, which otherwise makes its first row current when it gets the focus
@@ -202,9 +206,10 @@ void Kortocka::tocke1_Click() {
     const int w = s->data(Qt::UserRole).toInt();
     const auto i = static_cast<std::size_t>(k);
     const bool relative = Check1->isChecked();
-    const ToolPoint p = StationPoint(ws_.store.object(k), w, relative || i >= offsets_.x.size() ? 0 : offsets_.x[i],
-                                     relative || i >= offsets_.y.size() ? 0 : offsets_.y[i],
-                                     relative || i >= offsets_.z.size() ? 0 : offsets_.z[i]);
+    const ToolPoint p =
+        StationPoint(ws_.store.object(k), w, relative || i >= offsets_.x.size() ? 0 : offsets_.x[i],
+                     relative || i >= offsets_.y.size() ? 0 : offsets_.y[i],
+                     relative || i >= offsets_.z.size() ? 0 : offsets_.z[i]);
     const int d = ws_.settings.decimals;
     cx->setText(Q(text::PlainRoundedNumber(p.east, d)));
     cy->setText(Q(text::PlainRoundedNumber(p.north, d)));

@@ -56,6 +56,7 @@ class Kortocka : public QWidget, public ActivatedWindow {
     void FollowOffers(bool reload);
     void Reload();
     void Relist();
+    int ListOffers(int k);
     bool ListsWhatTheRoleOffers() const;
     std::pair<int, int> Pick() const;
     void HandBackSelection();
