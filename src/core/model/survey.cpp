@@ -9,42 +9,25 @@ namespace vl {
 namespace {
 template <typename S> auto& FieldOf(S& s, int field) {
     switch (field) {
-    case 1:
-        return s.shotfrom;
-    case 2:
-        return s.shotto;
-    case 3:
-        return s.shotlength;
-    case 4:
-        return s.shotazimuth;
-    case 5:
-        return s.shotinclination;
-    case 6:
-        return s.up1;
-    case 7:
-        return s.down1;
-    case 8:
-        return s.left1;
-    case 9:
-        return s.right1;
-    case 10:
-        return s.up2;
-    case 11:
-        return s.down2;
-    case 12:
-        return s.left2;
-    default:
-        return s.right2;
+    case 1: return s.shotfrom;
+    case 2: return s.shotto;
+    case 3: return s.shotlength;
+    case 4: return s.shotazimuth;
+    case 5: return s.shotinclination;
+    case 6: return s.up1;
+    case 7: return s.down1;
+    case 8: return s.left1;
+    case 9: return s.right1;
+    case 10: return s.up2;
+    case 11: return s.down2;
+    case 12: return s.left2;
+    default: return s.right2;
     }
 }
 } // namespace
 
-std::string& RawShotField(Shot& s, int field) {
-    return FieldOf(s, field);
-}
-const std::string& RawShotField(const Shot& s, int field) {
-    return FieldOf(s, field);
-}
+std::string& RawShotField(Shot& s, int field) { return FieldOf(s, field); }
+const std::string& RawShotField(const Shot& s, int field) { return FieldOf(s, field); }
 
 void SurveyObject::SetShotCount(int n) {
     if (n < 0) n = 0;
@@ -55,9 +38,7 @@ void SurveyObject::MarkUnsaved() {
     if (!unsaved()) objectpath.insert(objectpath.begin(), '*');
 }
 
-SurveyStore::SurveyStore() {
-    ResizeObjectArrays(kInitialShotCapacity, 0, "");
-}
+SurveyStore::SurveyStore() { ResizeObjectArrays(kInitialShotCapacity, 0, ""); }
 
 void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::string& mode) {
     objectBound = std::clamp(objectBound, 0, kMaxObjects);
@@ -80,9 +61,7 @@ void SurveyStore::ResizeObjectArrays(int shotBound, int objectBound, const std::
     if (currentobject > objectcount()) currentobject = objectcount();
 }
 
-void SurveyStore::SetShotCapacity(int capacity) {
-    ResizeObjectArrays(capacity, objectcount(), "Preserve2D");
-}
+void SurveyStore::SetShotCapacity(int capacity) { ResizeObjectArrays(capacity, objectcount(), "Preserve2D"); }
 
 void SurveyStore::EnsureShotFits(int n) {
     if (n > shotcapacity_) SetShotCapacity(n + 100);
@@ -111,10 +90,8 @@ std::optional<LinkTarget> ParseLinkString(const std::string& value) {
     if (value.empty() || value[0] != '@') return std::nullopt;
     std::vector<std::string> parts(1);
     for (char c : value) {
-        if (c == '/')
-            parts.emplace_back();
-        else
-            parts.back().push_back(c);
+        if (c == '/') parts.emplace_back();
+        else parts.back().push_back(c);
     }
     if (parts.size() != 3) return std::nullopt;
     return LinkTarget{parts[1], parts[2]};

@@ -206,10 +206,9 @@ void Kortocka::tocke1_Click() {
     const int w = s->data(Qt::UserRole).toInt();
     const auto i = static_cast<std::size_t>(k);
     const bool relative = Check1->isChecked();
-    const ToolPoint p =
-        StationPoint(ws_.store.object(k), w, relative || i >= offsets_.x.size() ? 0 : offsets_.x[i],
-                     relative || i >= offsets_.y.size() ? 0 : offsets_.y[i],
-                     relative || i >= offsets_.z.size() ? 0 : offsets_.z[i]);
+    const ToolPoint p = StationPoint(ws_.store.object(k), w, relative || i >= offsets_.x.size() ? 0 : offsets_.x[i],
+                                     relative || i >= offsets_.y.size() ? 0 : offsets_.y[i],
+                                     relative || i >= offsets_.z.size() ? 0 : offsets_.z[i]);
     const int d = ws_.settings.decimals;
     cx->setText(Q(text::PlainRoundedNumber(p.east, d)));
     cy->setText(Q(text::PlainRoundedNumber(p.north, d)));
