@@ -10,9 +10,9 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
-#include "platform/prompter.h"
 #include "state/mailboxes.h"
 #include "state/requests.h"
+#include "platform/prompter.h"
 
 namespace vl {
 
@@ -486,8 +486,7 @@ bool Dispatcher::SettlePendingCorrection() {
     const int answer = ws_.prompter->MessageBox("Potrdim spremembe?", kYesNoCancel, "Korekcija");
     if (answer == kAnswerYes) {
         if (ws_.shotEntry.open || ws_.coordEntry.open) {
-            ws_.prompter->MessageBox("Najprej prosim zaprite tabelo z vnosom podatkov.", kOkOnly,
-                                     "Korekcija");
+            ws_.prompter->MessageBox("Najprej prosim zaprite tabelo z vnosom podatkov.", kOkOnly, "Korekcija");
             return false;
         }
         ServeAccept(ws_.store.currentobject);

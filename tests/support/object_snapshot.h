@@ -19,10 +19,8 @@ inline std::string Snapshot(const SurveyObject& o) {
     };
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& sh = o.shot(k);
-        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" +
-             sh.shotinclination + "|";
-        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2})
-            num(v);
+        s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";
+        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2, sh.wallax1, sh.wallbx2}) num(v);
     }
     return s + o.ukrep + o.shotstatus + o.objectpath;
 }

@@ -72,14 +72,14 @@ struct ProgramWindows {
     void OpenSample() {
         const std::string path = dir.filePath(QStringLiteral("sample.kvx")).toStdString();
         std::filesystem::copy_file(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", path);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_write);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         FileDialogResult r;
         r.paths = {path};
         dialogs.results.push_back(r);
         main->Item("objopen")->trigger();
     }
-    template <class W> W* Show(const char* name) {
+    template <class W>
+    W* Show(const char* name) {
         main->ShowWindow(name);
         return qobject_cast<W*>(main->Window(name));
     }

@@ -13,11 +13,11 @@
 #include "core/files/project_format.h"
 #include "core/workspace.h"
 #include "correction/ui/korekcija.h"
-#include "correction_program.h"
 #include "mainwindow/ui/main.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "support/object_snapshot.h"
+#include "correction_program.h"
 #include "support/program_windows.h"
 
 using namespace vl;

@@ -25,9 +25,7 @@ namespace {
 struct Program : vl::testing::ProgramWindows {
     MemoryClipboard clipboard;
     Program() { ws.clipboard = &clipboard; }
-    std::string LastMessage() const {
-        return prompter.shown.empty() ? std::string() : prompter.shown.back().text;
-    }
+    std::string LastMessage() const { return prompter.shown.empty() ? std::string() : prompter.shown.back().text; }
     // Every shot's stations and computed ends.
     std::vector<std::tuple<std::string, std::string, double, double, double, double, double, double>>
     Shots(int i) {
