@@ -40,6 +40,8 @@ class Barve : public QWidget, public ActivatedWindow {
     void Form_Load(); // the default set ("Ponastavi" runs it again)
     void Form_Activate() override;
     void Form_Deactivate() override;
+    // The angle, ruler and title boxes are left with the window, before the views redraw.
+    void TakeBoxBeingTyped() override { LeaveFocusedBox(this); }
     void strip_Click();
     void barvabox_Click();
     void barvabox2_Click();

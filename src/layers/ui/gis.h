@@ -57,6 +57,8 @@ class Gis : public LayerWindow {
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
+    // The point size box and the table's cell are left with the window, before the views rebuild.
+    void TakeBoxBeingTyped() override { LeaveFocusedBox(this); }
     bool Form_Unload() override;
     void Form_Resize() override;
     void Command1_Click();

@@ -57,6 +57,8 @@ class Mreza : public LayerWindow {
     void Form_Load();
     void Form_Activate() override;
     void Form_Deactivate() override;
+    // The extent and count boxes are left with the window, before the grid is handed to the views.
+    void TakeBoxBeingTyped() override { LeaveFocusedBox(this); }
     bool Form_Unload() override; // false: the unload is cancelled
     void Form_Resize() override;
     void Command1_Click();

@@ -105,6 +105,8 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     // ---- handlers ----
     void Form_Load();
     void Form_Activate() override;
+    // Leaving the window leaves its fixed-station box: the window the user goes to sees the value.
+    void TakeBoxBeingTyped() override { LeaveFocusedBox(this); }
     void Form_Resize();
     bool Form_KeyDown(int key);
     bool Form_Unload(); // true when the program may end

@@ -2,6 +2,7 @@
 
 #include "platform/qt/screen_fit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -79,17 +80,41 @@ struct Activations : QObject {
     Activations() { clock.start(); }
 
     // The windows without an activation handler are followed here, so that going to one of them
-    // and back counts as leaving a window.
+    // and back counts as leaving a window. The user's input is watched here too.
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ActivationChange && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
+        if (!o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::ActivationChange:
             if (w->isWindow() && !dynamic_cast<ActivatedWindow*>(w) && w->isActiveWindow())
                 Reported(w, nullptr);
+            break;
+        case QEvent::ShortcutOverride: // a key that may be a shortcut, before it is one
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            UserInput(w->window());
+            break;
+        default:
+            break;
         }
         return false;
     }
 
-    // Serves the activation of `w`: the window that was active is left first.
+    // The user types or clicks in `w`. Where the program counts another of its windows as active
+    // (the window manager kept a window the program asked for minimised, refused it the focus or
+    // has not answered yet), the user is in `w` all the same: the move into it is served before the
+    // input, so the window counted as active is the one the user is in.
+    //
+    // The requests still unanswered stay: an answer that comes later is their echo. Should it move
+    // the focus after all, the user's next input there serves that window.
+    void UserInput(QWidget* w) {
+        if (!w || w == served || depth > 0 || IsBox(w) || !w->isVisible()) return;
+        Serve(w, dynamic_cast<ActivatedWindow*>(w));
+    }
+
+    // Serves the activation of `w`: the window that was active is left first, the box being typed
+    // in it taken before anything else runs.
     void Serve(QWidget* w, ActivatedWindow* a) {
         if (IsBox(w)) {
             servedBox = w;
@@ -167,6 +192,7 @@ void ActivatedWindow::RunActivation() {
 void ActivatedWindow::RunDeactivation() {
     ++deactivations_;
     try {
+        TakeBoxBeingTyped();
         Form_Deactivate();
     } catch (...) {
         // As an activation: the failure ends this deactivation only.
@@ -183,6 +209,16 @@ void ActivatedWindow::HandleActivationChange(bool active) {
         RunDeactivation();
     }
     // Leaving a program window is served with the activation of the window it was left for.
+}
+
+void LeaveFocusedBox(QWidget* window) {
+    // Only once the window system has made another window active: a window that shows another
+    // while it is still active keeps its box focused, as the window system leaves it.
+    QPointer<QWidget> box = QApplication::focusWidget();
+    if (!box || box->window() != window || window->isActiveWindow()) return;
+    // The window left takes no focus back: it only remembers the box.
+    box->clearFocus();
+    if (box && box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowHost::show(QWidget* window) {

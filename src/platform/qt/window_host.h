@@ -28,11 +28,22 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 // activation (a box of the window or another program takes the focus without leaving it).
 // Modal boxes (message and input boxes, file and print dialogs) are served apart: their own handler
 // runs when they are shown, and they never become the program's active window.
+//
+// The window the program counts as active follows the user, whatever the window manager did with the
+// program's requests: a window it asked for may stay minimised, may refuse the focus or be slow to
+// take it. The user's input (a key, a mouse button) in another window of the program is the user's
+// move into that window, and is served as one before the input is handled, so that the window the
+// user then leaves runs its leaving steps.
 class ActivatedWindow {
   public:
     virtual ~ActivatedWindow() = default;
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
+    // Takes the value the user is typing into a box of this window, when leaving the window is
+    // leaving that box too. It runs as the window is left, before the deactivation and before the
+    // next window's activation, which must already see the value (the window system reports the
+    // new window active before the box loses the focus).
+    virtual void TakeBoxBeingTyped() {}
 
     // Runs Form_Activate unless it is running already (a handler that shows its own window again).
     void RunActivation();
@@ -47,6 +58,12 @@ class ActivatedWindow {
     int activations_ = 0;
     int deactivations_ = 0;
 };
+
+// For a window whose boxes are left when the window is (its TakeBoxBeingTyped): once the window
+// system has made another window active, the box of `window` that holds the focus loses it now
+// rather than after that window's activation, so that the box's own leaving runs first, and only
+// once. The window keeps the box as its focus, to go back into it when the user returns.
+void LeaveFocusedBox(QWidget* window);
 
 struct WindowHost {
     // Shows the window and runs its activation handler once, after the deactivation of the window
