@@ -1,6 +1,8 @@
 #include "exchange/delimited.h"
 
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -104,6 +106,29 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
         line(row);
     }
     return out;
+}
+
+std::vector<MergedStations> DelimitedMergedStations(const SurveyObject& o, char separator) {
+    const char replacement = Replacement(separator);
+    std::vector<MergedStations> groups;
+    std::unordered_map<std::string, std::size_t> group; // read-back name -> its place in groups
+    std::unordered_set<std::string> seen;               // names as filed
+    auto add = [&](const std::string& raw) {
+        std::string name = StationNameAsFiled(raw);
+        if (name.empty() || !seen.insert(name).second) return;
+        // As the writer writes it and the reader takes it back.
+        std::string back = StationNameAsFiled(ReplaceChar(raw, separator, replacement));
+        const auto [at, fresh] = group.try_emplace(back, groups.size());
+        if (fresh) groups.push_back({std::move(back), {}});
+        groups[at->second].names.push_back(std::move(name));
+    };
+    if (!o.fixt.empty()) add(o.fixt);
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        add(o.shot(k).shotfrom);
+        add(o.shot(k).shotto);
+    }
+    std::erase_if(groups, [](const MergedStations& g) { return g.names.size() < 2; });
+    return groups;
 }
 
 ImportResult ReadDelimited(std::string_view bytes, int entry) {

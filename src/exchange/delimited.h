@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/import_frame.h"
 
@@ -22,6 +23,16 @@ const char* DelimitedExtension(int entry); // ".txt" or ".csv"
 
 // The file of one object, Windows-1250, every line ended by CR LF.
 std::string WriteDelimited(const SurveyObject& object, char separator);
+
+// Stations of one object that the file would give back as one: inside a name the writer replaces
+// the separator (with "," "K,1" is written "K.1"), so two different names may read back alike.
+struct MergedStations {
+    std::string readBack;           // the one name the file gives them
+    std::vector<std::string> names; // the object's different names (as filed), in order of first use
+};
+// Every group of two or more names (shot stations and the fixed station) that `WriteDelimited` with
+// `separator` writes as one name, in order of first use; none when each name reads back as its own.
+std::vector<MergedStations> DelimitedMergedStations(const SurveyObject& object, char separator);
 
 // The reader's entries of the open dialog: 1 tab, 2 blanks (runs merged), 3 single blank, 4 ",", 5 ";".
 inline constexpr const char* kDelimitedOpenFilter =

@@ -30,6 +30,68 @@ std::vector<int> SurveyExportRows(const Workspace& ws, const ExportOptions& opti
     return rows;
 }
 
+// How many clashes a question names, and how many objects it names for one station.
+constexpr std::size_t kClashesNamed = 5;
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+// The first kClashesNamed of `items` (each put into words by `say`) joined by `joiner`, and how many
+// more there are.
+template <class T, class Say>
+std::string FirstFew(const std::vector<T>& items, const std::string& joiner, Say say,
+                     const text::Letters& l) {
+    std::string t;
+    for (std::size_t i = 0; i < items.size() && i < kClashesNamed; ++i)
+        t += (i ? joiner : "") + say(items[i]);
+    if (items.size() > kClashesNamed)
+        t += joiner + "in " + l.lettersh + "e drugih: " + std::to_string(items.size() - kClashesNamed);
+    return t;
+}
+
+// Asked before a file that would read back as another survey is written: true to write it anyway.
+bool WriteDespiteClashes(Workspace& ws, const std::string& what) {
+    return !ws.prompter ||
+           ws.prompter->MessageBox(what + "\r\n\r\nVseeno izvozim?", kYesNo | kIconExclamation) == kAnswerYes;
+}
+
+// The delimited file writes one object; the separator inside its station names is replaced.
+bool ConfirmMergedStations(Workspace& ws, const SurveyObject& o, char separator) {
+    const std::vector<MergedStations> merged = DelimitedMergedStations(o, separator);
+    if (merged.empty()) return true;
+    const text::Letters& l = ws.letters;
+    const std::string list = FirstFew(
+        merged, "\r\n",
+        [&l](const MergedStations& m) {
+            return FirstFew(m.names, ", ", Quoted, l) + " -> " + Quoted(m.readBack);
+        },
+        l);
+    return WriteDespiteClashes(ws, "Lo" + l.letterch + "ilo bo v imenih to" + l.letterch + "k objekta " +
+                                       Quoted(o.objectname) + " zamenjano, zato bi se po uvozu te razli" +
+                                       l.letterch + "ne to" + l.letterch + "ke zlile v eno:\r\n" + list);
+}
+
+// The On Station file holds one station of each name for all the objects it writes.
+bool ConfirmFixedClashes(Workspace& ws, const std::vector<int>& rows) {
+    const std::vector<FixedStationClash> clashes = OnStationFixedClashes(ws.store, rows);
+    if (clashes.empty()) return true;
+    const text::Letters& l = ws.letters;
+    auto entry = [&ws](const FixedStationClash::Entry& e) {
+        return Quoted(ws.store.object(e.object).objectname) + " " + e.location;
+    };
+    const std::string list = FirstFew(
+        clashes, "\r\n",
+        [&](const FixedStationClash& c) {
+            return Quoted(c.station) + ": " + FirstFew(c.entries, ", ", entry, l);
+        },
+        l);
+    return WriteDespiteClashes(ws, "Fiksne to" + l.letterch + "ke z istim imenom imajo v izvo" + l.letterzh +
+                                       "enih objektih razli" + l.letterch + "ne koordinate:\r\n" + list +
+                                       "\r\n\r\nDatoteka pozna le eno to" + l.letterch +
+                                       "ko z vsakim imenom, zato bi bili objekti po uvozu premaknjeni.");
+}
+
 } // namespace
 
 void ObjImAny(Workspace& ws) { RunSingleImport(ws, kDelimitedOpenFilter, ReadDelimited); }
@@ -60,7 +122,9 @@ void ObjExCsv(Workspace& ws) {
         return WithExtension(path, ext, {ext});
     });
     if (!target) return;
-    WriteExportFile(ws, target->path, WriteDelimited(*o, DelimitedWriteSeparator(target->filterIndex)));
+    const char separator = DelimitedWriteSeparator(target->filterIndex);
+    if (!ConfirmMergedStations(ws, *o, separator)) return;
+    WriteExportFile(ws, target->path, WriteDelimited(*o, separator));
 }
 
 void ObjExXml(Workspace& ws) {
@@ -116,6 +180,7 @@ void ObjExOnStat(Workspace& ws, const ExportOptions& options) {
         return WithExtension(path, ".cdi", {".CDI", ".cdi"});
     });
     if (!target) return;
+    if (!ConfirmFixedClashes(ws, rows)) return;
     std::optional<SurfaceGrid> grid;
     if (ws.exchange.currentSurfaceGrid) grid = ws.exchange.currentSurfaceGrid();
     if (grid && ws.prompter &&

@@ -73,6 +73,41 @@ void EditorSettings(const std::function<void(const std::string&)>& line) {
 
 } // namespace
 
+bool WritesFixedStation(const SurveyObject& o) {
+    // A fixed station given as a link has no coordinates of its own; one without any coordinate
+    // (the computation's choice of a first station) holds no position either and would pin the
+    // object at 0 0 0 when read back.
+    auto link = [](const std::string& v) { return !v.empty() && v[0] == '@'; };
+    auto none = [](const std::string& v) { return text::TrimBlanks(v).empty(); };
+    return !o.fixt.empty() && !link(o.fixx) && !link(o.fixy) && !link(o.fixz) &&
+           !(none(o.fixx) && none(o.fixy) && none(o.fixz));
+}
+
+std::string FixedStationLocation(const SurveyObject& o) {
+    return Plain(o.fixx) + " " + Plain(o.fixz) + " " + Plain(o.fixy);
+}
+
+std::vector<FixedStationClash> OnStationFixedClashes(const SurveyStore& store,
+                                                     const std::vector<int>& objects) {
+    std::vector<FixedStationClash> named;            // every fixed name, in order of first entry
+    std::unordered_map<std::string, std::size_t> at; // name as read back -> its place in named
+    for (int i : objects) {
+        const SurveyObject& o = store.object(i);
+        if (!WritesFixedStation(o)) continue;
+        // The name as the entry writes it and the reader takes it back.
+        std::string station = StationNameAsFiled(Station(o.fixt));
+        const auto [it, fresh] = at.try_emplace(station, named.size());
+        if (fresh) named.push_back({std::move(station), {}});
+        named[it->second].entries.push_back({i, FixedStationLocation(o)});
+    }
+    std::erase_if(named, [](const FixedStationClash& c) {
+        for (const FixedStationClash::Entry& e : c.entries)
+            if (e.location != c.entries.front().location) return false;
+        return true;
+    });
+    return named;
+}
+
 std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName,
                            double factor, const SurfaceGrid* grid) {
     std::string out;
@@ -139,19 +174,12 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
     line("Begin=Constrained Stations");
     for (int i : objects) {
         const SurveyObject& o = store.object(i);
-        // A fixed station given as a link has no coordinates of its own; one without any coordinate
-        // (the computation's choice of a first station) holds no position either and would pin the
-        // object at 0 0 0 when read back.
-        auto link = [](const std::string& v) { return !v.empty() && v[0] == '@'; };
-        auto none = [](const std::string& v) { return text::TrimBlanks(v).empty(); };
-        if (o.fixt.empty() || link(o.fixx) || link(o.fixy) || link(o.fixz) ||
-            (none(o.fixx) && none(o.fixy) && none(o.fixz)))
-            continue;
+        if (!WritesFixedStation(o)) continue;
         // Named as the shot lines name the station, so that a reader matching names as they are written
         // (On Station's own) finds it.
         line("StationName=" + Station(o.fixt));
         line("ConstraintComment=");
-        line("StationLocation=" + Plain(o.fixx) + " " + Plain(o.fixz) + " " + Plain(o.fixy));
+        line("StationLocation=" + FixedStationLocation(o));
     }
     line("End=Constrained Stations");
     line("Begin=SurfaceData");
