@@ -78,6 +78,15 @@ struct ProgramWindows {
         dialogs.results.push_back(r);
         main->Item("objopen")->trigger();
     }
+    // F5 in the main window: the coordinate window, made active so that the focus moves as the user
+    // moves it (null when it does not open or is not made active).
+    Vnostock* OpenCoordinatesActive() {
+        main->Item("mnutocke")->trigger();
+        auto* v = qobject_cast<Vnostock*>(main->Window("vnostock"));
+        if (!v) return nullptr;
+        v->activateWindow();
+        return QTest::qWaitForWindowActive(v) ? v : nullptr;
+    }
     template <class W>
     W* Show(const char* name) {
         main->ShowWindow(name);

@@ -607,6 +607,10 @@ void Vnostock::FitCoordinateColumns() {
             if (v->columnWidth(c) < need) v->setColumnWidth(c, need);
 }
 
+void Vnostock::SetVariantsToolTip(const std::string& point) {
+    tabela3->setToolTip(Q("Variante to" + ws_.letters.letterch + "ke " + point));
+}
+
 void Vnostock::ShowVariants(bool shown) {
     variantsShown_ = shown;
     tabela3->setVisible(shown);
@@ -929,7 +933,7 @@ void Vnostock::ListVariants() {
         variants.clear();
         if (!point) return;
         PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
-        tabela3->setToolTip(Q("Variante to" + ws_.letters.letterch + "ke " + p.name));
+        SetVariantsToolTip(p.name);
         variants = entry::ListVariants(connections, p.name);
         // The point's row shows its first occurrence.
         if (const auto first = FirstOccurrence(connections, p.name)) {
@@ -1626,8 +1630,18 @@ void Vnostock::mnupredpona_Click() {
     const std::string prefix = TrimBlanks(AskInput(ws_, "Predpona", "Vpiši predpono:", ""));
     if (prefix.empty()) return;
     zakljucivnosTag = "!";
-    model2->Reset([&] { model3->Reset([&] { AddNamePrefix(connections, points, variants, prefix); }); });
+    // Names change, rows do not: the grids are told of their name cells only, so that the points grid's
+    // current cell and selection, and with them the listed variants and "Nesklenjenost", stay with the
+    // point the user chose. A regrid would drop the current cell, and the variant commands would then
+    // act on the first row's point.
+    AddNamePrefix(connections, points, variants, prefix);
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+    model2->CellsChanged(1, 0, points.RowCount(), 0);
+    model3->CellsChanged(1, 0, static_cast<int>(variants.size()), 0);
+    if (!variants.empty()) { // the tool tip names the point the labels name: "P-V4" of "P-V4 (v.5)"
+        const std::string& label = variants.front().name;
+        SetVariantsToolTip(label.substr(0, label.rfind(" (v.")));
+    }
     if (QTableView* g = qobject_cast<QTableView*>(ActiveControl())) SetPisi(GridCell(g, RowOf(g), ColOf(g)));
 }
 

@@ -222,6 +222,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void SortPoints();
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
     void ShowVariants(bool shown);
+    void SetVariantsToolTip(const std::string& point); // the variants grid names its point
     void FitCoordinateColumns();
     void RefreshHeadings();
     void ApplyColumnWidths(const std::array<int, entry::kCoordColumns>& widths);

@@ -17,6 +17,7 @@
 #include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
+#include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 
@@ -44,12 +45,8 @@ struct Program : vl::testing::ProgramWindows {
     }
 };
 
+using testing::ClickCell;
 using testing::ShotTexts;
-
-void ClickCell(QTableView* t, const QModelIndex& idx) {
-    t->scrollTo(idx);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualRect(idx).center());
-}
 
 QAction* Button(EntryWindowBase* w, const char* key) {
     return w->ToolbarButton(QLatin1String(key));

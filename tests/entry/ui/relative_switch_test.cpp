@@ -22,6 +22,7 @@
 #include "entry/coord_fields.h"
 #include "entry/coord_grid.h"
 #include "entry/ui/vnostock.h"
+#include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 
@@ -54,14 +55,6 @@ struct Program : vl::testing::ProgramWindows {
         main->Item("objopen")->trigger();
     }
     SurveyObject& object() { return ws.store.object(1); }
-    // F5; the window is made active, so that the focus moves as the user moves it (null when it is not).
-    Vnostock* OpenCoordinates() {
-        main->Item("mnutocke")->trigger();
-        auto* v = qobject_cast<Vnostock*>(main->Window("vnostock"));
-        if (!v) return nullptr;
-        v->activateWindow();
-        return QTest::qWaitForWindowActive(v) ? v : nullptr;
-    }
     QStringList Messages() const {
         QStringList out;
         for (const auto& m : prompter.shown) out << QString::fromStdString(m.text);
@@ -69,21 +62,14 @@ struct Program : vl::testing::ProgramWindows {
     }
 };
 
+using testing::ClickCell;
+using testing::ClickPointCell;
+using testing::PointRow;
 using testing::ShotTexts;
-
-int PointRow(Vnostock* v, const char* name) { // model row
-    return v->points.Find(name) - 1;
-}
-
-void ClickCell(QTableView* t, const QModelIndex& idx) {
-    t->scrollTo(idx);
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualRect(idx).center());
-}
 
 // Types into a cell of the points grid and leaves it for another cell.
 void TypeIntoPoint(Vnostock* v, const char* name, int col, const QString& text, const char* leaveTo) {
-    v->tabela2->setFocus();
-    ClickCell(v->tabela2, v->model2->index(PointRow(v, name), col));
+    ClickPointCell(v, name, col);
     QTest::keyClicks(v->tabela2, text);
     ClickCell(v->tabela2, v->model2->index(PointRow(v, leaveTo), 3));
 }
@@ -198,7 +184,7 @@ void RelativeSwitchTest::aFixedStationBeyondTheBoundRefusesTheSwitch() {
     QFETCH(QString, typed);
     QFETCH(bool, diacritics);
     Program p(diacritics);
-    Vnostock* v = p.OpenCoordinates();
+    Vnostock* v = p.OpenCoordinatesActive();
     QVERIFY(v);
     QCOMPARE(v->fixt->text(), QStringLiteral("V0"));
     QCOMPARE(Point(v, "V0"), QStringList({"100", "200", "50"}));
@@ -281,7 +267,7 @@ void RelativeSwitchTest::aBoxLeftWhileTheFixedStationIsBeyondTheBoundShiftsNothi
     QFETCH(QString, box);
     QFETCH(QString, text);
     Program p;
-    Vnostock* v = p.OpenCoordinates();
+    Vnostock* v = p.OpenCoordinatesActive();
     QVERIFY(v);
     const std::vector<std::string> before = ShotTexts(p.object());
     if (ticked) QTest::mouseClick(v->Check1, Qt::LeftButton);
@@ -327,7 +313,7 @@ void RelativeSwitchTest::aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGri
 void RelativeSwitchTest::aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGrid() {
     QFETCH(bool, putRight);
     Program p;
-    Vnostock* v = p.OpenCoordinates();
+    Vnostock* v = p.OpenCoordinatesActive();
     QVERIFY(v);
     const std::vector<std::string> before = ShotTexts(p.object());
     QCOMPARE(before[0], std::string("V0|V1|8.42|135|-12.5"));
@@ -435,14 +421,12 @@ void RelativeSwitchTest::theCurrentCellAndItsVariantsStay() {
     QFETCH(double, height);
     QFETCH(QString, rebase);
     Program p;
-    Vnostock* v = p.OpenCoordinates();
+    Vnostock* v = p.OpenCoordinatesActive();
     QVERIFY(v);
     if (ticked) QTest::mouseClick(v->Check1, Qt::LeftButton);
     QCOMPARE(v->Check1->isChecked(), ticked);
 
-    const QModelIndex cell = v->model2->index(PointRow(v, "V4"), 2);
-    v->tabela2->setFocus();
-    ClickCell(v->tabela2, cell);
+    const QModelIndex cell = ClickPointCell(v, "V4", 2);
     QCOMPARE(v->tabela2->currentIndex(), cell);
     QCOMPARE(v->model3->rowCount(), 2);
     QVERIFY(v->variantsShown() && v->mnud->menuAction()->isVisible());
