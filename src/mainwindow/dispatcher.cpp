@@ -376,19 +376,19 @@ void Dispatcher::ServeAccept(int activationObject) {
     ws_.correctionWindowTag.clear();
     RequestExtendedProfileReload();
     ws_.SetReloadFlags();
-    // The object the window was opened on is marked whether or not a step changed it (the confirm
-    // button keeps an unchanged object too); without any backup, the current one. An object the
-    // window took over later is marked when a correction changed it: one it only showed stays as
-    // saved.
+    // Each object the correction holds a backup of is marked by the one rule of NeedsUnsavedMark (the
+    // object the window was opened on, and those it took over); without any backup, the current one.
     std::vector<int> marked;
+    auto markIfNeeded = [&](const GeometryBackup& b, bool openedOn) {
+        const int o = BackupObject(b, ws_.store);
+        if (IsObject(o) && NeedsUnsavedMark(b, ws_.store.object(o), CorrectionAnswer::Keep, openedOn))
+            marked.push_back(o);
+    };
     if (backups.corr.exists())
-        marked.push_back(BackupObject(backups.corr, ws_.store));
+        markIfNeeded(backups.corr, true);
     else if (backups.takenOver.empty())
         marked.push_back(activationObject);
-    for (const GeometryBackup& b : backups.takenOver) {
-        const int o = BackupObject(b, ws_.store);
-        if (IsObject(o) && !GeometryUnchanged(b, ws_.store.object(o))) marked.push_back(o);
-    }
+    for (const GeometryBackup& b : backups.takenOver) markIfNeeded(b, false);
     bool any = false;
     for (int o : marked)
         if (IsObject(o)) {
@@ -409,20 +409,17 @@ void Dispatcher::ServeDiscard() {
     // code it has been given since), and only when its shot count is unchanged; the object need not
     // be the current one. A backup whose object was closed restores nothing, also not into an object
     // opened later under the same code.
-    auto restore = [&](const GeometryBackup& b) {
+    // Saved during the correction, the file holds what that save wrote: an object that differs from
+    // it once restored is marked, or closing it would keep the file's data without a word.
+    auto restore = [&](const GeometryBackup& b, bool openedOn) {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (!IsObject(o)) return;
         SurveyObject& obj = ws_.store.object(o);
-        // Saved during the correction, the file holds the corrections about to be discarded: the
-        // object will differ from its file and is marked so, or closing it would keep them without a
-        // word.
-        const bool fileMovesOn = obj.savecount != b.savecount && !GeometryUnchanged(b, obj);
-        if (!RestoreGeometryBackup(b, obj)) return;
-        routines_.ComputePassageWallPoints(ws_, o);
-        if (fileMovesOn) MarkUnsaved(o);
+        if (RestoreGeometryBackup(b, obj)) routines_.ComputePassageWallPoints(ws_, o);
+        if (NeedsUnsavedMark(b, obj, CorrectionAnswer::Discard, openedOn)) MarkUnsaved(o);
     };
-    restore(backups.corr);
-    for (const GeometryBackup& b : backups.takenOver) restore(b);
+    restore(backups.corr, true);
+    for (const GeometryBackup& b : backups.takenOver) restore(b, false);
     RequestExtendedProfileReload();
     ws_.SetReloadFlags();
     backups.DeleteAll();

@@ -5,6 +5,41 @@
 
 namespace vl {
 
+namespace {
+
+ShotGeometry GeometryOf(const Shot& s) {
+    return {s.endx1, s.endy1,      s.endz1,       s.endx2,          s.endy2,
+            s.endz2, s.shotlength, s.shotazimuth, s.shotinclination};
+}
+
+// FNV-1a, 64 bits.
+class Digest {
+  public:
+    void Bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            h_ ^= p[i];
+            h_ *= 0x100000001B3ULL;
+        }
+    }
+    void Number(std::uint64_t v) { Bytes(&v, sizeof v); }
+    void Coordinate(double v) {
+        if (v == 0) v = 0; // -0 compares equal to 0 and digests as it
+        Bytes(&v, sizeof v);
+    }
+    // The length first, so that neighbouring texts cannot trade characters.
+    void Text(const std::string& t) {
+        Number(t.size());
+        Bytes(t.data(), t.size());
+    }
+    std::uint64_t value() const { return h_; }
+
+  private:
+    std::uint64_t h_ = 0xCBF29CE484222325ULL;
+};
+
+} // namespace
+
 void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     const int n = object.shotcount();
     backup.vizure = text::IntText(n);
@@ -25,8 +60,7 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     backup.drawflags.reserve(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) {
         const Shot& s = object.shot(k);
-        backup.records.push_back({s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2, s.shotlength,
-                                  s.shotazimuth, s.shotinclination});
+        backup.records.push_back(GeometryOf(s));
         backup.shotties.push_back(s.shotties);
         backup.drawflags.push_back(s.drawflags);
     }
@@ -78,13 +112,33 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
 
 bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object) {
     if (!BackupMatches(backup, object) || backup.ukrep != object.ukrep) return false;
-    for (int k = 1; k <= object.shotcount(); ++k) {
-        const Shot& s = object.shot(k);
-        const ShotGeometry now{s.endx1, s.endy1,      s.endz1,       s.endx2,          s.endy2,
-                               s.endz2, s.shotlength, s.shotazimuth, s.shotinclination};
-        if (!(now == backup.records[static_cast<std::size_t>(k - 1)])) return false;
-    }
+    for (int k = 1; k <= object.shotcount(); ++k)
+        if (!(GeometryOf(object.shot(k)) == backup.records[static_cast<std::size_t>(k - 1)])) return false;
     return true;
+}
+
+std::uint64_t GeometryDigest(const SurveyObject& object) {
+    Digest d;
+    d.Number(static_cast<std::uint64_t>(object.shotcount()));
+    for (int k = 1; k <= object.shotcount(); ++k) {
+        const ShotGeometry g = GeometryOf(object.shot(k));
+        for (double v : {g.endx1, g.endy1, g.endz1, g.endx2, g.endy2, g.endz2}) d.Coordinate(v);
+        for (const std::string* t : {&g.shotlength, &g.shotazimuth, &g.shotinclination}) d.Text(*t);
+    }
+    d.Text(object.ukrep);
+    return d.value();
+}
+
+void NoteObjectSaved(SurveyObject& object) {
+    ++object.savecount;
+    object.savedgeometry = GeometryDigest(object);
+}
+
+bool NeedsUnsavedMark(const GeometryBackup& backup, const SurveyObject& object, CorrectionAnswer answer,
+                      bool openedOn) {
+    if (object.savecount != backup.savecount) return GeometryDigest(object) != object.savedgeometry;
+    if (answer == CorrectionAnswer::Discard) return false;
+    return openedOn || !GeometryUnchanged(backup, object);
 }
 
 void BackUpTakenObject(CorrectionBackups& backups, const SurveyStore& store, int object) {

@@ -92,6 +92,30 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
 // BackupMatches): nothing a correction changes differs.
 bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object);
 
+// A 64-bit digest of what GeometryUnchanged compares: the shot count, each shot's coordinates and
+// measured texts, and the measures string. Equal geometry gives equal digests (0 and -0 count as
+// one coordinate); different geometry gives different ones but for a chance of 2^-64.
+std::uint64_t GeometryDigest(const SurveyObject& object);
+
+// `object` has just been written to its file: the save is counted and the digest of the geometry
+// it wrote is remembered in the object.
+void NoteObjectSaved(SurveyObject& object);
+
+// How the correction window's closing question was answered: keep the corrections or discard them.
+enum class CorrectionAnswer { Keep, Discard };
+
+// Whether `object`, of which the correction holds `backup` (taken when the window opened on it or
+// took it over), must carry the unsaved mark after the answer; for Discard, `backup` has already
+// been restored into it. A mark it carries already stays.
+// - Saved since the backup was taken: the file holds what that save wrote, so the object is marked
+//   exactly when its geometry now differs from it (a correction undone or discarded after the save,
+//   or made after it), and stays unmarked when it holds what its file holds.
+// - Not saved since: Keep marks the object the window was opened on (keeping marks it whether or
+//   not a step changed it) and an object taken over when a correction changed it; Discard brings
+//   back what the object held when the backup was taken and marks nothing.
+bool NeedsUnsavedMark(const GeometryBackup& backup, const SurveyObject& object, CorrectionAnswer answer,
+                      bool openedOn);
+
 // The correction window takes over object `object` of `store`: the backups of objects that are no
 // longer loaded are dropped (a later object with the same code is another object), and the object
 // gets a takeover backup unless "corr" or an earlier takeover backup already belongs to it.

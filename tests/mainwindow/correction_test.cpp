@@ -507,5 +507,107 @@ TEST(GeometryBackup, KeepsFullPrecisionAndTheLoading) {
     EXPECT_EQ(b.ShotCountText(), "0");
 }
 
+// What the unsaved mark says after the answer to the closing question, for the object the window was
+// opened on (2) and one it took over (1): corrected, perhaps saved after the correction (the file then
+// holds the corrected geometry), perhaps undone. Saved, the object is marked exactly when it differs
+// from what the save wrote; not saved, "ok+" marks the object the window was opened on and a taken-over
+// object that differs from its backup, and "ok-" marks nothing.
+struct MarkCase {
+    const char* name;
+    bool takenOver, saved, undo;
+    const char* answer;
+    bool marked;
+};
+
+class MarkAfterTheAnswer : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MarkAfterTheAnswer, FollowsWhatTheFileHolds) {
+    const MarkCase& c = GetParam();
+    CorrectionScene s;
+    const int o = c.takenOver ? 1 : 2;
+    if (c.takenOver) TakeOver(s, o);
+    s.Post("objektsmeri");
+    const auto corrected = Geometry(s.ws.store.object(o));
+    if (c.saved) NoteObjectSaved(s.ws.store.object(o)); // as the save does once the file is written
+    if (c.undo) s.Post("undo");
+    ASSERT_FALSE(s.ws.store.object(o).unsaved());
+    s.Leave(c.answer);
+    EXPECT_EQ(s.ws.store.object(o).unsaved(), c.marked);
+    // Whatever the mark, it agrees with the geometry the save remembered.
+    if (c.saved) EXPECT_EQ(Geometry(s.ws.store.object(o)) != corrected, c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcceptAndDiscard, MarkAfterTheAnswer,
+    ::testing::Values(MarkCase{"OpenedOnSavedUndoneKept", false, true, true, "ok+", true},
+                      MarkCase{"OpenedOnSavedKept", false, true, false, "ok+", false},
+                      MarkCase{"OpenedOnSavedUndoneDiscarded", false, true, true, "ok-", true},
+                      MarkCase{"OpenedOnSavedDiscarded", false, true, false, "ok-", true},
+                      MarkCase{"OpenedOnUndoneKept", false, false, true, "ok+", true},
+                      MarkCase{"OpenedOnKept", false, false, false, "ok+", true},
+                      MarkCase{"OpenedOnUndoneDiscarded", false, false, true, "ok-", false},
+                      MarkCase{"OpenedOnDiscarded", false, false, false, "ok-", false},
+                      MarkCase{"TakenOverSavedUndoneKept", true, true, true, "ok+", true},
+                      MarkCase{"TakenOverSavedKept", true, true, false, "ok+", false},
+                      MarkCase{"TakenOverSavedUndoneDiscarded", true, true, true, "ok-", true},
+                      MarkCase{"TakenOverSavedDiscarded", true, true, false, "ok-", true},
+                      MarkCase{"TakenOverUndoneKept", true, false, true, "ok+", false},
+                      MarkCase{"TakenOverKept", true, false, false, "ok+", true},
+                      MarkCase{"TakenOverUndoneDiscarded", true, false, true, "ok-", false},
+                      MarkCase{"TakenOverDiscarded", true, false, false, "ok-", false}),
+    [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+
+// The digest a save remembers changes with everything a correction changes and with nothing else.
+struct DigestCase {
+    const char* name;
+    void (*change)(SurveyObject&);
+    bool differs;
+};
+
+class GeometryDigestOf : public ::testing::TestWithParam<DigestCase> {};
+
+TEST_P(GeometryDigestOf, ChangesWithTheGeometryOnly) {
+    SurveyObject o;
+    o.SetShotCount(2);
+    for (int k = 1; k <= 2; ++k) {
+        Shot& s = o.shot(k);
+        s.shotfrom = "A" + std::to_string(k);
+        s.shotlength = "10", s.shotazimuth = "90", s.shotinclination = "0";
+        s.endx1 = 0.1 * k, s.endy1 = 0.2 * k, s.endz1 = 0.3 * k;
+        s.endx2 = 1.1 * k, s.endy2 = 1.2 * k, s.endz2 = 0.0;
+    }
+    o.ukrep = "{A1}";
+    const std::uint64_t before = GeometryDigest(o);
+    SurveyObject changed = o;
+    GetParam().change(changed);
+    EXPECT_EQ(GeometryDigest(changed) != before, GetParam().differs);
+    EXPECT_EQ(GeometryDigest(o), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GeometryBackup, GeometryDigestOf,
+    ::testing::Values(
+        DigestCase{"Nothing", [](SurveyObject&) {}, false},
+        DigestCase{"FromEast", [](SurveyObject& o) { o.shot(2).endx1 += 1e-12; }, true},
+        DigestCase{"FromUp", [](SurveyObject& o) { o.shot(1).endy1 = 7; }, true},
+        DigestCase{"FromNorth", [](SurveyObject& o) { o.shot(1).endz1 = 7; }, true},
+        DigestCase{"ToEast", [](SurveyObject& o) { o.shot(1).endx2 = 7; }, true},
+        DigestCase{"ToUp", [](SurveyObject& o) { o.shot(1).endy2 = 7; }, true},
+        DigestCase{"ToNorth", [](SurveyObject& o) { o.shot(1).endz2 = 7; }, true},
+        DigestCase{"NegativeZero", [](SurveyObject& o) { o.shot(2).endz2 = -0.0; }, false},
+        DigestCase{"Length", [](SurveyObject& o) { o.shot(1).shotlength = "10.0"; }, true},
+        DigestCase{"Azimuth", [](SurveyObject& o) { o.shot(2).shotazimuth = "100"; }, true},
+        DigestCase{"Inclination", [](SurveyObject& o) { o.shot(1).shotinclination = "-0"; }, true},
+        // One character moved from one text into the next gives the same characters in a row.
+        DigestCase{"TextsTradeACharacter",
+                   [](SurveyObject& o) { o.shot(1).shotlength = "109", o.shot(1).shotazimuth = "0"; }, true},
+        DigestCase{"MeasuresString", [](SurveyObject& o) { o.ukrep.clear(); }, true},
+        DigestCase{"ShotCount", [](SurveyObject& o) { o.SetShotCount(3); }, true},
+        DigestCase{"StationName", [](SurveyObject& o) { o.shot(1).shotfrom = "B"; }, false},
+        DigestCase{"PassageDimension", [](SurveyObject& o) { o.shot(1).up1 = "2"; }, false},
+        DigestCase{"Note", [](SurveyObject& o) { o.shot(2).shotnote = "kapniki"; }, false},
+        DigestCase{"UnsavedMark", [](SurveyObject& o) { o.MarkUnsaved(); }, false}),
+    [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace vl::testing

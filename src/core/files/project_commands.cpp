@@ -361,7 +361,7 @@ SaveOutcome SaveAs(Workspace& ws, std::string handover, bool wasUnsaved) {
         return SaveOutcome::Failed;
     }
     o.objectpath = chosen;
-    ++o.savecount;
+    NoteObjectSaved(o);
     RefreshList(ws);
     Beep(ws);
     AddRecentFile(ws, o.objectpath);

@@ -73,6 +73,10 @@ struct SurveyObject {
     // Times this loading of the object has been written to a file: whoever holds an older copy of
     // its data (a correction backup) can tell that the file has moved on since.
     std::uint64_t savecount = 0;
+    // A digest of the geometry the last of those saves wrote (the coordinates, measured texts and
+    // measures string a correction changes), never written to a file: tells whether the object
+    // still holds what its file holds. Meaningful once savecount is not 0.
+    std::uint64_t savedgeometry = 0;
 
     // Shots 1..shotcount live in shots[1..]; shots[0] is never a shot. The room list and room
     // record, which the original kept in shot slot 0, have fields of their own.

@@ -33,6 +33,11 @@ constexpr const auto& kLoopa = kLoopaRows;
 
 using vl::testing::Snapshot;
 
+void FlushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 // The program as main() joins it; the correction window closes without asking when the test ends.
 struct Program {
     ProgramWindows pw;
@@ -76,12 +81,48 @@ struct Program {
     }
 
     SurveyObject& object(const char* id) { return pw.ws.store.object(pw.ws.store.FindObjectById(id)); }
-};
 
-void FlushDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
+    // OTHER and LOOPA, in the order that leaves LOOPA current when the correction window is to take
+    // OTHER over, and OTHER current when the window is to be opened on it.
+    void OpenOtherAndLoopa(bool takenOver) {
+        if (takenOver) {
+            Open("OTHER", "Druga", kOther);
+            Open("LOOPA", "Zanka", kLoopa);
+        } else {
+            Open("LOOPA", "Zanka", kLoopa);
+            Open("OTHER", "Druga", kOther);
+        }
+    }
+    // Opens the correction window on the current object, lets it take OTHER over when asked and turns
+    // every azimuth of OTHER by 10 degrees ("Popravi smeri vizur"). The window, or null when it did
+    // not open.
+    Korekcija* CorrectOther(bool takenOver) {
+        pw.main->Item("objcorr")->trigger();
+        auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+        if (!w) return nullptr;
+        if (takenOver) {
+            ClickRow("OTHER");
+            WindowHost::show(w);
+        }
+        pw.prompter.inputs.push_back(std::string("10"));
+        w->Item("ko1")->trigger();
+        return w;
+    }
+    // Closes the correction window, answering `answer` to its question.
+    void CloseAnswering(Korekcija* w, int answer) {
+        pw.prompter.answers.push_back(answer);
+        w->close();
+        FlushDeletes();
+    }
+    // "Shrani kot..." in the main window into the file at `path`, with "Da" to changing the code.
+    void SaveAsNewCode(const std::string& path) {
+        FileDialogResult r;
+        r.paths = {path};
+        pw.dialogs.results.push_back(r);
+        pw.prompter.answers.push_back(kAnswerYes);
+        pw.main->Item("objsaveas")->trigger();
+    }
+};
 
 } // namespace
 
@@ -98,6 +139,8 @@ class KorekcijaTakeoverTest : public QObject {
     void anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp();
     void noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsFile_data();
     void noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsFile();
+    void theAnswerMarksAnObjectThatDiffersFromItsFile_data();
+    void theAnswerMarksAnObjectThatDiffersFromItsFile();
 };
 
 void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded_data() {
@@ -342,7 +385,8 @@ void KorekcijaTakeoverTest::theStatisticsPanelShowsWhatIsStoredAfterTheAnswer() 
 // OTHER is corrected (azimuth 90 turned to 100) as the object the window was opened on or as one it
 // took over, and then saved in the main window through "Shrani kot..." into a new file, answering "Da"
 // to changing its code. It is still the object the window corrects: "Razveljavi" and "Uveljavi" act on
-// it, "Ne" to "Potrdim spremembe?" brings back azimuth 90, "Da" marks it unsaved.
+// it, "Ne" to "Potrdim spremembe?" brings back azimuth 90 and marks it unsaved (the new file holds
+// 100), "Da" keeps 100, which the new file holds: it stays unmarked.
 void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedUp_data() {
     QTest::addColumn<bool>("takenOver");
     QTest::addColumn<bool>("backToWindow"); // the window activated again, "Razveljavi" and "Uveljavi"
@@ -366,27 +410,14 @@ void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedU
     Program p;
     ProgramWindows& pw = p.pw;
     // The window opens on LOOPA and takes OTHER over, or opens on OTHER.
-    if (takenOver) {
-        p.Open("OTHER", "Druga", kOther);
-        p.Open("LOOPA", "Zanka", kLoopa);
-    } else {
-        p.Open("LOOPA", "Zanka", kLoopa);
-        p.Open("OTHER", "Druga", kOther);
-    }
+    p.OpenOtherAndLoopa(takenOver);
     const std::string loopaBefore = Snapshot(p.object("LOOPA"));
     SurveyObject otherBefore = p.object("OTHER");
     QCOMPARE(otherBefore.shot(1).shotazimuth, std::string("90"));
 
-    pw.main->Item("objcorr")->trigger();
-    auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+    Korekcija* w = p.CorrectOther(takenOver);
     QVERIFY(w);
-    if (takenOver) {
-        p.ClickRow("OTHER");
-        WindowHost::show(w);
-    }
     QCOMPARE(pw.ws.mail.korekcija.okvir, std::string("OTHER"));
-    pw.prompter.inputs.push_back(std::string("10"));
-    w->Item("ko1")->trigger();
     QCOMPARE(QString::fromStdString(pw.ws.correctionWindowTag), QStringLiteral("ok"));
     QCOMPARE(p.object("OTHER").shot(1).shotazimuth, std::string("100"));
 
@@ -394,11 +425,7 @@ void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedU
     QCOMPARE(pw.ws.store.current().objectid, std::string("OTHER"));
     const int row = pw.ws.store.currentobject;
     const std::string newPath = p.Path("NOVA");
-    FileDialogResult r;
-    r.paths = {newPath};
-    pw.dialogs.results.push_back(r);
-    pw.prompter.answers.push_back(kAnswerYes);
-    pw.main->Item("objsaveas")->trigger();
+    p.SaveAsNewCode(newPath);
     QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text),
              QStringLiteral("Spremenili ste ime datoteke.\r\nNaj bo spremenjena tudi ID koda objekta?"));
     SurveyObject& other = pw.ws.store.object(row);
@@ -421,9 +448,7 @@ void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedU
         WindowHost::show(w);
     }
 
-    pw.prompter.answers.push_back(keep ? kAnswerYes : kAnswerNo);
-    w->close();
-    FlushDeletes();
+    p.CloseAnswering(w, keep ? kAnswerYes : kAnswerNo);
     QVERIFY(!pw.main->Window("korekcija"));
     QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text), QStringLiteral("Potrdim spremembe?"));
     QCOMPARE(pw.ws.store.currentobject, row);
@@ -431,8 +456,8 @@ void KorekcijaTakeoverTest::anObjectSavedUnderANewCodeKeepsItsCorrectionsBackedU
     QCOMPARE(now.objectid, newCode);
     if (keep) {
         QCOMPARE(now.shot(1).shotazimuth, std::string("100"));
-        QVERIFY(now.unsaved());
-        QCOMPARE(pw.main->dato->text(), QString::fromStdString("*" + newPath));
+        QVERIFY(!now.unsaved());
+        QCOMPARE(pw.main->dato->text(), QString::fromStdString(newPath));
         // The object the window was opened on is marked too, as every "Da" marks it.
         QCOMPARE(p.object("LOOPA").unsaved(), takenOver);
         return;
@@ -485,6 +510,142 @@ void KorekcijaTakeoverTest::noAfterASaveLeavesTheObjectMarkedAsDifferingFromItsF
     QCOMPARE(bytes.find("_100") != std::string::npos, saved); // the file holds what was saved
     QCOMPARE(now.unsaved(), saved);
     QCOMPARE(pw.main->dato->text().startsWith(QLatin1Char('*')), saved);
+}
+
+// How the corrected object was saved in the main window during the correction, if at all.
+enum class SavedBy { Nothing, Save, SaveAsNewCode };
+Q_DECLARE_METATYPE(SavedBy)
+
+namespace {
+
+// The first shot's azimuth as the project file at `path` holds it.
+std::string AzimuthInFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    SurveyObject read;
+    if (!files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), read).ok ||
+        read.shotcount() < 1)
+        return "(unreadable)";
+    return read.shot(1).shotazimuth;
+}
+
+} // namespace
+
+// OTHER (azimuth 90) is corrected to 100, as the object the window was opened on or as one it took
+// over; it is saved in the main window ("Shrani", or "Shrani kot..." into a new file with a new code)
+// or not; "Razveljavi" takes the correction back or not; the closing question is answered "Ne" or
+// "Da". Afterwards the object carries "*" exactly when what it shows may differ from its file, so
+// that "Zapri objekt" asks then and only then; saving there and opening the file again gives what
+// the object showed.
+void KorekcijaTakeoverTest::theAnswerMarksAnObjectThatDiffersFromItsFile_data() {
+    QTest::addColumn<bool>("takenOver");
+    QTest::addColumn<SavedBy>("saved");
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QString>("shown"); // OTHER's azimuth after the answer
+    QTest::addColumn<bool>("marked");
+    struct Case {
+        const char* name;
+        bool takenOver;
+        SavedBy saved;
+        bool undo, keep;
+        const char* shown;
+        bool marked;
+    };
+    const Case cases[] = {
+        // Saved during the correction: the file holds 100.
+        {"opened on, Shrani, Razveljavi, Ne", false, SavedBy::Save, true, false, "90", true},
+        {"opened on, Shrani, Ne", false, SavedBy::Save, false, false, "90", true},
+        {"opened on, Shrani, Razveljavi, Da", false, SavedBy::Save, true, true, "90", true},
+        {"opened on, Shrani, Da", false, SavedBy::Save, false, true, "100", false},
+        {"opened on, Shrani kot, Razveljavi, Ne", false, SavedBy::SaveAsNewCode, true, false, "90", true},
+        {"opened on, Shrani kot, Ne", false, SavedBy::SaveAsNewCode, false, false, "90", true},
+        {"opened on, Shrani kot, Razveljavi, Da", false, SavedBy::SaveAsNewCode, true, true, "90", true},
+        {"opened on, Shrani kot, Da", false, SavedBy::SaveAsNewCode, false, true, "100", false},
+        {"taken over, Shrani, Razveljavi, Ne", true, SavedBy::Save, true, false, "90", true},
+        {"taken over, Shrani, Ne", true, SavedBy::Save, false, false, "90", true},
+        {"taken over, Shrani, Razveljavi, Da", true, SavedBy::Save, true, true, "90", true},
+        {"taken over, Shrani, Da", true, SavedBy::Save, false, true, "100", false},
+        {"taken over, Shrani kot, Razveljavi, Ne", true, SavedBy::SaveAsNewCode, true, false, "90", true},
+        {"taken over, Shrani kot, Ne", true, SavedBy::SaveAsNewCode, false, false, "90", true},
+        {"taken over, Shrani kot, Razveljavi, Da", true, SavedBy::SaveAsNewCode, true, true, "90", true},
+        {"taken over, Shrani kot, Da", true, SavedBy::SaveAsNewCode, false, true, "100", false},
+        // Not saved: the file holds 90. "Ne" brings the object back as it was; "Da" marks the object
+        // the window was opened on, and one it took over when a correction changed it.
+        {"opened on, Razveljavi, Ne", false, SavedBy::Nothing, true, false, "90", false},
+        {"opened on, Razveljavi, Da", false, SavedBy::Nothing, true, true, "90", true},
+        {"opened on, Da", false, SavedBy::Nothing, false, true, "100", true},
+        {"taken over, Razveljavi, Ne", true, SavedBy::Nothing, true, false, "90", false},
+        {"taken over, Razveljavi, Da", true, SavedBy::Nothing, true, true, "90", false},
+        {"taken over, Da", true, SavedBy::Nothing, false, true, "100", true},
+    };
+    for (const Case& c : cases)
+        QTest::newRow(c.name) << c.takenOver << c.saved << c.undo << c.keep << QString::fromLatin1(c.shown)
+                              << c.marked;
+}
+
+void KorekcijaTakeoverTest::theAnswerMarksAnObjectThatDiffersFromItsFile() {
+    QFETCH(bool, takenOver);
+    QFETCH(SavedBy, saved);
+    QFETCH(bool, undo);
+    QFETCH(bool, keep);
+    QFETCH(QString, shown);
+    QFETCH(bool, marked);
+    Program p;
+    ProgramWindows& pw = p.pw;
+    p.OpenOtherAndLoopa(takenOver);
+    Korekcija* w = p.CorrectOther(takenOver);
+    QVERIFY(w);
+    QCOMPARE(pw.ws.mail.korekcija.okvir, std::string("OTHER"));
+    const int row = pw.ws.store.currentobject;
+    QCOMPARE(pw.ws.store.object(row).objectid, std::string("OTHER"));
+    QCOMPARE(pw.ws.store.object(row).shot(1).shotazimuth, std::string("100"));
+
+    std::string path = p.Path("OTHER");
+    if (saved == SavedBy::Save) {
+        pw.main->Item("objsave")->trigger();
+    } else if (saved == SavedBy::SaveAsNewCode) {
+        path = p.Path("NOVA");
+        p.SaveAsNewCode(path);
+        QVERIFY(pw.ws.store.object(row).objectid != "OTHER");
+    }
+    QCOMPARE(pw.ws.store.object(row).objectpath, path);
+    const std::string inFile = saved == SavedBy::Nothing ? "90" : "100";
+    QCOMPARE(AzimuthInFile(path), inFile);
+
+    if (undo) {
+        WindowHost::show(w);
+        w->Button("tbundo")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(pw.ws.store.object(row).shot(1).shotazimuth, std::string("90"));
+        WindowHost::show(w);
+    }
+
+    p.CloseAnswering(w, keep ? kAnswerYes : kAnswerNo);
+    QVERIFY(!pw.main->Window("korekcija"));
+    QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text), QStringLiteral("Potrdim spremembe?"));
+    QCOMPARE(pw.ws.store.currentobject, row);
+    const SurveyObject& now = pw.ws.store.object(row);
+    QCOMPARE(QString::fromStdString(now.shot(1).shotazimuth), shown);
+    QCOMPARE(now.unsaved(), marked);
+    QCOMPARE(pw.main->dato->text(), QString::fromStdString((marked ? "*" : "") + path));
+    QCOMPARE(AzimuthInFile(path), inFile); // the answer writes no file
+
+    // "Zapri objekt" asks exactly when the object is marked; "Da" there saves it.
+    const std::size_t asked = pw.prompter.shown.size();
+    const int count = pw.ws.store.objectcount();
+    if (marked) pw.prompter.answers.push_back(kAnswerYes);
+    pw.main->Item("objclose")->trigger();
+    QCOMPARE(pw.ws.store.objectcount(), count - 1);
+    QCOMPARE(pw.prompter.shown.size(), asked + (marked ? 1 : 0));
+    if (marked)
+        QCOMPARE(QString::fromStdString(pw.prompter.shown.back().text),
+                 QStringLiteral("Objekt 'Druga' je bil spremenjen.\r\n\r\nGa shranim?"));
+
+    // Opening the file again gives what the object showed.
+    p.OpenPath(path);
+    QCOMPARE(pw.ws.store.objectcount(), count);
+    QCOMPARE(QString::fromStdString(pw.ws.store.current().shot(1).shotazimuth), shown);
+    QVERIFY(!pw.ws.store.current().unsaved());
 }
 
 QTEST_MAIN(KorekcijaTakeoverTest)
