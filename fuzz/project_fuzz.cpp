@@ -1,9 +1,11 @@
 // Project files from outside: the text reader (versions "3.0" and "2.0" and the UTF-8 variant),
 // the old fixed-record reader and the bare-line-feed repair each take any bytes. A file that a
 // reader accepts goes on as an open does: computation and room list, then the writer; the written
-// text must read back with the same shot count and, once tidied, be written again byte for byte,
-// and the merged file of the object must read back too.
+// text must read back with the same shot count and fixed station and, once tidied, be written again
+// byte for byte, and the merged file of the object must read back too.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,10 @@ using namespace vl;
     std::abort();
 }
 
+bool IsAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Computes and writes an accepted object, then reads the written text back.
 void OpenComputeAndWrite(SurveyObject&& read) {
     Workspace ws;
@@ -43,6 +49,14 @@ void OpenComputeAndWrite(SurveyObject&& read) {
     files::ProjectReadInfo info = files::ReadProjectText(written, back);
     if (!info.ok) Fail("the written project text does not read back");
     if (back.shotcount() != o.shotcount()) Fail("the written project text reads back with another shot count");
+    // What opens is what opens again: the fixed station and its coordinates (the station of a link string
+    // among them) read back as they were opened, so that a tied object lies where it lay. Text beyond
+    // ASCII may hold letters the file's code page has not, so only ASCII values are compared.
+    const std::array<const std::string*, 4> opened = {&o.fixt, &o.fixx, &o.fixy, &o.fixz};
+    const std::array<const std::string*, 4> reopened = {&back.fixt, &back.fixx, &back.fixy, &back.fixz};
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        if (IsAscii(*opened[i]) && *reopened[i] != *opened[i])
+            Fail("the fixed station reads back from the written project text as another");
     // The reader tidies number cells (blanks, decimal commas) once; from then on opening a saved file
     // and saving it again changes nothing.
     const std::string second = files::WriteProjectText(back);

@@ -539,11 +539,12 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     t = OldRecordText(bytes, 2, &valid);
     info.lastLine = std::string(t);
     if (!valid || !OldRecordIs(t, 'P')) return info;
-    // The old records have no "_" separator; names are taken as the text file will write them.
+    // The old records have no "_" separator; names are taken as the text file will write them, the
+    // station of a link string among them, so that the link finds the station it finds after saving.
     o.fixt = StationNameAsFiled(OldField(t, 4, 10));
-    o.fixx = OldField(t, 14, 10);
-    o.fixy = OldField(t, 24, 10);
-    o.fixz = OldField(t, 34, 10);
+    o.fixx = FixedCoordinateAsFiled(OldField(t, 14, 10));
+    o.fixy = FixedCoordinateAsFiled(OldField(t, 24, 10));
+    o.fixz = FixedCoordinateAsFiled(OldField(t, 34, 10));
     for (const std::string* c : {&o.fixx, &o.fixy, &o.fixz})
         if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, false, true, {}, info, nullptr)) return info;
     std::string_view countField = t.size() >= 50 ? t.substr(49, 10) : std::string_view{};

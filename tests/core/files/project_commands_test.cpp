@@ -388,33 +388,38 @@ TEST(ObjSaveTest, WrittenFileOpensAsTheSameObject) {
     EXPECT_EQ(back.shot(4).shotnote, "ožina");
 }
 
+struct LevelShot {
+    const char *from, *to, *length, *azimuth;
+};
+
+// A new computed object with the code `id`, its fixed station `fixt` at `fix` on every axis (a number or
+// a link string), and level shots.
+void AddLevelObject(Env& e, const std::string& id, const std::string& fixt, const std::string& fix,
+                    const std::vector<LevelShot>& rows) {
+    EXPECT_TRUE(ObjNew(e.ws));
+    SurveyObject& o = e.Obj(e.ws.store.objectcount());
+    o.objectid = id;
+    o.fixt = fixt;
+    o.fixx = o.fixy = o.fixz = fix;
+    o.SetShotCount(static_cast<int>(rows.size()));
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const LevelShot& r = rows[static_cast<std::size_t>(k - 1)];
+        Shot& s = o.shot(k);
+        std::tie(s.shotfrom, s.shotto, s.shotlength, s.shotazimuth) =
+            std::tuple(r.from, r.to, r.length, r.azimuth);
+        s.shotinclination = "0";
+        s.shotswitches = EmptySwitchRecord();
+    }
+    ComputeObject(e.ws);
+}
+
 // A "_" in a station name: the shot cells hold it as a blank, and so do the fixed-station line and the
 // station of a link string, so the saved objects open again as the same survey, placed where they were
 // and without a word.
 TEST(ObjSaveTest, UnderscoresInStationNamesOpenAgainAsTheSameSurvey) {
     Env e;
-    struct Row {
-        const char *from, *to, *length, *azimuth;
-    };
-    auto make = [&e](const std::string& id, const std::string& fixt, const std::string& fix,
-                     std::vector<Row> rows) {
-        EXPECT_TRUE(ObjNew(e.ws));
-        SurveyObject& o = e.Obj(e.ws.store.objectcount());
-        o.objectid = id;
-        o.fixt = fixt;
-        o.fixx = o.fixy = o.fixz = fix;
-        o.SetShotCount(static_cast<int>(rows.size()));
-        for (int k = 1; k <= o.shotcount(); ++k) {
-            const Row& r = rows[static_cast<std::size_t>(k - 1)];
-            Shot& s = o.shot(k);
-            std::tie(s.shotfrom, s.shotto, s.shotlength, s.shotazimuth) = std::tuple(r.from, r.to, r.length, r.azimuth);
-            s.shotinclination = "0";
-            s.shotswitches = EmptySwitchRecord();
-        }
-        ComputeObject(e.ws);
-    };
-    make("KODAA", "a_2", "5400000", {{"a_1", "a_2", "10", "90"}, {"a_2", "a_3", "5", "0"}});
-    make("KODAB", "b_1", "@/KODAA/a_1", {{"b_1", "b_2", "7", "180"}});
+    AddLevelObject(e, "KODAA", "a_2", "5400000", {{"a_1", "a_2", "10", "90"}, {"a_2", "a_3", "5", "0"}});
+    AddLevelObject(e, "KODAB", "b_1", "@/KODAA/a_1", {{"b_1", "b_2", "7", "180"}});
     ASSERT_TRUE(e.prompter.shown.empty()) << e.prompter.shown[0].text;
     const PlacementOffsets before = ComputePlacementOffsets(e.ws);
     for (int i = 1; i <= 2; ++i) {
@@ -703,20 +708,23 @@ TEST(ObjOpenTest, BareLineFeedsOfferTheRepairOfTheWholeFile) {
     EXPECT_EQ(e.Obj(1).shot(4).shotnote, "ožina");
 }
 
+// A record of the old fixed-record file holding the text `t`.
+std::string OldRecord(const std::string& t) {
+    std::string r(files::kOldRecordSize, '\0');
+    r[0] = 8;
+    r[2] = static_cast<char>(t.size());
+    r.replace(4, t.size(), t);
+    return r;
+}
+
 TEST(ObjOpenTest, OldFileKeepsTheCodeOfItsNewRow) {
     Env e;
     SequenceRandom rnd;
     e.ws.random = &rnd;
     rnd.Queue("STARA");
-    auto rec = [](const std::string& t) {
-        std::string r(files::kOldRecordSize, '\0');
-        r[0] = 8;
-        r[2] = static_cast<char>(t.size());
-        r.replace(4, t.size(), t);
-        return r;
-    };
-    std::string file = rec("\r\n=Stara jama") + rec("\r\nPA         0         0         0               1") +
-                       rec("\r\n#A         B         10        0    0    ");
+    std::string file = OldRecord("\r\n=Stara jama") +
+                       OldRecord("\r\nPA         0         0         0               1") +
+                       OldRecord("\r\n#A         B         10        0    0    ");
     WriteFile(e.Path("stara.kvx"), file);
     ObjOpen(e.ws, e.Path("stara.kvx"));
     ASSERT_EQ(e.ws.store.objectcount(), 1);
@@ -727,6 +735,61 @@ TEST(ObjOpenTest, OldFileKeepsTheCodeOfItsNewRow) {
     EXPECT_EQ(e.prompter.beeps, 1);
 }
 
+// An old file whose fixed station is tied by a link string to a station spelled with "_" or a blank at
+// an end: the link names the station as every other name does ("_" a blank, the ends trimmed), so the
+// object lies at that station when it is opened, says nothing, and lies there again after it is saved
+// and opened. The record's coordinate fields are ten characters: after a five-letter code two are left
+// for the station, so the longest spelling is tied to an object with a two-letter code.
+TEST(ObjOpenTest, OldFileLinkFindsItsStationByTheRuleOfNames) {
+    struct Case {
+        const char *code, *station;
+    };
+    for (const Case& c :
+         {Case{"PARNT", "_s"}, Case{"PARNT", "s_"}, Case{"PARNT", " s"}, Case{"PA", "_ s_"}}) {
+        SCOPED_TRACE(std::string("\"") + c.station + "\"");
+        const std::string link = BuildLinkString(c.code, c.station);
+        ASSERT_LE(link.size(), 10u);
+        auto field = [](const std::string& v) { return v + std::string(10 - v.size(), ' '); };
+        const std::string oldFile = OldRecord("\r\n=Stara jama") +
+                                    OldRecord("\r\nP" + field("c") + field(link) + field(link) + field(link) +
+                                              "      " + field("1")) +
+                                    OldRecord("\r\n#" + field("c") + field("d") + field("5") + "0    0    ");
+        // Where the object must lie: at s of the object it is tied to.
+        auto withParent = [&c](Env& env) {
+            AddLevelObject(env, c.code, "a", "100", {{"a", "s", "10", "90"}});
+            const PlacementOffsets p = ComputePlacementOffsets(env.ws);
+            const Shot& s = env.Obj(1).shot(1);
+            return std::tuple(p.x[1] + s.endx2, p.y[1] + s.endy2, p.z[1] + s.endz2);
+        };
+        auto placement = [](Env& env) {
+            const PlacementOffsets p = ComputePlacementOffsets(env.ws);
+            return std::tuple(p.x[2], p.y[2], p.z[2]);
+        };
+        const std::string tied = BuildLinkString(c.code, "s");
+
+        Env e;
+        const auto station = withParent(e);
+        WriteFile(e.Path("stara.kvx"), oldFile);
+        ObjOpen(e.ws, e.Path("stara.kvx"));
+        ASSERT_EQ(e.ws.store.objectcount(), 2);
+        EXPECT_THAT(e.Texts(), ElementsAre());
+        const SurveyObject& opened = e.Obj(2);
+        EXPECT_EQ(std::tuple(opened.fixx, opened.fixy, opened.fixz), std::tuple(tied, tied, tied));
+        EXPECT_EQ(placement(e), station);
+
+        e.ws.store.currentobject = 2;
+        e.prompter.answers = {kAnswerNo}; // the code stays
+        ASSERT_EQ(ObjSaveAs(e.ws, e.Path("nova.kvx")), SaveOutcome::Saved);
+        Env again;
+        EXPECT_EQ(withParent(again), station);
+        ObjOpen(again.ws, e.Path("nova.kvx"));
+        ASSERT_EQ(again.ws.store.objectcount(), 2);
+        EXPECT_THAT(again.Texts(), ElementsAre());
+        EXPECT_EQ(again.Obj(2).fixx, tied);
+        EXPECT_EQ(placement(again), station);
+    }
+}
+
 // Statistics that fail, so that the computation of an opened object fails.
 class FailingStatisticsHooks : public RecordingHooks {
   public:
@@ -734,16 +797,9 @@ class FailingStatisticsHooks : public RecordingHooks {
 };
 
 TEST(ObjOpenTest, FailureWhileFinishingTheObjectIsNotReportedAsSuccess) {
-    auto rec = [](const std::string& t) {
-        std::string r(files::kOldRecordSize, '\0');
-        r[0] = 8;
-        r[2] = static_cast<char>(t.size());
-        r.replace(4, t.size(), t);
-        return r;
-    };
-    const std::string oldFile = rec("\r\n=Stara jama") +
-                                rec("\r\nPA         0         0         0               1") +
-                                rec("\r\n#A         B         10        0    0    ");
+    const std::string oldFile = OldRecord("\r\n=Stara jama") +
+                                OldRecord("\r\nPA         0         0         0               1") +
+                                OldRecord("\r\n#A         B         10        0    0    ");
     struct Case {
         const char* name;
         std::string bytes;

@@ -1,7 +1,8 @@
 // A "_" in a station name, brought in where typing would refuse it: pasted into the shot grid, typed into
 // the "Fiksna točka" box, into a link string of a coordinate box. The program holds the name as its
 // project file does, with a blank, so the survey saved with "Shrani kot..." opens again as the same
-// survey, placed where it was and without a word.
+// survey, placed where it was and without a word. An old fixed-record file's link to such a name finds
+// its station when it is opened, as after saving.
 #include <QAction>
 #include <QLineEdit>
 #include <QTableView>
@@ -86,6 +87,7 @@ class StationNamesTest : public QObject {
     void aNameWithALowLineOrABlankAtAnEndLoadsAsItOpensAgain();
     void aLowLinePrefixKeepsTheRowConnected();
     void blanksAndLowLinesAtTheEndsOfATypedOrPastedNameAreDroppedAtOnce();
+    void anOldFileLinkedToANameWithALowLineOpensWhereItOpensAgain();
 };
 
 void StationNamesTest::aPastedAndATypedUnderscoreOpenAgainWhereTheyWere() {
@@ -280,6 +282,38 @@ void StationNamesTest::blanksAndLowLinesAtTheEndsOfATypedOrPastedNameAreDroppedA
     QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
     QCOMPARE(std::get<0>(p.Placement(2)), tied);
     QCOMPARE(p.ws.store.object(2).fixx, link);
+}
+
+// An old fixed-record file whose fixed station is tied by the link string "@/PARNT/_s" to the loaded
+// object PARNT, opened with "Odpri": the link names s as the project file gives it back, so the object
+// lies at s, without a word, and again after "Shrani kot..." and "Odpri".
+void StationNamesTest::anOldFileLinkedToANameWithALowLineOpensWhereItOpensAgain() {
+    Program p;
+    for (const char* name : {"old_link_parent.kvx", "old_fixed_record_link.kvx"}) {
+        FileDialogResult r;
+        r.paths = {std::string(VOTLINARJI_TEST_DATA "/files/") + name};
+        p.dialogs.results.push_back(r);
+        p.main->Item("objopen")->trigger();
+    }
+    QCOMPARE(p.ws.store.objectcount(), 2);
+    QVERIFY2(p.prompter.shown.empty(), p.LastMessage().c_str());
+    const SurveyObject& parent = p.ws.store.object(1);
+    QCOMPARE(parent.objectid, std::string("PARNT"));
+    QCOMPARE(parent.shot(1).shotto, std::string("s"));
+    QCOMPARE(p.ws.store.object(2).fixx, std::string("@/PARNT/s"));
+    // At s, where the shot of PARNT ends.
+    const auto s = p.Placement(1);
+    const auto at = p.Placement(2);
+    QCOMPARE(std::get<0>(at), std::get<0>(s) + parent.shot(1).endx2);
+    QCOMPARE(std::get<1>(at), std::get<1>(s) + parent.shot(1).endy2);
+    QCOMPARE(std::get<2>(at), std::get<2>(s) + parent.shot(1).endz2);
+
+    p.SaveAsCloseAndOpen("stara.kvx");
+    // The only word: "Shrani kot..." of the old file asks about its code.
+    QCOMPARE(p.prompter.shown.size(), std::size_t{1});
+    QVERIFY2(p.prompter.shown[0].text.starts_with("Spremenili ste ime datoteke."), p.LastMessage().c_str());
+    QCOMPARE(p.ws.store.object(2).fixx, std::string("@/PARNT/s"));
+    QVERIFY(p.Placement(2) == at);
 }
 
 QTEST_MAIN(StationNamesTest)

@@ -20,6 +20,7 @@
 
 #include "layers/ui/georef.h"
 #include "layers/ui/mreza.h"
+#include "core/model/survey.h"
 #include "core/workspace.h"
 #include "state/graphic_settings.h"
 #include "core/text/number.h"
@@ -616,14 +617,16 @@ void Iprofil::mnuskocitocka_Click() {
     const std::string def = SelectionValid(st, o, model.izbor) ? st.object(o).shot(model.izbor).shotfrom : "";
     const std::string t = AskInput(ws_, "Točka", "Izberi vizuro v kateri je točka...", def);
     model.activationmark.clear();
-    // An empty answer is a cancel: it would find shots with an empty station name.
-    if (!t.empty()) {
+    // The name is read as the objects hold their names ("_" a blank, the ends trimmed), so that a name
+    // typed as the project file spells it finds its station. An empty answer is a cancel: it would find
+    // shots with an empty station name.
+    if (const std::string name = StationNameAsFiled(t); !name.empty()) {
         const SurveyObject& sel = st.object(o);
         int found = 0;
         for (int k = 1; k <= sel.shotcount() && !found; ++k)
-            if (sel.shot(k).shotfrom == t) found = k;
+            if (sel.shot(k).shotfrom == name) found = k;
         for (int k = 1; k <= sel.shotcount() && !found; ++k)
-            if (sel.shot(k).shotto == t) found = k;
+            if (sel.shot(k).shotto == name) found = k;
         if (found) {
             model.izbor = found;
         } else {
@@ -633,7 +636,7 @@ void Iprofil::mnuskocitocka_Click() {
                 for (int k = 1; k <= obj.shotcount(); ++k) {
                     const char c = extended::ShotStatus(obj, k);
                     if (c != '2' && !(c == '1' && !view.checks.stikala)) continue;
-                    if (obj.shot(k).shotfrom != t && obj.shot(k).shotto != t) continue;
+                    if (obj.shot(k).shotfrom != name && obj.shot(k).shotto != name) continue;
                     model.obizbor = j;
                     model.izbor = found = k;
                     break;

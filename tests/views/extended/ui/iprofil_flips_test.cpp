@@ -169,12 +169,14 @@ class IprofilFlipsTest : public QObject {
         }
         w.Item("mnuskoci")->trigger(); // cancelled
         QCOMPARE(w.model.izbor, 5);
-        // By station: from-stations first, then to-stations, then the other checked objects.
+        // By station: from-stations first, then to-stations, then the other checked objects. A name
+        // typed with "_" or blanks at its ends is read as the names are held: " C_" is C, "_" nothing.
         w.model.izbor = 1;
         const struct {
             const char* name;
             int obizbor, izbor;
-        } stations[] = {{"C", 1, 3}, {"E", 1, 4}, {"S", 2, 2}, {"Y", 2, 2}, {"", 2, 2}, {"s", 2, 2}};
+        } stations[] = {{"C", 1, 3}, {"E", 1, 4},   {"S", 2, 2},  {"Y", 2, 2}, {"", 2, 2},
+                        {"s", 2, 2}, {" C_", 1, 2}, {"_S", 2, 2}, {"_ ", 2, 2}};
         for (const auto& s : stations) {
             e.prompter.inputs.push_back(std::string(s.name));
             w.Item("mnuskocitocka")->trigger();
