@@ -7,15 +7,9 @@
 // manager (Xvfb and openbox, tests/support/on_x_server), where activations arrive asynchronously
 // through the window manager as on a user's desktop.
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <functional>
@@ -23,83 +17,17 @@
 
 #include "layers/ui/georef.h"
 #include "layers/ui/mreza.h"
-#include "platform/qt/ibox.h"
 #include "platform/qt/qt_platform.h"
 #include "support/ground_grid.h"
 #include "support/program_windows.h"
+#include "support/window_system.h"
 #include "views/common/view_navigation.h"
 #include "views/extended/manual_move.h"
 
 using namespace vl;
+using namespace vl::testing;
 
 namespace {
-
-// Counts the window system's activation reports, to know when it has settled.
-struct ActivationReports : QObject {
-    int count = 0;
-    ActivationReports() { qApp->installEventFilter(this); }
-    ~ActivationReports() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ActivationChange && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->isWindow())
-            ++count;
-        return false;
-    }
-};
-
-// Lets the window system deliver what it still holds: returns once no activation has been reported
-// for a while (on a window manager the focus moves some milliseconds after the request).
-void Settle() {
-    ActivationReports reports;
-    QElapsedTimer quiet, all;
-    quiet.start();
-    all.start();
-    int seen = 0;
-    while (quiet.elapsed() < 400 && all.elapsed() < 5000) {
-        QTest::qWait(20);
-        if (reports.count != seen) {
-            seen = reports.count;
-            quiet.restart();
-        }
-    }
-}
-
-// After a box closes, a window manager gives the focus back to the window under it; the offscreen
-// platform gives it to no window, so the test does what the window manager does.
-void FocusComesBack(QWidget* w) {
-    if (!w->isActiveWindow()) w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    Settle();
-}
-
-// Makes `w` the active window as the user does (a click on it): through the window system.
-bool UserActivates(QWidget* w) {
-    w->activateWindow();
-    const bool active = QTest::qWaitForWindowActive(w);
-    Settle();
-    return active && w->isActiveWindow();
-}
-
-// Answers the next modal box once it is open: the input box with `text`, a message box with OK.
-void AnswerNextBox(const QString& text) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || !m->isVisible()) return;
-        if (auto* box = qobject_cast<Ibox*>(m)) {
-            box->Text1->setText(text);
-            box->Command1->click();
-        } else if (auto* msg = qobject_cast<QMessageBox*>(m)) {
-            msg->accept();
-        } else {
-            return;
-        }
-        timer->deleteLater();
-        timer->stop();
-    });
-    timer->start();
-}
 
 std::string Slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

@@ -1,0 +1,97 @@
+// What a user does through the window system, for the window tests that run on the offscreen
+// platform and on an X server with a window manager (tests/support/on_x_server): moving to a window,
+// waiting until the window system has settled, answering the real boxes the program opens. On a
+// window manager the focus moves some milliseconds after a request, so every step waits for it.
+#pragma once
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include "platform/qt/ibox.h"
+
+namespace vl::testing {
+
+// Counts the window system's activation reports, to know when it has settled.
+struct ActivationReports : QObject {
+    int count = 0;
+    ActivationReports() { qApp->installEventFilter(this); }
+    ~ActivationReports() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow())
+            ++count;
+        return false;
+    }
+};
+
+// Lets the window system deliver what it still holds: returns once no activation has been reported
+// for a while.
+inline void Settle() {
+    ActivationReports reports;
+    QElapsedTimer quiet, all;
+    quiet.start();
+    all.start();
+    int seen = 0;
+    while (quiet.elapsed() < 400 && all.elapsed() < 5000) {
+        QTest::qWait(20);
+        if (reports.count != seen) {
+            seen = reports.count;
+            quiet.restart();
+        }
+    }
+}
+
+// After a box closes, a window manager gives the focus back to the window under it; the offscreen
+// platform gives it to no window, so the test does what the window manager does.
+inline void FocusComesBack(QWidget* w) {
+    if (!w->isActiveWindow()) w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Settle();
+}
+
+// Makes `w` the active window as the user does (a click on it): through the window system.
+inline bool UserActivates(QWidget* w) {
+    w->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(w);
+    Settle();
+    return active && w->isActiveWindow();
+}
+
+// Answers the next modal box once it is open: the input box with `text`; a message box with the
+// button captioned `text`, or with OK when `text` is empty; a colour dialog with the colour it shows.
+inline void AnswerNextBox(const QString& text) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible()) return;
+        if (auto* box = qobject_cast<Ibox*>(m)) {
+            box->Text1->setText(text);
+            box->Command1->click();
+        } else if (auto* msg = qobject_cast<QMessageBox*>(m)) {
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* b : msg->buttons())
+                if (!text.isEmpty() && b->text() == text) button = b;
+            if (button)
+                button->click();
+            else
+                msg->accept();
+        } else if (auto* colours = qobject_cast<QColorDialog*>(m)) {
+            colours->accept();
+        } else {
+            return;
+        }
+        timer->deleteLater();
+        timer->stop();
+    });
+    timer->start();
+}
+
+} // namespace vl::testing
