@@ -1,11 +1,15 @@
-// Driving the window system as a user does, for the window tests that run on the offscreen platform
-// and again on an X server with a window manager (tests/support/on_x_server), where activations
-// arrive asynchronously through the window manager.
+// What a user does through the window system, for the window tests that run on the offscreen
+// platform and on an X server with a window manager (tests/support/on_x_server): moving to a window,
+// waiting until the window system has settled, answering the real boxes the program opens. On a
+// window manager the focus moves some milliseconds after a request, so every step waits for it.
 #pragma once
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -28,7 +32,7 @@ struct ActivationReports : QObject {
 };
 
 // Lets the window system deliver what it still holds: returns once no activation has been reported
-// for a while (on a window manager the focus moves some milliseconds after the request).
+// for a while.
 inline void Settle() {
     ActivationReports reports;
     QElapsedTimer quiet, all;
@@ -60,7 +64,8 @@ inline bool UserActivates(QWidget* w) {
     return active && w->isActiveWindow();
 }
 
-// Answers the next modal box once it is open: the input box with `text`, a message box with OK.
+// Answers the next modal box once it is open: the input box with `text`; a message box with the
+// button captioned `text`, or with OK when `text` is empty; a colour dialog with the colour it shows.
 inline void AnswerNextBox(const QString& text) {
     auto* timer = new QTimer(qApp);
     timer->setInterval(20);
@@ -71,7 +76,15 @@ inline void AnswerNextBox(const QString& text) {
             box->Text1->setText(text);
             box->Command1->click();
         } else if (auto* msg = qobject_cast<QMessageBox*>(m)) {
-            msg->accept();
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* b : msg->buttons())
+                if (!text.isEmpty() && b->text() == text) button = b;
+            if (button)
+                button->click();
+            else
+                msg->accept();
+        } else if (auto* colours = qobject_cast<QColorDialog*>(m)) {
+            colours->accept();
         } else {
             return;
         }

@@ -34,6 +34,7 @@
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "services/messages.h"
+#include "state/box_mark.h"
 #include "layers/layer_state.h"
 
 namespace vl {
@@ -281,6 +282,7 @@ void Gis::Form_Deactivate() {
     if (closing_) return;
     if (Row() > 0) LeaveCell(Row(), Col());
     SyncSettingsFromControls();
+    // The skip mark stands only while a command of this window has its box open (BoxMark).
     if (skipMark == "!") {
         skipMark.clear();
     } else {
@@ -464,7 +466,7 @@ void Gis::Text1_LostFocus() {
 }
 
 void Gis::barvabox_Click() {
-    skipMark = "!";
+    const BoxMark mark(skipMark, "!");
     if (chooseColour)
         if (const auto c = chooseColour(table().colour)) table().colour = *c;
     ShowColour();
@@ -781,7 +783,7 @@ void Gis::mnudv_Click() {
 }
 
 void Gis::mnuvrstice_Click() {
-    skipMark = "!";
+    const BoxMark mark(skipMark, "!");
     const std::string a = AskInput(ws_, "Tabela", "Število vrstic:", text::IntText(table().rowCount()));
     bool within = true;
     model->Reset([&] { within = table().SetRowCountFromAnswer(a); });
@@ -790,7 +792,7 @@ void Gis::mnuvrstice_Click() {
 }
 
 void Gis::mnustolpci_Click() {
-    skipMark = "!";
+    const BoxMark mark(skipMark, "!");
     const std::string a = AskInput(ws_, "Tabela", "Širina stolpcev:", text::PlainNumber(tabela->columnWidth(0)));
     if (a.empty()) return;
     const double w = text::NumericValue(layers::NormalisedBox(a));
@@ -800,7 +802,7 @@ void Gis::mnustolpci_Click() {
 }
 
 void Gis::calc_Click(int column, bool multiply, const char* title, const char* prompt) {
-    skipMark = "!";
+    const BoxMark mark(skipMark, "!");
     const std::string a = AskInput(ws_, title, prompt, "");
     model->Reset([&] { multiply ? table().MultiplyColumn(column, a) : table().AddToColumn(column, a); });
     RefreshAll();
@@ -814,7 +816,7 @@ void Gis::calclonglat_Click() {
 // Both conversions are the coordinate calculator's batch: it loads (hidden) when it is not loaded,
 // its offsets and leading-five option take part, and afterwards it shows the last point converted.
 void Gis::mnuwgs_Click() {
-    skipMark = "!";
+    const BoxMark mark(skipMark, "!");
     const bool five = AskMessage(ws_, "Prosojnica", "Ali podatki vsebujejo vodilno petico?", kYesNo) == kAnswerYes;
     if (layers::CoordinateCalculator* calc = ws_.layers.calculator ? ws_.layers.calculator() : nullptr)
         calc->ConvertOverlay(true, five, OverlayBatchProgress());
@@ -824,7 +826,7 @@ void Gis::mnuwgs_Click() {
 void Gis::mnugk_Click() {
     // No question: whether the results carry the zone prefix is the calculator's leading-five option
     // as it stands.
-    skipMark = "!";
+    const BoxMark mark(skipMark, "!");
     if (layers::CoordinateCalculator* calc = ws_.layers.calculator ? ws_.layers.calculator() : nullptr)
         calc->ConvertOverlay(false, std::nullopt, OverlayBatchProgress());
     RefreshAll();

@@ -2,7 +2,7 @@
 // The point-overlay window `gis` ("Votlinarji - Prosojnica"): the table of named points
 // (ws.layers.overlay, core) with its edit line, the column boxes, the file and label settings and the
 // symbol options; menus to open and save overlays, edit rows, shift and convert coordinates. Leaving
-// the window rebuilds the extents and labels (unless a prompt of its own took the focus) and marks the
+// the window rebuilds the extents and labels (not while a box of its own is open) and marks the
 // drawing windows for redrawing.
 
 #include <QWidget>
@@ -119,7 +119,8 @@ class Gis : public LayerWindow {
     QPushButton* barvabox = nullptr;
     std::array<QLabel*, 5> LabelKey{};
     QCheckBox *Check2 = nullptr, *Check3 = nullptr, *Check4 = nullptr, *Check5 = nullptr, *Check6 = nullptr;
-    std::string skipMark; // "!" in Check2's tag: the next deactivation rebuilds nothing
+    // "!" in Check2's tag while a command's box is open: a deactivation then rebuilds nothing.
+    std::string skipMark;
     QLabel* LabelFilter = nullptr;
     QLineEdit* Text3 = nullptr;
     QLabel* LabelVariranje = nullptr;

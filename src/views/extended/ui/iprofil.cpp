@@ -28,6 +28,7 @@
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "services/messages.h"
+#include "state/box_mark.h"
 #include "state/requests.h"
 #include "views/common/view_navigation.h"
 #include "views/extended/flips.h"
@@ -594,12 +595,14 @@ void Iprofil::mnuundo_Click() {
 void Iprofil::mnuskoci_Click() {
     const int o = model.obizbor;
     if (o < 1 || o > ws_.store.objectcount()) return;
-    model.activationmark = "+"; // the activation after the box changes nothing
     const int n = ws_.store.object(o).shotcount();
-    const std::string answer = AskInput(ws_, "Vizura",
-                                        "V objektu je " + std::to_string(n) + " vizur. Izberi vizuro številka...",
-                                        std::to_string(model.izbor));
-    model.activationmark.clear();
+    std::string answer;
+    {
+        // The activation after the box changes nothing.
+        const BoxMark mark(model.activationmark, req::kPlus);
+        answer = AskInput(ws_, "Vizura", "V objektu je " + std::to_string(n) + " vizur. Izberi vizuro številka...",
+                          std::to_string(model.izbor));
+    }
     text::NumberReadOptions opt;
     opt.skipInnerBlanks = false;
     const double v = text::NumericValue(answer, opt);
@@ -613,10 +616,12 @@ void Iprofil::mnuskocitocka_Click() {
     const SurveyStore& st = ws_.store;
     const int o = model.obizbor;
     if (!SelectionValid(st, o, model.izbor) && !(o >= 1 && o <= st.objectcount())) return;
-    model.activationmark = "+";
     const std::string def = SelectionValid(st, o, model.izbor) ? st.object(o).shot(model.izbor).shotfrom : "";
-    const std::string t = AskInput(ws_, "Točka", "Izberi vizuro v kateri je točka...", def);
-    model.activationmark.clear();
+    std::string t;
+    {
+        const BoxMark mark(model.activationmark, req::kPlus);
+        t = AskInput(ws_, "Točka", "Izberi vizuro v kateri je točka...", def);
+    }
     // The name is read as the objects hold their names ("_" a blank, the ends trimmed), so that a name
     // typed as the project file spells it finds its station. An empty answer is a cancel: it would find
     // shots with an empty station name.

@@ -7,15 +7,9 @@
 // manager (Xvfb and openbox, tests/support/on_x_server), where activations arrive asynchronously
 // through the window manager as on a user's desktop.
 #include <QAction>
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 #include <fstream>
 #include <functional>
@@ -23,7 +17,6 @@
 
 #include "layers/ui/georef.h"
 #include "layers/ui/mreza.h"
-#include "platform/qt/ibox.h"
 #include "platform/qt/qt_platform.h"
 #include "support/ground_grid.h"
 #include "support/program_windows.h"
@@ -32,10 +25,7 @@
 #include "views/extended/manual_move.h"
 
 using namespace vl;
-using vl::testing::AnswerNextBox;
-using vl::testing::FocusComesBack;
-using vl::testing::Settle;
-using vl::testing::UserActivates;
+using namespace vl::testing;
 
 namespace {
 
