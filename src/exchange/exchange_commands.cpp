@@ -78,7 +78,9 @@ bool ConfirmFixedClashes(Workspace& ws, const std::vector<int>& rows) {
     if (clashes.empty()) return true;
     const text::Letters& l = ws.letters;
     auto entry = [&ws](const FixedStationClash::Entry& e) {
-        return Quoted(ws.store.object(e.object).objectname) + " " + e.location;
+        // Two objects may share a name: the code tells them apart, as in the main window.
+        const SurveyObject& o = ws.store.object(e.object);
+        return Quoted(o.objectname) + " (" + o.objectid + ") " + e.location;
     };
     const std::string list = FirstFew(
         clashes, "\r\n",

@@ -72,7 +72,8 @@ class ExportJoinQuestionTest : public QObject {
         const QString seven = TabFile("Jama", "", SevenJoinedPairs());
         const QStringList onStation = {
             "Fiksne točke z istim imenom imajo v izvoženih objektih različne koordinate",
-            "\"1\": \"Prva\" 100 200 50, \"Druga\" 5000 6000 70"};
+            // Each object by its name and its code (an import gives it a code of its own).
+            "\"1\": \"Prva\" (", ") 100 200 50, \"Druga\" (", ") 5000 6000 70"};
         const QStringList joined = {"imenih točk objekta \"Jama\"", "\"K,1\", \"K.1\" -> \"K.1\""};
 
         for (const auto& [answer, word] :
@@ -85,7 +86,7 @@ class ExportJoinQuestionTest : public QObject {
             row("On Station, plain letters")
                 << QStringList{prva, druga} << "objexonstat" << 1 << false
                 << QStringList{"Fiksne tocke z istim imenom imajo v izvozenih objektih razlicne koordinate",
-                               "\"1\": \"Prva\" 100 200 50, \"Druga\" 5000 6000 70"}
+                               "\"1\": \"Prva\" (", ") 100 200 50, \"Druga\" (", ") 5000 6000 70"}
                 << QStringList{} << answer;
             row("comma, K,1 and K.1")
                 << QStringList{comma} << "objexcsv" << 3 << true << joined << QStringList{} << answer;
