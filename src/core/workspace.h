@@ -53,6 +53,8 @@ class MainWindowHooks {
     virtual void ObjectIdChanged() {}
     virtual void CloseWindowsAfterLastObject() {}
     virtual void CloseEntryWindow(bool /*coordinateEntry*/) {}
+    // An object was marked unsaved by another window: its row shows the mark at once.
+    virtual void ObjectMarked(int /*object*/) {}
 };
 
 // Uniform numbers in [0, 1) for the identification codes; tests inject a fixed sequence.
@@ -180,6 +182,11 @@ struct Workspace {
     }
     void SelectObjectRow() {
         if (hooks && !batchClosing()) hooks->SelectObjectRow();
+    }
+    // Marks object `i` unsaved ("*") and lets the main window show it.
+    void MarkUnsaved(int i) {
+        store.object(i).MarkUnsaved();
+        if (hooks && !batchClosing()) hooks->ObjectMarked(i);
     }
 };
 

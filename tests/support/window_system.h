@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -62,6 +63,14 @@ inline bool UserActivates(QWidget* w) {
     const bool active = QTest::qWaitForWindowActive(w);
     Settle();
     return active && w->isActiveWindow();
+}
+
+// The window system asks to close `w` without making it active first, as a task bar's "Close" or a
+// window list does: the close event Qt delivers for such a request (spontaneous), sent to the window.
+inline void WindowSystemCloses(QWidget* w) {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(w, &close); // sendEvent would make it the program's own
 }
 
 // Answers the next modal box once it is open: the input box with `text`; a message box with the

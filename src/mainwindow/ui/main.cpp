@@ -799,6 +799,12 @@ void Main::MarkEdited(int i) {
     SurveyObject& o = ws_.store.object(i);
     if (o.unsaved()) return;
     o.MarkUnsaved();
+    ObjectMarked(i);
+}
+
+void Main::ObjectMarked(int i) {
+    if (i < 1 || i > ws_.store.objectcount() || i >= static_cast<int>(krog.size())) return;
+    const SurveyObject& o = ws_.store.object(i);
     krog[static_cast<std::size_t>(i)]->setToolTip(Q(o.objectpath));
     if (i == CurrentRow()) ShowObjectPath(o.objectpath);
 }

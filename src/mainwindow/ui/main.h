@@ -79,6 +79,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     // ---- MainWindowHooks ----
     void UpdateStatistics() override;
     void SelectObjectRow() override;
+    void ObjectMarked(int i) override;
     void ApplyConfirmedSettings() override;
     void RefreshObjectList() override;
     void RecentFilesChanged() override;

@@ -69,6 +69,13 @@ struct Activations : QObject {
     QPointer<QWidget> last;      // the window the outermost show ends on
     QPointer<QWidget> showing;   // the window WindowHost::show is mapping now
     bool servedWhileShowing = false;
+    // The window the user is in: the one their last key or mouse button went to, or the one the window
+    // system last made active, whichever came later. It differs from `served` while the window
+    // manager keeps a window the program asked for.
+    QPointer<QWidget> userIn;
+    // True while a move of the user's is served (not a request of the program's): the window left
+    // gives up the box being typed even where the window system still has it active.
+    bool userMove = false;
     // The activations the program asked the window system for, oldest first, with when it asked.
     // Each was served when asked; the report that comes back for one is its echo. A request the
     // window system never answers is forgotten after a while, so that it cannot swallow a later move
@@ -95,6 +102,11 @@ struct Activations : QObject {
         case QEvent::MouseButtonDblClick:
             UserInput(w->window());
             break;
+        case QEvent::Close:
+            // The window system asks to close a window (its close box, a task bar, a window list);
+            // the program's own close() calls are not the user's moves.
+            if (e->spontaneous() && w->isWindow()) CloseRequested(w);
+            break;
         default:
             break;
         }
@@ -108,14 +120,36 @@ struct Activations : QObject {
     //
     // The requests still unanswered stay: an answer that comes later is their echo. Should it move
     // the focus after all, the user's next input there serves that window.
+    //
+    // Input in the window the user was in all along is no move: the window the program asked for is
+    // left, and the user's window takes them back as they left it (Form_Return).
     void UserInput(QWidget* w) {
+        if (!w || depth > 0 || IsBox(w) || !w->isVisible()) return;
+        const bool stayed = userIn == w;
+        userIn = w;
+        if (w == served) return;
+        UserMove(w, stayed);
+    }
+
+    // The window system asks to close `w` without making it active first: the user's move into it,
+    // served before its closing question, so that the window left runs its leaving steps and the
+    // question sees every edit.
+    void CloseRequested(QWidget* w) {
         if (!w || w == served || depth > 0 || IsBox(w) || !w->isVisible()) return;
-        Serve(w, dynamic_cast<ActivatedWindow*>(w));
+        userIn = w;
+        UserMove(w, false);
+    }
+
+    void UserMove(QWidget* w, bool returning) {
+        const bool outer = userMove;
+        userMove = true;
+        Serve(w, dynamic_cast<ActivatedWindow*>(w), returning);
+        userMove = outer;
     }
 
     // Serves the activation of `w`: the window that was active is left first, the box being typed
-    // in it taken before anything else runs.
-    void Serve(QWidget* w, ActivatedWindow* a) {
+    // in it taken before anything else runs. `returning`: the user never left `w` (Form_Return).
+    void Serve(QWidget* w, ActivatedWindow* a, bool returning = false) {
         if (IsBox(w)) {
             servedBox = w;
         } else if (served != w) {
@@ -123,11 +157,16 @@ struct Activations : QObject {
             served = w;
             if (auto* l = dynamic_cast<ActivatedWindow*>(left.data())) l->RunDeactivation();
         }
-        if (a) a->RunActivation();
+        if (!a) return;
+        if (returning)
+            a->RunReturn();
+        else
+            a->RunActivation();
     }
 
     // The window system reports `w` active.
     void Reported(QWidget* w, ActivatedWindow* a) {
+        if (!IsBox(w)) userIn = w;
         if (showing == w) {
             // Activated while WindowHost::show maps it: that show serves it.
             if (!servedWhileShowing) {
@@ -154,7 +193,10 @@ struct Activations : QObject {
         // program asked before is past.
         requested.clear();
         if (w == served) return; // back to the window already served: its box, a menu, another program
+        const bool outer = userMove;
+        userMove = true;
         Serve(w, a);
+        userMove = outer;
     }
 
     void Request(QWidget* w) {
@@ -189,6 +231,18 @@ void ActivatedWindow::RunActivation() {
     running_ = false;
 }
 
+void ActivatedWindow::RunReturn() {
+    if (running_) return;
+    running_ = true;
+    ++activations_;
+    try {
+        Form_Return();
+    } catch (...) {
+        // As an activation: the failure ends this return only.
+    }
+    running_ = false;
+}
+
 void ActivatedWindow::RunDeactivation() {
     ++deactivations_;
     try {
@@ -212,12 +266,15 @@ void ActivatedWindow::HandleActivationChange(bool active) {
 }
 
 void LeaveFocusedBox(QWidget* window) {
-    // Only once the window system has made another window active: a window that shows another
-    // while it is still active keeps its box focused, as the window system leaves it.
     QPointer<QWidget> box = QApplication::focusWidget();
-    if (!box || box->window() != window || window->isActiveWindow()) return;
-    // The window left takes no focus back: it only remembers the box.
+    if (!box || box->window() != window) return;
+    // A window that shows another at the program's request while it is still active keeps its box
+    // focused, as the window system leaves it. A move of the user's takes the box whether or not the
+    // window system has yet made the other window active.
+    if (window->isActiveWindow() && !State().userMove) return;
     box->clearFocus();
+    // The window keeps the box as its focus. Where the window system still has it active, the box
+    // takes the keys again at once; its next leaving finds the value already taken.
     if (box && box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
 }
 

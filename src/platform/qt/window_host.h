@@ -33,12 +33,23 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 // program's requests: a window it asked for may stay minimised, may refuse the focus or be slow to
 // take it. The user's input (a key, a mouse button) in another window of the program is the user's
 // move into that window, and is served as one before the input is handled, so that the window the
-// user then leaves runs its leaving steps.
+// user then leaves runs its leaving steps. A close request of the window system (a task bar's
+// "Close") for a window the program does not count as active is a move into that window too, served
+// before the window's closing question.
+//
+// Input in the window the user was in all along, while the program counts another as active (the
+// window manager kept the window the program asked for), is no move: the window asked for is left
+// and the user's window takes the user back with Form_Return, not with its ordinary activation.
 class ActivatedWindow {
   public:
     virtual ~ActivatedWindow() = default;
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
+    // The user goes on in this window after the program asked for another one that the window
+    // manager kept: the user never left. Nothing the user sees or acts on may change. By default the
+    // ordinary activation; a window whose activation moves its selection, current object or cell to
+    // follow the rest of the program serves this as a round trip instead.
+    virtual void Form_Return() { Form_Activate(); }
     // Takes the value the user is typing into a box of this window, when leaving the window is
     // leaving that box too. It runs as the window is left, before the deactivation and before the
     // next window's activation, which must already see the value (the window system reports the
@@ -47,6 +58,8 @@ class ActivatedWindow {
 
     // Runs Form_Activate unless it is running already (a handler that shows its own window again).
     void RunActivation();
+    // Runs Form_Return under the same guard (counted as an activation).
+    void RunReturn();
     void RunDeactivation();
     void HandleActivationChange(bool active);
     // Activations and deactivations served so far (what the user's moves between windows ran).
@@ -59,10 +72,12 @@ class ActivatedWindow {
     int deactivations_ = 0;
 };
 
-// For a window whose boxes are left when the window is (its TakeBoxBeingTyped): once the window
-// system has made another window active, the box of `window` that holds the focus loses it now
-// rather than after that window's activation, so that the box's own leaving runs first, and only
-// once. The window keeps the box as its focus, to go back into it when the user returns.
+// For a window whose boxes are left when the window is (its TakeBoxBeingTyped): when the user moves
+// to another window (the window system's report, the user's input there, a close request), the box
+// of `window` that holds the focus loses it now rather than after that window's activation, so that
+// the box's own leaving runs first. The window keeps the box as its focus, to go back into it when
+// the user returns. A window that shows another at the program's request while the window system
+// leaves the user in it keeps its box focused (its commands take the box themselves).
 void LeaveFocusedBox(QWidget* window);
 
 struct WindowHost {

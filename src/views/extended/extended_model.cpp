@@ -264,7 +264,7 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
             changed = true;
         }
         // Flips are survey data: a changed record must reach the project file with the next save.
-        if (changed) obj.MarkUnsaved();
+        if (changed) ws.MarkUnsaved(o);
     }
 }
 

@@ -381,6 +381,16 @@ void Iprofil::Form_Activate() {
     if (r.redraw || groundChanged) DrawExtendedProfile();
 }
 
+void Iprofil::Form_Return() {
+    // A first activation still pending ("start") is served as it is.
+    if (unloaded_ || !model.activationmark.empty()) {
+        Form_Activate();
+        return;
+    }
+    const BoxMark mark(model.activationmark, req::kPlus);
+    Form_Activate();
+}
+
 void Iprofil::SyncUnderlayItems() {
     vl::SyncUnderlayItems(Item("mnupodlagaload"), Item("mnupodlaga"), ws_.underlayOpen, view.checks.podlaga);
 }

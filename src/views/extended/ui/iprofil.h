@@ -38,6 +38,9 @@ class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDrive
 
     void Form_Load();
     void Form_Activate() override;
+    // The user never left the window: served as a round trip, so that the selection, the object and
+    // the menus stay as the user left them and their next key acts on them.
+    void Form_Return() override;
     void Form_Deactivate() override;
     void Form_Unload();
     // Keys of the drawing area: key is a Qt key code, mask 1 Shift, 2 Ctrl, 4 Alt.

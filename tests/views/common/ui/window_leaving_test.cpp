@@ -1,7 +1,8 @@
 // A window's leaving steps run when the user really leaves it, whatever the window manager did with
 // the program's requests: a window the program asked for may stay minimised or refuse the focus, and
-// the user goes on in the window they were in. The value being typed in a box of the window left
-// reaches the window the user goes to before that window's activation runs.
+// the user goes on in the window they were in, which takes them back as they left it. The value being
+// typed in a box of the window left reaches the window the user goes to before that window's
+// activation runs, whatever serves the move: the window system, the user's click, a close request.
 //
 // The suite runs this binary twice: on the offscreen platform and on an X server with a window
 // manager (Xvfb and openbox, tests/support/on_x_server).
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include "core/model/switches.h"
+#include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "support/ground_grid.h"
 #include "support/program_windows.h"
@@ -29,6 +31,38 @@ int StoredFlip(const SurveyObject& o, int shot) {
     return c == 1 || c == 2 ? c : 0;
 }
 
+// The sample opened a second time ("Odprem še eno kopijo?" answered "Da"), then row 1 made current.
+void OpenSampleTwice(testing::ProgramWindows& pw) {
+    pw.OpenSample();
+    FileDialogResult again;
+    again.paths = {pw.dir.filePath(QStringLiteral("sample.kvx")).toStdString()};
+    pw.dialogs.results.push_back(again);
+    pw.main->Item("objopen")->trigger();
+    QCOMPARE(pw.ws.store.objectcount(), 2);
+    QTest::mouseClick(pw.main->krog[1], Qt::LeftButton);
+    QCOMPARE(pw.ws.store.currentobject, 1);
+}
+
+// A window that the window manager shows but never makes active: a click in it reaches it while the
+// window the user came from keeps the keyboard.
+void TakeNoFocus(QWidget* w) {
+    w->hide();
+    w->setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+    w->show();
+    Settle();
+}
+
+QAction* ItemOf(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
+
+// Types `text` into `box` of the active window `w`, as the user does, without leaving the box.
+void TypeInto(QWidget* w, QLineEdit* box, const QString& text) {
+    QVERIFY(UserActivates(w));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, text);
+}
+
 } // namespace
 
 class WindowLeavingTest : public QObject {
@@ -39,6 +73,13 @@ class WindowLeavingTest : public QObject {
     void aValueBeingTypedReachesTheWindowTheUserGoesTo_data();
     void aValueBeingTypedReachesTheWindowTheUserGoesTo();
     void aGridBoxBeingTypedReachesTheViewsWithTheGrid();
+    void theWindowTheUserStayedInKeepsWhatTheyChose_data();
+    void theWindowTheUserStayedInKeepsWhatTheyChose();
+    void aRealMoveBackStillFollowsTheCurrentObject();
+    void aClickInAViewTakesTheBoxBeingTypedFirst_data();
+    void aClickInAViewTakesTheBoxBeingTypedFirst();
+    void theClosingQuestionSeesTheEditsOfTheWindowLeft_data();
+    void theClosingQuestionSeesTheEditsOfTheWindowLeft();
 };
 
 void WindowLeavingTest::aWindowTheWindowManagerKeptLeavesTheLeavingStepsToTheWindowLeft_data() {
@@ -96,6 +137,7 @@ void WindowLeavingTest::aWindowTheWindowManagerKeptLeavesTheLeavingStepsToTheWin
     const int flip = StoredFlip(pw.ws.store.object(1), 3);
     QVERIFY2(flip != 0 && flip != flipBefore, "the flip was not written into the shot's switch record");
     QVERIFY(pw.ws.store.object(1).unsaved());
+    QVERIFY(pw.main->dato->text().startsWith(QLatin1Char('*')));
     QVERIFY(!ext->model.flipsChanged);
 }
 
@@ -153,6 +195,194 @@ void WindowLeavingTest::aGridBoxBeingTypedReachesTheViewsWithTheGrid() {
     QCOMPARE(pw.ws.layers.gridSnapshot->x1, -500.0);
     QCOMPARE(pw.ws.layers.gridSnapshot->x2, -300.0);
     QCOMPARE(grid->x2->text(), QStringLiteral("-300"));
+}
+
+void WindowLeavingTest::theWindowTheUserStayedInKeepsWhatTheyChose_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("the plan minimised, F1") << QStringLiteral("tloris") << true;
+    QTest::newRow("the plan takes no focus, F1") << QStringLiteral("tloris") << false;
+    QTest::newRow("the profile minimised, F2") << QStringLiteral("profil") << true;
+    QTest::newRow("the profile takes no focus, F2") << QStringLiteral("profil") << false;
+}
+
+// Two objects, row 1 current. In the extended profile the user chooses object 2's shot 5 and asks for a
+// view the window manager keeps; the user never left the extended profile, so F9 flips the shot they
+// chose, not the current object's first shot, and the flip reaches object 2 only.
+void WindowLeavingTest::theWindowTheUserStayedInKeepsWhatTheyChose() {
+    QFETCH(QString, view);
+    QFETCH(bool, minimised);
+    testing::ProgramWindows pw;
+    OpenSampleTwice(pw);
+    auto* v = pw.Show<Tloris>(view.toLatin1().constData());
+    QVERIFY(v);
+    Settle();
+    if (!minimised) TakeNoFocus(v);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    if (minimised) {
+        v->showMinimized();
+        Settle();
+    }
+    QVERIFY(UserActivates(pw.main));
+    QVERIFY(UserActivates(ext));
+    QCOMPARE(ext->model.obizbor, 1);
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+    QCOMPARE(ext->model.obizbor, 2);
+    ext->model.izbor = 5;
+    const double firstBefore = ext->model.object(1).preklop[1];
+    const double chosenBefore = ext->model.object(2).preklop[5];
+
+    QTest::keyClick(ext->centralWidget(), view == QLatin1String("tloris") ? Qt::Key_F1 : Qt::Key_F2);
+    Settle();
+    if (v->isActiveWindow()) QSKIP("this window system gives the focus to a minimised window");
+    QVERIFY(ext->isActiveWindow());
+    const int viewLeft = v->deactivationsServed();
+
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F9); // "Preklopi vizuro"
+    QCOMPARE(v->deactivationsServed(), viewLeft + 1);
+    QCOMPARE(ext->model.obizbor, 2);
+    QCOMPARE(ext->model.izbor, 5);
+    QVERIFY(ext->model.flipsChanged);
+    QCOMPARE(ext->model.object(1).preklop[1], firstBefore);
+    QVERIFY2(ext->model.object(2).preklop[5] != chosenBefore, "the shot the user chose was not flipped");
+
+    // Leaving writes the flips into the switch records: the chosen shot's as flipped.
+    QVERIFY(UserActivates(pw.main));
+    QCOMPARE(StoredFlip(pw.ws.store.object(2), 5), ext->model.object(2).preklop[5] == 270 ? 1 : 2);
+    QCOMPARE(StoredFlip(pw.ws.store.object(1), 1), firstBefore == 270 ? 1 : 2);
+    QVERIFY(pw.ws.store.object(2).unsaved());
+}
+
+// The user who does go to another window and back gets the extended profile's ordinary activation: the
+// selection moves to the main window's current object, also where no window took the keyboard.
+void WindowLeavingTest::aRealMoveBackStillFollowsTheCurrentObject() {
+    testing::ProgramWindows pw;
+    OpenSampleTwice(pw);
+    auto* plan = pw.Show<Tloris>("tloris");
+    QVERIFY(plan);
+    Settle();
+    TakeNoFocus(plan);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    QVERIFY(UserActivates(ext));
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+    QCOMPARE(ext->model.obizbor, 2);
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F1);
+    Settle();
+    // A click in the plan is the user's move there, whether or not it takes the keyboard; their click
+    // back in the extended profile is a move back.
+    QTest::mouseClick(plan->centralWidget(), Qt::LeftButton);
+    const int planLeft = plan->deactivationsServed();
+    QTest::mouseClick(ext->centralWidget(), Qt::LeftButton);
+    QCOMPARE(plan->deactivationsServed(), planLeft + 1);
+    QCOMPARE(ext->model.obizbor, 1);
+}
+
+namespace {
+enum class TypedBox { MainEast, GridCellSize, OverlayPointSize };
+}
+Q_DECLARE_METATYPE(TypedBox)
+
+void WindowLeavingTest::aClickInAViewTakesTheBoxBeingTypedFirst_data() {
+    QTest::addColumn<TypedBox>("box");
+    QTest::newRow("the main window's east box") << TypedBox::MainEast;
+    QTest::newRow("the surface grid's cell size") << TypedBox::GridCellSize;
+    QTest::newRow("the overlay's point size") << TypedBox::OverlayPointSize;
+}
+
+// A value typed into a box, then a click into a plan that takes no focus (the window system reports no
+// activation; offscreen no click does): the click is the user's move, and the box is taken before the
+// plan's activation, which already places, grids and sizes by the value typed.
+void WindowLeavingTest::aClickInAViewTakesTheBoxBeingTypedFirst() {
+    QFETCH(TypedBox, box);
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    auto* plan = pw.Show<Tloris>("tloris");
+    QVERIFY(plan);
+    Settle();
+    TakeNoFocus(plan);
+    QCOMPARE(plan->scene.offsets.x.at(1), 0.0);
+    Mreza* grid = nullptr;
+    Gis* gis = nullptr;
+    if (box == TypedBox::MainEast) {
+        TypeInto(pw.main, pw.main->legaa, QStringLiteral("123"));
+    } else if (box == TypedBox::GridCellSize) {
+        ItemOf(plan, "mnumreza")->trigger();
+        grid = qobject_cast<Mreza*>(pw.main->Window("mreza"));
+        QVERIFY(grid);
+        testing::PublishGround(pw.ws);
+        grid->RefreshAll();
+        TypeInto(grid, grid->dimx, QStringLiteral("100"));
+    } else {
+        ItemOf(plan, "mnuprosoj")->trigger();
+        gis = qobject_cast<Gis*>(pw.main->Window("gis"));
+        QVERIFY(gis);
+        TypeInto(gis, gis->Text1, QStringLiteral("12"));
+    }
+    if (QTest::currentTestFailed()) return;
+    const int activations = plan->activationsServed();
+
+    QTest::mouseClick(plan->centralWidget(), Qt::LeftButton);
+    QCOMPARE(plan->activationsServed(), activations + 1);
+    if (box == TypedBox::MainEast) {
+        QCOMPARE(pw.ws.store.object(1).fixx, std::string("123"));
+        QVERIFY(pw.ws.store.object(1).unsaved());
+        QCOMPARE(plan->scene.offsets.x.at(1), 123.0);
+    } else if (box == TypedBox::GridCellSize) {
+        QVERIFY(pw.ws.layers.gridSnapshot);
+        QCOMPARE(pw.ws.layers.gridSnapshot->x2, -300.0);
+    } else {
+        QCOMPARE(pw.ws.layers.overlay.diameter, 12);
+    }
+}
+
+void WindowLeavingTest::theClosingQuestionSeesTheEditsOfTheWindowLeft_data() {
+    QTest::addColumn<bool>("closeRequest");
+    QTest::newRow("the window system closes the main window") << true;
+    QTest::newRow("Izhod") << false;
+}
+
+// A flip in the extended profile, then the main window closed by the window system without being made
+// active first (a task bar's "Close"), or "Izhod" with its keys: the extended profile is left before
+// the question, so the flip is in the shot's switch record, the object is marked and shows it, and the
+// question names the unsaved object.
+void WindowLeavingTest::theClosingQuestionSeesTheEditsOfTheWindowLeft() {
+    QFETCH(bool, closeRequest);
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    QVERIFY(UserActivates(ext));
+    ext->model.obizbor = 1;
+    ext->model.izbor = 3;
+    const int flipBefore = StoredFlip(pw.ws.store.object(1), 3);
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F9);
+    QVERIFY(ext->model.flipsChanged);
+    const int extLeft = ext->deactivationsServed();
+
+    pw.prompter.answers.push_back(kAnswerCancel); // the program stays
+    const std::size_t shown = pw.prompter.shown.size();
+    if (closeRequest) {
+        testing::WindowSystemCloses(pw.main);
+    } else {
+        // The path box shows the mark as soon as leaving the extended profile wrote the flip.
+        QVERIFY(UserActivates(pw.main));
+        QVERIFY(pw.main->dato->text().startsWith(QLatin1Char('*')));
+        QTest::keyClick(pw.main, Qt::Key_Q, Qt::ControlModifier);
+    }
+    QCOMPARE(pw.prompter.shown.size(), shown + 1);
+    QCOMPARE(pw.prompter.shown.back().text,
+             "Objekt '" + pw.ws.store.object(1).objectname + "' ni shranjen.\r\n\r\nVseeno zaprem program?");
+    QVERIFY(pw.main->isVisible());
+    QCOMPARE(ext->deactivationsServed(), extLeft + 1);
+    const int flip = StoredFlip(pw.ws.store.object(1), 3);
+    QVERIFY2(flip != 0 && flip != flipBefore, "the flip was not written into the shot's switch record");
+    QVERIFY(pw.ws.store.object(1).unsaved());
+    QVERIFY(pw.main->dato->text().startsWith(QLatin1Char('*')));
 }
 
 QTEST_MAIN(WindowLeavingTest)
