@@ -224,20 +224,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
                 if (prev.isValid()) tabela2_LeaveCell(prev.row() + 1, prev.column());
                 if (cur.isValid()) tabela2_EnterCell();
             });
-    connect(tabela2->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        // While variants are listed the selection stays on one point.
-        if (loading_ || !variantsShown_) return;
-        const QModelIndex cur = tabela2->currentIndex();
-        const auto sel = tabela2->selectionModel()->selection();
-        if (cur.isValid() && !sel.isEmpty() &&
-            (sel.first().top() != cur.row() || sel.first().bottom() != cur.row())) {
-            loading_ = true;
-            tabela2->selectionModel()->select(
-                QItemSelection(model2->index(cur.row(), 1), model2->index(cur.row(), 3)),
-                QItemSelectionModel::ClearAndSelect);
-            loading_ = false;
-        }
-    });
+    connect(tabela2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { KeepSelectionOnPoint(); });
     connect(tabela3->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex& prev) {
                 if (loading_) return;
@@ -775,39 +763,107 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
     if (res.beep) Beep();
     const bool written = cellWritten_ || res.text != before;
     cellWritten_ = false;
-    if ((k != kCFrom && k != kCTo) || res.text.empty()) return;
-    const int p = points.Find(res.text);
-    if (p != 0) {
+    if (k != kCFrom && k != kCTo) return;
+    if (!res.text.empty()) {
+        const int p = points.Find(res.text);
+        if (p == 0) {
+            AddPoint(res.text, (k == kCFrom ? "+" : "-") + text::IntText(row));
+            return;
+        }
         // Only a name that was typed takes the point's coordinates: passing through the cell must
         // not overwrite the row's own (unrounded, perhaps differing) ends.
         if (!written) return;
         const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
         const int base = k == kCFrom ? 0 : 3;
         for (int c = 0; c < 3; ++c) connections.SetEnd(row, base + c, pr.full[static_cast<std::size_t>(c)]);
+    } else if (!written) {
         return;
     }
-    AddPoint(res.text, (k == kCFrom ? "+" : "-") + text::IntText(row));
+    // The connection now meets another point: the listed variants name their connections.
+    FollowCurrentPoint();
 }
 
 void Vnostock::AddPoint(const std::string& name, const std::string& end) {
     PointRow p;
     p.name = name;
     p.end = end;
-    const int r2 = Row2(), c2 = Col2();
-    loading_ = true;
-    const std::string saved = tabela2Tag;
-    tabela2Tag = "sort";
-    model2->Reset([&] {
+    RebuildPoints([&] {
         points.rows.push_back(std::move(p));
         SortPoints();
     });
-    // The current cell keeps its numbers; it does not follow the rows that moved.
-    if (points.RowCount() > 0)
-        tabela2->selectionModel()->setCurrentIndex(
-            model2->index(std::min(r2, points.RowCount()) - 1, std::max(c2, 1)),
-            QItemSelectionModel::ClearAndSelect);
+}
+
+// The points grid's current cell names the point whose variants are listed and on which every variant
+// command acts. A rebuild that left the cursor on the same row and column numbers would leave it on
+// another point while the variants (and "Nesklenjenost") still showed the chosen one's, and the next
+// variant command would write them into that other point. So the cursor follows its point; where the
+// point is gone, the variants follow the cursor.
+void Vnostock::RebuildPoints(const std::function<void()>& change) {
+    SettlePointEdits();
+    const QModelIndex cur = tabela2->currentIndex();
+    const int row = cur.isValid() ? cur.row() + 1 : 1, col = cur.isValid() ? cur.column() : 1;
+    const std::string chosen = cur.isValid() ? points.CellText(row, 0) : std::string();
+    int er = 0, ec = 0;
+    std::string eg, edited;
+    const bool editsPoint = ParseEditTarget(Label1Tag, er, ec, eg) && eg == "tabela2";
+    if (editsPoint) edited = points.CellText(er, 0);
+
+    const bool wasLoading = loading_;
+    const std::string saved = tabela2Tag;
+    loading_ = true;
+    tabela2Tag = "sort";
+    model2->Reset(change);
+    const int found = chosen.empty() ? 0 : points.Find(chosen);
+    if (points.RowCount() > 0) {
+        SetPointCell(found != 0 ? found : row, col);
+        tabela2->scrollTo(tabela2->currentIndex());
+    }
     tabela2Tag = saved;
-    loading_ = false;
+    loading_ = wasLoading;
+    if (editsPoint) {
+        const int r = edited.empty() ? 0 : points.Find(edited);
+        Label1Tag = r != 0 ? " " + text::IntText(r) + "; " + text::IntText(ec) + ";tabela2" : std::string();
+    }
+    FollowCurrentPoint();
+}
+
+void Vnostock::SettlePointEdits() {
+    if (tabela2Tag == "+") tabela2_LeaveCell(Row2(), Col2());
+    if (tabela3Tag == "+") tabela3_LeaveCell(Row3(), Col3());
+}
+
+void Vnostock::FollowCurrentPoint() {
+    // The variants grid keeps its cursor on the same row and column: a relisting of the same point
+    // gives the same rows, and the key typed next goes into a cell the user sees.
+    const QModelIndex cur3 = tabela3->currentIndex();
+    ListVariants();
+    if (cur3.isValid() && !variants.empty()) {
+        const bool wasLoading = loading_;
+        loading_ = true;
+        SetVariantCell(cur3.row() + 1, cur3.column());
+        loading_ = wasLoading;
+    }
+    KeepSelectionOnPoint();
+    QWidget* a = ActiveControl();
+    if (a == tabela2 || a == tabela3) {
+        auto* g = static_cast<QTableView*>(a);
+        SetPisi(GridCell(g, RowOf(g), ColOf(g)));
+        pisiTag = "nova";
+    }
+}
+
+void Vnostock::KeepSelectionOnPoint() {
+    if (loading_ || !variantsShown_) return;
+    const QModelIndex cur = tabela2->currentIndex();
+    const auto sel = tabela2->selectionModel()->selection();
+    if (cur.isValid() && !sel.isEmpty() &&
+        (sel.first().top() != cur.row() || sel.first().bottom() != cur.row())) {
+        loading_ = true;
+        tabela2->selectionModel()->select(
+            QItemSelection(model2->index(cur.row(), 1), model2->index(cur.row(), 3)),
+            QItemSelectionModel::ClearAndSelect);
+        loading_ = false;
+    }
 }
 
 void Vnostock::SortPoints() {
@@ -836,13 +892,11 @@ void Vnostock::tabela_LostFocus(QWidget* newFocus) {
 
 void Vnostock::tabela2_GotFocus() {
     crta72Tag = "tabela2";
-    if (points.RowCount() == 0) {
-        model2->Reset([&] {
+    if (points.RowCount() == 0)
+        RebuildPoints([&] {
             points.rows.emplace_back();
             points.Touch();
         });
-        SetPointCell(1, 1);
-    }
     SetPisi(points.CellText(Row2(), Col2()));
     pisiTag = "nova";
 }
@@ -1095,6 +1149,7 @@ bool Vnostock::ConnectionsKey(int key, Qt::KeyboardModifiers modifiers) {
         connections.ClearBlock(Row(), Col(), RowSel(), ColSel());
         model->CellsChanged(Row(), Col(), RowSel(), ColSel());
         cellWritten_ = true;
+        FollowCurrentPoint(); // names may have gone from the connections
         SetPisi({});
         WriteBackPisi();
         return true;
@@ -1182,7 +1237,7 @@ void Vnostock::RemoveConnectionRows(int r1, int r2) {
 // The variants list names connection rows: after the rows move it is listed afresh, so that a
 // variant edit never lands on another connection.
 void Vnostock::AfterConnectionRowsChanged() {
-    if (variantsShown_ || !variants.empty()) ListVariants();
+    FollowCurrentPoint();
     ShowRowSwitches();
 }
 
@@ -1196,6 +1251,7 @@ void Vnostock::FillFromAbove(int r) {
     // Names the program gives take their points' coordinates, as typed names do.
     TakeKnownPointEnds(connections, points, r, fromBefore, toBefore);
     model->CellsChanged(r, 0, r, kCoordFields);
+    FollowCurrentPoint();
 }
 
 bool Vnostock::InsertRowCommand() {
@@ -1325,6 +1381,7 @@ void Vnostock::AppendRowAtEnd() {
     SetCurrentCell(r0, c0);
     loading_ = false;
     tabela_EnterCell();
+    AfterConnectionRowsChanged();
 }
 
 void Vnostock::DropLastRow() {
@@ -1534,12 +1591,7 @@ void Vnostock::mnupaste_Click() {
     if (a == tabela) {
         const int r = Row(), c = Col();
         BlockRect b;
-        model2->Reset([&] {
-            const std::string saved = tabela2Tag;
-            tabela2Tag = "sort";
-            b = PasteConnections(connections, points, text, r, c, pointsortmode);
-            tabela2Tag = saved;
-        });
+        RebuildPoints([&] { b = PasteConnections(connections, points, text, r, c, pointsortmode); });
         model->CellsChanged(b.r1, b.c1, b.r2, b.c2);
         loading_ = true;
         SetSelection(r, c, b.r2, b.c2);
@@ -1552,11 +1604,8 @@ void Vnostock::mnupaste_Click() {
     if (WholePointGrid(points, Row2(), rs, cs) && PointLines(text)) {
         ShowMessage(ws_, kTitle, "Želite na novo inicializirati tabelo točk?", kYesNo);
         if (!ws_.lastanswer.isText && ws_.lastanswer.code == kAnswerYes) {
-            loading_ = true;
-            model2->Reset([&] { ReinitialisePoints(connections, points, text, connections.decimals()); });
+            RebuildPoints([&] { ReinitialisePoints(connections, points, text, connections.decimals()); });
             FitCoordinateColumns();
-            if (points.RowCount() > 0) SetPointCell(1, 1);
-            loading_ = false;
             SetPisi(points.CellText(Row2(), Col2()));
             return;
         }
@@ -1574,20 +1623,16 @@ bool Vnostock::SetRelativeCoordinates(bool relative) {
         Message(RelativeShiftRefusedText(*beyond, ws_.letters));
         return false;
     }
-    // The regrid forgets the points grid's current cell: the same cell is entered again afterwards,
-    // which lists its point's variants as they now show.
-    const int r2 = Row2(), c2 = Col2();
-    loading_ = true;
-    model2->Reset([&] {
+    // Every coordinate moves: the variants are listed afresh for the point the user chose, and the
+    // captions of "Izberi varianto" with them.
+    RebuildPoints([&] {
         model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative); });
     });
-    loading_ = false;
     FitCoordinateColumns();
     QLineEdit* order[3] = {fixx, fixz, fixy};
     for (int c = 0; c < 3; ++c)
         if (order[c]->text() != Q(boxes.coords[static_cast<std::size_t>(c)]))
             order[c]->setText(Q(boxes.coords[static_cast<std::size_t>(c)]));
-    if (points.RowCount() > 0) SetPointCell(r2, c2);
     return true;
 }
 
@@ -1631,28 +1676,18 @@ void Vnostock::mnupredpona_Click() {
     if (prefix.empty()) return;
     zakljucivnosTag = "!";
     // Names change, rows do not: the grids are told of their name cells only, so that the points grid's
-    // current cell and selection, and with them the listed variants and "Nesklenjenost", stay with the
-    // point the user chose. A regrid would drop the current cell, and the variant commands would then
-    // act on the first row's point.
+    // current cell and selection stay with the point the user chose, and its variants are listed again
+    // under the prefixed name (labels, tool tip).
+    SettlePointEdits();
     AddNamePrefix(connections, points, variants, prefix);
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
     model2->CellsChanged(1, 0, points.RowCount(), 0);
-    model3->CellsChanged(1, 0, static_cast<int>(variants.size()), 0);
-    if (!variants.empty()) { // the tool tip names the point the labels name: "P-V4" of "P-V4 (v.5)"
-        const std::string& label = variants.front().name;
-        SetVariantsToolTip(label.substr(0, label.rfind(" (v.")));
-    }
-    if (QTableView* g = qobject_cast<QTableView*>(ActiveControl())) SetPisi(GridCell(g, RowOf(g), ColOf(g)));
+    FollowCurrentPoint();
+    if (ActiveControl() == tabela) SetPisi(connections.CellText(Row(), Col()));
 }
 
 void Vnostock::SortPointsGrid() {
-    const std::string saved = tabela2Tag;
-    tabela2Tag = "sort";
-    loading_ = true;
-    model2->Reset([&] { points.Sort(pointsortmode); });
-    if (points.RowCount() > 0) SetPointCell(1, 1);
-    loading_ = false;
-    tabela2Tag = saved;
+    RebuildPoints([&] { points.Sort(pointsortmode); });
 }
 
 void Vnostock::mnusorttocke_generic_Click() {

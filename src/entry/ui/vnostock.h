@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,19 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void ShowRowSwitches();
     void AddPoint(const std::string& name, const std::string& end);
     void SortPoints();
+    // Every command that rebuilds the points grid (its rows added, replaced, reordered or shifted)
+    // makes `change` through here: the points grid's and the variants grid's pending edits are settled
+    // first, the cursor then stays on the point the user chose, in the same column (on the same row
+    // and column numbers when that point is gone), and the edit box keeps writing into the cell of the
+    // point it was opened on. FollowCurrentPoint ends it.
+    void RebuildPoints(const std::function<void()>& change);
+    // After the points grid or the connections changed under the listed variants: the variants grid, its
+    // tool tip and "Nesklenjenost" show the variants of the point in the points grid's current cell
+    // (none when the cell has none), and the edit box the current cell of the points or variants grid
+    // being typed in.
+    void FollowCurrentPoint();
+    void SettlePointEdits();     // a typed point or variant cell is left before its grid is rebuilt
+    void KeepSelectionOnPoint(); // while variants are listed the selection stays on one point
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
     void ShowVariants(bool shown);
     void SetVariantsToolTip(const std::string& point); // the variants grid names its point

@@ -220,20 +220,24 @@ void VnostockToolsTest::findPrefixAndPointOrder() {
     QCOMPARE(v->fixt->text().toStdString(), fixt);
     QVERIFY(v->points.Find("P-V3") > 0);
 
-    // Point orders: generic puts 9 before 10, text puts 10 before 9 and ignores case.
+    // Point orders: generic puts 9 before 10, text puts 10 before 9 and ignores case. The cursor stays
+    // on the point it was on, in its column.
     v->points.rows = {{"a2", {}, {}, ""}, {"10", {}, {}, ""}, {"A10", {}, {}, ""}, {"9", {}, {}, ""}};
     v->points.Touch();
+    v->SetPointCell(4, 2);
     v->mnutekstovno->trigger();
     QVERIFY(v->mnutekstovno->isChecked() && !v->mnugenericno->isChecked());
     std::vector<std::string> names;
     for (int r = 1; r <= 4; ++r) names.push_back(v->points.CellText(r, 0));
     QCOMPARE(names, (std::vector<std::string>{"10", "9", "A10", "a2"}));
+    QCOMPARE(v->Row2(), 2);
+    QCOMPARE(v->Col2(), 2);
     v->mnugenericno->trigger();
     QCOMPARE(v->pointsortmode, int(kSortGeneric));
     QCOMPARE(v->points.CellText(1, 0), std::string("9"));
     QCOMPARE(v->points.CellText(2, 0), std::string("10"));
     QCOMPARE(v->Row2(), 1);
-    QCOMPARE(v->Col2(), 1);
+    QCOMPARE(v->Col2(), 2);
 }
 
 void VnostockToolsTest::toolbarRowButtonsAndColumnGroups() {
