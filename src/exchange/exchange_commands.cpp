@@ -72,26 +72,60 @@ bool ConfirmMergedStations(Workspace& ws, const SurveyObject& o, char separator)
                                        l.letterch + "ne to" + l.letterch + "ke zlile v eno:\r\n" + list);
 }
 
-// The On Station file holds one station of each name for all the objects it writes.
-bool ConfirmFixedClashes(Workspace& ws, const std::vector<int>& rows) {
-    const std::vector<FixedStationClash> clashes = OnStationFixedClashes(ws.store, rows);
-    if (clashes.empty()) return true;
+// An object as the questions name it: two objects may share a name, the code tells them apart, as in
+// the main window.
+std::string ObjectNamed(const Workspace& ws, int row) {
+    const SurveyObject& o = ws.store.object(row);
+    return Quoted(o.objectname) + " (" + o.objectid + ")";
+}
+
+std::string ValueKind(OnStationValue kind, const text::Letters& l) {
+    switch (kind) {
+    case OnStationValue::FolderName: return "ime datoteke";
+    case OnStationValue::ObjectName: return "ime objekta";
+    case OnStationValue::ObjectComment: return "opis objekta";
+    case OnStationValue::Station: return "to" + l.letterch + "ka";
+    case OnStationValue::Note: return "opomba";
+    case OnStationValue::Azimuth: return "smer";
+    case OnStationValue::Inclination: return "naklon";
+    case OnStationValue::FixedStation: return "fiksna to" + l.letterch + "ka";
+    case OnStationValue::Grid: return "mre" + l.letterzh + "a povr" + l.lettersh + "ja";
+    case OnStationValue::Number: break;
+    }
+    return l.lettersh + "tevilo";
+}
+
+// The On Station file holds one station of each name for all the objects it writes, and its reader
+// cuts some values: asked before such a file is written, naming both in one question.
+bool ConfirmOnStationFile(Workspace& ws, const std::vector<int>& rows, const std::string& folderName,
+                          double lengthfactor, const SurfaceGrid* grid) {
+    const std::vector<NameClash> clashes = OnStationNameClashes(ws.store, rows);
+    const std::vector<CutValue> cuts = OnStationCutValues(ws.store, rows, folderName, lengthfactor, grid);
+    if (clashes.empty() && cuts.empty()) return true;
     const text::Letters& l = ws.letters;
-    auto entry = [&ws](const FixedStationClash::Entry& e) {
-        // Two objects may share a name: the code tells them apart, as in the main window.
-        const SurveyObject& o = ws.store.object(e.object);
-        return Quoted(o.objectname) + " (" + o.objectid + ") " + e.location;
-    };
-    const std::string list = FirstFew(
-        clashes, "\r\n",
-        [&](const FixedStationClash& c) {
-            return Quoted(c.station) + ": " + FirstFew(c.entries, ", ", entry, l);
-        },
-        l);
-    return WriteDespiteClashes(ws, "Fiksne to" + l.letterch + "ke z istim imenom imajo v izvo" + l.letterzh +
-                                       "enih objektih razli" + l.letterch + "ne koordinate:\r\n" + list +
-                                       "\r\n\r\nDatoteka pozna le eno to" + l.letterch +
-                                       "ko z vsakim imenom, zato bi bili objekti po uvozu premaknjeni.");
+    std::string what;
+    if (!clashes.empty()) {
+        auto entry = [&ws](const NameClash::Entry& e) { return ObjectNamed(ws, e.object) + " " + e.location; };
+        const std::string list = FirstFew(
+            clashes, "\r\n",
+            [&](const NameClash& c) { return Quoted(c.station) + ": " + FirstFew(c.entries, ", ", entry, l); }, l);
+        what += "To" + l.letterch + "ke z istim imenom so v izvo" + l.letterzh + "enih objektih na razli" +
+                l.letterch + "nih mestih:\r\n" + list + "\r\n\r\nDatoteka pozna le eno to" + l.letterch +
+                "ko z vsakim imenom, zato bi bili objekti po uvozu premaknjeni.";
+    }
+    if (!cuts.empty()) {
+        const std::string list = FirstFew(
+            cuts, "\r\n",
+            [&](const CutValue& c) {
+                return (c.object ? ObjectNamed(ws, c.object) + ", " : std::string()) + ValueKind(c.kind, l) +
+                       ": " + Quoted(c.written) + " -> " + Quoted(c.readBack);
+            },
+            l);
+        if (!what.empty()) what += "\r\n\r\n";
+        what += "Nekaterih vrednosti uvoz te datoteke ne bi prebral celih:\r\n" + list +
+                "\r\n\r\nDatoteke z njimi morda sploh ne bi bilo mogo" + l.letterch + "e odpreti.";
+    }
+    return WriteDespiteClashes(ws, what);
 }
 
 } // namespace
@@ -182,7 +216,6 @@ void ObjExOnStat(Workspace& ws, const ExportOptions& options) {
         return WithExtension(path, ".cdi", {".CDI", ".cdi"});
     });
     if (!target) return;
-    if (!ConfirmFixedClashes(ws, rows)) return;
     std::optional<SurfaceGrid> grid;
     if (ws.exchange.currentSurfaceGrid) grid = ws.exchange.currentSurfaceGrid();
     if (grid && ws.prompter &&
@@ -190,9 +223,11 @@ void ObjExOnStat(Workspace& ws, const ExportOptions& options) {
                                     ws.letters.lettersh + "ja?",
                                 kYesNo) != kAnswerYes)
         grid.reset();
-    WriteExportFile(ws, target->path,
-                    WriteOnStation(ws.store, rows, FileNameWithoutExtension(target->path),
-                                   options.OnStationLengthFactor(ws.settings.unitfactor), grid ? &*grid : nullptr));
+    // Asked once everything the file carries is known, the grid included.
+    const std::string folderName = FileNameWithoutExtension(target->path);
+    const double factor = options.OnStationLengthFactor(ws.settings.unitfactor);
+    if (!ConfirmOnStationFile(ws, rows, folderName, factor, grid ? &*grid : nullptr)) return;
+    WriteExportFile(ws, target->path, WriteOnStation(ws.store, rows, folderName, factor, grid ? &*grid : nullptr));
 }
 
 } // namespace vl::exchange

@@ -1,9 +1,13 @@
 #include "exchange/onstation.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/compute/placement.h"
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -83,49 +87,170 @@ bool WritesFixedStation(const SurveyObject& o) {
            !(none(o.fixx) && none(o.fixy) && none(o.fixz));
 }
 
-std::string FixedStationLocation(const SurveyObject& o) {
-    return Plain(o.fixx) + " " + Plain(o.fixz) + " " + Plain(o.fixy);
-}
-
-std::vector<FixedStationClash> OnStationFixedClashes(const SurveyStore& store,
-                                                     const std::vector<int>& objects) {
-    std::vector<FixedStationClash> named;            // every fixed name, in order of first entry
-    std::unordered_map<std::string, std::size_t> at; // name as read back -> its place in named
+std::vector<NameClash> OnStationNameClashes(const SurveyStore& store, const std::vector<int>& objects) {
+    const PlacementOffsets offsets = ComputePlacementOffsets(store);
+    struct Held {
+        NameClash clash;
+        std::vector<std::array<double, 3>> places; // east, north, height of each entry
+    };
+    std::vector<Held> held;                          // every name, in order of first entry
+    std::unordered_map<std::string, std::size_t> at; // name as read back -> its place in held
     for (int i : objects) {
         const SurveyObject& o = store.object(i);
-        if (!WritesFixedStation(o)) continue;
-        // The name as the entry writes it and the reader takes it back.
-        std::string station = StationNameAsFiled(Station(o.fixt));
-        const auto [it, fresh] = at.try_emplace(station, named.size());
-        if (fresh) named.push_back({std::move(station), {}});
-        named[it->second].entries.push_back({i, FixedStationLocation(o)});
+        std::unordered_set<std::string> own; // the names this object has placed: one place each
+        auto hold = [&](const std::string& name, double east, double north, double height) {
+            // The name as the shot lines write it and the reader takes it back.
+            std::string station = StationNameAsFiled(Station(name));
+            if (station.empty() || !own.insert(station).second) return;
+            const auto [it, fresh] = at.try_emplace(station, held.size());
+            if (fresh) held.push_back({{std::move(station), {}}, {}});
+            Held& h = held[it->second];
+            h.places.push_back({east, north, height});
+            h.clash.entries.push_back({i, text::PlainRoundedNumber(east, 3) + " " +
+                                              text::PlainRoundedNumber(north, 3) + " " +
+                                              text::PlainRoundedNumber(height, 3)});
+        };
+        // The fixed station first: its entry is where the file puts it.
+        if (WritesFixedStation(o))
+            hold(o.fixt, text::NumericValue(o.fixx), text::NumericValue(o.fixz), text::NumericValue(o.fixy));
+        const auto row = static_cast<std::size_t>(i);
+        const double ox = row < offsets.x.size() ? offsets.x[row] : 0;
+        const double oy = row < offsets.y.size() ? offsets.y[row] : 0;
+        const double oz = row < offsets.z.size() ? offsets.z[row] : 0;
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            // Only a computed shot has places; a shot the computation has not seen yet is written, but
+            // where its stations lie is not known.
+            const auto status = static_cast<std::size_t>(k - 1);
+            if (!ShotWritten(o, k) || status >= o.shotstatus.size()) continue;
+            const Shot& s = o.shot(k);
+            hold(s.shotfrom, s.endx1 + ox, s.endz1 + oz, s.endy1 + oy);
+            hold(s.shotto, s.endx2 + ox, s.endz2 + oz, s.endy2 + oy);
+        }
     }
-    std::erase_if(named, [](const FixedStationClash& c) {
-        for (const FixedStationClash::Entry& e : c.entries)
-            if (e.location != c.entries.front().location) return false;
-        return true;
-    });
-    return named;
+    std::vector<NameClash> clashes;
+    for (Held& h : held) {
+        if (h.places.size() < 2) continue;
+        bool apart = false;
+        for (std::size_t axis = 0; axis < 3 && !apart; ++axis) {
+            double low = h.places[0][axis], high = low;
+            for (const auto& p : h.places) {
+                low = std::min(low, p[axis]);
+                high = std::max(high, p[axis]);
+            }
+            apart = high - low > kSamePlace;
+        }
+        if (apart) clashes.push_back(std::move(h.clash));
+    }
+    return clashes;
 }
 
-std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName,
-                           double factor, const SurfaceGrid* grid) {
-    std::string out;
-    auto line = [&out](const std::string& s) {
-        out += text::Utf8ToCp1250(s);
-        out += "\r\n";
+namespace {
+
+// How the reader takes the value of a line (the text between its first and second "=") apart.
+enum class Form {
+    Text,    // one value, its outer blanks dropped
+    Fields,  // values at runs of blanks
+    Comment, // a station and a note, at the first ",:"
+    Nodes,   // values at single blanks
+};
+
+struct Value {
+    std::string text;
+    OnStationValue kind;
+};
+
+// The text of a line that carries values, joined as `form` separates them.
+std::string JoinLine(std::string_view key, Form form, const std::vector<Value>& values) {
+    std::string t(key);
+    t += '=';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) t += form == Form::Comment ? ",:" : " ";
+        t += values[i].text;
+    }
+    return t;
+}
+
+// A line of the file as its bytes: Windows-1250, ended by CR LF.
+void AppendFileLine(std::string& out, std::string_view line) {
+    out += text::Utf8ToCp1250(line);
+    out += "\r\n";
+}
+
+// A line as the reader takes it: the key before the first "=" (trimmed, in lower case) and the value
+// up to the second "=".
+struct ParsedLine {
+    std::string key, value;
+    bool hasEquals = false;
+};
+
+ParsedLine ParseLine(std::string_view line) {
+    ParsedLine l;
+    const std::size_t eq = line.find('=');
+    l.hasEquals = eq != std::string_view::npos;
+    if (!l.hasEquals) return l;
+    l.key = LowerAscii(text::TrimBlanks(line.substr(0, eq)));
+    const std::size_t eq2 = line.find('=', eq + 1);
+    l.value = std::string(line.substr(eq + 1, eq2 == std::string_view::npos ? std::string_view::npos : eq2 - eq - 1));
+    return l;
+}
+
+// A name, a description, a fixed station's name or a grid corner: the value without its outer blanks.
+std::string TextValue(std::string_view value) { return std::string(text::TrimBlanks(value)); }
+
+// The nodes of a heights line and the pieces of a station's location: split at single blanks.
+std::vector<std::string> NodeValues(std::string_view value) { return text::SplitText(value, " "); }
+
+// A comment line: the station before the first ",:" (trimmed) and the note after it, none without ",:".
+struct CommentParts {
+    std::string station;
+    std::optional<std::string> note;
+};
+
+CommentParts CommentValue(std::string_view value) {
+    const std::size_t sep = value.find(",:");
+    CommentParts c{TextValue(value.substr(0, sep)), std::nullopt};
+    if (sep != std::string_view::npos) c.note = std::string(value.substr(sep + 2));
+    return c;
+}
+
+// The values the reader takes from a line's value, as `form` separates them.
+std::vector<std::string> TakeValues(Form form, std::string_view value) {
+    switch (form) {
+    case Form::Text: return {TextValue(value)};
+    case Form::Fields: return BlankFields(value);
+    case Form::Nodes: return NodeValues(value);
+    case Form::Comment: {
+        CommentParts c = CommentValue(value);
+        if (!c.note) return {std::move(c.station)};
+        return {std::move(c.station), std::move(*c.note)};
+    }
+    }
+    return {};
+}
+
+// The lines of the file in order, handed to `sink`: `Constant(line)` for a line the writer makes
+// itself, `Values(key, form, object, values)` for a line that carries values of the objects, the
+// file's name or the grid.
+template <class Sink>
+void Emit(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName, double factor,
+          const SurfaceGrid* grid, Sink& sink) {
+    using V = OnStationValue;
+    auto line = [&sink](std::string_view l) { sink.Constant(l); };
+    auto values = [&sink](std::string_view key, Form form, int object, const std::vector<Value>& v) {
+        sink.Values(key, form, object, v);
     };
     line("FileVersion=2.0");
     line("Program=On Station 3.0a");
     line("Begin=Folder");
-    line("FolderName=" + folderName);
+    values("FolderName", Form::Text, 0, {{folderName, V::FolderName}});
     for (int i : objects) {
         const SurveyObject& o = store.object(i);
         line("Begin=Survey");
-        line("SurveyName=" + o.objectname);
+        values("SurveyName", Form::Text, i, {{o.objectname, V::ObjectName}});
         line("SurveyDate=2000/1/1");
-        line("SurveyDescription=" + ReplaceAll(ReplaceAll(o.objectcomment, ";", ":"), "\r\n", "\\\\"));
-        line("Declination=" + text::PlainNumber(o.declination));
+        values("SurveyDescription", Form::Text, i,
+               {{ReplaceAll(ReplaceAll(o.objectcomment, ";", ":"), "\r\n", "\\\\"), V::ObjectComment}});
+        values("Declination", Form::Text, i, {{text::PlainNumber(o.declination), V::Number}});
         for (const char* l :
              {"DataOrder=TAIUDLR", "LengthUnits=M", "AzimuthUnits=D", "InclinationUnits=D", "DepthUnits=M",
               "FrontCompass=", "BackCompass=", "FrontCompassCorrection=0.00", "BackCompassCorrection=0.00",
@@ -142,24 +267,38 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            line("Shot=" + Station(s.shotfrom) + " " + Station(s.shotto) + " " + Plain(s.shotlength, factor) + " " +
-                 Angle(s.shotazimuth) + " " + Angle(s.shotinclination) + " NAN NAN ()");
+            values("Shot", Form::Fields, i,
+                   {{Station(s.shotfrom), V::Station},
+                    {Station(s.shotto), V::Station},
+                    {Plain(s.shotlength, factor), V::Number},
+                    {Angle(s.shotazimuth), V::Azimuth},
+                    {Angle(s.shotinclination), V::Inclination},
+                    {"NAN", V::Number},
+                    {"NAN", V::Number},
+                    {"()", V::Number}});
         }
         line("End=Shots");
         line("Begin=Comments");
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            line("Comment=" + Station(s.shotfrom) + ",:" + ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " "));
+            values("Comment", Form::Comment, i,
+                   {{Station(s.shotfrom), V::Station},
+                    {ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " "), V::Note}});
         }
         line("End=Comments");
         line("Begin=Walls");
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            line("Wall=" + Station(s.shotfrom) + " " + Angle(s.shotazimuth) + " " + Angle(s.shotinclination) + " " +
-                 Dimension(s.up1, factor) + " " + Dimension(s.down1, factor) + " " + Dimension(s.left1, factor) +
-                 " " + Dimension(s.right1, factor));
+            values("Wall", Form::Fields, i,
+                   {{Station(s.shotfrom), V::Station},
+                    {Angle(s.shotazimuth), V::Azimuth},
+                    {Angle(s.shotinclination), V::Inclination},
+                    {Dimension(s.up1, factor), V::Number},
+                    {Dimension(s.down1, factor), V::Number},
+                    {Dimension(s.left1, factor), V::Number},
+                    {Dimension(s.right1, factor), V::Number}});
         }
         line("End=Walls");
         line("ProprietaryStart=On Station Color Schemes");
@@ -177,16 +316,17 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         if (!WritesFixedStation(o)) continue;
         // Named as the shot lines name the station, so that a reader matching names as they are written
         // (On Station's own) finds it.
-        line("StationName=" + Station(o.fixt));
+        values("StationName", Form::Text, i, {{Station(o.fixt), V::FixedStation}});
         line("ConstraintComment=");
-        line("StationLocation=" + FixedStationLocation(o));
+        values("StationLocation", Form::Nodes, i,
+               {{Plain(o.fixx), V::Number}, {Plain(o.fixz), V::Number}, {Plain(o.fixy), V::Number}});
     }
     line("End=Constrained Stations");
     line("Begin=SurfaceData");
     // A grid needs two node columns for its square size; anything less is written as the placeholder.
     if (grid && grid->cols >= 2 && grid->rows >= 1) {
-        line("SurfaceSouthCorner=" + grid->south);
-        line("SurfaceWestCorner=" + grid->west);
+        values("SurfaceSouthCorner", Form::Text, 0, {{grid->south, V::Grid}});
+        values("SurfaceWestCorner", Form::Text, 0, {{grid->west, V::Grid}});
         line("SurfaceGridSquareSize=" +
              text::PlainNumber((text::NumericValue(grid->east) - text::NumericValue(grid->west)) / (grid->cols - 1)));
         line("SurfaceGridEntriesNS=" + std::to_string(grid->rows));
@@ -194,13 +334,13 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         line("Declination=0.00");
         line("Begin=SurfaceHeights");
         for (int r = 0; r < grid->rows; ++r) {
-            std::string row = "SurfaceHeights=";
+            std::vector<Value> row;
+            row.reserve(static_cast<std::size_t>(grid->cols));
             for (int c = 0; c < grid->cols; ++c) {
-                if (c) row += ' ';
-                const std::string& cell = grid->at(r, c);
-                row += text::TrimBlanks(cell).empty() ? std::string("NAN") : std::string(text::TrimBlanks(cell));
+                const std::string_view cell = text::TrimBlanks(grid->at(r, c));
+                row.push_back({cell.empty() ? std::string("NAN") : std::string(cell), V::Grid});
             }
-            line(row);
+            values("SurfaceHeights", Form::Nodes, 0, row);
         }
     } else {
         for (const char* l : {"SurfaceSouthCorner=-500.00", "SurfaceWestCorner=-500.00", "SurfaceGridSquareSize=100.00",
@@ -212,7 +352,61 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
     line("End=SurfaceHeights");
     line("End=SurfaceData");
     EditorSettings(line);
-    return out;
+}
+
+// The file's bytes.
+struct FileSink {
+    std::string out;
+    void Constant(std::string_view l) { AppendFileLine(out, l); }
+    void Values(std::string_view key, Form form, int, const std::vector<Value>& values) {
+        AppendFileLine(out, JoinLine(key, form, values));
+    }
+};
+
+// Each line that carries values, read back alone by the reader's own line reading (line ends, the end
+// character, the file's text encoding) and splitting; the first value of the line that does not come back.
+struct CutSink {
+    bool utf8 = false; // how the reader decodes the whole file
+    std::vector<CutValue> cuts;
+    std::unordered_set<std::string> named; // object, kind and value of each cut, named once
+    void Constant(std::string_view) {}
+    void Values(std::string_view key, Form form, int object, const std::vector<Value>& values) {
+        std::string bytes;
+        AppendFileLine(bytes, JoinLine(key, form, values));
+        ImportLines file = ReadImportLines(bytes);
+        file.utf8 = utf8;
+        const std::vector<std::string> back =
+            file.lines.empty() ? std::vector<std::string>{}
+                               : TakeValues(form, ParseLine(file.Decode(file.lines.front())).value);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (i < back.size() && back[i] == values[i].text) continue;
+            const Value& v = values[i];
+            if (named.insert(std::to_string(object) + '\x1F' + std::to_string(static_cast<int>(v.kind)) + '\x1F' +
+                             v.text)
+                    .second)
+                cuts.push_back({object, v.kind, v.text, i < back.size() ? back[i] : std::string()});
+            break;
+        }
+    }
+};
+
+} // namespace
+
+std::vector<CutValue> OnStationCutValues(const SurveyStore& store, const std::vector<int>& objects,
+                                         const std::string& folderName, double lengthfactor,
+                                         const SurfaceGrid* grid) {
+    CutSink sink;
+    // The reader decides the text encoding once for the whole file.
+    sink.utf8 = ReadImportLines(WriteOnStation(store, objects, folderName, lengthfactor, grid)).utf8;
+    Emit(store, objects, folderName, lengthfactor, grid, sink);
+    return std::move(sink.cuts);
+}
+
+std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName,
+                           double factor, const SurfaceGrid* grid) {
+    FileSink sink;
+    Emit(store, objects, folderName, factor, grid, sink);
+    return std::move(sink.out);
 }
 
 OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool adapt, double unitfactor) {
@@ -226,24 +420,14 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         out.grid.reset();
         return out;
     };
-    struct Line {
-        std::string text, lower, key, value;
-        bool hasEquals = false;
+    struct Line : ParsedLine {
+        std::string text, lower;
     };
     auto next = [&](Line& l) {
         if (n >= count) return false;
         l.text = file.Decode(file.lines[n++]);
         l.lower = LowerAscii(l.text);
-        const std::size_t eq = l.text.find('=');
-        l.hasEquals = eq != std::string::npos;
-        if (l.hasEquals) {
-            l.key = LowerAscii(text::TrimBlanks(std::string_view(l.text).substr(0, eq)));
-            const std::size_t eq2 = l.text.find('=', eq + 1);
-            l.value = l.text.substr(eq + 1, eq2 == std::string::npos ? std::string::npos : eq2 - eq - 1);
-        } else {
-            l.key.clear();
-            l.value.clear();
-        }
+        static_cast<ParsedLine&>(l) = ParseLine(l.text);
         return true;
     };
     auto has = [](const Line& l, std::string_view word) { return l.lower.find(word) != std::string::npos; };
@@ -285,13 +469,13 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         ImportedSurvey& s = result.surveys.emplace_back();
         bool shotsBegin = false;
         while (next(l)) {
-            if (key(l, "surveyname")) s.name = std::string(text::TrimBlanks(l.value));
-            else if (key(l, "surveydescription")) s.comment = std::string(text::TrimBlanks(l.value));
+            if (key(l, "surveyname")) s.name = TextValue(l.value);
+            else if (key(l, "surveydescription")) s.comment = TextValue(l.value);
             else if (key(l, "lengthunits")) {
                 surveyfactor = l.value == "M" ? lengthfactor : feetFactor;
                 haveSurveyFactor = true;
             } else if (key(l, "declination")) {
-                s.declination = text::TrimBlanks(l.value);
+                s.declination = TextValue(l.value);
             }
             if (has(l, "begin=shots")) {
                 shotsBegin = true;
@@ -333,12 +517,11 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 break;
             }
             if (!key(l, "comment")) continue;
-            const std::size_t sep = l.value.find(",:");
-            const std::string station(text::TrimBlanks(std::string_view(l.value).substr(0, sep)));
-            const auto it = lastFrom.find(station);
+            CommentParts comment = CommentValue(l.value);
+            const auto it = lastFrom.find(comment.station);
             if (it == lastFrom.end()) continue;
-            if (sep == std::string::npos) return fail();
-            s.shots[static_cast<std::size_t>(it->second)].shotnote = l.value.substr(sep + 2);
+            if (!comment.note) return fail();
+            s.shots[static_cast<std::size_t>(it->second)].shotnote = std::move(*comment.note);
         }
         if (!commentsEnd) return fail();
         // E: walls, matched on station, azimuth and inclination.
@@ -392,13 +575,13 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             break;
         }
         if (key(l, "stationname")) {
-            pending = std::string(text::TrimBlanks(l.value));
+            pending = TextValue(l.value);
         } else if (key(l, "stationlocation") && !pending.empty()) {
             // The station is found under the rule its name and the shots' names are stored by ("_" a
             // blank, trimmed): a file that names it "A 1" (as this program's earlier writer did) or
             // "A_1" fixes the shots of "A_1" alike.
             const std::string station = StationNameAsFiled(pending);
-            const auto pieces = text::SplitText(l.value, " ");
+            const auto pieces = NodeValues(l.value);
             if (pieces.size() >= 3 && !station.empty()) {
                 // The surveys read so far are complete: their names are taken once.
                 while (stationsOf.size() < result.surveys.size()) {
@@ -439,9 +622,9 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     while (next(l)) {
         if (text::TrimBlanks(l.text) == "End=SurfaceHeights") break;
         if (!l.hasEquals) continue;
-        if (key(l, "surfacesouthcorner")) grid.south = comma(std::string(text::TrimBlanks(l.value)));
-        else if (key(l, "surfacewestcorner")) grid.west = comma(std::string(text::TrimBlanks(l.value)));
-        else if (key(l, "surfacegridsquaresize")) size = text::NumericValue(comma(std::string(text::TrimBlanks(l.value))));
+        if (key(l, "surfacesouthcorner")) grid.south = comma(TextValue(l.value));
+        else if (key(l, "surfacewestcorner")) grid.west = comma(TextValue(l.value));
+        else if (key(l, "surfacegridsquaresize")) size = text::NumericValue(comma(TextValue(l.value)));
         else if (key(l, "surfacegridentriesns") || key(l, "surfacegridentriesew")) {
             const double v = std::floor(text::NumericValue(l.value));
             if (!(v >= 0) || v > kMaxGridSide) return fail();
@@ -459,7 +642,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             grid.cells.assign(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.cols), {});
             row = 0;
         } else if (key(l, "surfaceheights") && row < grid.rows) {
-            const auto nodes = text::SplitText(l.value, " ");
+            const auto nodes = NodeValues(l.value);
             for (std::size_t j = 0; j < nodes.size() && static_cast<int>(j) < grid.cols; ++j) {
                 const std::string v = comma(nodes[j]);
                 if (!text::IsNumber(v)) continue; // "NAN" and other words: no height

@@ -1,10 +1,19 @@
-// Names an export would join: a station name that the On Station file would fix at two places, and
+// Names an export would join: a station name that the On Station file would hold at two places, and
 // station names that the delimited writer's replacement of its separator makes one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/compute/compute.h"
+#include "core/compute/placement.h"
+#include "core/text/number.h"
+#include "exchange/bench_fixture.h"
 #include "exchange/delimited.h"
 #include "exchange/onstation.h"
 
@@ -95,7 +104,7 @@ TEST(DelimitedMerge, FullSizeObject) {
     EXPECT_TRUE(DelimitedMergedStations(o, ';').empty());
 }
 
-// ---- On Station: one name fixed at different places ----
+// ---- On Station: one name fixed at different places (objects without shots) ----
 
 struct Fix {
     const char* name;
@@ -110,12 +119,12 @@ struct FixCase {
     std::vector<std::vector<std::string>> expected;
 };
 
-std::vector<std::vector<std::string>> Clashes(const std::vector<FixedStationClash>& clashes) {
+std::vector<std::vector<std::string>> Clashes(const std::vector<NameClash>& clashes) {
     std::vector<std::vector<std::string>> out;
-    for (const FixedStationClash& c : clashes) {
+    for (const NameClash& c : clashes) {
         std::vector<std::string>& g = out.emplace_back();
         g.push_back(c.station);
-        for (const FixedStationClash::Entry& e : c.entries)
+        for (const NameClash::Entry& e : c.entries)
             g.push_back(std::to_string(e.object) + " " + e.location);
     }
     return out;
@@ -136,7 +145,7 @@ TEST_P(OnStationFixes, FindsOneNameAtDifferentPlaces) {
         o.fixz = f.north;
         o.fixy = f.height;
     }
-    EXPECT_EQ(Clashes(OnStationFixedClashes(store, c.exported)), c.expected) << c.label;
+    EXPECT_EQ(Clashes(OnStationNameClashes(store, c.exported)), c.expected) << c.label;
 }
 
 const Fix kPrva{"Prva", "1", "100", "200", "50"};
@@ -186,10 +195,211 @@ TEST(OnStationFixes, FullSizeStore) {
         o.fixy = o.fixz = "0";
         rows.push_back(i);
     }
-    const std::vector<FixedStationClash> clashes = OnStationFixedClashes(store, rows);
+    const std::vector<NameClash> clashes = OnStationNameClashes(store, rows);
     ASSERT_EQ(clashes.size(), 1u);
     EXPECT_EQ(clashes[0].entries.size(), static_cast<std::size_t>(kMaxObjects));
     EXPECT_EQ(clashes[0].entries[1].location, "1 0 0");
+}
+
+
+// ---- On Station: one name held at different places by computed objects ----
+
+using vl::testing::ExchangeBench;
+using Place = std::array<double, 3>; // east, north, height
+
+// Each station of object `row` at its computed place through the object's placement (the first shot
+// holding it gives it), as the views place it.
+std::map<std::string, Place> Places(const Workspace& ws, int row) {
+    std::map<std::string, Place> out;
+    const PlacementOffsets off = ComputePlacementOffsets(ws);
+    const auto r = static_cast<std::size_t>(row);
+    const SurveyObject& o = ws.store.object(row);
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        if (k > static_cast<int>(o.shotstatus.size()) || o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
+            continue;
+        const Shot& s = o.shot(k);
+        out.try_emplace(s.shotfrom, Place{s.endx1 + off.x[r], s.endz1 + off.z[r], s.endy1 + off.y[r]});
+        out.try_emplace(s.shotto, Place{s.endx2 + off.x[r], s.endz2 + off.z[r], s.endy2 + off.y[r]});
+    }
+    return out;
+}
+
+// The loaded objects written to an On Station file and imported again beside them: true when every
+// station of every object comes back within kSamePlace of where it was. The imported objects are
+// closed again.
+bool ComesBackInPlace(ExchangeBench& b) {
+    const int count = b.ws.store.objectcount();
+    std::vector<int> rows;
+    for (int i = 1; i <= count; ++i) rows.push_back(i);
+    OnStationFile back = ReadOnStation(WriteOnStation(b.ws.store, rows, "jama", 1, nullptr), 1, false, 1);
+    EXPECT_EQ(back.result.failure, ImportFailure::None);
+    const int first = StoreImportedSurveys(b.ws, std::move(back.result.surveys), b.Path("jama.cdi"));
+    EXPECT_EQ(first, count + 1);
+    bool same = true;
+    for (int i = 1; i <= count && first; ++i) {
+        const auto before = Places(b.ws, i), after = Places(b.ws, first + i - 1);
+        EXPECT_EQ(before.size(), after.size());
+        for (const auto& [name, p] : before) {
+            const auto it = after.find(name);
+            EXPECT_TRUE(it != after.end()) << name;
+            for (std::size_t a = 0; a < 3 && it != after.end(); ++a)
+                if (std::abs(it->second[a] - p[a]) > kSamePlace) same = false;
+        }
+    }
+    while (b.ws.store.objectcount() > count) b.ws.store.RemoveObject(b.ws.store.objectcount());
+    return same;
+}
+
+struct Survey {
+    const char* name;
+    // The fixed station and its coordinates; an east of "@" links the station to the same station of
+    // object 1.
+    std::string fixt, east, north, height;
+    std::vector<std::array<const char*, 5>> shots; // from, to, length, azimuth, inclination
+};
+
+void Load(ExchangeBench& b, const std::vector<Survey>& surveys) {
+    for (const Survey& s : surveys) {
+        SurveyObject& o = b.AddObject(s.name, {});
+        for (const auto& shot : s.shots) {
+            Shot& t = o.shots.emplace_back();
+            t.shotfrom = shot[0];
+            t.shotto = shot[1];
+            t.shotlength = shot[2];
+            t.shotazimuth = shot[3];
+            t.shotinclination = shot[4];
+        }
+        o.fixt = s.fixt;
+        if (s.east == "@") {
+            o.fixx = o.fixy = o.fixz = BuildLinkString(b.ws.store.object(1).objectid, s.fixt);
+        } else {
+            o.fixx = s.east;
+            o.fixz = s.north;
+            o.fixy = s.height;
+        }
+        ComputeObject(b.ws);
+    }
+}
+
+struct HeldCase {
+    const char* label;
+    std::vector<Survey> surveys;
+    std::vector<std::vector<std::string>> expected; // as Clashes gives them; none: no question
+};
+
+class OnStationHeldNames : public ::testing::TestWithParam<HeldCase> {};
+
+// The question names exactly the names held at different places, and a file it does not ask about
+// imports back as the same survey, while one it asks about would not.
+TEST_P(OnStationHeldNames, NamesEveryNameHeldAtTwoPlaces) {
+    const HeldCase& c = GetParam();
+    ExchangeBench b;
+    Load(b, c.surveys);
+    std::vector<int> rows;
+    for (int i = 1; i <= b.ws.store.objectcount(); ++i) rows.push_back(i);
+    EXPECT_EQ(Clashes(OnStationNameClashes(b.ws.store, rows)), c.expected) << c.label;
+    EXPECT_EQ(ComesBackInPlace(b), c.expected.empty()) << c.label;
+}
+
+const Survey kPrvaAt{"Prva", "A", "100", "200", "50", {{"A", "1", "10", "90", "0"}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnStationHeldNames,
+    ::testing::Values(
+        HeldCase{"two fixed objects reaching one name",
+                 {kPrvaAt, {"Druga", "B", "5000", "6000", "70", {{"B", "1", "20", "0", "0"}}}},
+                 {{"1", "1 110 200 50", "2 5000 6020 70"}}},
+        HeldCase{"the second numbered from 0",
+                 {kPrvaAt, {"Druga", "0", "5000", "6000", "70", {{"0", "1", "20", "0", "0"}}}},
+                 {{"1", "1 110 200 50", "2 5000 6020 70"}}},
+        HeldCase{"both numbered from 0",
+                 {{"Prva", "0", "100", "200", "50", {{"0", "1", "10", "90", "0"}}},
+                  {"Druga", "0", "5000", "6000", "70", {{"0", "1", "20", "0", "0"}}}},
+                 {{"0", "1 100 200 50", "2 5000 6000 70"}, {"1", "1 110 200 50", "2 5000 6020 70"}}},
+        HeldCase{"an object without a fixed station of its own",
+                 {kPrvaAt, {"Druga", "", "", "", "", {{"1", "2", "20", "0", "0"}}}},
+                 {{"1", "1 110 200 50", "2 0 0 0"}}},
+        HeldCase{"a name two millimetres apart",
+                 {kPrvaAt, {"Druga", "1", "110.002", "200", "50", {{"1", "C", "20", "0", "0"}}}},
+                 {{"1", "1 110 200 50", "2 110.002 200 50"}}},
+        // No question: every shared name lies at one place.
+        HeldCase{"a link the program made, shared names at one place",
+                 {{"Prva", "A", "100", "200", "50", {{"A", "1", "10", "90", "0"}, {"1", "2", "5", "180", "-10"}}},
+                  {"Druga", "1", "@", "", "", {{"1", "2", "5", "180", "-10"}, {"2", "C", "20", "0", "0"}}}},
+                 {}},
+        HeldCase{"a shared fixed station at one place",
+                 {kPrvaAt, {"Druga", "A", "100", "200", "50", {{"A", "B", "20", "0", "0"}}}},
+                 {}},
+        HeldCase{"different names", {kPrvaAt, {"Druga", "B", "5000", "6000", "70", {{"B", "C", "20", "0", "0"}}}}, {}},
+        HeldCase{"a name within a millimetre",
+                 {kPrvaAt, {"Druga", "1", "110.0004", "200", "50", {{"1", "C", "20", "0", "0"}}}},
+                 {}},
+        HeldCase{"a left-out shot holds no name",
+                 {kPrvaAt,
+                  {"Druga", "B", "5000", "6000", "70", {{"B", "C", "20", "0", "0"}, {"B", "1", "20", "0", "100"}}}},
+                 {}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// Pairs of three-shot objects drawn at random from a few station names, each fixed at its first
+// station: at a place of its own, or at a station of the first object where that object has it
+// (by coordinates or by a link). Whenever the export does not ask, the file imports back in place.
+TEST(OnStationHeldNames, AFileNotAskedAboutComesBackInPlace) {
+    std::mt19937 random(84);
+    auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    int asked = 0, quiet = 0;
+    for (int pair = 0; pair < 300; ++pair) {
+        SCOPED_TRACE(pair);
+        ExchangeBench b;
+        std::vector<std::string> names;
+        for (int n = 0; n < 16; ++n) names.push_back(std::to_string(n));
+        auto chain = [&](const char* name, const std::vector<std::string>& stations) -> SurveyObject& {
+            SurveyObject& o = b.AddObject(name, {});
+            for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+                Shot& s = o.shots.emplace_back();
+                s.shotfrom = stations[k];
+                s.shotto = stations[k + 1];
+                s.shotlength = std::to_string(pick(1, 50));
+                s.shotazimuth = std::to_string(pick(0, 359));
+                s.shotinclination = std::to_string(pick(-45, 45));
+            }
+            o.fixt = stations[0];
+            return o;
+        };
+        std::shuffle(names.begin(), names.end(), random);
+        SurveyObject& first = chain("Prva", {names[0], names[1], names[2], names[3]});
+        first.fixx = std::to_string(pick(0, 1000));
+        first.fixz = std::to_string(pick(0, 1000));
+        first.fixy = std::to_string(pick(0, 100));
+        ComputeObject(b.ws);
+        const int how = pick(0, 2);
+        std::shuffle(names.begin(), names.end(), random);
+        const std::string start = how == 0 ? names[0] : b.ws.store.object(1).shot(pick(1, 3)).shotto;
+        std::vector<std::string> stations = {start};
+        for (const std::string& n : names)
+            if (stations.size() < 4 && n != start) stations.push_back(n);
+        SurveyObject& second = chain("Druga", stations);
+        if (how == 2) {
+            second.fixx = second.fixy = second.fixz = BuildLinkString(b.ws.store.object(1).objectid, start);
+        } else if (how == 1) {
+            const Place at = Places(b.ws, 1).at(start);
+            second.fixx = text::PlainNumber(at[0]);
+            second.fixz = text::PlainNumber(at[1]);
+            second.fixy = text::PlainNumber(at[2]);
+        } else {
+            second.fixx = std::to_string(pick(0, 1000));
+            second.fixz = std::to_string(pick(0, 1000));
+            second.fixy = std::to_string(pick(0, 100));
+        }
+        ComputeObject(b.ws);
+        const bool ask = !OnStationNameClashes(b.ws.store, {1, 2}).empty();
+        ++(ask ? asked : quiet);
+        if (!ask) {
+            EXPECT_TRUE(ComesBackInPlace(b));
+        }
+    }
+    // Both kinds occur often enough for the rule to be tried.
+    EXPECT_GT(asked, 100);
+    EXPECT_GT(quiet, 50);
 }
 
 } // namespace
