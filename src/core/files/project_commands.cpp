@@ -86,6 +86,50 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// Whether two paths name one file: the same text, or (after a write, when the file exists) one file
+// reached by two spellings.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// The project file a save of `o` would write, under the code `code` ("" for the object's own); the
+// object is left exactly as it was (the writer would store the shortened room list back).
+std::string ProjectTextUnderCode(SurveyObject& o, std::string_view code) {
+    struct Restore {
+        SurveyObject& o;
+        std::string id, rooms;
+        ~Restore() {
+            o.objectid = std::move(id);
+            o.roomlist = std::move(rooms);
+        }
+    } restore{o, o.objectid, o.roomlist};
+    if (!code.empty()) o.objectid = code;
+    return files::WriteProjectText(o);
+}
+
+// `bytes` have just been written over the project file at `path`, from the loading `writer` (0 when
+// no loading holds the file afterwards: the merged file, a repaired copy); `code` is the
+// identification code they carry ("" when the program did not choose it). Every other loading of
+// that file held what the file held before; it now holds what its file holds only when a save of
+// it would write these very bytes, the code aside (the program never marks a change of code: the
+// code command and the new code of a second copy leave the object unmarked). Such a loading counts
+// as saved with what it holds; any other carries the unsaved mark, so that every later answer and
+// closing sees that its data are in no file. A loading marked already keeps its mark.
+void NoteProjectFileWritten(Workspace& ws, const std::string& path, const std::string& bytes,
+                            std::string_view code, int writer) {
+    for (int i = 1; i <= ws.store.objectcount(); ++i) {
+        SurveyObject& other = ws.store.object(i);
+        if (i == writer || other.unsaved() || !SameFile(other.objectpath, path)) continue;
+        if (ProjectTextUnderCode(other, code) == bytes)
+            NoteObjectSaved(other);
+        else
+            other.MarkUnsaved();
+    }
+}
+
 // ---- Repair of a file with bare line feeds ----
 
 void SaveRepairedProjectFile(Workspace& ws, const std::string& bytes) {
@@ -95,10 +139,13 @@ void SaveRepairedProjectFile(Workspace& ws, const std::string& bytes) {
     std::string path = r.paths.front();
     if (!files::HasExtension(path, "kvx", true)) path += ".kvx";
     if (FileExists(path) && Ask(ws, OverwriteQuestion(ws, path), kOkCancel) != kAnswerOk) return;
-    if (!files::WriteFileAtomically(path, files::RepairLineEnds(bytes))) {
+    const std::string repaired = files::RepairLineEnds(bytes);
+    if (!files::WriteFileAtomically(path, repaired)) {
         ShowWriteFailure(ws, path);
         return;
     }
+    NoteProjectFileWritten(ws, path, repaired, {}, 0);
+    RefreshList(ws);
     Beep(ws);
 }
 
@@ -362,6 +409,7 @@ SaveOutcome SaveAs(Workspace& ws, std::string handover, bool wasUnsaved) {
     }
     o.objectpath = chosen;
     NoteObjectSaved(o);
+    NoteProjectFileWritten(ws, chosen, bytes, o.objectid, c);
     RefreshList(ws);
     Beep(ws);
     AddRecentFile(ws, o.objectpath);
@@ -516,6 +564,8 @@ SaveOutcome ObjSaveToOne(Workspace& ws) {
         ShowWriteFailure(ws, path);
         return SaveOutcome::Failed;
     }
+    NoteProjectFileWritten(ws, path, bytes, id, 0);
+    RefreshList(ws);
     Beep(ws);
     AddRecentFile(ws, path);
     return SaveOutcome::Saved;

@@ -352,6 +352,56 @@ TEST(ObjSaveTest, PathOfAnObjectWithUnsavedMarkIsNotAnOpenRow) {
     EXPECT_TRUE(e.prompter.shown.empty());
 }
 
+// A file written over, by a save under another spelling of its path or by the repaired copy of a
+// file with bare line feeds: the object loaded from it carries "*" unless a save of it would write
+// the same file.
+TEST(ObjSaveTest, AnObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt) {
+    const struct {
+        const char* what;
+        bool repair; // else a second copy saved under another spelling of the path
+        bool equal;
+    } cases[] = {
+        {"copy saved under another spelling", false, false},
+        {"equal copy saved under another spelling", false, true},
+        {"repaired copy", true, false},
+        {"equal repaired copy", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env e;
+        const std::string p = e.Path("jama.kvx");
+        WriteFile(p, CaveFile("Jama", "KRTQZ"));
+        ObjOpen(e.ws, p);
+        ASSERT_EQ(e.ws.store.objectcount(), 1);
+        if (c.repair) {
+            // The repaired copy of the file as the program saves the object (the opening added its
+            // measures string), or of that file under another name.
+            ASSERT_EQ(ObjSave(e.ws), SaveOutcome::Saved);
+            std::string saved = ReadFile(p);
+            if (!c.equal) saved.replace(0, saved.find('\r'), "= Druga");
+            std::string lf;
+            for (char ch : saved)
+                if (ch != '\r') lf.push_back(ch);
+            WriteFile(e.Path("linux.kvx"), lf);
+            e.prompter.answers = {kAnswerYes, kAnswerOk}; // repair, overwrite
+            e.AnswerPath(p);
+            ObjOpen(e.ws, e.Path("linux.kvx"));
+            ASSERT_EQ(e.ws.store.objectcount(), 1);
+        } else {
+            e.prompter.answers = {kAnswerYes, kAnswerOk}; // another copy, its new code
+            ObjOpen(e.ws, p);
+            ASSERT_EQ(e.ws.store.objectcount(), 2);
+            if (!c.equal) e.Obj(2).objectname = "Druga";
+            e.prompter.answers = {kAnswerNo}; // no new code
+            EXPECT_EQ(ObjSaveAs(e.ws, (e.dir / "." / "jama.kvx").string()), SaveOutcome::Saved);
+            EXPECT_FALSE(e.Obj(2).unsaved());
+        }
+        EXPECT_THAT(ReadFile(p), HasSubstr(c.equal ? "= Jama\r\n" : "= Druga\r\n"));
+        EXPECT_EQ(e.Obj(1).unsaved(), !c.equal);
+        EXPECT_EQ(e.Obj(1).objectname, "Jama");
+    }
+}
+
 TEST(ObjSaveTest, FailedWriteShowsAMessageKeepsTheMarkAndTheRecentList) {
     Env e;
     NewCave(e, "Jama");
