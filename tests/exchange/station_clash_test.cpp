@@ -16,6 +16,7 @@
 #include "exchange/bench_fixture.h"
 #include "exchange/delimited.h"
 #include "exchange/onstation.h"
+#include "support/station_places.h"
 
 namespace vl::exchange {
 namespace {
@@ -201,28 +202,11 @@ TEST(OnStationFixes, FullSizeStore) {
     EXPECT_EQ(clashes[0].entries[1].location, "1 0 0");
 }
 
-
 // ---- On Station: one name held at different places by computed objects ----
 
 using vl::testing::ExchangeBench;
-using Place = std::array<double, 3>; // east, north, height
-
-// Each station of object `row` at its computed place through the object's placement (the first shot
-// holding it gives it), as the views place it.
-std::map<std::string, Place> Places(const Workspace& ws, int row) {
-    std::map<std::string, Place> out;
-    const PlacementOffsets off = ComputePlacementOffsets(ws);
-    const auto r = static_cast<std::size_t>(row);
-    const SurveyObject& o = ws.store.object(row);
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        if (k > static_cast<int>(o.shotstatus.size()) || o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
-            continue;
-        const Shot& s = o.shot(k);
-        out.try_emplace(s.shotfrom, Place{s.endx1 + off.x[r], s.endz1 + off.z[r], s.endy1 + off.y[r]});
-        out.try_emplace(s.shotto, Place{s.endx2 + off.x[r], s.endz2 + off.z[r], s.endy2 + off.y[r]});
-    }
-    return out;
-}
+using vl::testing::Place;
+using vl::testing::StationPlaces;
 
 // The loaded objects written to an On Station file and imported again beside them: true when every
 // station of every object comes back within kSamePlace of where it was. The imported objects are
@@ -237,7 +221,7 @@ bool ComesBackInPlace(ExchangeBench& b) {
     EXPECT_EQ(first, count + 1);
     bool same = true;
     for (int i = 1; i <= count && first; ++i) {
-        const auto before = Places(b.ws, i), after = Places(b.ws, first + i - 1);
+        const auto before = StationPlaces(b.ws, i), after = StationPlaces(b.ws, first + i - 1);
         EXPECT_EQ(before.size(), after.size());
         for (const auto& [name, p] : before) {
             const auto it = after.find(name);
@@ -381,7 +365,7 @@ TEST(OnStationHeldNames, AFileNotAskedAboutComesBackInPlace) {
         if (how == 2) {
             second.fixx = second.fixy = second.fixz = BuildLinkString(b.ws.store.object(1).objectid, start);
         } else if (how == 1) {
-            const Place at = Places(b.ws, 1).at(start);
+            const Place at = StationPlaces(b.ws, 1).at(start);
             second.fixx = text::PlainNumber(at[0]);
             second.fixz = text::PlainNumber(at[1]);
             second.fixy = text::PlainNumber(at[2]);

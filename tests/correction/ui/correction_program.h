@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/files/project_format.h"
@@ -28,6 +29,16 @@ inline constexpr ShotRow kLoopaRows[] = {
 
 inline std::string ObjectPath(ProgramWindows& pw, const char* file) {
     return pw.dir.filePath(QString::fromLatin1(file) + QStringLiteral(".kvx")).toStdString();
+}
+
+// The first shot's azimuth as the project file at `path` holds it.
+inline std::string AzimuthInFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    SurveyObject read;
+    if (!files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), read).ok ||
+        read.shotcount() < 1)
+        return "(unreadable)";
+    return read.shot(1).shotazimuth;
 }
 
 // Opens the project file at `path` through the open dialog.

@@ -21,6 +21,7 @@
 #include "support/program_windows.h"
 
 using namespace vl;
+using vl::testing::AzimuthInFile;
 using vl::testing::ProgramWindows;
 
 namespace {
@@ -517,16 +518,6 @@ enum class SavedBy { Nothing, Save, SaveAsNewCode };
 Q_DECLARE_METATYPE(SavedBy)
 
 namespace {
-
-// The first shot's azimuth as the project file at `path` holds it.
-std::string AzimuthInFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    SurveyObject read;
-    if (!files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), read).ok ||
-        read.shotcount() < 1)
-        return "(unreadable)";
-    return read.shot(1).shotazimuth;
-}
 
 } // namespace
 

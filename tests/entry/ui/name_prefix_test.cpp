@@ -77,33 +77,9 @@ QModelIndexList Selected(QTableView* t) {
 }
 
 // The variant commands of "Nesklenjenost", and the double click on the variants grid.
-enum class Command { kChoose, kMean, kWeightedMean, kTyped, kDoubleClick };
+using Command = vl::testing::VariantCommand;
 
-void Run(Program& p, Vnostock* v, Command command) {
-    switch (command) {
-    case Command::kChoose:
-        v->dvar[2]->trigger();
-        break;
-    case Command::kMean:
-        v->mnudpovp->trigger();
-        break;
-    case Command::kWeightedMean:
-        v->mnudutez->trigger();
-        break;
-    case Command::kTyped:
-        p.Answer("12,5/-30/4");
-        v->mnudvpis->trigger();
-        break;
-    case Command::kDoubleClick: {
-        p.prompter.answers.push_back(6); // "Da"
-        p.Answer("12,5/-30/4");
-        const QModelIndex cell = v->model3->index(0, 1);
-        QTest::mouseDClick(v->tabela3->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           v->tabela3->visualRect(cell).center());
-        break;
-    }
-    }
-}
+void Run(Program& p, Vnostock* v, Command command) { vl::testing::RunVariantCommand(p.prompter, v, command); }
 
 // What a run of the sequence leaves: the window's coordinates after the command and the shots "Potrdi"
 // committed.

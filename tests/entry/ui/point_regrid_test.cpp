@@ -56,7 +56,7 @@ enum class Rebuild {
 };
 
 // The variant commands of "Nesklenjenost", and the double click on the variants grid.
-enum class Command { kChoose, kMean, kWeightedMean, kTyped, kDoubleClick };
+using Command = vl::testing::VariantCommand;
 
 // The point cell of connection row 13 clicked, a row the sample does not have yet: "Število vrstic" 13
 // first, in the connections grid.
@@ -119,31 +119,7 @@ void RunRebuild(Program& p, Vnostock* v, Rebuild rebuild) {
     QVERIFY(v->points.Find(kNewName) != 0);
 }
 
-void RunCommand(Program& p, Vnostock* v, Command command) {
-    switch (command) {
-    case Command::kChoose:
-        v->dvar[2]->trigger();
-        break;
-    case Command::kMean:
-        v->mnudpovp->trigger();
-        break;
-    case Command::kWeightedMean:
-        v->mnudutez->trigger();
-        break;
-    case Command::kTyped:
-        p.Answer("12,5/-30/4");
-        v->mnudvpis->trigger();
-        break;
-    case Command::kDoubleClick: {
-        p.prompter.answers.push_back(6); // "Da"
-        p.Answer("12,5/-30/4");
-        const QModelIndex cell = v->model3->index(0, 1);
-        QTest::mouseDClick(v->tabela3->viewport(), Qt::LeftButton, Qt::NoModifier,
-                           v->tabela3->visualRect(cell).center());
-        break;
-    }
-    }
-}
+void RunCommand(Program& p, Vnostock* v, Command command) { vl::testing::RunVariantCommand(p.prompter, v, command); }
 
 // The point in the points grid's current cell ("" when there is none).
 std::string CurrentPoint(Vnostock* v) {

@@ -25,6 +25,7 @@
 #include "exchange/ui/export_options_dialog.h"
 #include "platform/prompter.h"
 #include "support/program_windows.h"
+#include "support/station_places.h"
 
 using namespace vl;
 
@@ -45,23 +46,8 @@ QString TabFile(const std::string& name, const std::string& fixed, const std::ve
     return QString::fromStdString(t);
 }
 
-using Place = std::array<double, 3>;
-
-// Each station of object `row` at its computed place, through the object's placement.
-std::map<std::string, Place> Places(const Workspace& ws, int row) {
-    std::map<std::string, Place> out;
-    const PlacementOffsets off = ComputePlacementOffsets(ws);
-    const auto r = static_cast<std::size_t>(row);
-    const SurveyObject& o = ws.store.object(row);
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        if (k > static_cast<int>(o.shotstatus.size()) || o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
-            continue;
-        const Shot& s = o.shot(k);
-        out.try_emplace(s.shotfrom, Place{s.endx1 + off.x[r], s.endz1 + off.z[r], s.endy1 + off.y[r]});
-        out.try_emplace(s.shotto, Place{s.endx2 + off.x[r], s.endz2 + off.z[r], s.endy2 + off.y[r]});
-    }
-    return out;
-}
+using vl::testing::Place;
+using vl::testing::StationPlaces;
 
 // Seven pairs of names that the comma joins: more than the question names.
 std::vector<std::string> SevenJoinedPairs() {
@@ -254,7 +240,7 @@ class ExportJoinQuestionTest : public QObject {
         p.main->Item("objimonstat")->trigger();
         QCOMPARE(p.ws.store.objectcount(), 2 * count);
         for (int i = 1; i <= count; ++i) {
-            const auto before = Places(p.ws, i), after = Places(p.ws, count + i);
+            const auto before = StationPlaces(p.ws, i), after = StationPlaces(p.ws, count + i);
             QCOMPARE(after.size(), before.size());
             for (const auto& [name, place] : before) {
                 QVERIFY2(after.count(name), name.c_str());

@@ -17,6 +17,7 @@
 #include "support/program_windows.h"
 
 using namespace vl;
+using vl::testing::AzimuthInFile;
 using vl::testing::ProgramWindows;
 
 // How the file is written over: "Shrani" of a second copy of the file, "Shrani kot..." of another
@@ -35,16 +36,6 @@ Q_DECLARE_METATYPE(First)
 namespace {
 
 const char* const kQuestionOpenElsewhere = "Izbrana datoteka je trenutno odprta. Jo povozim?";
-
-// The first shot's azimuth as the project file at `path` holds it.
-std::string AzimuthInFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    SurveyObject read;
-    if (!files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), read).ok ||
-        read.shotcount() < 1)
-        return "(unreadable)";
-    return read.shot(1).shotazimuth;
-}
 
 void FlushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
