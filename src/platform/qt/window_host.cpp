@@ -193,10 +193,7 @@ struct Activations : QObject {
         // program asked before is past.
         requested.clear();
         if (w == served) return; // back to the window already served: its box, a menu, another program
-        const bool outer = userMove;
-        userMove = true;
-        Serve(w, a);
-        userMove = outer;
+        UserMove(w, false);
     }
 
     void Request(QWidget* w) {
@@ -219,26 +216,17 @@ Activations& State() {
 
 } // namespace
 
-void ActivatedWindow::RunActivation() {
+void ActivatedWindow::RunActivation() { RunOnce(&ActivatedWindow::Form_Activate); }
+void ActivatedWindow::RunReturn() { RunOnce(&ActivatedWindow::Form_Return); }
+
+void ActivatedWindow::RunOnce(void (ActivatedWindow::*handler)()) {
     if (running_) return;
     running_ = true;
     ++activations_;
     try {
-        Form_Activate();
+        (this->*handler)();
     } catch (...) {
         // A failing request ends its own activation only; the window stays usable.
-    }
-    running_ = false;
-}
-
-void ActivatedWindow::RunReturn() {
-    if (running_) return;
-    running_ = true;
-    ++activations_;
-    try {
-        Form_Return();
-    } catch (...) {
-        // As an activation: the failure ends this return only.
     }
     running_ = false;
 }

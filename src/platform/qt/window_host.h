@@ -67,6 +67,7 @@ class ActivatedWindow {
     int deactivationsServed() const { return deactivations_; }
 
   private:
+    void RunOnce(void (ActivatedWindow::*handler)());
     bool running_ = false;
     int activations_ = 0;
     int deactivations_ = 0;
