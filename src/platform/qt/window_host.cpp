@@ -1,16 +1,23 @@
 #include "platform/qt/window_host.h"
 
 #include "platform/qt/screen_fit.h"
+#include "platform/user_window_model.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,47 +67,204 @@ bool IsBox(const QWidget* w) {
     return w->isModal() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip;
 }
 
-// What the window system is asked for and told about activations, held for the one user interface
-// of the process (as Qt holds its active window).
+// A key as the user typed it, to be delivered later to the window it belongs to.
+struct TypedKey {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat;
+    quint16 count;
+};
+
+// The enabled command of `window` whose shortcut is `keys` (the window's own shortcuts are commands).
+QAction* ShortcutOf(QWidget* window, const QKeySequence& keys) {
+    QList<QAction*> actions = window->findChildren<QAction*>();
+    actions += window->actions();
+    for (QAction* a : actions)
+        if (a->isEnabled() && a->shortcuts().contains(keys)) return a;
+    return nullptr;
+}
+
+// Delivers a typed key to `window` as the window system would have, had the window had the keyboard:
+// the focused control may claim it (a box takes its letters); otherwise a command of the window with
+// that shortcut runs; otherwise the focused control gets the key.
+void DeliverKey(QWidget* window, const TypedKey& k) {
+    QPointer<QWidget> target = window->focusWidget() ? window->focusWidget() : window;
+    QKeyEvent claim(QEvent::ShortcutOverride, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
+    claim.ignore();
+    QCoreApplication::sendEvent(target, &claim);
+    if (!claim.isAccepted()) {
+        if (QAction* a = ShortcutOf(window, QKeySequence(QKeyCombination(k.modifiers, Qt::Key(k.key))))) {
+            a->trigger();
+            return;
+        }
+    }
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
+    QCoreApplication::sendEvent(target, &press);
+    if (!target) return;
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text, k.autoRepeat, k.count);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// The one user interface of the process (as Qt holds its active window): Qt's events about the
+// program's windows, translated into the model of which window the user is in, and the steps it
+// answers run.
 struct Activations : QObject {
-    QPointer<QWidget> served;    // the program window whose activation was served last
+    UserWindowModel model;
+    std::unordered_map<UserWindowModel::Window, QPointer<QWidget>> windows;
     QPointer<QWidget> servedBox; // the modal box whose activation was served last
     int depth = 0;               // nesting of WindowHost::show
     QPointer<QWidget> last;      // the window the outermost show ends on
     QPointer<QWidget> showing;   // the window WindowHost::show is mapping now
     bool servedWhileShowing = false;
-    // The window the user is in: the one their last key or mouse button went to, or the one the window
-    // system last made active, whichever came later. It differs from `served` while the window
-    // manager keeps a window the program asked for.
-    QPointer<QWidget> userIn;
     // True while a move of the user's is served (not a request of the program's): the window left
     // gives up the box being typed even where the window system still has it active.
     bool userMove = false;
-    // The activations the program asked the window system for, oldest first, with when it asked.
-    // Each was served when asked; the report that comes back for one is its echo. A request the
-    // window system never answers is forgotten after a while, so that it cannot swallow a later move
-    // of the user's.
-    std::vector<std::pair<QPointer<QWidget>, qint64>> requested;
+
+    // Keys typed straight after a request, held for the window asked for, and the keys whose release
+    // goes with them.
+    std::vector<TypedKey> held;
+    std::vector<int> heldReleases;
+    bool delivering = false;
+    QTimer holdTimer;
+    // The decision taken for a key at its shortcut override, for the key press that follows it.
+    struct KeyDecision {
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        bool held = false;
+        bool valid = false;
+    } decided;
+
+    // A box the user left by a move while the window system still had its window active: it gets the
+    // focus back once the window is no longer active, or when the user returns, so that the
+    // window system's late report does not leave the box a second time.
+    QPointer<QWidget> boxToRestore;
+    bool clicking = false;
+
     QElapsedTimer clock;
-    static constexpr qint64 kRequestLifeMs = 3000;
+    std::function<qint64()> testClock;
+    std::function<void(QWidget*)> requester;
 
-    Activations() { clock.start(); }
+    Activations() {
+        clock.start();
+        holdTimer.setSingleShot(true);
+        connect(&holdTimer, &QTimer::timeout, this, [this] { TimePassed(); });
+    }
 
-    // The windows without an activation handler are followed here, so that going to one of them
-    // and back counts as leaving a window. The user's input is watched here too.
+    qint64 Now() const { return testClock ? testClock() : clock.elapsed(); }
+
+    UserWindowModel::Window Id(QWidget* w) {
+        const UserWindowModel::Window id = w;
+        if (!windows.count(id)) {
+            windows[id] = w;
+            connect(w, &QObject::destroyed, this, [this, id] {
+                model.Forget(id);
+                windows.erase(id);
+            });
+        }
+        return id;
+    }
+    QWidget* WindowOf(UserWindowModel::Window id) const {
+        const auto it = windows.find(id);
+        return it == windows.end() ? nullptr : it->second.data();
+    }
+
+    // Feeds one event: keys the model releases first are delivered, then the event is fed again; the
+    // steps it answers then run.
+    template <class Event> void Feed(Event event) {
+        for (;;) {
+            const UserWindowModel::Steps s = event();
+            if (!s.keysTo) {
+                Run(s);
+                return;
+            }
+            DeliverHeld(WindowOf(s.keysTo));
+        }
+    }
+
+    void Run(const UserWindowModel::Steps& s) {
+        if (auto* l = dynamic_cast<ActivatedWindow*>(WindowOf(s.left))) {
+            const bool outer = userMove;
+            userMove = s.userMove;
+            l->RunDeactivation();
+            userMove = outer;
+        }
+        QWidget* w = WindowOf(s.entered);
+        if (!w) return;
+        if (auto* a = dynamic_cast<ActivatedWindow*>(w)) {
+            if (s.returning)
+                a->RunReturn();
+            else
+                a->RunActivation();
+        }
+        if (boxToRestore && boxToRestore->window() == w) {
+            // A click may put the focus into another control of the window: the box goes back only
+            // where it leaves none.
+            if (clicking)
+                QTimer::singleShot(0, this, [this] { RestoreBox(); });
+            else
+                RestoreBox();
+        }
+    }
+
+    void DeliverHeld(QWidget* to) {
+        std::vector<TypedKey> keys;
+        keys.swap(held);
+        holdTimer.stop();
+        if (!to) return;
+        const bool outer = delivering;
+        delivering = true;
+        for (const TypedKey& k : keys) {
+            if (!to) break;
+            DeliverKey(to, k);
+        }
+        delivering = outer;
+    }
+
+    void TimePassed() {
+        Feed([this] { return model.Tick(Now()); });
+        if (model.holding()) ArmHoldTimer();
+    }
+
+    void ArmHoldTimer() {
+        holdTimer.start(static_cast<int>(std::clamp<qint64>(model.holdEnds() - Now() + 1, 1, 1000)));
+    }
+
+    void RestoreBox() {
+        QPointer<QWidget> box = boxToRestore;
+        boxToRestore = nullptr;
+        if (box && box->isVisible() && box->isEnabled() && !box->window()->focusWidget())
+            box->setFocus(Qt::OtherFocusReason);
+    }
+
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         switch (e->type()) {
         case QEvent::ActivationChange:
-            if (w->isWindow() && !dynamic_cast<ActivatedWindow*>(w) && w->isActiveWindow())
-                Reported(w, nullptr);
+            if (!w->isWindow()) break;
+            // The window system has taken the window the user left: its box goes back quietly.
+            if (boxToRestore && boxToRestore->window() == w && !w->isActiveWindow()) RestoreBox();
+            // The windows without an activation handler are followed here, so that going to one of
+            // them and back counts as leaving a window.
+            if (!dynamic_cast<ActivatedWindow*>(w) && w->isActiveWindow()) Reported(w, nullptr);
             break;
         case QEvent::ShortcutOverride: // a key that may be a shortcut, before it is one
         case QEvent::KeyPress:
+            return KeyInput(w, static_cast<QKeyEvent*>(e));
+        case QEvent::KeyRelease: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (delivering || k->isAutoRepeat()) break;
+            const auto it = std::find(heldReleases.begin(), heldReleases.end(), k->key());
+            if (it == heldReleases.end()) break;
+            heldReleases.erase(it);
+            return true; // its press went to the window asked for
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            UserInput(w->window());
+            UserInput(w->window(), nullptr);
             break;
         case QEvent::Close:
             // The window system asks to close a window (its close box, a task bar, a window list);
@@ -113,92 +277,102 @@ struct Activations : QObject {
         return false;
     }
 
-    // The user types or clicks in `w`. Where the program counts another of its windows as active
-    // (the window manager kept a window the program asked for minimised, refused it the focus or
-    // has not answered yet), the user is in `w` all the same: the move into it is served before the
-    // input, so the window counted as active is the one the user is in.
-    //
-    // The requests still unanswered stay: an answer that comes later is their echo. Should it move
-    // the focus after all, the user's next input there serves that window.
-    //
-    // Input in the window the user was in all along is no move: the window the program asked for is
-    // left, and the user's window takes them back as they left it (Form_Return).
-    void UserInput(QWidget* w) {
-        if (!w || depth > 0 || IsBox(w) || !w->isVisible()) return;
-        const bool stayed = userIn == w;
-        userIn = w;
-        if (w == served) return;
-        UserMove(w, stayed);
-    }
+    bool Attends(QWidget* w) const { return w && depth == 0 && !IsBox(w) && w->isVisible(); }
 
-    // The window system asks to close `w` without making it active first: the user's move into it,
-    // served before its closing question, so that the window left runs its leaving steps and the
-    // question sees every edit.
-    void CloseRequested(QWidget* w) {
-        if (!w || w == served || depth > 0 || IsBox(w) || !w->isVisible()) return;
-        userIn = w;
-        UserMove(w, false);
-    }
-
-    void UserMove(QWidget* w, bool returning) {
-        const bool outer = userMove;
-        userMove = true;
-        Serve(w, dynamic_cast<ActivatedWindow*>(w), returning);
-        userMove = outer;
-    }
-
-    // Serves the activation of `w`: the window that was active is left first, the box being typed
-    // in it taken before anything else runs. `returning`: the user never left `w` (Form_Return).
-    void Serve(QWidget* w, ActivatedWindow* a, bool returning = false) {
-        if (IsBox(w)) {
-            servedBox = w;
-        } else if (served != w) {
-            QPointer<QWidget> left = served;
-            served = w;
-            if (auto* l = dynamic_cast<ActivatedWindow*>(left.data())) l->RunDeactivation();
+    // A key of the user's. Straight after a request, before the window system has answered it, it is
+    // held for the window asked for (true: the event is taken here).
+    bool KeyInput(QWidget* receiver, QKeyEvent* e) {
+        if (delivering) return false;
+        QWidget* w = receiver->window();
+        if (!Attends(w)) return false;
+        bool hold = false;
+        const bool press = e->type() == QEvent::KeyPress;
+        if (press && decided.valid && decided.key == e->key() && decided.modifiers == e->modifiers() &&
+            decided.timestamp == e->timestamp()) {
+            // Decided at the key's shortcut override.
+            hold = decided.held;
+            decided.valid = false;
+        } else {
+            UserInput(w, &hold);
+            decided = {e->key(), e->modifiers(), e->timestamp(), hold, !press};
         }
-        if (!a) return;
-        if (returning)
-            a->RunReturn();
-        else
-            a->RunActivation();
+        if (!hold) return false;
+        if (press) {
+            held.push_back(
+                {e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), static_cast<quint16>(e->count())});
+            if (!e->isAutoRepeat()) heldReleases.push_back(e->key());
+            ArmHoldTimer();
+        } else {
+            e->accept(); // no shortcut of this window: the key is not its
+        }
+        return true;
+    }
+
+    // The user types or clicks in `w` (`hold` null: a mouse button). Where the program counts another
+    // of its windows as active (the window manager kept a window the program asked for minimised,
+    // refused it the focus or has not answered yet), the model says whether the user moved or never
+    // left, and the window left runs its leaving steps before the input is handled.
+    void UserInput(QWidget* w, bool* hold) {
+        if (!Attends(w)) return;
+        const UserWindowModel::Window id = Id(w);
+        if (hold) {
+            Feed([&] { return model.Key(id, Now(), *hold); });
+        } else {
+            const bool outer = clicking;
+            clicking = true;
+            Feed([&] { return model.Click(id, Now()); });
+            clicking = outer;
+        }
+    }
+
+    // The window system asks to close `w` without making it active first: the window left runs its
+    // leaving steps and `w` is served before its closing question sees the edits.
+    void CloseRequested(QWidget* w) {
+        if (!Attends(w)) return;
+        const UserWindowModel::Window id = Id(w);
+        Feed([&] { return model.CloseRequest(id, Now()); });
     }
 
     // The window system reports `w` active.
     void Reported(QWidget* w, ActivatedWindow* a) {
-        if (!IsBox(w)) userIn = w;
         if (showing == w) {
-            // Activated while WindowHost::show maps it: that show serves it.
+            // Activated while WindowHost::show maps it: that show serves it, and the report is the
+            // window system's answer.
             if (!servedWhileShowing) {
                 servedWhileShowing = true;
                 Serve(w, a);
             }
+            model.Request(Id(w), Now());
+            Feed([&] { return model.Report(Id(w), Now()); });
             return;
         }
         if (IsBox(w)) {
-            if (w != servedBox) Serve(w, a);
+            if (w != servedBox) {
+                servedBox = w;
+                if (a) a->RunActivation();
+            }
             return;
         }
-        const qint64 now = clock.elapsed();
-        std::erase_if(requested,
-                      [now](const auto& r) { return !r.first || now - r.second > kRequestLifeMs; });
-        const auto echo =
-            std::find_if(requested.begin(), requested.end(), [w](const auto& r) { return r.first == w; });
-        if (echo != requested.end()) {
-            // The answer to one of the program's own requests (the earlier ones are answered too).
-            requested.erase(requested.begin(), echo + 1);
+        const UserWindowModel::Window id = Id(w);
+        Feed([&] { return model.Report(id, Now()); });
+    }
+
+    // The program serves `w` (WindowHost::show).
+    void Serve(QWidget* w, ActivatedWindow* a) {
+        if (IsBox(w)) {
+            servedBox = w;
+            if (a) a->RunActivation();
             return;
         }
-        // The window system moved the focus by itself (the user, or the window manager): what the
-        // program asked before is past.
-        requested.clear();
-        if (w == served) return; // back to the window already served: its box, a menu, another program
-        UserMove(w, false);
+        Run(model.Serve(Id(w)));
     }
 
     void Request(QWidget* w) {
-        requested.emplace_back(w, clock.elapsed());
-        w->activateWindow();
+        model.Request(Id(w), Now());
+        if (requester)
+            requester(w);
+        else
+            w->activateWindow();
     }
 };
 
@@ -254,16 +428,23 @@ void ActivatedWindow::HandleActivationChange(bool active) {
 }
 
 void LeaveFocusedBox(QWidget* window) {
+    Activations& s = State();
     QPointer<QWidget> box = QApplication::focusWidget();
     if (!box || box->window() != window) return;
     // A window that shows another at the program's request while it is still active keeps its box
     // focused, as the window system leaves it. A move of the user's takes the box whether or not the
     // window system has yet made the other window active.
-    if (window->isActiveWindow() && !State().userMove) return;
+    const bool stillActive = window->isActiveWindow();
+    if (stillActive && !s.userMove) return;
     box->clearFocus();
-    // The window keeps the box as its focus. Where the window system still has it active, the box
-    // takes the keys again at once; its next leaving finds the value already taken.
-    if (box && box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+    if (!box || !box->isVisible() || !box->isEnabled()) return;
+    // The window keeps the box as its focus, to go back into it when the user returns. Where the
+    // window system still has the window active, giving it back now would leave it again when the
+    // window system's report follows: it goes back once the window is inactive, or at the return.
+    if (stillActive)
+        s.boxToRestore = box;
+    else
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 void WindowHost::show(QWidget* window) {
@@ -310,6 +491,16 @@ void WindowHost::show(QWidget* window) {
     if (!target || !target->isVisible()) return;
     target->raise();
     if (!target->isActiveWindow()) s.Request(target);
+}
+
+void WindowHost::SetRequester(std::function<void(QWidget*)> requester) {
+    State().requester = std::move(requester);
+}
+void WindowHost::SetClock(std::function<qint64()> clock) {
+    State().testClock = std::move(clock);
+}
+void WindowHost::TimePassed() {
+    State().TimePassed();
 }
 
 } // namespace vl

@@ -3,6 +3,7 @@
 // activation handler runs the same on every platform (the offscreen platform of the tests included).
 
 #include <QWidget>
+#include <functional>
 
 namespace vl {
 
@@ -20,26 +21,26 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 // platform (the offscreen platform of the tests included).
 //
 // The program keeps its own idea of which of its windows is active: the one whose activation was
-// served last. The window system's reports are only a hint of it. A report that the window already
-// served is active again is an echo and changes nothing: the focus coming back from a message box,
-// an input box or a menu of the window, from another program, or the window system answering an
-// activation the program asked for and served when it asked. Leaving a window runs its
-// deactivation handler when another window of the program is served, just before that window's
-// activation (a box of the window or another program takes the focus without leaving it).
+// served last. Which window the user is in is kept apart (platform/user_window_model.h): the window
+// manager may answer a request late or never (a minimised window, one that takes no focus), and the
+// user goes on where they are. The window system's reports are only a hint:
+// - A report that only echoes a served activation changes nothing: the window system answering an
+//   activation the program asked for and served when it asked, the focus coming back from a message
+//   box, an input box or a menu of the window, or from another program.
+// - The user's input (a key, a mouse button) in another window of the program, the window system
+//   moving the focus by itself, and a close request of the window system (a task bar's "Close") for a
+//   window the program does not count as active are served before the input or the closing question:
+//   the window left runs its leaving steps (its box being typed taken first), then the next window's
+//   activation.
+// - Where the user never left the window (the window manager kept the one the program asked for, a
+//   close request went to another window, the focus came back after a box), the window takes the
+//   user back with Form_Return, not with its ordinary activation. A close request moves no keyboard.
+// - A request the user overtook by a move of their own is answered no longer: a report after it is a
+//   move.
+// - Keys typed straight after a request, before the window system has answered it, belong to the
+//   window asked for: they are held and delivered there once it is active, or once their time is up.
 // Modal boxes (message and input boxes, file and print dialogs) are served apart: their own handler
 // runs when they are shown, and they never become the program's active window.
-//
-// The window the program counts as active follows the user, whatever the window manager did with the
-// program's requests: a window it asked for may stay minimised, may refuse the focus or be slow to
-// take it. The user's input (a key, a mouse button) in another window of the program is the user's
-// move into that window, and is served as one before the input is handled, so that the window the
-// user then leaves runs its leaving steps. A close request of the window system (a task bar's
-// "Close") for a window the program does not count as active is a move into that window too, served
-// before the window's closing question.
-//
-// Input in the window the user was in all along, while the program counts another as active (the
-// window manager kept the window the program asked for), is no move: the window asked for is left
-// and the user's window takes the user back with Form_Return, not with its ordinary activation.
 class ActivatedWindow {
   public:
     virtual ~ActivatedWindow() = default;
@@ -76,9 +77,9 @@ class ActivatedWindow {
 // For a window whose boxes are left when the window is (its TakeBoxBeingTyped): when the user moves
 // to another window (the window system's report, the user's input there, a close request), the box
 // of `window` that holds the focus loses it now rather than after that window's activation, so that
-// the box's own leaving runs first. The window keeps the box as its focus, to go back into it when
-// the user returns. A window that shows another at the program's request while the window system
-// leaves the user in it keeps its box focused (its commands take the box themselves).
+// the box's own leaving runs first, and once. The window keeps the box as its focus, to go back into
+// it when the user returns. A window that shows another at the program's request while the window
+// system leaves the user in it keeps its box focused (its commands take the box themselves).
 void LeaveFocusedBox(QWidget* window);
 
 struct WindowHost {
@@ -88,6 +89,14 @@ struct WindowHost {
     // made the active window. A request that goes round other windows and comes back to the window
     // it came from therefore moves the window system's focus nowhere, and leaves no echoes behind.
     static void show(QWidget* window);
+
+    // For tests that put a simulated window manager in the window system's place: how the program
+    // asks the window system to make a window active (QWidget::activateWindow when none is set), the
+    // clock the program's timing reads (milliseconds; a monotonic clock when none is set), and a call
+    // that serves what is due after that clock has moved.
+    static void SetRequester(std::function<void(QWidget*)> requester);
+    static void SetClock(std::function<qint64()> clock);
+    static void TimePassed();
 };
 
 } // namespace vl

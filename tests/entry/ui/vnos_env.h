@@ -3,6 +3,7 @@
 // the real dispatcher and survey routines, and a stand-in main window named "main" whose activation
 // runs the dispatcher, as the program's main window does.
 
+#include <QApplication>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -49,8 +50,15 @@ class StandInMain : public QWidget, public ActivatedWindow {
 class TestRequestHost : public RequestHost {
   public:
     QPointer<Vnos> vnos;
+    // As the program's main window: the entry window, or the view that sent the request, shown again.
     void Show(RequestWindow w) override {
         if (w == RequestWindow::kVnos && vnos) WindowHost::show(vnos);
+        const char* view = w == RequestWindow::kTloris   ? "tloris"
+                           : w == RequestWindow::kProfil ? "profil"
+                                                         : nullptr;
+        if (!view) return;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String(view) && top->isVisible()) WindowHost::show(top);
     }
     const EntryGrid* ShotEntryGrid() override {
         return vnos ? static_cast<const EntryGrid*>(vnos.data()) : nullptr;

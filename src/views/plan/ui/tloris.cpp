@@ -989,9 +989,9 @@ void Tloris::Form_Activate() {
     SetTitle();
     const bool handBack = view.tag == link::kOk; // a follower of this window has redrawn: nothing to do
     if (!handBack) SyncLayerItems();
-    if (!handBack) TakeDriverViews();
+    if (!handBack && !returning_) TakeDriverViews();
     bool redraw = ActivateScene();
-    if (!handBack && FollowSelection() && !redraw) {
+    if (!handBack && !returning_ && FollowSelection() && !redraw) {
         // A driver or an entry window waits for the repaint that hands the focus back.
         redraw = true;
         view.tag.clear();
@@ -1002,6 +1002,12 @@ void Tloris::Form_Activate() {
     ShowZoom();
     if (texts_.Size() > 200000) texts_.Clear();
     if (redraw) DrawPlanView();
+}
+
+void Tloris::Form_Return() {
+    returning_ = true;
+    Form_Activate();
+    returning_ = false;
 }
 
 bool Tloris::ActivateScene() { return ActivatePlan(ws_, view, scene); }

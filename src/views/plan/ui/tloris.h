@@ -54,6 +54,9 @@ class Tloris : public QMainWindow, public ActivatedWindow, public DrawingWindow 
     ~Tloris() override;
 
     void Form_Activate() override;
+    // The user never left the view (the window asked for from it stayed in the background): it keeps
+    // its selection and its turn; a driver or an entry window does not move it.
+    void Form_Return() override;
     void Form_Deactivate() override;
     // Repaints the plan into the window's picture (the profile window repaints its own view).
     virtual void DrawPlanView();
@@ -181,6 +184,7 @@ class Tloris : public QMainWindow, public ActivatedWindow, public DrawingWindow 
     double lastx_ = 0, lasty_ = 0, downx_ = 0, downy_ = 0;
     int pressMarker_ = 0;
     bool coupling_ = false; // a display mark is following another of this window
+    bool returning_ = false; // the activation running is the user's return (Form_Return)
     bool moved_ = false;
     bool pointerKnown_ = false;
     double pointerx_ = 0, pointery_ = 0;

@@ -25,6 +25,7 @@
 #include "views/profile/ui/profil.h"
 
 #include "support/program_windows.h"
+#include "support/window_system.h"
 
 using namespace vl;
 
@@ -187,8 +188,9 @@ class OversizedNumbersTest : public QObject {
         QCOMPARE(m.legaa->text(), QStringLiteral("0"));
         QCOMPARE(p.ws.store.object(1).fixx, std::string("0"));
 
-        // A usable value is stored as typed.
-        m.activateWindow();
+        // A usable value is stored as typed, once the user is back in the main window (the views just
+        // shown have had the keyboard).
+        QVERIFY(testing::UserActivates(&m));
         m.legac->setFocus();
         m.legac->selectAll();
         QTest::keyClicks(m.legac, QStringLiteral("812.5"));
