@@ -10,12 +10,15 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <vector>
 
 #include "platform/qt/ibox.h"
+#include "platform/qt/window_host.h"
 
 namespace vl::testing {
 
@@ -66,12 +69,27 @@ inline bool UserActivates(QWidget* w) {
 }
 
 // The window system asks to close `w` without making it active first, as a task bar's "Close" or a
-// window list does: the close event Qt delivers for such a request (spontaneous), sent to the window.
+// window list does: the close event Qt delivers for such a request (spontaneous), sent to the window,
+// which Qt hides when it accepts.
 inline void WindowSystemCloses(QWidget* w) {
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
     qApp->notify(w, &close); // sendEvent would make it the program's own
+    if (close.isAccepted() && w->isVisible()) w->hide();
 }
+
+// The window manager keeps every window the program asks for while this lives (a minimised window it
+// does not raise, one that takes no focus): the program's requests reach no window system, on every
+// platform. A window shown for the first time is mapped all the same.
+struct KeptRequests {
+    std::vector<QPointer<QWidget>> asked;
+    KeptRequests() {
+        WindowHost::SetRequester([this](QWidget* w) { asked.push_back(w); });
+    }
+    ~KeptRequests() { WindowHost::SetRequester(nullptr); }
+    KeptRequests(const KeptRequests&) = delete;
+    KeptRequests& operator=(const KeptRequests&) = delete;
+};
 
 // Answers the next modal box once it is open: the input box with `text`; a message box with the
 // button captioned `text`, or with OK when `text` is empty; a colour dialog with the colour it shows.

@@ -7,7 +7,9 @@
 // The suite runs this binary twice: on the offscreen platform and on an X server with a window
 // manager (Xvfb and openbox, tests/support/on_x_server).
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "core/model/switches.h"
@@ -80,6 +82,14 @@ class WindowLeavingTest : public QObject {
     void aClickInAViewTakesTheBoxBeingTypedFirst();
     void theClosingQuestionSeesTheEditsOfTheWindowLeft_data();
     void theClosingQuestionSeesTheEditsOfTheWindowLeft();
+    void aCloseRequestForAnotherWindowMovesNothing_data();
+    void aCloseRequestForAnotherWindowMovesNothing();
+    void aRequestTheUserOvertookIsAnsweredNoLonger();
+    void aLinkedViewTheUserNeverLeftKeepsItsSelection();
+    void keysStraightAfterARequestGoToTheWindowAskedFor_data();
+    void keysStraightAfterARequestGoToTheWindowAskedFor();
+    void aBoxIsLeftOncePerDeparture_data();
+    void aBoxIsLeftOncePerDeparture();
 };
 
 void WindowLeavingTest::aWindowTheWindowManagerKeptLeavesTheLeavingStepsToTheWindowLeft_data() {
@@ -383,6 +393,235 @@ void WindowLeavingTest::theClosingQuestionSeesTheEditsOfTheWindowLeft() {
     QVERIFY2(flip != 0 && flip != flipBefore, "the flip was not written into the shot's switch record");
     QVERIFY(pw.ws.store.object(1).unsaved());
     QVERIFY(pw.main->dato->text().startsWith(QLatin1Char('*')));
+}
+
+void WindowLeavingTest::aCloseRequestForAnotherWindowMovesNothing_data() {
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("the plan closed by the window system") << false;
+    QTest::newRow("the main window's close answered Prekliči") << true;
+}
+
+// Two objects, row 1 current; the plan, then the extended profile, where the user chooses object 2's
+// shot 5 and flips it. The window system asks to close the plan, or the main window (answered
+// "Prekliči"): the extended profile's leaving steps run first, so the flip is in the shot's switch
+// record when the question asks. The user never left the extended profile: F9 there flips the same shot
+// back, and nothing else moves.
+void WindowLeavingTest::aCloseRequestForAnotherWindowMovesNothing() {
+    QFETCH(bool, mainWindow);
+    testing::ProgramWindows pw;
+    OpenSampleTwice(pw);
+    auto* plan = pw.Show<Tloris>("tloris");
+    QVERIFY(plan);
+    Settle();
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    QVERIFY(UserActivates(ext));
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+    QCOMPARE(ext->model.obizbor, 2);
+    ext->model.izbor = 5;
+    const double first = ext->model.object(1).preklop[1];
+    const double chosen = ext->model.object(2).preklop[5];
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F9);
+    const double flipped = ext->model.object(2).preklop[5];
+    QVERIFY(flipped != chosen);
+
+    const std::size_t asked = pw.prompter.shown.size();
+    if (mainWindow) {
+        pw.prompter.answers.push_back(kAnswerCancel);
+        testing::WindowSystemCloses(pw.main);
+        QCOMPARE(pw.prompter.shown.size(), asked + 1); // the closing question ...
+        QVERIFY(pw.main->isVisible());
+    } else {
+        testing::WindowSystemCloses(plan);
+        QVERIFY(!plan->isVisible());
+    }
+    // ... saw the flip: the extended profile was left first.
+    QCOMPARE(StoredFlip(pw.ws.store.object(2), 5), flipped == 270 ? 1 : 2);
+    QVERIFY(pw.ws.store.object(2).unsaved());
+    Settle();
+
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F9);
+    QCOMPARE(ext->model.obizbor, 2);
+    QCOMPARE(ext->model.izbor, 5);
+    QCOMPARE(ext->model.object(2).preklop[5], chosen);
+    QCOMPARE(ext->model.object(1).preklop[1], first);
+    QVERIFY(UserActivates(pw.main));
+    QCOMPARE(StoredFlip(pw.ws.store.object(2), 5), chosen == 270 ? 1 : 2);
+    QCOMPARE(StoredFlip(pw.ws.store.object(1), 1), first == 270 ? 1 : 2);
+}
+
+// The extended profile, which the window manager keeps in the background; row 1 current. F3 in the main
+// window asks for it; the user clicks row 2 instead, then brings the extended profile up from the
+// window list: that is their move into it, and it follows the main window's current object, row 2.
+void WindowLeavingTest::aRequestTheUserOvertookIsAnsweredNoLonger() {
+    testing::ProgramWindows pw;
+    OpenSampleTwice(pw);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    QVERIFY(UserActivates(pw.main));
+    QCOMPARE(ext->model.obizbor, 1);
+    {
+        testing::KeptRequests kept;
+        QTest::keyClick(pw.main, Qt::Key_F3);
+        QCOMPARE(kept.asked.size(), std::size_t(1));
+        QCOMPARE(kept.asked.front().data(), ext);
+        Settle();
+        QTest::mouseClick(pw.main->krog[2], Qt::LeftButton);
+        QCOMPARE(pw.ws.store.currentobject, 2);
+    }
+    QVERIFY(UserActivates(ext));
+    QCOMPARE(ext->model.obizbor, 2);
+    const double first = ext->model.object(2).preklop[ext->model.izbor];
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F9);
+    QVERIFY(ext->model.object(2).preklop[ext->model.izbor] != first);
+}
+
+// "Tloris - marioneta": the extended profile drives the plan. Object 2's shot 5 is chosen in the
+// extended profile and the plan follows it. The user, in the plan, asks for the extended profile with
+// F3; the window manager keeps it; their next key in the plan takes them back to the plan as they left
+// it, its selection still object 2's shot 5.
+void WindowLeavingTest::aLinkedViewTheUserNeverLeftKeepsItsSelection() {
+    testing::ProgramWindows pw;
+    OpenSampleTwice(pw);
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    QVERIFY(UserActivates(ext));
+    ext->Item("mnuklictloris")->trigger();
+    auto* plan = qobject_cast<Tloris*>(pw.main->Window("tloris"));
+    QVERIFY(plan);
+    QTRY_VERIFY(plan->isVisible());
+    Settle();
+    QVERIFY(UserActivates(ext));
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+    pw.prompter.inputs.push_back(std::string("5"));
+    ItemOf(ext, "mnuskoci")->trigger();
+    Settle();
+    QCOMPARE(ext->model.obizbor, 2);
+    QCOMPARE(ext->model.izbor, 5);
+    // The pointer moved over the drawing takes the plan's hand-back out.
+    QWidget* drawing = ext->findChild<QWidget*>(QStringLiteral("slika"));
+    QVERIFY(drawing);
+    QTest::mouseMove(drawing, drawing->rect().center());
+    QTest::mouseMove(drawing, drawing->rect().center() + QPoint(5, 5));
+    QVERIFY(pw.ws.extendedProfileTag.empty());
+    QVERIFY(UserActivates(plan));
+    QCOMPARE(plan->view.obizbor, 2);
+    QCOMPARE(plan->view.izbor, 5);
+
+    testing::KeptRequests kept;
+    QTest::keyClick(plan->surface(), Qt::Key_F3);
+    QCOMPARE(kept.asked.size(), std::size_t(1));
+    Settle();
+    QTest::keyClick(plan->surface(), Qt::Key_Shift);
+    QCOMPARE(plan->view.obizbor, 2);
+    QCOMPARE(plan->view.izbor, 5);
+    QVERIFY(plan->view.checks.izbor);
+}
+
+void WindowLeavingTest::keysStraightAfterARequestGoToTheWindowAskedFor_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("F1") << int(Qt::Key_F1) << QStringLiteral("tloris");
+    QTest::newRow("F2") << int(Qt::Key_F2) << QStringLiteral("profil");
+    QTest::newRow("F3") << int(Qt::Key_F3) << QStringLiteral("iprofil");
+    QTest::newRow("F4") << int(Qt::Key_F4) << QStringLiteral("vnos");
+    QTest::newRow("F5") << int(Qt::Key_F5) << QStringLiteral("vnostock");
+}
+
+// The user types in row 1's comment box of the main window, then F1..F5 and two letters at once, before
+// the window manager has answered: the letters belong to the window asked for. The comment keeps its
+// text and the object stays saved.
+void WindowLeavingTest::keysStraightAfterARequestGoToTheWindowAskedFor() {
+    QFETCH(int, key);
+    QFETCH(QString, window);
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    QVERIFY(UserActivates(pw.main));
+    QLineEdit* comment = pw.main->komentar[1];
+    QTest::mouseClick(comment, Qt::LeftButton);
+    QTRY_VERIFY(comment->hasFocus());
+    QTest::keyClick(comment, Qt::Key_End);
+    const QString before = comment->text();
+    QVERIFY(!pw.ws.store.object(1).unsaved());
+
+    // What reaches the windows once the window system has let the keys through.
+    struct Typed : QObject {
+        QStringList into;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && o->isWidgetType() &&
+                !static_cast<QKeyEvent*>(e)->text().isEmpty())
+                into << static_cast<QWidget*>(o)->window()->objectName() + QLatin1Char(':') +
+                            static_cast<QKeyEvent*>(e)->text();
+            return false;
+        }
+    } typed;
+    auto spyOn = [&typed](QWidget* top) {
+        top->installEventFilter(&typed);
+        for (QWidget* c : top->findChildren<QWidget*>()) c->installEventFilter(&typed);
+    };
+    QTest::keyClick(comment, Qt::Key(key));
+    QWidget* asked = pw.main->Window(window.toLatin1().constData());
+    QVERIFY(asked);
+    spyOn(asked);
+    spyOn(pw.main);
+    QTest::keyClick(comment, 'Z');
+    QTest::keyClick(comment, 'd');
+    Settle();
+    QCOMPARE(comment->text(), before);
+    QVERIFY(!pw.ws.store.object(1).unsaved());
+    QCOMPARE(typed.into, (QStringList{window + QStringLiteral(":Z"), window + QStringLiteral(":d")}));
+}
+
+namespace {
+enum class CountBox { Rows, Columns };
+}
+Q_DECLARE_METATYPE(CountBox)
+
+void WindowLeavingTest::aBoxIsLeftOncePerDeparture_data() {
+    QTest::addColumn<CountBox>("box");
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("rows, a click in the plan") << CountBox::Rows << false;
+    QTest::newRow("rows, a key in the plan") << CountBox::Rows << true;
+    QTest::newRow("columns, a click in the plan") << CountBox::Columns << false;
+    QTest::newRow("columns, a key in the plan") << CountBox::Columns << true;
+}
+
+// A count typed into the surface grid's row or column box; the user clicks into the plan, or presses a
+// key there, before the window system reports the plan active. The box is left at the user's move, and
+// the window system's report that follows does not leave it again: the table is rebuilt once. Back in
+// the grid window, the box has the keyboard again.
+void WindowLeavingTest::aBoxIsLeftOncePerDeparture() {
+    QFETCH(CountBox, box);
+    QFETCH(bool, byKey);
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    auto* plan = pw.Show<Tloris>("tloris");
+    QVERIFY(plan);
+    Settle();
+    plan->findChild<QAction*>(QStringLiteral("mnumreza"))->trigger();
+    auto* grid = qobject_cast<Mreza*>(pw.main->Window("mreza"));
+    QVERIFY(grid);
+    testing::PublishGround(pw.ws);
+    grid->RefreshAll();
+    QLineEdit* count = box == CountBox::Rows ? grid->vrstice : grid->stolpci;
+    TypeInto(grid, count, QStringLiteral("7"));
+    if (QTest::currentTestFailed()) return;
+    QSignalSpy rebuilt(grid->model, &QAbstractItemModel::modelReset);
+
+    if (byKey)
+        QTest::keyClick(plan->surface(), Qt::Key_Shift);
+    else
+        QTest::mouseClick(plan->surface(), Qt::LeftButton);
+    QCOMPARE(rebuilt.count(), 1);
+    QCOMPARE(box == CountBox::Rows ? grid->model->rowCount() : grid->model->columnCount(), 7);
+    QVERIFY(UserActivates(plan)); // the window system's report follows
+    QCOMPARE(rebuilt.count(), 1);
+    QVERIFY(UserActivates(grid));
+    QTRY_VERIFY(count->hasFocus());
+    QCOMPARE(rebuilt.count(), 1);
 }
 
 QTEST_MAIN(WindowLeavingTest)
