@@ -119,10 +119,12 @@ UserWindowModel::Steps UserWindowModel::Click(Window w, Ms now) {
 
 UserWindowModel::Steps UserWindowModel::CloseRequest(Window w, Ms now) {
     if (heldFor_) return Release();
-    Steps s;
-    if (!w) return s;
+    if (!w) return {};
     ForgetOldRequests(now);
-    if (w == served_) return s;
+    // The user's act: what the program asked before is answered only by an answer on its way, also
+    // where the window closing is the one asked for.
+    Overtake();
+    if (w == served_) return {};
     // The keyboard stays with the window the user is in (userIn_ unchanged): their next input there is
     // a return.
     return UserGoesTo(w, w == userIn_);

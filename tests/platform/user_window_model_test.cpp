@@ -406,6 +406,7 @@ struct Simulation {
         log << now << ": close request for " << w << "\n";
         const auto s = Feed([&] { return m.CloseRequest(id(w), now); });
         if (Failed()) return;
+        Overtake();
         if (w == served) {
             ASSERT_EQ(s.entered, nullptr) << log.str();
         } else {
@@ -414,7 +415,6 @@ struct Simulation {
             ASSERT_EQ(s.returning, w == truthIn) << log.str();
             Run(s);
             if (Failed()) return;
-            Overtake();
         }
         // The question answered either way; the main window (0) stays.
         if (w != 0 && Chance(0.5)) {

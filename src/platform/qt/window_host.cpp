@@ -146,6 +146,7 @@ struct Activations : QObject {
     QElapsedTimer clock;
     std::function<qint64()> testClock;
     std::function<void(QWidget*)> requester;
+    std::function<void(QWidget*, char)> journal;
 
     Activations() {
         clock.start();
@@ -185,14 +186,18 @@ struct Activations : QObject {
     }
 
     void Run(const UserWindowModel::Steps& s) {
-        if (auto* l = dynamic_cast<ActivatedWindow*>(WindowOf(s.left))) {
-            const bool outer = userMove;
-            userMove = s.userMove;
-            l->RunDeactivation();
-            userMove = outer;
+        if (QWidget* left = WindowOf(s.left)) {
+            if (auto* l = dynamic_cast<ActivatedWindow*>(left)) {
+                const bool outer = userMove;
+                userMove = s.userMove;
+                l->RunDeactivation();
+                userMove = outer;
+            }
+            if (journal) journal(left, 'L');
         }
         QWidget* w = WindowOf(s.entered);
         if (!w) return;
+        if (journal) journal(w, s.returning ? 'R' : 'A');
         if (auto* a = dynamic_cast<ActivatedWindow*>(w)) {
             if (s.returning)
                 a->RunReturn();
@@ -501,6 +506,9 @@ void WindowHost::SetClock(std::function<qint64()> clock) {
 }
 void WindowHost::TimePassed() {
     State().TimePassed();
+}
+void WindowHost::SetJournal(std::function<void(QWidget*, char)> journal) {
+    State().journal = std::move(journal);
 }
 
 } // namespace vl

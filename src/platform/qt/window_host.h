@@ -97,6 +97,9 @@ struct WindowHost {
     static void SetRequester(std::function<void(QWidget*)> requester);
     static void SetClock(std::function<qint64()> clock);
     static void TimePassed();
+    // For tests that check the order of the steps: called as a window's leaving steps have run ('L'),
+    // and before its activation ('A') or its return ('R') runs.
+    static void SetJournal(std::function<void(QWidget* window, char step)> journal);
 };
 
 } // namespace vl
