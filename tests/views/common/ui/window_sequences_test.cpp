@@ -188,6 +188,11 @@ struct Sequence {
         QVERIFY(grid);
         testing::PublishGround(pw.ws);
         grid->RefreshAll();
+        if (Chance(0.5)) {
+            // "Tloris - marioneta": the plan follows the extended profile's selection.
+            ext->Item("mnuklictloris")->trigger();
+            log << "  the plan follows the extended profile\n";
+        }
         Flush();
         landing->windows.clear();
         for (const char* name : {"plan", "profile", "extended", "shots", "points", "grid"}) {
@@ -291,8 +296,17 @@ struct Sequence {
     }
 
     // The window manager makes `w` active by itself or at the user's switch (not an answer).
+    // The window manager makes `w` active: the answer to a request of the program's while one is on its
+    // way (the program cannot tell it from the user's switch to the same window), or its own move,
+    // which what the program asked before does not outlast.
     void WindowManagerMoves(QWidget* w) {
-        for (Asked& a : asked) a.overtaken = true;
+        Forget();
+        const auto answered =
+            std::find_if(asked.begin(), asked.end(), [&](const Asked& x) { return x.w == w; });
+        if (answered != asked.end())
+            asked.erase(asked.begin(), answered + 1);
+        else
+            for (Asked& a : asked) a.overtaken = true;
         MakeActive(w);
         Flush();
         truthIn = w;
@@ -339,10 +353,15 @@ struct Sequence {
 
     // Where a key typed now belongs: straight after the program's last request, before the window
     // manager has answered it, the window asked for; otherwise the window with the keyboard.
-    QWidget* KeyBelongs(QWidget* keyboard) {
+    // Requests the window system answers no longer.
+    void Forget() {
         std::erase_if(asked, [this](const Asked& a) {
             return !a.w || now - a.at > (a.overtaken ? kAnswer : UserWindowModel::kRequestLifeMs);
         });
+    }
+
+    QWidget* KeyBelongs(QWidget* keyboard) {
+        Forget();
         if (asked.empty() || asked.back().overtaken || keyboard != truthIn || asked.back().w == keyboard)
             return keyboard;
         const qint64 since = lastHeld >= asked.back().at ? lastHeld : asked.back().at;
@@ -432,6 +451,30 @@ struct Sequence {
         if (box->text().toStdString() == value) typed = {box, k, pw.ws.store.currentobject, value, false};
     }
 
+    // The user chooses what to act on: another object in the extended profile (Tab), or another row in
+    // the main window.
+    void Choose() {
+        QWidget* k = Keyboard();
+        if (!k || KeyBelongs(k) != k) return;
+        if (k == ext) {
+            log << now << ": Tab in extended\n";
+            QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+            // The pointer over the drawing takes a follower's hand-back out.
+            if (QWidget* drawing = ext->findChild<QWidget*>(QStringLiteral("slika"))) {
+                QTest::mouseMove(drawing, drawing->rect().center());
+                QTest::mouseMove(drawing, drawing->rect().center() + QPoint(3, 3));
+            }
+        } else if (k == main) {
+            const int row = 1 + Pick(2);
+            log << now << ": row " << row << " in main\n";
+            QTest::mouseClick(main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
+        } else {
+            return;
+        }
+        for (Asked& a : asked) a.overtaken = true;
+        truthIn = k;
+    }
+
     void TimePasses() {
         now += Chance(0.5) ? 1 + Pick(150) : 1 + Pick(1500);
         WindowHost::TimePassed();
@@ -445,10 +488,7 @@ struct Sequence {
         for (const Answer& a : due) {
             if (!a.w || !a.w->isVisible() || Keyboard() == a.w) continue;
             log << now << ": the window manager answers " << Name(a.w) << "\n";
-            std::erase_if(asked, [&](const Asked& x) { return x.w == a.w; });
-            MakeActive(a.w);
-            Flush();
-            truthIn = a.w;
+            WindowManagerMoves(a.w);
         }
     }
 
@@ -473,8 +513,10 @@ struct Sequence {
             Switch();
         } else if (what < 71) {
             CloseRequest();
-        } else if (what < 78) {
+        } else if (what < 76) {
             TypeIntoBox();
+        } else if (what < 82) {
+            Choose();
         } else {
             TimePasses();
         }
@@ -484,6 +526,7 @@ struct Sequence {
         if (QWidget* k = Keyboard(); k && k != knownKeyboard) {
             log << "    the window system gives " << Name(k) << " the keyboard\n";
             std::erase_if(asked, [k](const Asked& a) { return a.w == k; });
+            std::erase_if(answers, [k](const Answer& a) { return a.w == k; });
             truthIn = k;
             knownKeyboard = k;
         }
