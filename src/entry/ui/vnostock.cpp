@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <cmath>
 
@@ -417,6 +418,10 @@ void Vnostock::ApplyColumnWidths(const std::array<int, kCoordColumns>& widths) {
 
 void Vnostock::Form_Resize() {
     if (!central_ || !Slider || !tabela) return;
+    if (pressing_) {
+        layoutAfterPress_ = true;
+        return;
+    }
     const double W = PixelsToTwips(width());
     const double H = PixelsToTwips(central_->height());
     const double S = Slider->value();
@@ -856,14 +861,86 @@ void Vnostock::KeepSelectionOnPoint() {
     if (loading_ || !variantsShown_) return;
     const QModelIndex cur = tabela2->currentIndex();
     const auto sel = tabela2->selectionModel()->selection();
-    if (cur.isValid() && !sel.isEmpty() &&
-        (sel.first().top() != cur.row() || sel.first().bottom() != cur.row())) {
-        loading_ = true;
-        tabela2->selectionModel()->select(
-            QItemSelection(model2->index(cur.row(), 1), model2->index(cur.row(), 3)),
-            QItemSelectionModel::ClearAndSelect);
-        loading_ = false;
+    if (!cur.isValid() || sel.isEmpty()) return;
+    // The moving corner comes to the current row and keeps its column: a click selects the cell
+    // clicked, and a paste starts where the user put the cursor.
+    const int corner = Corner(tabela2).second;
+    const QItemSelection kept(model2->index(cur.row(), std::min(cur.column(), corner)),
+                              model2->index(cur.row(), std::max(cur.column(), corner)));
+    if (sel == kept) return;
+    loading_ = true;
+    tabela2->selectionModel()->select(kept, QItemSelectionModel::ClearAndSelect);
+    loading_ = false;
+}
+
+void Vnostock::NotePointsSeen() {
+    PointsSeen seen;
+    seen.vertical = tabela2->verticalScrollBar()->value();
+    seen.horizontal = tabela2->horizontalScrollBar()->value();
+    const int height = tabela2->viewport()->height();
+    for (int r = std::max(tabela2->rowAt(0), 0); r < points.RowCount(); ++r) {
+        const int y = tabela2->rowViewportPosition(r);
+        if (y >= height) break;
+        seen.rows.push_back({y, y + tabela2->rowHeight(r), points.CellText(r + 1, 0)});
     }
+    for (int c = 1; c <= 3; ++c) {
+        const int x = tabela2->columnViewportPosition(c);
+        seen.columns.push_back({x, x + tabela2->columnWidth(c), c});
+    }
+    pointsSeen_ = std::move(seen);
+    // The press that moved the focus follows at once; a focus move with no press into the cells (onto
+    // the grid's header) leaves nothing for a later one.
+    QTimer::singleShot(0, this, [this] { pointsSeen_.reset(); });
+}
+
+// The grid is shown again as it was seen, with the noted cell's point on the row where it was seen;
+// returns where to press it.
+QPoint Vnostock::PlaceOnSeenCell(const PointsSeen& seen, QPoint pos) {
+    tabela2->verticalScrollBar()->setValue(seen.vertical);
+    tabela2->horizontalScrollBar()->setValue(seen.horizontal);
+    const auto row = std::find_if(seen.rows.begin(), seen.rows.end(),
+                                  [&](const SeenRow& r) { return pos.y() >= r.top && pos.y() < r.bottom; });
+    const auto column = std::find_if(seen.columns.begin(), seen.columns.end(), [&](const SeenColumn& c) {
+        return pos.x() >= c.left && pos.x() < c.right;
+    });
+    if (row == seen.rows.end() || column == seen.columns.end()) return pos;
+    const int found = points.Find(row->point);
+    if (found == 0) return pos;
+    const QModelIndex cell = model2->index(found - 1, column->column);
+    const int moved = tabela2->rowViewportPosition(cell.row()) - row->top;
+    if (const int h = tabela2->rowHeight(cell.row()); moved != 0 && h > 0)
+        tabela2->verticalScrollBar()->setValue(seen.vertical + moved / h); // the grid scrolls by rows
+    if (tabela2->visualRect(cell).contains(pos) && tabela2->viewport()->rect().contains(pos)) return pos;
+    // The point cannot stand where it was seen (at the grid's end, or the grid got smaller): it is
+    // brought into view and pressed there.
+    tabela2->scrollTo(cell);
+    return tabela2->visualRect(cell).center();
+}
+
+bool Vnostock::PointsPress(QMouseEvent* event) {
+    if (pressing_) return false; // the press handed on below, for the grid's own handling
+    QPoint pos = event->position().toPoint();
+    if (pointsSeen_) {
+        const PointsSeen seen = std::move(*pointsSeen_);
+        pointsSeen_.reset();
+        pos = PlaceOnSeenCell(seen, pos);
+    }
+    QMouseEvent press(event->type(), pos, tabela2->viewport()->mapToGlobal(QPointF(pos)), event->button(),
+                      event->buttons(), event->modifiers(), event->pointingDevice());
+    press.setTimestamp(event->timestamp());
+    pressing_ = true;
+    QCoreApplication::sendEvent(tabela2->viewport(), &press);
+    pressing_ = false;
+    event->setAccepted(press.isAccepted());
+    pressMovedGrid_ = false;
+    if (layoutAfterPress_) {
+        layoutAfterPress_ = false;
+        const QRect grid = tabela2->geometry();
+        const int top = tabela2->verticalScrollBar()->value();
+        Form_Resize();
+        pressMovedGrid_ = tabela2->geometry() != grid || tabela2->verticalScrollBar()->value() != top;
+    }
+    return true;
 }
 
 void Vnostock::SortPoints() {
@@ -1076,6 +1153,14 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
         tabela3_DblClick();
         return true;
     }
+    if (watched == tabela2->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress && PointsPress(static_cast<QMouseEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::MouseMove && pressMovedGrid_ &&
+            static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+            return true;
+        if (event->type() == QEvent::MouseButtonRelease) pressMovedGrid_ = false;
+    }
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         if (BoxCopyPaste(watched, event)) return true;
@@ -1104,6 +1189,9 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         if (PopupFocusChange(event)) break;
         QWidget* next = QApplication::focusWidget();
+        if (watched != tabela2 && (next == tabela2 || next == tabela2->viewport()) &&
+            static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            NotePointsSeen(); // before the cell left here rebuilds the points
         if (watched == tabela)
             tabela_LostFocus(next);
         else if (watched == tabela2)

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QSlider;
 class QTableView;
 
@@ -234,6 +236,33 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void FollowCurrentPoint();
     void SettlePointEdits();     // a typed point or variant cell is left before its grid is rebuilt
     void KeepSelectionOnPoint(); // while variants are listed the selection stays on one point
+    // A click into the points grid lands on the cell the user saw under the pointer. What the click sets
+    // off can move the grid's rows first: the focus leaving a cell elsewhere (a new point name settled,
+    // the fixed station's shift) rebuilds the points and scrolls to the chosen point, and entering the
+    // clicked cell lists or hides the variants, which moves the grid. So the rows in view are noted as
+    // the focus moves to the grid by the mouse, the press is placed on the noted cell, and the layout
+    // that entering it asks for waits until the press has made its cell current and selected.
+    struct SeenRow {
+        int top = 0, bottom = 0; // in the viewport
+        std::string point;
+    };
+    struct SeenColumn {
+        int left = 0, right = 0, column = 0;
+    };
+    struct PointsSeen {
+        int vertical = 0, horizontal = 0; // scroll values
+        std::vector<SeenRow> rows;
+        std::vector<SeenColumn> columns;
+    };
+    void NotePointsSeen();
+    QPoint PlaceOnSeenCell(const PointsSeen& seen, QPoint pos);
+    bool PointsPress(QMouseEvent* event); // true when the press was handled here
+    std::optional<PointsSeen> pointsSeen_;
+    bool pressing_ = false;         // a press on the points grid is being handled
+    bool layoutAfterPress_ = false; // the layout asked for meanwhile
+    // The press's layout moved the grid under the pointer: the cell the button was held on is no longer
+    // under it, so moving the pointer until the release drags no selection (nor the current cell) away.
+    bool pressMovedGrid_ = false;
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
     void ShowVariants(bool shown);
     void SetVariantsToolTip(const std::string& point); // the variants grid names its point
