@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/files/output_sink.h"
+#include "core/files/project_commands.h"
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -71,6 +72,7 @@ bool WriteExportFile(Workspace& ws, const std::string& path,
         if (!write(file)) file.Abandon();
         ok = file.Commit();
     }
+    if (ok) NoteFileWritten(ws, path);
     if (!ok)
         ExportFailed(ws, path);
     else if (beep)

@@ -46,7 +46,8 @@ std::string AskExportPath(Workspace& ws, const std::string& filter);
 // there or the user answered OK.
 bool ConfirmOverwrite(Workspace& ws, const std::string& path, const std::string& title = {});
 
-// Writes the file (busy pointer shown meanwhile); beeps on success, shows a message on failure.
+// Writes the file (busy pointer shown meanwhile); beeps on success, shows a message on failure. A
+// loaded object whose project file it replaced carries the unsaved mark.
 bool WriteExportFile(Workspace& ws, const std::string& path, std::string_view bytes);
 
 // The same for a file written in pieces: `write` streams it (and returns false when it could not

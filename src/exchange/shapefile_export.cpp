@@ -5,6 +5,7 @@
 
 #include "core/compute/placement.h"
 #include "core/files/output_sink.h"
+#include "core/files/project_commands.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
 #include "core/workspace.h"
@@ -289,7 +290,11 @@ int ExportShapefiles(Workspace& ws, const ShapefileExportOptions& options) {
     }
     std::vector<files::AtomicFileSink*> all;
     for (auto& s : sinks) all.push_back(s.get());
-    if (!files::CommitAll(all)) {
+    const bool written = files::CommitAll(all);
+    // A rename that failed part-way has still replaced the files before it.
+    for (const files::AtomicFileSink* s : all)
+        if (s->committed()) NoteFileWritten(ws, s->path());
+    if (!written) {
         for (auto& s : sinks) {
             if (!s->ok() && s->error() != "abandoned") {
                 ExportFailed(ws, s->path());

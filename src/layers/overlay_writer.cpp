@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <memory>
 
-#include "core/files/file_io.h"
+#include "core/files/output_sink.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -15,7 +15,6 @@ namespace vl::layers {
 
 namespace {
 
-namespace fs = std::filesystem;
 using text::EncodeFloat64Bytes;
 using text::EncodeInt32Bytes;
 
@@ -184,31 +183,20 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
     return set;
 }
 
-bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error) {
-    std::vector<std::string> staged;
-    auto discard = [&staged] {
-        std::error_code ec;
-        for (const std::string& s : staged) fs::remove(s, ec);
-    };
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error,
+                        std::vector<std::string>* replaced) {
+    std::vector<std::unique_ptr<files::AtomicFileSink>> sinks;
+    std::vector<files::AtomicFileSink*> all;
     for (const auto& [path, bytes] : files) {
-        const fs::path target(path);
-        const fs::path stage = target.parent_path() / ("." + target.filename().string() + ".part");
-        if (!files::WriteFileAtomically(stage.string(), bytes, error)) {
-            discard();
-            return false;
-        }
-        staged.push_back(stage.string());
+        sinks.push_back(std::make_unique<files::AtomicFileSink>(path));
+        sinks.back()->Write(bytes);
+        all.push_back(sinks.back().get());
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        fs::rename(staged[i], files[i].first, ec);
-        if (ec) {
-            if (error) *error = ec.message();
-            discard();
-            return false;
-        }
-    }
-    return true;
+    const bool ok = files::CommitAll(all, error);
+    if (replaced)
+        for (const files::AtomicFileSink* s : all)
+            if (s->committed()) replaced->push_back(s->path());
+    return ok;
 }
 
 } // namespace vl::layers

@@ -37,6 +37,9 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
 
 // Writes several files so that either all of them are replaced or none: each goes to a temporary file
 // beside its target first, and only when all are complete are they renamed over their targets.
-bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error);
+// `replaced` (when given) gets the files that now hold their new bytes: every one after success, and
+// those renamed before a rename that failed part-way.
+bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error,
+                        std::vector<std::string>* replaced = nullptr);
 
 } // namespace vl::layers

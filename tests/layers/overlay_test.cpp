@@ -323,3 +323,40 @@ TEST(OverlayWriterGdal, ShapefileDxfAndTextReadBack) {
     EXPECT_EQ(OverlayFormatOf("a.shp"), OverlayFormat::kShapefile);
     EXPECT_EQ(OverlayFormatOf("a.x"), OverlayFormat::kNothing);
 }
+
+// A set of files is replaced whole or not at all: a member that cannot be written (read-only, or a
+// folder under its name) leaves every file as it was and reports none replaced; a set that goes
+// through reports each of its files.
+TEST(OverlayWriter, FilesTogetherReplaceAllOrNoneAndSayWhich) {
+    TempDir d;
+    for (const char* name : {"s.shp", "s.shx", "s.dbf"}) ASSERT_TRUE(files::WriteFileAtomically(d / name, "old"));
+    const std::vector<std::pair<std::string, std::string>> set = {
+        {d / "s.shp", "new shp"}, {d / "s.shx", "new shx"}, {d / "s.dbf", "new dbf"}};
+    auto contents = [&] {
+        std::string all;
+        for (const char* name : {"s.shp", "s.shx", "s.dbf"}) all += files::ReadWholeFile(d / name).value_or("?") + "|";
+        return all;
+    };
+
+    fs::permissions(d / "s.dbf", fs::perms::owner_read);
+    std::vector<std::string> replaced;
+    std::string error;
+    EXPECT_FALSE(WriteFilesTogether(set, &error, &replaced));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(replaced.empty());
+    EXPECT_EQ(contents(), "old|old|old|");
+    fs::permissions(d / "s.dbf", fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::remove(d / "s.shx");
+    fs::create_directory(d / "s.shx");
+    EXPECT_FALSE(WriteFilesTogether(set, &error, &replaced));
+    EXPECT_TRUE(replaced.empty());
+    EXPECT_EQ(files::ReadWholeFile(d / "s.shp").value_or(""), "old");
+    fs::remove(d / "s.shx");
+
+    EXPECT_TRUE(WriteFilesTogether(set, &error, &replaced));
+    EXPECT_EQ(replaced, (std::vector<std::string>{d / "s.shp", d / "s.shx", d / "s.dbf"}));
+    EXPECT_EQ(contents(), "new shp|new shx|new dbf|");
+    for (const auto& entry : fs::directory_iterator(d.path))
+        EXPECT_EQ(entry.path().filename().string().front(), 's') << "left behind: " << entry.path();
+}

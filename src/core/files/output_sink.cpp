@@ -118,6 +118,7 @@ bool AtomicFileSink::Commit() {
         return false;
     }
     tmp_.clear();
+    committed_ = true;
     return true;
 }
 

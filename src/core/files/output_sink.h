@@ -75,6 +75,8 @@ class AtomicFileSink : public ByteSink {
     bool Finish();
     // Finish() and rename over the target.
     bool Commit();
+    // True once the file stands under its name (a set whose later member failed may hold some).
+    bool committed() const { return committed_; }
     // Drops the temporary file; the target is left as it was.
     void Abandon();
 
@@ -87,6 +89,7 @@ class AtomicFileSink : public ByteSink {
     std::string tmp_;
     int fd_ = -1;
     bool finished_ = false;
+    bool committed_ = false;
     std::string buffer_;
     std::string error_;
 };

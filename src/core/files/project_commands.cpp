@@ -437,6 +437,14 @@ void ShowFileWriteFailure(Workspace& ws, const std::string& path) {
     ShowWriteFailure(ws, path);
 }
 
+void NoteFileWritten(Workspace& ws, const std::string& path) {
+    for (int i = 1; i <= ws.store.objectcount(); ++i) {
+        const SurveyObject& o = ws.store.object(i);
+        // A marked object stays as it is: its mark already says its data are in no file.
+        if (!o.unsaved() && SameFile(o.objectpath, path)) ws.MarkUnsaved(i);
+    }
+}
+
 std::string NewObjectId(Workspace& ws) {
     ClockRandom clock;
     RandomSource& rnd = ws.random ? *ws.random : clock;

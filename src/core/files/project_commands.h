@@ -78,4 +78,11 @@ std::vector<std::string> RecentFiles(const SettingsStore& settings);
 std::string FileOverwriteQuestion(const Workspace& ws, const std::string& path);
 void ShowFileWriteFailure(Workspace& ws, const std::string& path);
 
+// A file other than a project file has just been written at `path` (an export, a measured path, a
+// grid, an overlay, a world file, a printout to a file), replacing what stood there. A loaded object
+// whose project file that was (the same file by any spelling) no longer has its data in any file:
+// it carries "*" from now on, and the main window shows it at once, so that closing it or quitting
+// asks first. Every writer calls this after each file it replaced, and never after a failed write.
+void NoteFileWritten(Workspace& ws, const std::string& path);
+
 } // namespace vl

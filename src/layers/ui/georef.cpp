@@ -408,6 +408,7 @@ void Georef::Command2_Click() {
         ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti. " + error, kOkOnly);
         return;
     }
+    NoteFileWritten(ws_, path);
     if (ws_.prompter) ws_.prompter->Beep();
 }
 

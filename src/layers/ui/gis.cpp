@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "core/files/file_io.h"
+#include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -723,23 +724,27 @@ void Gis::mnusave_Click() {
     const layers::PercentProgress progress = [this](int p) { SetProgress(p); };
     std::string error;
     bool ok = true;
+    std::vector<std::string> replaced; // every file the save put in place, the Shapefile's .shx and .dbf too
     switch (format) {
     case layers::OverlayFormat::kNothing:
         break;
     case layers::OverlayFormat::kText:
         ok = files::WriteFileAtomically(path, layers::WriteOverlayText(t, progress), &error);
+        if (ok) replaced.push_back(path);
         break;
     case layers::OverlayFormat::kDxf:
         ok = files::WriteFileAtomically(path, layers::WriteOverlayDxf(t, progress), &error);
+        if (ok) replaced.push_back(path);
         break;
     case layers::OverlayFormat::kShapefile: {
         const layers::ShapefileSet set = layers::WriteOverlayShapefile(t, progress);
         const std::string base = path.substr(0, path.size() - 3);
         ok = layers::WriteFilesTogether({{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}},
-                                        &error);
+                                        &error, &replaced);
         break;
     }
     }
+    for (const std::string& file : replaced) NoteFileWritten(ws_, file);
     if (ws_.prompter) ws_.prompter->SetBusy(false);
     HideProgressBar();
     if (!ok) {

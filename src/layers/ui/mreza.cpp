@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "core/files/file_io.h"
+#include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "layers/grid_readers.h"
@@ -709,6 +710,7 @@ void Mreza::mnusave_Click() {
         ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti. " + error, kOkOnly);
         return;
     }
+    NoteFileWritten(ws_, path);
     if (ws_.prompter) ws_.prompter->Beep();
 }
 

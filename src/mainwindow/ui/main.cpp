@@ -37,6 +37,7 @@
 #include "platform/settings_store.h"
 #include "services/program_settings.h"
 #include "services/ui/nasta.h"
+#include "views/output/ui/print_view.h"
 
 namespace vl {
 
@@ -1431,6 +1432,7 @@ void Main::Image1_Click() {
     SetBack(central, Qt::white);
     dato->setText(QStringLiteral("Votlinarji"));
     koda->setText(QStringLiteral("4.X"));
+    bool printed = false;
     {
         QPainter painter;
         if (painter.begin(&printer)) {
@@ -1439,7 +1441,7 @@ void Main::Image1_Click() {
                                           static_cast<double>(page.height()) / central->height());
             painter.scale(scale, scale);
             central->render(&painter);
-            painter.end();
+            printed = painter.end();
         } else if (ws_.prompter) {
             ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
         }
@@ -1449,6 +1451,8 @@ void Main::Image1_Click() {
     central->setPalette(back);
     dato->setText(datoText);
     koda->setText(kodaText);
+    // After the boxes are back: a mark shows in the path box.
+    if (printed) NotePrintedToFile(ws_, printer);
 }
 
 // ---------------------------------------------------------------------------------------------

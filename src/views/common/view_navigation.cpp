@@ -439,6 +439,7 @@ void SavePath(Workspace& ws, const MeasuredPath& path) {
         ShowFileWriteFailure(ws, file);
         return;
     }
+    NoteFileWritten(ws, file);
     if (ws.prompter) ws.prompter->Beep();
 }
 

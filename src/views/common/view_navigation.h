@@ -184,7 +184,8 @@ std::string ViewNumber(double v, int decimals);
 // "Kopiraj pot": the records to the clipboard and a message; a hint when the path is empty.
 void CopyPath(Workspace& ws, const MeasuredPath& path);
 // "Shrani pot": save dialog, overwrite question, the path file written atomically, beep. A failed
-// write leaves any old file as it was and says so.
+// write leaves any old file as it was and says so; a loaded object whose project file the path file
+// replaced carries the unsaved mark.
 void SavePath(Workspace& ws, const MeasuredPath& path);
 
 } // namespace vl

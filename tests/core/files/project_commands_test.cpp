@@ -34,6 +34,8 @@ class RecordingHooks : public MainWindowHooks {
     void ObjectIdChanged() override { ++idChanges; }
     void CloseWindowsAfterLastObject() override { ++lastClosed; }
     void CloseEntryWindow(bool coord) override { closedEntries.push_back(coord); }
+    std::vector<int> marked;
+    void ObjectMarked(int object) override { marked.push_back(object); }
 };
 
 // Save dialogs that also record the name they were preset with.
@@ -400,6 +402,40 @@ TEST(ObjSaveTest, AnObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt) {
         EXPECT_EQ(e.Obj(1).unsaved(), !c.equal);
         EXPECT_EQ(e.Obj(1).objectname, "Jama");
     }
+}
+
+// A file other than a project file written over the file of loaded objects: each of them carries
+// "*", whatever spelling of the path it was opened by or the writer used, and the main window is
+// told of each at once. Objects of other files, never saved ones and those marked already are left.
+TEST(NoteFileWrittenTest, MarksEveryObjectOfThatFileByAnySpelling) {
+    Env e;
+    fs::create_directories(e.dir / "sub");
+    const std::string p = e.Path("jama.kvx");
+    WriteFile(p, CaveFile("Jama", "KRTQZ"));
+    WriteFile(e.Path("druga.kvx"), CaveFile("Druga", "DRUGA"));
+    fs::create_symlink(p, e.dir / "povezava.kvx");
+    for (const std::string& open :
+         {p, e.Path("druga.kvx"), (e.dir / "." / "jama.kvx").string(), e.Path("povezava.kvx"), p}) {
+        ObjOpen(e.ws, open); // "Da" to every question: another copy, another code
+    }
+    ASSERT_EQ(e.ws.store.objectcount(), 5);
+    e.Obj(5).MarkUnsaved();
+    ASSERT_TRUE(ObjNew(e.ws));
+    ASSERT_EQ(e.ws.store.objectcount(), 6);
+
+    ASSERT_TRUE(files::WriteFileAtomically(p, "0\t0\r\n"));
+    NoteFileWritten(e.ws, (e.dir / "sub" / ".." / "jama.kvx").string());
+
+    EXPECT_EQ(e.hooks.marked, (std::vector<int>{1, 3, 4}));
+    for (int i : {1, 3, 4, 5}) EXPECT_TRUE(e.Obj(i).unsaved()) << i;
+    EXPECT_EQ(e.Obj(1).objectpath, "*" + p);
+    EXPECT_EQ(e.Obj(5).objectpath, "*" + p); // one mark only
+    EXPECT_FALSE(e.Obj(2).unsaved());
+    EXPECT_EQ(e.Obj(6).objectpath, "");
+
+    // Written again: nothing new to mark.
+    NoteFileWritten(e.ws, p);
+    EXPECT_EQ(e.hooks.marked.size(), 3u);
 }
 
 TEST(ObjSaveTest, FailedWriteShowsAMessageKeepsTheMarkAndTheRecentList) {

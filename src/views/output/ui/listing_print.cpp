@@ -18,6 +18,7 @@
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "platform/qt/qt_platform.h"
+#include "views/output/ui/print_view.h"
 
 namespace vl {
 
@@ -279,6 +280,7 @@ void Psetup::Command1_Click() {
         if (ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
         return;
     }
+    NotePrintedToFile(ws_, printer);
     ReturnToCaller();
 }
 

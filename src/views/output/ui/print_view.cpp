@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "core/files/file_io.h"
+#include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "platform/file_dialogs.h"
@@ -124,9 +125,15 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
         ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
         return false;
     }
+    NotePrintedToFile(ws, printer);
     // A drawing that fits its page ends with the beep; one printed after the question does not.
     if (!spills && ws.prompter) ws.prompter->Beep();
     return true;
+}
+
+void NotePrintedToFile(Workspace& ws, const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        NoteFileWritten(ws, printer.outputFileName().toStdString());
 }
 
 std::string BitmapFileName(const std::string& chosen) {
@@ -163,6 +170,7 @@ bool ExportBitmap(Workspace& ws, QWidget* client, const std::function<void(bool 
                     kOkOnly);
         return false;
     }
+    NoteFileWritten(ws, path);
     if (ws.prompter) ws.prompter->Beep();
     return true;
 }

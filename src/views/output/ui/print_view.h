@@ -47,6 +47,11 @@ PrinterChooser PrinterDialogChooser(QWidget* parent);
 // when the page was printed.
 bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrintJob& job);
 
+// After a print that went through: when the printer dialog sent it to a file ("Print to File"),
+// that file was written over, and a loaded object whose project file it was carries the unsaved mark.
+// Every print command calls this.
+void NotePrintedToFile(Workspace& ws, const QPrinter& printer);
+
 // The bitmap name rule: ".bmp" is appended unless the name already ends in it (letter case counts).
 std::string BitmapFileName(const std::string& chosen);
 
