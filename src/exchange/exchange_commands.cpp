@@ -82,7 +82,9 @@ std::string ObjectNamed(const Workspace& ws, int row) {
 // What a difference of an On Station file's read-back is about.
 std::string DifferenceKind(ReadBackKind kind, const text::Letters& l) {
     const std::string ch = l.letterch, sh = l.lettersh, zh = l.letterzh;
+    const std::string grid = "mre" + zh + "a povr" + sh + "ja";
     switch (kind) {
+    case ReadBackKind::ObjectCount: return sh + "tevilo objektov";
     case ReadBackKind::ObjectName: return "ime objekta";
     case ReadBackKind::ObjectComment: return "opis objekta";
     case ReadBackKind::Declination: return "deklinacija";
@@ -101,19 +103,18 @@ std::string DifferenceKind(ReadBackKind kind, const text::Letters& l) {
     case ReadBackKind::Down2: return "dol'";
     case ReadBackKind::Left2: return "levo'";
     case ReadBackKind::Right2: return "desno'";
-    case ReadBackKind::GridNodes: return "mre" + zh + "a povr" + sh + "ja, vozli" + sh + ch + "a";
-    case ReadBackKind::GridSouth: return "mre" + zh + "a povr" + sh + "ja, ju" + zh + "ni rob";
-    case ReadBackKind::GridWest: return "mre" + zh + "a povr" + sh + "ja, zahodni rob";
-    case ReadBackKind::GridNorth: return "mre" + zh + "a povr" + sh + "ja, severni rob";
-    case ReadBackKind::GridEast: return "mre" + zh + "a povr" + sh + "ja, vzhodni rob";
-    case ReadBackKind::GridHeight: return "mre" + zh + "a povr" + sh + "ja, vi" + sh + "ina";
-    case ReadBackKind::ObjectCount: break;
+    case ReadBackKind::GridNodes: return grid + ", vozli" + sh + ch + "a";
+    case ReadBackKind::GridSouth: return grid + ", ju" + zh + "ni rob";
+    case ReadBackKind::GridWest: return grid + ", zahodni rob";
+    case ReadBackKind::GridNorth: return grid + ", severni rob";
+    case ReadBackKind::GridEast: return grid + ", vzhodni rob";
+    case ReadBackKind::GridHeight: return grid + ", vi" + sh + "ina";
+    case ReadBackKind::GridLost: return grid;
     case ReadBackKind::Unreadable:
     case ReadBackKind::Moved:
-    case ReadBackKind::Lost:
-    case ReadBackKind::GridLost: break; // put into words on their own
+    case ReadBackKind::Lost: break;
     }
-    return sh + "tevilo objektov";
+    return {};
 }
 
 // One difference in words: the object (and the shot), what it is about, and the value as the object
@@ -126,23 +127,21 @@ std::string DifferenceText(const Workspace& ws, const ReadBackDifference& d) {
         t += "vizura " + std::to_string(d.shot) + " (" + s.shotfrom + " - " + s.shotto + "), ";
     }
     switch (d.kind) {
-    case ReadBackKind::Unreadable:
-        return "datoteke ne bi bilo mogo" + l.letterch + "e uvoziti: " + d.readBack;
+    case ReadBackKind::Unreadable: return "datoteke ne bi bilo mogo" + l.letterch + "e uvoziti: " + d.readBack;
     case ReadBackKind::Moved:
         return t + "premaknjene to" + l.letterch + "ke: " + std::to_string(d.count) + ", najdlje " +
                Quoted(d.station) + " za " + text::PlainRoundedNumber(d.distance, 3) + " " + ws.settings.unitname +
                ": " + d.written + " -> " + d.readBack;
     case ReadBackKind::Lost:
         return t + "izgubljene to" + l.letterch + "ke: " + std::to_string(d.count) + ", prva " + Quoted(d.station);
-    case ReadBackKind::GridLost:
-        return "mre" + l.letterzh + "a povr" + l.lettersh + "ja se ne bi uvozila";
+    case ReadBackKind::GridLost: return DifferenceKind(d.kind, l) + " se ne bi uvozila";
     case ReadBackKind::GridHeight:
-        return "mre" + l.letterzh + "a povr" + l.lettersh + "ja, vi" + l.lettersh + "ina v vrstici " +
-               std::to_string(d.row) + ", stolpcu " + std::to_string(d.column) + ": " + Quoted(d.written) + " -> " +
-               Quoted(d.readBack);
-    default: break;
+        t += DifferenceKind(d.kind, l) + " v vrstici " + std::to_string(d.row) + ", stolpcu " +
+             std::to_string(d.column);
+        break;
+    default: t += DifferenceKind(d.kind, l); break;
     }
-    return t + DifferenceKind(d.kind, l) + ": " + Quoted(d.written) + " -> " + Quoted(d.readBack);
+    return t + ": " + Quoted(d.written) + " -> " + Quoted(d.readBack);
 }
 
 // An On Station file is read back through the import before it is written; when it would not come
