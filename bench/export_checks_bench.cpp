@@ -78,7 +78,8 @@ long MinorFaults() {
 }
 
 void BM_OnStationReadBack(benchmark::State& state) {
-    const OnStationExport e(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    const OnStationExport e(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                            state.range(2) != 0);
     std::size_t differences = 0;
     long faults = 0;
     for (auto _ : state) {
@@ -87,7 +88,8 @@ void BM_OnStationReadBack(benchmark::State& state) {
         faults += MinorFaults() - before;
     }
     state.counters["differences"] = static_cast<double>(differences);
-    state.counters["page_faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OnStationReadBack)
     ->Args({1, kMaxShots, 0})

@@ -16,14 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool adapt = data[0] & 1;
-    vl::exchange::OnStationFile file = vl::exchange::ReadOnStation(bytes, adapt ? 1 / 0.3048 : 1, adapt, 0.3048);
+    vl::exchange::OnStationFile file =
+        vl::exchange::ReadOnStation(bytes, adapt ? 1 / 0.3048 : 1, adapt, 0.3048);
     if (file.grid && file.grid->cells.size() != static_cast<std::size_t>(file.grid->rows) *
                                                     static_cast<std::size_t>(file.grid->cols)) {
         std::fputs("grid cells do not match its size\n", stderr);
         std::abort();
     }
     // A grid of millions of nodes adds nothing to the read-back but time.
-    const vl::exchange::SurfaceGrid* grid = file.grid && file.grid->cells.size() <= 65536 ? &*file.grid : nullptr;
+    const vl::exchange::SurfaceGrid* grid =
+        file.grid && file.grid->cells.size() <= 65536 ? &*file.grid : nullptr;
     vl::fuzz::StoreAndCompute(std::move(file.result), [grid](vl::Workspace& ws) {
         std::vector<int> rows;
         for (int i = 1; i <= ws.store.objectcount(); ++i) rows.push_back(i);

@@ -688,9 +688,10 @@ class Comparison {
             for (int c = 0; c < grid->cols; ++c) {
                 const std::string written = corner(grid->at(r, c));
                 const std::string& read = back->at(r, c);
-                const bool same = written.empty() ? read.empty()
-                                                  : !read.empty() && text::IsNumber(written) &&
-                                                        SameNumber(text::NumericValue(written), text::NumericValue(read));
+                const bool same = written.empty()
+                                      ? read.empty()
+                                      : !read.empty() && text::IsNumber(written) &&
+                                            SameNumber(text::NumericValue(written), text::NumericValue(read));
                 if (same) continue;
                 Add(ReadBackKind::GridHeight, 0, 0, std::string(text::TrimBlanks(grid->at(r, c))),
                     std::string(text::TrimBlanks(read)));
@@ -739,11 +740,9 @@ std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std
     const int pairs = std::min(count, made);
 
     const PlacementOffsets before = ComputePlacementOffsets(ws.store), after = ComputePlacementOffsets(back.store);
-    for (int i = 0; i < pairs; ++i)
-        compare.Places(objects[static_cast<std::size_t>(i)], PlacesOf(ws.store, before, objects[static_cast<std::size_t>(i)]),
-                       PlacesOf(back.store, after, i + 1));
     for (int i = 0; i < pairs; ++i) {
         const int row = objects[static_cast<std::size_t>(i)];
+        compare.Places(row, PlacesOf(ws.store, before, row), PlacesOf(back.store, after, i + 1));
         compare.Values(row, ws.store.object(row), back.store.object(i + 1));
     }
     compare.Grid(grid, file.grid);

@@ -42,7 +42,10 @@ inline std::vector<std::string> LostInCopy(const Workspace& ws, int row, int cop
     auto differ = [&lost](const std::string& what, const std::string& x, const std::string& y) {
         if (x != y) lost.push_back(what + ": [" + x + "] -> [" + y + "]");
     };
-    auto number = [](const std::string& v) { return text::TrimBlanks(v).empty() ? std::string() : text::PlainRoundedNumber(text::NumericValue(v), 6); };
+    auto number = [](const std::string& v) {
+        return text::TrimBlanks(v).empty() ? std::string()
+                                           : text::PlainRoundedNumber(text::NumericValue(v), 6);
+    };
     differ("name", a.objectname, b.objectname);
     differ("comment", exchange::ReplaceAll(exchange::ReplaceAll(a.objectcomment, ";", ":"), "\r\n", "\\\\"),
            b.objectcomment);
@@ -62,7 +65,8 @@ inline std::vector<std::string> LostInCopy(const Workspace& ws, int row, int cop
         differ(at + "inclination", std::string(text::TrimBlanks(s.shotinclination)), t.shotinclination);
         differ(at + "note", s.shotnote, t.shotnote);
         for (int f = 6; f <= 13; ++f)
-            differ(at + "dimension " + std::to_string(f), number(RawShotField(s, f)), number(RawShotField(t, f)));
+            differ(at + "dimension " + std::to_string(f), number(RawShotField(s, f)),
+                   number(RawShotField(t, f)));
     }
     const PlacementOffsets off = ComputePlacementOffsets(ws);
     std::vector<std::string> names;
