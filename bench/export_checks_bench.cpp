@@ -1,10 +1,16 @@
 // The checks an export or a save adds before writing, at the largest sizes: the delimited file's
-// names that its separator would make one (65,025 shots), the On Station file's names held at different
-// places in 255 objects and the values its reader would cut (65,025 shots), and the digest a save keeps
-// of the geometry it wrote (65,025 shots).
+// names that its separator would make one (65,025 shots), the On Station file read back through the
+// import beside the writer's own time (65,025 shots; 255 objects), and the digest a save keeps of the
+// geometry it wrote (65,025 shots).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 #include "bench_survey.h"
+#include "core/compute/compute.h"
+#include "core/workspace.h"
 #include "exchange/delimited.h"
 #include "exchange/onstation.h"
 #include "state/geometry_backup.h"
@@ -22,34 +28,74 @@ void BM_DelimitedMergedStations65025(benchmark::State& state) {
 }
 BENCHMARK(BM_DelimitedMergedStations65025)->Unit(benchmark::kMillisecond);
 
-// 255 objects of 255 computed shots, each fixed at a station "1" of its own place.
-void BM_OnStationNameClashes255(benchmark::State& state) {
-    SurveyStore store;
-    store.ResizeObjectArrays(300, kMaxObjects, "Preserve");
+// The On Station export at its largest: the file written, and the file read back through the import
+// (reading, tying, computing, placing) and compared with the objects, once for one object of 65,025
+// computed shots and once for 255 objects of 255 computed shots each (every object its own station
+// names, fixed at a place of its own, so that nothing differs); and once more with 65,025 differences
+// (every shot's passage dimensions at its to-station, which the file does not carry).
+struct OnStationExport {
+    Workspace ws;
     std::vector<int> rows;
-    for (int i = 1; i <= kMaxObjects; ++i) {
-        SurveyObject& o = store.object(i);
-        bench::FillPassage(o, 255, "");
-        o.shotstatus.assign(255, '2');
-        o.objectid = "ID" + std::to_string(i);
-        o.fixt = "1";
-        o.fixx = std::to_string(100 * i);
-        o.fixy = "0";
-        o.fixz = "0";
-        rows.push_back(i);
+    std::string bytes;
+    OnStationExport(int objects, int shots, bool toStation) {
+        for (int i = 1; i <= objects; ++i) {
+            ws.store.ResizeObjectArrays(std::max(shots, kInitialShotCapacity), i, "Preserve2D");
+            SurveyObject& o = ws.store.object(i);
+            bench::FillPassage(o, shots, "opomba");
+            for (int k = 1; k <= shots; ++k) {
+                Shot& s = o.shot(k);
+                s.shotfrom = std::to_string(i) + "." + s.shotfrom;
+                s.shotto = std::to_string(i) + "." + s.shotto;
+                if (toStation) s.up2 = "1";
+            }
+            o.objectname = "Objekt " + std::to_string(i);
+            o.objectid = "ID" + std::to_string(i);
+            o.fixt = o.shot(1).shotfrom;
+            o.fixx = std::to_string(100 * i);
+            o.fixy = "0";
+            o.fixz = "0";
+            ws.store.currentobject = i;
+            ComputeObject(ws);
+            rows.push_back(i);
+        }
+        bytes = WriteOnStation(ws.store, rows, "jama", 1, nullptr);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(OnStationNameClashes(store, rows));
-}
-BENCHMARK(BM_OnStationNameClashes255)->Unit(benchmark::kMillisecond);
+};
 
-// Every value of a 65,025-shot object read back by the reader's line rules.
-void BM_OnStationCutValues65025(benchmark::State& state) {
-    SurveyStore store;
-    store.ResizeObjectArrays(kMaxShots + 1, 1, "Preserve");
-    bench::FillPassage(store.object(1), kMaxShots, "opomba");
-    for (auto _ : state) benchmark::DoNotOptimize(OnStationCutValues(store, {1}, "jama", 1, nullptr));
+void BM_OnStationWrite(benchmark::State& state) {
+    const OnStationExport e(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    for (auto _ : state) benchmark::DoNotOptimize(WriteOnStation(e.ws.store, e.rows, "jama", 1, nullptr));
 }
-BENCHMARK(BM_OnStationCutValues65025)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnStationWrite)->Args({1, kMaxShots})->Args({kMaxObjects, 255})->Unit(benchmark::kMillisecond);
+
+// Page faults (first touches of fresh memory) are counted beside the time: on a virtual machine each
+// costs tens of microseconds, and the read-back makes the survey twice more (the reader's shots, the
+// objects they fill).
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void BM_OnStationReadBack(benchmark::State& state) {
+    const OnStationExport e(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                            state.range(2) != 0);
+    std::size_t differences = 0;
+    long faults = 0;
+    for (auto _ : state) {
+        const long before = MinorFaults();
+        differences = OnStationReadBack(e.ws, e.rows, e.bytes, 1, nullptr, "jama.cdi").size();
+        faults += MinorFaults() - before;
+    }
+    state.counters["differences"] = static_cast<double>(differences);
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OnStationReadBack)
+    ->Args({1, kMaxShots, 0})
+    ->Args({kMaxObjects, 255, 0})
+    ->Args({1, kMaxShots, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GeometryDigest65025(benchmark::State& state) {
     SurveyObject o;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "core/files/project_format.h"
 #include "core/workspace.h"
@@ -11,7 +12,8 @@
 
 namespace vl::fuzz {
 
-inline void StoreAndCompute(exchange::ImportResult&& r) {
+// `then` is given the workspace with the objects made.
+inline void StoreAndCompute(exchange::ImportResult&& r, const std::function<void(Workspace&)>& then = {}) {
     if (r.failure != exchange::ImportFailure::None) return;
     Workspace ws;
     const std::size_t n = r.surveys.size();
@@ -32,6 +34,7 @@ inline void StoreAndCompute(exchange::ImportResult&& r) {
             std::abort();
         }
     }
+    if (then) then(ws);
 }
 
 } // namespace vl::fuzz

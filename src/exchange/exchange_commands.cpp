@@ -79,53 +79,79 @@ std::string ObjectNamed(const Workspace& ws, int row) {
     return Quoted(o.objectname) + " (" + o.objectid + ")";
 }
 
-std::string ValueKind(OnStationValue kind, const text::Letters& l) {
+// What a difference of an On Station file's read-back is about.
+std::string DifferenceKind(ReadBackKind kind, const text::Letters& l) {
+    const std::string ch = l.letterch, sh = l.lettersh, zh = l.letterzh;
+    const std::string grid = "mre" + zh + "a povr" + sh + "ja";
     switch (kind) {
-    case OnStationValue::FolderName: return "ime datoteke";
-    case OnStationValue::ObjectName: return "ime objekta";
-    case OnStationValue::ObjectComment: return "opis objekta";
-    case OnStationValue::Station: return "to" + l.letterch + "ka";
-    case OnStationValue::Note: return "opomba";
-    case OnStationValue::Azimuth: return "smer";
-    case OnStationValue::Inclination: return "naklon";
-    case OnStationValue::FixedStation: return "fiksna to" + l.letterch + "ka";
-    case OnStationValue::Grid: return "mre" + l.letterzh + "a povr" + l.lettersh + "ja";
-    case OnStationValue::Number: break;
+    case ReadBackKind::ObjectCount: return sh + "tevilo objektov";
+    case ReadBackKind::ObjectName: return "ime objekta";
+    case ReadBackKind::ObjectComment: return "opis objekta";
+    case ReadBackKind::Declination: return "deklinacija";
+    case ReadBackKind::ShotCount: return sh + "tevilo vizur";
+    case ReadBackKind::From: return "za" + ch + "etna to" + ch + "ka";
+    case ReadBackKind::To: return "kon" + ch + "na to" + ch + "ka";
+    case ReadBackKind::Length: return "dol" + zh + "ina";
+    case ReadBackKind::Azimuth: return "smer";
+    case ReadBackKind::Inclination: return "naklon";
+    case ReadBackKind::Note: return "opomba";
+    case ReadBackKind::Up: return "gor";
+    case ReadBackKind::Down: return "dol";
+    case ReadBackKind::Left: return "levo";
+    case ReadBackKind::Right: return "desno";
+    case ReadBackKind::Up2: return "gor'";
+    case ReadBackKind::Down2: return "dol'";
+    case ReadBackKind::Left2: return "levo'";
+    case ReadBackKind::Right2: return "desno'";
+    case ReadBackKind::GridNodes: return grid + ", vozli" + sh + ch + "a";
+    case ReadBackKind::GridSouth: return grid + ", ju" + zh + "ni rob";
+    case ReadBackKind::GridWest: return grid + ", zahodni rob";
+    case ReadBackKind::GridNorth: return grid + ", severni rob";
+    case ReadBackKind::GridEast: return grid + ", vzhodni rob";
+    case ReadBackKind::GridHeight: return grid + ", vi" + sh + "ina";
+    case ReadBackKind::GridLost: return grid;
+    case ReadBackKind::Unreadable:
+    case ReadBackKind::Moved:
+    case ReadBackKind::Lost: break;
     }
-    return l.lettersh + "tevilo";
+    return {};
 }
 
-// The On Station file holds one station of each name for all the objects it writes, and its reader
-// cuts some values: asked before such a file is written, naming both in one question.
-bool ConfirmOnStationFile(Workspace& ws, const std::vector<int>& rows, const std::string& folderName,
-                          double lengthfactor, const SurfaceGrid* grid) {
-    const std::vector<NameClash> clashes = OnStationNameClashes(ws.store, rows);
-    const std::vector<CutValue> cuts = OnStationCutValues(ws.store, rows, folderName, lengthfactor, grid);
-    if (clashes.empty() && cuts.empty()) return true;
+// One difference in words: the object (and the shot), what it is about, and the value as the object
+// holds it and as the file would give it back.
+std::string DifferenceText(const Workspace& ws, const ReadBackDifference& d) {
     const text::Letters& l = ws.letters;
-    std::string what;
-    if (!clashes.empty()) {
-        auto entry = [&ws](const NameClash::Entry& e) { return ObjectNamed(ws, e.object) + " " + e.location; };
-        const std::string list = FirstFew(
-            clashes, "\r\n",
-            [&](const NameClash& c) { return Quoted(c.station) + ": " + FirstFew(c.entries, ", ", entry, l); }, l);
-        what += "To" + l.letterch + "ke z istim imenom so v izvo" + l.letterzh + "enih objektih na razli" +
-                l.letterch + "nih mestih:\r\n" + list + "\r\n\r\nDatoteka pozna le eno to" + l.letterch +
-                "ko z vsakim imenom, zato bi bili objekti po uvozu premaknjeni.";
+    std::string t = d.object ? ObjectNamed(ws, d.object) + ", " : std::string();
+    if (d.shot) {
+        const Shot& s = ws.store.object(d.object).shot(d.shot);
+        t += "vizura " + std::to_string(d.shot) + " (" + s.shotfrom + " - " + s.shotto + "), ";
     }
-    if (!cuts.empty()) {
-        const std::string list = FirstFew(
-            cuts, "\r\n",
-            [&](const CutValue& c) {
-                return (c.object ? ObjectNamed(ws, c.object) + ", " : std::string()) + ValueKind(c.kind, l) +
-                       ": " + Quoted(c.written) + " -> " + Quoted(c.readBack);
-            },
-            l);
-        if (!what.empty()) what += "\r\n\r\n";
-        what += "Nekaterih vrednosti uvoz te datoteke ne bi prebral celih:\r\n" + list +
-                "\r\n\r\nDatoteke z njimi morda sploh ne bi bilo mogo" + l.letterch + "e odpreti.";
+    switch (d.kind) {
+    case ReadBackKind::Unreadable: return "datoteke ne bi bilo mogo" + l.letterch + "e uvoziti: " + d.readBack;
+    case ReadBackKind::Moved:
+        return t + "premaknjene to" + l.letterch + "ke: " + std::to_string(d.count) + ", najdlje " +
+               Quoted(d.station) + " za " + text::PlainRoundedNumber(d.distance, 3) + " " + ws.settings.unitname +
+               ": " + d.written + " -> " + d.readBack;
+    case ReadBackKind::Lost:
+        return t + "izgubljene to" + l.letterch + "ke: " + std::to_string(d.count) + ", prva " + Quoted(d.station);
+    case ReadBackKind::GridLost: return DifferenceKind(d.kind, l) + " se ne bi uvozila";
+    case ReadBackKind::GridHeight:
+        t += DifferenceKind(d.kind, l) + " v vrstici " + std::to_string(d.row) + ", stolpcu " +
+             std::to_string(d.column);
+        break;
+    default: t += DifferenceKind(d.kind, l); break;
     }
-    return WriteDespiteClashes(ws, what);
+    return t + ": " + Quoted(d.written) + " -> " + Quoted(d.readBack);
+}
+
+// An On Station file is read back through the import before it is written; when it would not come
+// back as the objects it was written from, the export asks, naming what would differ.
+bool ConfirmOnStationFile(Workspace& ws, const std::vector<ReadBackDifference>& differences) {
+    if (differences.empty()) return true;
+    const text::Letters& l = ws.letters;
+    const std::string list = FirstFew(
+        differences, "\r\n", [&ws](const ReadBackDifference& d) { return DifferenceText(ws, d); }, l);
+    return WriteDespiteClashes(ws, "Po uvozu te datoteke bi bili objekti druga" + l.letterch + "ni:\r\n" + list);
 }
 
 } // namespace
@@ -226,8 +252,15 @@ void ObjExOnStat(Workspace& ws, const ExportOptions& options) {
     // Asked once everything the file carries is known, the grid included.
     const std::string folderName = FileNameWithoutExtension(target->path);
     const double factor = options.OnStationLengthFactor(ws.settings.unitfactor);
-    if (!ConfirmOnStationFile(ws, rows, folderName, factor, grid ? &*grid : nullptr)) return;
-    WriteExportFile(ws, target->path, WriteOnStation(ws.store, rows, folderName, factor, grid ? &*grid : nullptr));
+    const SurfaceGrid* packed = grid ? &*grid : nullptr;
+    const std::string bytes = WriteOnStation(ws.store, rows, folderName, factor, packed);
+    std::vector<ReadBackDifference> differences;
+    {
+        BusyPointer busy(ws);
+        differences = OnStationReadBack(ws, rows, bytes, factor, packed, target->path);
+    }
+    if (!ConfirmOnStationFile(ws, differences)) return;
+    WriteExportFile(ws, target->path, bytes);
 }
 
 } // namespace vl::exchange

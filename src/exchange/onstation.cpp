@@ -12,6 +12,7 @@
 #include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
+#include "core/workspace.h"
 #include "exchange/compass.h"
 #include "exchange/import_text.h"
 
@@ -35,7 +36,38 @@ std::string Dimension(const std::string& stored, double factor) {
     return text::TrimBlanks(stored).empty() ? std::string("NAN") : Plain(stored, factor);
 }
 
-void EditorSettings(const std::function<void(const std::string&)>& line) {
+// The object comment in the file's spelling: a line of its own, so ";" as ":" and a line break as two
+// backslashes, which the reader does not undo.
+std::string CommentAsWritten(const std::string& comment) {
+    return ReplaceAll(ReplaceAll(comment, ";", ":"), "\r\n", "\\\\");
+}
+
+// The lines of the file: Windows-1250, each ended by CR LF.
+class FileLines {
+  public:
+    void operator()(std::string_view line) {
+        out_ += text::Utf8ToCp1250(line);
+        out_ += "\r\n";
+    }
+    // A line of values separated by single blanks.
+    void operator()(std::string_view key, std::initializer_list<std::string> values) {
+        std::string t(key);
+        t += '=';
+        bool first = true;
+        for (const std::string& v : values) {
+            if (!first) t += ' ';
+            t += v;
+            first = false;
+        }
+        (*this)(t);
+    }
+    std::string Take() { return std::move(out_); }
+
+  private:
+    std::string out_;
+};
+
+void EditorSettings(FileLines& line) {
     line("ProprietaryStart=On Station Editor Settings");
     line("Begin=ColorSchemes");
     const char* names[] = {"Color Scheme 1", "Color Scheme 2", "Color Scheme 3", "Color Scheme 4",
@@ -75,107 +107,6 @@ void EditorSettings(const std::function<void(const std::string&)>& line) {
     line("ProprietaryEnd=On Station Editor Settings");
 }
 
-} // namespace
-
-bool WritesFixedStation(const SurveyObject& o) {
-    // A fixed station given as a link has no coordinates of its own; one without any coordinate
-    // (the computation's choice of a first station) holds no position either and would pin the
-    // object at 0 0 0 when read back.
-    auto link = [](const std::string& v) { return !v.empty() && v[0] == '@'; };
-    auto none = [](const std::string& v) { return text::TrimBlanks(v).empty(); };
-    return !o.fixt.empty() && !link(o.fixx) && !link(o.fixy) && !link(o.fixz) &&
-           !(none(o.fixx) && none(o.fixy) && none(o.fixz));
-}
-
-std::vector<NameClash> OnStationNameClashes(const SurveyStore& store, const std::vector<int>& objects) {
-    const PlacementOffsets offsets = ComputePlacementOffsets(store);
-    struct Held {
-        NameClash clash;
-        std::vector<std::array<double, 3>> places; // east, north, height of each entry
-    };
-    std::vector<Held> held;                          // every name, in order of first entry
-    std::unordered_map<std::string, std::size_t> at; // name as read back -> its place in held
-    for (int i : objects) {
-        const SurveyObject& o = store.object(i);
-        std::unordered_set<std::string> own; // the names this object has placed: one place each
-        auto hold = [&](const std::string& name, double east, double north, double height) {
-            // The name as the shot lines write it and the reader takes it back.
-            std::string station = StationNameAsFiled(Station(name));
-            if (station.empty() || !own.insert(station).second) return;
-            const auto [it, fresh] = at.try_emplace(station, held.size());
-            if (fresh) held.push_back({{std::move(station), {}}, {}});
-            Held& h = held[it->second];
-            h.places.push_back({east, north, height});
-            h.clash.entries.push_back({i, text::PlainRoundedNumber(east, 3) + " " +
-                                              text::PlainRoundedNumber(north, 3) + " " +
-                                              text::PlainRoundedNumber(height, 3)});
-        };
-        // The fixed station first: its entry is where the file puts it.
-        if (WritesFixedStation(o))
-            hold(o.fixt, text::NumericValue(o.fixx), text::NumericValue(o.fixz), text::NumericValue(o.fixy));
-        const auto row = static_cast<std::size_t>(i);
-        const double ox = row < offsets.x.size() ? offsets.x[row] : 0;
-        const double oy = row < offsets.y.size() ? offsets.y[row] : 0;
-        const double oz = row < offsets.z.size() ? offsets.z[row] : 0;
-        for (int k = 1; k <= o.shotcount(); ++k) {
-            // Only a computed shot has places; a shot the computation has not seen yet is written, but
-            // where its stations lie is not known.
-            const auto status = static_cast<std::size_t>(k - 1);
-            if (!ShotWritten(o, k) || status >= o.shotstatus.size()) continue;
-            const Shot& s = o.shot(k);
-            hold(s.shotfrom, s.endx1 + ox, s.endz1 + oz, s.endy1 + oy);
-            hold(s.shotto, s.endx2 + ox, s.endz2 + oz, s.endy2 + oy);
-        }
-    }
-    std::vector<NameClash> clashes;
-    for (Held& h : held) {
-        if (h.places.size() < 2) continue;
-        bool apart = false;
-        for (std::size_t axis = 0; axis < 3 && !apart; ++axis) {
-            double low = h.places[0][axis], high = low;
-            for (const auto& p : h.places) {
-                low = std::min(low, p[axis]);
-                high = std::max(high, p[axis]);
-            }
-            apart = high - low > kSamePlace;
-        }
-        if (apart) clashes.push_back(std::move(h.clash));
-    }
-    return clashes;
-}
-
-namespace {
-
-// How the reader takes the value of a line (the text between its first and second "=") apart.
-enum class Form {
-    Text,    // one value, its outer blanks dropped
-    Fields,  // values at runs of blanks
-    Comment, // a station and a note, at the first ",:"
-    Nodes,   // values at single blanks
-};
-
-struct Value {
-    std::string text;
-    OnStationValue kind;
-};
-
-// The text of a line that carries values, joined as `form` separates them.
-std::string JoinLine(std::string_view key, Form form, const std::vector<Value>& values) {
-    std::string t(key);
-    t += '=';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i) t += form == Form::Comment ? ",:" : " ";
-        t += values[i].text;
-    }
-    return t;
-}
-
-// A line of the file as its bytes: Windows-1250, ended by CR LF.
-void AppendFileLine(std::string& out, std::string_view line) {
-    out += text::Utf8ToCp1250(line);
-    out += "\r\n";
-}
-
 // A line as the reader takes it: the key before the first "=" (trimmed, in lower case) and the value
 // up to the second "=".
 struct ParsedLine {
@@ -213,44 +144,36 @@ CommentParts CommentValue(std::string_view value) {
     return c;
 }
 
-// The values the reader takes from a line's value, as `form` separates them.
-std::vector<std::string> TakeValues(Form form, std::string_view value) {
-    switch (form) {
-    case Form::Text: return {TextValue(value)};
-    case Form::Fields: return BlankFields(value);
-    case Form::Nodes: return NodeValues(value);
-    case Form::Comment: {
-        CommentParts c = CommentValue(value);
-        if (!c.note) return {std::move(c.station)};
-        return {std::move(c.station), std::move(*c.note)};
-    }
-    }
-    return {};
+// A grid the file carries: it needs two node columns for its square size; anything less is written as
+// the placeholder.
+bool GridWritten(const SurfaceGrid* grid) { return grid && grid->cols >= 2 && grid->rows >= 1; }
+
+} // namespace
+
+bool WritesFixedStation(const SurveyObject& o) {
+    // A fixed station given as a link has no coordinates of its own; one without any coordinate
+    // (the computation's choice of a first station) holds no position either and would pin the
+    // object at 0 0 0 when read back.
+    auto link = [](const std::string& v) { return !v.empty() && v[0] == '@'; };
+    auto none = [](const std::string& v) { return text::TrimBlanks(v).empty(); };
+    return !o.fixt.empty() && !link(o.fixx) && !link(o.fixy) && !link(o.fixz) &&
+           !(none(o.fixx) && none(o.fixy) && none(o.fixz));
 }
 
-// The lines of the file in order, handed to `sink`: `Constant(line)` for a line the writer makes
-// itself, `Values(key, form, object, values)` for a line that carries values of the objects, the
-// file's name or the grid.
-template <class Sink>
-void Emit(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName, double factor,
-          const SurfaceGrid* grid, Sink& sink) {
-    using V = OnStationValue;
-    auto line = [&sink](std::string_view l) { sink.Constant(l); };
-    auto values = [&sink](std::string_view key, Form form, int object, const std::vector<Value>& v) {
-        sink.Values(key, form, object, v);
-    };
+std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName,
+                           double factor, const SurfaceGrid* grid) {
+    FileLines line;
     line("FileVersion=2.0");
     line("Program=On Station 3.0a");
     line("Begin=Folder");
-    values("FolderName", Form::Text, 0, {{folderName, V::FolderName}});
+    line("FolderName=" + folderName);
     for (int i : objects) {
         const SurveyObject& o = store.object(i);
         line("Begin=Survey");
-        values("SurveyName", Form::Text, i, {{o.objectname, V::ObjectName}});
+        line("SurveyName=" + o.objectname);
         line("SurveyDate=2000/1/1");
-        values("SurveyDescription", Form::Text, i,
-               {{ReplaceAll(ReplaceAll(o.objectcomment, ";", ":"), "\r\n", "\\\\"), V::ObjectComment}});
-        values("Declination", Form::Text, i, {{text::PlainNumber(o.declination), V::Number}});
+        line("SurveyDescription=" + CommentAsWritten(o.objectcomment));
+        line("Declination=" + text::PlainNumber(o.declination));
         for (const char* l :
              {"DataOrder=TAIUDLR", "LengthUnits=M", "AzimuthUnits=D", "InclinationUnits=D", "DepthUnits=M",
               "FrontCompass=", "BackCompass=", "FrontCompassCorrection=0.00", "BackCompassCorrection=0.00",
@@ -267,38 +190,24 @@ void Emit(const SurveyStore& store, const std::vector<int>& objects, const std::
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            values("Shot", Form::Fields, i,
-                   {{Station(s.shotfrom), V::Station},
-                    {Station(s.shotto), V::Station},
-                    {Plain(s.shotlength, factor), V::Number},
-                    {Angle(s.shotazimuth), V::Azimuth},
-                    {Angle(s.shotinclination), V::Inclination},
-                    {"NAN", V::Number},
-                    {"NAN", V::Number},
-                    {"()", V::Number}});
+            line("Shot", {Station(s.shotfrom), Station(s.shotto), Plain(s.shotlength, factor), Angle(s.shotazimuth),
+                          Angle(s.shotinclination), "NAN", "NAN", "()"});
         }
         line("End=Shots");
         line("Begin=Comments");
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            values("Comment", Form::Comment, i,
-                   {{Station(s.shotfrom), V::Station},
-                    {ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " "), V::Note}});
+            line("Comment=" + Station(s.shotfrom) + ",:" + ReplaceAll(ReplaceAll(s.shotnote, "\r\n", " "), "\n", " "));
         }
         line("End=Comments");
         line("Begin=Walls");
         for (int k = 1; k <= o.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
             const Shot& s = o.shot(k);
-            values("Wall", Form::Fields, i,
-                   {{Station(s.shotfrom), V::Station},
-                    {Angle(s.shotazimuth), V::Azimuth},
-                    {Angle(s.shotinclination), V::Inclination},
-                    {Dimension(s.up1, factor), V::Number},
-                    {Dimension(s.down1, factor), V::Number},
-                    {Dimension(s.left1, factor), V::Number},
-                    {Dimension(s.right1, factor), V::Number}});
+            line("Wall", {Station(s.shotfrom), Angle(s.shotazimuth), Angle(s.shotinclination),
+                          Dimension(s.up1, factor), Dimension(s.down1, factor), Dimension(s.left1, factor),
+                          Dimension(s.right1, factor)});
         }
         line("End=Walls");
         line("ProprietaryStart=On Station Color Schemes");
@@ -316,17 +225,15 @@ void Emit(const SurveyStore& store, const std::vector<int>& objects, const std::
         if (!WritesFixedStation(o)) continue;
         // Named as the shot lines name the station, so that a reader matching names as they are written
         // (On Station's own) finds it.
-        values("StationName", Form::Text, i, {{Station(o.fixt), V::FixedStation}});
+        line("StationName=" + Station(o.fixt));
         line("ConstraintComment=");
-        values("StationLocation", Form::Nodes, i,
-               {{Plain(o.fixx), V::Number}, {Plain(o.fixz), V::Number}, {Plain(o.fixy), V::Number}});
+        line("StationLocation", {Plain(o.fixx), Plain(o.fixz), Plain(o.fixy)});
     }
     line("End=Constrained Stations");
     line("Begin=SurfaceData");
-    // A grid needs two node columns for its square size; anything less is written as the placeholder.
-    if (grid && grid->cols >= 2 && grid->rows >= 1) {
-        values("SurfaceSouthCorner", Form::Text, 0, {{grid->south, V::Grid}});
-        values("SurfaceWestCorner", Form::Text, 0, {{grid->west, V::Grid}});
+    if (GridWritten(grid)) {
+        line("SurfaceSouthCorner=" + grid->south);
+        line("SurfaceWestCorner=" + grid->west);
         line("SurfaceGridSquareSize=" +
              text::PlainNumber((text::NumericValue(grid->east) - text::NumericValue(grid->west)) / (grid->cols - 1)));
         line("SurfaceGridEntriesNS=" + std::to_string(grid->rows));
@@ -334,13 +241,13 @@ void Emit(const SurveyStore& store, const std::vector<int>& objects, const std::
         line("Declination=0.00");
         line("Begin=SurfaceHeights");
         for (int r = 0; r < grid->rows; ++r) {
-            std::vector<Value> row;
-            row.reserve(static_cast<std::size_t>(grid->cols));
+            std::string heights = "SurfaceHeights=";
             for (int c = 0; c < grid->cols; ++c) {
                 const std::string_view cell = text::TrimBlanks(grid->at(r, c));
-                row.push_back({cell.empty() ? std::string("NAN") : std::string(cell), V::Grid});
+                if (c) heights += ' ';
+                heights += cell.empty() ? std::string_view("NAN") : cell;
             }
-            values("SurfaceHeights", Form::Nodes, 0, row);
+            line(heights);
         }
     } else {
         for (const char* l : {"SurfaceSouthCorner=-500.00", "SurfaceWestCorner=-500.00", "SurfaceGridSquareSize=100.00",
@@ -352,61 +259,7 @@ void Emit(const SurveyStore& store, const std::vector<int>& objects, const std::
     line("End=SurfaceHeights");
     line("End=SurfaceData");
     EditorSettings(line);
-}
-
-// The file's bytes.
-struct FileSink {
-    std::string out;
-    void Constant(std::string_view l) { AppendFileLine(out, l); }
-    void Values(std::string_view key, Form form, int, const std::vector<Value>& values) {
-        AppendFileLine(out, JoinLine(key, form, values));
-    }
-};
-
-// Each line that carries values, read back alone by the reader's own line reading (line ends, the end
-// character, the file's text encoding) and splitting; the first value of the line that does not come back.
-struct CutSink {
-    bool utf8 = false; // how the reader decodes the whole file
-    std::vector<CutValue> cuts;
-    std::unordered_set<std::string> named; // object, kind and value of each cut, named once
-    void Constant(std::string_view) {}
-    void Values(std::string_view key, Form form, int object, const std::vector<Value>& values) {
-        std::string bytes;
-        AppendFileLine(bytes, JoinLine(key, form, values));
-        ImportLines file = ReadImportLines(bytes);
-        file.utf8 = utf8;
-        const std::vector<std::string> back =
-            file.lines.empty() ? std::vector<std::string>{}
-                               : TakeValues(form, ParseLine(file.Decode(file.lines.front())).value);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i < back.size() && back[i] == values[i].text) continue;
-            const Value& v = values[i];
-            if (named.insert(std::to_string(object) + '\x1F' + std::to_string(static_cast<int>(v.kind)) + '\x1F' +
-                             v.text)
-                    .second)
-                cuts.push_back({object, v.kind, v.text, i < back.size() ? back[i] : std::string()});
-            break;
-        }
-    }
-};
-
-} // namespace
-
-std::vector<CutValue> OnStationCutValues(const SurveyStore& store, const std::vector<int>& objects,
-                                         const std::string& folderName, double lengthfactor,
-                                         const SurfaceGrid* grid) {
-    CutSink sink;
-    // The reader decides the text encoding once for the whole file.
-    sink.utf8 = ReadImportLines(WriteOnStation(store, objects, folderName, lengthfactor, grid)).utf8;
-    Emit(store, objects, folderName, lengthfactor, grid, sink);
-    return std::move(sink.cuts);
-}
-
-std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& objects, const std::string& folderName,
-                           double factor, const SurfaceGrid* grid) {
-    FileSink sink;
-    Emit(store, objects, folderName, factor, grid, sink);
-    return std::move(sink.out);
+    return line.Take();
 }
 
 OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool adapt, double unitfactor) {
@@ -483,7 +336,18 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             }
         }
         if (!shotsBegin) return fail();
-        // C: shots.
+        // C: shots. Their room is made once: a large survey's shots would otherwise be moved to ever
+        // larger places as they are read, and fresh memory is costly to touch.
+        {
+            std::size_t shots = 0;
+            for (std::size_t i = n; i < count && shots <= static_cast<std::size_t>(kMaxShots); ++i) {
+                const std::string lower = LowerAscii(file.lines[i]);
+                if (lower.find("end=shots") != std::string::npos) break;
+                const std::size_t eq = lower.find('=');
+                if (eq != std::string::npos && lower.find("shot") < eq) ++shots;
+            }
+            s.shots.reserve(shots);
+        }
         bool shotsEnd = false;
         while (next(l)) {
             if (has(l, "end=shots")) {
@@ -654,6 +518,249 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         }
     }
     if (found) out.grid = std::move(grid);
+    return out;
+}
+
+// ---- Read back ----------------------------------------------------------------------------------
+
+namespace {
+
+using Place = std::array<double, 3>; // east, north, height
+
+// The stations of an object in order of first use, each at its place.
+struct StationPlaces {
+    std::vector<std::pair<std::string, Place>> list;
+    std::unordered_map<std::string, std::size_t> at;
+    void Add(const std::string& name, const Place& p) {
+        if (name.empty() || !at.try_emplace(name, list.size()).second) return;
+        list.emplace_back(name, p);
+    }
+    const Place* Find(const std::string& name) const {
+        const auto it = at.find(name);
+        return it == at.end() ? nullptr : &list[it->second].second;
+    }
+};
+
+// Where the stations of object `row` lie, as the views place them: each station of a shot the file
+// writes and the computation placed, at the first such shot holding it, through the object's
+// placement; and the fixed station where no shot the file writes holds it, at the object's own place.
+StationPlaces PlacesOf(const SurveyStore& store, const PlacementOffsets& offsets, int row) {
+    const SurveyObject& o = store.object(row);
+    const auto r = static_cast<std::size_t>(row);
+    const Place origin{r < offsets.x.size() ? offsets.x[r] : 0, r < offsets.z.size() ? offsets.z[r] : 0,
+                       r < offsets.y.size() ? offsets.y[r] : 0};
+    StationPlaces places;
+    places.list.reserve(static_cast<std::size_t>(o.shotcount()) + 1);
+    places.at.reserve(static_cast<std::size_t>(o.shotcount()) + 1);
+    bool fixedHeld = false;
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        if (!ShotWritten(o, k)) continue;
+        const Shot& s = o.shot(k);
+        fixedHeld = fixedHeld || s.shotfrom == o.fixt || s.shotto == o.fixt;
+        // A shot the computation has not seen yet has no places.
+        if (static_cast<std::size_t>(k - 1) >= o.shotstatus.size()) continue;
+        places.Add(StationNameAsFiled(s.shotfrom),
+                   {origin[0] + s.endx1, origin[1] + s.endz1, origin[2] + s.endy1});
+        places.Add(StationNameAsFiled(s.shotto), {origin[0] + s.endx2, origin[1] + s.endz2, origin[2] + s.endy2});
+    }
+    if (!fixedHeld) places.Add(StationNameAsFiled(o.fixt), origin);
+    return places;
+}
+
+std::string PlaceText(const Place& p) {
+    return text::PlainRoundedNumber(p[0], 3) + " " + text::PlainRoundedNumber(p[1], 3) + " " +
+           text::PlainRoundedNumber(p[2], 3);
+}
+
+// Two numbers of the file one number: the fifteen digits it writes, and a length factor undone.
+bool SameNumber(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)}); }
+
+// A length or a passage dimension: empty stays empty, a number comes back as the same number.
+bool SameMeasure(const std::string& written, const std::string& back) {
+    const bool none = text::TrimBlanks(written).empty();
+    if (none || back.empty()) return none && back.empty();
+    return SameNumber(text::NumericValue(written), text::NumericValue(back));
+}
+
+class Comparison {
+  public:
+    explicit Comparison(std::vector<ReadBackDifference>& out) : out_(out) {}
+
+    void Text(ReadBackKind kind, int object, int shot, std::string written, const std::string& back) {
+        if (written != back) Add(kind, object, shot, std::move(written), back);
+    }
+    void Add(ReadBackKind kind, int object, int shot, std::string written, std::string back) {
+        ReadBackDifference& d = out_.emplace_back();
+        d.kind = kind;
+        d.object = object;
+        d.shot = shot;
+        d.written = std::move(written);
+        d.readBack = std::move(back);
+    }
+
+    // The places of the stations of one object: how many lie elsewhere (and the farthest of them), and
+    // how many are gone.
+    void Places(int object, const StationPlaces& before, const StationPlaces& after) {
+        ReadBackDifference moved, lost;
+        moved.kind = ReadBackKind::Moved;
+        lost.kind = ReadBackKind::Lost;
+        moved.object = lost.object = object;
+        for (const auto& [name, p] : before.list) {
+            const Place* q = after.Find(name);
+            if (!q) {
+                if (lost.count++ == 0) lost.station = name;
+                continue;
+            }
+            if (std::abs(p[0] - (*q)[0]) <= kSamePlace && std::abs(p[1] - (*q)[1]) <= kSamePlace &&
+                std::abs(p[2] - (*q)[2]) <= kSamePlace)
+                continue;
+            const double d = std::hypot(p[0] - (*q)[0], p[1] - (*q)[1], p[2] - (*q)[2]);
+            if (moved.count++ == 0 || d > moved.distance) {
+                moved.distance = d;
+                moved.station = name;
+                moved.written = PlaceText(p);
+                moved.readBack = PlaceText(*q);
+            }
+        }
+        if (moved.count) out_.push_back(std::move(moved));
+        if (lost.count) out_.push_back(std::move(lost));
+    }
+
+    // The values of one object and of the shots the file writes of it.
+    void Values(int object, const SurveyObject& o, const SurveyObject& back) {
+        Text(ReadBackKind::ObjectName, object, 0, o.objectname, back.objectname);
+        Text(ReadBackKind::ObjectComment, object, 0, CommentAsWritten(o.objectcomment), back.objectcomment);
+        Text(ReadBackKind::Declination, object, 0, text::PlainNumber(o.declination),
+             text::PlainNumber(back.declination));
+        int written = 0;
+        for (int k = 1; k <= o.shotcount(); ++k) written += ShotWritten(o, k) ? 1 : 0;
+        Text(ReadBackKind::ShotCount, object, 0, std::to_string(written), std::to_string(back.shotcount()));
+        int j = 0;
+        for (int k = 1; k <= o.shotcount() && j < back.shotcount(); ++k) {
+            if (!ShotWritten(o, k)) continue;
+            Shot s = o.shot(k);
+            // Every way a shot comes into the program files its cells so ("_" as a blank, names trimmed).
+            ShotCellsAsFiled(s);
+            const Shot& b = back.shot(++j);
+            Text(ReadBackKind::From, object, k, s.shotfrom, b.shotfrom);
+            Text(ReadBackKind::To, object, k, s.shotto, b.shotto);
+            if (!SameMeasure(s.shotlength, b.shotlength))
+                Add(ReadBackKind::Length, object, k, std::string(text::TrimBlanks(s.shotlength)), b.shotlength);
+            Text(ReadBackKind::Azimuth, object, k, std::string(text::TrimBlanks(s.shotazimuth)), b.shotazimuth);
+            Text(ReadBackKind::Inclination, object, k, std::string(text::TrimBlanks(s.shotinclination)),
+                 b.shotinclination);
+            Text(ReadBackKind::Note, object, k, s.shotnote, b.shotnote);
+            const std::pair<ReadBackKind, std::string Shot::*> dimensions[] = {
+                {ReadBackKind::Up, &Shot::up1},     {ReadBackKind::Down, &Shot::down1},
+                {ReadBackKind::Left, &Shot::left1}, {ReadBackKind::Right, &Shot::right1},
+                {ReadBackKind::Up2, &Shot::up2},    {ReadBackKind::Down2, &Shot::down2},
+                {ReadBackKind::Left2, &Shot::left2}, {ReadBackKind::Right2, &Shot::right2}};
+            for (const auto& [kind, field] : dimensions)
+                if (!SameMeasure(s.*field, b.*field))
+                    Add(kind, object, k, std::string(text::TrimBlanks(s.*field)), b.*field);
+        }
+    }
+
+    // The grid the file carries against the grid it gives back.
+    void Grid(const SurfaceGrid* grid, const std::optional<SurfaceGrid>& back) {
+        if (!grid) return;
+        if (!GridWritten(grid) || !back) {
+            Add(ReadBackKind::GridLost, 0, 0, {}, {});
+            return;
+        }
+        auto nodes = [](const SurfaceGrid& g) { return std::to_string(g.rows) + " x " + std::to_string(g.cols); };
+        if (back->rows != grid->rows || back->cols != grid->cols) {
+            Add(ReadBackKind::GridNodes, 0, 0, nodes(*grid), nodes(*back));
+            return;
+        }
+        // The reader takes "," for the decimal point in the corners and the heights.
+        auto corner = [](const std::string& v) { return ReplaceAll(std::string(text::TrimBlanks(v)), ",", "."); };
+        Text(ReadBackKind::GridSouth, 0, 0, corner(grid->south), back->south);
+        Text(ReadBackKind::GridWest, 0, 0, corner(grid->west), back->west);
+        // The edges the reader computes from the corners and the one square size.
+        auto edge = [this](ReadBackKind kind, const std::string& written, const std::string& read) {
+            if (std::abs(text::NumericValue(written) - text::NumericValue(read)) > kSamePlace)
+                Add(kind, 0, 0, std::string(text::TrimBlanks(written)), read);
+        };
+        edge(ReadBackKind::GridNorth, grid->north, back->north);
+        edge(ReadBackKind::GridEast, grid->east, back->east);
+        for (int r = 0; r < grid->rows; ++r)
+            for (int c = 0; c < grid->cols; ++c) {
+                const std::string written = corner(grid->at(r, c));
+                const std::string& read = back->at(r, c);
+                const bool same = written.empty()
+                                      ? read.empty()
+                                      : !read.empty() && text::IsNumber(written) &&
+                                            SameNumber(text::NumericValue(written), text::NumericValue(read));
+                if (same) continue;
+                Add(ReadBackKind::GridHeight, 0, 0, std::string(text::TrimBlanks(grid->at(r, c))),
+                    std::string(text::TrimBlanks(read)));
+                out_.back().row = r + 1;
+                out_.back().column = c + 1;
+            }
+    }
+
+  private:
+    std::vector<ReadBackDifference>& out_;
+};
+
+} // namespace
+
+std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std::vector<int>& objects,
+                                                  std::string_view bytes, double lengthfactor,
+                                                  const SurfaceGrid* grid, const std::string& path) {
+    std::vector<ReadBackDifference> out;
+    Comparison compare(out);
+    // The unit question answered as the export's length option asks: its metres back to the program's
+    // unit, or the numbers as they are.
+    const bool adapt = lengthfactor != 1;
+    const double unit = ws.settings.unitfactor > 0 ? ws.settings.unitfactor : 1.0;
+    OnStationFile file = ReadOnStation(bytes, adapt ? 1.0 / unit : 1.0, adapt, ws.settings.unitfactor);
+    std::string refused;
+    if (file.result.failure == ImportFailure::TooLarge)
+        refused = ShotLimitMessage(ws, path);
+    else if (file.result.failure != ImportFailure::None)
+        refused = kNotStandard;
+    else
+        refused = ValueBeyondTheBoundMessage(ws, file.result.surveys, path);
+    if (!refused.empty()) {
+        compare.Add(ReadBackKind::Unreadable, 0, 0, {}, refused);
+        return out;
+    }
+
+    // The objects made as the import makes them, in a workspace of their own: tied, computed.
+    Workspace back;
+    back.settings = ws.settings;
+    back.letters = ws.letters;
+    const int surveys = static_cast<int>(file.result.surveys.size());
+    const int first = StoreImportedSurveys(back, std::move(file.result.surveys), path);
+    const int made = first ? back.store.objectcount() : 0;
+    const int count = static_cast<int>(objects.size());
+    compare.Text(ReadBackKind::ObjectCount, 0, 0, std::to_string(count), std::to_string(first ? surveys : 0));
+    const int pairs = std::min(count, made);
+
+    const PlacementOffsets before = ComputePlacementOffsets(ws.store), after = ComputePlacementOffsets(back.store);
+    for (int i = 0; i < pairs; ++i) {
+        const int row = objects[static_cast<std::size_t>(i)];
+        compare.Places(row, PlacesOf(ws.store, before, row), PlacesOf(back.store, after, i + 1));
+        compare.Values(row, ws.store.object(row), back.store.object(i + 1));
+    }
+    compare.Grid(grid, file.grid);
+    // The weightiest first, for the question names only the first few: the file, the places, the names
+    // and numbers, the notes, the passage dimensions the file carries, those it does not, the grid.
+    auto rank = [](ReadBackKind k) {
+        using K = ReadBackKind;
+        if (k == K::Unreadable || k == K::ObjectCount) return 0;
+        if (k == K::Moved || k == K::Lost) return 1;
+        if (k <= K::Inclination) return 2;
+        if (k == K::Note) return 3;
+        if (k <= K::Right) return 4;
+        if (k <= K::Right2) return 5;
+        return 6;
+    };
+    std::stable_sort(out.begin(), out.end(), [&rank](const ReadBackDifference& a, const ReadBackDifference& b) {
+        return rank(a.kind) < rank(b.kind);
+    });
     return out;
 }
 

@@ -10,7 +10,11 @@
 #include "exchange/import_frame.h"
 #include "exchange/surface_grid.h"
 
-namespace vl::exchange {
+namespace vl {
+
+struct Workspace;
+
+namespace exchange {
 
 inline constexpr const char* kOnStationFilter = "On Station 3.0a (*.cdi)|*.cdi";
 
@@ -23,56 +27,6 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
 // and height, plain numbers).
 bool WritesFixedStation(const SurveyObject& object);
 
-// A station name that the exported objects hold at different places. The file holds one station of
-// each name: the reader fixes every survey holding a fixed name at the last location given and ties the
-// surveys together at the names they share, so the objects would come back moved.
-struct NameClash {
-    struct Entry {
-        int object = 0;       // row of the store
-        std::string location; // "east north height", each rounded to three decimals
-    };
-    std::string station;        // the name as the file gives it back
-    std::vector<Entry> entries; // every exported object holding it, in row order
-};
-// Two places of one name are one place when they differ by at most this much on every axis (a
-// millimetre when the program counts in metres): far below what a survey measures, far above what the
-// computation's rounding leaves between two objects tied by a link.
-inline constexpr double kSamePlace = 0.001;
-// The names that the objects `objects` (rows of `store`, computed) hold at different places, in order of
-// first entry. An object holds the stations of the shots `WriteOnStation` writes, at their computed
-// places through the object's placement, and its fixed station when the file gives it an entry, at its
-// coordinates. A name held at one place (a shared fixed station, a link the program made) is no clash,
-// and neither is a name of one object only.
-std::vector<NameClash> OnStationNameClashes(const SurveyStore& store, const std::vector<int>& objects);
-
-// What a value of the file is, for the question that names values the reader would not take back.
-enum class OnStationValue {
-    FolderName,    // the file's own name
-    ObjectName,
-    ObjectComment, // as the writer writes it (";" as ":", a line break as two backslashes)
-    Station,       // a station of a shot line, a comment line or a wall line
-    Note,
-    Azimuth,
-    Inclination,
-    FixedStation,
-    Grid,          // a corner or a height of the surface grid
-    Number,        // a number the writer writes itself
-};
-// A value that `ReadOnStation` would not take back as `WriteOnStation` writes it: the value's line
-// is read back by the reader's own line reading and splitting, and the value is the first of the
-// line that does not come back (the ones after it are only moved or lost with it).
-struct CutValue {
-    int object = 0; // row of the store; 0 for a value of the file (its name, the grid)
-    OnStationValue kind = OnStationValue::Number;
-    std::string written;  // as the file writes it
-    std::string readBack; // what the reader takes for it ("" when nothing)
-};
-// Every cut value of the file `WriteOnStation` writes with these arguments, each value once per object,
-// in file order; none when the file reads back as it is written.
-std::vector<CutValue> OnStationCutValues(const SurveyStore& store, const std::vector<int>& objects,
-                                         const std::string& folderName, double lengthfactor,
-                                         const SurfaceGrid* grid);
-
 struct OnStationFile {
     ImportResult result;
     std::optional<SurfaceGrid> grid; // only when the file carries a height other than 0
@@ -81,4 +35,74 @@ struct OnStationFile {
 // `lengthfactor` for metres; `adapt` and `unitfactor` give the factor of a survey in feet.
 OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool adapt, double unitfactor);
 
-} // namespace vl::exchange
+// Two places of one station are one place when they differ by at most this much on every axis (a
+// millimetre when the program counts in metres): far below what a survey measures, far above what the
+// file's fifteen digits and the computation's rounding leave between an object and its copy read back.
+inline constexpr double kSamePlace = 0.001;
+
+// What the file would give back differently from the objects it was written from.
+enum class ReadBackKind {
+    Unreadable,  // the import would refuse the whole file; `readBack` is its message
+    ObjectCount, // the number of objects
+    // Places: the stations of an object that would lie elsewhere (`count` of them; `station` is the one
+    // moved farthest, `written` and `readBack` its places "east north height", `distance` how far), and
+    // those that would not come back at all (`count`; `station` the first of them).
+    Moved,
+    Lost,
+    // Values of an object.
+    ObjectName,
+    ObjectComment, // compared in the writer's own spelling: ";" as ":", a line break as two backslashes
+    Declination,
+    ShotCount,
+    // Values of a shot (`shot`); station names compared as the program files them ("_" as a blank).
+    From,
+    To,
+    Length,
+    Azimuth,
+    Inclination,
+    Note,
+    Up, // passage dimensions at the from-station
+    Down,
+    Left,
+    Right,
+    Up2, // at the to-station, which the file does not carry
+    Down2,
+    Left2,
+    Right2,
+    // The surface grid: lost as a whole, its node counts ("rows x columns"), an edge, a height (`row`,
+    // `column` from 1, north-west first).
+    GridLost,
+    GridNodes,
+    GridSouth,
+    GridWest,
+    GridNorth,
+    GridEast,
+    GridHeight,
+};
+
+struct ReadBackDifference {
+    ReadBackKind kind = ReadBackKind::Unreadable;
+    int object = 0; // row of the store; 0 for the file and its grid
+    int shot = 0;   // shot of the object, for a shot's value
+    std::string written;  // as the object holds it
+    std::string readBack; // as the file would give it back ("" for nothing)
+    std::string station;  // Moved, Lost
+    int count = 0;        // Moved, Lost
+    double distance = 0;  // Moved
+    int row = 0, column = 0; // GridHeight
+};
+
+// The file `bytes` that WriteOnStation made of `objects` (rows of `ws.store`, lengths × `lengthfactor`,
+// with `grid` or none) read back as "Uvozi" reads it: the import's reader with the answer to its unit
+// question that brings the lengths back, its refusals (named with `path`), its tying of the surveys and
+// the computation of each, then placed as the views place objects. Compared with the objects as `ws`
+// holds them (computed, placed through their links), station by station and value by value: every
+// difference, the weightiest first (the file's, the places of each object, the names and numbers, the
+// notes, the passage dimensions at the from-stations, those at the to-stations, the grid), each kind in
+// file order. None when the file comes back as the same survey.
+std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std::vector<int>& objects,
+                                                  std::string_view bytes, double lengthfactor,
+                                                  const SurfaceGrid* grid, const std::string& path);
+
+} // namespace exchange
+} // namespace vl

@@ -1,11 +1,11 @@
 // "Izvozi objekt" → On Station and the delimited text, when the file would read back as another
-// survey: the On Station file holds one station of each name, so two objects holding one name at
-// different places (fixed or reached by their shots) would come back moved, and its reader cuts some
-// values ("=" in a name or a note, ",:" in a station); the delimited writer replaces its separator
-// inside names, so "K,1" and "K.1" would come back as one station. The export asks before it writes,
-// naming the stations, values and objects; "Ne" writes nothing, "Da" writes the file as the writer
-// makes it. A file without such names is written without a question, and an On Station file imports
-// back as the same survey.
+// survey. The On Station export reads its file back through the import before it writes it and asks when
+// the objects would come back otherwise: stations at other places (one station name at different
+// places, links the file cannot carry, a fixed station no shot holds), notes, passage dimensions, names
+// and values the reader loses or cuts. The delimited writer replaces its separator inside names, so
+// "K,1" and "K.1" would come back as one station. The export asks before it writes, naming what would
+// differ; "Ne" writes nothing, "Da" writes the file as the writer makes it. A file without a difference
+// is written without a question, and an On Station file then imports back as the same survey.
 #include <QAction>
 #include <QRadioButton>
 #include <QtTest>
@@ -18,10 +18,12 @@
 #include <vector>
 
 #include "core/compute/placement.h"
+#include "core/compute/compute.h"
 #include "core/files/file_io.h"
 #include "core/text/strings.h"
 #include "exchange/delimited.h"
 #include "exchange/onstation.h"
+#include "exchange/read_back_oracle.h"
 #include "exchange/ui/export_options_dialog.h"
 #include "platform/prompter.h"
 #include "support/program_windows.h"
@@ -32,22 +34,23 @@ using namespace vl;
 namespace {
 
 // A tab-separated file of one object: its name, an optional fixed station "name east north height",
-// shots "from to length azimuth" and, when given, a note for each shot.
+// shots "from to length azimuth" and, when given, a note for each shot; `columns` names further
+// columns that each shot's line carries after the inclination (0) in place of the note.
 QString TabFile(const std::string& name, const std::string& fixed, const std::vector<std::string>& shots,
-                const std::vector<std::string>& notes = {}) {
+                const std::vector<std::string>& notes = {}, const std::string& columns = {}) {
     std::string t = "@name=" + name + "\r\n";
     if (!fixed.empty()) {
         const auto f = text::SplitText(fixed, " ");
         t += "@fix=" + f[0] + "\r\n@x=" + f[1] + "\r\n@y=" + f[2] + "\r\n@z=" + f[3] + "\r\n";
     }
-    t += notes.empty() ? "T1\tT2\td\tazm\tfi\r\n" : "T1\tT2\td\tazm\tfi\tnote\r\n";
+    t += "T1\tT2\td\tazm\tfi";
+    t += !columns.empty() ? "\t" + columns : notes.empty() ? std::string() : "\tnote";
+    t += "\r\n";
     for (std::size_t k = 0; k < shots.size(); ++k)
         t += shots[k] + "\t0" + (notes.empty() ? std::string() : "\t" + notes[k]) + "\r\n";
     return QString::fromStdString(t);
 }
 
-using vl::testing::Place;
-using vl::testing::StationPlaces;
 
 // Seven pairs of names that the comma joins: more than the question names.
 std::vector<std::string> SevenJoinedPairs() {
@@ -67,8 +70,12 @@ class ExportJoinQuestionTest : public QObject {
     Q_OBJECT
   private slots:
     void asksBeforeAFileThatJoinsStations_data() {
-        QTest::addColumn<QStringList>("sources"); // one tab file per object
+        QTest::addColumn<QStringList>("sources"); // one tab file per object; "sample": the sample survey
+        // "row station target": after loading, the fixed station of object `row` becomes `station`, given
+        // as a link to the same station of object `target` (typed into the fixed-station boxes).
+        QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("scope"); // the export dialog's object choice
         QTest::addColumn<int>("saveFilter");
         QTest::addColumn<bool>("diacritics");
         QTest::addColumn<QStringList>("named"); // what the question says; empty: no question
@@ -79,21 +86,23 @@ class ExportJoinQuestionTest : public QObject {
         const QString druga = TabFile("Druga", "1 5000 6000 70", {"1\t2\t20\t0"});
         const QString prvaA = TabFile("Prva", "A 100 200 50", {"A\t1\t10\t90"});
         const QString drugaB = TabFile("Druga", "B 5000 6000 70", {"B\t1\t20\t0"});
-        const QString drugaFrom0 = TabFile("Druga", "0 5000 6000 70", {"0\t1\t20\t0"});
         const QString drugaThere = TabFile("Druga", "1 100 200 50", {"1\t3\t20\t0"});
         const QString drugaOwn = TabFile("Druga", "B 5000 6000 70", {"B\tC\t20\t0"});
-        const QString clean =
-            TabFile("Jama pod Škrlo", "A 100 200 50", {"A\tB\t10\t0", "B\tČ 1\t5\t90"}, {"vhod", "ožina, 2 m"});
+        // Two surveys of one cave: Glavni fixed at Gauss-Krüger coordinates, Stranski from its station 4.
+        const QString glavni =
+            TabFile("Glavni", "1 401000 5101000 300", {"1\t2\t20\t90", "2\t3\t15\t0", "3\t4\t12\t45"});
+        const QString stranski = TabFile("Stranski", "", {"4\t5\t8\t180", "5\t6\t6\t270"});
+        const QString clean = TabFile("Jama pod Škrlo", "A 100 200 50", {"A\tB\t10\t0", "B\tČ 1\t5\t90"},
+                                      {"1.5\tvhod", "\tožina, 2 m"}, "up\tnote");
+        const QString commented = "//Vhod;glavni rov\r\n//spodaj\r\n" + clean;
         const QString comma = TabFile("Jama", "", {"A\tK,1\t10\t0", "A\tK.1\t10\t90"});
         const QString semicolon = TabFile("Jama", "", {"A\tK;1\t10\t0", "A\tK:1\t10\t90"});
         const QString seven = TabFile("Jama", "", SevenJoinedPairs());
-        const QString heading = "Točke z istim imenom so v izvoženih objektih na različnih mestih";
-        const QString cutHeading = "Nekaterih vrednosti uvoz te datoteke ne bi prebral celih";
+        const QString heading = "Po uvozu te datoteke bi bili objekti drugačni:";
         // Each object by its name and its code (an import gives it a code of its own).
-        const QStringList onStation = {heading, "\"1\": \"Prva\" (", ") 100 200 50, \"Druga\" (",
-                                       ") 5000 6000 70", "\"2\": \"Prva\" (", ") 110 200 50, \"Druga\" (",
-                                       ") 5000 6020 70"};
-        const QStringList reached = {heading, "\"1\": \"Prva\" (", ") 110 200 50, \"Druga\" (", ") 5000 6020 70"};
+        const QStringList twoPlaces = {heading, "\"Prva\" (",
+                                       "), premaknjene točke: 2, najdlje \"1\" za 7592.786 m: 100 200 50 -> "
+                                       "5000 6000 70"};
         const QStringList joined = {"imenih točk objekta \"Jama\"", "\"K,1\", \"K.1\" -> \"K.1\""};
 
         for (const auto& [answer, word] :
@@ -101,72 +110,93 @@ class ExportJoinQuestionTest : public QObject {
             auto row = [&](const char* what) -> QTestData& {
                 return QTest::newRow((std::string(what) + ", " + word).c_str());
             };
-            row("On Station, one name fixed at two places") << QStringList{prva, druga} << "objexonstat" << 1
-                                                            << true << onStation << QStringList{} << answer;
+            auto onStation = [&](const char* what, const QStringList& sources, const QStringList& named,
+                                 const QString& link = {}, int scope = 2, const QStringList& unnamed = {}) {
+                row(what) << sources << link << "objexonstat" << scope << 1 << true << named << unnamed << answer;
+            };
+            onStation("On Station, one name fixed at two places", {prva, druga}, twoPlaces, {}, 2, {"\"Druga\" ("});
             row("On Station, plain letters")
-                << QStringList{prva, druga} << "objexonstat" << 1 << false
-                << QStringList{"Tocke z istim imenom so v izvozenih objektih na razlicnih mestih",
-                               "\"1\": \"Prva\" (", ") 100 200 50, \"Druga\" (", ") 5000 6000 70"}
+                << QStringList{prva, druga} << QString() << "objexonstat" << 2 << 1 << false
+                << QStringList{"Po uvozu te datoteke bi bili objekti drugacni:",
+                               "), premaknjene tocke: 2, najdlje \"1\" za 7592.786 m"}
                 << QStringList{} << answer;
-            row("On Station, two fixed objects reaching one name")
-                << QStringList{prvaA, drugaB} << "objexonstat" << 1 << true << reached << QStringList{"\"A\"", "\"B\""}
-                << answer;
-            row("On Station, the second numbered from 0") << QStringList{prvaA, drugaFrom0} << "objexonstat" << 1
-                                                          << true << reached << QStringList{"\"0\""} << answer;
-            row("On Station, a note with =")
-                << QStringList{TabFile("Jama", "A 100 200 50", {"A\t1\t10\t90"}, {"h=2 m"})} << "objexonstat" << 1
-                << true << QStringList{cutHeading, "\"Jama\" (", "), opomba: \"h=2 m\" -> \"h\""}
-                << QStringList{heading} << answer;
-            row("On Station, an object name with =")
-                << QStringList{TabFile("Jama=1", "A 100 200 50", {"A\t1\t10\t90"})} << "objexonstat" << 1 << true
-                << QStringList{cutHeading, "), ime objekta: \"Jama=1\" -> \"Jama\""} << QStringList{} << answer;
-            row("On Station, a station with ,:")
-                << QStringList{TabFile("Jama", "", {"A\tK,:1\t10\t0", "K,:1\tB\t5\t90"}, {"", "strop"})}
-                << "objexonstat" << 1 << true << QStringList{cutHeading, "), točka: \"K,:1\" -> \"K\""}
-                << QStringList{} << answer;
-            row("On Station, a station with =")
-                << QStringList{TabFile("Jama", "", {"A\tB=1\t10\t0", "B=1\tC\t5\t90"})} << "objexonstat" << 1
-                << true << QStringList{cutHeading, "), točka: \"B=1\" -> \"B\""} << QStringList{} << answer;
-            row("On Station, a fixed station with =")
-                << QStringList{TabFile("Jama", "A=1 100 200 50", {"A=1\t1\t10\t90"})} << "objexonstat" << 1 << true
-                << QStringList{cutHeading, "), točka: \"A=1\" -> \"A\"", "), fiksna točka: \"A=1\" -> \"A\""}
-                << QStringList{} << answer;
-            // Both in one question.
-            row("On Station, one name at two places and a name with =")
-                << QStringList{prvaA, TabFile("Druga=2", "B 5000 6000 70", {"B\t1\t20\t0"})} << "objexonstat" << 1
-                << true
-                << QStringList{heading, "\"1\": \"Prva\" (", ") 110 200 50, \"Druga=2\" (", cutHeading,
-                               "), ime objekta: \"Druga=2\" -> \"Druga\""}
-                << QStringList{} << answer;
-            row("comma, K,1 and K.1")
-                << QStringList{comma} << "objexcsv" << 3 << true << joined << QStringList{} << answer;
-            row("semicolon, K;1 and K:1")
-                << QStringList{semicolon} << "objexcsv" << 4 << true
-                << QStringList{"\"K;1\", \"K:1\" -> \"K:1\""} << QStringList{} << answer;
-            row("comma, seven joined pairs") << QStringList{seven} << "objexcsv" << 3 << true
+            onStation("On Station, two fixed objects reaching one name", {prvaA, drugaB},
+                      {heading, "\"Druga\" (", "), premaknjene točke: 2, najdlje \"B\" za 7601.638 m: 5000 6000 70 -> 110 180 50"},
+                      {}, 2, {"\"Prva\" ("});
+            // The first survey becomes the reader's root; the survey it is linked to is tied to it.
+            onStation("On Station, linked objects", {stranski, glavni},
+                      {heading, "\"Stranski\" (", "), premaknjene točke: 3, najdlje \"4\" za 5116763.091 m: "
+                                                  "401028.485 5101023.485 300 -> 0 0 0",
+                       "\"Glavni\" (", "), premaknjene točke: 4, najdlje \"1\" za 5116763.091 m: 401000 5101000 300 -> "
+                                       "-28.485 -23.485 0"},
+                      "1 4 2");
+            onStation("On Station, a linked object alone", {glavni, stranski},
+                      {heading, "\"Stranski\" (", "), premaknjene točke: 3, najdlje \"4\" za 5116763.091 m"}, "2 4 1",
+                      0, {"\"Glavni\" ("});
+            onStation("On Station, a note lost to a later shot from the same station",
+                      {TabFile("Prva", "1 0 0 0", {"1\t2\t10\t0", "1\t3\t10\t90"}, {"ozko", ""})},
+                      {heading, "), vizura 1 (1 - 2), opomba: \"ozko\" -> \"\""});
+            onStation("On Station, passage dimensions lost to a later shot",
+                      {TabFile("Prva", "1 0 0 0", {"1\t2\t10\t90", "1\t3\t5\t90"}, {"1", "2"}, "up")},
+                      {heading, "), vizura 1 (1 - 2), gor: \"1\" -> \"\""}, {}, 2, {"vizura 2"});
+            onStation("On Station, a fixed station no shot holds",
+                      {TabFile("Prva", "Z 100 200 50", {"1\t2\t10\t90"})},
+                      {heading, "), premaknjene točke: 2, najdlje \"1\" za 229.129 m: 100 200 50 -> 0 0 0",
+                       "), izgubljene točke: 1, prva \"Z\""});
+            onStation("On Station, dimensions at the to-station",
+                      {TabFile("Prva", "1 0 0 0", {"1\t2\t10\t90"}, {"1.5"}, "up2")},
+                      {heading, "), vizura 1 (1 - 2), gor': \"1.5\" -> \"\""});
+            onStation("On Station, a note with =",
+                      {TabFile("Jama", "A 100 200 50", {"A\t1\t10\t90"}, {"h=2 m"})},
+                      {heading, "\"Jama\" (", "), vizura 1 (A - 1), opomba: \"h=2 m\" -> \"h\""});
+            onStation("On Station, an object name with =", {TabFile("Jama=1", "A 100 200 50", {"A\t1\t10\t90"})},
+                      {heading, "), ime objekta: \"Jama=1\" -> \"Jama\""});
+            onStation("On Station, a station with ,:",
+                      {TabFile("Jama", "", {"A\tK,:1\t10\t0", "K,:1\tB\t5\t90"}, {"", "strop"})},
+                      {heading, "), vizura 2 (K,:1 - B), opomba: \"strop\" -> \"\""});
+            onStation("On Station, a station with =", {TabFile("Jama", "", {"A\tB=1\t10\t0", "B=1\tC\t5\t90"})},
+                      {heading, "datoteke ne bi bilo mogoče uvoziti: Datoteka ne ustreza standardom."});
+            // Both ways in one question.
+            onStation("On Station, one name at two places and a name with =",
+                      {prvaA, TabFile("Druga=2", "B 5000 6000 70", {"B\t1\t20\t0"})},
+                      {heading, "\"Druga=2\" (", "), premaknjene točke: 2", "), ime objekta: \"Druga=2\" -> \"Druga\""});
+            // Seven differences: the first five named, the rest counted.
+            onStation("On Station, more differences than the question names",
+                      {TabFile("Prva", "1 0 0 0", {"1\t2\t10\t0", "2\t3\t10\t0", "3\t4\t10\t0", "4\t5\t10\t0",
+                                                   "5\t6\t10\t0", "6\t7\t10\t0", "7\t8\t10\t0"},
+                               {"1", "1", "1", "1", "1", "1", "1"}, "dw2")},
+                      {heading, "vizura 5 (5 - 6), dol': \"1\" -> \"\"", "in še drugih: 2"}, {}, 2, {"vizura 6"});
+            onStation("On Station, the sample survey", {"sample"},
+                      {heading, "\"Jama pod Škrbino\" (", "), vizura 4 (V3 - V4), opomba: \"kapniki, previdno\" -> \"\"",
+                       "), vizura 1 (V0 - V1), gor': \"1.5\" -> \"\"", "in še drugih: 12"});
+            row("comma, K,1 and K.1") << QStringList{comma} << QString() << "objexcsv" << 0 << 3 << true << joined
+                                      << QStringList{} << answer;
+            row("semicolon, K;1 and K:1") << QStringList{semicolon} << QString() << "objexcsv" << 0 << 4 << true
+                                          << QStringList{"\"K;1\", \"K:1\" -> \"K:1\""} << QStringList{} << answer;
+            row("comma, seven joined pairs") << QStringList{seven} << QString() << "objexcsv" << 0 << 3 << true
                                              << QStringList{"\"K,5\", \"K.5\" -> \"K.5\"", "in še drugih: 2"}
                                              << QStringList{"K,6", "K.7"} << answer;
         }
         // Files that read back as they are: no question.
-        QTest::newRow("On Station, a shared fixed station at one place")
-            << QStringList{prva, drugaThere} << "objexonstat" << 1 << true << QStringList{} << QStringList{}
-            << int(kAnswerYes);
-        QTest::newRow("On Station, different names")
-            << QStringList{prvaA, drugaOwn} << "objexonstat" << 1 << true << QStringList{} << QStringList{}
-            << int(kAnswerYes);
-        QTest::newRow("On Station, clean values") << QStringList{clean} << "objexonstat" << 1 << true
-                                                  << QStringList{} << QStringList{} << int(kAnswerYes);
-        QTest::newRow("comma, K;1 and K:1") << QStringList{semicolon} << "objexcsv" << 3 << true
-                                            << QStringList{} << QStringList{} << int(kAnswerYes);
-        QTest::newRow("semicolon, K,1 and K.1") << QStringList{comma} << "objexcsv" << 4 << true
-                                                << QStringList{} << QStringList{} << int(kAnswerYes);
-        QTest::newRow("tab, K,1 and K.1") << QStringList{comma} << "objexcsv" << 1 << true << QStringList{}
-                                          << QStringList{} << int(kAnswerYes);
+        auto quiet = [](const char* what, const QStringList& sources, const char* item = "objexonstat",
+                        int saveFilter = 1, const QString& link = {}) {
+            QTest::newRow(what) << sources << link << item << 2 << saveFilter << true << QStringList{}
+                                << QStringList{} << int(kAnswerYes);
+        };
+        quiet("On Station, a shared fixed station at one place", {prva, drugaThere});
+        quiet("On Station, different names", {prvaA, drugaOwn});
+        quiet("On Station, clean values", {commented});
+        quiet("On Station, a link from the second object", {glavni, stranski}, "objexonstat", 1, "2 4 1");
+        quiet("comma, K;1 and K:1", {semicolon}, "objexcsv", 3);
+        quiet("semicolon, K,1 and K.1", {comma}, "objexcsv", 4);
+        quiet("tab, K,1 and K.1", {comma}, "objexcsv", 1);
     }
 
     void asksBeforeAFileThatJoinsStations() {
         QFETCH(QStringList, sources);
+        QFETCH(QString, link);
         QFETCH(QString, item);
+        QFETCH(int, scope);
         QFETCH(int, saveFilter);
         QFETCH(bool, diacritics);
         QFETCH(QStringList, named);
@@ -175,6 +205,10 @@ class ExportJoinQuestionTest : public QObject {
 
         vl::testing::ProgramWindows p(diacritics);
         for (qsizetype i = 0; i < sources.size(); ++i) {
+            if (sources[i] == "sample") {
+                p.OpenSample();
+                continue;
+            }
             const std::string path = p.dir.filePath(QString("object%1.txt").arg(i)).toStdString();
             std::ofstream(path, std::ios::binary) << sources[i].toStdString();
             FileDialogResult open;
@@ -184,11 +218,22 @@ class ExportJoinQuestionTest : public QObject {
             p.main->Item("objimany")->trigger();
         }
         QCOMPARE(p.ws.store.objectcount(), static_cast<int>(sources.size()));
-        QVERIFY2(p.prompter.shown.empty(), p.prompter.shown.empty() ? "" : p.prompter.shown[0].text.c_str());
+        if (!link.isEmpty()) {
+            const auto l = text::SplitText(link.toStdString(), " ");
+            SurveyObject& o = p.ws.store.object(std::stoi(l[0]));
+            o.fixt = l[1];
+            o.fixx = o.fixy = o.fixz = BuildLinkString(p.ws.store.object(std::stoi(l[2])).objectid, l[1]);
+            const int current = p.ws.store.currentobject;
+            p.ws.store.currentobject = std::stoi(l[0]);
+            ComputeObject(p.ws);
+            p.ws.store.currentobject = current;
+        }
+        // Loading said what it says (a fixed station no shot holds); the export's question comes after.
+        p.prompter.shown.clear();
 
-        // Every loaded object, lengths as they are.
-        p.main->answerExportDialog = [](Izvozi& d) {
-            d.Option1[2]->setChecked(true);
+        // The objects chosen, lengths as they are.
+        p.main->answerExportDialog = [scope](Izvozi& d) {
+            d.Option1[scope]->setChecked(true);
             d.Option2[0]->setChecked(true);
             d.Command1_Click();
         };
@@ -204,14 +249,14 @@ class ExportJoinQuestionTest : public QObject {
         const bool onStation = item == "objexonstat";
         const std::string written = target + (onStation ? ".cdi" : exchange::DelimitedExtension(saveFilter));
         if (named.isEmpty()) {
-            QVERIFY(p.prompter.shown.empty());
+            QVERIFY2(p.prompter.shown.empty(), p.prompter.shown.empty() ? "" : p.prompter.shown[0].text.c_str());
         } else {
             QCOMPARE(p.prompter.shown.size(), std::size_t{1});
             const QString question = QString::fromStdString(p.prompter.shown[0].text);
             QCOMPARE(p.prompter.shown[0].buttons, kYesNo | kIconExclamation);
             QVERIFY2(question.endsWith(kQuestionEnd), qPrintable(question));
-            for (const QString& n : named) QVERIFY2(question.contains(n), qPrintable(question));
-            for (const QString& n : unnamed) QVERIFY2(!question.contains(n), qPrintable(question));
+            for (const QString& n : named) QVERIFY2(question.contains(n), qPrintable(n + " in " + question));
+            for (const QString& n : unnamed) QVERIFY2(!question.contains(n), qPrintable(n + " not in " + question));
         }
         if (answer == kAnswerNo) {
             QVERIFY(!std::filesystem::exists(written));
@@ -221,16 +266,19 @@ class ExportJoinQuestionTest : public QObject {
         // Written as the writer writes these objects, the question or not.
         QCOMPARE(p.prompter.beeps, beeps + 1);
         std::vector<int> rows;
-        for (int i = 1; i <= p.ws.store.objectcount(); ++i) rows.push_back(i);
+        if (scope == 0)
+            rows = {p.ws.store.currentobject};
+        else
+            for (int i = 1; i <= p.ws.store.objectcount(); ++i) rows.push_back(i);
         const std::string expected =
             onStation ? exchange::WriteOnStation(p.ws.store, rows, "again", 1, nullptr)
                       : exchange::WriteDelimited(p.ws.store.current(),
                                                  exchange::DelimitedWriteSeparator(saveFilter));
         QCOMPARE(files::ReadWholeFile(written).value_or(""), expected);
-        if (!onStation || !named.isEmpty()) return;
+        if (!onStation) return;
 
-        // A file the export did not ask about imports back as the same survey: the same station
-        // names at the same places, within the file's written precision.
+        // The file imported again beside the objects: the same survey (every name, note, passage dimension
+        // and station at its place) exactly when the export did not ask.
         const int count = p.ws.store.objectcount();
         FileDialogResult open;
         open.paths = {written};
@@ -238,16 +286,12 @@ class ExportJoinQuestionTest : public QObject {
         p.dialogs.results.push_back(open);
         p.prompter.answers.push_back(kAnswerNo); // lengths as they are
         p.main->Item("objimonstat")->trigger();
-        QCOMPARE(p.ws.store.objectcount(), 2 * count);
-        for (int i = 1; i <= count; ++i) {
-            const auto before = StationPlaces(p.ws, i), after = StationPlaces(p.ws, count + i);
-            QCOMPARE(after.size(), before.size());
-            for (const auto& [name, place] : before) {
-                QVERIFY2(after.count(name), name.c_str());
-                for (std::size_t a = 0; a < 3; ++a)
-                    QVERIFY2(std::abs(after.at(name)[a] - place[a]) <= exchange::kSamePlace, name.c_str());
-            }
-        }
+        std::vector<std::string> lost;
+        if (p.ws.store.objectcount() != count + static_cast<int>(rows.size())) lost.push_back("objects");
+        for (int i = 0; i < p.ws.store.objectcount() - count && i < static_cast<int>(rows.size()); ++i)
+            for (const std::string& l : vl::testing::LostInCopy(p.ws, rows[static_cast<std::size_t>(i)], count + i + 1))
+                lost.push_back(l);
+        QVERIFY2(lost.empty() == named.isEmpty(), lost.empty() ? "nothing lost" : lost.front().c_str());
     }
 };
 
