@@ -126,6 +126,8 @@ struct Activations : QObject {
     // goes with them.
     std::vector<TypedKey> held;
     std::vector<int> heldReleases;
+    std::vector<TypedKey> queued; // released for a window becoming active, delivered once it is
+    QPointer<QWidget> queuedFor;
     bool delivering = false;
     QTimer holdTimer;
     // The decision taken for a key at its shortcut override, for the key press that follows it.
@@ -173,16 +175,40 @@ struct Activations : QObject {
     }
 
     // Feeds one event: keys the model releases first are delivered, then the event is fed again; the
-    // steps it answers then run.
-    template <class Event> void Feed(Event event) {
+    // steps it answers then run. Keys released for `activating`, the window the window system is
+    // making active, wait until it has taken the keyboard: Qt chooses its focused control after the
+    // report.
+    template <class Event> void Feed(Event event, QWidget* activating = nullptr) {
+        DeliverQueued();
         for (;;) {
             const UserWindowModel::Steps s = event();
             if (!s.keysTo) {
                 Run(s);
                 return;
             }
-            DeliverHeld(WindowOf(s.keysTo));
+            QWidget* to = WindowOf(s.keysTo);
+            if (to && to == activating)
+                Queue(to);
+            else
+                DeliverHeld(to);
         }
+    }
+
+    void Queue(QWidget* to) {
+        DeliverQueued();
+        queued.swap(held);
+        held.clear();
+        holdTimer.stop();
+        queuedFor = to;
+        QTimer::singleShot(0, this, [this] { DeliverQueued(); });
+    }
+
+    // The keys waiting for a window that has now taken the keyboard: before any later input.
+    void DeliverQueued() {
+        if (queued.empty() || delivering) return;
+        std::vector<TypedKey> keys;
+        keys.swap(queued);
+        Deliver(queuedFor, keys);
     }
 
     void Run(const UserWindowModel::Steps& s) {
@@ -218,6 +244,10 @@ struct Activations : QObject {
         std::vector<TypedKey> keys;
         keys.swap(held);
         holdTimer.stop();
+        Deliver(to, keys);
+    }
+
+    void Deliver(QPointer<QWidget> to, const std::vector<TypedKey>& keys) {
         if (!to) return;
         const bool outer = delivering;
         delivering = true;
@@ -258,6 +288,7 @@ struct Activations : QObject {
             break;
         case QEvent::ShortcutOverride: // a key that may be a shortcut, before it is one
         case QEvent::KeyPress:
+            DeliverQueued();
             return KeyInput(w, static_cast<QKeyEvent*>(e));
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(e);
@@ -269,6 +300,7 @@ struct Activations : QObject {
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            DeliverQueued();
             UserInput(w->window(), nullptr);
             break;
         case QEvent::Close:
@@ -348,7 +380,7 @@ struct Activations : QObject {
                 Serve(w, a);
             }
             model.Request(Id(w), Now());
-            Feed([&] { return model.Report(Id(w), Now()); });
+            Feed([&] { return model.Report(Id(w), Now()); }, w);
             return;
         }
         if (IsBox(w)) {
@@ -359,7 +391,7 @@ struct Activations : QObject {
             return;
         }
         const UserWindowModel::Window id = Id(w);
-        Feed([&] { return model.Report(id, Now()); });
+        Feed([&] { return model.Report(id, Now()); }, w);
     }
 
     // The program serves `w` (WindowHost::show).

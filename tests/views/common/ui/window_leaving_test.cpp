@@ -547,14 +547,19 @@ void WindowLeavingTest::keysStraightAfterARequestGoToTheWindowAskedFor() {
     const QString before = comment->text();
     QVERIFY(!pw.ws.store.object(1).unsaved());
 
-    // What reaches the windows once the window system has let the keys through.
+    // What reaches the windows once the window system has let the keys through: the control of the
+    // window that has the keyboard there (a key reaching the bare window reaches nothing).
     struct Typed : QObject {
         QStringList into;
         bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::KeyPress && o->isWidgetType() &&
-                !static_cast<QKeyEvent*>(e)->text().isEmpty())
-                into << static_cast<QWidget*>(o)->window()->objectName() + QLatin1Char(':') +
-                            static_cast<QKeyEvent*>(e)->text();
+            if (e->type() != QEvent::KeyPress || !o->isWidgetType() ||
+                static_cast<QKeyEvent*>(e)->text().isEmpty())
+                return false;
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->focusWidget()) return false; // travelling up from its control
+            into << w->window()->objectName() +
+                        (w->isWindow() ? QStringLiteral(" itself:") : QStringLiteral(":")) +
+                        static_cast<QKeyEvent*>(e)->text();
             return false;
         }
     } typed;
