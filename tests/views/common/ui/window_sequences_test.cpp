@@ -362,7 +362,10 @@ struct Sequence {
 
     QWidget* KeyBelongs(QWidget* keyboard) {
         Forget();
-        if (asked.empty() || asked.back().overtaken || keyboard != truthIn || asked.back().w == keyboard)
+        // Only while the window asked for is the one the program served last: a window the program
+        // showed since (a follower handing the keyboard back) has the keys where the keyboard is.
+        if (asked.empty() || asked.back().overtaken || keyboard != truthIn || asked.back().w == keyboard ||
+            asked.back().w != entered)
             return keyboard;
         const qint64 since = lastHeld >= asked.back().at ? lastHeld : asked.back().at;
         return now - since <= kTypeAhead ? asked.back().w.data() : keyboard;
