@@ -95,7 +95,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
     const std::size_t count = file.lines.size();
     std::size_t n = 0;
     auto blank = [](const std::string& l) { return text::TrimBlanks(l).empty(); };
-    auto scaled = [factor](const std::string& f) { return text::PlainNumber(text::NumericValue(f) * factor); };
+    auto scaled = [factor](std::string_view f) { return text::PlainNumber(text::NumericValue(f) * factor); };
     while (true) {
         ImportedSurvey& s = result.surveys.emplace_back();
         // Header: at most 255 lines until "survey team", then "declination", then "from".
@@ -145,7 +145,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             shot.shotazimuth = f[3];
             shot.shotinclination = f[4];
             if (f.size() >= 9) {
-                auto dim = [&](const std::string& v) { return v == kMissing ? std::string() : scaled(v); };
+                auto dim = [&](std::string_view v) { return v == kMissing ? std::string() : scaled(v); };
                 shot.left1 = dim(f[5]);
                 shot.up1 = dim(f[6]);
                 shot.down1 = dim(f[7]);

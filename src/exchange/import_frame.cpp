@@ -1,6 +1,10 @@
 #include "exchange/import_frame.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 
@@ -66,16 +70,30 @@ void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
     o.fixz = FixedCoordinateAsFiled(std::move(s.fixz));
     // The frame has refused a declination beyond the bound before any row was made.
     o.declination = ImportedDeclination(s.declination).value_or(0.0);
-    o.shots.resize(1);
-    o.shots.reserve(s.shots.size() + 1);
-    for (Shot& shot : s.shots) {
-        ShotCellsAsFiled(shot);
-        o.shots.push_back(std::move(shot));
-    }
+    for (Shot& shot : s.shots) ShotCellsAsFiled(shot);
+    s.shots.insert(s.shots.begin(), Shot{}); // the object's shot 0, which is never a shot
+    o.shots = std::move(s.shots);
     o.objectpath = path;
 }
 
 } // namespace
+
+void ReserveShots(ImportedSurvey& survey, std::size_t count) {
+    std::vector<Shot>& shots = survey.shots;
+    shots.reserve(count + 1);
+#ifdef MADV_HUGEPAGE
+    // The shots of a large survey fill tens of megabytes of fresh memory, and the first touch of each
+    // page costs a fault, tens of microseconds on a virtual machine. Backed by huge pages where the
+    // system offers them, the same memory takes some hundred faults instead of thousands.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(shots.data());
+    const std::uintptr_t end = begin + shots.capacity() * sizeof(Shot);
+    const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+    if (last > first && last - first >= kHugePage)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE); // only advice: no matter if refused
+#endif
+}
 
 std::optional<double> ImportedDeclination(std::string_view text) {
     return SurveyValue(text, {.commaIsPoint = true});
@@ -103,7 +121,8 @@ std::string ShotLimitMessage(const Workspace& ws, const std::string& path) {
            "tevilo vizur v objektu programa Votlinarji je " + std::to_string(kMaxShots) + ".";
 }
 
-int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, const std::string& path) {
+int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, const std::string& path,
+                         const ComputeOptions& compute) {
     if (surveys.empty()) return 0;
     SurveyStore& store = ws.store;
     if (store.objectcount() + static_cast<int>(surveys.size()) > kMaxObjects) {
@@ -123,7 +142,7 @@ int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, c
     if (after - before > 1) LinkImportedSubsurveys(store, before);
     for (int i = before + 1; i <= after; ++i) {
         store.currentobject = i;
-        ComputeObject(ws);
+        ComputeObject(ws, compute);
     }
     store.currentobject = after;
     if (ws.extendedProfileOpen) ws.extendedProfileTag = "nalozi";

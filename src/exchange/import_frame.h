@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compute/compute.h"
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
 
@@ -33,8 +34,13 @@ struct ImportedSurvey {
     // The declination as the file writes it ("" for none). The frame reads it as a project file's
     // declination is read, a comma counting as the decimal point.
     std::string declination;
-    std::vector<Shot> shots; // shot 1 first
+    // Shot 1 first. The object takes the vector over with its empty shot 0 put in front, in place
+    // where the reader made room for it (ReserveShots): a large survey is not copied once more.
+    std::vector<Shot> shots;
 };
+
+// Makes room for `count` shots of `survey` at once, and for the shot 0 its object puts in front.
+void ReserveShots(ImportedSurvey& survey, std::size_t count);
 
 enum class ImportFailure {
     None,
@@ -78,9 +84,10 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
                     const AfterImport& after = {});
 
 // Makes the objects of `surveys` (all or none: false, with the limit message, when they do not fit
-// beside the loaded ones), with `path` as their path, ties several together, computes them and sets
-// the reload flags. Returns the row of the first new object, 0 when none was made.
-int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, const std::string& path);
+// beside the loaded ones), with `path` as their path, ties several together, computes them (with
+// `compute`) and sets the reload flags. Returns the row of the first new object, 0 when none was made.
+int StoreImportedSurveys(Workspace& ws, std::vector<ImportedSurvey>&& surveys, const std::string& path,
+                         const ComputeOptions& compute = {});
 
 // Ties the objects after `objectsbefore` together through shared station names, breadth first from
 // the first of them: a tied object gets the shared station as its fixed station and the link string

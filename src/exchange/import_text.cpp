@@ -1,5 +1,9 @@
 #include "exchange/import_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "core/text/codepage.h"
 
 namespace vl::exchange {
@@ -8,6 +12,12 @@ bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        // Plain ASCII eight bytes at a time.
+        for (std::uint64_t eight = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&eight, s.data() + i, 8);
+            if (eight & 0x8080808080808080u) break;
+        }
+        if (i >= n) break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         int extra;
         unsigned int cp;
@@ -45,6 +55,14 @@ std::string ImportLines::Decode(std::string_view raw) const {
     return utf8 ? std::string(raw) : text::Cp1250ToUtf8(raw);
 }
 
+std::string_view ImportLines::Text(std::string_view raw, std::string& buffer) const {
+    // Windows-1250 and UTF-8 agree on the first 128 characters.
+    if (utf8 || std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return raw;
+    buffer = text::Cp1250ToUtf8(raw);
+    return buffer;
+}
+
 bool StripByteOrderMark(std::string_view& bytes) {
     if (bytes.substr(0, 3) != "\xEF\xBB\xBF") return false;
     bytes.remove_prefix(3);
@@ -58,28 +76,35 @@ ImportLines ReadImportLines(std::string_view bytes) {
     out.utf8 = IsValidUtf8(bytes);
     std::size_t start = 0;
     const std::size_t n = bytes.size();
+    // Room for the lines at once (all of them unless CR alone ends lines): the views of a large file
+    // take megabytes.
+    std::size_t lineFeeds = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) ++lineFeeds;
+    out.lines.reserve(lineFeeds + 1);
+    // The next CR and the next LF, each found by a search of its own.
+    std::size_t cr = bytes.find('\r'), lf = bytes.find('\n');
     while (start < n) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            out.lines.emplace_back(bytes.substr(start));
-            break;
-        }
-        out.lines.emplace_back(bytes.substr(start, end - start));
+        if (cr < start) cr = bytes.find('\r', start);
+        if (lf < start) lf = bytes.find('\n', start);
+        const std::size_t end = std::min({cr, lf, n});
+        out.lines.push_back(bytes.substr(start, end - start));
+        if (end == n) break;
         start = end + 1;
         if (bytes[end] == '\r' && start < n && bytes[start] == '\n') ++start;
     }
     return out;
 }
 
-std::vector<std::string> BlankFields(std::string_view line) {
-    std::vector<std::string> fields;
+std::vector<std::string_view> BlankFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    fields.reserve(8); // the fields of a survey line, as a rule, in one allocation
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == ' ') ++i;
         if (i >= line.size()) break;
         std::size_t j = line.find(' ', i);
         if (j == std::string_view::npos) j = line.size();
-        fields.emplace_back(line.substr(i, j - i));
+        fields.push_back(line.substr(i, j - i));
         i = j;
     }
     return fields;
@@ -95,11 +120,33 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
     return s;
 }
 
+namespace {
+char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+} // namespace
+
 std::string LowerAscii(std::string_view s) {
     std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : r) c = LowerAsciiChar(c);
     return r;
+}
+
+bool ContainsNoCase(std::string_view s, std::string_view word) {
+    auto at = [&](std::size_t i) {
+        for (std::size_t k = 0; k < word.size(); ++k)
+            if (LowerAsciiChar(s[i + k]) != word[k]) return false;
+        return true;
+    };
+    // Where the word has a character without case (such as "="), the search runs to that character.
+    std::size_t anchor = 0;
+    while (anchor < word.size() && word[anchor] >= 'a' && word[anchor] <= 'z') ++anchor;
+    if (anchor == word.size()) {
+        for (std::size_t i = 0; i + word.size() <= s.size(); ++i)
+            if (at(i)) return true;
+        return false;
+    }
+    for (std::size_t p = s.find(word[anchor], anchor); p != std::string_view::npos; p = s.find(word[anchor], p + 1))
+        if (p - anchor + word.size() <= s.size() && at(p - anchor)) return true;
+    return false;
 }
 
 } // namespace vl::exchange

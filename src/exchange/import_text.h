@@ -14,9 +14,13 @@ bool IsValidUtf8(std::string_view bytes);
 
 // The lines of an outside file as bytes, and how to turn them into the program's text (UTF-8).
 struct ImportLines {
-    std::vector<std::string> lines; // the byte-order mark removed; no line ends
+    // Views of the bytes read, which must outlive them: the byte-order mark removed; no line ends.
+    std::vector<std::string_view> lines;
     bool utf8 = false;
     std::string Decode(std::string_view raw) const;
+    // The same text without a copy where the line needs no decoding (a UTF-8 file, or a line of plain
+    // ASCII); otherwise decoded into `buffer`, so the view lasts until `buffer` is used again.
+    std::string_view Text(std::string_view raw, std::string& buffer) const;
 };
 
 // Removes a UTF-8 byte-order mark (EF BB BF) from the start of `bytes`; true when there was one.
@@ -26,13 +30,18 @@ bool StripByteOrderMark(std::string_view& bytes);
 // character of code 26 is read. An empty input gives no lines.
 ImportLines ReadImportLines(std::string_view bytes);
 
-// A line trimmed of blanks, its blank runs collapsed, split at the blanks (only code 32 separates).
-std::vector<std::string> BlankFields(std::string_view line);
+// A line trimmed of blanks, its blank runs collapsed, split at the blanks (only code 32 separates):
+// views of `line`.
+std::vector<std::string_view> BlankFields(std::string_view line);
 
 // `s` with every `from` replaced by `to`, left to right, without scanning what was inserted.
 std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
 
 // Lower-case ASCII copy.
 std::string LowerAscii(std::string_view s);
+
+// Whether `s` holds `word` (given in lower case) with its ASCII letters in any case: what searching a
+// LowerAscii copy finds, without the copy.
+bool ContainsNoCase(std::string_view s, std::string_view word);
 
 } // namespace vl::exchange

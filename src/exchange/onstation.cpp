@@ -107,21 +107,22 @@ void EditorSettings(FileLines& line) {
     line("ProprietaryEnd=On Station Editor Settings");
 }
 
-// A line as the reader takes it: the key before the first "=" (trimmed, in lower case) and the value
-// up to the second "=".
+// A line as the reader takes it: its text, the key before the first "=" (trimmed; the reader matches
+// words in it without regard to letter case) and the value up to the second "=". Views of the line.
 struct ParsedLine {
-    std::string key, value;
+    std::string_view text, key, value;
     bool hasEquals = false;
 };
 
 ParsedLine ParseLine(std::string_view line) {
     ParsedLine l;
+    l.text = line;
     const std::size_t eq = line.find('=');
     l.hasEquals = eq != std::string_view::npos;
     if (!l.hasEquals) return l;
-    l.key = LowerAscii(text::TrimBlanks(line.substr(0, eq)));
+    l.key = text::TrimBlanks(line.substr(0, eq));
     const std::size_t eq2 = line.find('=', eq + 1);
-    l.value = std::string(line.substr(eq + 1, eq2 == std::string_view::npos ? std::string_view::npos : eq2 - eq - 1));
+    l.value = line.substr(eq + 1, eq2 == std::string_view::npos ? std::string_view::npos : eq2 - eq - 1);
     return l;
 }
 
@@ -133,14 +134,14 @@ std::vector<std::string> NodeValues(std::string_view value) { return text::Split
 
 // A comment line: the station before the first ",:" (trimmed) and the note after it, none without ",:".
 struct CommentParts {
-    std::string station;
-    std::optional<std::string> note;
+    std::string_view station;
+    std::optional<std::string_view> note;
 };
 
 CommentParts CommentValue(std::string_view value) {
     const std::size_t sep = value.find(",:");
-    CommentParts c{TextValue(value.substr(0, sep)), std::nullopt};
-    if (sep != std::string_view::npos) c.note = std::string(value.substr(sep + 2));
+    CommentParts c{text::TrimBlanks(value.substr(0, sep)), std::nullopt};
+    if (sep != std::string_view::npos) c.note = value.substr(sep + 2);
     return c;
 }
 
@@ -273,20 +274,17 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         out.grid.reset();
         return out;
     };
-    struct Line : ParsedLine {
-        std::string text, lower;
-    };
+    // The line read last: views of the file's bytes, or of `decoded` where the line needed decoding,
+    // so valid until the next line is read.
+    using Line = ParsedLine;
+    std::string decoded;
     auto next = [&](Line& l) {
         if (n >= count) return false;
-        l.text = file.Decode(file.lines[n++]);
-        l.lower = LowerAscii(l.text);
-        static_cast<ParsedLine&>(l) = ParseLine(l.text);
+        l = ParseLine(file.Text(file.lines[n++], decoded));
         return true;
     };
-    auto has = [](const Line& l, std::string_view word) { return l.lower.find(word) != std::string::npos; };
-    auto key = [](const Line& l, std::string_view word) {
-        return l.hasEquals && l.key.find(word) != std::string::npos;
-    };
+    auto has = [](const Line& l, std::string_view word) { return ContainsNoCase(l.text, word); };
+    auto key = [](const Line& l, std::string_view word) { return l.hasEquals && ContainsNoCase(l.key, word); };
     const double unit = unitfactor > 0 ? unitfactor : 1.0;
     const double feetFactor = adapt ? 0.3048 / unit : 1.0;
     bool haveSurveyFactor = false;
@@ -337,16 +335,17 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         }
         if (!shotsBegin) return fail();
         // C: shots. Their room is made once: a large survey's shots would otherwise be moved to ever
-        // larger places as they are read, and fresh memory is costly to touch.
+        // larger places as they are read, and fresh memory is costly to touch. The words counted are
+        // plain ASCII, which the undecoded bytes hold as the decoded text does.
         {
             std::size_t shots = 0;
             for (std::size_t i = n; i < count && shots <= static_cast<std::size_t>(kMaxShots); ++i) {
-                const std::string lower = LowerAscii(file.lines[i]);
-                if (lower.find("end=shots") != std::string::npos) break;
-                const std::size_t eq = lower.find('=');
-                if (eq != std::string::npos && lower.find("shot") < eq) ++shots;
+                const std::string_view raw = file.lines[i];
+                if (ContainsNoCase(raw, "end=shots")) break;
+                const std::size_t eq = raw.find('=');
+                if (eq != std::string_view::npos && ContainsNoCase(raw.substr(0, eq), "shot")) ++shots;
             }
-            s.shots.reserve(shots);
+            ReserveShots(s, shots);
         }
         bool shotsEnd = false;
         while (next(l)) {
@@ -370,8 +369,10 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             shot.shotinclination = f[4];
         }
         if (!shotsEnd) return fail();
-        // The last shot leaving a station, found through a map instead of a backward scan.
-        std::unordered_map<std::string, int> lastFrom;
+        // The last shot leaving a station, found through a map instead of a backward scan (keyed by
+        // views of the shots' names: the shots stay where they are from here on).
+        std::unordered_map<std::string_view, int> lastFrom;
+        lastFrom.reserve(s.shots.size());
         for (std::size_t k = 0; k < s.shots.size(); ++k) lastFrom[s.shots[k].shotfrom] = static_cast<int>(k);
         // D: comments.
         bool commentsEnd = false;
@@ -385,16 +386,23 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             const auto it = lastFrom.find(comment.station);
             if (it == lastFrom.end()) continue;
             if (!comment.note) return fail();
-            s.shots[static_cast<std::size_t>(it->second)].shotnote = std::move(*comment.note);
+            s.shots[static_cast<std::size_t>(it->second)].shotnote = *comment.note;
         }
         if (!commentsEnd) return fail();
-        // E: walls, matched on station, azimuth and inclination.
+        // E: walls, matched on station, azimuth and inclination joined in one key (made in one buffer).
         std::unordered_map<std::string, int> lastWall;
-        auto wallKey = [](const std::string& a, const std::string& b, const std::string& c) {
-            return a + '\x1F' + b + '\x1F' + c;
+        std::string wallKey;
+        auto joined = [&wallKey](std::string_view a, std::string_view b, std::string_view c) -> const std::string& {
+            wallKey.assign(a);
+            wallKey += '\x1F';
+            wallKey += b;
+            wallKey += '\x1F';
+            wallKey += c;
+            return wallKey;
         };
+        lastWall.reserve(s.shots.size());
         for (std::size_t k = 0; k < s.shots.size(); ++k)
-            lastWall[wallKey(s.shots[k].shotfrom, s.shots[k].shotazimuth, s.shots[k].shotinclination)] =
+            lastWall[joined(s.shots[k].shotfrom, s.shots[k].shotazimuth, s.shots[k].shotinclination)] =
                 static_cast<int>(k);
         bool wallsEnd = false;
         while (next(l)) {
@@ -408,11 +416,11 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 if (!s.shots.empty()) return fail();
                 continue;
             }
-            const auto it = lastWall.find(wallKey(f[0], f[1], f[2]));
+            const auto it = lastWall.find(joined(f[0], f[1], f[2]));
             if (it == lastWall.end()) continue;
             if (f.size() < 7) return fail();
             Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
-            auto dim = [&](const std::string& v) {
+            auto dim = [&](std::string_view v) {
                 return v == "NAN" ? std::string() : text::PlainNumber(text::NumericValue(v) * surveyfactor);
             };
             shot.up1 = dim(f[3]);
@@ -433,7 +441,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     // G: fixed stations, up to the surface data.
     pending.clear();
     while (next(l)) {
-        if (l.hasEquals && LowerAscii(text::TrimBlanks(l.text)).find("begin=folder") != std::string::npos) {
+        if (l.hasEquals && has(l, "begin=folder")) {
             // A further folder: its first line starts a survey at once.
             startSurvey = true;
             break;
@@ -527,31 +535,16 @@ namespace {
 
 using Place = std::array<double, 3>; // east, north, height
 
-// The stations of an object in order of first use, each at its place.
-struct StationPlaces {
-    std::vector<std::pair<std::string, Place>> list;
-    std::unordered_map<std::string, std::size_t> at;
-    void Add(const std::string& name, const Place& p) {
-        if (name.empty() || !at.try_emplace(name, list.size()).second) return;
-        list.emplace_back(name, p);
-    }
-    const Place* Find(const std::string& name) const {
-        const auto it = at.find(name);
-        return it == at.end() ? nullptr : &list[it->second].second;
-    }
-};
-
-// Where the stations of object `row` lie, as the views place them: each station of a shot the file
-// writes and the computation placed, at the first such shot holding it, through the object's
-// placement; and the fixed station where no shot the file writes holds it, at the object's own place.
-StationPlaces PlacesOf(const SurveyStore& store, const PlacementOffsets& offsets, int row) {
+// Where the stations of object `row` lie, as the views place them: `visit(name, place)` for each station
+// of a shot the file writes and the computation placed, in shot order, through the object's placement
+// (a station holds the place of the first shot that names it); then the fixed station where no shot the
+// file writes holds it, at the object's own place.
+template <class Visit>
+void VisitPlaces(const SurveyStore& store, const PlacementOffsets& offsets, int row, Visit visit) {
     const SurveyObject& o = store.object(row);
     const auto r = static_cast<std::size_t>(row);
     const Place origin{r < offsets.x.size() ? offsets.x[r] : 0, r < offsets.z.size() ? offsets.z[r] : 0,
                        r < offsets.y.size() ? offsets.y[r] : 0};
-    StationPlaces places;
-    places.list.reserve(static_cast<std::size_t>(o.shotcount()) + 1);
-    places.at.reserve(static_cast<std::size_t>(o.shotcount()) + 1);
     bool fixedHeld = false;
     for (int k = 1; k <= o.shotcount(); ++k) {
         if (!ShotWritten(o, k)) continue;
@@ -559,13 +552,41 @@ StationPlaces PlacesOf(const SurveyStore& store, const PlacementOffsets& offsets
         fixedHeld = fixedHeld || s.shotfrom == o.fixt || s.shotto == o.fixt;
         // A shot the computation has not seen yet has no places.
         if (static_cast<std::size_t>(k - 1) >= o.shotstatus.size()) continue;
-        places.Add(StationNameAsFiled(s.shotfrom),
-                   {origin[0] + s.endx1, origin[1] + s.endz1, origin[2] + s.endy1});
-        places.Add(StationNameAsFiled(s.shotto), {origin[0] + s.endx2, origin[1] + s.endz2, origin[2] + s.endy2});
+        visit(StationNameAsFiled(s.shotfrom), Place{origin[0] + s.endx1, origin[1] + s.endz1, origin[2] + s.endy1});
+        visit(StationNameAsFiled(s.shotto), Place{origin[0] + s.endx2, origin[1] + s.endz2, origin[2] + s.endy2});
     }
-    if (!fixedHeld) places.Add(StationNameAsFiled(o.fixt), origin);
-    return places;
+    if (!fixedHeld) visit(StationNameAsFiled(o.fixt), origin);
 }
+
+// The stations of an object in order of first use, each at its place, and the places the file gives
+// them back (none for a station it loses).
+struct StationPlaces {
+    std::vector<std::pair<std::string, Place>> list;
+    std::vector<std::optional<Place>> readBack;
+    // Where each name stands in `list`: views of its names, which stay where they are (room is made
+    // for every station at once).
+    std::unordered_map<std::string_view, std::size_t> at;
+
+    StationPlaces(const StationPlaces&) = delete;
+    StationPlaces& operator=(const StationPlaces&) = delete;
+    StationPlaces(const SurveyStore& store, const PlacementOffsets& offsets, int row) {
+        const auto most = 2 * static_cast<std::size_t>(store.object(row).shotcount()) + 1;
+        list.reserve(most);
+        at.reserve(most);
+        VisitPlaces(store, offsets, row, [this](std::string&& name, const Place& p) {
+            if (name.empty() || at.contains(name)) return;
+            list.emplace_back(std::move(name), p);
+            at.emplace(list.back().first, list.size() - 1);
+        });
+        readBack.resize(list.size());
+    }
+    void ReadBack(const SurveyStore& store, const PlacementOffsets& offsets, int row) {
+        VisitPlaces(store, offsets, row, [this](const std::string& name, const Place& p) {
+            const auto it = at.find(name);
+            if (it != at.end() && !readBack[it->second]) readBack[it->second] = p;
+        });
+    }
+};
 
 std::string PlaceText(const Place& p) {
     return text::PlainRoundedNumber(p[0], 3) + " " + text::PlainRoundedNumber(p[1], 3) + " " +
@@ -600,13 +621,14 @@ class Comparison {
 
     // The places of the stations of one object: how many lie elsewhere (and the farthest of them), and
     // how many are gone.
-    void Places(int object, const StationPlaces& before, const StationPlaces& after) {
+    void Places(int object, const StationPlaces& places) {
         ReadBackDifference moved, lost;
         moved.kind = ReadBackKind::Moved;
         lost.kind = ReadBackKind::Lost;
         moved.object = lost.object = object;
-        for (const auto& [name, p] : before.list) {
-            const Place* q = after.Find(name);
+        for (std::size_t j = 0; j < places.list.size(); ++j) {
+            const auto& [name, p] = places.list[j];
+            const std::optional<Place>& q = places.readBack[j];
             if (!q) {
                 if (lost.count++ == 0) lost.station = name;
                 continue;
@@ -733,7 +755,9 @@ std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std
     back.settings = ws.settings;
     back.letters = ws.letters;
     const int surveys = static_cast<int>(file.result.surveys.size());
-    const int first = StoreImportedSurveys(back, std::move(file.result.surveys), path);
+    // The comparison reads the stations' places and the shots' values, never the passage walls: the
+    // objects are computed without them.
+    const int first = StoreImportedSurveys(back, std::move(file.result.surveys), path, {.wallPoints = false});
     const int made = first ? back.store.objectcount() : 0;
     const int count = static_cast<int>(objects.size());
     compare.Text(ReadBackKind::ObjectCount, 0, 0, std::to_string(count), std::to_string(first ? surveys : 0));
@@ -742,7 +766,9 @@ std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std
     const PlacementOffsets before = ComputePlacementOffsets(ws.store), after = ComputePlacementOffsets(back.store);
     for (int i = 0; i < pairs; ++i) {
         const int row = objects[static_cast<std::size_t>(i)];
-        compare.Places(row, PlacesOf(ws.store, before, row), PlacesOf(back.store, after, i + 1));
+        StationPlaces places(ws.store, before, row);
+        places.ReadBack(back.store, after, i + 1);
+        compare.Places(row, places);
         compare.Values(row, ws.store.object(row), back.store.object(i + 1));
     }
     compare.Grid(grid, file.grid);

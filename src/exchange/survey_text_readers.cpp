@@ -17,7 +17,7 @@ std::string FixedCoordinate(std::string_view field) {
     return SurveyValue(field) ? Spaced(field) : std::string(field);
 }
 
-bool AllNumeric(const std::vector<std::string>& fields, std::size_t count) {
+bool AllNumeric(const std::vector<std::string_view>& fields, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         if (!text::IsNumber(fields[i])) return false;
     return true;
@@ -85,7 +85,7 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
             if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
-            shot.shotto = "*" + f[0];
+            shot.shotto = "*" + std::string(f[0]);
             shot.shotlength = Spaced(f[1]);
             shot.shotazimuth = Spaced(f[2]);
             shot.shotinclination = Spaced(f[3]);
@@ -110,7 +110,7 @@ ImportResult ReadJama(std::string_view bytes) {
             n = file.lines.size();
             break;
         }
-        const std::string& raw = file.lines[n++];
+        const std::string_view raw = file.lines[n++];
         const std::string_view trimmed = text::TrimBlanks(raw);
         if (trimmed == "\xD8") {
             if (++separators == 2) break;

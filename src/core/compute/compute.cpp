@@ -150,7 +150,8 @@ class ObjectComputation {
             obj_.ties.Seal();
         }
         RangesAndFlags();
-        ComputePassageWallPoints(ws_, std::string(1, static_cast<char>(static_cast<unsigned char>(index_))));
+        if (options.wallPoints)
+            ComputePassageWallPoints(ws_, std::string(1, static_cast<char>(static_cast<unsigned char>(index_))));
         if (obj_.glomax < obj_.glomin) obj_.glomin = obj_.glomax = 0;
         if (!live_) ws_.UpdateStatistics();
     }
@@ -347,15 +348,21 @@ bool ObjectComputation::NumberStations() {
         }
     }
 
-    std::vector<int> rank(kHighestStationNumber + 2, 0);
+    // The ranks are kept over the span of the positions given only: a table of every position would
+    // be a quarter of a megabyte of fresh memory for each object computed.
+    auto given = [&used](int p) { return used[static_cast<std::size_t>(p)] != 0; };
+    int lo = 1, hi = kHighestStationNumber;
+    while (lo <= hi && !given(lo)) ++lo;
+    while (hi >= lo && !given(hi)) --hi;
+    std::vector<int> rank(static_cast<std::size_t>(std::max(hi - lo + 1, 0)), 0);
     int count = 0;
-    for (int p = 1; p <= kHighestStationNumber; ++p)
-        if (used[static_cast<std::size_t>(p)]) rank[static_cast<std::size_t>(p)] = ++count;
+    for (int p = lo; p <= hi; ++p)
+        if (given(p)) rank[static_cast<std::size_t>(p - lo)] = ++count;
     for (int i = 1; i <= n_; ++i) {
         Shot& s = obj_.shot(i);
         int pf = provFrom[static_cast<std::size_t>(i)], pt = provTo[static_cast<std::size_t>(i)];
-        s.fromindex = pf > 0 ? rank[static_cast<std::size_t>(pf)] : 0;
-        s.toindex = pt > 0 ? rank[static_cast<std::size_t>(pt)] : 0;
+        s.fromindex = pf > 0 ? rank[static_cast<std::size_t>(pf - lo)] : 0;
+        s.toindex = pt > 0 ? rank[static_cast<std::size_t>(pt - lo)] : 0;
     }
     obj_.tmin = 1;
     obj_.tmax = count;

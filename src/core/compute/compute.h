@@ -18,6 +18,9 @@ struct ComputeOptions {
     // Keep the shot statuses and station numbers of the previous computation (the correction engine
     // asks for this after it has moved coordinates): validation and numbering are left out.
     bool keepStatuses = false;
+    // Compute the passage wall points, which the views draw. A computation whose result is only read
+    // for the stations' places may leave them out.
+    bool wallPoints = true;
 };
 
 // Computes the object `ws.store.currentobject`.
