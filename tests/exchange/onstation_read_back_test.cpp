@@ -205,7 +205,8 @@ const Survey kJama{"Jama pod Škrlo", "A 1", "100", "200", "50",
 INSTANTIATE_TEST_SUITE_P(
     Cases, OnStationReadBackCases,
     ::testing::Values(
-        // Ways a file came back as another survey: linked objects, a lost note, lost dimensions, a fixed station no shot holds.
+        // Ways a file came back as another survey: linked objects, a lost note, lost dimensions, a fixed
+        // station no shot holds.
         ReadBackCase{.label = "linked objects, every object",
                      .surveys = {kStranski, kGlavni},
                      .expected = {"1 moved 3 4 5116762.953 [401028.356 5101023.356 297.916] -> [0 0 0]",
