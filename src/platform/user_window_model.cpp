@@ -39,6 +39,8 @@ UserWindowModel::Steps UserWindowModel::UserGoesTo(Window w, bool returning) {
 }
 
 UserWindowModel::Steps UserWindowModel::Serve(Window w) {
+    // Keys typed for the window asked for reach it before the program moves on to another.
+    if (heldFor_ && heldFor_ != w) return Release();
     Steps s;
     if (!w) return s;
     if (served_ != w) s.left = served_;

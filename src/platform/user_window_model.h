@@ -53,7 +53,8 @@ class UserWindowModel {
     };
 
     // The program shows `w` and serves it: the window served before is left (unless it is `w`), then
-    // `w`'s activation runs.
+    // `w`'s activation runs. Keys held for another window are released to it first (a keysTo step;
+    // call again).
     Steps Serve(Window w);
     // The program asks the window system to make `w` active (it has served `w` already).
     void Request(Window w, Ms now);

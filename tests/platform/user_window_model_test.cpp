@@ -197,6 +197,25 @@ TEST_F(Examples, heldKeysGoBeforeTheNextEvent) {
     EXPECT_TRUE(s.returning);
 }
 
+// Keys typed for the plan the user asked for, which the window manager has not yet made active; then
+// a link of the program's own shows the extended profile: the keys reach the plan first.
+TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramServesAnother) {
+    UserIn(main);
+    Ask(plan);
+    bool held = false;
+    Key(main, held);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(m.Serve(id(plan)).keysTo, nullptr); // the window they are held for, again: still held
+    EXPECT_TRUE(m.holding());
+    const auto first = m.Serve(id(ext));
+    EXPECT_EQ(first.keysTo, id(plan));
+    EXPECT_EQ(first.entered, nullptr);
+    const auto s = m.Serve(id(ext));
+    EXPECT_EQ(s.keysTo, nullptr);
+    EXPECT_EQ(s.left, id(plan));
+    EXPECT_EQ(s.entered, id(ext));
+}
+
 // ---- sequences ------------------------------------------------------------------------------------
 
 // A simulated window system and user. The window system's focus is where the user's keys arrive; the
@@ -322,8 +341,17 @@ struct Simulation {
         int w = Pick(kWindows);
         if (w == from) w = (w + 1) % kWindows;
         log << "  F key in " << from << " asks for " << w << "\n";
+        ProgramAsksFor(w);
+    }
+
+    // A link of the program's own (a view following another, on its timer) serves `w` and asks for
+    // it, wherever the user is: keys held for another window reach it first.
+    void ProgramAsksFor(int w) {
         visible[static_cast<std::size_t>(w)] = true;
-        Run(m.Serve(id(w)));
+        const auto s = Feed([&] { return m.Serve(id(w)); });
+        if (Failed()) return;
+        Run(s);
+        if (Failed()) return;
         m.Request(id(w), now);
         asked.push_back({w, now, false});
         if (keptMinimised[static_cast<std::size_t>(w)] || noFocus[static_cast<std::size_t>(w)]) return;
@@ -468,6 +496,10 @@ struct Simulation {
             Report(w);
         } else if (what < 66) {
             CloseRequest();
+        } else if (what < 70) {
+            const int w = Pick(kWindows);
+            log << now << ": a link of the program's shows " << w << "\n";
+            ProgramAsksFor(w);
         } else {
             TimePasses();
         }

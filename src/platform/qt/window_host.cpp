@@ -118,9 +118,6 @@ struct Activations : QObject {
     QPointer<QWidget> last;      // the window the outermost show ends on
     QPointer<QWidget> showing;   // the window WindowHost::show is mapping now
     bool servedWhileShowing = false;
-    // True while a move of the user's is served (not a request of the program's): the window left
-    // gives up the box being typed even where the window system still has it active.
-    bool userMove = false;
 
     // Keys typed straight after a request, held for the window asked for, and the keys whose release
     // goes with them.
@@ -213,12 +210,7 @@ struct Activations : QObject {
 
     void Run(const UserWindowModel::Steps& s) {
         if (QWidget* left = WindowOf(s.left)) {
-            if (auto* l = dynamic_cast<ActivatedWindow*>(left)) {
-                const bool outer = userMove;
-                userMove = s.userMove;
-                l->RunDeactivation();
-                userMove = outer;
-            }
+            if (auto* l = dynamic_cast<ActivatedWindow*>(left)) l->RunDeactivation();
             if (journal) journal(left, 'L');
         }
         QWidget* w = WindowOf(s.entered);
@@ -401,7 +393,7 @@ struct Activations : QObject {
             if (a) a->RunActivation();
             return;
         }
-        Run(model.Serve(Id(w)));
+        Feed([&] { return model.Serve(Id(w)); });
     }
 
     void Request(QWidget* w) {
@@ -468,11 +460,10 @@ void LeaveFocusedBox(QWidget* window) {
     Activations& s = State();
     QPointer<QWidget> box = QApplication::focusWidget();
     if (!box || box->window() != window) return;
-    // A window that shows another at the program's request while it is still active keeps its box
-    // focused, as the window system leaves it. A move of the user's takes the box whether or not the
-    // window system has yet made the other window active.
+    // Taken on every departure, whatever moves the keyboard: the user's move (whether or not the window
+    // system has yet made the other window active), a command, or a view's link showing its follower
+    // while the user types here. A box a command has taken already is left unchanged.
     const bool stillActive = window->isActiveWindow();
-    if (stillActive && !s.userMove) return;
     box->clearFocus();
     if (!box || !box->isVisible() || !box->isEnabled()) return;
     // The window keeps the box as its focus, to go back into it when the user returns. Where the

@@ -74,12 +74,11 @@ class ActivatedWindow {
     int deactivations_ = 0;
 };
 
-// For a window whose boxes are left when the window is (its TakeBoxBeingTyped): when the user moves
-// to another window (the window system's report, the user's input there, a close request), the box
-// of `window` that holds the focus loses it now rather than after that window's activation, so that
-// the box's own leaving runs first, and once. The window keeps the box as its focus, to go back into
-// it when the user returns. A window that shows another at the program's request while the window
-// system leaves the user in it keeps its box focused (its commands take the box themselves).
+// For a window whose boxes are left when the window is (its TakeBoxBeingTyped): when the window is
+// left (the window system's report, the user's input elsewhere, a close request, the program showing
+// another window), the box of `window` that holds the focus loses it now rather than after the next
+// window's activation, so that the box's own leaving runs first, and once. The window keeps the box as
+// its focus, to go back into it when the user returns.
 void LeaveFocusedBox(QWidget* window);
 
 struct WindowHost {

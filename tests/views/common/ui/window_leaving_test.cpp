@@ -90,6 +90,7 @@ class WindowLeavingTest : public QObject {
     void keysStraightAfterARequestGoToTheWindowAskedFor();
     void aBoxIsLeftOncePerDeparture_data();
     void aBoxIsLeftOncePerDeparture();
+    void theKeyThatTakesTheUserBackGoesIntoTheirBox();
 };
 
 void WindowLeavingTest::aWindowTheWindowManagerKeptLeavesTheLeavingStepsToTheWindowLeft_data() {
@@ -627,6 +628,28 @@ void WindowLeavingTest::aBoxIsLeftOncePerDeparture() {
     QVERIFY(UserActivates(grid));
     QTRY_VERIFY(count->hasFocus());
     QCOMPARE(rebuilt.count(), 1);
+}
+
+// The user types "1" into the main window's fixed-station east box and clicks into the plan, which
+// takes no focus: the value is taken as they leave. Their next key in the main window takes them back
+// into the box, and goes into it: "2" makes "12", which the next departure takes.
+void WindowLeavingTest::theKeyThatTakesTheUserBackGoesIntoTheirBox() {
+    testing::ProgramWindows pw;
+    pw.OpenSample();
+    auto* plan = pw.Show<Tloris>("tloris");
+    QVERIFY(plan);
+    Settle();
+    TakeNoFocus(plan);
+    TypeInto(pw.main, pw.main->legaa, QStringLiteral("1"));
+    QTest::mouseClick(plan->surface(), Qt::LeftButton, {}, QPoint(5, 5));
+    Settle();
+    QCOMPARE(pw.ws.store.object(1).fixx, std::string("1"));
+    // As the window system delivers a key: to the control that has the focus as it arrives.
+    QTest::keyClick(pw.main->windowHandle(), Qt::Key_2);
+    QCOMPARE(pw.main->legaa->text(), QStringLiteral("12"));
+    QTest::mouseClick(plan->surface(), Qt::LeftButton, {}, QPoint(6, 6));
+    Settle();
+    QCOMPARE(pw.ws.store.object(1).fixx, std::string("12"));
 }
 
 QTEST_MAIN(WindowLeavingTest)

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 #include <map>
 #include <random>
@@ -53,6 +54,29 @@ void MakeActiveNow(QWidget* w) {
 
 void Flush() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The views' link timers (a driver shows its follower at the next tick) tick on the sequence's clock,
+// not on the real one: on the real clock a tick would fall at another step on a slower or busier run,
+// and a seed would not reproduce its sequence.
+constexpr int kLinkTickMs = 350;
+constexpr int kNever = 24 * 3600 * 1000;
+
+void KeepOffTheRealClock(QTimer* t) {
+    if (t && t->interval() != kNever) t->setInterval(kNever); // stays running as the view has it
+}
+
+void Tick(QTimer* t) {
+    if (!t || !t->isActive()) return;
+    bool fired = false;
+    const QMetaObject::Connection once = QObject::connect(t, &QTimer::timeout, t, [t, &fired] {
+        fired = true;
+        t->setInterval(kNever);
+    });
+    t->setInterval(0);
+    for (int i = 0; i < 10 && !fired; ++i) QCoreApplication::processEvents();
+    QObject::disconnect(once);
+    t->setInterval(kNever);
 }
 
 // What the user sees and acts on in every window.
@@ -93,12 +117,16 @@ struct Landing : QObject {
 Landing* landing = nullptr;
 // The routes the sequences went through, so that a change of the simulation cannot leave one untried.
 int returnsChecked = 0, keysHeld = 0, valuesChecked = 0;
+// The simulated clock, which the host reads from before the first window to after the last: it runs on
+// from one sequence to the next, as a real one does, so what the host keeps of an earlier sequence
+// never lies in a later one's future.
+qint64 clockAt = 100000;
 
 struct Sequence {
     testing::ProgramWindows pw;
     std::mt19937 rng;
     std::ostringstream log;
-    qint64 now = 100000;
+    qint64& now = clockAt;
     Main* main = nullptr;
     // The windows as the program has them loaded now (a closed window may be unloaded and loaded anew).
     QPointer<Tloris> plan, profile;
@@ -191,6 +219,7 @@ struct Sequence {
         if (Chance(0.5)) {
             // "Tloris - marioneta": the plan follows the extended profile's selection.
             ext->Item("mnuklictloris")->trigger();
+            KeepOffTheRealClock(ext->Timer1);
             log << "  the plan follows the extended profile\n";
         }
         Flush();
@@ -205,13 +234,16 @@ struct Sequence {
                 << "\n";
         }
         mannerOf["main"] = Manner::Answers;
-        WindowHost::SetClock([this] { return now; });
         WindowHost::SetRequester([this](QWidget* w) { Requested(w); });
         MakeActive(main);
         Flush();
         truthIn = main;
         entered = main;
         WindowHost::SetJournal([this](QWidget* w, char step) { Journal(w, step); });
+    }
+
+    std::vector<QTimer*> LinkTimers() const {
+        return {plan ? plan->Timer1 : nullptr, profile ? profile->Timer1 : nullptr, ext ? ext->Timer1 : nullptr};
     }
 
     void Refresh() {
@@ -221,6 +253,7 @@ struct Sequence {
         vnos = qobject_cast<Vnos*>(main->Window("vnos"));
         vnostock = qobject_cast<Vnostock*>(main->Window("vnostock"));
         grid = qobject_cast<Mreza*>(main->Window("mreza"));
+        for (QTimer* t : LinkTimers()) KeepOffTheRealClock(t);
         windows = {main};
         names = {{main, "main"}};
         const std::pair<QWidget*, const char*> loaded[] = {{plan, "plan"},       {profile, "profile"},
@@ -246,7 +279,6 @@ struct Sequence {
         WindowHost::TimePassed();
         Flush();
         WindowHost::SetRequester(nullptr);
-        WindowHost::SetClock(nullptr);
         WindowHost::SetJournal(nullptr);
     }
 
@@ -479,9 +511,20 @@ struct Sequence {
     }
 
     void TimePasses() {
+        const qint64 before = now;
         now += Chance(0.5) ? 1 + Pick(150) : 1 + Pick(1500);
         WindowHost::TimePassed();
         Flush();
+        if (now / kLinkTickMs != before / kLinkTickMs) {
+            Refresh();
+            for (QTimer* t : LinkTimers())
+                if (t && t->isActive()) {
+                    log << now << ": " << Name(t->parent() ? static_cast<QWidget*>(t->parent()) : nullptr)
+                        << "'s link timer ticks\n";
+                    Tick(t);
+                }
+            Flush();
+        }
         std::vector<Answer> due;
         std::erase_if(answers, [&](const Answer& a) {
             if (a.due > now) return false;
@@ -594,6 +637,9 @@ void WindowSequencesTest::initTestCase() {
     // sees the user's input first.
     landing = new Landing;
     qApp->installEventFilter(landing);
+    // Every request the host notes, from the first window shown on, is on the sequences' clock: the
+    // real one would make the host's times depend on how long the run has taken.
+    WindowHost::SetClock([] { return clockAt; });
 }
 
 void WindowSequencesTest::invariantsHoldOverRandomSequences() {
