@@ -127,6 +127,7 @@ struct Sequence {
     std::mt19937 rng;
     std::ostringstream log;
     qint64& now = clockAt;
+    const qint64 start = clockAt; // the link timers tick from here, so that a seed run alone ticks alike
     Main* main = nullptr;
     // The windows as the program has them loaded now (a closed window may be unloaded and loaded anew).
     QPointer<Tloris> plan, profile;
@@ -515,7 +516,7 @@ struct Sequence {
         now += Chance(0.5) ? 1 + Pick(150) : 1 + Pick(1500);
         WindowHost::TimePassed();
         Flush();
-        if (now / kLinkTickMs != before / kLinkTickMs) {
+        if ((now - start) / kLinkTickMs != (before - start) / kLinkTickMs) {
             Refresh();
             for (QTimer* t : LinkTimers())
                 if (t && t->isActive()) {
