@@ -70,12 +70,17 @@ inline bool UserActivates(QWidget* w) {
 
 // The window system asks to close `w` without making it active first, as a task bar's "Close" or a
 // window list does: the close event Qt delivers for such a request (spontaneous), sent to the window,
-// which Qt hides when it accepts.
+// which Qt hides when it accepts, and deletes where the window asks for that (WA_DeleteOnClose).
 inline void WindowSystemCloses(QWidget* w) {
     QCloseEvent close;
     QSpontaneKeyEvent::setSpontaneous(&close);
     qApp->notify(w, &close); // sendEvent would make it the program's own
-    if (close.isAccepted() && w->isVisible()) w->hide();
+    if (!close.isAccepted()) return;
+    if (w->isVisible()) w->hide();
+    if (w->testAttribute(Qt::WA_DeleteOnClose)) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->deleteLater();
+    }
 }
 
 // The window manager keeps every window the program asks for while this lives (a minimised window it

@@ -162,7 +162,8 @@ struct Sequence {
     std::vector<Answer> answers;
 
     // The probe keys typed, each with the window it must land in, in order.
-    std::vector<QWidget*> expectedLanding;
+    // (A window closed and loaded anew is another window: the closed one goes, and its pointers with it.)
+    std::vector<QPointer<QWidget>> expectedLanding;
     std::vector<QWidget*> heldIn; // the window each was typed in
 
     // A value typed into a box and not yet left.
