@@ -229,8 +229,7 @@ class EntryGridView : public QTableView {
 
     // Qt's own handling of the event without the modifiers with which it would extend the selection
     // from its anchor.
-    template <class Handle>
-    static void Plain(QMouseEvent* e, Handle handle) {
+    template <class Handle> static void Plain(QMouseEvent* e, Handle handle) {
         QMouseEvent plain(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
                           e->buttons(), Qt::NoModifier, e->pointingDevice());
         plain.setTimestamp(e->timestamp());

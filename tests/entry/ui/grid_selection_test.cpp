@@ -73,8 +73,7 @@ struct Grid {
     int rows = 0, lastColumn = 0;
 };
 
-template <class W>
-W* OpenActive(Program& p, const char* item, const char* name) {
+template <class W> W* OpenActive(Program& p, const char* item, const char* name) {
     p.main->Item(item)->trigger();
     auto* w = qobject_cast<W*>(p.main->Window(name));
     if (!w) return nullptr;
@@ -176,7 +175,8 @@ void Perform(const Grid& g, const Move& m) {
         return;
     case Gesture::kHeading: {
         QHeaderView* h = g.view->horizontalHeader();
-        const QPoint pos(h->sectionViewportPosition(m.end.col) + h->sectionSize(m.end.col) / 2, h->height() / 2);
+        const QPoint pos(h->sectionViewportPosition(m.end.col) + h->sectionSize(m.end.col) / 2,
+                         h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         return;
     }
@@ -186,8 +186,8 @@ void Perform(const Grid& g, const Move& m) {
     case Gesture::kDrag: {
         // On past the end by one cell where the grid has one, and back: the corner follows the pointer.
         const Cell beyond{m.end.row + (m.end.row - m.start.row), m.end.col + (m.end.col - m.start.col)};
-        const bool overshoot = beyond.row >= 1 && beyond.row <= g.rows && beyond.col >= 1 &&
-                               g.view->columnWidth(beyond.col) > 0;
+        const bool overshoot =
+            beyond.row >= 1 && beyond.row <= g.rows && beyond.col >= 1 && g.view->columnWidth(beyond.col) > 0;
         const QPoint from = Centre(g, m.start);
         QTest::mousePress(g.view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
         moves.clear();
@@ -264,13 +264,18 @@ void Run(Program& p, const Grid& g, Kind kind, Command command) {
     }
 }
 
-// Two surveys as stored compare line by line; a difference names the first line that differs.
+// Two surveys as stored compare byte for byte; a difference names the first line that differs.
 void CompareStored(const std::string& actual, const std::string& expected) {
-    const QStringList a = QString::fromLatin1(actual.c_str()).split(QStringLiteral("\r\n"));
-    const QStringList e = QString::fromLatin1(expected.c_str()).split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < std::min(a.size(), e.size()); ++i)
-        QVERIFY2(a[i] == e[i], qPrintable(QStringLiteral("line %1:\n  %2\nexpected\n  %3").arg(i + 1).arg(a[i], e[i])));
-    QCOMPARE(a.size(), e.size());
+    if (actual == expected) return;
+    auto lines = [](const std::string& t) {
+        return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())).split(QStringLiteral("\r\n"));
+    };
+    const QStringList a = lines(actual), e = lines(expected);
+    qsizetype i = 0;
+    while (i < a.size() && i < e.size() && a[i] == e[i]) ++i;
+    QFAIL(qPrintable(QStringLiteral("the surveys differ at line %1:\n  %2\nexpected\n  %3")
+                         .arg(i + 1)
+                         .arg(i < a.size() ? a[i] : QString(), i < e.size() ? e[i] : QString())));
 }
 
 // "Potrdi", and the survey as stored afterwards.
@@ -398,43 +403,93 @@ void CompareEnds(const Ends& actual, const Ends& expected) {
                                          QString::fromStdString(expected[r][c]))));
 }
 
-// The unrounded value a points-grid cell stands for.
-std::string FullValue(const Vnostock* v, Cell c) {
-    return v->points.rows[static_cast<std::size_t>(c.row - 1)].full[static_cast<std::size_t>(c.col - 1)];
-}
-
 struct Example {
     const char* name;
     Kind kind;
     Gesture gesture;
     Cell start, end; // points-grid rows as the number of the point V<row>
     const char* block;
-    // Cells and their texts afterwards; in the points grid, no text: the point's own value carried.
+    // Cells and their texts afterwards, in the order a user would type them.
     std::vector<std::pair<Cell, const char*>> after;
 };
 
 const std::vector<Example>& Examples() {
     static const std::vector<Example> examples = [] {
-        const std::vector<std::pair<Cell, const char*>> twoLines = {{{2, 2}, "12.5"}, {{3, 2}, "13.5"}, {{4, 2}, nullptr}};
-        const std::vector<std::pair<Cell, const char*>> twoFields = {{{3, 1}, "12.5"}, {{3, 2}, "7.1"}, {{3, 3}, nullptr}};
-        const std::vector<std::pair<Cell, const char*>> names = {{{5, 1}, "X1"}, {{5, 2}, "X2"}, {{6, 1}, "X2"},
-                                                                  {{6, 2}, "X3"}, {{7, 1}, "V3"}, {{7, 2}, "S1"}};
-        const std::vector<std::pair<Cell, const char*>> lengths = {{{3, 3}, "11.5"}, {{4, 3}, "12.5"}, {{5, 3}, "5.6"}};
+        const std::vector<std::pair<Cell, const char*>> twoLines = {{{2, 2}, "12.5"}, {{3, 2}, "13.5"}};
+        const std::vector<std::pair<Cell, const char*>> twoFields = {{{3, 1}, "12.5"}, {{3, 2}, "7.1"}};
+        const std::vector<std::pair<Cell, const char*>> names = {
+            {{5, 1}, "X1"}, {{5, 2}, "X2"}, {{6, 1}, "X2"}, {{6, 2}, "X3"}, {{7, 1}, "V3"}, {{7, 2}, "S1"}};
+        const std::vector<std::pair<Cell, const char*>> lengths = {
+            {{3, 3}, "11.5"}, {{4, 3}, "12.5"}, {{5, 3}, "5.6"}};
         const char* lines = "12.5\r\n13.5\r\n";
         const char* fields = "12.5\t7.1";
         const char* block = "X1\tX2\r\nX2\tX3\r\n";
         const char* typed = "11.5\r\n12.5\r\n";
         return std::vector<Example>{
-            {"points, V2 north dragged to V3 north, two lines", Kind::kPoints, Gesture::kDrag, {2, 2}, {3, 2}, lines, twoLines},
-            {"points, V2 north, Shift+click V3 north, two lines", Kind::kPoints, Gesture::kShiftClick, {2, 2}, {3, 2}, lines, twoLines},
-            {"points, V2 north, Shift+Down, two lines", Kind::kPoints, Gesture::kShiftKeys, {2, 2}, {3, 2}, lines, twoLines},
-            {"points, V3 east dragged to V3 north, two fields", Kind::kPoints, Gesture::kDrag, {3, 1}, {3, 2}, fields, twoFields},
-            {"points, V3 east, Shift+Right, two fields", Kind::kPoints, Gesture::kShiftKeys, {3, 1}, {3, 2}, fields, twoFields},
-            {"connections, row 5 dragged to row 6", Kind::kConnections, Gesture::kDrag, {5, 1}, {6, 1}, block, names},
-            {"connections, row 5, Shift+click row 6", Kind::kConnections, Gesture::kShiftClick, {5, 1}, {6, 1}, block, names},
-            {"connections, row 5, Shift+Down", Kind::kConnections, Gesture::kShiftKeys, {5, 1}, {6, 1}, block, names},
+            {"points, V2 north dragged to V3 north, two lines",
+             Kind::kPoints,
+             Gesture::kDrag,
+             {2, 2},
+             {3, 2},
+             lines,
+             twoLines},
+            {"points, V2 north, Shift+click V3 north, two lines",
+             Kind::kPoints,
+             Gesture::kShiftClick,
+             {2, 2},
+             {3, 2},
+             lines,
+             twoLines},
+            {"points, V2 north, Shift+Down, two lines",
+             Kind::kPoints,
+             Gesture::kShiftKeys,
+             {2, 2},
+             {3, 2},
+             lines,
+             twoLines},
+            {"points, V3 east dragged to V3 north, two fields",
+             Kind::kPoints,
+             Gesture::kDrag,
+             {3, 1},
+             {3, 2},
+             fields,
+             twoFields},
+            {"points, V3 east, Shift+Right, two fields",
+             Kind::kPoints,
+             Gesture::kShiftKeys,
+             {3, 1},
+             {3, 2},
+             fields,
+             twoFields},
+            {"connections, row 5 dragged to row 6",
+             Kind::kConnections,
+             Gesture::kDrag,
+             {5, 1},
+             {6, 1},
+             block,
+             names},
+            {"connections, row 5, Shift+click row 6",
+             Kind::kConnections,
+             Gesture::kShiftClick,
+             {5, 1},
+             {6, 1},
+             block,
+             names},
+            {"connections, row 5, Shift+Down",
+             Kind::kConnections,
+             Gesture::kShiftKeys,
+             {5, 1},
+             {6, 1},
+             block,
+             names},
             {"shots, row 3 dragged to row 4", Kind::kShots, Gesture::kDrag, {3, 3}, {4, 3}, typed, lengths},
-            {"shots, row 3, Shift+click row 4", Kind::kShots, Gesture::kShiftClick, {3, 3}, {4, 3}, typed, lengths},
+            {"shots, row 3, Shift+click row 4",
+             Kind::kShots,
+             Gesture::kShiftClick,
+             {3, 3},
+             {4, 3},
+             typed,
+             lengths},
             {"shots, row 3, Shift+Down", Kind::kShots, Gesture::kShiftKeys, {3, 3}, {4, 3}, typed, lengths},
         };
     }();
@@ -459,7 +514,8 @@ class GridSelectionTest : public QObject {
 void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan_data() {
     QTest::addColumn<int>("index");
     const std::vector<Case> cases = Cases();
-    for (std::size_t i = 0; i < cases.size(); ++i) QTest::newRow(qPrintable(cases[i].name)) << static_cast<int>(i);
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        QTest::newRow(qPrintable(cases[i].name)) << static_cast<int>(i);
 }
 
 // The gesture leaves the current cell where it began and the corner where it ended, the edit box shows
@@ -482,7 +538,8 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
             ClickAt(g, m.start);
         Perform(g, m);
         if (QTest::currentTestFailed()) return;
-        if (k.kind == Kind::kPoints && g.coordinates->variantsShown()) expected.second.row = expected.first.row;
+        if (k.kind == Kind::kPoints && g.coordinates->variantsShown())
+            expected.second.row = expected.first.row;
         QVERIFY2(g.current() == expected.first,
                  qPrintable(QStringLiteral("current cell %1, expected %2")
                                 .arg(CellName(g.current()), CellName(expected.first))));
@@ -491,8 +548,12 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
                                 .arg(CellName(g.corner()), CellName(expected.second))));
         QCOMPARE(g.window->pisi->text().toStdString(), g.text(expected.first));
         QVERIFY(g.view->hasFocus());
+        const std::string loaded = p.Stored();
+        const bool averaged = k.command == Command::kVariant && g.coordinates->variantsShown();
         Run(p, g, k.kind, k.command);
         committed = Commit(p, g);
+        // Every command here changes the survey, except the mean of a point without variants.
+        QVERIFY((committed != loaded) == (k.command != Command::kVariant || averaged));
     }
     const QString key = QStringLiteral("%1 %2 %3 %4")
                             .arg(KindName(k.kind), CellName(expected.first), CellName(expected.second),
@@ -512,11 +573,11 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
 }
 
 // The cases the fault was found by: each paste lands where the selection began. The survey committed is
-// the one committed after the same values typed cell by cell (shot grid), after the same paste on a
-// plain click on the first cell (connections grid: the paste takes the current cell alone), or after the
-// same paste on the window's own selection (points grid, where the block reaches from the current cell
-// to the corner); in the points grid every end of every connection is also as the pasted cells say,
-// and a block row beyond the text (V4 below the two lines) carries its point's own values to its ends.
+// the one committed after the same values typed cell by cell (in the connections grid, where a name met
+// again takes the coordinates its point has by then, after the same paste on a plain click on the first
+// cell). In the points grid every end of every connection is as the pasted cells say: the text's line
+// break (TAB) takes the block one row (column) past the two cells selected, and that cell, which nothing
+// was pasted into (V4's north, V3's height), keeps its point's ends.
 void GridSelectionTest::theIssuedExamples_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < Examples().size(); ++i)
@@ -539,8 +600,7 @@ void GridSelectionTest::theIssuedExamples() {
         expected = AllEnds(g.coordinates);
         for (const auto& [cell, text] : e.after) {
             const Cell at = place(cell);
-            SetEveryEnd(g.coordinates, expected, g.text({at.row, 0}), at.col,
-                        text ? std::string(text) : FullValue(g.coordinates, at));
+            SetEveryEnd(g.coordinates, expected, g.text({at.row, 0}), at.col, text);
         }
     }
     Perform(g, m);
@@ -549,11 +609,10 @@ void GridSelectionTest::theIssuedExamples() {
     p.clipboard.SetText(e.block);
     QTest::keyClick(g.view, Qt::Key_V, Qt::ControlModifier);
     for (const auto& [cell, text] : e.after)
-        if (text)
-            QVERIFY2(g.text(place(cell)) == text,
-                     qPrintable(QStringLiteral("cell %1 holds %2, expected %3")
-                                    .arg(CellName(cell), QString::fromStdString(g.text(place(cell))),
-                                         QLatin1String(text))));
+        QVERIFY2(g.text(place(cell)) == text,
+                 qPrintable(QStringLiteral("cell %1 holds %2, expected %3")
+                                .arg(CellName(cell), QString::fromStdString(g.text(place(cell))),
+                                     QLatin1String(text))));
     if (e.kind == Kind::kPoints) CompareEnds(AllEnds(g.coordinates), expected);
     if (QTest::currentTestFailed()) return;
     const std::string committed = Commit(p, g);
@@ -561,25 +620,18 @@ void GridSelectionTest::theIssuedExamples() {
     Program reference;
     Grid r = Open(reference, e.kind);
     QVERIFY(r.window);
-    switch (e.kind) {
-    case Kind::kPoints: // the block reaches from the current cell to the corner
-        r.view->setFocus();
-        r.select(m.start, m.end);
-        break;
-    case Kind::kConnections: // the paste collapses the selection to the current cell
+    if (e.kind == Kind::kConnections) {
+        // The paste takes the current cell alone, and a name met again takes the coordinates its point
+        // has by then: the same paste after a click on the first cell.
         ClickAt(r, m.start);
-        break;
-    case Kind::kShots: // the values typed instead
-        for (const auto& [cell, text] : e.after) {
-            ClickAt(r, cell);
-            QTest::keyClicks(r.view, QString::fromLatin1(text));
-        }
-        ClickAt(r, e.after.front().first); // the last cell typed is left
-        break;
-    }
-    if (e.kind != Kind::kShots) {
         reference.clipboard.SetText(e.block);
         QTest::keyClick(r.view, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (const auto& [cell, text] : e.after) {
+            ClickAt(r, place(cell));
+            QTest::keyClicks(r.view, QString::fromLatin1(text));
+        }
+        ClickAt(r, place(e.after.front().first)); // the last cell typed is left
     }
     CompareStored(committed, Commit(reference, r));
 }

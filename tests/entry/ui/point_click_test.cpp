@@ -148,7 +148,8 @@ void PointClickTest::aPasteStartsAtTheClickedCell_data() {
                 for (const auto& [textName, text] :
                      {std::pair{"one cell", "12.5"}, {"cells", "12,5\t7\r\n8\t9\r\n"}}) {
                     if (extended && std::string(point) != "V4") continue;
-                    QTest::addRow("%s %s%s, %s", point, columnName, extended ? " and Shift+Down" : "", textName)
+                    QTest::addRow("%s %s%s, %s", point, columnName, extended ? " and Shift+Down" : "",
+                                  textName)
                         << QString::fromLatin1(point) << column << QString::fromLatin1(text) << extended;
                 }
 }
