@@ -1,6 +1,7 @@
 #include "entry/ui/entry_window.h"
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimerEvent>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
@@ -144,31 +146,40 @@ class EntryGridView : public QTableView {
         }
         e->accept();
         if (drag_ == Drag::kNone) return; // the button went down elsewhere: nothing is dragged here
-        const QPoint pos = e->position().toPoint();
-        const QRect area = viewport()->rect();
-        if (!area.isEmpty() && Rows() > 0) {
-            const QPoint inside(std::clamp(pos.x(), area.left(), area.right()),
-                                std::clamp(pos.y(), area.top(), area.bottom()));
-            int r = rowAt(inside.y()), c = columnAt(inside.x());
-            if (r < 0) r = inside.y() < rowViewportPosition(0) ? 0 : Rows() - 1;
-            if (c < 0) c = LastShownColumn();
-            if (drag_ == Drag::kRows)
-                MoveCorner(r, LastColumn());
-            else
-                MoveCorner(r, std::max(c, kFirstColumn));
+        dragPos_ = e->position().toPoint();
+        DragTo(dragPos_);
+        // At the edge and beyond it the grid scrolls on while the button is held.
+        if (!Inner().contains(dragPos_)) {
+            if (!scrollTimer_.isActive()) scrollTimer_.start(kScrollInterval, this);
+        } else {
+            scrollTimer_.stop();
         }
-        // Beyond the edge the grid scrolls on, and Qt's scrolling sends the moves that carry the corner.
-        const int m = autoScrollMargin();
-        if (!area.adjusted(m, m, -m, -m).contains(pos)) {
-            setState(DragSelectingState);
-            startAutoScroll();
+    }
+
+    void timerEvent(QTimerEvent* e) override {
+        if (e->timerId() != scrollTimer_.timerId()) {
+            QTableView::timerEvent(e);
+            return;
         }
+        const QRect inner = Inner();
+        auto scroll = [](QScrollBar* bar, int pos, int low, int high) {
+            const int was = bar->value();
+            if (pos < low) bar->setValue(was - bar->singleStep());
+            if (pos > high) bar->setValue(was + bar->singleStep());
+            return bar->value() != was;
+        };
+        const bool down = scroll(verticalScrollBar(), dragPos_.y(), inner.top(), inner.bottom());
+        const bool across = scroll(horizontalScrollBar(), dragPos_.x(), inner.left(), inner.right());
+        if (drag_ == Drag::kNone || !(down || across)) {
+            scrollTimer_.stop();
+            return;
+        }
+        DragTo(dragPos_);
     }
 
     void mouseReleaseEvent(QMouseEvent* e) override {
         drag_ = Drag::kNone;
-        stopAutoScroll();
-        if (state() == DragSelectingState) setState(NoState);
+        scrollTimer_.stop();
         if (basePress_) {
             basePress_ = false;
             Plain(e, [this](QMouseEvent* p) { QTableView::mouseReleaseEvent(p); });
@@ -215,7 +226,29 @@ class EntryGridView : public QTableView {
 
   private:
     static constexpr int kFirstColumn = 1;
+    static constexpr int kScrollInterval = 100; // ms between the rows a held drag scrolls on
     enum class Drag { kNone, kCells, kRows };
+
+    // The viewport less its scrolling margin.
+    QRect Inner() const {
+        const int m = autoScrollMargin();
+        return viewport()->rect().adjusted(m, m, -m, -m);
+    }
+    // The corner goes to the cell under the pointer, or to the nearest cell in view when the pointer is
+    // beyond the cells; a drag begun on the fixed column takes whole rows.
+    void DragTo(QPoint pos) {
+        const QRect area = viewport()->rect();
+        if (area.isEmpty() || Rows() == 0) return;
+        const QPoint inside(std::clamp(pos.x(), area.left(), area.right()),
+                            std::clamp(pos.y(), area.top(), area.bottom()));
+        int r = rowAt(inside.y()), c = columnAt(inside.x());
+        if (r < 0) r = inside.y() < rowViewportPosition(0) ? 0 : Rows() - 1;
+        if (c < 0) c = LastShownColumn();
+        if (drag_ == Drag::kRows)
+            MoveCorner(r, LastColumn());
+        else
+            MoveCorner(r, std::max(c, kFirstColumn));
+    }
 
     int Rows() const { return model() ? model()->rowCount() : 0; }
     int LastColumn() const { return model() ? model()->columnCount() - 1 : 0; }
@@ -325,6 +358,8 @@ class EntryGridView : public QTableView {
     }
 
     Drag drag_ = Drag::kNone;
+    QPoint dragPos_;
+    QBasicTimer scrollTimer_;
     bool basePress_ = false; // the press went to Qt's own handling, and so goes its release
     QPoint headingPress_{-1, -1};
     bool headingResized_ = false;

@@ -505,6 +505,7 @@ class GridSelectionTest : public QObject {
     void theCurrentCellIsWhereTheSelectionBegan();
     void theIssuedExamples_data();
     void theIssuedExamples();
+    void aDragHeldBeyondTheEdgeScrollsOn();
 
   private:
     // The survey committed after a command on the window's own selection, by case.
@@ -634,6 +635,26 @@ void GridSelectionTest::theIssuedExamples() {
         ClickAt(r, place(e.after.front().first)); // the last cell typed is left
     }
     CompareStored(committed, Commit(reference, r));
+}
+
+// F4; row 3's length pressed and the pointer taken below the grid's last row in view, the button held:
+// the grid scrolls on to its last row, the corner with it, while the current cell stays on row 3.
+void GridSelectionTest::aDragHeldBeyondTheEdgeScrollsOn() {
+    Program p;
+    Grid g = Open(p, Kind::kShots);
+    QVERIFY(g.window);
+    const Cell start{3, 3};
+    QVERIFY(g.view->rowAt(g.view->viewport()->height() - 1) < g.rows - 1); // the last row is out of view
+    QSignalSpy moves(g.view->selectionModel(), &QItemSelectionModel::currentChanged);
+    QTest::mousePress(g.view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(g, start));
+    moves.clear();
+    const QPoint below(g.view->visualRect(Index(g, start)).center().x(), g.view->viewport()->height() + 20);
+    QTest::mouseMove(g.view->viewport(), below);
+    QTRY_VERIFY(g.corner() == (Cell{g.rows, start.col}));
+    QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    QVERIFY(g.current() == start);
+    QVERIFY(moves.isEmpty());
+    QCOMPARE(g.window->pisi->text().toStdString(), g.text(start));
 }
 
 QTEST_MAIN(GridSelectionTest)
