@@ -1,12 +1,12 @@
 // The three entry grids (the shot grid of F4, the connections grid and the points grid of F5), driven in
 // the program as main() joins its windows, on the sample survey, by the mouse and the keyboard: the
 // current cell is where the user began the selection and the selection's other corner is the one that
-// moves. A drag (down, up, left or right), a Shift+click and Shift with the cursor keys move only the
-// corner, and no cell is left or entered on the way; a click, a column heading and a row's fixed cell set
-// both. Every command tied to the current cell then acts as on the selection the window sets itself with
-// the same current cell and corner: a paste, a value typed through the edit box, a find and the value
-// typed where it lands, a row inserted, a variant command of the points grid. "Potrdi" commits, and the
-// survey committed is compared whole, as the project file stores it.
+// moves. A drag (down, up, left or right, and on past the grid's edge), a Shift+click and Shift with the
+// cursor keys move only the corner, and no cell is left or entered on the way; a click, a column heading
+// and a row's fixed cell set both. Every command tied to the current cell then acts as on the selection
+// the window sets itself with the same current cell and corner: a paste, a value typed through the edit
+// box, a find and the value typed where it lands, a row inserted, a variant command of the points grid.
+// "Potrdi" commits, and the survey committed is compared whole, as the project file stores it.
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -425,73 +425,29 @@ const std::vector<Example>& Examples() {
         const char* fields = "12.5\t7.1";
         const char* block = "X1\tX2\r\nX2\tX3\r\n";
         const char* typed = "11.5\r\n12.5\r\n";
-        return std::vector<Example>{
-            {"points, V2 north dragged to V3 north, two lines",
-             Kind::kPoints,
-             Gesture::kDrag,
-             {2, 2},
-             {3, 2},
-             lines,
-             twoLines},
-            {"points, V2 north, Shift+click V3 north, two lines",
-             Kind::kPoints,
-             Gesture::kShiftClick,
-             {2, 2},
-             {3, 2},
-             lines,
-             twoLines},
-            {"points, V2 north, Shift+Down, two lines",
-             Kind::kPoints,
-             Gesture::kShiftKeys,
-             {2, 2},
-             {3, 2},
-             lines,
-             twoLines},
-            {"points, V3 east dragged to V3 north, two fields",
-             Kind::kPoints,
-             Gesture::kDrag,
-             {3, 1},
-             {3, 2},
-             fields,
-             twoFields},
-            {"points, V3 east, Shift+Right, two fields",
-             Kind::kPoints,
-             Gesture::kShiftKeys,
-             {3, 1},
-             {3, 2},
-             fields,
-             twoFields},
-            {"connections, row 5 dragged to row 6",
-             Kind::kConnections,
-             Gesture::kDrag,
-             {5, 1},
-             {6, 1},
-             block,
-             names},
-            {"connections, row 5, Shift+click row 6",
-             Kind::kConnections,
-             Gesture::kShiftClick,
-             {5, 1},
-             {6, 1},
-             block,
-             names},
-            {"connections, row 5, Shift+Down",
-             Kind::kConnections,
-             Gesture::kShiftKeys,
-             {5, 1},
-             {6, 1},
-             block,
-             names},
-            {"shots, row 3 dragged to row 4", Kind::kShots, Gesture::kDrag, {3, 3}, {4, 3}, typed, lengths},
-            {"shots, row 3, Shift+click row 4",
-             Kind::kShots,
-             Gesture::kShiftClick,
-             {3, 3},
-             {4, 3},
-             typed,
-             lengths},
-            {"shots, row 3, Shift+Down", Kind::kShots, Gesture::kShiftKeys, {3, 3}, {4, 3}, typed, lengths},
+        std::vector<Example> out;
+        auto add = [&](const char* name, Kind kind, Gesture gesture, Cell start, Cell end, const char* text,
+                       const std::vector<std::pair<Cell, const char*>>& after) {
+            out.push_back({name, kind, gesture, start, end, text, after});
         };
+        const Kind P = Kind::kPoints, C = Kind::kConnections, S = Kind::kShots;
+        add("points, V2 north dragged to V3 north, two lines", P, Gesture::kDrag, {2, 2}, {3, 2}, lines,
+            twoLines);
+        add("points, V2 north, Shift+click V3 north", P, Gesture::kShiftClick, {2, 2}, {3, 2}, lines,
+            twoLines);
+        add("points, V2 north, Shift+Down, two lines", P, Gesture::kShiftKeys, {2, 2}, {3, 2}, lines,
+            twoLines);
+        add("points, V3 east dragged to V3 north, two fields", P, Gesture::kDrag, {3, 1}, {3, 2}, fields,
+            twoFields);
+        add("points, V3 east, Shift+Right, two fields", P, Gesture::kShiftKeys, {3, 1}, {3, 2}, fields,
+            twoFields);
+        add("connections, row 5 dragged to row 6", C, Gesture::kDrag, {5, 1}, {6, 1}, block, names);
+        add("connections, row 5, Shift+click row 6", C, Gesture::kShiftClick, {5, 1}, {6, 1}, block, names);
+        add("connections, row 5, Shift+Down", C, Gesture::kShiftKeys, {5, 1}, {6, 1}, block, names);
+        add("shots, row 3 dragged to row 4", S, Gesture::kDrag, {3, 3}, {4, 3}, typed, lengths);
+        add("shots, row 3, Shift+click row 4", S, Gesture::kShiftClick, {3, 3}, {4, 3}, typed, lengths);
+        add("shots, row 3, Shift+Down", S, Gesture::kShiftKeys, {3, 3}, {4, 3}, typed, lengths);
+        return out;
     }();
     return examples;
 }
@@ -506,6 +462,8 @@ class GridSelectionTest : public QObject {
     void theIssuedExamples_data();
     void theIssuedExamples();
     void aDragHeldBeyondTheEdgeScrollsOn();
+    void shiftWithTheOtherCursorKeys_data();
+    void shiftWithTheOtherCursorKeys();
 
   private:
     // The survey committed after a command on the window's own selection, by case.
@@ -655,6 +613,43 @@ void GridSelectionTest::aDragHeldBeyondTheEdgeScrollsOn() {
     QVERIFY(g.current() == start);
     QVERIFY(moves.isEmpty());
     QCOMPARE(g.window->pisi->text().toStdString(), g.text(start));
+}
+
+void GridSelectionTest::shiftWithTheOtherCursorKeys_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<int>("cornerRow"); // 0: the grid's last row
+    QTest::addColumn<int>("cornerCol");
+    const int shots = static_cast<int>(Kind::kShots), points = static_cast<int>(Kind::kPoints);
+    QTest::addRow("shots, Shift+End") << shots << int(Qt::Key_End) << false << 3 << entry::kFieldCount;
+    QTest::addRow("shots, Ctrl+Shift+End") << shots << int(Qt::Key_End) << true << 0 << entry::kFieldCount;
+    QTest::addRow("shots, Shift+Home") << shots << int(Qt::Key_Home) << false << 3 << 1;
+    QTest::addRow("shots, Ctrl+Shift+Home") << shots << int(Qt::Key_Home) << true << 1 << 1;
+    QTest::addRow("points, Shift+End (the hidden column stays out)")
+        << points << int(Qt::Key_End) << false << 3 << 3;
+}
+
+// F4 or F5, the third row's third (points: second) cell clicked, then Shift with End or Home:
+// the corner goes where the key alone would take the cursor, and the current cell stays.
+void GridSelectionTest::shiftWithTheOtherCursorKeys() {
+    QFETCH(int, kind);
+    QFETCH(int, key);
+    QFETCH(bool, ctrl);
+    QFETCH(int, cornerRow);
+    QFETCH(int, cornerCol);
+    Program p;
+    Grid g = Open(p, static_cast<Kind>(kind));
+    QVERIFY(g.window);
+    const Cell start{3, static_cast<Kind>(kind) == Kind::kPoints ? 2 : 3};
+    ClickAt(g, start);
+    QSignalSpy moves(g.view->selectionModel(), &QItemSelectionModel::currentChanged);
+    QTest::keyClick(g.view, static_cast<Qt::Key>(key),
+                    ctrl ? Qt::ShiftModifier | Qt::ControlModifier : Qt::ShiftModifier);
+    const Cell expected{cornerRow == 0 ? g.rows : cornerRow, cornerCol};
+    QVERIFY2(g.corner() == expected, qPrintable(CellName(g.corner())));
+    QVERIFY(g.current() == start);
+    QVERIFY(moves.isEmpty());
 }
 
 QTEST_MAIN(GridSelectionTest)
