@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
@@ -194,16 +195,28 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
     col = std::clamp(col, 1, 3);
     rowSel = std::clamp(rowSel, 1, last);
     colSel = std::clamp(colSel, 1, 4);
+    const BlockRect selected = Normalised(row, col, rowSel, std::min(colSel, 3));
     ScanBlock(text, rowSel, colSel, points.RowCount(), 4);
     colSel = std::min(colSel, 3); // the hidden column never receives text
     // The block is the normalised rectangle, whichever way the selection was made, so that every
     // filled cell is also cleaned and carried to the ends.
     const BlockRect b = Normalised(row, col, rowSel, colSel);
     if (points.RowCount() == 0) return b;
-    Fill(text, b, [&](int r, int c, std::string field) { points.SetCoordinate(r, c, std::move(field)); });
+    const int width = b.c2 - b.c1 + 1;
+    std::vector<char> reached(static_cast<std::size_t>((b.r2 - b.r1 + 1) * width), 0);
+    Fill(text, b, [&](int r, int c, std::string field) {
+        points.SetCoordinate(r, c, std::move(field));
+        reached[static_cast<std::size_t>((r - b.r1) * width + c - b.c1)] = 1;
+    });
     const auto ends = EndsByName(grid);
     for (int c = b.c1; c <= b.c2; ++c)
         for (int r = b.r1; r <= b.r2; ++r) {
+            // The lines and fields of the text move the corner on from where the user left it, so a
+            // block of several selected cells reaches further than both the selection and the text. A
+            // cell out there that no field reached was neither chosen nor pasted into: it keeps its
+            // point's ends, and with them a misclosure the point has in that coordinate.
+            const bool chosen = r >= selected.r1 && r <= selected.r2 && c >= selected.c1 && c <= selected.c2;
+            if (!chosen && !reached[static_cast<std::size_t>((r - b.r1) * width + c - b.c1)]) continue;
             const std::string shown = points.CellText(r, c);
             const std::string t = CleanCoordinate(shown);
             if (t != shown) points.SetCoordinate(r, c, t);

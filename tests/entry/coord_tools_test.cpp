@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "entry/coord_tools.h"
 
@@ -118,6 +119,50 @@ TEST(CoordinateTools, PointPasteCleansTheWholeRectangleEitherWay) {
     EXPECT_EQ(g.grid.End(1, 0), "1.5");
     EXPECT_EQ(g.grid.End(1, 4), "195.0004");
     EXPECT_EQ(g.grid.End(2, 1), "195.0004");
+}
+
+// Two selected cells and a text of two lines (or two fields): the text's line break (or TAB) moves the
+// corner on by one, so the block reaches a row (a column) that was neither selected nor pasted into.
+// That cell keeps its point's ends, a misclosure among them; the pasted cells go to every end of theirs.
+TEST(CoordinateTools, PointPasteLeavesTheEndsOfACellNeitherSelectedNorReached) {
+    auto grids = [] {
+        Grids g;
+        // C -> A: C's north and A's height differ from their other ends.
+        g.grid.SetRowCount(3);
+        g.grid.SetText(3, kCFrom, "C");
+        g.grid.SetText(3, kCTo, "A");
+        const char* ends[6] = {"120", "191", "54.5", "100", "200", "50.5"};
+        for (int c = 0; c < 6; ++c) g.grid.SetEnd(3, c, ends[c]);
+        return g;
+    };
+    auto ends = [](const ConnectionGrid& grid) {
+        std::vector<std::string> out;
+        for (int r = 1; r <= grid.RowCount(); ++r)
+            for (int c = 0; c < 6; ++c) out.push_back(grid.End(r, c));
+        return out;
+    };
+    {
+        // A and B north selected, two lines: C's north stays 190 at one end and 191 at the other.
+        Grids g = grids();
+        std::vector<std::string> expected = ends(g.grid);
+        expected[0 * 6 + 1] = expected[2 * 6 + 4] = "1"; // A's north
+        expected[0 * 6 + 4] = expected[1 * 6 + 1] = "2"; // B's north
+        const BlockRect b = PastePoints(g.grid, g.points, "1\r\n2\r\n", 1, 2, 2, 2);
+        EXPECT_EQ(b.r2, 3);
+        EXPECT_EQ(g.points.CellText(1, 2), "1");
+        EXPECT_EQ(g.points.CellText(2, 2), "2");
+        EXPECT_EQ(ends(g.grid), expected);
+    }
+    {
+        // A's east and north selected, two fields: A's height stays 50 at one end and 50.5 at the other.
+        Grids g = grids();
+        std::vector<std::string> expected = ends(g.grid);
+        expected[0 * 6 + 0] = expected[2 * 6 + 3] = "7";
+        expected[0 * 6 + 1] = expected[2 * 6 + 4] = "8";
+        const BlockRect b = PastePoints(g.grid, g.points, "7\t8", 1, 1, 1, 2);
+        EXPECT_EQ(b.c2, 3);
+        EXPECT_EQ(ends(g.grid), expected);
+    }
 }
 
 TEST(CoordinateTools, ReinitialisingThePointsKeepsEveryConnectedPoint) {

@@ -1,6 +1,7 @@
 #include "entry/ui/entry_window.h"
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHeaderView>
@@ -10,8 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimerEvent>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 #include "core/model/survey_range.h"
@@ -82,9 +87,289 @@ QToolBar* MakeEntryToolbar(QWidget* parent, const std::vector<ToolbarButton>& bu
     return bar;
 }
 
+namespace {
+
+// A grid as the entry windows' commands expect it: its current cell is where the user began the
+// selection, and the selection's other corner is the one that moves. Qt's own view moves its current
+// index to the end of a drag, of a Shift+click and of Shift with a cursor key; a window that took that
+// index as its current cell would paste, type, find and insert rows from the wrong end, and would run
+// the leaving and entering of every cell a drag passes over. So the gestures that extend a selection
+// are handled here: they move the corner and select the rectangle, and leave the current index (and
+// with it every cell event) alone. A plain click, a plain key and a heading click set both.
+//
+// Column 0 is every entry grid's fixed column (row keys or point names): a press there takes the row,
+// from column 1 to the last column, and a drag down it takes more rows. A click on a column's heading
+// takes that column from the first row to the last; on the fixed column's heading, the whole grid.
+class EntryGridView : public QTableView {
+  public:
+    explicit EntryGridView(QWidget* parent) : QTableView(parent) {
+        horizontalHeader()->viewport()->installEventFilter(this);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { headingResized_ = true; });
+    }
+
+    // The whole grid: the first cell current, the corner in the last row's last column.
+    void selectAll() override {
+        if (Rows() == 0) return;
+        SetBoth(0, kFirstColumn, Rows() - 1, LastColumn());
+    }
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        drag_ = Drag::kNone;
+        basePress_ = false;
+        const QModelIndex at = indexAt(e->position().toPoint());
+        if (e->button() != Qt::LeftButton || !at.isValid()) {
+            BasePress(e);
+            return;
+        }
+        const bool extend = (e->modifiers() & Qt::ShiftModifier) && currentIndex().isValid();
+        if (at.column() < kFirstColumn) {
+            if (extend)
+                MoveCorner(at.row(), LastColumn());
+            else
+                SetBoth(at.row(), kFirstColumn, at.row(), LastColumn());
+            drag_ = Drag::kRows;
+        } else {
+            if (extend)
+                MoveCorner(at.row(), at.column());
+            else
+                BasePress(e);
+            drag_ = Drag::kCells;
+        }
+        e->accept();
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!(e->buttons() & Qt::LeftButton)) {
+            if (e->buttons() == Qt::NoButton) QTableView::mouseMoveEvent(e); // hovering
+            return;
+        }
+        e->accept();
+        if (drag_ == Drag::kNone) return; // the button went down elsewhere: nothing is dragged here
+        dragPos_ = e->position().toPoint();
+        DragTo(dragPos_);
+        // At the edge and beyond it the grid scrolls on while the button is held.
+        if (!Inner().contains(dragPos_)) {
+            if (!scrollTimer_.isActive()) scrollTimer_.start(kScrollInterval, this);
+        } else {
+            scrollTimer_.stop();
+        }
+    }
+
+    void timerEvent(QTimerEvent* e) override {
+        if (e->timerId() != scrollTimer_.timerId()) {
+            QTableView::timerEvent(e);
+            return;
+        }
+        const QRect inner = Inner();
+        auto scroll = [](QScrollBar* bar, int pos, int low, int high) {
+            const int was = bar->value();
+            if (pos < low) bar->setValue(was - bar->singleStep());
+            if (pos > high) bar->setValue(was + bar->singleStep());
+            return bar->value() != was;
+        };
+        const bool down = scroll(verticalScrollBar(), dragPos_.y(), inner.top(), inner.bottom());
+        const bool across = scroll(horizontalScrollBar(), dragPos_.x(), inner.left(), inner.right());
+        if (drag_ == Drag::kNone || !(down || across)) {
+            scrollTimer_.stop();
+            return;
+        }
+        DragTo(dragPos_);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        drag_ = Drag::kNone;
+        scrollTimer_.stop();
+        if (basePress_) {
+            basePress_ = false;
+            Plain(e, [this](QMouseEvent* p) { QTableView::mouseReleaseEvent(p); });
+            return;
+        }
+        e->accept();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->modifiers() & Qt::ShiftModifier) {
+            mousePressEvent(e);
+            return;
+        }
+        Plain(e, [this](QMouseEvent* p) { QTableView::mouseDoubleClickEvent(p); });
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->modifiers() & Qt::ShiftModifier) && currentIndex().isValid() && ExtendByKey(e)) {
+            e->accept();
+            return;
+        }
+        QTableView::keyPressEvent(e);
+    }
+
+    // A click on a column heading (not the end of a column's resizing, nor a press that moved).
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != horizontalHeader()->viewport()) return QTableView::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            headingPress_ = me->button() == Qt::LeftButton ? me->position().toPoint() : QPoint(-1, -1);
+            headingResized_ = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const QPoint pos = me->position().toPoint();
+            const int section = horizontalHeader()->logicalIndexAt(pos);
+            const bool click = me->button() == Qt::LeftButton && headingPress_.x() >= 0 && !headingResized_ &&
+                               section >= 0 && section == horizontalHeader()->logicalIndexAt(headingPress_) &&
+                               (pos - headingPress_).manhattanLength() < QApplication::startDragDistance();
+            headingPress_ = QPoint(-1, -1);
+            if (click) HeadingClick(section, me->modifiers() & Qt::ShiftModifier);
+        }
+        return QTableView::eventFilter(watched, event);
+    }
+
+  private:
+    static constexpr int kFirstColumn = 1;
+    static constexpr int kScrollInterval = 100; // ms between the rows a held drag scrolls on
+    enum class Drag { kNone, kCells, kRows };
+
+    // The viewport less its scrolling margin.
+    QRect Inner() const {
+        const int m = autoScrollMargin();
+        return viewport()->rect().adjusted(m, m, -m, -m);
+    }
+    // The corner goes to the cell under the pointer, or to the nearest cell in view when the pointer is
+    // beyond the cells; a drag begun on the fixed column takes whole rows.
+    void DragTo(QPoint pos) {
+        const QRect area = viewport()->rect();
+        if (area.isEmpty() || Rows() == 0) return;
+        const QPoint inside(std::clamp(pos.x(), area.left(), area.right()),
+                            std::clamp(pos.y(), area.top(), area.bottom()));
+        int r = rowAt(inside.y()), c = columnAt(inside.x());
+        if (r < 0) r = inside.y() < rowViewportPosition(0) ? 0 : Rows() - 1;
+        if (c < 0) c = LastShownColumn();
+        if (drag_ == Drag::kRows)
+            MoveCorner(r, LastColumn());
+        else
+            MoveCorner(r, std::max(c, kFirstColumn));
+    }
+
+    int Rows() const { return model() ? model()->rowCount() : 0; }
+    int LastColumn() const { return model() ? model()->columnCount() - 1 : 0; }
+    // The last column the user can see (a grid's hidden column has no width).
+    int LastShownColumn() const {
+        int c = LastColumn();
+        while (c > kFirstColumn && (isColumnHidden(c) || columnWidth(c) == 0)) --c;
+        return c;
+    }
+    bool Shown(int c) const { return !isColumnHidden(c) && columnWidth(c) > 0; }
+
+    // Qt's own handling of the event without the modifiers with which it would extend the selection
+    // from its anchor.
+    template <class Handle> static void Plain(QMouseEvent* e, Handle handle) {
+        QMouseEvent plain(e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
+                          e->buttons(), Qt::NoModifier, e->pointingDevice());
+        plain.setTimestamp(e->timestamp());
+        handle(&plain);
+        e->setAccepted(plain.isAccepted());
+    }
+    // Qt's own press: the cell pressed becomes current and the whole selection.
+    void BasePress(QMouseEvent* e) {
+        Plain(e, [this](QMouseEvent* p) { QTableView::mousePressEvent(p); });
+        basePress_ = true;
+    }
+
+    QItemSelection Rectangle(int r1, int c1, int r2, int c2) const {
+        return QItemSelection(model()->index(std::min(r1, r2), std::min(c1, c2)),
+                              model()->index(std::max(r1, r2), std::max(c1, c2)));
+    }
+    // The corner moves; the current cell stays.
+    void MoveCorner(int row, int col) {
+        const QModelIndex cur = currentIndex();
+        if (!cur.isValid() || Rows() == 0) return;
+        row = std::clamp(row, 0, Rows() - 1);
+        col = std::clamp(col, kFirstColumn, LastColumn());
+        const QItemSelection rect = Rectangle(cur.row(), cur.column(), row, col);
+        if (selectionModel()->selection() != rect)
+            selectionModel()->select(rect, QItemSelectionModel::ClearAndSelect);
+    }
+    // The cell (row, col) becomes current (the window's cell events run), then the corner goes to
+    // (rowSel, colSel).
+    void SetBoth(int row, int col, int rowSel, int colSel) {
+        if (Rows() == 0) return;
+        row = std::clamp(row, 0, Rows() - 1);
+        col = std::clamp(col, kFirstColumn, LastColumn());
+        selectionModel()->setCurrentIndex(model()->index(row, col), QItemSelectionModel::ClearAndSelect);
+        MoveCorner(rowSel, colSel);
+    }
+
+    // Shift with a cursor key moves the corner as the key alone would move the current cell.
+    bool ExtendByKey(const QKeyEvent* e) {
+        const auto [rowSel, colSel] = SelectionCorner(this);
+        int r = rowSel - 1, c = colSel;
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
+        auto step = [&](int from, int by) {
+            int to = from + by;
+            while (to > kFirstColumn && to < LastColumn() && !Shown(to)) to += by;
+            return to >= kFirstColumn && to <= LastColumn() && Shown(to) ? to : from;
+        };
+        switch (e->key()) {
+        case Qt::Key_Up:
+            r -= 1;
+            break;
+        case Qt::Key_Down:
+            r += 1;
+            break;
+        case Qt::Key_PageUp:
+            r -= page;
+            break;
+        case Qt::Key_PageDown:
+            r += page;
+            break;
+        case Qt::Key_Left:
+            c = step(c, -1);
+            break;
+        case Qt::Key_Right:
+            c = step(c, 1);
+            break;
+        case Qt::Key_Home:
+            c = kFirstColumn;
+            if (ctrl) r = 0;
+            break;
+        case Qt::Key_End:
+            c = LastShownColumn();
+            if (ctrl) r = Rows() - 1;
+            break;
+        default:
+            return false;
+        }
+        r = std::clamp(r, 0, Rows() - 1);
+        MoveCorner(r, c);
+        scrollTo(model()->index(r, c));
+        return true;
+    }
+
+    void HeadingClick(int section, bool extend) {
+        if (Rows() == 0) return;
+        setFocus(Qt::MouseFocusReason); // as a click into the cells: the control left is left first
+        if (extend && currentIndex().isValid())
+            MoveCorner(Rows() - 1, section < kFirstColumn ? LastColumn() : section);
+        else if (section < kFirstColumn)
+            SetBoth(0, kFirstColumn, Rows() - 1, LastColumn());
+        else
+            SetBoth(0, section, Rows() - 1, section);
+    }
+
+    Drag drag_ = Drag::kNone;
+    QPoint dragPos_;
+    QBasicTimer scrollTimer_;
+    bool basePress_ = false; // the press went to Qt's own handling, and so goes its release
+    QPoint headingPress_{-1, -1};
+    bool headingResized_ = false;
+};
+
+} // namespace
+
 QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left,
                           double top, double width, double height, QObject* filter) {
-    auto* v = new QTableView(parent);
+    auto* v = new EntryGridView(parent);
     v->setObjectName(QLatin1String(name));
     v->setModel(model);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);

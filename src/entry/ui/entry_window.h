@@ -61,7 +61,10 @@ QToolBar* MakeEntryToolbar(QWidget* parent, const std::vector<ToolbarButton>& bu
 
 // A grid view as the entry windows use it: no editor of its own (typing goes through the edit box),
 // contiguous cell selection, fixed row height, no row header, one row per wheel step; `filter` sees
-// its events and those of its viewport. Placed at a twips rectangle.
+// its events and those of its viewport. Placed at a twips rectangle. Its current index is the grid's
+// current cell, where the user began the selection: a drag, a Shift+click and Shift with a cursor key
+// move only the selection's other corner (SelectionCorner). A press on the fixed column 0 takes the
+// row, a click on a column's heading the column, on column 0's heading the whole grid.
 QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel* model, double left,
                           double top, double width, double height, QObject* filter);
 

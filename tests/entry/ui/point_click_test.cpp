@@ -138,17 +138,19 @@ void PointClickTest::aPasteStartsAtTheClickedCell_data() {
     QTest::addColumn<QString>("point");
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("fromBelow");
+    QTest::addColumn<bool>("extended");
     // V4 has two variants in the sample (the loop V1-V2-V3-V4-V5-V1), D1 one. The cell is clicked, or
-    // reached by Shift+Up from the cell below, which lists V4's variants as the selection spans two rows.
+    // clicked and the selection extended by Shift+Down to the cell below: the current cell stays V4's,
+    // and as V4's variants are listed the selection comes back to V4's row.
     for (const char* point : {"V4", "D1"})
-        for (const bool fromBelow : {false, true})
+        for (const bool extended : {false, true})
             for (const auto& [columnName, column] : {std::pair{"east", 1}, {"north", 2}, {"height", 3}})
                 for (const auto& [textName, text] :
                      {std::pair{"one cell", "12.5"}, {"cells", "12,5\t7\r\n8\t9\r\n"}}) {
-                    if (fromBelow && std::string(point) != "V4") continue;
-                    QTest::addRow("%s %s%s, %s", point, columnName, fromBelow ? " by Shift+Up" : "", textName)
-                        << QString::fromLatin1(point) << column << QString::fromLatin1(text) << fromBelow;
+                    if (extended && std::string(point) != "V4") continue;
+                    QTest::addRow("%s %s%s, %s", point, columnName, extended ? " and Shift+Down" : "",
+                                  textName)
+                        << QString::fromLatin1(point) << column << QString::fromLatin1(text) << extended;
                 }
 }
 
@@ -160,7 +162,7 @@ void PointClickTest::aPasteStartsAtTheClickedCell() {
     QFETCH(QString, point);
     QFETCH(int, column);
     QFETCH(QString, text);
-    QFETCH(bool, fromBelow);
+    QFETCH(bool, extended);
     Program p;
     const std::vector<std::string> loaded = vl::testing::ShotTexts(p.ws.store.object(1));
     QCOMPARE(loaded.size(), std::size_t{kSampleShots});
@@ -170,12 +172,8 @@ void PointClickTest::aPasteStartsAtTheClickedCell() {
     const std::string name = point.toStdString();
     const int row = v->points.Find(name);
     QVERIFY(row != 0);
-    if (fromBelow) {
-        ClickCell(v->tabela2, v->model2->index(row, column));
-        QTest::keyClick(v->tabela2, Qt::Key_Up, Qt::ShiftModifier);
-    } else {
-        ClickCell(v->tabela2, v->model2->index(row - 1, column));
-    }
+    ClickCell(v->tabela2, v->model2->index(row - 1, column));
+    if (extended) QTest::keyClick(v->tabela2, Qt::Key_Down, Qt::ShiftModifier);
     QVERIFY(v->tabela2->hasFocus());
     QCOMPARE(CurrentPoint(v), name);
     QCOMPARE(v->tabela2->currentIndex().column(), column);
