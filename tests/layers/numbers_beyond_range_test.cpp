@@ -9,6 +9,7 @@
 
 #include "layers/point_table.h"
 #include "layers/surface_grid.h"
+#include "support/grid_store_whole.h"
 
 using namespace vl::layers;
 
@@ -31,14 +32,6 @@ GridStore Filled() {
     return g;
 }
 
-// Everything the grid store holds that a command may change: counts, maximum, extent and nodes.
-std::vector<std::string> Whole(const GridStore& g) {
-    std::vector<std::string> all = {std::to_string(g.rows()), std::to_string(g.cols()),
-                                    std::to_string(g.maxtablesize()), g.x1, g.x2, g.dimx, g.y1, g.y2, g.dimy};
-    for (int r = 1; r <= g.rows(); ++r)
-        for (int c = 1; c <= g.cols(); ++c) all.push_back(g.cell(r, c));
-    return all;
-}
 
 } // namespace
 
@@ -58,9 +51,9 @@ TEST(SurfaceGridBeyondRange, CountsAndSizesTooLargeToHoldChangeNothing) {
     };
     for (const Case& c : cases) {
         GridStore g = Filled();
-        const auto before = Whole(g);
+        const auto before = vl::testing::GridStoreWhole(g);
         EXPECT_EQ(c.command(g), !c.refused) << c.name;
-        EXPECT_EQ(Whole(g), before) << c.name;
+        EXPECT_EQ(vl::testing::GridStoreWhole(g), before) << c.name;
     }
 }
 
@@ -93,9 +86,9 @@ TEST(SurfaceGridBeyondRange, ExtentBoxTooLargeToHoldFillsNoOtherBox) {
         std::string* own = c.box == ExtentBox::x1 ? &g.x1 : c.box == ExtentBox::x2 ? &g.x2
                            : c.box == ExtentBox::dimx ? &g.dimx : c.box == ExtentBox::y1 ? &g.y1 : &g.dimy;
         *own = c.typed;
-        auto before = Whole(g);
+        auto before = vl::testing::GridStoreWhole(g);
         g.LeaveExtentBox(c.box, 3);
-        EXPECT_EQ(Whole(g), before) << c.typed;
+        EXPECT_EQ(vl::testing::GridStoreWhole(g), before) << c.typed;
     }
     // The count change keeps the first edge and the cell size; with an edge too large to hold it
     // moves no other edge either.

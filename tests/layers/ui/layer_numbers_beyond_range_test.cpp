@@ -18,6 +18,7 @@
 #include "layers/ui/mreza.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "support/grid_store_whole.h"
 
 using namespace vl;
 using namespace vl::layers;
@@ -29,15 +30,6 @@ std::vector<std::string> Messages(const ScriptedPrompter& p) {
     for (const auto& s : p.shown)
         if (s.buttons != -1) m.push_back(s.text); // the input box is recorded with buttons -1
     return m;
-}
-
-// Every node, count and extent of the surface grid.
-std::vector<std::string> Whole(const GridStore& g) {
-    std::vector<std::string> all = {std::to_string(g.rows()), std::to_string(g.cols()),
-                                    std::to_string(g.maxtablesize()), g.x1, g.x2, g.dimx, g.y1, g.y2, g.dimy};
-    for (int r = 1; r <= g.rows(); ++r)
-        for (int c = 1; c <= g.cols(); ++c) all.push_back(g.cell(r, c));
-    return all;
 }
 
 } // namespace
@@ -86,18 +78,18 @@ class LayerNumbersBeyondRangeTest : public QObject {
             for (int r = 1; r <= grid.rows(); ++r)
                 for (int c = 1; c <= grid.cols(); ++c) grid.setCell(r, c, std::to_string(r * 100 + c));
             m->RefreshAll();
-            const auto before = Whole(grid);
+            const auto before = vl::testing::GridStoreWhole(grid);
 
             m->vrstice->setText(QString::fromUtf8(typed));
             QFocusEvent out(QEvent::FocusOut);
             QApplication::sendEvent(m->vrstice, &out);
             QCOMPARE(m->vrstice->text(), QString::number(grid.rows()));
-            QVERIFY2(Whole(grid) == before, typed);
+            QVERIFY2(vl::testing::GridStoreWhole(grid) == before, typed);
 
             prompter.inputs.push_back(std::string(typed));
             m->mnumax_Click();
             QCOMPARE(Messages(prompter), std::vector<std::string>{"Ni mogoče alocirati toliko spomina!"});
-            QVERIFY2(Whole(grid) == before, typed);
+            QVERIFY2(vl::testing::GridStoreWhole(grid) == before, typed);
             delete m.data();
         }
     }
