@@ -76,10 +76,11 @@ using namespace correction_detail;
 
 namespace {
 
-// Reads a whole-object value the way the window stores it: every "," taken as ".".
+// Reads a whole-object value the way the window stores it: every "," taken as ".". A number too large
+// to be held reads as an infinity, so that the correction is refused as not computable.
 double TagValue(std::string tag) {
     std::replace(tag.begin(), tag.end(), ',', '.');
-    return text::NumericValue(tag);
+    return text::NumericValueOrInfinity(tag);
 }
 
 } // namespace

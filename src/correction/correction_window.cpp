@@ -1,6 +1,7 @@
 #include "correction/correction_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/compute/placement.h"
@@ -43,7 +44,8 @@ double Leading(const std::string& s, bool& isNumber) {
                               ((t[0] == '-' || t[0] == '+' || t[0] == '.') && t.size() > 1 &&
                                (std::isdigit(static_cast<unsigned char>(t[1])) ||
                                 (t[1] == '.' && t.size() > 2 && std::isdigit(static_cast<unsigned char>(t[2]))))));
-    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
+    // A number too large to be held lies beyond every limit: never the 0 a refusal or a range takes.
+    return text::NumericValueOrInfinity(t, {.commaIsPoint = false, .skipInnerBlanks = false});
 }
 
 } // namespace
@@ -139,7 +141,7 @@ std::optional<std::string> WholeObjectValue(std::string answer, double refused) 
     bool isNumber = false;
     const double v = Leading(answer, isNumber);
     // An answer without a number is refused too: taken as 0 it would zero every length or height.
-    if (Trimmed(answer).empty() || !isNumber || v == refused) return std::nullopt;
+    if (Trimmed(answer).empty() || !isNumber || v == refused || !std::isfinite(v)) return std::nullopt;
     return answer;
 }
 

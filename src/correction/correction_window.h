@@ -50,9 +50,11 @@ void ClearCorrectionSelection(Workspace& ws);
 void ShowAllMisclosures(Workspace& ws);
 
 // The value to store for a whole-object correction answer (every "," as "."), or nothing when the
-// answer is empty, does not begin with a number, or begins with the refused number.
+// answer is empty, does not begin with a number, begins with the refused number or with one too
+// large to be held.
 std::optional<std::string> WholeObjectValue(std::string answer, double refused);
-// The percentage to store (trimmed, "," as "."), or nothing when it is empty or outside 0..100.
+// The percentage to store (trimmed, "," as "."), or nothing when it is empty or outside 0..100 (a
+// number too large to be held among them).
 std::optional<std::string> PercentValue(std::string answer);
 // A typed ruler length, zoom or direction: its leading number ("." point, blanks skipped), when > 0.
 std::optional<double> PositiveSetting(const std::string& answer);

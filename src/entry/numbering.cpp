@@ -1,5 +1,7 @@
 #include "entry/numbering.h"
 
+#include <cmath>
+
 #include "core/text/codepage.h"
 #include "entry/shot_fields.h"
 
@@ -17,7 +19,10 @@ std::size_t LastCharStart(const std::string& s) {
 std::string NextStationName(const std::string& t, bool& ok) {
     ok = false;
     if (t.empty()) return {};
-    double v = NumVal(t);
+    // A number too large to be held has no next number (and read as 0 its last digit would be
+    // counted on as a letter).
+    const double v = NumValOrInfinity(t);
+    if (!std::isfinite(v)) return {};
     if (v != 0) {
         ok = true;
         return NumberText(v + 1);
@@ -52,7 +57,7 @@ bool IsDigitsOnly(const std::string& t) {
 }
 
 void NumbersAfter(const std::string& t, std::string& from, std::string& to) {
-    if (IsDigitsOnly(t)) {
+    if (IsDigitsOnly(t) && std::isfinite(NumValOrInfinity(t))) {
         const double v = NumVal(t);
         from = NumberText(v);
         to = NumberText(v + 1);

@@ -8,7 +8,8 @@ namespace vl::entry {
 
 // The station name after `t`: its numeric value plus 1 when that value is not 0; otherwise `t` with its
 // last character advanced to the next character of the Windows-1250 code page ("A1" -> "A2", "B" -> "C");
-// nullopt-like "" with `ok` false when `t` ends in "Z" or "z" (or in a character with no successor).
+// nullopt-like "" with `ok` false when `t` ends in "Z" or "z" (or in a character with no successor), or
+// is a number too large to be held.
 std::string NextStationName(const std::string& t, bool& ok);
 
 // Numbers a row from the row above: with `above` (the to-station of the row above) not empty and
@@ -20,8 +21,8 @@ bool NumberFromAbove(const std::string& above, std::string& from, std::string& t
 bool IsDigitsOnly(const std::string& t);
 
 // The stations of a row appended below a row ending at `t` (Ctrl with an add key, automatic
-// numbering on): a number in digits gives its value and the value plus 1; anything else is numbered
-// from above.
+// numbering on): a number in digits gives its value and the value plus 1; anything else (a number
+// too large to be held among them) is numbered from above.
 void NumbersAfter(const std::string& t, std::string& from, std::string& to);
 
 } // namespace vl::entry

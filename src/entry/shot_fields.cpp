@@ -90,6 +90,25 @@ double NumVal(std::string_view s) {
     return text::NumericValue(s, PointOnly());
 }
 
+double NumValOrInfinity(std::string_view s) {
+    return text::NumericValueOrInfinity(s, PointOnly());
+}
+
+std::optional<int> AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit) {
+    overLimit = false;
+    if (answer.empty()) return current;
+    const double v = std::floor(NumValOrInfinity(answer));
+    if (!std::isfinite(v)) {
+        overLimit = true;
+        return std::nullopt;
+    }
+    if (v > limit) {
+        overLimit = true;
+        return limit;
+    }
+    return v < 1 ? 1 : static_cast<int>(v);
+}
+
 double NumValComma(std::string_view s) {
     auto o = PointOnly();
     o.commaIsPoint = true;

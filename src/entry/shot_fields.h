@@ -3,6 +3,7 @@
 // places them in grid columns, the six column groups, and the number forms the grid writes.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,17 @@ bool GroupShown(int g, const ColumnMap& map, const std::array<int, kGridColumns>
 // ---- numbers ----
 // Numeric value of a text: the number it begins with, blanks before it skipped, "." the point; 0 otherwise.
 double NumVal(std::string_view s);
+// The same for a value held to a limit: a number too large to be held reads as an infinity of its
+// sign, beyond every limit, not as 0.
+double NumValOrInfinity(std::string_view s);
 // The same with "," counting as a decimal point too.
 double NumValComma(std::string_view s);
+// The row count an answer to "Željeno število vizur:" asks for (blanks at both ends already removed):
+// `current` for an empty answer, else the whole number not above the answer's, raised to 1 and
+// lowered to `limit`; `overLimit` tells that the answer lay above the limit (the caller shows its limit
+// message). A number too large to be held lies beyond the limit whatever its sign: `overLimit`, and
+// nullopt, for the grid to stay as it is rather than be cut to one row.
+std::optional<int> AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit);
 // Number text: 15 significant digits, no trailing zeros, ".5" without a zero before the point.
 std::string NumberText(double v);
 // Number text with the zero before the point kept ("0.5", "-0.25").

@@ -37,15 +37,17 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 } // namespace
 
 std::string ReversedAzimuth(const std::string& text, int decimals) {
-    if (text.empty()) return text;
-    double v = NumVal(text);
+    // A number too large to be held has no reverse: it stays as typed, for the validation to report.
+    const double v = NumValOrInfinity(text);
+    if (text.empty() || !std::isfinite(v)) return text;
     double r = v >= 180 ? v - 180 : v + 180;
     return text::SpacedNumber(text::RoundHalfEven(r, decimals) + 0.0); // + 0.0: no "-0"
 }
 
 std::string ReversedInclination(const std::string& text, int decimals) {
-    if (text.empty()) return text;
-    return text::SpacedNumber(text::RoundHalfEven(-NumVal(text), decimals) + 0.0);
+    const double v = NumValOrInfinity(text);
+    if (text.empty() || !std::isfinite(v)) return text;
+    return text::SpacedNumber(text::RoundHalfEven(-v, decimals) + 0.0);
 }
 
 void ReverseAzimuths(ShotGrid& grid, int r1, int r2, int decimals) {
@@ -118,7 +120,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
             res.message = "Napačna oblika podatka!";
             return res;
         }
-        d = NumVal(parts[1]) - NumVal(parts[0]);
+        d = NumValOrInfinity(parts[1]) - NumValOrInfinity(parts[0]);
     } else if (text::SplitText(a1, "-").size() >= 3) {
         res.message = "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
@@ -126,9 +128,10 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
         res.message = "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
     } else {
-        d = NumVal(a1);
+        d = NumValOrInfinity(a1);
     }
-    if (std::fabs(d) > std::fabs(L)) {
+    // A depth too large to be held is larger than any distance (two of them give no difference).
+    if (!(std::fabs(d) <= std::fabs(L))) {
         res.message = "Hej, globinska razlika ne more biti večja od razdalje med točkama!";
         return res;
     }

@@ -14,10 +14,11 @@ namespace {
 
 constexpr double kFeetPerMetre = 3.28083989501312;
 
+// A number too large to be held reads as an infinity of its sign: beyond the range on its side.
 double LeadingNumberWithComma(const std::string& text) {
     text::NumberReadOptions options;
     options.commaIsPoint = true;
-    return text::NumericValue(text, options);
+    return text::NumericValueOrInfinity(text, options);
 }
 
 } // namespace

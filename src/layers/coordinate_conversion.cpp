@@ -158,7 +158,9 @@ DegreesMinutesSeconds SplitDegrees(double v) {
 }
 
 double JoinDegrees(const std::string& d, const std::string& m, const std::string& s) {
-    return text::NumericValue(d) + text::NumericValue(m) / 60 + text::NumericValue(s) / 3600;
+    // A part too large to be held makes the angle one (an infinity), which no conversion takes.
+    return text::NumericValueOrInfinity(d) + text::NumericValueOrInfinity(m) / 60 +
+           text::NumericValueOrInfinity(s) / 3600;
 }
 
 std::string DegreesText(double v, int decimals) {

@@ -66,6 +66,7 @@ struct DegreesMinutesSeconds {
     double degrees = 0, minutes = 0, seconds = 0;
 };
 DegreesMinutesSeconds SplitDegrees(double v);
+// Degrees from the three boxes; not finite when a part is too large to be held.
 double JoinDegrees(const std::string& degrees, const std::string& minutes, const std::string& seconds);
 
 // Decimal degrees as written into a table or a file: rounded to at least 8 decimals (a thousandth of a

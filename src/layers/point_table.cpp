@@ -16,6 +16,11 @@ double Value(const std::string& s) {
     return text::NumericValue(s);
 }
 
+// A cell or answer whose number is too large to be held: no value to compute with.
+bool Held(const std::string& s) {
+    return std::isfinite(text::NumericValueOrInfinity(s));
+}
+
 std::string Lower(std::string s) {
     for (char& ch : s) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
     return s;
@@ -158,16 +163,24 @@ void PointTable::TitleLineOff(const std::string& kox, const std::string& koy, co
 }
 
 bool PointTable::AddToColumn(int col, const std::string& answer) {
-    const double v = Value(NormalisedBox(answer));
-    if (v == 0) return false;
-    for (OverlayRow& row : rows) row[static_cast<std::size_t>(col)] = text::PlainNumber(Value(row[static_cast<std::size_t>(col)]) + v);
+    const std::string a = NormalisedBox(answer);
+    const double v = Value(a);
+    if (v == 0 || !Held(a)) return false;
+    for (OverlayRow& row : rows) {
+        std::string& t = row[static_cast<std::size_t>(col)];
+        if (Held(t)) t = text::PlainNumber(Value(t) + v);
+    }
     return true;
 }
 
 bool PointTable::MultiplyColumn(int col, const std::string& answer) {
-    const double v = Value(NormalisedBox(answer));
-    if (v == 0) return false;
-    for (OverlayRow& row : rows) row[static_cast<std::size_t>(col)] = text::PlainNumber(Value(row[static_cast<std::size_t>(col)]) * v);
+    const std::string a = NormalisedBox(answer);
+    const double v = Value(a);
+    if (v == 0 || !Held(a)) return false;
+    for (OverlayRow& row : rows) {
+        std::string& t = row[static_cast<std::size_t>(col)];
+        if (Held(t)) t = text::PlainNumber(Value(t) * v);
+    }
     return true;
 }
 
@@ -214,6 +227,9 @@ int PointTable::RemoveRows(int lo, int hi, int currentRow) {
 
 bool PointTable::SetRowCountFromAnswer(const std::string& answer) {
     if (answer.empty()) return true;
+    // A number too large to be held lies beyond the limit whatever its sign: it sets no count (read
+    // as 0 it would empty the table).
+    if (!Held(answer)) return false;
     double v = std::floor(Value(answer));
     bool within = true;
     if (v < 0) v = 0;

@@ -98,7 +98,8 @@ public:
     void TitleLineOff(const std::string& kox, const std::string& koy, const std::string& koz);
 
     // Tools: add `answer`'s value to (or multiply) column `col` of every row, at full precision; false
-    // when the value is 0 (an empty, cancelled or non-numeric answer). Swap exchanges east and north.
+    // when the value is 0 (an empty, cancelled or non-numeric answer) or too large to be held. A cell
+    // too large to be held stays as it stands. Swap exchanges east and north.
     bool AddToColumn(int col, const std::string& answer);
     bool MultiplyColumn(int col, const std::string& answer);
     void SwapEastNorth();
@@ -111,7 +112,8 @@ public:
     // the only one). Returns the row the current cell goes back to.
     int RemoveRows(int lo, int hi, int currentRow);
     // "Število vrstic": the number of rows from an answer; false when it was above the limit (the caller
-    // shows "Število vrstic je omejeno na 32767."). An empty answer changes nothing.
+    // shows "Število vrstic je omejeno na 32767."). An empty answer changes nothing, and so does a
+    // number too large to be held, which lies above the limit too.
     bool SetRowCountFromAnswer(const std::string& answer);
 
     // Leaving a cell that was edited: end blanks off, "," -> ".".

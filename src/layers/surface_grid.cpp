@@ -24,6 +24,10 @@ double GridStore::Value(const std::string& t) {
     return NumericValue(t);
 }
 
+bool GridStore::Held(const std::string& t) {
+    return std::isfinite(text::NumericValueOrInfinity(t));
+}
+
 float GridStore::NodeHeight(const std::string& t) {
     if (t.empty()) return kEmptyNode;
     bool overflow = false;
@@ -70,13 +74,17 @@ struct Direction {
     double sign;
 };
 
+// A box too large to be held gives no other box a value: each rule leaves its target as it is then.
 void SetLast(Direction& d, int decimals) {
+    if (!GridStore::Held(d.first) || !GridStore::Held(d.size)) return;
     d.last = RoundedText(GridStore::Value(d.first) + d.sign * (d.count - 1) * GridStore::Value(d.size), decimals);
 }
 void SetFirst(Direction& d, int decimals) {
+    if (!GridStore::Held(d.last) || !GridStore::Held(d.size)) return;
     d.first = RoundedText(GridStore::Value(d.last) - d.sign * (d.count - 1) * GridStore::Value(d.size), decimals);
 }
 void SetSize(Direction& d) {
+    if (!GridStore::Held(d.last) || !GridStore::Held(d.first)) return;
     d.size = RoundedText(d.sign * (GridStore::Value(d.last) - GridStore::Value(d.first)) / (d.count - 1), 12);
 }
 
@@ -132,7 +140,10 @@ void GridStore::LeaveExtentBox(ExtentBox box, int decimals) {
 }
 
 std::string GridStore::LeaveCountBox(bool rowsBox, const std::string& t, int decimals) {
-    const double v = std::floor(Value(t));
+    const double v = std::floor(text::NumericValueOrInfinity(t));
+    // A count too large to be held sets none (it would otherwise read as 0 and cut the table to two
+    // rows): the box shows the count in force again.
+    if (!std::isfinite(v)) return IntText(rowsBox ? rows_ : cols_);
     const int count = v < 2 ? 2 : v > maxtablesize_ ? maxtablesize_ : static_cast<int>(v);
     if (rowsBox)
         SetRowCount(count, decimals);
@@ -187,8 +198,9 @@ int GridStore::LargestTableSize() {
 bool GridStore::SetMaxTableSize(const std::string& answer, int decimals) {
     const std::string_view a = text::TrimBlanks(answer);
     if (a.empty() || !text::IsNumber(a)) return true;
-    const double v = std::floor(Value(std::string(a)));
-    if (v > LargestTableSize()) return false;
+    // A size too large to be held, of either sign, lies beyond the budget too.
+    const double v = std::floor(text::NumericValueOrInfinity(a));
+    if (!std::isfinite(v) || v > LargestTableSize()) return false;
     const int n = v < 2 ? 2 : static_cast<int>(v);
     if (n < maxtablesize_) {
         if (cols_ > n) {
@@ -229,6 +241,7 @@ void GridStore::Flip() {
 
 void GridStore::Negate() {
     for (std::string& t : cells_) {
+        if (!Held(t)) continue; // no height: stays as it is, never a 0
         double v = -Value(t);
         if (v == 0) v = 0; // no "-0"
         t = PlainNumber(v);
@@ -238,9 +251,10 @@ void GridStore::Negate() {
 bool GridStore::Transform(const std::string& answer, int decimals, bool multiply) {
     std::string a = answer;
     std::replace(a.begin(), a.end(), ',', '.');
-    const double k = Value(a);
-    if (k == 0) return false;
-    for (std::string& t : cells_) t = RoundedText(multiply ? Value(t) * k : Value(t) + k, decimals);
+    const double k = text::NumericValueOrInfinity(a);
+    if (k == 0 || !std::isfinite(k)) return false;
+    for (std::string& t : cells_)
+        if (Held(t)) t = RoundedText(multiply ? Value(t) * k : Value(t) + k, decimals);
     return true;
 }
 

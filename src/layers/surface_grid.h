@@ -98,8 +98,8 @@ public:
     // Leaving an extent or cell-size box: normalises its text (end blanks, "," -> ".") and fills one
     // other box by the first rule that holds.
     void LeaveExtentBox(ExtentBox box, int decimals);
-    // Leaving a count box with `text`: the count it sets (whole part, clamped) runs the count change.
-    // Returns the text the box shows afterwards.
+    // Leaving a count box with `text`: the count it sets (whole part, clamped) runs the count change;
+    // a number too large to be held sets none. Returns the text the box shows afterwards.
     std::string LeaveCountBox(bool rowsBox, const std::string& text, int decimals);
 
     // Removes the selected rows (or columns) lo..hi at once; at least two remain (empty ones are
@@ -108,7 +108,8 @@ public:
     void RemoveColumns(int lo, int hi, int decimals);
 
     // Maximum table size from an answer of the input box. Returns false when the answer asked for a
-    // table beyond the memory budget (the caller shows "Ni mogoče alocirati toliko spomina!").
+    // table beyond the memory budget, a number too large to be held of either sign among them (the
+    // caller shows "Ni mogoče alocirati toliko spomina!"); the table then stays as it is.
     bool SetMaxTableSize(const std::string& answer, int decimals);
     // Largest maximum the memory budget allows.
     static int LargestTableSize();
@@ -122,7 +123,8 @@ public:
     void Flip();
     void Negate();
     // Adds `a` to (or multiplies by `a`) every node, rounded to `decimals`; false when the answer
-    // changes nothing (0, cancelled or no number).
+    // changes nothing (0, cancelled, no number or one too large to be held). A node too large to be
+    // held stays as it stands (also for Negate).
     bool AddConstant(const std::string& answer, int decimals);
     bool MultiplyBy(const std::string& answer, int decimals);
     void ClearBlock(const CellBlock& block);
@@ -151,6 +153,9 @@ public:
 
     // Numeric value of a node text or box text ("." point, blanks ignored, no number reads as 0).
     static double Value(const std::string& text);
+    // False for a node or box text whose number is too large to be held at all: it is no height or
+    // extent to compute with, and the commands leave it as it stands.
+    static bool Held(const std::string& text);
     // Height of a node as the drawings take it: kEmptyNode for an empty node or one that cannot be
     // held in single precision.
     static float NodeHeight(const std::string& text);

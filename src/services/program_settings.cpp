@@ -66,12 +66,17 @@ double BoxValue(std::string_view t) {
     o.commaIsPoint = false;
     o.skipInnerBlanks = true;
     o.allowExponent = true;
-    return text::NumericValue(t, o);
+    return text::NumericValueOrInfinity(t, o);
 }
 
 std::pair<std::string, std::string> RatioLabels(const std::string& u, const std::string& m,
                                                 const std::string& e, const std::string& suffix) {
-    double mv = BoxValue(m), ev = BoxValue(e);
+    // A ratio too large to be held defines no unit, as an empty one does.
+    const auto ratio = [](const std::string& box) {
+        const double v = BoxValue(box);
+        return std::isfinite(v) ? v : 0.0;
+    };
+    double mv = ratio(m), ev = ratio(e);
     std::string a = ev != 0 ? "1 meter = " + text::PlainNumber(mv / ev) + " " + u : "1 meter = ??? " + u;
     std::string b =
         mv != 0 ? "1 " + u + " = " + text::PlainNumber(ev / mv) + suffix : "1 " + u + " = ??? metrov";
@@ -102,8 +107,8 @@ std::string CheckSettingsForm(const SettingsForm& f, const text::Letters& L) {
     if (d < 0 || d > 10) return L.capitalsh + "tevilo decimalk mora biti med 0 in 10.";
     const std::string& u = f.imeenote;
     double m = BoxValue(f.razm), e = BoxValue(f.raze);
-    if (m == 0) return "Razmerje med metrom in " + u + " ni definirano.";
-    if (e == 0) return "Razmerje med " + u + " in metrom ni definirano.";
+    if (m == 0 || !std::isfinite(m)) return "Razmerje med metrom in " + u + " ni definirano.";
+    if (e == 0 || !std::isfinite(e)) return "Razmerje med " + u + " in metrom ni definirano.";
     // A negative ratio would turn every length and coordinate shown in this unit inside out.
     if (m < 0 || e < 0)
         return "Razmerje med metrom in " + u + " mora biti pozitivno " + L.lettersh + "tevilo.";

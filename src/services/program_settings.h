@@ -29,7 +29,8 @@ std::string StatRowText(int row, bool diacritics);
 std::optional<std::pair<std::string, std::string>> UnitWordRatio(std::string_view unitName);
 
 // Value of a box as the settings window reads it: blanks, tabs and line breaks ignored, the leading
-// number with "." as the point, 0 when there is none.
+// number with "." as the point, 0 when there is none. A number too large to be held reads as an
+// infinity of its sign, beyond every limit the window checks (never the 0 that passes them).
 double BoxValue(std::string_view text);
 
 // The two ratio labels for unit name u and the ratio boxes m : e; `suffix` is " meter" after the

@@ -100,6 +100,8 @@ TEST(Numbering, NextStationAndRowFromAbove) {
         {"AZ", "", "old", true, "AZ", "old"}, {"6", "6", "99", true, "6", "7"},
         {"6", "5", "", false, "5", ""},       {"", "", "", false, "", ""},
         {"a1", "A1", "", false, "A1", ""},    {"Ač", "", "", true, "Ač", "Aé"},
+        // A number too large to be held has no next name (read as 0 its last digit would count on).
+        {"1e999", "", "old", true, "1e999", "old"}, {"-1E400", "", "", true, "-1E400", ""},
     };
     for (const auto& c : cases) {
         std::string from = c.from, to = c.to;
@@ -110,6 +112,12 @@ TEST(Numbering, NextStationAndRowFromAbove) {
     bool ok = true;
     EXPECT_EQ(NextStationName("x\xC3\xBF", ok), ""); // ÿ has no successor in the code page
     EXPECT_FALSE(ok);
+    // A row appended below a name of digits too many to be held keeps that name, and gets no 0 or 1.
+    const std::string digits(400, '9');
+    std::string from, to = "old";
+    NumbersAfter(digits, from, to);
+    EXPECT_EQ(from, digits);
+    EXPECT_EQ(to, "old");
     EXPECT_TRUE(IsDigitsOnly("012"));
     EXPECT_FALSE(IsDigitsOnly("12a"));
     EXPECT_FALSE(IsDigitsOnly(""));

@@ -99,6 +99,26 @@ TEST(DisplayText, RoundsAsTheGridShows) {
     EXPECT_EQ(RowKey(7), " 7");
 }
 
+// "Število vrstic": the count an answer asks for, and whether it lay above the limit. A number too
+// large to be held lies above it whatever its sign, and asks for no count: the grid stays as it is.
+TEST(AskedRowCount, WholeNumberWithinOneAndTheLimit) {
+    struct Case {
+        const char* answer;
+        std::optional<int> count;
+        bool overLimit;
+    } cases[] = {
+        {"", 12, false},        {"12.9", 12, false},      {"abc", 1, false},        {"0", 1, false},
+        {"-5", 1, false},       {"65025", 65025, false},  {"65026", 65025, true},   {"1e5", 65025, true},
+        {"1e999", {}, true},    {"1E400", {}, true},      {"-1e999", {}, true},     {"1e999 vrstic", {}, true},
+        {"1,5e999", 1, false}, // "," ends the number here: 1
+    };
+    for (const auto& c : cases) {
+        bool over = !c.overLimit;
+        EXPECT_EQ(AskedRowCount(c.answer, 12, kMaxShotRows, over), c.count) << c.answer;
+        EXPECT_EQ(over, c.overLimit) << c.answer;
+    }
+}
+
 TEST(ShotGrid, LoadShowsRoundedValuesButCommitsStoredText) {
     SurveyObject o = ObjectWith(3);
     o.shot(2).shotswitches = ParseSwitchText("nevidno; barvavizure=rdeca; ");

@@ -24,6 +24,9 @@ TEST(ShotTransforms, Reversals) {
         {"-0.5", 3, " 179.5", " .5"},
         {"", 3, "", ""},
         {"abc", 3, " 180", " 0"},
+        // A number too large to be held has no reverse: it stays as it stands, never a 180 or 0.
+        {"1e999", 3, "1e999", "1e999"},
+        {"-1E400", 3, "-1E400", "-1E400"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReversedAzimuth(c.text, c.decimals), c.az) << c.text;
@@ -97,6 +100,11 @@ TEST(DiveShot, InclinationAndNote) {
         {"10", "-5-8", 3, "", "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!"},
         {"10", "+5+8", 3, "", "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!"},
         {"10", "-5/-8/-9", 3, "", "Napačna oblika podatka!"},
+        // Depths too large to be held are larger than any distance (never a difference of 0).
+        {"10", "1e999", 3, "", "Hej, globinska razlika ne more biti večja od razdalje med točkama!"},
+        {"10", "-1,5e999", 3, "", "Hej, globinska razlika ne more biti večja od razdalje med točkama!"},
+        {"10", "-5/1e999", 3, "", "Hej, globinska razlika ne more biti večja od razdalje med točkama!"},
+        {"10", "1e999/1e999", 3, "", "Hej, globinska razlika ne more biti večja od razdalje med točkama!"},
     };
     for (const auto& c : cases) {
         DiveShotResult r = DiveShot(c.length, c.answer, "", c.decimals);

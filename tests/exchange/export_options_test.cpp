@@ -19,6 +19,8 @@ TEST(ExportOptions, BoundsOfTypedNumbers) {
         {"0", 1, 1},        {"-3", 1, 1},       {"", 1, 1},          {"abc", 1, 1},
         {"5000", 1023, 1024}, {"2,5", 2.5, 2.5}, {" 12.5x", 12.5, 12.5}, {"1023.5", 1023, 1023.5},
         {"0.5", 0.5, 1},
+        // Too large to be held: beyond the range on its side, never the 0 that gives the smallest.
+        {"1e999", 1023, 1024}, {"1,5E400", 1023, 1024}, {"-1e999", 1, 1},
     };
     for (const Case& c : cases) {
         DxfExportOptions dxf;

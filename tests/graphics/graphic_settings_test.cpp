@@ -210,6 +210,7 @@ TEST(GraphicSettingsTest, BoxesNormaliseTheirNumbers) {
     } cases[] = {
         {"135", 135, 30}, {"-7", 0, 1}, {"999", 180, 30}, {"12.9", 12, 12}, {"abc", 0, 1},
         {"2,7", 2, 2},    {"0", 0, 1},  {"45", 45, 30},   {"", 0, 1},       {" 5x", 5, 5},
+        {"1e999", 180, 30}, {"-1E400", 0, 1}, {"1,5e999", 1, 30}, // too large to hold: beyond the range
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NormaliseJoinAngle(c.text), c.angle) << c.text;

@@ -88,6 +88,34 @@ TEST(CheckForm, ChecksRunInOrder) {
     EXPECT_EQ(CheckSettingsForm(f, L), "Razmerje med ft in metrom ni definirano.");
 }
 
+// A box number too large to be held lies beyond every limit: the decimals and the ratios are refused
+// with their messages, never taken as the 0 that passes the decimals check; the box normalised on
+// leaving gets the limit of its side.
+TEST(CheckForm, NumbersTooLargeToHoldAreRefused) {
+    text::Letters L;
+    struct Case {
+        const char* decim;
+        const char* razm;
+        const char* raze;
+        const char* message;
+    } cases[] = {
+        {"1e999", "1", "1", "Število decimalk mora biti med 0 in 10."},
+        {"-1E400", "1", "1", "Število decimalk mora biti med 0 in 10."},
+        {"3", "1e999", "1", "Razmerje med metrom in ft ni definirano."},
+        {"3", "1", "-1e999", "Razmerje med ft in metrom ni definirano."},
+    };
+    for (const Case& c : cases) {
+        SettingsForm f;
+        f.imeenote = "ft";
+        f.decim = c.decim, f.razm = c.razm, f.raze = c.raze;
+        EXPECT_EQ(CheckSettingsForm(f, L), c.message) << c.decim << " " << c.razm << " " << c.raze;
+    }
+    EXPECT_EQ(DecimalsExample("1e999"), "Vrednost mora biti med 0 in 10 !!!");
+    EXPECT_EQ(NormaliseDecimals("1e999"), "10");
+    EXPECT_EQ(NormaliseDecimals("-1e999"), "0");
+    EXPECT_EQ(RatioLabels("m", "1e999", "1", " metrov").second, "1 m = ??? metrov");
+}
+
 TEST(CheckForm, NegativeRatioIsRefused) {
     text::Letters L;
     SettingsForm f;

@@ -70,6 +70,10 @@ class AtomicFileSink : public ByteSink {
     bool ok() const override { return error_.empty(); }
     const std::string& error() const { return error_; }
     const std::string& path() const { return target_; }
+    // The temporary file the bytes go to until Commit(). A writer that can only be given a file name
+    // (the printer) may fill it by that name instead of Write(); Commit() then syncs and renames what
+    // it wrote. Empty when no temporary file could be made.
+    const std::string& temporaryPath() const { return tmp_; }
 
     // Writes out the buffer, syncs and closes the temporary file; it stays under its temporary name.
     bool Finish();

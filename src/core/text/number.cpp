@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 namespace vl::text {
@@ -228,6 +229,16 @@ double NumericValue(std::string_view s, NumberReadOptions options) {
 
 double NumericValue(std::string_view s, NumberReadOptions options, bool& overflow) {
     return ValueOf(ScanNumber(s, options), overflow);
+}
+
+double NumericValueOrInfinity(std::string_view s, NumberReadOptions options) {
+    double v = 0;
+    if (FastPlainNumber(s, v)) return v;
+    const Scan r = ScanNumber(s, options);
+    bool overflow = false;
+    v = ValueOf(r, overflow);
+    if (!overflow) return v;
+    return r.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 bool IsNumber(std::string_view s, NumberReadOptions options) {

@@ -23,6 +23,11 @@ struct NumberReadOptions {
 double NumericValue(std::string_view s, NumberReadOptions options = {});
 // The same; `overflow` tells whether the number was too large to be held at all (it then reads as 0).
 double NumericValue(std::string_view s, NumberReadOptions options, bool& overflow);
+// The same for a caller that holds the number to its limits (a typed count, a size, a value it
+// checks): a number too large to be held ("1e999", "-1e400") reads as an infinity of its sign, beyond
+// every limit, never as 0. The caller checks the value against its limits (std::isfinite among them)
+// before it keeps or converts it.
+double NumericValueOrInfinity(std::string_view s, NumberReadOptions options = {});
 
 // True when the whole text (blanks around it allowed) is one number in the reader's sense.
 bool IsNumber(std::string_view s, NumberReadOptions options = {});

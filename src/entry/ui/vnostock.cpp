@@ -1407,13 +1407,11 @@ void Vnostock::mnustevilo_Click() {
     const int before = connections.RowCount();
     const std::string answer =
         TrimBlanks(AskInput(ws_, "Število vizur", "Željeno število vizur:", text::IntText(before)));
-    double count = answer.empty() ? before : std::floor(NumVal(answer));
-    if (count > kMaxConnectionRows) {
-        LimitMessage();
-        count = kMaxConnectionRows;
-    }
-    if (count < 1) count = 1;
-    const int n = static_cast<int>(count);
+    bool overLimit = false;
+    const std::optional<int> count = AskedRowCount(answer, before, kMaxConnectionRows, overLimit);
+    if (overLimit) LimitMessage();
+    if (!count) return;
+    const int n = *count;
     zakljucivnosTag = "!";
     const int R = Row(), C = Col();
     tabela_LeaveCell(R, C);

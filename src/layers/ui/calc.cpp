@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -32,8 +33,10 @@ void Show(QLineEdit* e, const std::string& v) {
     e->setCursorPosition(0);
 }
 
+// A number too large to be held reads as an infinity: the conversion fails on it (and shows 0, as
+// every failed conversion does) instead of converting a 0 as if it had been typed.
 double Lenient(const QLineEdit* e) {
-    return text::NumericValue(S(e->text()));
+    return text::NumericValueOrInfinity(S(e->text()));
 }
 
 // A seconds box shows its value to five decimals (a third of a millimetre on the ground), which
@@ -121,7 +124,7 @@ void Calc::Command3_Click() {
 }
 
 void Calc::ShowSplit(double v, QLineEdit* d, QLineEdit* m, QLineEdit* s) {
-    const layers::DegreesMinutesSeconds dms = layers::SplitDegrees(v);
+    const layers::DegreesMinutesSeconds dms = layers::SplitDegrees(std::isfinite(v) ? v : 0);
     Show(d, text::PlainNumber(dms.degrees));
     Show(m, text::PlainNumber(dms.minutes));
     ShowSeconds(s, dms.seconds);
@@ -150,8 +153,8 @@ void Calc::ToGk(double longitude, double latitude) {
 }
 
 void Calc::Command2_Click() {
-    const double lon = text::NumericValue(layers::NormalisedBox(S(long0->text())));
-    const double lat = text::NumericValue(layers::NormalisedBox(S(lat0->text())));
+    const double lon = text::NumericValueOrInfinity(layers::NormalisedBox(S(long0->text())));
+    const double lat = text::NumericValueOrInfinity(layers::NormalisedBox(S(lat0->text())));
     ShowSplit(lon, longa, longb, longc);
     ShowSplit(lat, lata, latb, latc);
     ToGk(lon, lat);

@@ -459,7 +459,8 @@ void Gis::Checkb_Click() {
 }
 
 void Gis::Text1_LostFocus() {
-    const double v = std::floor(text::NumericValue(S(Text1->text())));
+    // A number too large to be held lies beyond the range too (read as 0 it would give the smallest).
+    const double v = std::floor(text::NumericValueOrInfinity(S(Text1->text())));
     const int n = v < 1 ? 1 : v > 30 ? 30 : static_cast<int>(v);
     Text1->setText(QString::number(n));
     UpDown1->setValue(n);
@@ -800,7 +801,7 @@ void Gis::mnustolpci_Click() {
     const BoxMark mark(skipMark, "!");
     const std::string a = AskInput(ws_, "Tabela", "Širina stolpcev:", text::PlainNumber(tabela->columnWidth(0)));
     if (a.empty()) return;
-    const double w = text::NumericValue(layers::NormalisedBox(a));
+    const double w = text::NumericValueOrInfinity(layers::NormalisedBox(a));
     if (w < 0) return;
     const int px = static_cast<int>(std::lround(std::min(w, 10000.0)));
     for (int c = 0; c < 7; ++c) tabela->setColumnWidth(c, px);

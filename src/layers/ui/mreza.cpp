@@ -788,7 +788,7 @@ void Mreza::mnusirina_Click() {
     const std::string a = AskInput(ws_, "Širina stolpcev", "Širina stolpcev:",
                                    text::IntText(tabela->columnWidth(0)));
     if (a.empty()) return;
-    const double w = GridStore::Value(layers::NormalisedBox(a));
+    const double w = text::NumericValueOrInfinity(layers::NormalisedBox(a));
     if (w < 0) return;
     // Pixels at most a screen's width: a larger answer cannot be meant and would overflow the view.
     const int px = static_cast<int>(std::lround(std::min(w, 10000.0)));

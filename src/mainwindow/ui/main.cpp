@@ -1432,27 +1432,21 @@ void Main::Image1_Click() {
     SetBack(central, Qt::white);
     dato->setText(QStringLiteral("Votlinarji"));
     koda->setText(QStringLiteral("4.X"));
-    bool printed = false;
-    {
-        QPainter painter;
-        if (painter.begin(&printer)) {
-            const QRect page = painter.viewport();
-            const double scale = std::min(static_cast<double>(page.width()) / central->width(),
-                                          static_cast<double>(page.height()) / central->height());
-            painter.scale(scale, scale);
-            central->render(&painter);
-            printed = painter.end();
-        } else if (ws_.prompter) {
-            ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
-        }
-    }
+    const PrintEnd end = PaintPrintJob(printer, [this](QPainter& painter) {
+        const QRect page = painter.viewport();
+        const double scale = std::min(static_cast<double>(page.width()) / central->width(),
+                                      static_cast<double>(page.height()) / central->height());
+        painter.scale(scale, scale);
+        central->render(&painter);
+    });
     Toolbar1->setVisible(toolbarShown);
     Line1->setVisible(lineShown);
     central->setPalette(back);
     dato->setText(datoText);
     koda->setText(kodaText);
-    // After the boxes are back: a mark shows in the path box.
-    if (printed) NotePrintedToFile(ws_, printer);
+    if (end == PrintEnd::NotPainted && ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
+    // After the boxes are back: a mark shows in the path box, a message over the window as it is.
+    NotePrintedToFile(ws_, printer, end);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -549,6 +549,10 @@ std::vector<Malformed> MalformedFiles() {
         {"count beyond the limit", Header("\xB0 65026 &ABCDE") + kTitle, false},
         {"count of a billion", Header("\xB0 1000000000 &ABCDE") + kTitle, false},
         {"count in exponent form", Header("\xB0 1E300 &ABCDE") + kTitle, false},
+        // Too large to be held: beyond the limit, never a count of 0 that drops the file's shots.
+        {"count too large to be held", Header("\xB0 1e999 &ABCDE") + kTitle + ShotLine("A1", "A2", "1"), false},
+        {"negative count too large to be held", Header("\xB0 -1e999 &ABCDE") + kTitle + ShotLine("A1", "A2", "1"),
+         false},
         {"count not whole", Header("\xB0 2.5 &ABCDE") + kTitle, false},
         {"count larger than the lines of the file", Header("\xB0 60000 &ABCDE") + kTitle, false},
         {"shot line with too few cells", Header("\xB0 1 &ABCDE") + kTitle + "#   _A1 _A2 _1\r\n", false},
@@ -669,6 +673,16 @@ TEST(OldProjectFile, ReadsNameFixedPointShotsNotesAndComment) {
     EXPECT_EQ(o.shot(2).shotnote, "");
     EXPECT_EQ(o.shot(3).shotto, "T3");
     EXPECT_EQ(o.objectcomment, "prvi del drugi del");
+}
+
+TEST(OldProjectFile, CountTooLargeToBeHeldRefusesTheFile) {
+    for (const char* count : {"1e999", "-1E400"}) {
+        SurveyObject o;
+        const ProjectReadInfo info =
+            ReadOldProjectFile(NameRecord("J") + FixRecord(count) + ShotRecord("T0", "T1", "1"), 256, o);
+        EXPECT_FALSE(info.ok) << count;
+        EXPECT_FALSE(info.countAccepted) << count;
+    }
 }
 
 TEST(OldProjectFile, FixedCoordinateTooLargeToComputeWithRefusesTheFile) {

@@ -212,6 +212,33 @@ TEST(NumericValue, ReportsOverflowButNotUnderflow) {
     EXPECT_TRUE(overflow);
 }
 
+// A caller that holds a number to its limits reads a number too large to be held as an infinity of
+// its sign, in every spelling the reader takes (exponent letters, "," as the point where the caller
+// reads so, blanks inside), and every other text as NumericValue reads it.
+TEST(NumericValue, TooLargeReadsBeyondEveryLimitForACheckingCaller) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const NumberReadOptions comma{.commaIsPoint = true};
+    const NumberReadOptions strict{.commaIsPoint = false, .skipInnerBlanks = false};
+    struct Case {
+        const char* text;
+        NumberReadOptions options;
+        double value;
+    } cases[] = {{"1e999", {}, inf},           {"1E400", {}, inf},          {"-1e999", {}, -inf},
+                 {"1,5e999", comma, inf},      {"-1,5D400", comma, -inf},   {" - 1 e 999", {}, -inf},
+                 {"1e999 rows", strict, inf},  {"+1e400", {}, inf},         {"0.0001e313", {}, inf},
+                 {"1,5e999", {}, 1},           {"1e-999", {}, 0},           {"0e999999999", {}, 0},
+                 {"12.5", {}, 12.5},           {"-3", {}, -3},              {"abc", {}, 0},
+                 {"", {}, 0},                  {"1e308", {}, 1e308},        {"65025", {}, 65025}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumericValueOrInfinity(c.text, c.options), c.value) << c.text;
+        if (std::isfinite(c.value)) {
+            EXPECT_EQ(NumericValue(c.text, c.options), c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(NumericValueOrInfinity("1" + std::string(400, '0')), inf);
+    EXPECT_EQ(NumericValueOrInfinity("-" + std::string(400, '9') + ".5"), -inf);
+}
+
 } // namespace
 
 namespace {

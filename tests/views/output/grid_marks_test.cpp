@@ -51,7 +51,9 @@ TEST(GridMarks, CrossesFallOnTheAnchorAndCoverThePage) {
 TEST(GridMarks, StepsAreHeldToTheirRangesWhereTheyAreRead) {
     PageSetup s;
     struct Case { const char* text; double cross, mesh; } cases[] = {
-        {"0", 10, 1}, {"", 10, 1}, {"abc", 10, 1}, {"250", 210, 210}, {"12,5", 12, 12}, {"15.5", 15.5, 15.5}};
+        {"0", 10, 1}, {"", 10, 1}, {"abc", 10, 1}, {"250", 210, 210}, {"12,5", 12, 12}, {"15.5", 15.5, 15.5},
+        // Too large to be held: beyond the range on its side, never the 0 that gives the smallest step.
+        {"1e999", 210, 210}, {"-1E400", 10, 1}};
     for (const Case& c : cases) {
         s.crossStep = s.meshStep = c.text;
         EXPECT_DOUBLE_EQ(s.CrossStepMm(), c.cross) << c.text;
@@ -68,6 +70,11 @@ TEST(GridMarks, StepsAreHeldToTheirRangesWhereTheyAreRead) {
     s.ClampSteps();
     EXPECT_EQ(s.crossStep, "210");
     EXPECT_EQ(s.meshStep, "12,5");
+    s.crossStep = "1e999";
+    s.meshStep = "-1e999";
+    s.ClampSteps();
+    EXPECT_EQ(s.crossStep, "210");
+    EXPECT_EQ(s.meshStep, "1");
     // A zero step read from a stale text cannot loop: the mesh is finite.
     s.meshStep = "0";
     EXPECT_EQ(MeshSegments(s, Frame(0, 0), true).size(), 211u + 298u);

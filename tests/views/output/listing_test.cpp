@@ -53,7 +53,8 @@ Shots TwoShots() {
 
 TEST(Listing, ColumnWidthIsHeldToItsRange) {
     struct Case { std::string box; double want; std::string after; } cases[] = {
-        {"abc", 1, "1"}, {"", 1, "1"}, {"300", 255, "255"}, {"1,5", 1, "1,5"}, {"12.5", 12.5, "12.5"}, {"14", 14, "14"}};
+        {"abc", 1, "1"}, {"", 1, "1"}, {"300", 255, "255"}, {"1,5", 1, "1,5"}, {"12.5", 12.5, "12.5"}, {"14", 14, "14"},
+        {"1e999", 255, "255"}, {"-1e999", 1, "1"}}; // too large to hold: beyond the range on its side
     for (Case c : cases) {
         std::string box = c.box;
         EXPECT_DOUBLE_EQ(ListingColumnWidth(box), c.want) << c.box;

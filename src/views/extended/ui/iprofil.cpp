@@ -129,12 +129,13 @@ void Iprofil::TakeSharedMark(const std::string& name, bool on) {
 
 void Iprofil::StatusBar_PanelClick(int panel) {
     const int dec = ws_.settings.decimals;
-    // The panel prompts read "," as the decimal point and take the leading number.
+    // The panel prompts read "," as the decimal point and take the leading number; one too large to be
+    // held is refused (as an infinity it passes no check here), never taken as 0.
     auto number = [](const std::string& a) {
         text::NumberReadOptions o;
         o.commaIsPoint = true;
         o.skipInnerBlanks = false;
-        return text::NumericValue(a, o);
+        return text::NumericValueOrInfinity(a, o);
     };
     if (panel == 1) {
         Item("mnuhitro")->setChecked(!panels_[0]->isEnabled());
@@ -144,14 +145,15 @@ void Iprofil::StatusBar_PanelClick(int panel) {
     } else if (panel == 3) {
         const std::string a = AskInput(ws_, "Koordinate", "Vertikalna koordinata  (" + ws_.settings.koz + "):",
                                        ViewNumber(model.pany, dec));
-        if (a.empty()) return;
-        model.pany = number(a);
+        const double v = number(a);
+        if (a.empty() || !std::isfinite(v)) return;
+        model.pany = v;
         DrawExtendedProfile();
     } else if (panel == 4) {
         const std::string a = AskInput(ws_, "Merilo", "Merilo 1: ?", ViewNumber(model.drawingscale, dec));
         if (a.empty()) return;
         const double v = number(a);
-        if (!(v > 0)) return;
+        if (!(v > 0) || !std::isfinite(v)) return;
         model.drawingscale = v;
         SetPanel(4, "Merilo 1: " + text::PlainNumber(v));
         DrawExtendedProfile();
@@ -159,7 +161,7 @@ void Iprofil::StatusBar_PanelClick(int panel) {
         const std::string a = AskInput(ws_, "Zoom", "Zoom:", text::PlainNumber(model.zoom));
         if (a.empty()) return;
         const double v = number(a);
-        if (!(v >= 0)) return;
+        if (!(v >= 0) || !std::isfinite(v)) return;
         model.zoom = v;
         SetPanel(5, "Zoom: " + ViewNumber(model.zoom, dec));
         DrawExtendedProfile();

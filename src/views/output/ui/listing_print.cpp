@@ -95,14 +95,12 @@ class ToggleLabel : public QLabel {
 
 } // namespace
 
-bool PrintListingOn(QPrinter& printer, const ListingOptions& options, double widthMm, const ListingHeader& header,
-                    const ListingGrid& grid, const ListingPoints* points, const text::Letters& letters) {
-    QPainter p;
-    if (!p.begin(&printer)) return false;
+void PrintListingOn(QPainter& p, QPrinter& printer, const ListingOptions& options, double widthMm,
+                    const ListingHeader& header, const ListingGrid& grid, const ListingPoints* points,
+                    const text::Letters& letters) {
     p.setPen(Qt::black);
     QtLinePrinter lp(p, printer);
     PrintListing(options, widthMm, header, grid, points, letters, lp);
-    return p.end();
 }
 
 Psetup::Psetup(Workspace& ws, std::function<QWidget*(const std::string&)> window,
@@ -274,13 +272,13 @@ void Psetup::Command1_Click() {
         points.end = [vnostock](int c, int j) { return vnostock->connections.End(c, j); };
     }
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    const bool ok = PrintListingOn(printer, o, w, h, grid, vnostock ? &points : nullptr, ws_.letters);
+    const PrintEnd end = PaintPrintJob(printer, [&](QPainter& p) {
+        PrintListingOn(p, printer, o, w, h, grid, vnostock ? &points : nullptr, ws_.letters);
+    });
     QApplication::restoreOverrideCursor();
-    if (!ok) {
-        if (ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
-        return;
-    }
-    NotePrintedToFile(ws_, printer);
+    if (end == PrintEnd::NotPainted && ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
+    NotePrintedToFile(ws_, printer, end);
+    if (end != PrintEnd::Printed) return;
     ReturnToCaller();
 }
 

@@ -14,6 +14,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPrinter;
 class QPushButton;
 
@@ -21,9 +22,9 @@ namespace vl {
 
 struct Workspace;
 
-// Prints a listing on `printer` (paper, orientation and output already chosen) as one document;
-// false when the printer could not be opened.
-bool PrintListingOn(QPrinter& printer, const ListingOptions& options, double widthMm,
+// Prints a listing with `p`, a painter begun on `printer` (paper, orientation and output already
+// chosen), as one document.
+void PrintListingOn(QPainter& p, QPrinter& printer, const ListingOptions& options, double widthMm,
                     const ListingHeader& header, const ListingGrid& grid, const ListingPoints* points,
                     const text::Letters& letters);
 

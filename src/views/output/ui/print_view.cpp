@@ -15,14 +15,17 @@
 #include <cmath>
 
 #include "core/files/file_io.h"
+#include "core/files/output_sink.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "exchange/export_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/qt/window_host.h"
 #include "services/messages.h"
 #include "views/output/grid_marks.h"
+#include "views/output/pdf_whole.h"
 #include "views/output/recording_canvas.h"
 #include "views/output/ui/qpainter_canvas.h"
 
@@ -111,29 +114,56 @@ bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrin
                    "Na" + ws.letters.letterch + "rt se je prelomil preko strani!" + job.questionBreak + "Ali naj bo vseeno natisnjen?",
                    kYesNo) != kAnswerYes)
         return false;
-    QPainter p;
-    if (!p.begin(&printer)) {
-        ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
-        return false;
-    }
-    frame.printerDpi = printer.resolution();
-    {
+    const PrintEnd end = PaintPrintJob(printer, [&](QPainter& p) {
+        frame.printerDpi = printer.resolution();
         QPainterCanvas canvas(p, PageMapping(frame, PageUnit::PrinterPixels));
         page.Replay(canvas);
-    }
-    if (!p.end()) {
-        ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
-        return false;
-    }
-    NotePrintedToFile(ws, printer);
+    });
+    if (end == PrintEnd::NotPainted) ShowMessage(ws, "Tiskanje", "Tiskanje ni uspelo.", kOkOnly);
+    NotePrintedToFile(ws, printer, end);
+    if (end != PrintEnd::Printed) return false;
     // A drawing that fits its page ends with the beep; one printed after the question does not.
     if (!spills && ws.prompter) ws.prompter->Beep();
     return true;
 }
 
-void NotePrintedToFile(Workspace& ws, const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        NoteFileWritten(ws, printer.outputFileName().toStdString());
+namespace {
+
+bool PrintsToFile(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+bool Paint(QPrinter& printer, const std::function<void(QPainter&)>& paint) {
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    paint(p);
+    return p.end();
+}
+
+} // namespace
+
+PrintEnd PaintPrintJob(QPrinter& printer, const std::function<void(QPainter&)>& paint) {
+    if (!PrintsToFile(printer)) return Paint(printer, paint) ? PrintEnd::Printed : PrintEnd::NotPainted;
+    const QString target = printer.outputFileName();
+    // The export preamble's atomic write: its temporary file (beside the target, with the target's
+    // permissions, refused for a read-only file) is filled by the printer, then synced and renamed.
+    files::AtomicFileSink aside(target.toStdString());
+    if (!aside.ok()) return PrintEnd::NotWritten;
+    printer.setOutputFileName(QString::fromStdString(aside.temporaryPath()));
+    const bool painted = Paint(printer, paint);
+    printer.setOutputFileName(target);
+    if (!painted) return PrintEnd::NotPainted; // the temporary file goes with `aside`
+    // Qt's PDF writer does not report a failed write: what it left is read back and checked whole.
+    const auto written = files::ReadWholeFile(aside.temporaryPath());
+    if (!written || !IsWholePdf(*written) || !aside.Commit()) return PrintEnd::NotWritten;
+    return PrintEnd::Printed;
+}
+
+void NotePrintedToFile(Workspace& ws, const QPrinter& printer, PrintEnd end) {
+    if (!PrintsToFile(printer)) return;
+    const std::string path = printer.outputFileName().toStdString();
+    if (end == PrintEnd::Printed) NoteFileWritten(ws, path);
+    if (end == PrintEnd::NotWritten) exchange::ExportFailed(ws, path);
 }
 
 std::string BitmapFileName(const std::string& chosen) {

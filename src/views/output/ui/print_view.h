@@ -14,6 +14,7 @@
 
 class QMainWindow;
 class QMenu;
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -47,10 +48,22 @@ PrinterChooser PrinterDialogChooser(QWidget* parent);
 // when the page was printed.
 bool PrintDrawing(Workspace& ws, const PrinterChooser& choose, const DrawingPrintJob& job);
 
-// After a print that went through: when the printer dialog sent it to a file ("Print to File"),
-// that file was written over, and a loaded object whose project file it was carries the unsaved mark.
-// Every print command calls this.
-void NotePrintedToFile(Workspace& ws, const QPrinter& printer);
+// How a print job ended.
+enum class PrintEnd { Printed, NotPainted, NotWritten };
+
+// Paints one print job: `paint` draws on a painter begun on `printer`. A print the printer dialog
+// sends to a PDF file ("Print to File") is written aside: the printer fills a temporary file in the
+// target's folder, which is checked to be a whole PDF file (a printer that meets a full disc or a
+// file-size limit half way may report nothing) and only then renamed over the target, so the file
+// under the chosen name is whole or as it was. NotPainted: the painter could not begin or end;
+// NotWritten: the file could not be written whole. The printer names the target again afterwards.
+PrintEnd PaintPrintJob(QPrinter& printer, const std::function<void(QPainter&)>& paint);
+
+// Where a print command ends, after its job: a print written to a file ("Print to File") has
+// written that file over, and a loaded object whose project file it was carries the unsaved mark; a
+// file that could not be written is reported with the exporters' message and marks nothing. Every
+// print command calls this (its own message covers NotPainted).
+void NotePrintedToFile(Workspace& ws, const QPrinter& printer, PrintEnd end);
 
 // The bitmap name rule: ".bmp" is appended unless the name already ends in it (letter case counts).
 std::string BitmapFileName(const std::string& chosen);

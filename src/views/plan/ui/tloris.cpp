@@ -51,12 +51,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// A typed number: the leading number with "." as the decimal point; `comma` also reads "," as one.
+// A typed number: the leading number with "." as the decimal point; `comma` also reads "," as one. A
+// number too large to be held reads as an infinity, which no view setting takes: the answer is refused
+// as one out of range, never taken as 0.
 double Answer(const std::string& s, bool comma) {
     text::NumberReadOptions o;
     o.commaIsPoint = comma;
     o.skipInnerBlanks = false;
-    return text::NumericValue(s, o);
+    return text::NumericValueOrInfinity(s, o);
 }
 
 } // namespace
@@ -288,7 +290,7 @@ void Tloris::BuildMenus() {
     connect(add(nast, "setravnilo", "Določi ravnilo"), &QAction::triggered, this, [this] {
         const std::string a = AskInput(ws_, "Ravnilo", "Vpiši dolžino ravnila:", text::PlainNumber(view.rulerlength));
         const double v = Answer(a, false);
-        if (v > 0) view.rulerlength = v;
+        if (v > 0 && std::isfinite(v)) view.rulerlength = v;
         DrawPlanView();
     });
     connect(add(nast, "setzoom", "Določi zoom"), &QAction::triggered, this, [this] {
@@ -301,7 +303,7 @@ void Tloris::BuildMenus() {
     connect(add(nast, "setsmer", "Določi smer"), &QAction::triggered, this, [this] {
         const std::string a = AskInput(ws_, "Smer", "Vpiši smer:", text::PlainNumber(view.obrat));
         const double v = Answer(a, false);
-        if (v > 0) view.obrat = v;
+        if (v > 0 && std::isfinite(v)) view.obrat = v;
         KeepViewInRange();
         DrawPlanView();
     });
@@ -597,8 +599,9 @@ void Tloris::StatusBar_PanelClick(const std::string& key) {
         if (!Panel("verti")->isEnabled()) return;
         const std::string a = AskInput(ws_, "Koordinate", "Vertikalna koordinata  (" + ws_.settings.koz + "):",
                                        ViewNumber(scene.centrey + view.dy, dec));
-        if (a.empty()) return;
-        view.dy = Answer(a, true) - scene.centrey;
+        const double v = Answer(a, true);
+        if (a.empty() || !std::isfinite(v)) return;
+        view.dy = v - scene.centrey;
         DrawPlanView();
     } else if (key == "hitro") {
         SetFastDrawing(!Panel("hitro")->property("on").toBool());
@@ -607,20 +610,22 @@ void Tloris::StatusBar_PanelClick(const std::string& key) {
     } else if (key == "hori") {
         const std::string a = AskInput(ws_, "Koordinate", "Horizontalna koordinata (" + ws_.settings.kox + "):",
                                        ViewNumber(scene.centrex - view.dx, dec));
-        if (a.empty()) return;
-        view.dx = scene.centrex - Answer(a, true);
+        const double v = Answer(a, true);
+        if (a.empty() || !std::isfinite(v)) return;
+        view.dx = scene.centrex - v;
         DrawPlanView();
     } else if (key == "trans") {
         const std::string a = AskInput(ws_, "Koordinate", "Transverzalna koordinata (" + ws_.settings.koy + "):",
                                        ViewNumber(scene.centrez + view.dy, dec));
-        if (a.empty()) return;
-        view.dy = Answer(a, true) - scene.centrez;
+        const double v = Answer(a, true);
+        if (a.empty() || !std::isfinite(v)) return;
+        view.dy = v - scene.centrez;
         DrawPlanView();
     } else if (key == "meri") {
         const std::string a = AskInput(ws_, "Merilo", "Merilo 1: ?:", text::PlainNumber(view.scale));
         if (a.empty()) return;
         const double v = Answer(a, true);
-        if (v > 0) {
+        if (v > 0 && std::isfinite(v)) {
             view.scale = v;
             Panel("meri")->setText(Q("Merilo 1: " + text::PlainNumber(v)));
             DrawPlanView();

@@ -298,10 +298,21 @@ class IprofilTest : public QObject {
         w.resize(800, 600);
         vl::WindowHost::show(&w);
         QTemporaryDir dir;
-        // A printer that cannot start the job (a file in a folder that does not exist).
-        QVERIFY(!w.PrintExtendedProfile(vl::testing::ToPdf(dir.filePath("none/x.pdf"))));
+        // A printer that cannot start the job (no such printer).
+        QVERIFY(!w.PrintExtendedProfile([](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(QStringLiteral("votlinarji-no-such-printer"));
+            return true;
+        }));
         QCOMPARE(e.prompter.shown.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(e.prompter.shown[0].text), QStringLiteral("Tiskanje ni uspelo."));
+        // A print to a file in a folder that does not exist cannot be written: the exporters' message.
+        e.prompter.shown.clear();
+        const QString pdf = dir.filePath("none/x.pdf");
+        QVERIFY(!w.PrintExtendedProfile(vl::testing::ToPdf(pdf)));
+        QCOMPARE(e.prompter.shown.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(e.prompter.shown[0].text),
+                 QStringLiteral("Datoteke ") + pdf + QStringLiteral(" ni mogoče shraniti. Obstoječa datoteka ostaja nespremenjena."));
     }
 };
 
