@@ -94,14 +94,12 @@ double NumValOrInfinity(std::string_view s) {
     return text::NumericValueOrInfinity(s, PointOnly());
 }
 
-std::optional<int> AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit) {
+int AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit) {
     overLimit = false;
     if (answer.empty()) return current;
+    // A number too large to be held is an infinity of its sign: above the limit like any other number
+    // there, or below one like any negative answer.
     const double v = std::floor(NumValOrInfinity(answer));
-    if (!std::isfinite(v)) {
-        overLimit = true;
-        return std::nullopt;
-    }
     if (v > limit) {
         overLimit = true;
         return limit;

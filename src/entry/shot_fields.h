@@ -91,9 +91,9 @@ double NumValComma(std::string_view s);
 // The row count an answer to "Željeno število vizur:" asks for (blanks at both ends already removed):
 // `current` for an empty answer, else the whole number not above the answer's, raised to 1 and
 // lowered to `limit`; `overLimit` tells that the answer lay above the limit (the caller shows its limit
-// message). A number too large to be held lies beyond the limit whatever its sign: `overLimit`, and
-// nullopt, for the grid to stay as it is rather than be cut to one row.
-std::optional<int> AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit);
+// message). A number too large to be held lies beyond every limit on its side (never read as 0): above
+// the limit it gives the limit and `overLimit`, below it one row, as any negative answer does.
+int AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit);
 // Number text: 15 significant digits, no trailing zeros, ".5" without a zero before the point.
 std::string NumberText(double v);
 // Number text with the zero before the point kept ("0.5", "-0.25").

@@ -100,16 +100,17 @@ TEST(DisplayText, RoundsAsTheGridShows) {
 }
 
 // "Število vrstic": the count an answer asks for, and whether it lay above the limit. A number too
-// large to be held lies above it whatever its sign, and asks for no count: the grid stays as it is.
+// large to be held lies beyond every limit on its side: above, the limit with its message; below, one
+// row as any negative answer (read as 0 it was one row whatever its sign, with no message).
 TEST(AskedRowCount, WholeNumberWithinOneAndTheLimit) {
     struct Case {
         const char* answer;
-        std::optional<int> count;
+        int count;
         bool overLimit;
     } cases[] = {
         {"", 12, false},        {"12.9", 12, false},      {"abc", 1, false},        {"0", 1, false},
         {"-5", 1, false},       {"65025", 65025, false},  {"65026", 65025, true},   {"1e5", 65025, true},
-        {"1e999", {}, true},    {"1E400", {}, true},      {"-1e999", {}, true},     {"1e999 vrstic", {}, true},
+        {"1e999", 65025, true}, {"1E400", 65025, true},   {"-1e999", 1, false},     {"1e999 vrstic", 65025, true},
         {"1,5e999", 1, false}, // "," ends the number here: 1
     };
     for (const auto& c : cases) {

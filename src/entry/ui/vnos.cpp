@@ -914,10 +914,8 @@ void Vnos::mnustevilo_Click() {
     const std::string answer =
         TrimBlanks(AskInput(ws_, "Število vizur", "Željeno število vizur:", text::IntText(before)));
     bool overLimit = false;
-    const std::optional<int> count = AskedRowCount(answer, before, kMaxShotRows, overLimit);
+    const int n = AskedRowCount(answer, before, kMaxShotRows, overLimit);
     if (overLimit) LimitMessage();
-    if (!count) return;
-    const int n = *count;
     zakljucivnosTag = "!";
     const int R = Row(), C = Col();
     tabela_LeaveCell(R, C);

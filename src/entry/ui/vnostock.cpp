@@ -1408,10 +1408,8 @@ void Vnostock::mnustevilo_Click() {
     const std::string answer =
         TrimBlanks(AskInput(ws_, "Število vizur", "Željeno število vizur:", text::IntText(before)));
     bool overLimit = false;
-    const std::optional<int> count = AskedRowCount(answer, before, kMaxConnectionRows, overLimit);
+    const int n = AskedRowCount(answer, before, kMaxConnectionRows, overLimit);
     if (overLimit) LimitMessage();
-    if (!count) return;
-    const int n = *count;
     zakljucivnosTag = "!";
     const int R = Row(), C = Col();
     tabela_LeaveCell(R, C);

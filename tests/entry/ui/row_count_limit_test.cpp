@@ -1,8 +1,8 @@
 // "Število vrstic" in both entry windows of the program (F4 and F5 on the sample) answered with a
-// number too large to be held: it lies beyond the limit, so the limit message shows as for any count
-// above it, and the grid stays as it is (read as 0 it was cut to one row without a word); "Potrdi"
-// then commits the object as it was, every field as the project file stores it. A count above the
-// limit that can be held still gives the message and the limit's rows.
+// number too large to be held: it lies beyond the limit, so the limit message shows and the grid gets
+// the limit's rows as for any count above it (read as 0 it was cut to one row without a word, and
+// "Potrdi" left one shot); "Potrdi" then commits the object as it was, every field as the project file
+// stores it.
 #include <QAction>
 #include <QtTest>
 
@@ -53,15 +53,15 @@ EntryWindowBase* Window(ProgramWindows& pw, bool shots) {
 class RowCountLimitTest : public QObject {
     Q_OBJECT
   private slots:
-    void countTooLargeToHoldKeepsTheGrid_data() {
+    void countTooLargeToHoldIsAboveTheLimit_data() {
         QTest::addColumn<bool>("shots");
         QTest::addColumn<QString>("answer");
         for (bool shots : {true, false})
-            for (const char* answer : {"1e999", "1E400", "-1e999", " 1e999 ", "1e999 vizur"})
+            for (const char* answer : {"1e999", "1E400", "1e5", " 1e999 ", "1e999 vizur"})
                 QTest::newRow((std::string(shots ? "F4 " : "F5 ") + answer).c_str()) << shots << QString(answer);
     }
 
-    void countTooLargeToHoldKeepsTheGrid() {
+    void countTooLargeToHoldIsAboveTheLimit() {
         QFETCH(bool, shots);
         QFETCH(QString, answer);
         ProgramWindows pw;
@@ -86,33 +86,19 @@ class RowCountLimitTest : public QObject {
         pw.prompter.inputs.push_back(answer.toStdString());
         w->mnustevilo->trigger();
         QCOMPARE(Messages(pw.prompter), std::vector<std::string>{"Število vizur je omejeno na 65025."});
-        QCOMPARE(Rows(pw, shots), rows);
-        QVERIFY(Cells(pw, shots) == cells);
+        QCOMPARE(Rows(pw, shots), 65025);
+        // The rows the user had are as they were.
+        std::vector<std::string> now = Cells(pw, shots);
+        QVERIFY(now.size() > cells.size());
+        QVERIFY(std::equal(cells.begin(), cells.end(), now.begin()));
 
-        // "Potrdi": the object is committed as it was.
+        // "Potrdi": the shots the user had are committed as they were, and the rows added as empty shots.
         w->zakljucivnos->trigger();
         QCoreApplication::processEvents();
-        QCOMPARE(pw.ws.store.object(1).shotcount(), shotCount);
-        QCOMPARE(files::WriteProjectText(pw.ws.store.object(1)), stored);
-    }
-
-    // The same command with a count above the limit that can be held: the message and the limit.
-    void countAboveTheLimitGivesTheLimit() {
-        for (bool shots : {true, false}) {
-            ProgramWindows pw;
-            pw.OpenSample();
-            pw.main->Item(shots ? "objvnos" : "mnutocke")->trigger();
-            EntryWindowBase* w = Window(pw, shots);
-            QVERIFY(w);
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-            w->tabela->setFocus();
-            pw.prompter.shown.clear();
-            pw.prompter.inputs.push_back("1e5");
-            w->mnustevilo->trigger();
-            QCOMPARE(Messages(pw.prompter), std::vector<std::string>{"Število vizur je omejeno na 65025."});
-            QCOMPARE(Rows(pw, shots), 65025);
-        }
+        SurveyObject committed = pw.ws.store.object(1);
+        QCOMPARE(committed.shotcount(), 65025);
+        committed.shots.resize(static_cast<std::size_t>(shotCount) + 1);
+        QCOMPARE(files::WriteProjectText(committed), stored);
     }
 };
 
