@@ -159,9 +159,25 @@ std::string Difference(const std::vector<SurveyObject>& stored, const std::vecto
         if (a == b) continue;
         std::size_t at = 0;
         while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-        const std::size_t from = at > 40 ? at - 40 : 0;
-        return "object " + std::to_string(o + 1) + " differs at byte " + std::to_string(at) + ":\n  stored   ..." +
-               a.substr(from, 80) + "\n  expected ..." + b.substr(from, 80);
+        // The line that differs, with its bytes in hexadecimal (switch records are bytes).
+        const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+        auto line = [from](const std::string& t) {
+            std::string out;
+            const std::size_t end = std::min(t.find('\r', from), t.size());
+            char hex[4];
+            for (std::size_t i = from; i < end; ++i) {
+                const unsigned char c = static_cast<unsigned char>(t[i]);
+                if (c >= 32 && c < 127) {
+                    out += char(c);
+                } else {
+                    std::snprintf(hex, sizeof hex, "%02x", c);
+                    out += std::string("<") + hex + ">";
+                }
+            }
+            return out;
+        };
+        return "object " + std::to_string(o + 1) + ", line " + std::to_string(std::count(a.begin(), a.begin() + long(from), '\n') + 1) +
+               ":\n  stored   " + line(a) + "\n  expected " + line(b);
     }
     return {};
 }
@@ -465,6 +481,9 @@ struct Sequence {
             if (now != typed.value)
                 journalFault = std::string("the value typed in ") + Name(typed.window) + " (" + typed.value +
                                ") not taken before " + Name(w) + "'s activation: " + now;
+            // Stored whole, at a move of the user's side (the program's own shows take no box).
+            if (typed.window == main && !ownStep && pw.ws.store.object(typed.object).fixx == typed.value)
+                expected[std::size_t(typed.object - 1)].fixx = typed.value;
             typed = {};
         }
         entered = w;
@@ -492,16 +511,15 @@ struct Sequence {
     }
     bool TypeAheadPending() const { return KeyBelongs() != keyboard; }
 
-    // The user types `key` (with `text`) where the window system has the keyboard; they mean it for
-    // `belongs`. Returns whether it went where the window system had it.
+    // The user types `key` (with `text`) where the window system has the keyboard, as the window system
+    // delivers it: to the window, whose control with the focus as the key arrives takes it.
     void Type(Qt::Key key, const QString& text = {}) {
         QWidget* k = Keyboard();
-        if (!k) return;
-        QWidget* target = k->focusWidget() ? k->focusWidget() : k;
+        if (!k || !k->windowHandle()) return;
         if (text.isEmpty())
-            QTest::keyClick(target, key);
+            QTest::keyClick(k->windowHandle(), key);
         else
-            QTest::sendKeyEvent(QTest::Click, target, key, text, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, k->windowHandle(), key, text, Qt::NoModifier);
     }
 
     void Key(Qt::Key key) {
@@ -618,11 +636,14 @@ struct Sequence {
         Type(c == ' ' ? Qt::Key_Space : Qt::Key(Qt::Key_0 + (c - '0')), QString(QChar(c)));
     }
 
-    // F9 or Space, in the extended profile where the user is in it.
+    // F9 or Space, in the extended profile where the user is in it, on an object the shot entry does not
+    // edit (its commit files the object as the window loaded it, switch records and all: a flip made
+    // meanwhile in the extended profile does not survive it).
     void ExtendedKey() {
         if (!ext || keyboard != ext || Keyboard() != ext || TypeAheadPending()) return;
         const bool flip = Chance(0.6);
         const int o = ext->model.obizbor, s = ext->model.izbor;
+        if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) return;
         log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s << "\n";
         if (flip && o >= 1 && o <= ext->model.objectcount() && s >= 1 && s <= ext->model.object(o).shotcount() &&
             o <= int(expected.size()) && pw.ws.store.object(o).shotstatus.find('2') != std::string::npos) {
@@ -695,6 +716,7 @@ struct Sequence {
             const int row = 1 + Pick(2);
             log << now << ": row " << row << " in main\n";
             QTest::mouseClick(main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
+            commenting = {}; // the click took the user out of the comment box
         } else {
             return;
         }
@@ -753,6 +775,9 @@ struct Sequence {
         const int rebuiltBefore = gridRebuilds;
         bool probe = false;
         bool ownShowsStep = false;
+        std::set<QWidget*> visibleBefore;
+        for (QWidget* w : windows)
+            if (w->isVisible()) visibleBefore.insert(w);
         // Where the user types, the window system has the keyboard: the program took it from them
         // otherwise.
         if (QWidget* k = Keyboard(); k && keyboard && k != keyboard) {
@@ -776,26 +801,29 @@ struct Sequence {
             TypeIntoBox();
         } else if (what < 63) {
             Choose();
-        } else if (what < 66) {
-            StartComment();
-        } else if (what < 72) {
-            CommentKey();
-        } else if (what < 75) {
-            ExtendedKey();
         } else if (what < 79) {
-            NoteKey();
+            // What the user types depends on where they are.
+            if (keyboard == main)
+                commenting.box && Chance(0.85) ? CommentKey() : StartComment();
+            else if (keyboard == ext)
+                ExtendedKey();
+            else if (keyboard == vnos)
+                NoteKey();
         } else {
             ownShowsStep = true;
             if (!TimePasses(why)) return false;
         }
         Flush();
         Refresh();
-        // A window shown again takes the keyboard at once: the window system's answer to the request.
+        // A window shown again takes the keyboard at once: the window system's answer to the request. The
+        // offscreen platform also gives the keyboard to every window it maps, where a window manager
+        // leaves it with the user (window_leaving_test checks that on an X server): a follower closed
+        // and shown again by its link.
         if (QWidget* k = Keyboard(); k && k != knownKeyboard) {
             log << "    the window system gives " << Name(k) << " the keyboard\n";
             std::erase_if(answers, [k](const Answer& a) { return a.w == k; });
             knownKeyboard = k;
-            if (!ownShowsStep) {
+            if (!ownShowsStep || !visibleBefore.count(k)) {
                 keyboard = k;
                 userIn = k;
                 userAsked.overtaken = userAsked.overtaken || userAsked.w != k;
