@@ -488,30 +488,35 @@ void LeaveFocusedBox(QWidget* window) {
         box->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// The designed geometry is checked against the screen once, before the first showing.
+void FitToScreenOnce(QWidget* window) {
+    if (!window->isWindow() || window->property("vlScreenFitted").toBool()) return;
+    window->setProperty("vlScreenFitted", true);
+    KeepWindowInsideScreen(window);
+}
+
+void MapWithoutActivating(QWidget* window) {
+    const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+} // namespace
+
 void WindowHost::show(QWidget* window) {
     if (!window) return;
     Activations& s = State();
     auto* a = dynamic_cast<ActivatedWindow*>(window);
+    FitToScreenOnce(window);
     if (s.ownShows > 0 && !IsBox(window)) {
         // Shown on its own: mapped where it is not, its activation run, nothing raised or asked of the
         // window system; the window the user is in keeps the keyboard.
-        if (window->isWindow() && !window->property("vlScreenFitted").toBool()) {
-            window->setProperty("vlScreenFitted", true);
-            KeepWindowInsideScreen(window);
-        }
         ++s.depth;
-        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        MapWithoutActivating(window);
         s.Serve(window, a, true);
         --s.depth;
         return;
-    }
-    // The designed geometry is checked against the screen once, before the first showing.
-    if (window->isWindow() && !window->property("vlScreenFitted").toBool()) {
-        window->setProperty("vlScreenFitted", true);
-        KeepWindowInsideScreen(window);
     }
     {
         // This show is nested in the shows around it (a handler that shows windows in turn).
@@ -533,10 +538,7 @@ void WindowHost::show(QWidget* window) {
             }
         } nesting(s, window);
         // Mapped without taking the focus: only the window the request ends on is activated, below.
-        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        MapWithoutActivating(window);
         if (!s.servedWhileShowing) {
             s.servedWhileShowing = true;
             s.Serve(window, a);
