@@ -49,6 +49,16 @@ UserWindowModel::Steps UserWindowModel::Serve(Window w) {
     return s;
 }
 
+UserWindowModel::Steps UserWindowModel::ShowOnItsOwn(Window w) {
+    // The user's keys go before the program's own work, as they were typed.
+    if (heldFor_) return Release();
+    Steps s;
+    if (!w) return s;
+    s.entered = w;
+    s.aside = true;
+    return s;
+}
+
 void UserWindowModel::Request(Window w, Ms now) {
     if (w) asked_.push_back({w, now, false});
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Which of the program's windows the user is in, apart from which one the program has served last.
 //
-// The program serves a window when it shows one at a request (F1-F5, a command, a follower's
-// hand-back) and asks the window system to make it active; the window manager may do so at once,
-// late, never (a minimised window it keeps, a window that takes no focus). The user meanwhile goes on
-// where they are. This model is fed with what happens (the program's serving and asking, the window
+// The program serves a window when it shows one at the user's request (F1-F5, a command) and asks the
+// window system to make it active; the window manager may do so at once, late, never (a minimised
+// window it keeps, a window that takes no focus). The user meanwhile goes on where they are. A window
+// the program shows on its own (a view's link on its timer, a follower handing back to its driver, a
+// view following an entry window) runs its activation, but the user is not moved: the window the
+// program counts as active stays, and its keyboard with it. This model is fed with what happens (the program's serving and asking, the window
 // system's reports, the user's keys and clicks, the window system's close requests, time passing)
 // and answers, for each event, what the program must run: whose leaving steps, then whose
 // activation, and whether that activation is a return (the user never left the window: nothing they
@@ -50,12 +52,22 @@ class UserWindowModel {
         // The move is the user's, not the program's: the window left gives up the box being typed even
         // where the window system still has it active.
         bool userMove = false;
+        // `entered` is a window the program shows on its own: its activation runs beside the window
+        // served, which is not left and keeps the keyboard (nothing is asked of the window system).
+        bool aside = false;
     };
 
     // The program shows `w` and serves it: the window served before is left (unless it is `w`), then
     // `w`'s activation runs. Keys held for another window are released to it first (a keysTo step;
     // call again).
     Steps Serve(Window w);
+    // The program shows `w` on its own, not at the user's command (a view's link on its timer, a
+    // follower handing back to its driver, a view following an entry window's edit): `w`'s activation
+    // runs (an `aside` step), so that it follows the rest of the program, but no window is left, the
+    // window served stays served and the program asks nothing of the window system: the user's keys
+    // stay in the window they are in, wherever that is. Keys held for a window asked for reach it
+    // first (a keysTo step; call again).
+    Steps ShowOnItsOwn(Window w);
     // The program asks the window system to make `w` active (it has served `w` already).
     void Request(Window w, Ms now);
     // The window system reports `w` active.

@@ -1,7 +1,8 @@
 // Which window the user is in, against a simulated window system: the routes of the window manager's
 // answers (at once, late, after a request is forgotten, never), the user's clicks, keys and window
-// switches, close requests answered either way and the program's requests, in examples and in seeded
-// random sequences whose invariants are checked after every step.
+// switches, close requests answered either way, the program's requests and the windows it shows on its
+// own (a view's link and its hand-back), in examples and in seeded random sequences whose invariants are
+// checked after every step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,8 +199,9 @@ TEST_F(Examples, heldKeysGoBeforeTheNextEvent) {
 }
 
 // Keys typed for the plan the user asked for, which the window manager has not yet made active; then
-// a link of the program's own shows the extended profile: the keys reach the plan first.
-TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramServesAnother) {
+// a link of the program's own shows the extended profile: the keys reach the plan first, and the plan
+// stays the window served.
+TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramShowsAnother) {
     UserIn(main);
     Ask(plan);
     bool held = false;
@@ -207,13 +209,64 @@ TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramServesAnother) {
     ASSERT_TRUE(held);
     EXPECT_EQ(m.Serve(id(plan)).keysTo, nullptr); // the window they are held for, again: still held
     EXPECT_TRUE(m.holding());
-    const auto first = m.Serve(id(ext));
+    const auto first = m.ShowOnItsOwn(id(ext));
     EXPECT_EQ(first.keysTo, id(plan));
     EXPECT_EQ(first.entered, nullptr);
-    const auto s = m.Serve(id(ext));
+    const auto s = m.ShowOnItsOwn(id(ext));
     EXPECT_EQ(s.keysTo, nullptr);
-    EXPECT_EQ(s.left, id(plan));
+    EXPECT_EQ(s.left, nullptr);
     EXPECT_EQ(s.entered, id(ext));
+    EXPECT_TRUE(s.aside);
+    EXPECT_EQ(m.served(), id(plan));
+}
+
+// "Tloris - marioneta": a change in the extended profile, whose timer shows the plan, which follows
+// and hands back to the extended profile. Both are shown on the program's own: their activations run
+// beside the window served, nothing is left, and the user's next key, where they are, serves nothing:
+// - the user stayed in the extended profile (the link's ordinary round);
+// - the user clicked into the main window before the tick;
+// - the user asked for the entry window with F4, which the window manager kept, and is still typing
+//   in the main window once their keys' time is up: that key takes them back, as without the link.
+TEST_F(Examples, aWindowShownOnItsOwnTakesNoKeyboard) {
+    enum Before { Stayed, Clicked, AskedAndKept };
+    for (const Before before : {Stayed, Clicked, AskedAndKept}) {
+        SCOPED_TRACE(before);
+        m = UserWindowModel();
+        UserIn(main);
+        UserIn(ext);
+        int userIn = ext;
+        if (before != Stayed) {
+            const auto click = m.Click(id(main), now);
+            EXPECT_EQ(click.left, id(ext));
+            EXPECT_EQ(click.entered, id(main));
+            userIn = main;
+        }
+        if (before == AskedAndKept) Ask(entry);
+        const UserWindowModel::Window served = m.served();
+        now += 350;
+        for (const int shown : {plan, ext}) {
+            const auto s = m.ShowOnItsOwn(id(shown));
+            EXPECT_EQ(s.keysTo, nullptr);
+            EXPECT_EQ(s.left, nullptr);
+            EXPECT_EQ(s.entered, id(shown));
+            EXPECT_TRUE(s.aside);
+            EXPECT_FALSE(s.returning);
+            EXPECT_EQ(m.served(), served);
+        }
+        EXPECT_FALSE(m.requestPending(id(plan)));
+        EXPECT_FALSE(m.requestPending(id(ext)));
+        now += 20;
+        const auto k = Key(userIn);
+        if (before == AskedAndKept) {
+            EXPECT_EQ(k.left, id(entry));
+            EXPECT_EQ(k.entered, id(main));
+            EXPECT_TRUE(k.returning);
+        } else {
+            EXPECT_EQ(k.left, nullptr);
+            EXPECT_EQ(k.entered, nullptr);
+        }
+        EXPECT_EQ(m.served(), id(userIn));
+    }
 }
 
 // ---- sequences ------------------------------------------------------------------------------------
@@ -225,7 +278,7 @@ TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramServesAnother) {
 // the steps the model gave. After every step: the leaving of the window served ran once, before the
 // next activation; input in the window the user is in is a return (or nothing, where it is served),
 // anywhere else a move; a key acts where it arrived, or, straight after a request, in the window asked
-// for.
+// for; a window the program shows on its own is activated beside the window served, which stays.
 struct Simulation {
     std::mt19937 rng;
     UserWindowModel m;
@@ -315,6 +368,7 @@ struct Simulation {
     // Runs the steps: the leaving of the window served, once, then the activation.
     void Run(const UserWindowModel::Steps& s) {
         ASSERT_TRUE(s.entered || !s.left) << log.str() << "a window left for none";
+        ASSERT_FALSE(s.aside) << log.str() << "a window served as shown on the program's own";
         if (!s.entered) return;
         const int entered = id.index(s.entered);
         if (entered != served)
@@ -344,8 +398,19 @@ struct Simulation {
         ProgramAsksFor(w);
     }
 
-    // A link of the program's own (a view following another, on its timer) serves `w` and asks for
-    // it, wherever the user is: keys held for another window reach it first.
+    // A link of the program's own (a view following another on its timer, then handing back to it)
+    // shows `w`, wherever the user is: keys held for another window reach it first; `w`'s activation
+    // runs beside the window served, which stays, and nothing is asked of the window system.
+    void ProgramShowsOnItsOwn(int w) {
+        visible[static_cast<std::size_t>(w)] = true;
+        const auto s = Feed([&] { return m.ShowOnItsOwn(id(w)); });
+        if (Failed()) return;
+        ASSERT_TRUE(s.aside) << log.str() << "a window shown on the program's own served as the user's";
+        ASSERT_EQ(id.index(s.entered), w) << log.str() << "a window shown on the program's own not activated";
+        ASSERT_EQ(s.left, nullptr) << log.str() << "a window shown on the program's own left the window served";
+    }
+
+    // The user's command serves `w` and asks for it: keys held for another window reach it first.
     void ProgramAsksFor(int w) {
         visible[static_cast<std::size_t>(w)] = true;
         const auto s = Feed([&] { return m.Serve(id(w)); });
@@ -497,9 +562,13 @@ struct Simulation {
         } else if (what < 66) {
             CloseRequest();
         } else if (what < 70) {
-            const int w = Pick(kWindows);
-            log << now << ": a link of the program's shows " << w << "\n";
-            ProgramAsksFor(w);
+            const int follower = Pick(kWindows);
+            const int driver = Pick(kWindows);
+            log << now << ": a link of the program's shows " << follower << ", which hands back to " << driver
+                << "\n";
+            ProgramShowsOnItsOwn(follower);
+            if (Failed()) return;
+            ProgramShowsOnItsOwn(driver);
         } else {
             TimePasses();
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/project_format.h"
 #include "core/model/survey.h"
 
 namespace vl::testing {
@@ -24,6 +25,10 @@ inline std::string Snapshot(const SurveyObject& o) {
     }
     return s + o.ukrep + o.shotstatus + o.objectpath;
 }
+
+// The object as the project file stores it: every field of every shot (switch records included), the
+// measures string, the stations, the object's name and comment. Two states compare whole.
+inline std::string ProjectText(SurveyObject o) { return files::WriteProjectText(o); }
 
 // Every shot of the object as its measured texts, to see that nothing was committed.
 inline std::vector<std::string> ShotTexts(const SurveyObject& o) {

@@ -417,6 +417,8 @@ bool HasNeighbour(VnosHost* host, const QWidget* self, const std::string& name) 
 
 void HandOffPuppets(EntryWindowState& state, std::string& extendedProfileTag,
                     const std::function<bool(const std::string& view)>& show) {
+    // The views follow the edit on the program's own: the user stays in the entry window.
+    const WindowHost::OnItsOwn own;
     link::HandOffToViews(state, extendedProfileTag, show);
 }
 

@@ -115,6 +115,7 @@ struct Activations : QObject {
     std::unordered_map<UserWindowModel::Window, QPointer<QWidget>> windows;
     QPointer<QWidget> servedBox; // the modal box whose activation was served last
     int depth = 0;               // nesting of WindowHost::show
+    int ownShows = 0;            // WindowHost::OnItsOwn scopes alive: the program shows windows on its own
     QPointer<QWidget> last;      // the window the outermost show ends on
     QPointer<QWidget> showing;   // the window WindowHost::show is mapping now
     bool servedWhileShowing = false;
@@ -209,6 +210,14 @@ struct Activations : QObject {
     }
 
     void Run(const UserWindowModel::Steps& s) {
+        if (s.aside) {
+            // A window the program shows on its own: its activation only; the user stays where they are.
+            if (QWidget* w = WindowOf(s.entered)) {
+                if (journal) journal(w, 'O');
+                if (auto* a = dynamic_cast<ActivatedWindow*>(w)) a->RunActivation();
+            }
+            return;
+        }
         if (QWidget* left = WindowOf(s.left)) {
             if (auto* l = dynamic_cast<ActivatedWindow*>(left)) l->RunDeactivation();
             if (journal) journal(left, 'L');
@@ -386,14 +395,17 @@ struct Activations : QObject {
         Feed([&] { return model.Report(id, Now()); }, w);
     }
 
-    // The program serves `w` (WindowHost::show).
-    void Serve(QWidget* w, ActivatedWindow* a) {
+    // The program serves `w` (WindowHost::show), at the user's request or on its own.
+    void Serve(QWidget* w, ActivatedWindow* a, bool own = false) {
         if (IsBox(w)) {
             servedBox = w;
             if (a) a->RunActivation();
             return;
         }
-        Feed([&] { return model.Serve(Id(w)); });
+        if (own)
+            Feed([&] { return model.ShowOnItsOwn(Id(w)); });
+        else
+            Feed([&] { return model.Serve(Id(w)); });
     }
 
     void Request(QWidget* w) {
@@ -461,8 +473,9 @@ void LeaveFocusedBox(QWidget* window) {
     QPointer<QWidget> box = QApplication::focusWidget();
     if (!box || box->window() != window) return;
     // Taken on every departure, whatever moves the keyboard: the user's move (whether or not the window
-    // system has yet made the other window active), a command, or a view's link showing its follower
-    // while the user types here. A box a command has taken already is left unchanged.
+    // system has yet made the other window active) or a command. A window the program shows on its own
+    // is no departure: the box stays with the user. A box a command has taken already is left
+    // unchanged.
     const bool stillActive = window->isActiveWindow();
     box->clearFocus();
     if (!box || !box->isVisible() || !box->isEnabled()) return;
@@ -475,14 +488,35 @@ void LeaveFocusedBox(QWidget* window) {
         box->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+// The designed geometry is checked against the screen once, before the first showing.
+void FitToScreenOnce(QWidget* window) {
+    if (!window->isWindow() || window->property("vlScreenFitted").toBool()) return;
+    window->setProperty("vlScreenFitted", true);
+    KeepWindowInsideScreen(window);
+}
+
+void MapWithoutActivating(QWidget* window) {
+    const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+}
+} // namespace
+
 void WindowHost::show(QWidget* window) {
     if (!window) return;
     Activations& s = State();
     auto* a = dynamic_cast<ActivatedWindow*>(window);
-    // The designed geometry is checked against the screen once, before the first showing.
-    if (window->isWindow() && !window->property("vlScreenFitted").toBool()) {
-        window->setProperty("vlScreenFitted", true);
-        KeepWindowInsideScreen(window);
+    FitToScreenOnce(window);
+    if (s.ownShows > 0 && !IsBox(window)) {
+        // Shown on its own: mapped where it is not, its activation run, nothing raised or asked of the
+        // window system; the window the user is in keeps the keyboard.
+        ++s.depth;
+        MapWithoutActivating(window);
+        s.Serve(window, a, true);
+        --s.depth;
+        return;
     }
     {
         // This show is nested in the shows around it (a handler that shows windows in turn).
@@ -504,10 +538,7 @@ void WindowHost::show(QWidget* window) {
             }
         } nesting(s, window);
         // Mapped without taking the focus: only the window the request ends on is activated, below.
-        const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        MapWithoutActivating(window);
         if (!s.servedWhileShowing) {
             s.servedWhileShowing = true;
             s.Serve(window, a);
@@ -520,6 +551,9 @@ void WindowHost::show(QWidget* window) {
     target->raise();
     if (!target->isActiveWindow()) s.Request(target);
 }
+
+WindowHost::OnItsOwn::OnItsOwn() { ++State().ownShows; }
+WindowHost::OnItsOwn::~OnItsOwn() { --State().ownShows; }
 
 void WindowHost::SetRequester(std::function<void(QWidget*)> requester) {
     State().requester = std::move(requester);

@@ -39,6 +39,9 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 //   move.
 // - Keys typed straight after a request, before the window system has answered it, belong to the
 //   window asked for: they are held and delivered there once it is active, or once their time is up.
+// - A window the program shows on its own (WindowHost::OnItsOwn: a view's link, a follower's
+//   hand-back) runs its activation beside the window served: nothing is left, raised or asked, and the
+//   user's keys stay where they are typing.
 // Modal boxes (message and input boxes, file and print dialogs) are served apart: their own handler
 // runs when they are shown, and they never become the program's active window.
 class ActivatedWindow {
@@ -89,6 +92,18 @@ struct WindowHost {
     // it came from therefore moves the window system's focus nowhere, and leaves no echoes behind.
     static void show(QWidget* window);
 
+    // While one lives, the windows shown are shown by the program on its own, not at the user's
+    // command: a view's link on its timer, a follower handing back to its driver, an entry window's
+    // edit shown in a view. Such a window is mapped where it is not and its activation runs, so that it
+    // follows the rest of the program, but it is not raised, nothing is asked of the window system, and
+    // the window the user is in is not left: the keys they type stay there, whole.
+    struct OnItsOwn {
+        OnItsOwn();
+        ~OnItsOwn();
+        OnItsOwn(const OnItsOwn&) = delete;
+        OnItsOwn& operator=(const OnItsOwn&) = delete;
+    };
+
     // For tests that put a simulated window manager in the window system's place: how the program
     // asks the window system to make a window active (QWidget::activateWindow when none is set), the
     // clock the program's timing reads (milliseconds; a monotonic clock when none is set), and a call
@@ -97,7 +112,8 @@ struct WindowHost {
     static void SetClock(std::function<qint64()> clock);
     static void TimePassed();
     // For tests that check the order of the steps: called as a window's leaving steps have run ('L'),
-    // and before its activation ('A') or its return ('R') runs.
+    // and before its activation ('A'), its return ('R') or the activation of a window shown on its own
+    // ('O') runs.
     static void SetJournal(std::function<void(QWidget* window, char step)> journal);
 };
 

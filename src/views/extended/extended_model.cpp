@@ -249,23 +249,26 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
     for (int o = 1; o <= count; ++o) {
         SurveyObject& obj = ws.store.object(o);
         if (!obj.drawobject) continue;
-        const ObjectModel& om = m.object(o);
-        const int n = std::min(obj.shotcount(), om.shotcount());
-        bool changed = false;
-        for (int k = 1; k <= n; ++k) {
-            const double flip = om.preklop[k];
-            if (flip != kFlipLeft && flip != kFlipRight) continue;
-            std::string& rec = obj.shot(k).shotswitches;
-            const char code = static_cast<char>(flip == kFlipLeft ? 1 : 2);
-            if (rec.size() >= kSwFlip && rec[kSwFlip - 1] == code) continue;
-            rec = PadSwitchRecord(std::move(rec));
-            if (rec.size() < kSwFlip) rec.resize(kSwFlip, static_cast<char>(kSwitchUnset));
-            rec[kSwFlip - 1] = code;
-            changed = true;
-        }
         // Flips are survey data: a changed record must reach the project file with the next save.
-        if (changed) ws.MarkUnsaved(o);
+        if (WriteObjectFlips(obj, m.object(o))) ws.MarkUnsaved(o);
     }
+}
+
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om) {
+    const int n = std::min(obj.shotcount(), om.shotcount());
+    bool changed = false;
+    for (int k = 1; k <= n; ++k) {
+        const double flip = om.preklop[k];
+        if (flip != kFlipLeft && flip != kFlipRight) continue;
+        std::string& rec = obj.shot(k).shotswitches;
+        const char code = static_cast<char>(flip == kFlipLeft ? 1 : 2);
+        if (rec.size() >= kSwFlip && rec[kSwFlip - 1] == code) continue;
+        rec = PadSwitchRecord(std::move(rec));
+        if (rec.size() < kSwFlip) rec.resize(kSwFlip, static_cast<char>(kSwitchUnset));
+        rec[kSwFlip - 1] = code;
+        changed = true;
+    }
+    return changed;
 }
 
 void FitExtendedZoom(const Workspace& ws, ExtendedModel& m, double widthTwips, double heightTwips) {

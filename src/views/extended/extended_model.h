@@ -165,6 +165,9 @@ void ComputeExtendedProfileRanges(Workspace& ws, ExtendedModel& m);
 // Writes every flip of the checked objects into position 3 of its switch record (270 -> 1, 90 -> 2);
 // an object whose records change is marked unsaved. Clears the flips-changed mark.
 void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m);
+// The same for one object and its flips (shots beyond either count keep their records); true when a
+// record changed.
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om);
 
 // What the activation found for the window to show.
 struct ActivationResult {

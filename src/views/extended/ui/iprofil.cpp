@@ -196,6 +196,8 @@ void Iprofil::mnuklic_Click(bool plan) {
 
 void Iprofil::Timer1_Timer() {
     if (!link::DriverTick(ws_.extendedProfileTag, model.klic)) return;
+    // The follower is shown on the link's clock, wherever the user is typing by then.
+    const WindowHost::OnItsOwn own;
     ShowNamed(Item("mnuklictloris")->isChecked() ? "tloris" : "profil");
 }
 
@@ -434,7 +436,8 @@ void Iprofil::DrawExtendedProfile() {
 }
 
 void Iprofil::HandBackToEditors() {
-    // An entry window that showed this view to follow its edit gets the focus back.
+    // An entry window that showed this view to follow its edit is shown again, as the link's own show.
+    const WindowHost::OnItsOwn own;
     if (link::HandBackToEditor(ws_.shotEntry, link::LiveView::Extended)) ShowNamed("vnos");
     if (link::HandBackToEditor(ws_.coordEntry, link::LiveView::Extended)) ShowNamed("vnostock");
 }

@@ -1106,8 +1106,9 @@ void Tloris::Form_Deactivate() {
 }
 
 void Tloris::AfterEditorFollow() {
-    // An entry window that showed this view to follow its edit gets the focus back; so does a view
-    // whose change this one has taken.
+    // An entry window that showed this view to follow its edit is shown again; so is a view whose
+    // change this one has taken. Both are the link's own shows: the user's keys stay where they are.
+    const WindowHost::OnItsOwn own;
     const link::LiveView me = IsProfile() ? link::LiveView::Profile : link::LiveView::Plan;
     if (link::HandBackToEditor(ws_.shotEntry, me)) ShowNamed("vnos");
     if (link::HandBackToEditor(ws_.coordEntry, me)) ShowNamed("vnostock");
@@ -1148,7 +1149,10 @@ void Tloris::PaintPicture(const std::function<void(Canvas&)>& paint) {
 }
 
 void Tloris::Timer1_Timer() {
-    if (link::DriverTick(view.tag, klic)) ShowNamed(IsProfile() ? "tloris" : "profil");
+    if (!link::DriverTick(view.tag, klic)) return;
+    // The follower is shown on the link's clock, wherever the user is typing by then.
+    const WindowHost::OnItsOwn own;
+    ShowNamed(IsProfile() ? "tloris" : "profil");
 }
 
 void Tloris::Timer2_Timer() {

@@ -16,6 +16,7 @@
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "support/ground_grid.h"
+#include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
 
@@ -56,6 +57,37 @@ void TakeNoFocus(QWidget* w) {
 
 QAction* ItemOf(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
 
+// A key as the window system delivers it: to the window that has the keyboard when it arrives.
+void KeyWhereTheKeyboardIs(Qt::Key key, const QString& text = {}) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    QVERIFY(focus);
+    if (text.isEmpty())
+        QTest::keyClick(focus, key);
+    else
+        QTest::sendKeyEvent(QTest::Click, focus, key, text, Qt::NoModifier);
+}
+
+// "Tloris - marioneta" in the extended profile, whose shot 6 of the sample is selected; the plan has
+// followed it and the link is at rest. The user is in the extended profile.
+void LinkThePlanToTheExtendedProfile(testing::ProgramWindows& pw, Tloris*& plan, Iprofil*& ext) {
+    pw.OpenSample();
+    plan = pw.Show<Tloris>("tloris");
+    QVERIFY(plan);
+    Settle();
+    ext = pw.Show<Iprofil>("iprofil");
+    QVERIFY(ext);
+    Settle();
+    QVERIFY(UserActivates(ext));
+    ext->Item("mnuklictloris")->trigger();
+    Settle();
+    QVERIFY(UserActivates(ext));
+    for (int i = 0; i < 6; ++i) KeyWhereTheKeyboardIs(Qt::Key_Down);
+    QTRY_COMPARE(pw.ws.extendedProfileTag, std::string("ok"));
+    Settle();
+    QVERIFY(ext->isActiveWindow());
+    QCOMPARE(plan->view.izbor, ext->model.izbor);
+}
+
 // Types `text` into `box` of the active window `w`, as the user does, without leaving the box.
 void TypeInto(QWidget* w, QLineEdit* box, const QString& text) {
     QVERIFY(UserActivates(w));
@@ -91,6 +123,8 @@ class WindowLeavingTest : public QObject {
     void aBoxIsLeftOncePerDeparture_data();
     void aBoxIsLeftOncePerDeparture();
     void theKeyThatTakesTheUserBackGoesIntoTheirBox();
+    void aFollowerHandingBackTakesNoKeysFromTheUser_data();
+    void aFollowerHandingBackTakesNoKeysFromTheUser();
 };
 
 void WindowLeavingTest::aWindowTheWindowManagerKeptLeavesTheLeavingStepsToTheWindowLeft_data() {
@@ -650,6 +684,67 @@ void WindowLeavingTest::theKeyThatTakesTheUserBackGoesIntoTheirBox() {
     QTest::mouseClick(plan->surface(), Qt::LeftButton, {}, QPoint(6, 6));
     Settle();
     QCOMPARE(pw.ws.store.object(1).fixx, std::string("12"));
+}
+
+void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser_data() {
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("to the main window, digits") << false << QStringLiteral("75318642");
+    QTest::newRow("to the main window, with a space") << false << QStringLiteral("7531 8642");
+    QTest::newRow("the user stays in the driver") << true << QString();
+}
+
+// The plan follows the extended profile. Up in the extended profile, and at once (before the link's
+// next tick) the user clicks row 1's comment box in the main window, goes to its end and types, a key
+// every 50 ms, then Enter: the link's tick shows the plan, which follows and hands back to the extended
+// profile, while the user types. The comment gets every key, the extended profile none (a space there
+// would move a misclosure), and the plan shows the new selection. A user who stays in the extended
+// profile goes on there: Down takes the selection back, and the plan follows again.
+void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser() {
+    QFETCH(bool, stays);
+    QFETCH(QString, typed);
+    testing::ProgramWindows pw;
+    Tloris* plan = nullptr;
+    Iprofil* ext = nullptr;
+    LinkThePlanToTheExtendedProfile(pw, plan, ext);
+    if (QTest::currentTestFailed()) return;
+    const int chosen = ext->model.izbor;
+    SurveyObject stored = pw.ws.store.object(1);
+    QLineEdit* comment = pw.main->komentar[1];
+    const QString before = comment->text();
+    const int repaints = plan->repaints;
+
+    KeyWhereTheKeyboardIs(Qt::Key_Up);
+    QCOMPARE(pw.ws.extendedProfileTag, std::string("poslji"));
+    QCOMPARE(ext->model.izbor, chosen - 1);
+    if (stays) {
+        QTRY_VERIFY(plan->repaints > repaints);
+        QCOMPARE(plan->view.izbor, chosen - 1);
+        QVERIFY(ext->isActiveWindow());
+        KeyWhereTheKeyboardIs(Qt::Key_Down);
+        QCOMPARE(ext->model.izbor, chosen);
+        QTRY_COMPARE(plan->view.izbor, chosen);
+    } else {
+        QTest::mouseClick(comment, Qt::LeftButton);
+        pw.main->activateWindow(); // the window manager gives the clicked window the keyboard
+        QVERIFY(QTest::qWaitForWindowActive(pw.main));
+        QTRY_VERIFY(comment->hasFocus());
+        KeyWhereTheKeyboardIs(Qt::Key_End);
+        for (const QChar c : typed) {
+            QTest::qWait(50);
+            KeyWhereTheKeyboardIs(c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.unicode()), QString(c));
+        }
+        QVERIFY(plan->repaints > repaints); // the link ticked while the user typed
+        KeyWhereTheKeyboardIs(Qt::Key_Return);
+        Settle();
+        QCOMPARE(comment->text(), before + typed);
+        stored.objectcomment = (before + typed).toStdString();
+        QVERIFY(pw.main->isActiveWindow());
+        QCOMPARE(plan->view.izbor, chosen - 1);
+    }
+    QCOMPARE(ext->model.izbor, stays ? chosen : chosen - 1);
+    // Nothing but the comment changed: the measures, the switch records, every shot.
+    QCOMPARE(testing::ProjectText(pw.ws.store.object(1)), testing::ProjectText(stored));
 }
 
 QTEST_MAIN(WindowLeavingTest)

@@ -2,15 +2,27 @@
 // simulated window system in place of the real one: the user's keys (where the window system has the
 // keyboard) and clicks in any window, the program's requests (F1-F5), the window manager's answers (at
 // once, late, after the request's life, never: a window kept minimised or taking no focus), the user's
-// switches through the window manager, close requests answered either way, and values typed into
-// boxes. After every step:
+// switches through the window manager, close requests answered either way, values typed into boxes, a
+// comment typed a key at a time, F9 and Space in the extended profile, a shot's note typed in the shot
+// entry; and the program's own shows: the views' links on their timers (a driver shows its follower,
+// which hands back to it) and the views following the shot entry's edits.
+//
+// The oracle states what the user sees, not how the program decides it:
+// - the user is in the window they last clicked, switched to or typed in, or asked for with F1-F5, as
+//   the window system answers them; a window the program shows on its own never takes the keyboard
+//   from them. A key lands where the user is, or, typed straight after F1-F5 before the window asked
+//   for has come up, in the window asked for;
+// - the stored data (every object as the project file stores it, with the flips the extended profile
+//   holds) is what the user's own input alone gives: every key of a comment in the comment, F9 the
+//   selected shot turned the other way, a value typed into a box that value whole, a Space a misclosure
+//   move of the selected object only, a shot's note the note typed; the program's own shows change
+//   nothing.
+// Beside it, after every step:
 // - a window's leaving steps run once per departure, before the next window's activation, and a value
 //   typed into a box of the window left is taken by then (once: the surface grid's row box rebuilds
 //   its table once);
 // - where the user goes on in the window they never left, nothing they see or act on changes (the
-//   selection of every view, the current object, the current cell of every grid);
-// - a key acts in the window that has the keyboard, or, straight after a request, before the window
-//   manager has answered it, in the window asked for.
+//   selection of every view, the current object, the current cell of every grid).
 // A failure prints the seed and the steps that led to it.
 #include <QAction>
 #include <QApplication>
@@ -19,18 +31,22 @@
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "layers/ui/mreza.h"
 #include "platform/user_window_model.h"
 #include "support/ground_grid.h"
+#include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
+#include "views/extended/extended_model.h"
 
 using namespace vl;
 
@@ -38,8 +54,8 @@ namespace {
 
 constexpr unsigned kSequences = 150;
 constexpr int kSteps = 60;
+// How long after F1-F5 the user types before they can see whether the window asked for came up.
 constexpr qint64 kTypeAhead = UserWindowModel::kTypeAheadMs;
-constexpr qint64 kAnswer = UserWindowModel::kAnswerMs;
 
 // A key no window of the program uses: where it lands shows where the user's keys go.
 constexpr Qt::Key kProbe = Qt::Key_F13;
@@ -116,11 +132,55 @@ struct Landing : QObject {
 };
 Landing* landing = nullptr;
 // The routes the sequences went through, so that a change of the simulation cannot leave one untried.
-int returnsChecked = 0, keysHeld = 0, valuesChecked = 0;
+int returnsChecked = 0, keysHeld = 0, valuesChecked = 0, ownShows = 0, ownShowsAway = 0, commentKeys = 0,
+    flips = 0, notesStored = 0;
 // The simulated clock, which the host reads from before the first window to after the last: it runs on
 // from one sequence to the next, as a real one does, so what the host keeps of an earlier sequence
 // never lies in a later one's future.
 qint64 clockAt = 100000;
+
+// The stored data: every object as the project file stores it, with the flips the extended profile
+// holds and writes into the switch records as it is left.
+std::vector<SurveyObject> StoredObjects(const Workspace& ws, const Iprofil* ext) {
+    std::vector<SurveyObject> out;
+    for (int o = 1; o <= ws.store.objectcount(); ++o) {
+        out.push_back(ws.store.object(o));
+        if (ext && ext->model.flipsChanged && o <= ext->model.objectcount() && out.back().drawobject)
+            extended::WriteObjectFlips(out.back(), ext->model.object(o));
+    }
+    return out;
+}
+
+std::string Difference(const std::vector<SurveyObject>& stored, const std::vector<SurveyObject>& expected) {
+    if (stored.size() != expected.size())
+        return std::to_string(stored.size()) + " objects stored, " + std::to_string(expected.size()) + " expected";
+    for (std::size_t o = 0; o < stored.size(); ++o) {
+        const std::string a = testing::ProjectText(stored[o]), b = testing::ProjectText(expected[o]);
+        if (a == b) continue;
+        std::size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        // The line that differs, with its bytes in hexadecimal (switch records are bytes).
+        const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+        auto line = [from](const std::string& t) {
+            std::string out;
+            const std::size_t end = std::min(t.find('\r', from), t.size());
+            char hex[4];
+            for (std::size_t i = from; i < end; ++i) {
+                const unsigned char c = static_cast<unsigned char>(t[i]);
+                if (c >= 32 && c < 127) {
+                    out += char(c);
+                } else {
+                    std::snprintf(hex, sizeof hex, "%02x", c);
+                    out += std::string("<") + hex + ">";
+                }
+            }
+            return out;
+        };
+        return "object " + std::to_string(o + 1) + ", line " + std::to_string(std::count(a.begin(), a.begin() + long(from), '\n') + 1) +
+               ":\n  stored   " + line(a) + "\n  expected " + line(b);
+    }
+    return {};
+}
 
 struct Sequence {
     testing::ProgramWindows pw;
@@ -142,22 +202,32 @@ struct Sequence {
     Manner manner(QWidget* w) { return mannerOf[Name(w)]; }
     QPointer<QAbstractItemModel> countedModel;
 
-    // The window the user is in, by what they did and what the window manager did, and the window the
-    // window system last gave the keyboard.
-    QWidget* truthIn = nullptr;
-    QWidget* knownKeyboard = nullptr;
-    // The program's last request, while the window manager has not answered it.
-    struct Asked {
+    // ---- the user's side, kept by the oracle ----
+    // The window the user is in, by what they did (a click, a switch, a key) and what the window manager
+    // did at their side (its answer to their request, its own move after a close).
+    QPointer<QWidget> userIn;
+    // Where the window system's keyboard is by the user's side alone: moved by the user's clicks and
+    // switches, the window manager's answers to the user's requests and its own moves, never by a
+    // request the program made on its own.
+    QPointer<QWidget> keyboard;
+    // The user's last request (F1-F5): the window asked for, when, and where the user asked from; it
+    // holds their keys until they move or can see where they are.
+    struct UserAsked {
         QPointer<QWidget> w;
+        QPointer<QWidget> from;
         qint64 at = 0;
-        bool overtaken = false;
-    };
-    std::vector<Asked> asked;
+        bool overtaken = true;
+    } userAsked;
     qint64 lastHeld = -1;
+    bool ownStep = false; // the program's own steps run (the clock and the link timers)
+
+    // ---- the simulated window system ----
+    QWidget* knownKeyboard = nullptr;
     int requestsThisStep = 0;
     struct Answer {
         QPointer<QWidget> w;
         qint64 due;
+        bool users; // the answer to a request of the user's
     };
     std::vector<Answer> answers;
 
@@ -175,6 +245,21 @@ struct Sequence {
         bool left = false;
     } typed;
     int gridRebuilds = 0;
+    // The comment box the user clicked and is typing into, a key at a time.
+    struct Commenting {
+        QPointer<QLineEdit> box;
+        int object = 0;
+    } commenting;
+    // The shot entry's cell the user is typing a note into, and what they typed; the notes typed and not
+    // yet stored (the entry window stores its grid where a view follows its edits).
+    struct Noting {
+        int row = 0;
+        std::string text;
+    } noting;
+    std::map<int, std::string> notes;
+
+    // The stored data the user's own input gives.
+    std::vector<SurveyObject> expected;
 
     // The journal of the steps the program ran.
     QPointer<QWidget> entered;
@@ -218,12 +303,25 @@ struct Sequence {
         QVERIFY(grid);
         testing::PublishGround(pw.ws);
         grid->RefreshAll();
-        if (Chance(0.5)) {
-            // "Tloris - marioneta": the plan follows the extended profile's selection.
-            ext->Item("mnuklictloris")->trigger();
-            KeepOffTheRealClock(ext->Timer1);
-            log << "  the plan follows the extended profile\n";
+        // The views' links: the extended profile drives the plan or the profile, the plan may drive the
+        // profile, and a view may follow the shot entry's edits.
+        const int extDrives = Pick(3);
+        if (extDrives > 0) {
+            ext->Item(extDrives == 1 ? "mnuklictloris" : "mnuklicprofil")->trigger();
+            log << "  the " << (extDrives == 1 ? "plan" : "profile") << " follows the extended profile\n";
         }
+        if (Chance(0.4)) {
+            plan->findChild<QAction*>(QStringLiteral("mnuklicprofil"))->trigger();
+            log << "  the profile follows the plan\n";
+        }
+        if (Chance(0.5)) {
+            const char* items[] = {"mnutloris", "mnuprofil", "mnuiprofil"};
+            const int k = Pick(3);
+            vnos->findChild<QAction*>(QString::fromLatin1(items[k]))->trigger();
+            log << "  the " << (k == 0 ? "plan" : k == 1 ? "profile" : "extended profile")
+                << " follows the shot entry\n";
+        }
+        Refresh();
         Flush();
         landing->windows.clear();
         for (const char* name : {"plan", "profile", "extended", "shots", "points", "grid"}) {
@@ -239,8 +337,10 @@ struct Sequence {
         WindowHost::SetRequester([this](QWidget* w) { Requested(w); });
         MakeActive(main);
         Flush();
-        truthIn = main;
+        userIn = main;
+        keyboard = main;
         entered = main;
+        expected = StoredObjects(pw.ws, ext);
         WindowHost::SetJournal([this](QWidget* w, char step) { Journal(w, step); });
     }
 
@@ -306,19 +406,22 @@ struct Sequence {
         knownKeyboard = w;
     }
 
+    // The program asks the window system for `w`. The window manager answers every request alike; what
+    // the program asks on its own (in the steps of its clock and links) is no request of the user's.
     void Requested(QWidget* w) {
         ++requestsThisStep;
-        asked.push_back({w, now, false});
         Refresh();
+        const bool users = !ownStep;
+        if (users) userAsked = {w, keyboard, now, false};
         const Manner m = manner(w);
-        log << "    the program asks for " << Name(w);
+        log << "    the program asks for " << Name(w) << (users ? "" : " on its own");
         if (m != Manner::Answers) {
             log << ", kept\n";
             return;
         }
         const int how = Pick(4);
-        const qint64 delay = how == 0   ? Pick(int(kAnswer))
-                             : how == 1 ? kAnswer + Pick(2000)
+        const qint64 delay = how == 0   ? Pick(int(UserWindowModel::kAnswerMs))
+                             : how == 1 ? UserWindowModel::kAnswerMs + Pick(2000)
                              : how == 2 ? UserWindowModel::kRequestLifeMs + 100 + Pick(1000)
                                         : -1;
         if (delay < 0) {
@@ -326,32 +429,33 @@ struct Sequence {
             return;
         }
         log << ", answered after " << delay << " ms\n";
-        answers.push_back({w, now + delay});
+        answers.push_back({w, now + delay, users});
     }
 
-    // The window manager makes `w` active by itself or at the user's switch (not an answer).
-    // The window manager makes `w` active: the answer to a request of the program's while one is on its
-    // way (the program cannot tell it from the user's switch to the same window), or its own move,
-    // which what the program asked before does not outlast.
-    void WindowManagerMoves(QWidget* w) {
-        Forget();
-        const auto answered =
-            std::find_if(asked.begin(), asked.end(), [&](const Asked& x) { return x.w == w; });
-        if (answered != asked.end())
-            asked.erase(asked.begin(), answered + 1);
-        else
-            for (Asked& a : asked) a.overtaken = true;
+    // The window manager makes `w` active: at the user's side (their switch, its answer to their
+    // request, its own move after a close), or, `users` false, answering what the program asked on its
+    // own.
+    void WindowManagerMoves(QWidget* w, bool users = true) {
         MakeActive(w);
         Flush();
-        truthIn = w;
+        if (!users) return;
+        keyboard = w;
+        userIn = w;
+        userAsked.overtaken = userAsked.overtaken || userAsked.w != w;
     }
 
     void Journal(QWidget* w, char step) {
         log << "    "
             << (step == 'L'   ? "leaves "
                 : step == 'A' ? "activates "
-                              : "returns to ")
+                : step == 'R' ? "returns to "
+                              : "shows on its own ")
             << Name(w) << "\n";
+        if (step == 'O') {
+            ++ownShows;
+            if (w != userIn) ++ownShowsAway;
+            return;
+        }
         if (!journalFault.empty()) return;
         if (step == 'L') {
             if (w != entered)
@@ -377,6 +481,9 @@ struct Sequence {
             if (now != typed.value)
                 journalFault = std::string("the value typed in ") + Name(typed.window) + " (" + typed.value +
                                ") not taken before " + Name(w) + "'s activation: " + now;
+            // Stored whole, at a move of the user's side (the program's own shows take no box).
+            if (typed.window == main && !ownStep && pw.ws.store.object(typed.object).fixx == typed.value)
+                expected[std::size_t(typed.object - 1)].fixx = typed.value;
             typed = {};
         }
         entered = w;
@@ -385,37 +492,47 @@ struct Sequence {
 
     // ---- the user ---------------------------------------------------------------------------------
 
-    // Where a key typed now belongs: straight after the program's last request, before the window
-    // manager has answered it, the window asked for; otherwise the window with the keyboard.
-    // Requests the window system answers no longer.
-    void Forget() {
-        std::erase_if(asked, [this](const Asked& a) {
-            return !a.w || now - a.at > (a.overtaken ? kAnswer : UserWindowModel::kRequestLifeMs);
-        });
+    // The user moves (a click, a switch, a close request, a key where they are): what they asked
+    // before holds their keys no longer, and they stop typing into the boxes they left.
+    void UserMoves(QWidget* to) {
+        userAsked.overtaken = true;
+        if (to != main) commenting = {};
+        if (to != vnos) noting = {};
     }
 
-    QWidget* KeyBelongs(QWidget* keyboard) {
-        Forget();
-        // Only while the window asked for is the one the program served last: a window the program
-        // showed since (a follower handing the keyboard back) has the keys where the keyboard is.
-        if (asked.empty() || asked.back().overtaken || keyboard != truthIn || asked.back().w == keyboard ||
-            asked.back().w != entered)
-            return keyboard;
-        const qint64 since = lastHeld >= asked.back().at ? lastHeld : asked.back().at;
-        return now - since <= kTypeAhead ? asked.back().w.data() : keyboard;
+    // Where a key the user types now belongs: straight after they asked for a window with F1-F5, before
+    // the window system has given it the keyboard and before they moved, the window asked for; otherwise
+    // the window they are in, where they put the keyboard.
+    QWidget* KeyBelongs() const {
+        if (userAsked.w && !userAsked.overtaken && keyboard == userAsked.from && keyboard != userAsked.w &&
+            now - std::max(userAsked.at, lastHeld) <= kTypeAhead)
+            return userAsked.w;
+        return keyboard;
+    }
+    bool TypeAheadPending() const { return KeyBelongs() != keyboard; }
+
+    // The user types `key` (with `text`) where the window system has the keyboard, as the window system
+    // delivers it: to the window, whose control with the focus as the key arrives takes it.
+    void Type(Qt::Key key, const QString& text = {}) {
+        QWidget* k = Keyboard();
+        if (!k || !k->windowHandle()) return;
+        if (text.isEmpty())
+            QTest::keyClick(k->windowHandle(), key);
+        else
+            QTest::sendKeyEvent(QTest::Click, k->windowHandle(), key, text, Qt::NoModifier);
     }
 
     void Key(Qt::Key key) {
         QWidget* k = Keyboard();
         if (!k) return;
-        QWidget* belongs = KeyBelongs(k);
+        QWidget* belongs = KeyBelongs();
         // An F key held for the window asked for would ask for a window in turn as it is delivered, at
-        // the user's next move; the model's own test follows that route, here held keys are probes.
+        // the user's next move; the model's own test follows that route, here held keys are probes. So
+        // is a key that the window system has elsewhere than where the user is: it is sure to fail.
         if (belongs != k) key = kProbe;
         log << now << ": " << (key == kProbe ? "a key" : "F" + std::to_string(key - Qt::Key_F1 + 1)) << " in "
-            << Name(k) << (belongs != k ? std::string(", belongs to ") + Name(belongs) : std::string())
-            << "\n";
-        if (belongs != k) {
+            << Name(k) << (belongs != k ? std::string(", belongs to ") + Name(belongs) : std::string()) << "\n";
+        if (TypeAheadPending()) {
             lastHeld = now;
             ++keysHeld;
         }
@@ -423,28 +540,29 @@ struct Sequence {
             expectedLanding.push_back(belongs);
             heldIn.push_back(k);
         }
-        if (belongs == k) {
-            for (Asked& a : asked) a.overtaken = true;
-            truthIn = k;
+        if (belongs == keyboard) {
+            UserMoves(keyboard);
+            userIn = keyboard;
         }
-        QWidget* target = k->focusWidget() ? k->focusWidget() : k;
-        QTest::keyClick(target, key);
+        Type(key);
     }
 
     void Click() {
         QWidget* w = windows[static_cast<std::size_t>(Pick(int(windows.size())))];
         if (!w->isVisible() || manner(w) == Manner::Minimised) return;
         log << now << ": a click in " << Name(w) << "\n";
-        for (Asked& a : asked) a.overtaken = true;
-        truthIn = w;
+        UserMoves(w);
+        userIn = w;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, 1));
         if (manner(w) != Manner::NoFocus && Keyboard() != w) WindowManagerMoves(w);
+        else if (manner(w) != Manner::NoFocus) keyboard = w;
     }
 
     void Switch() {
         QWidget* w = windows[static_cast<std::size_t>(Pick(int(windows.size())))];
         if (!w->isVisible() || manner(w) == Manner::NoFocus || Keyboard() == w) return;
         log << now << ": the user switches to " << Name(w) << "\n";
+        UserMoves(w);
         WindowManagerMoves(w);
     }
 
@@ -457,16 +575,19 @@ struct Sequence {
         pw.prompter.answers.push_back(ok ? kAnswerOk : kAnswerCancel);
         const bool hadKeyboard = Keyboard() == w;
         const QPointer<QWidget> closing = w;
-        for (Asked& a : asked) a.overtaken = true;
+        userAsked.overtaken = true;
+        if (w == vnos) noting = {};
         testing::WindowSystemCloses(w);
         pw.prompter.answers.clear();
         Flush();
         Refresh();
+        if (!vnos || !vnos->isVisible()) notes.clear(); // closed with its edits, as the user answered
         if ((!closing || !closing->isVisible()) && hadKeyboard) {
             // The window manager gives the keyboard to another window.
             for (QWidget* o : windows)
                 if (o->isVisible() && manner(o) == Manner::Answers) {
                     log << "    the keyboard goes to " << Name(o) << "\n";
+                    UserMoves(o);
                     WindowManagerMoves(o);
                     break;
                 }
@@ -475,27 +596,117 @@ struct Sequence {
 
     void TypeIntoBox() {
         QWidget* k = Keyboard();
+        if (!k || k != keyboard || TypeAheadPending()) return;
         QLineEdit* box = k == main ? main->legaa : grid && k == grid ? grid->vrstice : nullptr;
         if (!box || !box->isEnabled()) return;
         const std::string value = k == main ? std::to_string(100 + Pick(900)) : std::to_string(2 + Pick(8));
         log << now << ": types " << value << " into a box of " << Name(k) << "\n";
         QTest::mouseClick(box, Qt::LeftButton);
-        for (Asked& a : asked) a.overtaken = true;
-        truthIn = k;
+        UserMoves(k);
+        commenting = {};
+        userIn = k;
         if (!box->hasFocus()) return;
         box->selectAll();
         QTest::keyClicks(box, QString::fromStdString(value));
         if (box->text().toStdString() == value) typed = {box, k, pw.ws.store.currentobject, value, false};
     }
 
+    // The user clicks a comment box of the main window and goes to its end, to type into it a key at a
+    // time.
+    void StartComment() {
+        if (Keyboard() != main || keyboard != main || TypeAheadPending()) return;
+        const int row = 1 + Pick(2);
+        QLineEdit* box = main->komentar[static_cast<std::size_t>(row)];
+        log << now << ": clicks row " << row << "'s comment\n";
+        UserMoves(main);
+        userIn = main;
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (!box->hasFocus()) return;
+        Type(Qt::Key_End);
+        commenting = {box, row};
+    }
+
+    // A key of the comment: a digit or a space, where the window system has the keyboard.
+    void CommentKey() {
+        if (!commenting.box || keyboard != main || Keyboard() != main || TypeAheadPending()) return;
+        const char c = Chance(0.25) ? ' ' : char('0' + Pick(10));
+        log << now << ": types '" << c << "' into the comment\n";
+        ++commentKeys;
+        expected[std::size_t(commenting.object - 1)].objectcomment += c;
+        Type(c == ' ' ? Qt::Key_Space : Qt::Key(Qt::Key_0 + (c - '0')), QString(QChar(c)));
+    }
+
+    // F9 or Space, in the extended profile where the user is in it, on an object the shot entry does not
+    // edit (its commit files the object as the window loaded it, switch records and all: a flip made
+    // meanwhile in the extended profile does not survive it).
+    void ExtendedKey() {
+        if (!ext || keyboard != ext || Keyboard() != ext || TypeAheadPending()) return;
+        const bool flip = Chance(0.6);
+        const int o = ext->model.obizbor, s = ext->model.izbor;
+        if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) return;
+        log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s << "\n";
+        if (flip && o >= 1 && o <= ext->model.objectcount() && s >= 1 && s <= ext->model.object(o).shotcount() &&
+            o <= int(expected.size()) && pw.ws.store.object(o).shotstatus.find('2') != std::string::npos) {
+            // The shot turns the other way: a shot turned left turns right, any other left. Flips are
+            // survey data: every flip the window holds goes into the switch records once one changed.
+            ++flips;
+            for (int k = 1; k <= std::min(int(expected.size()), ext->model.objectcount()); ++k) {
+                extended::ObjectModel flipsAfter;
+                flipsAfter.preklop = ext->model.object(k).preklop;
+                if (k == o)
+                    flipsAfter.preklop[std::size_t(s)] =
+                        flipsAfter.preklop[std::size_t(s)] == extended::kFlipLeft ? extended::kFlipRight
+                                                                                  : extended::kFlipLeft;
+                if (expected[std::size_t(k - 1)].drawobject)
+                    extended::WriteObjectFlips(expected[std::size_t(k - 1)], flipsAfter);
+            }
+        }
+        UserMoves(ext);
+        userIn = ext;
+        Type(flip ? Qt::Key_F9 : Qt::Key_Space, flip ? QString() : QStringLiteral(" "));
+        if (!flip && o >= 1 && o <= int(expected.size())) {
+            // A misclosure move (where the shot has one): the object's measures, computed afresh; the
+            // other objects stay as they are.
+            expected[std::size_t(o - 1)] = StoredObjects(pw.ws, ext)[std::size_t(o - 1)];
+        }
+    }
+
+    // In the shot entry: a click on a row's note cell, a note typed a key at a time, and Down, which
+    // commits the grid where a view follows the window's edits.
+    void NoteKey() {
+        if (!vnos || !vnos->isVisible() || keyboard != vnos || Keyboard() != vnos || TypeAheadPending()) return;
+        const int noteColumn = vnos->red[entry::kNote];
+        if (!noting.row || Chance(0.3)) {
+            if (noting.row) {
+                log << now << ": Down in shots\n";
+                Type(Qt::Key_Down);
+                noting = {};
+                return;
+            }
+            const int row = 1 + Pick(5);
+            log << now << ": clicks row " << row << "'s note in shots\n";
+            UserMoves(vnos);
+            userIn = vnos;
+            vnos->tabela->setFocus();
+            vnos->SetCurrentCell(row, noteColumn);
+            noting = {row, {}};
+            return;
+        }
+        const char c = char('a' + Pick(26));
+        log << now << ": types '" << c << "' into the note\n";
+        noting.text += c;
+        notes[noting.row] = noting.text;
+        Type(Qt::Key(Qt::Key_A + (c - 'a')), QString(QChar(c)));
+    }
+
     // The user chooses what to act on: another object in the extended profile (Tab), or another row in
     // the main window.
     void Choose() {
         QWidget* k = Keyboard();
-        if (!k || KeyBelongs(k) != k) return;
+        if (!k || k != keyboard || TypeAheadPending()) return;
         if (k == ext) {
             log << now << ": Tab in extended\n";
-            QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
+            Type(Qt::Key_Tab);
             // The pointer over the drawing takes a follower's hand-back out.
             if (QWidget* drawing = ext->findChild<QWidget*>(QStringLiteral("slika"))) {
                 QTest::mouseMove(drawing, drawing->rect().center());
@@ -505,16 +716,20 @@ struct Sequence {
             const int row = 1 + Pick(2);
             log << now << ": row " << row << " in main\n";
             QTest::mouseClick(main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
+            commenting = {}; // the click took the user out of the comment box
         } else {
             return;
         }
-        for (Asked& a : asked) a.overtaken = true;
-        truthIn = k;
+        UserMoves(k);
+        userIn = k;
     }
 
-    void TimePasses() {
+    // The program's own steps: the clock moves, held keys whose time is up go where they belong, the
+    // views' links tick, the window manager answers. The links' shows change no stored data.
+    bool TimePasses(std::string& why) {
         const qint64 before = now;
         now += Chance(0.5) ? 1 + Pick(150) : 1 + Pick(1500);
+        ownStep = true;
         WindowHost::TimePassed();
         Flush();
         if ((now - start) / kLinkTickMs != (before - start) / kLinkTickMs) {
@@ -524,9 +739,17 @@ struct Sequence {
                     log << now << ": " << Name(t->parent() ? static_cast<QWidget*>(t->parent()) : nullptr)
                         << "'s link timer ticks\n";
                     Tick(t);
+                    Flush();
+                    Refresh();
+                    const std::string d = Difference(StoredObjects(pw.ws, ext), expected);
+                    if (!d.empty()) {
+                        ownStep = false;
+                        why = "the link's show changed the stored data: " + d;
+                        return false;
+                    }
                 }
-            Flush();
         }
+        ownStep = false;
         std::vector<Answer> due;
         std::erase_if(answers, [&](const Answer& a) {
             if (a.due > now) return false;
@@ -535,48 +758,76 @@ struct Sequence {
         });
         for (const Answer& a : due) {
             if (!a.w || !a.w->isVisible() || Keyboard() == a.w) continue;
-            log << now << ": the window manager answers " << Name(a.w) << "\n";
-            WindowManagerMoves(a.w);
+            log << now << ": the window manager answers " << Name(a.w) << (a.users ? "" : " (asked on its own)")
+                << "\n";
+            WindowManagerMoves(a.w, a.users);
         }
+        return true;
     }
 
     // One step; false with `why` when an invariant broke.
     bool Step(std::string& why) {
         Refresh();
         const Seen before = Look();
-        QWidget* userWasIn = truthIn;
+        QWidget* userWasIn = userIn;
         requestsThisStep = 0;
         const std::size_t landedBefore = landing->windows.size();
         const int rebuiltBefore = gridRebuilds;
         bool probe = false;
+        bool ownShowsStep = false;
+        std::set<QWidget*> visibleBefore;
+        for (QWidget* w : windows)
+            if (w->isVisible()) visibleBefore.insert(w);
+        // Where the user types, the window system has the keyboard: the program took it from them
+        // otherwise.
+        if (QWidget* k = Keyboard(); k && keyboard && k != keyboard) {
+            why = std::string("the keyboard is in ") + Name(k) + ", the user in " + Name(keyboard) +
+                  ": a window the program showed on its own took it";
+            return false;
+        }
         const int what = Pick(100);
-        if (what < 30) {
+        if (what < 24) {
             probe = true;
             Key(kProbe);
-        } else if (what < 45) {
+        } else if (what < 34) {
             Key(Qt::Key(Qt::Key_F1 + Pick(5)));
-        } else if (what < 57) {
+        } else if (what < 44) {
             Click();
-        } else if (what < 65) {
+        } else if (what < 50) {
             Switch();
-        } else if (what < 71) {
+        } else if (what < 55) {
             CloseRequest();
-        } else if (what < 76) {
+        } else if (what < 59) {
             TypeIntoBox();
-        } else if (what < 82) {
+        } else if (what < 63) {
             Choose();
+        } else if (what < 79) {
+            // What the user types depends on where they are.
+            if (keyboard == main)
+                commenting.box && Chance(0.85) ? CommentKey() : StartComment();
+            else if (keyboard == ext)
+                ExtendedKey();
+            else if (keyboard == vnos)
+                NoteKey();
         } else {
-            TimePasses();
+            ownShowsStep = true;
+            if (!TimePasses(why)) return false;
         }
         Flush();
         Refresh();
-        // A window shown again takes the keyboard at once: the window system's answer to the request.
+        // A window shown again takes the keyboard at once: the window system's answer to the request. The
+        // offscreen platform also gives the keyboard to every window it maps, where a window manager
+        // leaves it with the user (window_leaving_test checks that on an X server): a follower closed
+        // and shown again by its link.
         if (QWidget* k = Keyboard(); k && k != knownKeyboard) {
             log << "    the window system gives " << Name(k) << " the keyboard\n";
-            std::erase_if(asked, [k](const Asked& a) { return a.w == k; });
             std::erase_if(answers, [k](const Answer& a) { return a.w == k; });
-            truthIn = k;
             knownKeyboard = k;
+            if (!ownShowsStep || !visibleBefore.count(k)) {
+                keyboard = k;
+                userIn = k;
+                userAsked.overtaken = userAsked.overtaken || userAsked.w != k;
+            }
         }
         if (!journalFault.empty()) {
             why = journalFault;
@@ -609,6 +860,25 @@ struct Sequence {
                 why = std::string("a key for ") + Name(expectedLanding[i]) + " held past its time";
                 return false;
             }
+        // The values the user typed, once stored, are stored whole: the main window's box, and the notes
+        // (the entry window files its grid as the user edited it, the whole object with it).
+        if (typed.box && typed.window == main && pw.ws.store.object(typed.object).fixx == typed.value)
+            expected[std::size_t(typed.object - 1)].fixx = typed.value;
+        if (const int object = pw.ws.shotEntry.ime;
+            !notes.empty() && !ownShowsStep && object >= 1 && object <= int(expected.size()) &&
+            std::all_of(notes.begin(), notes.end(), [&](const auto& n) {
+                return n.first <= pw.ws.store.object(object).shotcount() &&
+                       pw.ws.store.object(object).shot(n.first).shotnote == n.second;
+            })) {
+            notesStored += int(notes.size());
+            notes.clear();
+            expected[std::size_t(object - 1)] = StoredObjects(pw.ws, ext)[std::size_t(object - 1)];
+        }
+        // The stored data is what the user's own input gives.
+        if (const std::string d = Difference(StoredObjects(pw.ws, ext), expected); !d.empty()) {
+            why = "the stored data is not what the user's input gives: " + d;
+            return false;
+        }
         // The user went on in the window they never left: nothing they see changed.
         QWidget* k = Keyboard();
         const bool inputThere = probe && k == userWasIn && landed.size() > landedBefore && landed.back() == k;
@@ -660,9 +930,12 @@ void WindowSequencesTest::invariantsHoldOverRandomSequences() {
             }
         }
     }
-    qInfo("returns checked %d, keys held %d, typed values checked %d", returnsChecked, keysHeld,
-          valuesChecked);
-    if (only.isEmpty()) QVERIFY(returnsChecked > 0 && keysHeld > 0 && valuesChecked > 0);
+    qInfo("returns checked %d, keys held %d, typed values checked %d, windows shown on the program's own %d "
+          "(%d away from the user), comment keys %d, flips %d, notes stored %d",
+          returnsChecked, keysHeld, valuesChecked, ownShows, ownShowsAway, commentKeys, flips, notesStored);
+    if (only.isEmpty())
+        QVERIFY(returnsChecked > 0 && keysHeld > 0 && valuesChecked > 0 && ownShowsAway > 0 && commentKeys > 0 &&
+                flips > 0 && notesStored > 0);
 }
 
 QTEST_MAIN(WindowSequencesTest)
