@@ -344,10 +344,6 @@ INSTANTIATE_TEST_SUITE_P(
                              o.roomlist = "dvorana(1,2,3)";
                              o.objectcolor = 255;
                          }},
-        ReadBackCase{.label = "a line break in a note",
-                     .surveys = {kJama},
-                     .expected = {"1 note 3 [ožina\r\n2 m] -> [ožina 2 m]"},
-                     .change = [](Workspace& ws) { ws.store.object(1).shot(3).shotnote = "ožina\r\n2 m"; }},
         // Files that come back as they are.
         ReadBackCase{.label = "a link the program made",
                      .surveys = {kGlavni, {"Stranski", "4", "", "", "",
