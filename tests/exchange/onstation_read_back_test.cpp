@@ -1,7 +1,9 @@
 // An On Station file read back before it is written: the import's own reading, tying and placement of
-// the file compared with the objects it was written from, station by station and value by value. Every
-// case is also imported with the real import command and compared with its objects by the tests' own
-// comparison: the export names a difference exactly when the import brings something back otherwise.
+// the file compared with the objects it was written from, station by station and value by value, every
+// value the project file holds, the shots the computation leaves out among them. Every case is also
+// imported with the real import command and compared with its objects by the tests' own comparison (the
+// two objects' project files line by line, and the places of their stations): the export names a
+// difference exactly when the import brings something back otherwise.
 #include <gtest/gtest.h>
 
 #include <functional>

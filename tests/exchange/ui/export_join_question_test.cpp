@@ -1,8 +1,10 @@
 // "Izvozi objekt" → On Station and the delimited text, when the file would read back as another
 // survey. The On Station export reads its file back through the import before it writes it and asks when
 // the objects would come back otherwise: stations at other places (one station name at different
-// places, links the file cannot carry, a fixed station no shot holds), notes, passage dimensions, names
-// and values the reader loses or cuts. The delimited writer replaces its separator inside names, so
+// places, links the file cannot carry, a fixed station no shot holds), fixed stations the import ties,
+// shots the computation leaves out (the writer skips them), switch records, notes, passage dimensions,
+// names and values the reader loses or cuts. The question counts each kind (with the format's reason
+// where it has one), then names the first few, a line break in a value shown as a mark. The delimited writer replaces its separator inside names, so
 // "K,1" and "K.1" would come back as one station. The export asks before it writes, naming what would
 // differ; "Ne" writes nothing, "Da" writes the file as the writer makes it. A file without a difference
 // is written without a question, and an On Station file then imports back as the same survey.
