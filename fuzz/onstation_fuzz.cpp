@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/workspace.h"
+#include "exchange/compass.h"
 #include "exchange/onstation.h"
 #include "exchange_fuzz_common.h"
 
@@ -31,12 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 1; i <= ws.store.objectcount(); ++i) rows.push_back(i);
         const std::string written = vl::exchange::WriteOnStation(ws.store, rows, "fuzz", 1, grid);
         for (const vl::exchange::ReadBackDifference& d :
-             vl::exchange::OnStationReadBack(ws, rows, written, 1, grid, "fuzz.cdi"))
+             vl::exchange::OnStationReadBack(ws, rows, written, 1, grid, "fuzz.cdi")) {
             if (d.object < 0 || d.object > ws.store.objectcount() ||
                 (d.shot && (d.shot < 1 || d.shot > ws.store.object(d.object).shotcount()))) {
                 std::fputs("a read-back difference names no object or shot\n", stderr);
                 std::abort();
             }
+            // A shot named as left out is one the writer skips; a value of a shot, one it writes.
+            if ((d.kind == vl::exchange::ReadBackKind::LeftOut || d.kind == vl::exchange::ReadBackKind::Shot) &&
+                vl::exchange::ShotWritten(ws.store.object(d.object), d.shot) !=
+                    (d.kind == vl::exchange::ReadBackKind::Shot)) {
+                std::fputs("a read-back difference names a shot the file does not treat so\n", stderr);
+                std::abort();
+            }
+        }
     });
     return 0;
 }

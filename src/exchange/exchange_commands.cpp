@@ -1,5 +1,7 @@
 #include "exchange/exchange_commands.h"
 
+#include <algorithm>
+
 #include "core/workspace.h"
 #include "exchange/compass.h"
 #include "exchange/delimited.h"
@@ -79,30 +81,49 @@ std::string ObjectNamed(const Workspace& ws, int row) {
     return Quoted(o.objectname) + " (" + o.objectid + ")";
 }
 
-// What a difference of an On Station file's read-back is about.
-std::string DifferenceKind(ReadBackKind kind, const text::Letters& l) {
+// What a difference of an On Station file's read-back is about: a value of the object or of a shot,
+// or what else it names.
+std::string DifferenceKind(const ReadBackDifference& d, const text::Letters& l) {
     const std::string ch = l.letterch, sh = l.lettersh, zh = l.letterzh;
     const std::string grid = "mre" + zh + "a povr" + sh + "ja";
-    switch (kind) {
+    using files::ObjectValue;
+    using files::ShotValue;
+    switch (d.kind) {
     case ReadBackKind::ObjectCount: return sh + "tevilo objektov";
-    case ReadBackKind::ObjectName: return "ime objekta";
-    case ReadBackKind::ObjectComment: return "opis objekta";
-    case ReadBackKind::Declination: return "deklinacija";
     case ReadBackKind::ShotCount: return sh + "tevilo vizur";
-    case ReadBackKind::From: return "za" + ch + "etna to" + ch + "ka";
-    case ReadBackKind::To: return "kon" + ch + "na to" + ch + "ka";
-    case ReadBackKind::Length: return "dol" + zh + "ina";
-    case ReadBackKind::Azimuth: return "smer";
-    case ReadBackKind::Inclination: return "naklon";
-    case ReadBackKind::Note: return "opomba";
-    case ReadBackKind::Up: return "gor";
-    case ReadBackKind::Down: return "dol";
-    case ReadBackKind::Left: return "levo";
-    case ReadBackKind::Right: return "desno";
-    case ReadBackKind::Up2: return "gor'";
-    case ReadBackKind::Down2: return "dol'";
-    case ReadBackKind::Left2: return "levo'";
-    case ReadBackKind::Right2: return "desno'";
+    case ReadBackKind::LeftOut: return "izpu" + sh + ch + "ene vizure";
+    case ReadBackKind::Moved: return "premaknjene to" + ch + "ke";
+    case ReadBackKind::Lost: return "izgubljene to" + ch + "ke";
+    case ReadBackKind::FixedStation: return "fiksna to" + ch + "ka";
+    case ReadBackKind::Object:
+        switch (d.objectValue) {
+        case ObjectValue::Name: return "ime objekta";
+        case ObjectValue::Comment: return "opis objekta";
+        case ObjectValue::Declination: return "deklinacija";
+        case ObjectValue::Measures: return "premiki nesklenjenosti";
+        case ObjectValue::RoomList: return "pritikline";
+        case ObjectValue::Colour: return "barva objekta";
+        default: return "vrednost objekta";
+        }
+    case ReadBackKind::Shot:
+        switch (d.shotValue) {
+        case ShotValue::From: return "za" + ch + "etna to" + ch + "ka";
+        case ShotValue::To: return "kon" + ch + "na to" + ch + "ka";
+        case ShotValue::Length: return "dol" + zh + "ina";
+        case ShotValue::Azimuth: return "smer";
+        case ShotValue::Inclination: return "naklon";
+        case ShotValue::Up: return "gor";
+        case ShotValue::Down: return "dol";
+        case ShotValue::Left: return "levo";
+        case ShotValue::Right: return "desno";
+        case ShotValue::Up2: return "gor'";
+        case ShotValue::Down2: return "dol'";
+        case ShotValue::Left2: return "levo'";
+        case ShotValue::Right2: return "desno'";
+        case ShotValue::Note: return "opomba";
+        case ShotValue::Switches: return "stikala";
+        default: return files::ShotValueTitle(d.shotValue); // the project file's own title
+        }
     case ReadBackKind::GridNodes: return grid + ", vozli" + sh + ch + "a";
     case ReadBackKind::GridSouth: return grid + ", ju" + zh + "ni rob";
     case ReadBackKind::GridWest: return grid + ", zahodni rob";
@@ -110,11 +131,94 @@ std::string DifferenceKind(ReadBackKind kind, const text::Letters& l) {
     case ReadBackKind::GridEast: return grid + ", vzhodni rob";
     case ReadBackKind::GridHeight: return grid + ", vi" + sh + "ina";
     case ReadBackKind::GridLost: return grid;
-    case ReadBackKind::Unreadable:
-    case ReadBackKind::Moved:
-    case ReadBackKind::Lost: break;
+    case ReadBackKind::Unreadable: return "datoteke ne bi bilo mogo" + ch + "e uvoziti";
     }
     return {};
+}
+
+// The kinds the question counts: a value each, the four passage dimensions at one end of a shot
+// together.
+enum class DimensionsAt { None, From, To };
+
+DimensionsAt Dimensions(const ReadBackDifference& d) {
+    if (d.kind != ReadBackKind::Shot) return DimensionsAt::None;
+    using files::ShotValue;
+    switch (d.shotValue) {
+    case ShotValue::Up:
+    case ShotValue::Down:
+    case ShotValue::Left:
+    case ShotValue::Right: return DimensionsAt::From;
+    case ShotValue::Up2:
+    case ShotValue::Down2:
+    case ShotValue::Left2:
+    case ShotValue::Right2: return DimensionsAt::To;
+    default: return DimensionsAt::None;
+    }
+}
+
+struct DifferenceGroup {
+    std::string what;   // the kind in words
+    std::string reason; // why the format gives it back otherwise, where it says so
+    std::size_t count = 0;
+};
+
+// The kind of a difference as the question counts it, with the reason the format gives for it.
+DifferenceGroup GroupOf(const ReadBackDifference& d, const text::Letters& l) {
+    const std::string ch = l.letterch, sh = l.lettersh, zh = l.letterzh;
+    const std::string noPlace = "format zanje nima prostora";
+    switch (Dimensions(d)) {
+    case DimensionsAt::From: return {"mere rova pri za" + ch + "etni to" + ch + "ki", {}};
+    case DimensionsAt::To:
+        return {"mere rova pri kon" + ch + "ni to" + ch + "ki",
+                "format hrani mere rova le pri za" + ch + "etni to" + ch + "ki vizure"};
+    case DimensionsAt::None: break;
+    }
+    DifferenceGroup g{DifferenceKind(d, l), {}};
+    if (d.kind == ReadBackKind::LeftOut) g.reason = "format nosi le vizure, ki jih izra" + ch + "un upo" + sh + "teva";
+    if (d.kind == ReadBackKind::Shot && d.shotValue == files::ShotValue::Switches) g.reason = noPlace;
+    // A fixed station that comes back as a link: the import ties its objects where they share a name.
+    if (d.kind == ReadBackKind::FixedStation && d.readBack.find(" @/") != std::string::npos)
+        g.reason = "uvoz ve" + zh + "e objekte prek skupnih imen to" + ch + "k";
+    using files::ObjectValue;
+    if (d.kind == ReadBackKind::Object && (d.objectValue == ObjectValue::Measures ||
+                                           d.objectValue == ObjectValue::RoomList || d.objectValue == ObjectValue::Colour))
+        g.reason = noPlace;
+    return g;
+}
+
+// Each kind of difference with how many there are (the stations moved or lost counted one by one), in
+// the order of the list.
+std::vector<DifferenceGroup> Groups(const std::vector<ReadBackDifference>& differences, const text::Letters& l) {
+    std::vector<DifferenceGroup> groups;
+    for (const ReadBackDifference& d : differences) {
+        DifferenceGroup g = GroupOf(d, l);
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&g](const DifferenceGroup& h) { return h.what == g.what; });
+        if (it == groups.end())
+            it = groups.insert(groups.end(), std::move(g));
+        else if (it->reason.empty())
+            it->reason = std::move(g.reason);
+        const bool stations = d.kind == ReadBackKind::Moved || d.kind == ReadBackKind::Lost;
+        it->count += stations ? static_cast<std::size_t>(d.count) : 1;
+    }
+    return groups;
+}
+
+// A value as the question shows it: a line break as a mark of its own, so that a value stays on its
+// line of the list (in plain letters, where the mark may not show, as "\n").
+std::string Shown(const std::string& value, const text::Letters& l) {
+    const std::string mark = l.plain() ? "\\n" : "\xE2\x86\xB5"; // U+21B5
+    std::string t;
+    t.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\r' || value[i] == '\n') {
+            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+            t += mark;
+        } else {
+            t += value[i];
+        }
+    }
+    return t;
 }
 
 // One difference in words: the object (and the shot), what it is about, and the value as the object
@@ -124,34 +228,42 @@ std::string DifferenceText(const Workspace& ws, const ReadBackDifference& d) {
     std::string t = d.object ? ObjectNamed(ws, d.object) + ", " : std::string();
     if (d.shot) {
         const Shot& s = ws.store.object(d.object).shot(d.shot);
-        t += "vizura " + std::to_string(d.shot) + " (" + s.shotfrom + " - " + s.shotto + "), ";
+        t += "vizura " + std::to_string(d.shot) + " (" + Shown(s.shotfrom, l) + " - " + Shown(s.shotto, l) + "), ";
     }
     switch (d.kind) {
-    case ReadBackKind::Unreadable: return "datoteke ne bi bilo mogo" + l.letterch + "e uvoziti: " + d.readBack;
+    case ReadBackKind::Unreadable: return DifferenceKind(d, l) + ": " + d.readBack;
     case ReadBackKind::Moved:
-        return t + "premaknjene to" + l.letterch + "ke: " + std::to_string(d.count) + ", najdlje " +
-               Quoted(d.station) + " za " + text::PlainRoundedNumber(d.distance, 3) + " " + ws.settings.unitname +
-               ": " + d.written + " -> " + d.readBack;
+        return t + DifferenceKind(d, l) + ": " + std::to_string(d.count) + ", najdlje " + Quoted(d.station) + " za " +
+               text::PlainRoundedNumber(d.distance, 3) + " " + ws.settings.unitname + ": " + d.written + " -> " +
+               d.readBack;
     case ReadBackKind::Lost:
-        return t + "izgubljene to" + l.letterch + "ke: " + std::to_string(d.count) + ", prva " + Quoted(d.station);
-    case ReadBackKind::GridLost: return DifferenceKind(d.kind, l) + " se ne bi uvozila";
+        return t + DifferenceKind(d, l) + ": " + std::to_string(d.count) + ", prva " + Quoted(d.station);
+    case ReadBackKind::LeftOut: return t + "izpu" + l.lettersh + l.letterch + "ena";
+    case ReadBackKind::GridLost: return DifferenceKind(d, l) + " se ne bi uvozila";
     case ReadBackKind::GridHeight:
-        t += DifferenceKind(d.kind, l) + " v vrstici " + std::to_string(d.row) + ", stolpcu " +
-             std::to_string(d.column);
+        t += DifferenceKind(d, l) + " v vrstici " + std::to_string(d.row) + ", stolpcu " + std::to_string(d.column);
         break;
-    default: t += DifferenceKind(d.kind, l); break;
+    default: t += DifferenceKind(d, l); break;
     }
-    return t + ": " + Quoted(d.written) + " -> " + Quoted(d.readBack);
+    return t + ": " + Quoted(Shown(d.written, l)) + " -> " + Quoted(Shown(d.readBack, l));
 }
 
 // An On Station file is read back through the import before it is written; when it would not come
-// back as the objects it was written from, the export asks, naming what would differ.
+// back as the objects it was written from, the export asks: how many differences of each kind (with
+// the reason where the format gives one), then the first few in words.
 bool ConfirmOnStationFile(Workspace& ws, const std::vector<ReadBackDifference>& differences) {
     if (differences.empty()) return true;
     const text::Letters& l = ws.letters;
-    const std::string list = FirstFew(
+    std::string text = "Po uvozu te datoteke bi bili objekti druga" + l.letterch + "ni:\r\n";
+    // A file the import would refuse is that alone.
+    if (differences.front().kind != ReadBackKind::Unreadable) {
+        for (const DifferenceGroup& g : Groups(differences, l))
+            text += g.what + ": " + std::to_string(g.count) + (g.reason.empty() ? "" : " (" + g.reason + ")") + "\r\n";
+        text += "\r\n";
+    }
+    text += FirstFew(
         differences, "\r\n", [&ws](const ReadBackDifference& d) { return DifferenceText(ws, d); }, l);
-    return WriteDespiteClashes(ws, "Po uvozu te datoteke bi bili objekti druga" + l.letterch + "ni:\r\n" + list);
+    return WriteDespiteClashes(ws, text);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "core/compute/placement.h"
 #include "core/model/survey.h"
+#include "core/model/switches.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
@@ -599,8 +600,107 @@ bool SameNumber(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(
 // A length or a passage dimension: empty stays empty, a number comes back as the same number.
 bool SameMeasure(const std::string& written, const std::string& back) {
     const bool none = text::TrimBlanks(written).empty();
-    if (none || back.empty()) return none && back.empty();
+    if (none || text::TrimBlanks(back).empty()) return none && text::TrimBlanks(back).empty();
     return SameNumber(text::NumericValue(written), text::NumericValue(back));
+}
+
+using files::ObjectValue;
+using files::ShotValue;
+
+// Two texts the project file would store alike: it holds them in its code page, where a letter the
+// code page lacks is one mark for all of them.
+bool SameInFile(const std::string& a, const std::string& b) {
+    return a == b || text::Utf8ToCp1250(a) == text::Utf8ToCp1250(b);
+}
+
+// A shot's value as the file carries it beside the field it was written from (`written`, as the
+// object holds it) and the field read back: the same value, the writer's declared spellings aside.
+// Station names are written with "_" for a blank and come in as the program files every name
+// (trimmed, "_" as a blank); lengths and passage dimensions are written as plain numbers (with the
+// length factor), azimuths and inclinations without blanks at their ends; a switch record not yet
+// padded by the computation is the empty record. Any other value, one the project file comes to hold
+// included, is compared as the project file would hold it.
+bool SameShotValue(ShotValue value, const std::string& written, const std::string& back) {
+    if (written == back) return true;
+    switch (value) {
+    case ShotValue::From:
+    case ShotValue::To: return SameInFile(StationNameAsFiled(written), back);
+    case ShotValue::Length:
+    case ShotValue::Up:
+    case ShotValue::Down:
+    case ShotValue::Left:
+    case ShotValue::Right:
+    case ShotValue::Up2:
+    case ShotValue::Down2:
+    case ShotValue::Left2:
+    case ShotValue::Right2: return SameMeasure(written, back);
+    case ShotValue::Azimuth:
+    case ShotValue::Inclination:
+        return SameInFile(std::string(text::TrimBlanks(written)), std::string(text::TrimBlanks(back)));
+    case ShotValue::Switches:
+        return files::ShotValueText(value, PadSwitchRecord(written)) == files::ShotValueText(value, PadSwitchRecord(back));
+    default: return SameInFile(files::ShotValueText(value, written), files::ShotValueText(value, back));
+    }
+}
+
+// A shot's value in words for the question: a switch record as its switch text, a station name as
+// the program files it, a number or an angle trimmed, anything else as the object holds it.
+std::string ShotValueShown(ShotValue value, const std::string& field) {
+    switch (value) {
+    case ShotValue::From:
+    case ShotValue::To: return StationNameAsFiled(field);
+    case ShotValue::Switches: return DecodeSwitchRecord(PadSwitchRecord(field));
+    case ShotValue::Note: return field;
+    default: return std::string(text::TrimBlanks(field));
+    }
+}
+
+// The fixed station of an object as the comparison takes it: the name as the program files it and
+// the three coordinates (east, north, height) as the project file holds them, a link resolved to the
+// place of the object it names among the exported ones (-1: not exported) and its station.
+struct FixedStationValue {
+    std::string name;
+    std::array<std::string, 3> coordinate;
+    std::optional<LinkTarget> link;
+    int linked = -1;
+    std::string linkedName;
+};
+
+FixedStationValue FixedStationOf(const SurveyStore& store, const SurveyObject& o,
+                                  const std::unordered_map<std::string, int>& exported) {
+    FixedStationValue f;
+    f.name = StationNameAsFiled(o.fixt);
+    f.coordinate = {files::ObjectValueText(o, ObjectValue::FixedX), files::ObjectValueText(o, ObjectValue::FixedZ),
+                    files::ObjectValueText(o, ObjectValue::FixedY)};
+    f.link = ParseLinkString(f.coordinate[0]);
+    if (f.link) {
+        f.link->station = StationNameAsFiled(f.link->station);
+        const int row = store.FindObjectById(f.link->objectid);
+        if (row) f.linkedName = store.object(row).objectname;
+        if (const auto it = exported.find(f.link->objectid); it != exported.end()) f.linked = it->second;
+    }
+    return f;
+}
+
+// "name east north height", "name @/object/station", or the name alone when it has no coordinates.
+std::string FixedStationShown(const FixedStationValue& f) {
+    if (f.link) return f.name + " @/" + (f.linkedName.empty() ? f.link->objectid : f.linkedName) + "/" + f.link->station;
+    if (f.coordinate[0].empty() && f.coordinate[1].empty() && f.coordinate[2].empty()) return f.name;
+    return f.name + " " + f.coordinate[0] + " " + f.coordinate[1] + " " + f.coordinate[2];
+}
+
+bool SameFixedStation(const FixedStationValue& a, const FixedStationValue& b) {
+    if (!SameInFile(a.name, b.name)) return false;
+    // A link stands the same in all three coordinates; a coordinate is a number the placement reads.
+    if (a.link || b.link)
+        return a.link && b.link && a.coordinate == std::array{a.coordinate[0], a.coordinate[0], a.coordinate[0]} &&
+               b.coordinate == std::array{b.coordinate[0], b.coordinate[0], b.coordinate[0]} && a.linked >= 0 &&
+               a.linked == b.linked && SameInFile(a.link->station, b.link->station);
+    for (std::size_t c = 0; c < 3; ++c)
+        if (a.coordinate[c] != b.coordinate[c] &&
+            !SameNumber(text::NumericValue(a.coordinate[c]), text::NumericValue(b.coordinate[c])))
+            return false;
+    return true;
 }
 
 class Comparison {
@@ -610,13 +710,14 @@ class Comparison {
     void Text(ReadBackKind kind, int object, int shot, std::string written, const std::string& back) {
         if (written != back) Add(kind, object, shot, std::move(written), back);
     }
-    void Add(ReadBackKind kind, int object, int shot, std::string written, std::string back) {
+    ReadBackDifference& Add(ReadBackKind kind, int object, int shot, std::string written, std::string back) {
         ReadBackDifference& d = out_.emplace_back();
         d.kind = kind;
         d.object = object;
         d.shot = shot;
         d.written = std::move(written);
         d.readBack = std::move(back);
+        return d;
     }
 
     // The places of the stations of one object: how many lie elsewhere (and the farthest of them), and
@@ -648,41 +749,63 @@ class Comparison {
         if (lost.count) out_.push_back(std::move(lost));
     }
 
-    // The values of one object and of the shots the file writes of it.
-    void Values(int object, const SurveyObject& o, const SurveyObject& back) {
-        Text(ReadBackKind::ObjectName, object, 0, o.objectname, back.objectname);
-        Text(ReadBackKind::ObjectComment, object, 0, CommentAsWritten(o.objectcomment), back.objectcomment);
-        Text(ReadBackKind::Declination, object, 0, text::PlainNumber(o.declination),
-             text::PlainNumber(back.declination));
+    // The object and each of its shots as the project file holds them, against its copy read back
+    // (`back` in `backStore`). `exported`: the place among the exported objects of each code, in the
+    // program's store and in the read-back one, for the links.
+    void Values(const SurveyStore& store, int object, const SurveyObject& o, const SurveyStore& backStore,
+                const SurveyObject& back, const std::unordered_map<std::string, int>& exported,
+                const std::unordered_map<std::string, int>& exportedBack) {
+        for (int v = 0; v < files::kObjectValues; ++v) {
+            const auto value = static_cast<ObjectValue>(v);
+            switch (value) {
+            case ObjectValue::Code: continue; // the program's own: compared through the links that name it
+            case ObjectValue::FixedX:
+            case ObjectValue::FixedY:
+            case ObjectValue::FixedZ: continue; // with the fixed station's name
+            case ObjectValue::FixedStation: {
+                const FixedStationValue a = FixedStationOf(store, o, exported), b = FixedStationOf(backStore, back, exportedBack);
+                if (!SameFixedStation(a, b)) Add(ReadBackKind::FixedStation, object, 0, FixedStationShown(a), FixedStationShown(b));
+                continue;
+            }
+            case ObjectValue::Comment: {
+                // In the writer's spelling; what is shown is the comment as the object holds it.
+                SurveyObject spelled;
+                spelled.objectcomment = CommentAsWritten(o.objectcomment);
+                if (!SameInFile(files::ObjectValueText(spelled, value), files::ObjectValueText(back, value)))
+                    Add(ReadBackKind::Object, object, 0, o.objectcomment, back.objectcomment).objectValue = value;
+                continue;
+            }
+            default: {
+                std::string a = files::ObjectValueText(o, value), b = files::ObjectValueText(back, value);
+                if (!SameInFile(a, b)) Add(ReadBackKind::Object, object, 0, std::move(a), std::move(b)).objectValue = value;
+            }
+            }
+        }
+        // The shots the computation leaves out, which the file does not carry, each named; the others
+        // beside the shots the file gives back, in order.
         int written = 0;
-        for (int k = 1; k <= o.shotcount(); ++k) written += ShotWritten(o, k) ? 1 : 0;
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (ShotWritten(o, k))
+                ++written;
+            else
+                Add(ReadBackKind::LeftOut, object, k, {}, {});
+        }
         Text(ReadBackKind::ShotCount, object, 0, std::to_string(written), std::to_string(back.shotcount()));
         int j = 0;
         for (int k = 1; k <= o.shotcount() && j < back.shotcount(); ++k) {
             if (!ShotWritten(o, k)) continue;
-            Shot s = o.shot(k);
-            // Every way a shot comes into the program files its cells so ("_" as a blank, names trimmed).
-            ShotCellsAsFiled(s);
+            const Shot& s = o.shot(k);
             const Shot& b = back.shot(++j);
-            Text(ReadBackKind::From, object, k, s.shotfrom, b.shotfrom);
-            Text(ReadBackKind::To, object, k, s.shotto, b.shotto);
-            if (!SameMeasure(s.shotlength, b.shotlength))
-                Add(ReadBackKind::Length, object, k, std::string(text::TrimBlanks(s.shotlength)), b.shotlength);
-            Text(ReadBackKind::Azimuth, object, k, std::string(text::TrimBlanks(s.shotazimuth)), b.shotazimuth);
-            Text(ReadBackKind::Inclination, object, k, std::string(text::TrimBlanks(s.shotinclination)),
-                 b.shotinclination);
-            Text(ReadBackKind::Note, object, k, s.shotnote, b.shotnote);
-            const std::pair<ReadBackKind, std::string Shot::*> dimensions[] = {
-                {ReadBackKind::Up, &Shot::up1},     {ReadBackKind::Down, &Shot::down1},
-                {ReadBackKind::Left, &Shot::left1}, {ReadBackKind::Right, &Shot::right1},
-                {ReadBackKind::Up2, &Shot::up2},    {ReadBackKind::Down2, &Shot::down2},
-                {ReadBackKind::Left2, &Shot::left2}, {ReadBackKind::Right2, &Shot::right2}};
-            for (const auto& [kind, field] : dimensions)
-                if (!SameMeasure(s.*field, b.*field))
-                    Add(kind, object, k, std::string(text::TrimBlanks(s.*field)), b.*field);
+            for (int v = 0; v < files::kShotValues; ++v) {
+                const auto value = static_cast<ShotValue>(v);
+                const std::string& field = files::ShotValueField(s, value);
+                const std::string& read = files::ShotValueField(b, value);
+                if (SameShotValue(value, field, read)) continue;
+                Add(ReadBackKind::Shot, object, k, ShotValueShown(value, field), ShotValueShown(value, read)).shotValue =
+                    value;
+            }
         }
     }
-
     // The grid the file carries against the grid it gives back.
     void Grid(const SurfaceGrid* grid, const std::optional<SurfaceGrid>& back) {
         if (!grid) return;
@@ -728,6 +851,45 @@ class Comparison {
 
 } // namespace
 
+int ReadBackWeight(const ReadBackDifference& d) {
+    using K = ReadBackKind;
+    switch (d.kind) {
+    case K::Unreadable:
+    case K::ObjectCount: return 0;
+    case K::Moved:
+    case K::Lost: return 1;
+    case K::LeftOut:
+    case K::ShotCount: return 2;
+    case K::FixedStation: return 3;
+    case K::Object:
+        switch (d.objectValue) {
+        case ObjectValue::Name:
+        case ObjectValue::Comment:
+        case ObjectValue::Declination: return 3;
+        default: return 5;
+        }
+    case K::Shot:
+        switch (d.shotValue) {
+        case ShotValue::From:
+        case ShotValue::To:
+        case ShotValue::Length:
+        case ShotValue::Azimuth:
+        case ShotValue::Inclination: return 3;
+        case ShotValue::Note: return 4;
+        case ShotValue::Up:
+        case ShotValue::Down:
+        case ShotValue::Left:
+        case ShotValue::Right: return 6;
+        case ShotValue::Up2:
+        case ShotValue::Down2:
+        case ShotValue::Left2:
+        case ShotValue::Right2: return 7;
+        default: return 5;
+        }
+    default: return 8; // the grid
+    }
+}
+
 std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std::vector<int>& objects,
                                                   std::string_view bytes, double lengthfactor,
                                                   const SurfaceGrid* grid, const std::string& path) {
@@ -763,29 +925,25 @@ std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std
     compare.Text(ReadBackKind::ObjectCount, 0, 0, std::to_string(count), std::to_string(first ? surveys : 0));
     const int pairs = std::min(count, made);
 
+    // Where each exported object stands among the exported ones, by its code, for the links.
+    std::unordered_map<std::string, int> exported, exportedBack;
+    for (int i = 0; i < pairs; ++i) {
+        exported.emplace(ws.store.object(objects[static_cast<std::size_t>(i)]).objectid, i);
+        exportedBack.emplace(back.store.object(i + 1).objectid, i);
+    }
     const PlacementOffsets before = ComputePlacementOffsets(ws.store), after = ComputePlacementOffsets(back.store);
     for (int i = 0; i < pairs; ++i) {
         const int row = objects[static_cast<std::size_t>(i)];
         StationPlaces places(ws.store, before, row);
         places.ReadBack(back.store, after, i + 1);
         compare.Places(row, places);
-        compare.Values(row, ws.store.object(row), back.store.object(i + 1));
+        compare.Values(ws.store, row, ws.store.object(row), back.store, back.store.object(i + 1), exported,
+                       exportedBack);
     }
     compare.Grid(grid, file.grid);
-    // The weightiest first, for the question names only the first few: the file, the places, the names
-    // and numbers, the notes, the passage dimensions the file carries, those it does not, the grid.
-    auto rank = [](ReadBackKind k) {
-        using K = ReadBackKind;
-        if (k == K::Unreadable || k == K::ObjectCount) return 0;
-        if (k == K::Moved || k == K::Lost) return 1;
-        if (k <= K::Inclination) return 2;
-        if (k == K::Note) return 3;
-        if (k <= K::Right) return 4;
-        if (k <= K::Right2) return 5;
-        return 6;
-    };
-    std::stable_sort(out.begin(), out.end(), [&rank](const ReadBackDifference& a, const ReadBackDifference& b) {
-        return rank(a.kind) < rank(b.kind);
+    // The weightiest first, for the question names only the first few.
+    std::stable_sort(out.begin(), out.end(), [](const ReadBackDifference& a, const ReadBackDifference& b) {
+        return ReadBackWeight(a) < ReadBackWeight(b);
     });
     return out;
 }

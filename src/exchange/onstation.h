@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/project_format.h"
 #include "exchange/import_frame.h"
 #include "exchange/surface_grid.h"
 
@@ -40,7 +41,9 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
 // file's fifteen digits and the computation's rounding leave between an object and its copy read back.
 inline constexpr double kSamePlace = 0.001;
 
-// What the file would give back differently from the objects it was written from.
+// What the file would give back differently from the objects it was written from. The objects are
+// compared as the project file holds them (files::ObjectValue, files::ShotValue): every value it keeps
+// of an object and of each of its shots, less the spellings the writer declares.
 enum class ReadBackKind {
     Unreadable,  // the import would refuse the whole file; `readBack` is its message
     ObjectCount, // the number of objects
@@ -49,26 +52,23 @@ enum class ReadBackKind {
     // those that would not come back at all (`count`; `station` the first of them).
     Moved,
     Lost,
-    // Values of an object.
-    ObjectName,
-    ObjectComment, // compared in the writer's own spelling: ";" as ":", a line break as two backslashes
-    Declination,
-    ShotCount,
-    // Values of a shot (`shot`); station names compared as the program files them ("_" as a blank).
-    From,
-    To,
-    Length,
-    Azimuth,
-    Inclination,
-    Note,
-    Up, // passage dimensions at the from-station
-    Down,
-    Left,
-    Right,
-    Up2, // at the to-station, which the file does not carry
-    Down2,
-    Left2,
-    Right2,
+    LeftOut,   // a shot the computation leaves out, which the file does not carry (`shot`)
+    ShotCount, // the shots the file carries against those it gives back
+    // A value of the object (`objectValue`): its name, its comment (in the writer's spelling: ";" as
+    // ":", a line break as two backslashes), its declination, and what the file has no place for (the
+    // measures string, the room list, the colour). The identification code is the program's own: an
+    // import gives every object one of its own, so a code is compared only through the links that name
+    // it.
+    Object,
+    // The fixed station: its name (as the program files names) and its place, the coordinates (as
+    // numbers) or a link (by the exported object it names and the station). `written` and `readBack`
+    // read "name east north height" or "name @/object name/station".
+    FixedStation,
+    // A value of a shot (`shotValue`): station names as the program files them ("_" as a blank),
+    // lengths and passage dimensions as numbers, azimuths and inclinations without blanks at their
+    // ends, switch records as switch texts (an unset record as the empty one), anything else as the
+    // project file would hold it.
+    Shot,
     // The surface grid: lost as a whole, its node counts ("rows x columns"), an edge, a height (`row`,
     // `column` from 1, north-west first).
     GridLost,
@@ -82,8 +82,10 @@ enum class ReadBackKind {
 
 struct ReadBackDifference {
     ReadBackKind kind = ReadBackKind::Unreadable;
+    files::ObjectValue objectValue = files::ObjectValue::Name; // Object
+    files::ShotValue shotValue = files::ShotValue::From;       // Shot
     int object = 0; // row of the store; 0 for the file and its grid
-    int shot = 0;   // shot of the object, for a shot's value
+    int shot = 0;   // shot of the object, for a shot's value or a shot left out
     std::string written;  // as the object holds it
     std::string readBack; // as the file would give it back ("" for nothing)
     std::string station;  // Moved, Lost
@@ -92,13 +94,17 @@ struct ReadBackDifference {
     int row = 0, column = 0; // GridHeight
 };
 
+// How much a difference weighs: the question names the weightiest first (the file, the places, the
+// shots, the names and numbers, the notes, what the file has no place for, the passage dimensions at
+// the from-stations, those at the to-stations, the grid).
+int ReadBackWeight(const ReadBackDifference& difference);
+
 // The file `bytes` that WriteOnStation made of `objects` (rows of `ws.store`, lengths × `lengthfactor`,
 // with `grid` or none) read back as "Uvozi" reads it: the import's reader with the answer to its unit
 // question that brings the lengths back, its refusals (named with `path`), its tying of the surveys and
 // the computation of each, then placed as the views place objects. Compared with the objects as `ws`
-// holds them (computed, placed through their links), station by station and value by value: every
-// difference, the weightiest first (the file's, the places of each object, the names and numbers, the
-// notes, the passage dimensions at the from-stations, those at the to-stations, the grid), each kind in
+// holds them (computed, placed through their links), station by station and value by value, the shots
+// the file leaves out included: every difference, the weightiest first (ReadBackWeight), each weight in
 // file order. None when the file comes back as the same survey.
 std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std::vector<int>& objects,
                                                   std::string_view bytes, double lengthfactor,

@@ -1,7 +1,9 @@
 // An On Station file read back before it is written: the import's own reading, tying and placement of
-// the file compared with the objects it was written from, station by station and value by value. Every
-// case is also imported with the real import command and compared with its objects by the tests' own
-// comparison: the export names a difference exactly when the import brings something back otherwise.
+// the file compared with the objects it was written from, station by station and value by value, every
+// value the project file holds, the shots the computation leaves out among them. Every case is also
+// imported with the real import command and compared with its objects by the tests' own comparison (the
+// two objects' project files line by line, and the places of their stations): the export names a
+// difference exactly when the import brings something back otherwise.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "core/compute/compute.h"
 #include "core/compute/placement.h"
+#include "core/model/switches.h"
 #include "core/text/number.h"
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
@@ -80,12 +83,23 @@ void ComputeAll(ExchangeBench& b) {
 }
 
 std::string Described(const ReadBackDifference& d) {
-    static const char* const kinds[] = {
-        "unreadable", "objects", "moved", "lost", "name", "comment", "declination", "shots", "from", "to",
-        "length", "azimuth", "inclination", "note", "up", "down", "left", "right", "up2", "down2", "left2",
-        "right2", "grid lost", "grid nodes", "grid south", "grid west", "grid north", "grid east", "grid height"};
-    std::string t = std::to_string(d.object) + " " + kinds[static_cast<int>(d.kind)];
+    static const char* const kinds[] = {"unreadable", "objects", "moved", "lost", "left out", "shots", "",
+                                        "fixed station", "", "grid lost", "grid nodes", "grid south", "grid west",
+                                        "grid north", "grid east", "grid height"};
+    static const char* const objectValues[] = {"name",  "code",     "fixt",  "fixx",        "fixy",  "fixz",
+                                               "comment", "measures", "rooms", "declination", "colour"};
+    static const char* const shotValues[] = {"from", "to",    "length", "azimuth", "inclination",
+                                             "up",   "down",  "left",   "right",   "up2",
+                                             "down2", "left2", "right2", "note",   "switches"};
+    std::string t = std::to_string(d.object) + " ";
+    if (d.kind == ReadBackKind::Object)
+        t += objectValues[static_cast<int>(d.objectValue)];
+    else if (d.kind == ReadBackKind::Shot)
+        t += shotValues[static_cast<int>(d.shotValue)];
+    else
+        t += kinds[static_cast<int>(d.kind)];
     if (d.shot) t += " " + std::to_string(d.shot);
+    if (d.kind == ReadBackKind::LeftOut) return t;
     if (d.kind == ReadBackKind::GridHeight) t += " " + std::to_string(d.row) + "/" + std::to_string(d.column);
     if (d.kind == ReadBackKind::Lost) return t + " " + std::to_string(d.count) + " " + d.station;
     if (d.kind == ReadBackKind::Moved)
@@ -114,7 +128,8 @@ std::vector<std::string> ImportedDifferences(ExchangeBench& b, const std::vector
     const int made = b.ws.store.objectcount() - before;
     if (made != static_cast<int>(rows.size())) lost.push_back("objects " + std::to_string(made));
     for (int i = 0; i < made && i < static_cast<int>(rows.size()); ++i)
-        for (const std::string& l : vl::testing::LostInCopy(b.ws, rows[static_cast<std::size_t>(i)], before + i + 1))
+        for (const std::string& l :
+             vl::testing::LostInCopy(b.ws, rows[static_cast<std::size_t>(i)], before + i + 1, rows, before + 1))
             lost.push_back(std::to_string(rows[static_cast<std::size_t>(i)]) + " " + l);
     // The reader takes "," for the decimal point in the corners and heights, and a height that is no
     // number for none.
@@ -210,10 +225,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{.label = "linked objects, every object",
                      .surveys = {kStranski, kGlavni},
                      .expected = {"1 moved 3 4 5116762.953 [401028.356 5101023.356 297.916] -> [0 0 0]",
-                                  "2 moved 4 1 5116762.953 [401000 5101000 300] -> [-28.356 -23.356 2.084]"}},
+                                  "2 moved 4 1 5116762.953 [401000 5101000 300] -> [-28.356 -23.356 2.084]",
+                                  "1 fixed station [4 @/Glavni/4] -> [4]",
+                                  "2 fixed station [1 401000 5101000 300] -> [4 @/Stranski/4]"}},
         ReadBackCase{.label = "a linked object alone",
                      .surveys = {kStranski, kGlavni},
-                     .expected = {"1 moved 3 4 5116762.953 [401028.356 5101023.356 297.916] -> [0 0 0]"},
+                     .expected = {"1 moved 3 4 5116762.953 [401028.356 5101023.356 297.916] -> [0 0 0]",
+                                  "1 fixed station [4 @/Glavni/4] -> [4]"},
                      .exported = {1}},
         ReadBackCase{.label = "a link between different names",
                      .surveys = {kGlavni,
@@ -221,13 +239,15 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{.from = "0", .to = "4", .length = "8", .azimuth = "180"},
                                    {.from = "4", .to = "5", .length = "6", .azimuth = "270"}},
                                   "", 1, "3"}},
-                     .expected = {"2 moved 3 0 18.485 [401020 5101015 300] -> [401028.356 5101031.356 297.916]"}},
+                     .expected = {"2 moved 3 0 18.485 [401020 5101015 300] -> [401028.356 5101031.356 297.916]",
+                                  "2 fixed station [0 @/Glavni/3] -> [4 @/Glavni/4]"}},
         ReadBackCase{.label = "a pair reached only from another survey",
                      .surveys = {{"Prva", "A", "100", "200", "50", {{.from = "A", .to = "B"}}},
                                  kGlavni,
                                  {"Stranski", "4", "", "", "",
                                   {{.from = "4", .to = "5", .length = "8", .azimuth = "180"}}, "", 2, "4"}},
-                     .expected = {"3 moved 2 4 5116762.953 [401028.356 5101023.356 297.916] -> [0 0 0]"}},
+                     .expected = {"3 moved 2 4 5116762.953 [401028.356 5101023.356 297.916] -> [0 0 0]",
+                                  "3 fixed station [4 @/Glavni/4] -> [4]"}},
         ReadBackCase{.label = "two shots from one station, the first with a note",
                      .surveys = {{"Prva", "1", "0", "0", "0",
                                   {{.from = "1", .to = "2", .note = "ozko"},
@@ -240,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                      .expected = {"1 up 1 [1] -> []"}},
         ReadBackCase{.label = "a fixed station no shot holds",
                      .surveys = {{"Prva", "Z", "100", "200", "50", {{.from = "1", .to = "2", .azimuth = "90"}}}},
-                     .expected = {"1 moved 2 1 229.129 [100 200 50] -> [0 0 0]", "1 lost 1 Z"}},
+                     .expected = {"1 moved 2 1 229.129 [100 200 50] -> [0 0 0]", "1 lost 1 Z",
+                                  "1 fixed station [Z 100 200 50] -> [1]"}},
         ReadBackCase{.label = "passage dimensions at the to-station",
                      .surveys = {{"Prva", "1", "0", "0", "0", {{.from = "1", .to = "2", .up2 = "1.5"}}}},
                      .expected = {"1 up2 1 [1.5] -> []"}},
@@ -248,44 +269,91 @@ INSTANTIATE_TEST_SUITE_P(
         ReadBackCase{.label = "two fixed objects reaching one name",
                      .surveys = {kPrvaAt,
                                  {"Druga", "B", "5000", "6000", "70", {{.from = "B", .to = "1", .length = "20"}}}},
-                     .expected = {"2 moved 2 B 7601.638 [5000 6000 70] -> [110 180 50]"}},
+                     .expected = {"2 moved 2 B 7601.638 [5000 6000 70] -> [110 180 50]",
+                                  "2 fixed station [B 5000 6000 70] -> [1 @/Prva/1]"}},
         ReadBackCase{.label = "both numbered from 0",
                      .surveys = {{"Prva", "0", "100", "200", "50", {{.from = "0", .to = "1", .azimuth = "90"}}},
                                  {"Druga", "0", "5000", "6000", "70", {{.from = "0", .to = "1", .length = "20"}}}},
-                     .expected = {"1 moved 2 0 7592.786 [100 200 50] -> [5000 6000 70]"}},
+                     .expected = {"1 moved 2 0 7592.786 [100 200 50] -> [5000 6000 70]",
+                                  "1 fixed station [0 100 200 50] -> [0 5000 6000 70]",
+                                  "2 fixed station [0 5000 6000 70] -> [0 @/Prva/0]"}},
         ReadBackCase{.label = "an object without a fixed station of its own",
                      .surveys = {kPrvaAt,
                                  {"Druga", "", "", "", "", {{.from = "1", .to = "2", .length = "20"}}}},
-                     .expected = {"2 moved 2 1 233.666 [0 0 0] -> [110 200 50]"}},
+                     .expected = {"2 moved 2 1 233.666 [0 0 0] -> [110 200 50]", "2 fixed station [1] -> [1 @/Prva/1]"}},
         ReadBackCase{.label = "a name two millimetres apart",
                      .surveys = {kPrvaAt,
                                  {"Druga", "1", "110.002", "200", "50", {{.from = "1", .to = "C", .length = "20"}}}},
-                     .expected = {"1 moved 2 A .002 [100 200 50] -> [100.002 200 50]"}},
+                     .expected = {"1 moved 2 A .002 [100 200 50] -> [100.002 200 50]",
+                                  "1 fixed station [A 100 200 50] -> [1 110.002 200 50]",
+                                  "2 fixed station [1 110.002 200 50] -> [1 @/Prva/1]"}},
         ReadBackCase{.label = "objects without shots lose their fixed stations",
                      .surveys = {{"Prva", "1", "100", "200", "50", {}}, {"Druga", "1", "100", "200", "50", {}}},
-                     .expected = {"1 lost 1 1", "2 lost 1 1"}},
-        // Files that come back as they are.
-        ReadBackCase{.label = "a link the program made",
-                     .surveys = {kGlavni, {"Stranski", "4", "", "", "",
-                                           {{.from = "4", .to = "5", .length = "8", .azimuth = "180"}}, "", 1, "4"}},
-                     .expected = {}},
-        ReadBackCase{.label = "a shared fixed station at one place",
+                     .expected = {"1 lost 1 1", "2 lost 1 1", "1 fixed station [1 100 200 50] -> []",
+                                  "2 fixed station [1 100 200 50] -> []"}},
+        // Fixed stations the import ties: the file carries coordinates, and the import ties every object
+        // after the first to one it shares a station name with, also where the places agree; the station
+        // of a name at two places within a millimetre takes the coordinates listed last.
+        ReadBackCase{.label = "a shared fixed station comes back as a link",
                      .surveys = {kPrvaAt,
                                  {"Druga", "A", "100", "200", "50", {{.from = "A", .to = "B", .length = "20"}}}},
-                     .expected = {}},
-        ReadBackCase{.label = "different names",
-                     .surveys = {kPrvaAt,
-                                 {"Druga", "B", "5000", "6000", "70", {{.from = "B", .to = "C", .length = "20"}}}},
-                     .expected = {}},
+                     .expected = {"2 fixed station [A 100 200 50] -> [A @/Prva/A]"}},
         ReadBackCase{.label = "a name within a millimetre",
                      .surveys = {kPrvaAt,
                                  {"Druga", "1", "110.0004", "200", "50", {{.from = "1", .to = "C", .length = "20"}}}},
-                     .expected = {}},
+                     .expected = {"1 fixed station [A 100 200 50] -> [1 110.0004 200 50]",
+                                  "2 fixed station [1 110.0004 200 50] -> [1 @/Prva/1]"}},
+        // Shots the computation leaves out: the writer skips them, so the file loses them.
         ReadBackCase{.label = "a left-out shot holds no name",
                      .surveys = {kPrvaAt,
                                  {"Druga", "B", "5000", "6000", "70",
                                   {{.from = "B", .to = "C", .length = "20"},
                                    {.from = "B", .to = "1", .inclination = "100"}}}},
+                     .expected = {"2 left out 2"}},
+        ReadBackCase{.label = "an empty azimuth",
+                     .surveys = {{"Rov", "1", "0", "0", "0",
+                                  {{.from = "1", .to = "2", .azimuth = "90"},
+                                   {.from = "2", .to = "3", .length = "5", .azimuth = ""},
+                                   {.from = "2", .to = "4", .length = "6", .azimuth = "180", .inclination = "-5"}}}},
+                     .expected = {"1 left out 2"}},
+        ReadBackCase{.label = "an inclination of 95",
+                     .surveys = {{"Rov", "1", "0", "0", "0",
+                                  {{.from = "1", .to = "2", .azimuth = "90"},
+                                   {.from = "2", .to = "3", .length = "5", .inclination = "95"}}}},
+                     .expected = {"1 left out 2"}},
+        ReadBackCase{.label = "an object of incomplete shots alone",
+                     .surveys = {kPrvaAt,
+                                 {"Rov", "", "", "", "",
+                                  {{.from = "1", .to = "2", .length = ""}, {.from = "2", .to = "3", .inclination = "95"}}}},
+                     .expected = {"2 left out 1", "2 left out 2"},
+                     .exported = {2}},
+        // Values the format has no place for.
+        ReadBackCase{.label = "a switch record",
+                     .surveys = {kJama},
+                     .expected = {"1 switches 2 [barvavizure=rdeca; ] -> []"},
+                     .change =
+                         [](Workspace& ws) {
+                             ws.store.object(1).shot(2).shotswitches = ParseSwitchText("barvavizure=rdeca");
+                         }},
+        ReadBackCase{.label = "measures, rooms and a colour",
+                     .surveys = {kJama},
+                     .expected = {"1 measures [{2x3|2x4}] -> []", "1 rooms [dvorana(1,2,3)] -> []",
+                                  "1 colour [255] -> []"},
+                     .change =
+                         [](Workspace& ws) {
+                             SurveyObject& o = ws.store.object(1);
+                             o.ukrep = "{2x3|2x4}_2";
+                             o.roomlist = "dvorana(1,2,3)";
+                             o.objectcolor = 255;
+                         }},
+        // Files that come back as they are.
+        ReadBackCase{.label = "a link the program made",
+                     .surveys = {kGlavni, {"Stranski", "4", "", "", "",
+                                           {{.from = "4", .to = "5", .length = "8", .azimuth = "180"}}, "", 1, "4"}},
+                     .expected = {}},
+        ReadBackCase{.label = "different names",
+                     .surveys = {kPrvaAt,
+                                 {"Druga", "B", "5000", "6000", "70", {{.from = "B", .to = "C", .length = "20"}}}},
                      .expected = {}},
         ReadBackCase{.label = "clean values", .surveys = {kJama}, .expected = {}},
         ReadBackCase{
@@ -299,6 +367,24 @@ INSTANTIATE_TEST_SUITE_P(
                      .expected = {},
                      .metres = true},
         ReadBackCase{.label = "a file name with =", .surveys = {kJama}, .expected = {}, .folder = "a=b"},
+        // Spellings the writer declares: numbers as plain numbers, a declination, an unset switch record,
+        // a letter outside the code page (the project file keeps it as the same mark).
+        ReadBackCase{.label = "values in other spellings",
+                     .surveys = {kJama},
+                     .expected = {},
+                     .change =
+                         [](Workspace& ws) {
+                             SurveyObject& o = ws.store.object(1);
+                             o.fixx = "100.0";
+                             o.declination = 4.2;
+                             o.shot(1).shotlength = "10.00";
+                             o.shot(1).down1 = "0.50";
+                             o.shot(2).shotazimuth = " 45 ";
+                             o.shot(2).shotswitches = ParseSwitchText("");
+                             o.shot(3).shotswitches.clear();
+                             o.objectname = "Jama ψ";
+                             o.shot(3).shotnote = "ψ";
+                         }},
         // Values the reader cuts.
         ReadBackCase{.label = "a note with =", .surveys = {kJama}, .expected = {"1 note 1 [h=2 m] -> [h]"},
                      .change = [](Workspace& ws) { ws.store.object(1).shot(1).shotnote = "h=2 m"; }},
@@ -343,13 +429,10 @@ INSTANTIATE_TEST_SUITE_P(
                      .surveys = {kJama},
                      .expected = {"1 name [ Jama ] -> [Jama]"},
                      .change = [](Workspace& ws) { ws.store.object(1).objectname = " Jama "; }},
-        ReadBackCase{.label = "a letter outside the file's code page",
-                     .surveys = {kJama},
-                     .expected = {"1 name [Jama ψ] -> [Jama ?]"},
-                     .change = [](Workspace& ws) { ws.store.object(1).objectname = "Jama ψ"; }},
         ReadBackCase{.label = "each object named",
                      .surveys = {kJama, kJama},
-                     .expected = {"1 note 1 [x=1] -> [x]", "1 note 2 [x=1] -> [x]", "2 note 3 [x=1] -> [x]"},
+                     .expected = {"2 fixed station [A 1 100 200 50] -> [A 1 @/Jama pod Škrlo/A 1]",
+                                  "1 note 1 [x=1] -> [x]", "1 note 2 [x=1] -> [x]", "2 note 3 [x=1] -> [x]"},
                      .change =
                          [](Workspace& ws) {
                              ws.store.object(1).shot(1).shotnote = ws.store.object(1).shot(2).shotnote = "x=1";
@@ -370,7 +453,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // Small surveys drawn at random: two or three objects from a few station names (some with a blank),
-// shots branching from stations already reached, notes and passage dimensions now and then, each
+// shots branching from stations already reached, notes (a few of two lines), passage dimensions,
+// switches, a room list or a colour now and then, a shot the computation leaves out, lengths in other
+// spellings, each
 // object fixed at a place of its own, at the place of a station of an earlier object (by coordinates or
 // by a link), or not at all; every object exported, or one or two of them. The export names a
 // difference exactly when the real import brings something back otherwise.
@@ -379,7 +464,7 @@ TEST(OnStationReadBack, NamesADifferenceExactlyWhenTheImportBringsOne) {
     auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const std::vector<std::string> names = {"0", "1", "2", "3", "4", "5", "6", "7", "A 1", "A 2", "B", "C"};
     int asked = 0, quiet = 0;
-    for (int trial = 0; trial < 300; ++trial) {
+    for (int trial = 0; trial < 600; ++trial) {
         SCOPED_TRACE(trial);
         ExchangeBench b;
         const int objects = pick(2, 3);
@@ -392,13 +477,20 @@ TEST(OnStationReadBack, NamesADifferenceExactlyWhenTheImportBringsOne) {
                 s.shotto = names[static_cast<std::size_t>(pick(0, 11))];
                 if (s.shotto == s.shotfrom) s.shotto += "x";
                 reached.push_back(s.shotto);
-                s.shotlength = std::to_string(pick(1, 40));
+                s.shotlength = std::to_string(pick(1, 40)) + (pick(0, 4) == 0 ? ".50" : "");
                 s.shotazimuth = std::to_string(pick(0, 3) * 90);
                 s.shotinclination = std::to_string(pick(-1, 1) * 20);
                 if (pick(0, 3) == 0) s.shotnote = "opomba " + std::to_string(k);
+                if (pick(0, 40) == 0) s.shotnote = "opomba\r\n" + std::to_string(k);
                 if (pick(0, 2) == 0) s.up1 = std::to_string(pick(1, 3));
                 if (pick(0, 9) == 0) s.down2 = "1.5";
+                // Now and then a switch set, or a shot the computation leaves out (not the first, which
+                // gives the object its fixed station).
+                if (pick(0, 19) == 0) s.shotswitches = ParseSwitchText(pick(0, 1) ? "nevidno" : "preklop=levo");
+                if (o.shotcount() > 1 && pick(0, 24) == 0) (pick(0, 1) ? s.shotazimuth : s.shotinclination) = pick(0, 1) ? "" : "95";
             }
+            if (pick(0, 39) == 0) o.objectcolor = 255;
+            if (pick(0, 39) == 0) o.roomlist = "dvorana(" + o.shot(1).shotfrom + ")";
             o.fixt = o.shot(1).shotfrom;
             const int how = i == 1 ? pick(0, 1) : pick(0, 3);
             if (how == 0) {
@@ -435,7 +527,7 @@ TEST(OnStationReadBack, NamesADifferenceExactlyWhenTheImportBringsOne) {
             << ::testing::PrintToString(differences) << "\n" << ::testing::PrintToString(imported);
     }
     // Both occur often enough for the rule to be tried.
-    EXPECT_GT(asked, 60);
+    EXPECT_GT(asked, 100);
     EXPECT_GT(quiet, 60);
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 // What an object loses in an On Station file: the object set beside its copy imported from the file,
-// compared field by field and station by station without the export's own read-back. For the tests
+// compared as their project files would hold them and station by station, without the export's own
+// read-back. For the tests
 // that check that an export which does not ask writes a file that imports back as the same survey.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/compute/placement.h"
+#include "core/files/project_format.h"
+#include "core/model/switches.h"
+#include "core/text/codepage.h"
 #include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
@@ -31,47 +36,88 @@ inline std::optional<Place> StationPlace(const Workspace& ws, const PlacementOff
     return std::nullopt;
 }
 
-// Every difference between object `row` and object `copy` (its import), each as a line: names, the
-// comment (in the file's own spelling), the declination, each shot the file writes with its stations,
-// numbers, note and all eight passage dimensions, and the place of every station and of the fixed
-// station within the export's tolerance. Empty when the copy is the same survey.
-inline std::vector<std::string> LostInCopy(const Workspace& ws, int row, int copy) {
-    std::vector<std::string> lost;
+// An object as its project file would hold it once the On Station writer's declared spellings are
+// taken as they come back: station names as the program files them, lengths and passage dimensions as
+// numbers (to six decimals, a length factor undone), azimuths and inclinations trimmed, an unset switch
+// record as the empty one, the comment in the file's spelling (";" as ":", a line break as two
+// backslashes) when `spell`, the code left out, and a link in the fixed station naming the object by
+// its place among `exported` (the rows exported, or the rows the import made). Everything else as the
+// object holds it.
+inline SurveyObject AsTheFileComesBack(const Workspace& ws, int row, const std::vector<int>& exported, bool spell) {
+    SurveyObject o;
     const SurveyObject& a = ws.store.object(row);
-    const SurveyObject& b = ws.store.object(copy);
-    auto differ = [&lost](const std::string& what, const std::string& x, const std::string& y) {
-        if (x != y) lost.push_back(what + ": [" + x + "] -> [" + y + "]");
-    };
+    o.objectname = a.objectname;
+    o.objectcomment = spell ? exchange::ReplaceAll(exchange::ReplaceAll(a.objectcomment, ";", ":"), "\r\n", "\\\\")
+                            : a.objectcomment;
+    o.declination = a.declination;
+    o.ukrep = a.ukrep;
+    o.roomlist = a.roomlist;
+    o.objectcolor = a.objectcolor;
+    o.objectcolortext = a.objectcolortext;
+    o.fixt = StationNameAsFiled(a.fixt);
+    const auto link = ParseLinkString(a.fixx);
+    if (link && a.fixy == a.fixx && a.fixz == a.fixx) {
+        const int target = ws.store.FindObjectById(link->objectid);
+        const auto at = std::find(exported.begin(), exported.end(), target);
+        const std::string place = at == exported.end() ? "-" : std::to_string(at - exported.begin());
+        o.fixx = o.fixy = o.fixz = BuildLinkString(place, StationNameAsFiled(link->station));
+    } else {
+        for (auto [from, to] : {std::pair{&a.fixx, &o.fixx}, {&a.fixy, &o.fixy}, {&a.fixz, &o.fixz}})
+            *to = text::PlainRoundedNumber(text::NumericValue(*from), 6);
+    }
     auto number = [](const std::string& v) {
-        return text::TrimBlanks(v).empty() ? std::string()
-                                           : text::PlainRoundedNumber(text::NumericValue(v), 6);
+        return text::TrimBlanks(v).empty() ? std::string() : text::PlainRoundedNumber(text::NumericValue(v), 6);
     };
-    differ("name", a.objectname, b.objectname);
-    differ("comment", exchange::ReplaceAll(exchange::ReplaceAll(a.objectcomment, ";", ":"), "\r\n", "\\\\"),
-           b.objectcomment);
-    differ("declination", text::PlainNumber(a.declination), text::PlainNumber(b.declination));
-    std::vector<int> written;
-    for (int k = 1; k <= a.shotcount(); ++k)
-        if (exchange::ShotWritten(a, k)) written.push_back(k);
-    differ("shots", std::to_string(written.size()), std::to_string(b.shotcount()));
-    for (std::size_t j = 0; j < written.size() && static_cast<int>(j) < b.shotcount(); ++j) {
-        const Shot& s = a.shot(written[j]);
-        const Shot& t = b.shot(static_cast<int>(j) + 1);
-        const std::string at = "shot " + std::to_string(written[j]) + " ";
-        differ(at + "from", StationNameAsFiled(s.shotfrom), t.shotfrom);
-        differ(at + "to", StationNameAsFiled(s.shotto), t.shotto);
-        differ(at + "length", number(s.shotlength), number(t.shotlength));
-        differ(at + "azimuth", std::string(text::TrimBlanks(s.shotazimuth)), t.shotazimuth);
-        differ(at + "inclination", std::string(text::TrimBlanks(s.shotinclination)), t.shotinclination);
-        differ(at + "note", s.shotnote, t.shotnote);
-        for (int f = 6; f <= 13; ++f)
-            differ(at + "dimension " + std::to_string(f), number(RawShotField(s, f)),
-                   number(RawShotField(t, f)));
+    for (int k = 1; k <= a.shotcount(); ++k) {
+        Shot s = a.shot(k);
+        s.shotfrom = StationNameAsFiled(s.shotfrom);
+        s.shotto = StationNameAsFiled(s.shotto);
+        s.shotlength = number(s.shotlength);
+        s.shotazimuth = std::string(text::TrimBlanks(s.shotazimuth));
+        s.shotinclination = std::string(text::TrimBlanks(s.shotinclination));
+        for (int f = 6; f <= 13; ++f) RawShotField(s, f) = number(RawShotField(s, f));
+        s.shotswitches = PadSwitchRecord(s.shotswitches);
+        o.shots.push_back(std::move(s));
+    }
+    return o;
+}
+
+// The lines of a project file, the blanks that pad a cell of the shot table dropped (the widths follow
+// the longest value of a column).
+inline std::vector<std::string> ProjectLines(SurveyObject& o) {
+    std::vector<std::string> lines;
+    for (std::string line : text::SplitLines(files::WriteProjectText(o))) {
+        std::string t;
+        for (char c : line) {
+            if (c == '_')
+                while (!t.empty() && t.back() == ' ') t.pop_back();
+            t += c;
+        }
+        lines.push_back(std::move(t));
+    }
+    return lines;
+}
+
+// Every difference between object `row` and object `copy` (its import), each as a line: the two
+// objects' project files line by line (as AsTheFileComesBack takes them: every value the file holds,
+// the shots the computation leaves out among them), and the place of every station and of the fixed
+// station within the export's tolerance. `rows` are the rows exported, `made` the first row the
+// import made. Empty when the copy is the same survey.
+inline std::vector<std::string> LostInCopy(const Workspace& ws, int row, int copy, const std::vector<int>& rows,
+                                           int made) {
+    std::vector<std::string> lost;
+    std::vector<int> imported;
+    for (std::size_t i = 0; i < rows.size(); ++i) imported.push_back(made + static_cast<int>(i));
+    SurveyObject a = AsTheFileComesBack(ws, row, rows, true), b = AsTheFileComesBack(ws, copy, imported, false);
+    const std::vector<std::string> x = ProjectLines(a), y = ProjectLines(b);
+    for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+        const std::string p = i < x.size() ? x[i] : std::string(), q = i < y.size() ? y[i] : std::string();
+        if (p != q) lost.push_back("line " + std::to_string(i + 1) + ": [" + p + "] -> [" + q + "]");
     }
     const PlacementOffsets off = ComputePlacementOffsets(ws);
     std::vector<std::string> names;
     for (const auto& [name, p] : StationPlaces(ws, row)) names.push_back(name);
-    if (!a.fixt.empty()) names.push_back(a.fixt);
+    if (!ws.store.object(row).fixt.empty()) names.push_back(ws.store.object(row).fixt);
     for (const std::string& name : names) {
         const auto p = StationPlace(ws, off, row, name), q = StationPlace(ws, off, copy, name);
         if (!p) continue;

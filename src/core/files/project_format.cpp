@@ -69,22 +69,23 @@ void NoLineEnds(std::string& s) {
         if (c == '\r' || c == '\n') c = ' ';
 }
 
-std::string LineValue(std::string_view utf8) {
-    std::string s = ToFile(utf8);
-    NoLineEnds(s);
-    return s;
+std::string OneLine(std::string utf8) {
+    NoLineEnds(utf8);
+    return utf8;
 }
 
 // A cell of the shot table, and every station name the file holds: one line, and "_" separates the
 // columns, so it becomes a blank.
-std::string CellValue(std::string_view utf8) {
-    return UnderscoresAsBlanks(LineValue(utf8));
+std::string Cell(std::string utf8) {
+    return UnderscoresAsBlanks(OneLine(std::move(utf8)));
 }
 
-// A fixed-station coordinate: the station of a link string is written as the file gives the station
-// back, so that the link finds the station again when the file is opened.
-std::string FixedCoordinateValue(const std::string& utf8) {
-    return LineValue(LinkStationAsFiled(utf8));
+// Store text appended in the file's code page.
+void AppendFileText(std::string& out, std::string_view utf8) {
+    if (IsAscii(utf8))
+        out.append(utf8);
+    else
+        out.append(text::Utf8ToCp1250(utf8));
 }
 
 std::string_view Mid(std::string_view s, std::size_t from) {
@@ -111,11 +112,6 @@ void AppendTitleLine(std::string& out, const Widths& widths) {
     out.append(kCrLf);
 }
 
-// Cell k (1..13) of a shot converted for the file, or the note for k = 14.
-std::string ShotCell(const Shot& s, int k) {
-    return CellValue(k == 14 ? s.shotnote : RawShotField(s, k));
-}
-
 std::size_t CellWidth(const Shot& s, int k) {
     const std::string& v = RawShotField(s, k);
     return IsAscii(v) ? v.size() : ToFile(v).size();
@@ -128,51 +124,85 @@ void WidenFor(Widths& widths, const Shot& s) {
     }
 }
 
+// The shot line: every value of the shot but its switch line, the cells before the note padded to
+// their column's width. The switch line of a record without the byte 13 is the record byte for byte
+// (255 is the byte FF, 0 the byte 00, a lone 10 stays inside the line); the byte 13 would end the
+// line, so the switch codec writes such a record with every 13 set to 255, followed by "{13:" + one
+// letter per such position ('A' = 1 .. 'W' = 23) + "}", which readers that do not know the form see as
+// switches unset and this reader restores.
 void AppendShotLine(std::string& out, const Shot& s, const Widths& widths) {
     out.append("#   _");
-    for (int k = 1; k <= 13; ++k) AppendPadded(out, ShotCell(s, k), widths[static_cast<std::size_t>(k - 1)]);
-    out.append(ShotCell(s, 14));
+    for (int v = 0; v < kShotValues; ++v) {
+        const auto value = static_cast<ShotValue>(v);
+        if (value == ShotValue::Switches) continue;
+        std::string cell;
+        AppendFileText(cell, ShotValueText(s, value));
+        if (value == ShotValue::Note)
+            out.append(cell);
+        else
+            AppendPadded(out, cell, widths[static_cast<std::size_t>(v)]);
+    }
     out.append(kCrLf);
 }
 
-// The switch line of a record. A record without the byte 13 is written byte for byte as it stands
-// (255 is the byte FF, 0 the byte 00, a lone 10 stays inside the line). The byte 13 would end the
-// line, so a record holding it is written by the switch codec as its 23 positions with every 13 set
-// to 255, followed by "{13:" + one letter per such position ('A' = 1 .. 'W' = 23) + "}"; readers
-// that do not know the form see those switches unset, and this reader restores them.
 void AppendSwitchLine(std::string& out, const Shot& s) {
-    out.append(EncodeSwitchLine(s.shotswitches));
+    out.append(ShotValueText(s, ShotValue::Switches));
     out.append(kCrLf);
 }
 
-void AppendCommentLines(std::string& out, const std::string& comment) {
-    std::string c = ToFile(comment);
-    std::replace(c.begin(), c.end(), ';', ':');
-    int written = 0;
+void AppendCommentLines(std::string& out, const std::string& lines) {
     std::size_t pos = 0;
-    while (written < 64) {
-        std::size_t end = c.find(kCrLf, pos);
-        std::string piece = c.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        piece.erase(
-            std::remove_if(piece.begin(), piece.end(), [](char ch) { return ch == '\r' || ch == '\n'; }),
-            piece.end());
+    while (true) {
+        const std::size_t end = lines.find(kCrLf, pos);
         out.append("* ");
-        out.append(piece);
+        AppendFileText(out, std::string_view(lines).substr(pos, end == std::string::npos ? std::string::npos : end - pos));
         out.append(kCrLf);
-        ++written;
         if (end == std::string::npos) break;
         pos = end + 2;
     }
 }
 
+// The line of an object value, `text` as ObjectValueText gives it; `count` goes on the count line.
+void AppendObjectLine(std::string& out, ObjectValue value, const std::string& text, int count) {
+    auto line = [&out, &text](const char* mark, const char* after = "") {
+        out.append(mark);
+        AppendFileText(out, text);
+        out.append(after).append(kCrLf);
+    };
+    switch (value) {
+    case ObjectValue::Name: line("= "); return;
+    case ObjectValue::Code:
+        out.append("\xB0 ").append(std::to_string(count)).append(" &");
+        AppendFileText(out, text);
+        out.append(kCrLf);
+        return;
+    case ObjectValue::FixedStation: line("\xA7 ", " "); return;
+    case ObjectValue::FixedX: line("@x "); return;
+    case ObjectValue::FixedY: line("@y "); return;
+    case ObjectValue::FixedZ: line("@z "); return;
+    case ObjectValue::Comment: AppendCommentLines(out, text); return;
+    case ObjectValue::Measures:
+        if (!text.empty()) line("! ");
+        return;
+    case ObjectValue::RoomList:
+        if (!text.empty()) line("& ");
+        return;
+    case ObjectValue::Declination:
+        if (!text.empty()) line("\xDF ");
+        return;
+    case ObjectValue::Colour:
+        if (!text.empty()) line("C ");
+        return;
+    }
+}
+
+// The head of a file up to the fixed station's coordinates, under `name` and `id`.
 void AppendHeadStart(std::string& out, const std::string& name, int count, const std::string& id,
                      const SurveyObject& fixed) {
-    out.append("= ").append(LineValue(name)).append(kCrLf);
-    out.append("\xB0 ").append(std::to_string(count)).append(" &").append(LineValue(id)).append(kCrLf);
-    out.append("\xA7 ").append(CellValue(fixed.fixt)).append(" ").append(kCrLf);
-    out.append("@x ").append(FixedCoordinateValue(fixed.fixx)).append(kCrLf);
-    out.append("@y ").append(FixedCoordinateValue(fixed.fixy)).append(kCrLf);
-    out.append("@z ").append(FixedCoordinateValue(fixed.fixz)).append(kCrLf);
+    AppendObjectLine(out, ObjectValue::Name, OneLine(name), count);
+    AppendObjectLine(out, ObjectValue::Code, OneLine(id), count);
+    for (ObjectValue v : {ObjectValue::FixedStation, ObjectValue::FixedX, ObjectValue::FixedY, ObjectValue::FixedZ})
+        AppendObjectLine(out, v, ObjectValueText(fixed, v), count);
 }
 
 } // namespace
@@ -209,21 +239,72 @@ std::string ShortenRoomList(std::string roomlist) {
     return roomlist;
 }
 
+std::string ObjectValueText(const SurveyObject& o, ObjectValue value) {
+    switch (value) {
+    case ObjectValue::Name: return OneLine(o.objectname);
+    case ObjectValue::Code: return OneLine(o.objectid);
+    case ObjectValue::FixedStation: return Cell(o.fixt);
+    // The station of a link string is written as the file gives the station back, so that the link
+    // finds the station again when the file is opened.
+    case ObjectValue::FixedX: return OneLine(LinkStationAsFiled(o.fixx));
+    case ObjectValue::FixedY: return OneLine(LinkStationAsFiled(o.fixy));
+    case ObjectValue::FixedZ: return OneLine(LinkStationAsFiled(o.fixz));
+    case ObjectValue::Comment: {
+        // ";" as ":", one line for each piece between CR LF (up to 64), any other line end dropped.
+        std::string c = o.objectcomment;
+        std::replace(c.begin(), c.end(), ';', ':');
+        std::string lines;
+        std::size_t pos = 0;
+        for (int written = 0; written < 64; ++written) {
+            const std::size_t end = c.find(kCrLf, pos);
+            std::string piece = c.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            std::erase_if(piece, [](char ch) { return ch == '\r' || ch == '\n'; });
+            if (written) lines.append(kCrLf);
+            lines.append(piece);
+            if (end == std::string::npos) break;
+            pos = end + 2;
+        }
+        return lines;
+    }
+    case ObjectValue::Measures: return OneLine(o.ukrep);
+    case ObjectValue::RoomList: return OneLine(ShortenRoomList(o.roomlist));
+    case ObjectValue::Declination:
+        return o.declination != 0 && std::isfinite(o.declination) ? text::PlainNumber(o.declination) : std::string();
+    case ObjectValue::Colour:
+        // A colour line that was not a number is written back as it was read.
+        return o.objectcolor ? text::IntText(*o.objectcolor) : OneLine(o.objectcolortext);
+    }
+    return {};
+}
+
+const std::string& ShotValueField(const Shot& s, ShotValue value) {
+    switch (value) {
+    case ShotValue::Note: return s.shotnote;
+    case ShotValue::Switches: return s.shotswitches;
+    default: return RawShotField(s, static_cast<int>(value) + 1);
+    }
+}
+
+std::string ShotValueText(ShotValue value, const std::string& field) {
+    return value == ShotValue::Switches ? EncodeSwitchLine(field) : Cell(field);
+}
+
+std::string ShotValueText(const Shot& s, ShotValue value) { return ShotValueText(value, ShotValueField(s, value)); }
+
+const char* ShotValueTitle(ShotValue value) {
+    const auto v = static_cast<std::size_t>(value);
+    return v < kTitles.size() ? kTitles[v] : "";
+}
+
 std::string WriteProjectText(SurveyObject& o) {
     const int n = o.shotcount();
     std::string out;
     out.reserve(256 + static_cast<std::size_t>(n) * 120);
-    AppendHeadStart(out, o.objectname, n, o.objectid, o);
-    AppendCommentLines(out, o.objectcomment);
-    if (!o.ukrep.empty()) out.append("! ").append(LineValue(o.ukrep)).append(kCrLf);
     o.roomlist = ShortenRoomList(o.roomlist);
-    if (!o.roomlist.empty()) out.append("& ").append(LineValue(o.roomlist)).append(kCrLf);
-    if (o.declination != 0 && std::isfinite(o.declination))
-        out.append("\xDF ").append(text::PlainNumber(o.declination)).append(kCrLf);
-    if (o.objectcolor) out.append("C ").append(text::IntText(*o.objectcolor)).append(kCrLf);
-    // A colour line that was not a number is written back as it was read.
-    else if (!o.objectcolortext.empty())
-        out.append("C ").append(LineValue(o.objectcolortext)).append(kCrLf);
+    for (int v = 0; v < kObjectValues; ++v) {
+        const auto value = static_cast<ObjectValue>(v);
+        AppendObjectLine(out, value, ObjectValueText(o, value), n);
+    }
 
     Widths widths;
     widths.fill(4);
@@ -257,11 +338,15 @@ std::string WriteMergedProjectText(const SurveyStore& store, const std::string& 
     std::string out;
     AppendHeadStart(out, "Zlitek", count, objectid, f);
     out.append("* Zlitek").append(kCrLf);
-    out.append("! ").append(LineValue(f.ukrep)).append(kCrLf);
+    out.append("! ");
+    AppendFileText(out, OneLine(f.ukrep));
+    out.append(kCrLf);
     std::string rooms;
     for (int i = 1; i <= store.objectcount(); ++i)
         if (store.object(i).drawobject) rooms.append(store.object(i).roomlist).append(";");
-    out.append("& ").append(LineValue(rooms)).append(kCrLf);
+    out.append("& ");
+    AppendFileText(out, OneLine(rooms));
+    out.append(kCrLf);
     if (f.declination != 0 && std::isfinite(f.declination))
         out.append("\xDF ").append(text::PlainNumber(f.declination)).append(kCrLf);
 

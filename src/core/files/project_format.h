@@ -18,6 +18,43 @@ void AllocateShots(SurveyObject& object, int n);
 // three passes from left to right.
 std::string ShortenRoomList(std::string roomlist);
 
+// The values the project file holds of an object, in the order of its lines. The writer writes these
+// and nothing else, and a check that compares objects as their files would hold them (an export read
+// back before it is written) goes through the same list: a value the file comes to hold is compared
+// without the check naming it.
+enum class ObjectValue {
+    Name,                   // "= " line
+    Code,                   // the identification code on the count line
+    FixedStation,           // "§ " line
+    FixedX, FixedY, FixedZ, // "@x ", "@y ", "@z " lines
+    Comment,                // "* " lines, joined here by CR LF
+    Measures,               // "! " line, left out when empty
+    RoomList,               // "& " line, left out when empty
+    Declination,            // "ß " line, left out when empty (a declination of 0)
+    Colour,                 // "C " line, left out when empty (no colour)
+};
+inline constexpr int kObjectValues = 11;
+
+// The values of a shot: the fourteen cells of its shot line in column order, then its switch line.
+enum class ShotValue {
+    From, To, Length, Azimuth, Inclination,
+    Up, Down, Left, Right, Up2, Down2, Left2, Right2,
+    Note,
+    Switches,
+};
+inline constexpr int kShotValues = 15;
+
+// The text the file holds for a value, as UTF-8 before the code page ("" for a line the writer leaves
+// out); the switch line as its bytes.
+std::string ObjectValueText(const SurveyObject& object, ObjectValue value);
+std::string ShotValueText(const Shot& shot, ShotValue value);
+// The same for a field given apart from its shot (`field` as ShotValueField would give it).
+std::string ShotValueText(ShotValue value, const std::string& field);
+// The field of the shot the value is made from: two shots with equal fields hold equal values.
+const std::string& ShotValueField(const Shot& shot, ShotValue value);
+// The file's own name of a shot value: its column title ("T1" .. "info"), "" for the switch line.
+const char* ShotValueTitle(ShotValue value);
+
 // The project file of one object, Windows-1250 with CR LF line ends. The room list is shortened
 // first and the shortened text stored back into the object.
 std::string WriteProjectText(SurveyObject& object);

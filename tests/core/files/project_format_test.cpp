@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "core/files/project_format.h"
@@ -759,6 +760,86 @@ TEST(OldProjectFile, RandomBytesNeverCrash) {
         ReadOldProjectFile(bytes, 256, o);
     }
     SUCCEED();
+}
+
+// ---- The record: the values the file holds, which the checks that compare objects as their files
+// would hold them go through ----
+
+// The record of an object: every object value and every value of every shot, as the file holds them.
+std::vector<std::string> Record(const SurveyObject& o) {
+    std::vector<std::string> r;
+    for (int v = 0; v < kObjectValues; ++v) r.push_back(ObjectValueText(o, static_cast<ObjectValue>(v)));
+    r.push_back(std::to_string(o.shotcount()));
+    for (int k = 1; k <= o.shotcount(); ++k)
+        for (int v = 0; v < kShotValues; ++v) {
+            const auto value = static_cast<ShotValue>(v);
+            r.push_back(ShotValueText(o.shot(k), value));
+            EXPECT_EQ(ShotValueText(value, ShotValueField(o.shot(k), value)), r.back());
+        }
+    return r;
+}
+
+// Each field an object or a shot has, changed one at a time: the file changes exactly when the record
+// does, so the file holds what the record lists and nothing else.
+TEST(ProjectRecord, TheFileChangesExactlyWhenTheRecordDoes) {
+    SurveyObject base = EmptyObject();
+    base.objectcomment = "prva;\r\ndruga";
+    base.fixt = "A 1";
+    base.fixx = "100";
+    base.fixy = "50";
+    base.fixz = "200";
+    base.SetShotCount(2);
+    base.shot(1) = ExampleShot();
+    base.shot(2) = ExampleShot();
+    base.shot(2).shotfrom = "A2";
+    base.shot(2).shotto = "A3";
+    using Change = std::function<void(SurveyObject&)>;
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"name", [](SurveyObject& o) { o.objectname = "Druga"; }},
+        {"code", [](SurveyObject& o) { o.objectid = "ABCDE"; }},
+        {"comment", [](SurveyObject& o) { o.objectcomment = "prva"; }},
+        {"comment spelled as written", [](SurveyObject& o) { o.objectcomment = "prva:\r\ndruga"; }},
+        {"fixed station", [](SurveyObject& o) { o.fixt = "A2"; }},
+        {"fixed station spelled as written", [](SurveyObject& o) { o.fixt = "A_1"; }},
+        {"east", [](SurveyObject& o) { o.fixx = "101"; }},
+        {"height", [](SurveyObject& o) { o.fixy = "51"; }},
+        {"north", [](SurveyObject& o) { o.fixz = "201"; }},
+        {"link", [](SurveyObject& o) { o.fixx = o.fixy = o.fixz = "@/ABCDE/A_1"; }},
+        {"measures", [](SurveyObject& o) { o.ukrep = "{A1xA2}"; }},
+        {"room list", [](SurveyObject& o) { o.roomlist = "dvorana(A1,A2)"; }},
+        {"room list as shortened", [](SurveyObject& o) { o.roomlist = ";;"; }},
+        {"declination", [](SurveyObject& o) { o.declination = 4.2; }},
+        {"colour", [](SurveyObject& o) { o.objectcolor = 0; }},
+        {"colour text", [](SurveyObject& o) { o.objectcolortext = "rdeca"; }},
+        {"shot count", [](SurveyObject& o) { o.SetShotCount(1); }},
+        {"path", [](SurveyObject& o) { o.objectpath = "*/tmp/a.kvx"; }},
+        {"checked", [](SurveyObject& o) { o.drawobject = true; }},
+        {"status", [](SurveyObject& o) { o.shotstatus = "20"; }},
+        {"fixed shot", [](SurveyObject& o) { o.fixshot = 2; }},
+        {"coordinates", [](SurveyObject& o) { o.shot(1).endx2 = 7; }},
+        {"switches", [](SurveyObject& o) { o.shot(2).shotswitches = ParseSwitchText("nevidno"); }},
+        {"note", [](SurveyObject& o) { o.shot(2).shotnote = "x"; }},
+        {"note spelled as written", [](SurveyObject& o) { o.shot(1).shotnote = "vhod 2"; }},
+        {"note on one line", [](SurveyObject& o) { o.shot(1).shotnote = "vhod\r2"; }},
+    };
+    std::vector<std::pair<std::string, Change>> all(changes.begin(), changes.end());
+    for (int f = 1; f <= kRawShotFields; ++f)
+        all.emplace_back("cell " + std::to_string(f), [f](SurveyObject& o) { RawShotField(o.shot(2), f) += "9"; });
+    SurveyObject same = base;
+    const std::string file = WriteProjectText(same);
+    const std::vector<std::string> record = Record(same);
+    for (const auto& [what, change] : all) {
+        SurveyObject o = base;
+        change(o);
+        const std::vector<std::string> changed = Record(o);
+        EXPECT_EQ(WriteProjectText(o) != file, changed != record) << what;
+    }
+    // Every value of the record stands in the file.
+    for (int v = 0; v < kObjectValues; ++v) {
+        const std::string t = ObjectValueText(same, static_cast<ObjectValue>(v));
+        for (const std::string& line : text::SplitLines(t))
+            EXPECT_THAT(file, HasSubstr(text::Utf8ToCp1250(line))) << v;
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // "Izvozi objekt" → On Station and the delimited text, when the file would read back as another
 // survey. The On Station export reads its file back through the import before it writes it and asks when
 // the objects would come back otherwise: stations at other places (one station name at different
-// places, links the file cannot carry, a fixed station no shot holds), notes, passage dimensions, names
-// and values the reader loses or cuts. The delimited writer replaces its separator inside names, so
+// places, links the file cannot carry, a fixed station no shot holds), fixed stations the import ties,
+// shots the computation leaves out (the writer skips them), switch records, notes, passage dimensions,
+// names and values the reader loses or cuts. The question counts each kind (with the format's reason
+// where it has one), then names the first few, a line break in a value shown as a mark. The delimited writer replaces its separator inside names, so
 // "K,1" and "K.1" would come back as one station. The export asks before it writes, naming what would
 // differ; "Ne" writes nothing, "Da" writes the file as the writer makes it. A file without a difference
 // is written without a question, and an On Station file then imports back as the same survey.
@@ -20,6 +22,7 @@
 #include "core/compute/placement.h"
 #include "core/compute/compute.h"
 #include "core/files/file_io.h"
+#include "core/files/project_format.h"
 #include "core/text/strings.h"
 #include "exchange/delimited.h"
 #include "exchange/onstation.h"
@@ -63,6 +66,24 @@ std::vector<std::string> SevenJoinedPairs() {
 }
 
 const char* const kQuestionEnd = "Vseeno izvozim?";
+
+// A copy of the sample survey whose only value an On Station file loses is the switch record of shot
+// 8 (S1 - S2): the passage dimensions at the to-stations dropped, and the note of shot 4, which the
+// later shot 7 from the same station would take, moved onto that shot. Opened with "Odpri".
+void OpenSampleWithSwitchesAlone(vl::testing::ProgramWindows& p) {
+    SurveyObject o;
+    QVERIFY(files::ReadProjectText(files::ReadWholeFile(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx").value_or(""), o).ok);
+    for (int k = 1; k <= o.shotcount(); ++k)
+        for (int f = 10; f <= 13; ++f) RawShotField(o.shot(k), f).clear();
+    o.shot(7).shotnote = o.shot(4).shotnote;
+    o.shot(4).shotnote.clear();
+    const std::string path = p.dir.filePath(QStringLiteral("switches.kvx")).toStdString();
+    std::ofstream(path, std::ios::binary) << files::WriteProjectText(o);
+    FileDialogResult r;
+    r.paths = {path};
+    p.dialogs.results.push_back(r);
+    p.main->Item("objopen")->trigger();
+}
 
 } // namespace
 
@@ -114,7 +135,14 @@ class ExportJoinQuestionTest : public QObject {
                                  const QString& link = {}, int scope = 2, const QStringList& unnamed = {}) {
                 row(what) << sources << link << "objexonstat" << scope << 1 << true << named << unnamed << answer;
             };
-            onStation("On Station, one name fixed at two places", {prva, druga}, twoPlaces, {}, 2, {"\"Druga\" ("});
+            // The first object takes the coordinates listed last for the name, the second is tied to it.
+            onStation("On Station, one name fixed at two places", {prva, druga},
+                      twoPlaces + QStringList{"\"Prva\" (", "), fiksna točka: \"1 100 200 50\" -> \"1 5000 6000 70\"",
+                                              "\"Druga\" (", "), fiksna točka: \"1 5000 6000 70\" -> \"1 @/Prva/1\""});
+            // The file carries coordinates; the import ties the second object to the first.
+            onStation("On Station, a shared fixed station at one place", {prva, drugaThere},
+                      {heading + "\r\nfiksna točka: 1 (uvoz veže objekte prek skupnih imen točk)",
+                       "\"Druga\" (", "), fiksna točka: \"1 100 200 50\" -> \"1 @/Prva/1\""}, {}, 2, {"\"Prva\" ("});
             row("On Station, plain letters")
                 << QStringList{prva, druga} << QString() << "objexonstat" << 2 << 1 << false
                 << QStringList{"Po uvozu te datoteke bi bili objekti drugacni:",
@@ -166,9 +194,33 @@ class ExportJoinQuestionTest : public QObject {
                                                    "5\t6\t10\t0", "6\t7\t10\t0", "7\t8\t10\t0"},
                                {"1", "1", "1", "1", "1", "1", "1"}, "dw2")},
                       {heading, "vizura 5 (5 - 6), dol': \"1\" -> \"\"", "in še drugih: 2"}, {}, 2, {"vizura 6"});
+            // The sample: each kind counted (with the format's reason), then the first five in words.
             onStation("On Station, the sample survey", {"sample"},
-                      {heading, "\"Jama pod Škrbino\" (", "), vizura 4 (V3 - V4), opomba: \"kapniki, previdno\" -> \"\"",
-                       "), vizura 1 (V0 - V1), gor': \"1.5\" -> \"\"", "in še drugih: 12"});
+                      {heading + "\r\nopomba: 1\r\nstikala: 1 (format zanje nima prostora)\r\n"
+                                 "mere rova pri končni točki: 16 (format hrani mere rova le pri začetni točki "
+                                 "vizure)\r\n\r\n",
+                       "\"Jama pod Škrbino\" (", "), vizura 4 (V3 - V4), opomba: \"kapniki, previdno\" -> \"\"",
+                       "), vizura 8 (S1 - S2), stikala: \"barvavizure=modra; \" -> \"\"",
+                       "), vizura 1 (V0 - V1), gor': \"1.5\" -> \"\"", "in še drugih: 13"});
+            onStation("On Station, a copy of the sample whose switches alone would be lost",
+                      {"sample with switches alone"},
+                      {heading + "\r\nstikala: 1 (format zanje nima prostora)\r\n\r\n",
+                       "), vizura 8 (S1 - S2), stikala: \"barvavizure=modra; \" -> \"\"\r\n\r\nVseeno izvozim?"});
+            onStation("On Station, a note of two lines", {"sample with a note of two lines"},
+                      {"), vizura 4 (V3 - V4), opomba: \"kapniki,↵previdno\" -> \"\""}, {}, 2, {"kapniki,\r\n"});
+            // Shots the computation leaves out, which the writer skips.
+            const QString rov = "@name=Rov\r\n@fix=1\r\n@x=0\r\n@y=0\r\n@z=0\r\nT1\tT2\td\tazm\tfi\r\n"
+                                "1\t2\t10\t90\t0\r\n2\t3\t5\t\t0\r\n2\t4\t6\t180\t-5\r\n";
+            const QString leftOut = heading + "\r\nizpuščene vizure: 1 (format nosi le vizure, ki jih izračun upošteva)";
+            onStation("On Station, a shot with an empty azimuth", {rov}, {leftOut, "), vizura 2 (2 - 3), izpuščena"});
+            onStation("On Station, a shot with an inclination of 95",
+                      {TabFile("Rov", "1 0 0 0", {"1\t2\t10\t90"}) + "2\t3\t5\t0\t95\r\n"},
+                      {leftOut, "), vizura 2 (2 - 3), izpuščena"});
+            onStation("On Station, the selected object of incomplete shots",
+                      {prva, "@name=Rov\r\nT1\tT2\td\tazm\tfi\r\n1\t2\t\t90\t0\r\n2\t3\t5\t0\t95\r\n"},
+                      {heading + "\r\nizpuščene vizure: 2 (format nosi le vizure, ki jih izračun upošteva)",
+                       "\"Rov\" (", "), vizura 1 (1 - 2), izpuščena", "), vizura 2 (2 - 3), izpuščena"},
+                      {}, 0, {"\"Prva\" ("});
             row("comma, K,1 and K.1") << QStringList{comma} << QString() << "objexcsv" << 0 << 3 << true << joined
                                       << QStringList{} << answer;
             row("semicolon, K;1 and K:1") << QStringList{semicolon} << QString() << "objexcsv" << 0 << 4 << true
@@ -183,7 +235,6 @@ class ExportJoinQuestionTest : public QObject {
             QTest::newRow(what) << sources << link << item << 2 << saveFilter << true << QStringList{}
                                 << QStringList{} << int(kAnswerYes);
         };
-        quiet("On Station, a shared fixed station at one place", {prva, drugaThere});
         quiet("On Station, different names", {prvaA, drugaOwn});
         quiet("On Station, clean values", {commented});
         quiet("On Station, a link from the second object", {glavni, stranski}, "objexonstat", 1, "2 4 1");
@@ -207,6 +258,15 @@ class ExportJoinQuestionTest : public QObject {
         for (qsizetype i = 0; i < sources.size(); ++i) {
             if (sources[i] == "sample") {
                 p.OpenSample();
+                continue;
+            }
+            if (sources[i] == "sample with switches alone") {
+                OpenSampleWithSwitchesAlone(p);
+                continue;
+            }
+            if (sources[i] == "sample with a note of two lines") {
+                p.OpenSample();
+                p.ws.store.object(1).shot(4).shotnote = "kapniki,\r\nprevidno";
                 continue;
             }
             const std::string path = p.dir.filePath(QString("object%1.txt").arg(i)).toStdString();
@@ -289,7 +349,8 @@ class ExportJoinQuestionTest : public QObject {
         std::vector<std::string> lost;
         if (p.ws.store.objectcount() != count + static_cast<int>(rows.size())) lost.push_back("objects");
         for (int i = 0; i < p.ws.store.objectcount() - count && i < static_cast<int>(rows.size()); ++i)
-            for (const std::string& l : vl::testing::LostInCopy(p.ws, rows[static_cast<std::size_t>(i)], count + i + 1))
+            for (const std::string& l :
+                 vl::testing::LostInCopy(p.ws, rows[static_cast<std::size_t>(i)], count + i + 1, rows, count + 1))
                 lost.push_back(l);
         QVERIFY2(lost.empty() == named.isEmpty(), lost.empty() ? "nothing lost" : lost.front().c_str());
     }
