@@ -30,7 +30,7 @@ using bench::App;
 class Host : public vl::RequestHost {
   public:
     vl::Vnostock* window = nullptr;
-    const vl::EntryGrid* CoordinateEntryHeader() override { return window; }
+    vl::EntryGrid* CoordinateEntryHeader() override { return window; }
     const vl::CoordinateGridSource* CoordinateEntryGrid() override { return window; }
 };
 

@@ -32,7 +32,7 @@ class CopyOnlyRoutines : public vl::ProgramSurveyRoutines {
 class Host : public vl::RequestHost {
   public:
     vl::Vnos* vnos = nullptr;
-    const vl::EntryGrid* ShotEntryGrid() override { return vnos; }
+    vl::EntryGrid* ShotEntryGrid() override { return vnos; }
 };
 
 using bench::MainStandIn;

@@ -62,10 +62,32 @@ ConnectionGrid::ConnectionGrid() {
     Clear();
 }
 
+namespace {
+// What the store holds for connection field k (1..12) of a shot.
+const std::string& StoredValueOf(const Shot& shot, int k) {
+    if (k == kCNote) return shot.shotnote;
+    if (k == kCSwitches) return shot.shotswitches;
+    return RawShotField(shot, StoreFieldOf(ShotFieldOfCoord(k)));
+}
+StoredGeometry GeometryOf(const Shot& shot) {
+    return {shot.shotlength, shot.shotazimuth, shot.shotinclination};
+}
+bool SameGeometry(const StoredGeometry& a, const Shot& shot) {
+    return a.length == shot.shotlength && a.azimuth == shot.shotazimuth && a.inclination == shot.shotinclination;
+}
+} // namespace
+
+std::string ConnectionGrid::Shown(int k, const std::string& value) const {
+    if (k == kCSwitches) return DecodeSwitchRecord(value);
+    return IsCoordDimension(k) ? DisplayText(ShotFieldOfCoord(k), value, decimals_) : value;
+}
+
 void ConnectionGrid::Clear() {
     stored_.assign(1, Stored{});
     rows_.clear();
     rows_.resize(1);
+    loadnumber_ = 0;
+    shotcount_ = 0;
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
@@ -80,16 +102,11 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
         Stored& st = stored_[static_cast<std::size_t>(s)];
         Row& row = rows_[static_cast<std::size_t>(s - 1)];
         row.source = s;
-        for (int k = kCFrom; k <= kCDown2; ++k) {
-            st.value[k] = RawShotField(shot, StoreFieldOf(ShotFieldOfCoord(k)));
-            row.text[k] =
-                IsCoordDimension(k) ? DisplayText(ShotFieldOfCoord(k), st.value[k], decimals_) : st.value[k];
+        for (int k = kCFrom; k <= kCSwitches; ++k) {
+            st.value[k] = StoredValueOf(shot, k);
+            row.text[k] = Shown(k, st.value[k]);
         }
-        st.value[kCNote] = shot.shotnote;
-        row.text[kCNote] = shot.shotnote;
-        st.value[kCSwitches] = shot.shotswitches;
-        row.text[kCSwitches] = DecodeSwitchRecord(shot.shotswitches);
-        st.geometry = {shot.shotlength, shot.shotazimuth, shot.shotinclination};
+        st.geometry = GeometryOf(shot);
         row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0),
                     CoordFullText(shot.endy1 + y0), CoordFullText(shot.endx2 + x0),
                     CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
@@ -99,6 +116,60 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
         row.ends = {CoordFullText(x0), CoordFullText(z0), CoordFullText(y0),
                     CoordFullText(x0), CoordFullText(z0), CoordFullText(y0)};
     }
+    loadnumber_ = o.loadnumber;
+    shotcount_ = n;
+}
+
+bool ConnectionGrid::TakeObjectChanges(const SurveyObject& o) {
+    if (loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return false;
+    bool shown = false;
+    for (Row& row : rows_) {
+        if (row.source <= 0 || row.source > shotcount_) continue;
+        Stored& st = stored_[static_cast<std::size_t>(row.source)];
+        const Shot& shot = o.shot(row.source);
+        for (int k = kCFrom; k <= kCSwitches; ++k) {
+            const std::string& now = StoredValueOf(shot, k);
+            if (now == st.value[k]) continue;
+            st.value[k] = now;
+            const auto bit = static_cast<std::uint16_t>(1u << k);
+            // Written since: the user's text wins, and the cell shows it still.
+            if (row.edited & bit) continue;
+            row.own = static_cast<std::uint16_t>(row.own & ~bit);
+            std::string text = Shown(k, now);
+            if (text != row.text[k]) shown = true;
+            row.text[k] = std::move(text);
+        }
+        // Taken only while the ends stay unwritten (PristineGeometry).
+        if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
+    }
+    return shown;
+}
+
+void ConnectionGrid::HandedOver(const SurveyObject& o) {
+    const int n = std::max(o.shotcount(), 0);
+    std::vector<Stored> next(static_cast<std::size_t>(n) + 1);
+    for (int r = 1; r <= n; ++r) {
+        Stored& st = next[static_cast<std::size_t>(r)];
+        if (r <= RowCount()) {
+            // Mostly the same texts as before: moved, and compared before they are copied.
+            const int from = rows_[static_cast<std::size_t>(r - 1)].source;
+            if (from >= 1 && from < static_cast<int>(stored_.size()))
+                st = std::move(stored_[static_cast<std::size_t>(from)]);
+        }
+        const Shot& shot = o.shot(r);
+        for (int k = kCFrom; k <= kCSwitches; ++k)
+            if (const std::string& now = StoredValueOf(shot, k); st.value[k] != now) st.value[k] = now;
+        if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
+    }
+    stored_ = std::move(next);
+    for (int r = 1; r <= RowCount(); ++r) {
+        Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        row.source = r <= n ? r : 0;
+        row.edited = 0;
+        row.endsOwn = false;
+    }
+    loadnumber_ = o.loadnumber;
+    shotcount_ = n;
 }
 
 const ConnectionGrid::Row* ConnectionGrid::RowAt(int r) const {
@@ -118,11 +189,17 @@ void ConnectionGrid::SetText(int r, int k, std::string text) {
     if (row.text[k] == text) return;
     row.text[k] = std::move(text);
     row.own = static_cast<std::uint16_t>(row.own | (1u << k));
+    row.edited = static_cast<std::uint16_t>(row.edited | (1u << k));
 }
 
 bool ConnectionGrid::Pristine(int r, int k) const {
     const Row* row = RowAt(r);
     return row && k >= 1 && k <= kCoordFields && !(row->own & (1u << k));
+}
+
+bool ConnectionGrid::Edited(int r, int k) const {
+    const Row* row = RowAt(r);
+    return row && k >= 1 && k <= kCoordFields && (row->edited & (1u << k));
 }
 
 std::string ConnectionGrid::CellText(int r, int col) const {

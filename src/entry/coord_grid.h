@@ -7,7 +7,11 @@
 //   - the variants of one point (`tabela3`).
 //
 // Opening and confirming changes no data: every row remembers the shot it was loaded from, and a
-// cell or an end nobody has written since hands the stored value back to the commit. A point's
+// cell or an end nobody has written since hands the stored value back to the commit. The rows follow
+// the object as the shot grid's do (ShotGrid): before a commit, a cell nobody has written since the
+// load or the last commit takes what the object holds now (a flip another window wrote into a switch
+// record), and so does the geometry of a row whose ends nobody has written (a correction's lengths
+// and angles); after it, row r is the object's shot r as committed. A point's
 // coordinate cell keeps an unrounded shadow beside the rounded text it shows, so that carrying a
 // point into its connections never rounds away precision.
 
@@ -69,6 +73,15 @@ class ConnectionGrid {
     void Load(const SurveyObject& o, int decimals, double x0, double y0, double z0);
     void Clear();
 
+    // As ShotGrid::TakeObjectChanges: true when a cell shows another text.
+    bool TakeObjectChanges(const SurveyObject& o);
+    // As ShotGrid::HandedOver; the ends count as unwritten again, the row's geometry being the one
+    // the commit derived from them.
+    void HandedOver(const SurveyObject& o);
+    std::uint64_t loadnumber() const { return loadnumber_; }
+    // True when field k of row r has been written since the load or the last commit.
+    bool Edited(int r, int k) const;
+
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int decimals() const { return decimals_; }
 
@@ -122,17 +135,23 @@ class ConnectionGrid {
         StoredGeometry geometry;
     };
     struct Row {
-        int source = 0;        // shot the row was loaded from (index into stored_), 0 for a new row
-        std::uint16_t own = 0; // bit k: field k written since the load
-        bool endsOwn = false;  // an end written since the load
+        int source = 0;           // shot the row was loaded from (index into stored_), 0 for a new row
+        std::uint16_t own = 0;    // bit k: field k holds its own text
+        std::uint16_t edited = 0; // bit k: field k written since the load or the last commit
+        bool endsOwn = false;     // an end written since the load or the last commit
         std::array<std::string, kCoordColumns> text;
         std::array<std::string, 6> ends;
     };
     const Row* RowAt(int r) const;
+    // What a cell of field k shows for the stored value.
+    std::string Shown(int k, const std::string& value) const;
 
     std::vector<Stored> stored_; // [0] unused
     std::vector<Row> rows_;
     int decimals_ = 3;
+    // The loading of the object the rows map to, and its shot count then (see ShotGrid).
+    std::uint64_t loadnumber_ = 0;
+    int shotcount_ = 0;
     static const std::string kEmptyText;
 };
 

@@ -13,10 +13,21 @@ ShotGrid::ShotGrid() {
     Clear();
 }
 
+namespace {
+// What the store holds for grid field k (1..15) of a shot.
+const std::string& StoredValueOf(const Shot& shot, int k) {
+    if (k == kNote) return shot.shotnote;
+    if (k == kSwitches) return shot.shotswitches;
+    return RawShotField(shot, StoreFieldOf(k));
+}
+} // namespace
+
 void ShotGrid::Clear() {
     snapshot_.assign(1, StoredShot{});
     rows_.clear();
     rows_.resize(1);
+    loadnumber_ = 0;
+    shotcount_ = 0;
 }
 
 void ShotGrid::Load(const SurveyObject& o, int decimals) {
@@ -27,13 +38,59 @@ void ShotGrid::Load(const SurveyObject& o, int decimals) {
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         auto& v = snapshot_[static_cast<std::size_t>(s)].value;
-        for (int k = 1; k <= kDown2; ++k) v[k - 1] = RawShotField(shot, StoreFieldOf(k));
-        v[kNote - 1] = shot.shotnote;
-        v[kSwitches - 1] = shot.shotswitches;
+        for (int k = 1; k <= kFieldCount; ++k) v[k - 1] = StoredValueOf(shot, k);
     }
     rows_.clear();
     rows_.resize(static_cast<std::size_t>(std::max(n, 1)));
     for (int s = 1; s <= n; ++s) rows_[static_cast<std::size_t>(s - 1)].source = s;
+    loadnumber_ = o.loadnumber;
+    shotcount_ = std::max(n, 0);
+}
+
+bool ShotGrid::TakeObjectChanges(const SurveyObject& o) {
+    if (loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return false;
+    bool shown = false;
+    for (Row& row : rows_) {
+        if (row.source <= 0 || row.source > shotcount_) continue;
+        auto& v = snapshot_[static_cast<std::size_t>(row.source)].value;
+        const Shot& shot = o.shot(row.source);
+        for (int k = 1; k <= kFieldCount; ++k) {
+            const std::string& now = StoredValueOf(shot, k);
+            if (now == v[k - 1]) continue;
+            v[k - 1] = now;
+            const auto bit = static_cast<std::uint16_t>(1u << k);
+            // Written since: the user's text wins, and the cell shows it still.
+            if (row.edited & bit) continue;
+            row.own = static_cast<std::uint16_t>(row.own & ~bit);
+            shown = true;
+        }
+    }
+    return shown;
+}
+
+void ShotGrid::HandedOver(const SurveyObject& o) {
+    const int n = std::max(o.shotcount(), 0);
+    std::vector<StoredShot> next(static_cast<std::size_t>(n) + 1);
+    for (int r = 1; r <= n; ++r) {
+        auto& v = next[static_cast<std::size_t>(r)].value;
+        if (r <= RowCount()) {
+            // Mostly the same texts as before: moved, and compared before they are copied.
+            const int from = rows_[static_cast<std::size_t>(r - 1)].source;
+            if (from >= 1 && from < static_cast<int>(snapshot_.size()))
+                v = std::move(snapshot_[static_cast<std::size_t>(from)].value);
+        }
+        const Shot& shot = o.shot(r);
+        for (int k = 1; k <= kFieldCount; ++k)
+            if (const std::string& now = StoredValueOf(shot, k); v[k - 1] != now) v[k - 1] = now;
+    }
+    snapshot_ = std::move(next);
+    for (int r = 1; r <= RowCount(); ++r) {
+        Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        row.source = r <= n ? r : 0;
+        row.edited = 0;
+    }
+    loadnumber_ = o.loadnumber;
+    shotcount_ = n;
 }
 
 const ShotGrid::Row* ShotGrid::RowAt(int r) const {
@@ -60,6 +117,11 @@ bool ShotGrid::Pristine(int r, int k) const {
     return row && k >= 1 && k <= kFieldCount && !(row->own & (1u << k));
 }
 
+bool ShotGrid::Edited(int r, int k) const {
+    const Row* row = RowAt(r);
+    return row && k >= 1 && k <= kFieldCount && (row->edited & (1u << k));
+}
+
 CommitCell ShotGrid::Commit(int r, int k) const {
     const Row* row = RowAt(r);
     if (!row || k < 1 || k > kFieldCount) return {&kEmptyText, true};
@@ -71,14 +133,19 @@ CommitCell ShotGrid::Commit(int r, int k) const {
 void ShotGrid::SetText(int r, int k, std::string text) {
     if (r < 1 || r > RowCount() || k < 1 || k > kFieldCount) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    if (row.own & (1u << k)) {
-        (*row.texts)[k - 1] = std::move(text);
+    const auto bit = static_cast<std::uint16_t>(1u << k);
+    if (row.own & bit) {
+        std::string& own = (*row.texts)[k - 1];
+        if (own == text) return;
+        own = std::move(text);
+        row.edited = static_cast<std::uint16_t>(row.edited | bit);
         return;
     }
     if (text == StoredDisplay(row, k)) return;
     if (!row.texts) row.texts = std::make_unique<std::array<std::string, kFieldCount>>();
     (*row.texts)[k - 1] = std::move(text);
-    row.own = static_cast<std::uint16_t>(row.own | (1u << k));
+    row.own = static_cast<std::uint16_t>(row.own | bit);
+    row.edited = static_cast<std::uint16_t>(row.edited | bit);
 }
 
 std::string ShotGrid::CellText(int r, int col) const {

@@ -7,6 +7,13 @@
 // load shows its stored value formatted for editing (numbers rounded to the program's decimals, switch
 // records as switch text) but hands its stored value back to the commit unchanged, so opening an object
 // and confirming changes no data. A cell that has been written holds its own text and commits that.
+//
+// The rows follow the object while the window holds it: other windows may write into it meanwhile (a
+// flip of the extended profile into a switch record, a correction into lengths and angles). Before a
+// commit writes the object, and when the window is entered again, a cell that nobody has written since
+// the load or the last commit takes what the object holds now, so the commit keeps the other window's
+// change; a cell written since keeps the user's text, typed last. After the commit the rows are the
+// object's shots 1..n as they were committed.
 
 #include <array>
 #include <cstdint>
@@ -47,8 +54,21 @@ class ShotGrid {
     // Empty grid of one row (object slot 0).
     void Clear();
 
+    // The cells nobody has written since the load or the last commit take what `o` holds now, where
+    // `o` is the loading of the object the rows were taken from and still has the shots they were
+    // taken from (the same shot count; only this window's commits change an object's shots while it
+    // holds it); otherwise nothing changes. A cell whose own text was committed and whose value
+    // another window changed since shows that value again. Returns true when a cell shows another
+    // text.
+    bool TakeObjectChanges(const SurveyObject& o);
+    // The rows have just been committed into `o`: row r is its shot r now, holding what the commit
+    // wrote; the cells count as unwritten from here on, those with their own text keep showing it.
+    void HandedOver(const SurveyObject& o);
+
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int decimals() const { return decimals_; }
+    // The loading of the object the rows were taken from (SurveyObject::loadnumber), 0 for none.
+    std::uint64_t loadnumber() const { return loadnumber_; }
 
     // Text of field k (1..15) of row r (1..RowCount()); "" outside the grid.
     std::string Text(int r, int k) const;
@@ -57,6 +77,8 @@ class ShotGrid {
     void SetText(int r, int k, std::string text);
     // True when field k of row r has not been written since the load.
     bool Pristine(int r, int k) const;
+    // True when field k of row r has been written since the load or the last commit.
+    bool Edited(int r, int k) const;
     CommitCell Commit(int r, int k) const;
 
     // Grid-column access through the column map; column 0 is the row key.
@@ -88,8 +110,9 @@ class ShotGrid {
 
   private:
     struct Row {
-        int source = 0;        // index in snapshot_ (1-based); 0: the row started empty
-        std::uint16_t own = 0; // bit k: field k holds its own text
+        int source = 0;           // index in snapshot_ (1-based); 0: the row started empty
+        std::uint16_t own = 0;    // bit k: field k holds its own text
+        std::uint16_t edited = 0; // bit k: field k written since the load or the last commit
         std::unique_ptr<std::array<std::string, kFieldCount>> texts;
     };
     std::string StoredDisplay(const Row& row, int k) const;
@@ -98,6 +121,10 @@ class ShotGrid {
     std::vector<StoredShot> snapshot_; // [0] unused
     std::vector<Row> rows_;
     int decimals_ = 3;
+    // The loading of the object the rows map to (SurveyObject::loadnumber, 0 for none) and its shot
+    // count when they were taken.
+    std::uint64_t loadnumber_ = 0;
+    int shotcount_ = 0;
     static const std::string kEmptyText;
 };
 

@@ -270,13 +270,14 @@ void Dispatcher::CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
 
 void Dispatcher::ServeShotEntryCommit() {
     ws_.mail.vnos.clear();
-    const EntryGrid* grid = host_.ShotEntryGrid();
+    EntryGrid* grid = host_.ShotEntryGrid();
     if (!grid) return;
     const int n = grid->DataRowCount();
     if (n < 0 || n > kMaxShots) throw std::length_error("shot-entry grid too long");
 
     const int o = BeginEntryCommit(ws_.shotEntry.klabel, RequestWindow::kVnos);
     if (o == 0) return;
+    grid->TakeObjectChanges(ws_.store.object(o));
     {
         SurveyObject& obj = ws_.store.object(o);
         CopyEntryHeader(*grid, obj);
@@ -319,6 +320,7 @@ void Dispatcher::ServeShotEntryCommit() {
 
     routines_.ComputeObject(ws_);
     routines_.CompileRoomList(ws_);
+    grid->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnosMnusave == req::kPlus) {
         ws_.mail.vnosMnusave.clear();
         routines_.SaveCurrentObject(ws_);
@@ -332,7 +334,7 @@ void Dispatcher::ServeShotEntryCommit() {
 
 void Dispatcher::ServeCoordinateEntryCommit() {
     ws_.mail.vnostock.clear();
-    const EntryGrid* header = host_.CoordinateEntryHeader();
+    EntryGrid* header = host_.CoordinateEntryHeader();
     const CoordinateGridSource* grid = host_.CoordinateEntryGrid();
     if (!header || !grid) return;
     const int n = grid->Rows() - 1;
@@ -340,6 +342,7 @@ void Dispatcher::ServeCoordinateEntryCommit() {
 
     const int o = BeginEntryCommit(ws_.coordEntry.klabel, RequestWindow::kVnostock);
     if (o == 0) return;
+    header->TakeObjectChanges(ws_.store.object(o));
     {
         SurveyObject& obj = ws_.store.object(o);
         CopyEntryHeader(*header, obj);
@@ -349,6 +352,7 @@ void Dispatcher::ServeCoordinateEntryCommit() {
 
     routines_.ApplyCoordinateGrid(ws_, *grid);
     routines_.CompileRoomList(ws_);
+    header->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnostockMnushrani == req::kPlus)
         routines_.SaveCurrentObject(ws_);
     else if (ws_.prompter)

@@ -55,8 +55,8 @@ class RequestHost {
     // The grids of the open entry windows; null when the window is not open. The coordinate-entry
     // window answers for its header boxes through EntryGrid and for its connections and end
     // coordinates through CoordinateGridSource.
-    virtual const EntryGrid* ShotEntryGrid() { return nullptr; }
-    virtual const EntryGrid* CoordinateEntryHeader() { return nullptr; }
+    virtual EntryGrid* ShotEntryGrid() { return nullptr; }
+    virtual EntryGrid* CoordinateEntryHeader() { return nullptr; }
     virtual const CoordinateGridSource* CoordinateEntryGrid() { return nullptr; }
 };
 

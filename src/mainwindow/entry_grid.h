@@ -7,6 +7,8 @@
 
 namespace vl {
 
+struct SurveyObject;
+
 // Header boxes of an entry window. `kDec` exists only in the shot-entry window; the coordinate-entry
 // window answers "" for it and the commit does not read it there.
 enum class EntryHeaderField {
@@ -56,6 +58,15 @@ class EntryGrid {
     // since; null otherwise. The commit stores it unchanged, so opening an object and confirming never
     // rewrites a record (an empty one, or one holding values the switch text cannot express).
     virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }
+
+    // The commit of the window's grid into `object`, the object the window edits. Other windows may
+    // have written into it since the window loaded it or last committed (a flip into a switch record,
+    // a correction into the lengths and angles): before the commit writes, every cell nobody has
+    // written since takes what the object holds now, so that the commit keeps the other window's
+    // change, while a cell the user wrote keeps their text. After it has written, the window's rows
+    // are the object's shots as committed.
+    virtual void TakeObjectChanges(const SurveyObject& /*object*/) {}
+    virtual void HandedOver(const SurveyObject& /*object*/) {}
 };
 
 } // namespace vl

@@ -229,6 +229,41 @@ TEST(ConnectionGrid, PristineRowsAndCellsHandBackTheirStoredValues) {
     EXPECT_EQ(grid.Text(1, kCFrom), "");
 }
 
+// The connections follow the object as the shot grid does: an unwritten cell takes a switch record
+// another window wrote, and a row whose ends nobody wrote takes the geometry a correction gave its
+// shot; written ends still give the geometry. After the commit the ends count as unwritten again.
+TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
+    SurveyObject o = Computed();
+    o.loadnumber = 3;
+    ConnectionGrid grid;
+    grid.Load(o, 3, 0, 0, 0);
+    grid.SetEnd(2, 3, "5");
+    grid.SetText(3, kCNote, "mine");
+    o.shot(1).shotswitches = ParseSwitchText("preklop=desno; ");
+    o.shot(1).shotazimuth = "12";
+    o.shot(2).shotazimuth = "13";
+    o.shot(3).shotnote = "theirs";
+    SurveyObject other = o;
+    other.loadnumber = 4;
+    EXPECT_FALSE(grid.TakeObjectChanges(other));
+    EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "2");
+
+    EXPECT_TRUE(grid.TakeObjectChanges(o));
+    EXPECT_EQ(*grid.StoredSwitchRecord(1), o.shot(1).shotswitches);
+    EXPECT_EQ(grid.Text(1, kCSwitches), "preklop=desno; ");
+    EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "12");
+    EXPECT_EQ(grid.PristineGeometry(2), nullptr);
+    EXPECT_EQ(grid.CommitText(3, kCNote), "mine");
+
+    grid.HandedOver(o);
+    ASSERT_NE(grid.PristineGeometry(2), nullptr);
+    EXPECT_EQ(grid.PristineGeometry(2)->azimuth, "13");
+    EXPECT_FALSE(grid.Edited(3, kCNote));
+    o.shot(3).shotnote = "later";
+    EXPECT_TRUE(grid.TakeObjectChanges(o));
+    EXPECT_EQ(grid.CommitText(3, kCNote), "later");
+}
+
 TEST(CoordinateEdit, NameCheckLeavingCellsAndResolutions) {
     ConnectionGrid grid;
     grid.SetRowCount(3);

@@ -177,6 +177,81 @@ TEST(ShotGrid, RowsMoveWithTheirStoredValues) {
     EXPECT_EQ(g.RowCount(), 1);
 }
 
+// The object as a commit of the grid would leave it (the switch text encoded, or the record kept).
+SurveyObject CommittedFrom(const ShotGrid& g, std::uint64_t loadnumber) {
+    SurveyObject o;
+    o.loadnumber = loadnumber;
+    o.SetShotCount(g.RowCount());
+    for (int r = 1; r <= g.RowCount(); ++r) {
+        Shot& s = o.shot(r);
+        for (int k = 1; k <= kDown2; ++k) RawShotField(s, StoreFieldOf(k)) = *g.Commit(r, k).text;
+        s.shotnote = *g.Commit(r, kNote).text;
+        const CommitCell sw = g.Commit(r, kSwitches);
+        s.shotswitches = sw.pristine ? *sw.text : ParseSwitchText(*sw.text);
+    }
+    return o;
+}
+
+// While the grid holds an object, other windows may write into it. The cells nobody has written since
+// the load or the last commit take what the object holds now, found through the shot each row came
+// from; a cell written since keeps its text. Only the same loading with the same shots is followed.
+TEST(ShotGrid, FollowsTheObjectWhereNobodyWrote) {
+    SurveyObject o = ObjectWith(3);
+    o.loadnumber = 7;
+    ShotGrid g;
+    g.Load(o, 3);
+    EXPECT_EQ(g.loadnumber(), 7u);
+    g.InsertRows(1);             // the shots stand a row lower now
+    g.SetText(4, kNote, "mine"); // shot 3's note
+    EXPECT_TRUE(g.Edited(4, kNote));
+    o.shot(2).shotlength = "20";
+    o.shot(3).shotnote = "theirs";
+    o.shot(3).shotswitches = ParseSwitchText("preklop=levo; ");
+
+    for (const bool anotherLoading : {false, true}) {
+        SurveyObject other = o;
+        if (anotherLoading)
+            other.loadnumber = 8;
+        else
+            other.SetShotCount(4); // shots changed by another commit
+        EXPECT_FALSE(g.TakeObjectChanges(other));
+        EXPECT_EQ(*g.Commit(3, kLength).text, "12.3456");
+    }
+    EXPECT_TRUE(g.TakeObjectChanges(o));
+    EXPECT_EQ(g.Text(3, kLength), "20");
+    EXPECT_EQ(*g.Commit(3, kLength).text, "20");
+    EXPECT_EQ(*g.Commit(4, kNote).text, "mine");
+    EXPECT_EQ(*g.Commit(4, kSwitches).text, o.shot(3).shotswitches);
+    EXPECT_EQ(g.Text(4, kSwitches), "preklop=levo; ");
+    EXPECT_EQ(g.Text(1, kLength), "");
+    EXPECT_FALSE(g.TakeObjectChanges(o)); // nothing new
+
+    // Committed: row r is shot r, nothing counts as written; a later change reaches every cell, the
+    // committed new row and the user's committed note included, and a write after it wins again.
+    SurveyObject committed = CommittedFrom(g, 7);
+    g.HandedOver(committed);
+    for (int r = 1; r <= 4; ++r)
+        for (int k = 1; k <= kFieldCount; ++k) EXPECT_FALSE(g.Edited(r, k)) << r << " " << k;
+    EXPECT_EQ(g.Text(4, kNote), "mine");
+    committed.shot(1).shotnote = "new row";
+    committed.shot(4).shotnote = "later";
+    committed.shot(2).shotswitches = ParseSwitchText("preklop=desno; ");
+    g.SetText(2, kAzimuth, "45");
+    committed.shot(2).shotazimuth = "46";
+    EXPECT_TRUE(g.TakeObjectChanges(committed));
+    EXPECT_EQ(*g.Commit(1, kNote).text, "new row");
+    EXPECT_EQ(g.Text(4, kNote), "later");
+    EXPECT_EQ(*g.Commit(4, kNote).text, "later");
+    EXPECT_EQ(*g.Commit(2, kSwitches).text, committed.shot(2).shotswitches);
+    EXPECT_EQ(*g.Commit(2, kAzimuth).text, "45");
+    // An object whose shots another commit changed is followed no longer.
+    g.HandedOver(committed);
+    committed.SetShotCount(3);
+    committed.shot(1).shotnote = "gone";
+    EXPECT_FALSE(g.TakeObjectChanges(committed));
+    EXPECT_EQ(*g.Commit(1, kNote).text, "new row");
+}
+
 TEST(ShotGrid, CopyBlockIsTabSeparatedWithCrLfAfterEveryRow) {
     SurveyObject o = ObjectWith(2);
     ShotGrid g;

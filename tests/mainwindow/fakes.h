@@ -65,8 +65,8 @@ class TableCoordinateGrid : public CoordinateGridSource {
 class RecordingHost : public RequestHost {
   public:
     explicit RecordingHost(Log& log) : log_(log) {}
-    const EntryGrid* shotGrid = nullptr;
-    const EntryGrid* coordHeader = nullptr;
+    EntryGrid* shotGrid = nullptr;
+    EntryGrid* coordHeader = nullptr;
     const CoordinateGridSource* coordGrid = nullptr;
 
     void Show(RequestWindow w) override { log_.push_back("show:" + Name(w)); }
@@ -77,8 +77,8 @@ class RecordingHost : public RequestHost {
     void RunExporter(std::string_view kind) override { log_.push_back("export:" + std::string(kind)); }
     void ShowObjectPath(const std::string& path) override { log_.push_back("path:" + path); }
     void FocusObjectName() override { log_.push_back("focus"); }
-    const EntryGrid* ShotEntryGrid() override { return shotGrid; }
-    const EntryGrid* CoordinateEntryHeader() override { return coordHeader; }
+    EntryGrid* ShotEntryGrid() override { return shotGrid; }
+    EntryGrid* CoordinateEntryHeader() override { return coordHeader; }
     const CoordinateGridSource* CoordinateEntryGrid() override { return coordGrid; }
 
   private:

@@ -365,14 +365,20 @@ void Vnos::Form_Activate() {
     if (st.puppetPlan == "+" || st.puppetProfile == "+" || st.puppetExtended == "+") ws_.shotEntry.row = Row();
     HandOffPuppets(ws_.shotEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
+    bool loaded = false;
     if (PuppetsIdle()) {
         Label13->setText(Q(ws_.settings.kox));
         Label14->setText(Q(ws_.settings.koy));
         Label15->setText(Q(ws_.settings.koz));
         if (ws_.tableLayout.vnosred == "+") ApplyShotTableLayout();
-        if (Tag == "main") LoadCurrentObject();
+        if (Tag == "main") {
+            LoadCurrentObject();
+            loaded = true;
+        }
         if (Tag == "psetup") Tag.clear();
     }
+    // Also while a view follows the window: the user may have flipped a shot in it meanwhile.
+    if (!loaded) FollowObject();
     HookMouseWheel(this);
 }
 
@@ -429,6 +435,28 @@ const std::string* Vnos::StoredSwitchRecord(int row) const {
     // A new row has no stored record; an empty stored one is completed by the computation anyway.
     CommitCell c = grid.Commit(row, kSwitches);
     return c.pristine && !c.text->empty() ? c.text : nullptr;
+}
+
+void Vnos::TakeObjectChanges(const SurveyObject& object) {
+    if (grid.TakeObjectChanges(object)) ShowObjectChanges();
+}
+
+void Vnos::HandedOver(const SurveyObject& object) {
+    const std::string shown = grid.CellText(Row(), Col());
+    grid.HandedOver(object);
+    if (grid.CellText(Row(), Col()) != shown) ShowObjectChanges();
+}
+
+void Vnos::FollowObject() {
+    const int o = ws_.store.FindObjectByLoadNumber(grid.loadnumber());
+    if (o != 0) TakeObjectChanges(ws_.store.object(o));
+}
+
+void Vnos::ShowObjectChanges() {
+    model->CellsChanged(1, 1, grid.RowCount(), kFieldCount);
+    const int k = grid.map.FieldOfColumn(Col());
+    if (k != 0 && !grid.Edited(Row(), k) && S(pisi->text()) != grid.Text(Row(), k)) SetPisiFromCell();
+    ApplyRowSwitches(grid.Text(Row(), kSwitches));
 }
 
 // ---- current cell ------------------------------------------------------------------------------

@@ -74,6 +74,8 @@ class Vnos : public EntryWindowBase {
     // the object held when it was loaded (for the switch field, that record's switch text).
     std::string Field(int row, int k) const override;
     const std::string* StoredSwitchRecord(int row) const override;
+    void TakeObjectChanges(const SurveyObject& object) override;
+    void HandedOver(const SurveyObject& object) override;
 
     // ---- window state (the base's mnuzaokroziTag: the window's own rounding decimals, dive shot;
     // Label1Tag: cell binding of the edit box, "row;col" while it is bound) ----
@@ -173,6 +175,12 @@ class Vnos : public EntryWindowBase {
     std::string DeclinationText() const override;
     void SetPisiFromCell();
     void WriteBackPisi() override;
+    // After the grid took what another window wrote into the object: the grid, the edit box and the
+    // switch menus show it (the edit box only where it shows an unwritten cell: a key would otherwise
+    // write its old text back).
+    void ShowObjectChanges();
+    // Entered again: the grid shows what the object holds now where the user has not written.
+    void FollowObject();
     void AppendRowAtEnd() override; // Ctrl with an add key
     void DropLastRow() override;    // Ctrl with a drop key
     void EnterKey() override;

@@ -513,14 +513,16 @@ void Vnostock::Form_Activate() {
     HandOffPuppets(ws_.coordEntry, ws_.extendedProfileTag,
                    [this](const std::string& view) { return ShowNamed(view); });
     const bool puppetsIdle = PuppetsIdle();
+    bool loaded = false;
     if (puppetsIdle) {
         if (!mnushraniTag().empty()) {
             mnushraniTag().clear();
         } else {
             if (Tag == "psetup") Tag.clear();
             if (ws_.tableLayout.vnostockred == "+") ApplyCoordTableLayout();
+            const bool load = Tag == "main";
             if (S(Label13->text()) != ws_.settings.kox || S(Label14->text()) != ws_.settings.koy ||
-                S(Label15->text()) != ws_.settings.koz || Tag == "main") {
+                S(Label15->text()) != ws_.settings.koz || load) {
                 Label13->setText(Q(ws_.settings.kox));
                 Label14->setText(Q(ws_.settings.koy));
                 Label15->setText(Q(ws_.settings.koz));
@@ -529,10 +531,13 @@ void Vnostock::Form_Activate() {
                     tabela2->setColumnWidth(c, Twips(kShownWidth));
                     tabela3->setColumnWidth(c, Twips(kShownWidth));
                 }
-                if (Tag == "main") LoadCurrentObject();
+                if (load) LoadCurrentObject();
             }
+            loaded = load;
         }
     }
+    // Also while a view follows the window: the user may have flipped a shot in it meanwhile.
+    if (!loaded) FollowObject();
     HookMouseWheel(this);
 }
 
@@ -618,6 +623,30 @@ std::string Vnostock::Cell(int row, int column) const {
     if (k == kCSwitches) return connections.Text(row, k);
     if (k >= 1 && k <= kCNote) return connections.CommitText(row, k);
     return {};
+}
+
+void Vnostock::TakeObjectChanges(const SurveyObject& object) {
+    if (connections.TakeObjectChanges(object)) ShowObjectChanges();
+}
+
+void Vnostock::HandedOver(const SurveyObject& object) {
+    const std::string shown = connections.CellText(Row(), Col());
+    connections.HandedOver(object);
+    if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
+}
+
+void Vnostock::FollowObject() {
+    const int o = ws_.store.FindObjectByLoadNumber(connections.loadnumber());
+    if (o != 0) TakeObjectChanges(ws_.store.object(o));
+}
+
+void Vnostock::ShowObjectChanges() {
+    model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+    const int k = connections.map.FieldOfColumn(Col());
+    if (crta72Tag == "tabela" && k != 0 && !connections.Edited(Row(), k) &&
+        S(pisi->text()) != connections.Text(Row(), k))
+        SetPisi(connections.Text(Row(), k));
+    ApplyRowSwitches(connections.Text(Row(), kCSwitches));
 }
 
 // ---- current cells -----------------------------------------------------------------------------

@@ -85,6 +85,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     const std::string* StoredSwitchRecord(int row) const override {
         return connections.StoredSwitchRecord(row);
     }
+    // ---- the commit's object (EntryGrid): the connections follow what other windows wrote ----
+    void TakeObjectChanges(const SurveyObject& object) override;
+    void HandedOver(const SurveyObject& object) override;
 
     // ---- window state (the base's Tag also takes "+", a commit request kept in ws.mail;
     // mnuzaokroziTag: decimals of the printed listing; Label1Tag: edit target, "", a grid name, or
@@ -220,6 +223,11 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void WriteGridCell(QTableView* grid, int r, int c, const std::string& text);
     void SetPisi(const std::string& text);
     void WriteBackPisi() override;
+    // After the connections took what another window wrote into the object: the grid, the edit box
+    // (where it shows an unwritten connection cell) and the switch menus show it.
+    void ShowObjectChanges();
+    // Entered again: the connections show what the object holds now where the user has not written.
+    void FollowObject();
     void ShowRowSwitches();
     void AddPoint(const std::string& name, const std::string& end);
     void SortPoints();

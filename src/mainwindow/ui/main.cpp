@@ -1166,14 +1166,14 @@ void Main::FocusObjectName() {
     }
 }
 
-const EntryGrid* Main::ShotEntryGrid() {
+EntryGrid* Main::ShotEntryGrid() {
     if (!ws_.shotEntry.open) return nullptr;
-    return dynamic_cast<const EntryGrid*>(Window("vnos"));
+    return dynamic_cast<EntryGrid*>(Window("vnos"));
 }
 
-const EntryGrid* Main::CoordinateEntryHeader() {
+EntryGrid* Main::CoordinateEntryHeader() {
     if (!ws_.coordEntry.open) return nullptr;
-    return dynamic_cast<const EntryGrid*>(Window("vnostock"));
+    return dynamic_cast<EntryGrid*>(Window("vnostock"));
 }
 
 const CoordinateGridSource* Main::CoordinateEntryGrid() {

@@ -91,10 +91,10 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void Show(RequestWindow window) override;
     void ShowObjectPath(const std::string& path) override;
     void FocusObjectName() override;
-    const EntryGrid* ShotEntryGrid() override;
+    EntryGrid* ShotEntryGrid() override;
     void RunExporter(std::string_view kind) override;
     void UnloadExportDialog() override;
-    const EntryGrid* CoordinateEntryHeader() override;
+    EntryGrid* CoordinateEntryHeader() override;
     const CoordinateGridSource* CoordinateEntryGrid() override;
     void ShowCorrectionWindowAfresh() override;
     void UnloadCorrectionWindow() override;

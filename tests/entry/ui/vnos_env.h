@@ -60,8 +60,8 @@ class TestRequestHost : public RequestHost {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == QLatin1String(view) && top->isVisible()) WindowHost::show(top);
     }
-    const EntryGrid* ShotEntryGrid() override {
-        return vnos ? static_cast<const EntryGrid*>(vnos.data()) : nullptr;
+    EntryGrid* ShotEntryGrid() override {
+        return vnos ? static_cast<EntryGrid*>(vnos.data()) : nullptr;
     }
 };
 

@@ -19,8 +19,8 @@ class CoordRequestHost : public RequestHost {
             WindowHost::show(vnostock);
         }
     }
-    const EntryGrid* CoordinateEntryHeader() override {
-        return vnostock ? static_cast<const EntryGrid*>(vnostock.data()) : nullptr;
+    EntryGrid* CoordinateEntryHeader() override {
+        return vnostock ? static_cast<EntryGrid*>(vnostock.data()) : nullptr;
     }
     const CoordinateGridSource* CoordinateEntryGrid() override {
         return vnostock ? static_cast<const CoordinateGridSource*>(vnostock.data()) : nullptr;

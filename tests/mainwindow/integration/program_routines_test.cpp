@@ -39,8 +39,8 @@ class Grid : public EntryGrid {
 
 class Host : public RequestHost {
   public:
-    const EntryGrid* grid = nullptr;
-    const EntryGrid* ShotEntryGrid() override { return grid; }
+    EntryGrid* grid = nullptr;
+    EntryGrid* ShotEntryGrid() override { return grid; }
 };
 
 // Moves every station east by one metre, as a correction would.

@@ -133,7 +133,7 @@ struct Landing : QObject {
 Landing* landing = nullptr;
 // The routes the sequences went through, so that a change of the simulation cannot leave one untried.
 int returnsChecked = 0, keysHeld = 0, valuesChecked = 0, ownShows = 0, ownShowsAway = 0, commentKeys = 0,
-    flips = 0, notesStored = 0;
+    flips = 0, notesStored = 0, onTheEditedObject = 0;
 // The simulated clock, which the host reads from before the first window to after the last: it runs on
 // from one sequence to the next, as a real one does, so what the host keeps of an earlier sequence
 // never lies in a later one's future.
@@ -636,14 +636,13 @@ struct Sequence {
         Type(c == ' ' ? Qt::Key_Space : Qt::Key(Qt::Key_0 + (c - '0')), QString(QChar(c)));
     }
 
-    // F9 or Space, in the extended profile where the user is in it, on an object the shot entry does not
-    // edit (its commit files the object as the window loaded it, switch records and all: a flip made
-    // meanwhile in the extended profile does not survive it).
+    // F9 or Space, in the extended profile where the user is in it, on any object, the one the shot entry
+    // edits included: its commits keep what the extended profile wrote meanwhile.
     void ExtendedKey() {
         if (!ext || keyboard != ext || Keyboard() != ext || TypeAheadPending()) return;
         const bool flip = Chance(0.6);
         const int o = ext->model.obizbor, s = ext->model.izbor;
-        if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) return;
+        if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) ++onTheEditedObject;
         log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s << "\n";
         if (flip && o >= 1 && o <= ext->model.objectcount() && s >= 1 && s <= ext->model.object(o).shotcount() &&
             o <= int(expected.size()) && pw.ws.store.object(o).shotstatus.find('2') != std::string::npos) {
@@ -666,8 +665,8 @@ struct Sequence {
         Type(flip ? Qt::Key_F9 : Qt::Key_Space, flip ? QString() : QStringLiteral(" "));
         if (!flip && o >= 1 && o <= int(expected.size())) {
             // A misclosure move (where the shot has one): the object's measures, computed afresh; the
-            // other objects stay as they are.
-            expected[std::size_t(o - 1)] = StoredObjects(pw.ws, ext)[std::size_t(o - 1)];
+            // rest of it and the other objects stay as they are.
+            expected[std::size_t(o - 1)].ukrep = pw.ws.store.object(o).ukrep;
         }
     }
 
@@ -870,9 +869,10 @@ struct Sequence {
                 return n.first <= pw.ws.store.object(object).shotcount() &&
                        pw.ws.store.object(object).shot(n.first).shotnote == n.second;
             })) {
+            // The notes, and nothing else of the object: what other windows wrote into it stays.
             notesStored += int(notes.size());
+            for (const auto& [row, note] : notes) expected[std::size_t(object - 1)].shot(row).shotnote = note;
             notes.clear();
-            expected[std::size_t(object - 1)] = StoredObjects(pw.ws, ext)[std::size_t(object - 1)];
         }
         // The stored data is what the user's own input gives.
         if (const std::string d = Difference(StoredObjects(pw.ws, ext), expected); !d.empty()) {
@@ -931,11 +931,13 @@ void WindowSequencesTest::invariantsHoldOverRandomSequences() {
         }
     }
     qInfo("returns checked %d, keys held %d, typed values checked %d, windows shown on the program's own %d "
-          "(%d away from the user), comment keys %d, flips %d, notes stored %d",
-          returnsChecked, keysHeld, valuesChecked, ownShows, ownShowsAway, commentKeys, flips, notesStored);
+          "(%d away from the user), comment keys %d, flips %d, notes stored %d, F9 or Space on the object the "
+          "shot entry edits %d",
+          returnsChecked, keysHeld, valuesChecked, ownShows, ownShowsAway, commentKeys, flips, notesStored,
+          onTheEditedObject);
     if (only.isEmpty())
         QVERIFY(returnsChecked > 0 && keysHeld > 0 && valuesChecked > 0 && ownShowsAway > 0 && commentKeys > 0 &&
-                flips > 0 && notesStored > 0);
+                flips > 0 && notesStored > 0 && onTheEditedObject > 0);
 }
 
 QTEST_MAIN(WindowSequencesTest)
