@@ -164,12 +164,18 @@ void Dis::TargetEdited(QTableWidgetItem* item) {
 }
 
 void Dis::Form_Activate() {
-    ws_.mail.dis.loaded = true;
     // Opened again from another window (that window is still the active one while the opening runs
     // this handler): OK and "Prekliči" return to that window from now on. The user's own return to
     // the dialog keeps the caller.
     if (QWidget* active = QApplication::activeWindow(); active && active != this)
         caller = MisclosureDialogOpener(ws_, active);
+    Form_Return();
+}
+
+// The user goes on in the dialog without having left it (a close request for another window): the
+// window the window system made active meanwhile opened nothing, so the caller stays.
+void Dis::Form_Return() {
+    ws_.mail.dis.loaded = true;
     const int c = ws_.store.currentobject;
     // Rows follow a change of the current object; the user's edits of the same object stay.
     if (c >= 1 && c <= ws_.store.objectcount() && ws_.store.object(c).objectid != filledObject_) Fill();

@@ -33,6 +33,7 @@ class Dis : public QWidget, public ActivatedWindow {
     ~Dis() override;
 
     void Form_Activate() override;
+    void Form_Return() override;
     void Command2_Click(); // OK
     void Command1_Click(); // Prekliči
     void Command3_Click(); // Počisti premike

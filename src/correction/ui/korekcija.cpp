@@ -389,13 +389,23 @@ void Korekcija::ServePickerReturn() {
     }
 }
 
-void Korekcija::Form_Activate() {
+void Korekcija::Form_Activate() { Activate(false); }
+
+void Korekcija::Form_Return() { Activate(true); }
+
+// An ordinary activation follows the rest of the program: a new current object is taken, the view
+// centres on the object's place, and after a served correction or a change of the data the target and
+// the point to move become ordinary selected points. A return changes none of what the user sees or
+// acts on; it still hooks the wheel, serves the answers of this window's dialogs (the user gave them)
+// and, should the current object have changed after all, takes it as an activation does.
+void Korekcija::Activate(bool returning) {
     if (activating_) return;
     activating_ = true;
     HookMouseWheel(this);
     CorrectionWindowState& kor = ws_.mail.korekcija;
-    TakeCurrentObject(ws_, !taken_);
+    if (TakeCurrentObject(ws_, !taken_)) returning = false;
     taken_ = true;
+    if (ws_.correctionWindowTag == req::kStart) returning = false;
 
     if (kor.mnuukrep == "--") {
         if (closeWindow) closeWindow("dis");
@@ -411,14 +421,18 @@ void Korekcija::Form_Activate() {
     // The engine has read the new-coordinates dialog: it goes.
     if (!ws_.correction.korek.loaded && closeWindow) closeWindow("korek");
 
-    BuildCorrectionScene(ws_, scene);
-    SetCorrectionViewCentre(ws_, scene, view);
+    if (!returning) {
+        BuildCorrectionScene(ws_, scene);
+        SetCorrectionViewCentre(ws_, scene, view);
+    }
     if (ws_.correctionWindowTag == req::kStart) {
         SyncViewSize();
         FitCorrectionView(scene, view);
         ws_.correctionWindowTag.clear();
     }
-    if (ws_.correctionTag == req::kNalozi || ws_.correctionWindowTag == req::kOk) ResetCorrectionRoles(ws_);
+    // A change of the data waits ("nalozi") for the next activation.
+    if (!returning && (ws_.correctionTag == req::kNalozi || ws_.correctionWindowTag == req::kOk))
+        ResetCorrectionRoles(ws_);
 
     Button("tbundo")->setEnabled(kor.tbundoImage == kImageUndoOn);
     Button("tbredo")->setEnabled(kor.tbredoImage == kImageRedoOn);

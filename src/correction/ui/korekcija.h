@@ -41,6 +41,9 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
 
     void Form_Load();
     void Form_Activate() override;
+    // The user goes on here without having left (a close request for another window, a window the
+    // window manager kept): the roles they gave and the view stay as they left them.
+    void Form_Return() override;
     void Form_Deactivate() override;
     // Leaving the window; false when the close is cancelled.
     bool Form_Unload();
@@ -101,6 +104,7 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
     void SetPanel(int i, const std::string& text);
     void PlacePlus();
     void ServePickerReturn();
+    void Activate(bool returning);
     bool RunOrder(const std::function<OrderResult()>& order);
     void PostOrder(std::string word, OrderResult (*order)(Workspace&, std::string&));
 

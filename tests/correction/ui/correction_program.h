@@ -12,6 +12,7 @@
 
 #include "core/files/project_format.h"
 #include "core/workspace.h"
+#include "correction/ui/korekcija.h"
 #include "mainwindow/ui/main.h"
 #include "platform/scripted.h"
 #include "support/program_windows.h"
@@ -26,6 +27,32 @@ struct ShotRow {
 inline constexpr ShotRow kOtherRows[] = {{"A", "B", "10", "90", "0"}};
 inline constexpr ShotRow kLoopaRows[] = {
     {"L0", "L1", "10", "0", "0"}, {"L1", "L2", "10", "90", "0"}, {"L2", "L0", "14.3", "226", "0"}};
+// A square loop A-B-C-D-A of 10 m legs whose last leg misses A by a little, and a tail D-E.
+inline constexpr ShotRow kSquareLoopRows[] = {{"A", "B", "10", "0", "0"},
+                                              {"B", "C", "10", "90", "0"},
+                                              {"C", "D", "10", "180", "0"},
+                                              {"D", "A", "10.2", "271", "0"},
+                                              {"D", "E", "5", "135", "-10"}};
+
+// Drags a selection rectangle in the correction window (Shift adds, Ctrl removes) around the projected
+// from- or to-end of shot k of object `object`, or around the whole view when k is 0.
+inline void SelectAround(Korekcija& w, int object, int k, bool fromEnd, bool add) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (k == 0) {
+        x0 = y0 = 1;
+        x1 = w.view.width - 1, y1 = w.view.height - 1;
+    } else {
+        const CorrectionProjector proj(w.view);
+        for (const CorrectionSceneShot& s : w.scene.shots)
+            if (s.shot == k && s.object == object) {
+                const CanvasPoint p = fromEnd ? proj(s.e1, s.u1, s.n1) : proj(s.e2, s.u2, s.n2);
+                x0 = p.x - 90, y0 = p.y - 90, x1 = p.x + 90, y1 = p.y + 90;
+            }
+    }
+    w.Form_MouseDown(1, add ? 1 : 2, x0, y0);
+    w.Form_MouseMove(1, add ? 1 : 2, x1, y1);
+    w.Form_MouseUp(1, 0, x1, y1);
+}
 
 inline std::string ObjectPath(ProgramWindows& pw, const char* file) {
     return pw.dir.filePath(QString::fromLatin1(file) + QStringLiteral(".kvx")).toStdString();

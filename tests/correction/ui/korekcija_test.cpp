@@ -33,19 +33,14 @@
 #include "services/startup/startup.h"
 #include "views/plan/ui/tloris.h"
 
+#include "correction_program.h"
 #include "support/object_snapshot.h"
 
 using namespace vl;
 
 namespace {
 
-struct Row {
-    const char *from, *to, *length, *azimuth, *inclination;
-};
-
-// A square loop A-B-C-D-A of 10 m legs whose last leg misses A by a little, and a tail D-E.
-const Row kLoop[] = {{"A", "B", "10", "0", "0"},   {"B", "C", "10", "90", "0"}, {"C", "D", "10", "180", "0"},
-                     {"D", "A", "10.2", "271", "0"}, {"D", "E", "5", "135", "-10"}};
+constexpr const auto& kLoop = vl::testing::kSquareLoopRows;
 
 using vl::testing::Snapshot;
 
@@ -116,21 +111,7 @@ struct Fixture {
     // Drags a selection rectangle (Shift adds, Ctrl removes) around the projected from- or to-end of
     // shot k of the current object, or around everything when k is 0.
     void Rectangle(Korekcija& w, int k, bool fromEnd, bool add) {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        if (k == 0) {
-            x0 = y0 = 1;
-            x1 = w.view.width - 1, y1 = w.view.height - 1;
-        } else {
-            const CorrectionProjector proj(w.view);
-            for (const CorrectionSceneShot& s : w.scene.shots)
-                if (s.shot == k && s.object == ws.store.currentobject) {
-                    const CanvasPoint p = fromEnd ? proj(s.e1, s.u1, s.n1) : proj(s.e2, s.u2, s.n2);
-                    x0 = p.x - 90, y0 = p.y - 90, x1 = p.x + 90, y1 = p.y + 90;
-                }
-        }
-        w.Form_MouseDown(1, add ? 1 : 2, x0, y0);
-        w.Form_MouseMove(1, add ? 1 : 2, x1, y1);
-        w.Form_MouseUp(1, 0, x1, y1);
+        vl::testing::SelectAround(w, ws.store.currentobject, k, fromEnd, add);
     }
 };
 

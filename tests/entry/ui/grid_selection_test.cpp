@@ -27,9 +27,14 @@
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "platform/clipboard.h"
+#include "support/grid_clicks.h"
 #include "support/program_windows.h"
 
 using namespace vl;
+using testing::AllEnds;
+using testing::CompareEnds;
+using testing::Ends;
+using testing::SetEveryEnd;
 
 namespace {
 
@@ -368,39 +373,6 @@ Move Resolved(const Grid& g, Kind kind, Move m) {
     at(m.start);
     at(m.end);
     return m;
-}
-
-// The end coordinates of every connection: from-end east, north, height, then the to-end's.
-using Ends = std::vector<std::array<std::string, 6>>;
-
-Ends AllEnds(const Vnostock* v) {
-    Ends out;
-    for (int r = 1; r <= v->connections.RowCount(); ++r) {
-        std::array<std::string, 6> e;
-        for (int c = 0; c < 6; ++c) e[static_cast<std::size_t>(c)] = v->connections.End(r, c);
-        out.push_back(e);
-    }
-    return out;
-}
-
-// Coordinate `col` (1 east, 2 north, 3 height) of every end of `point` becomes `text`.
-void SetEveryEnd(const Vnostock* v, Ends& ends, const std::string& point, int col, const std::string& text) {
-    for (int r = 1; r <= v->connections.RowCount(); ++r)
-        for (int side = 0; side < 2; ++side)
-            if (v->connections.Text(r, side == 0 ? entry::kCFrom : entry::kCTo) == point)
-                ends[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(side * 3 + col - 1)] = text;
-}
-
-void CompareEnds(const Ends& actual, const Ends& expected) {
-    QCOMPARE(actual.size(), expected.size());
-    for (std::size_t r = 0; r < actual.size(); ++r)
-        for (std::size_t c = 0; c < 6; ++c)
-            QVERIFY2(actual[r][c] == expected[r][c],
-                     qPrintable(QStringLiteral("connection %1, end value %2: %3, expected %4")
-                                    .arg(r + 1)
-                                    .arg(c)
-                                    .arg(QString::fromStdString(actual[r][c]),
-                                         QString::fromStdString(expected[r][c]))));
 }
 
 struct Example {

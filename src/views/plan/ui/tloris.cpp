@@ -993,7 +993,9 @@ void Tloris::Form_Activate() {
     SyncViewSize();
     SetTitle();
     const bool handBack = view.tag == link::kOk; // a follower of this window has redrawn: nothing to do
-    if (!handBack) SyncLayerItems();
+    // The layer items are switched on again at an ordinary activation only: a user who never left the
+    // window keeps the ticks they set (the layer windows tick and untick them as they load and unload).
+    if (!handBack && !returning_) SyncLayerItems();
     if (!handBack && !returning_) TakeDriverViews();
     bool redraw = ActivateScene();
     if (!handBack && !returning_ && FollowSelection() && !redraw) {

@@ -54,8 +54,9 @@ class Tloris : public QMainWindow, public ActivatedWindow, public DrawingWindow 
     ~Tloris() override;
 
     void Form_Activate() override;
-    // The user never left the view (the window asked for from it stayed in the background): it keeps
-    // its selection and its turn; a driver or an entry window does not move it.
+    // The user never left the view (the window asked for from it stayed in the background, or a close
+    // request went to another window): it keeps its selection, its turn and the layer ticks the user
+    // set; a driver or an entry window does not move it.
     void Form_Return() override;
     void Form_Deactivate() override;
     // Repaints the plan into the window's picture (the profile window repaints its own view).
