@@ -396,9 +396,12 @@ ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const 
     return r;
 }
 
-void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m, bool puppetTimerRunning) {
+void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m) {
     m.pressmarker = 0;
-    if (m.flipsChanged && (ws.extendedProfileTag.empty() || !puppetTimerRunning)) WriteFlipsToSwitches(ws, m);
+    // Written at every leaving, also while a follower is being served: the follower is shown on its own,
+    // so the window is not left again once it has been served, and a change of the survey made
+    // elsewhere meanwhile makes it load afresh from the switch records, flips not written included.
+    if (m.flipsChanged) WriteFlipsToSwitches(ws, m);
 }
 
 void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m) {

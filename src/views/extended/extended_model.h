@@ -195,10 +195,9 @@ ActivationResult ActivateExtendedProfile(Workspace& ws, ExtendedModel& m, const 
 // Zoom fit over the drawn shots of the checked objects (pans centred, zoom rounded).
 void FitExtendedZoom(const Workspace& ws, ExtendedModel& m, double widthTwips, double heightTwips);
 
-// Deactivation: writes the flips back when they changed, unless the window drives a follower
-// (request word pending and puppet timer running). Unload: writes them back when they changed and
-// clears the open flag and the request word.
-void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m, bool puppetTimerRunning);
+// Deactivation: writes the flips back when they changed, while the shots they belong to are the
+// object's. Unload: writes them back when they changed and clears the open flag and the request word.
+void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m);
 void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m);
 
 // Status character of shot k (1-based) of an object; '0' beyond the string.

@@ -41,7 +41,7 @@ QStringList Stored(const SurveyObject& o) {
 }
 
 // What the other window writes into the object.
-enum class Other { kFlip, kCorrection };
+enum class Other { kFlip, kCorrection, kFlipWhileDriving };
 // What the user does in the entry window after the other window's change (or, committing twice, before it).
 enum class Edit {
     kNone,
@@ -76,17 +76,31 @@ struct Program : testing::ProgramWindows {
         QTest::keyClick(to && to->window() == w ? to : w, key, mods);
         testing::Settle();
     }
-    // F3 in `from`, the extended profile's shot chosen and F9; the user goes back to `from`.
-    void FlipInTheExtendedProfile(QWidget* from) {
+    // F3 in `from`, the extended profile's shot chosen and F9; the user goes back to `from`. Where the
+    // extended profile `drives` the plan ("Tloris - marioneta"), the user is back before the link's
+    // timer has shown the plan.
+    void FlipInTheExtendedProfile(QWidget* from, bool drives = false) {
         Key(from, Qt::Key_F3);
         auto* ext = Loaded<Iprofil>("iprofil");
         QVERIFY(ext);
         QVERIFY(UserActivates(ext));
+        if (drives) {
+            ext->Item("mnuklictloris")->trigger();
+            testing::Settle(); // the plan is shown for the first time
+            QVERIFY(UserActivates(ext));
+        }
         ext->model.obizbor = 1;
         ext->model.izbor = kFlipped;
         const std::string before = object().shot(kFlipped).shotswitches;
         QTest::keyClick(ext->centralWidget(), Qt::Key_F9); // "Preklopi vizuro"
         QVERIFY(ext->model.flipsChanged);
+        if (drives) {
+            // The flip asks the plan to follow: the link's timer shows it shortly, on its own.
+            QVERIFY(!ws.extendedProfileTag.empty());
+            from->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(from));
+            QVERIFY2(object().shot(kFlipped).shotswitches != before, "the flip was not written at leaving");
+        }
         QVERIFY(UserActivates(from)); // leaving writes the flips into the switch records
         QVERIFY2(object().shot(kFlipped).shotswitches != before, "the flip was not written");
     }
@@ -103,8 +117,8 @@ struct Program : testing::ProgramWindows {
         QVERIFY2(object().shot(1).shotazimuth != before, "the correction changed nothing");
     }
     void Change(Other other, QWidget* from) {
-        if (other == Other::kFlip)
-            FlipInTheExtendedProfile(from);
+        if (other == Other::kFlip || other == Other::kFlipWhileDriving)
+            FlipInTheExtendedProfile(from, other == Other::kFlipWhileDriving);
         else
             CorrectTheAzimuths(from);
     }
@@ -205,6 +219,8 @@ void OtherWindowsChangesTest::theShotEntryKeepsWhatAnotherWindowWrote_data() {
         {"F9, a row inserted, the plan following", Other::kFlip, Edit::kRowInsertedAbove, Commit::kPlanFollows},
         {"F9, a note, the extended profile following", Other::kFlip, Edit::kNoteSameRow,
          Commit::kExtendedFollows},
+        {"F9 while the extended profile drives the plan, a note", Other::kFlipWhileDriving, Edit::kNoteElsewhere,
+         Commit::kPotrdi},
         {"correction, a note", Other::kCorrection, Edit::kNoteSameRow, Commit::kPotrdi},
         {"correction, a row removed above", Other::kCorrection, Edit::kRowRemovedAbove, Commit::kPotrdi},
         {"a committed note, correction", Other::kCorrection, Edit::kNoteElsewhere, Commit::kTwice},
@@ -239,7 +255,7 @@ void OtherWindowsChangesTest::theShotEntryKeepsWhatAnotherWindowWrote() {
         if (Edit(edit) == Edit::kKeysPassOver) TypeIntoCell(v, kFlipped, entry::kSwitches, {});
         p.Change(Other(other), v);
         expected = p.object();
-        if (Other(other) == Other::kFlip) {
+        if (Other(other) != Other::kCorrection) {
             // Back in the shot entry, the user sees the flip in the shot's switch cell.
             QVERIFY2(QString::fromStdString(v->grid.Text(kFlipped, entry::kSwitches)).contains(QLatin1String("preklop=")),
                      v->grid.Text(kFlipped, entry::kSwitches).c_str());

@@ -277,19 +277,20 @@ TEST(ExtendedWriteBack, RoundTripThroughTheProjectFile) {
     t.ws.store.object(1).shot(2).shotswitches = "\xFF"; // short record
     t.Load();
     // Leaving without a flip command writes nothing.
-    DeactivateExtendedProfile(t.ws, t.m, false);
+    DeactivateExtendedProfile(t.ws, t.m);
     EXPECT_EQ(SwitchValue(t.ws.store.object(1).shot(1).shotswitches, kSwFlip), 255);
     EXPECT_FALSE(t.ws.store.object(1).unsaved());
 
     t.m.object(1).preklop[1] = kFlipLeft;
     t.m.object(2).preklop[1] = kFlipLeft; // unchecked: not written
     t.m.flipsChanged = true;
-    // Deferred while a follower is driven and a request word waits.
+    // Written also while a follower is being served: the window is not left again for it.
     t.ws.extendedProfileTag = "poslji";
-    DeactivateExtendedProfile(t.ws, t.m, true);
-    EXPECT_TRUE(t.m.flipsChanged);
-    UnloadExtendedProfile(t.ws, t.m);
+    DeactivateExtendedProfile(t.ws, t.m);
     EXPECT_FALSE(t.m.flipsChanged);
+    EXPECT_TRUE(t.ws.store.object(1).unsaved());
+    EXPECT_EQ(t.ws.extendedProfileTag, "poslji");
+    UnloadExtendedProfile(t.ws, t.m);
     EXPECT_FALSE(t.ws.extendedProfileOpen);
     EXPECT_TRUE(t.ws.extendedProfileTag.empty());
     SurveyObject& o1 = t.ws.store.object(1);

@@ -400,7 +400,7 @@ void Iprofil::SyncUnderlayItems() {
 }
 
 void Iprofil::Form_Deactivate() {
-    if (!unloaded_) extended::DeactivateExtendedProfile(ws_, model, Timer1->isActive());
+    if (!unloaded_) extended::DeactivateExtendedProfile(ws_, model);
 }
 
 void Iprofil::Form_Unload() {
