@@ -237,7 +237,7 @@ TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
     o.loadnumber = 3;
     ConnectionGrid grid;
     grid.Load(o, 3, 0, 0, 0);
-    grid.SetEnd(2, 3, "5");
+    grid.SetEnd(2, 3, "55"); // its second end's east, 5 before
     grid.SetText(3, kCNote, "mine");
     o.shot(1).shotswitches = ParseSwitchText("preklop=desno; ");
     o.shot(1).shotazimuth = "12";
