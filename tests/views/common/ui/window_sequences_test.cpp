@@ -641,17 +641,26 @@ struct Sequence {
     void ExtendedKey() {
         if (!ext || keyboard != ext || Keyboard() != ext || TypeAheadPending()) return;
         const bool flip = Chance(0.6);
+        // The flips the window holds before the key.
+        std::vector<std::vector<double>> held;
+        for (int k = 1; k <= ext->model.objectcount(); ++k) held.push_back(ext->model.object(k).preklop);
+        UserMoves(ext);
+        userIn = ext;
+        Type(flip ? Qt::Key_F9 : Qt::Key_Space, flip ? QString() : QStringLiteral(" "));
+        // Where the window system had made the window active before the program had served it, the key
+        // lands after its activation, which selects the current object as the window shows it: the key
+        // acts on the shot selected as it lands.
         const int o = ext->model.obizbor, s = ext->model.izbor;
         if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) ++onTheEditedObject;
         log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s << "\n";
-        if (flip && o >= 1 && o <= ext->model.objectcount() && s >= 1 && s <= ext->model.object(o).shotcount() &&
+        if (flip && o >= 1 && o <= int(held.size()) && s >= 1 && s < int(held[std::size_t(o - 1)].size()) &&
             o <= int(expected.size()) && pw.ws.store.object(o).shotstatus.find('2') != std::string::npos) {
             // The shot turns the other way: a shot turned left turns right, any other left. Flips are
             // survey data: every flip the window holds goes into the switch records once one changed.
             ++flips;
-            for (int k = 1; k <= std::min(int(expected.size()), ext->model.objectcount()); ++k) {
+            for (int k = 1; k <= std::min(int(expected.size()), int(held.size())); ++k) {
                 extended::ObjectModel flipsAfter;
-                flipsAfter.preklop = ext->model.object(k).preklop;
+                flipsAfter.preklop = held[std::size_t(k - 1)];
                 if (k == o)
                     flipsAfter.preklop[std::size_t(s)] =
                         flipsAfter.preklop[std::size_t(s)] == extended::kFlipLeft ? extended::kFlipRight
@@ -660,9 +669,6 @@ struct Sequence {
                     extended::WriteObjectFlips(expected[std::size_t(k - 1)], flipsAfter);
             }
         }
-        UserMoves(ext);
-        userIn = ext;
-        Type(flip ? Qt::Key_F9 : Qt::Key_Space, flip ? QString() : QStringLiteral(" "));
         if (!flip && o >= 1 && o <= int(expected.size())) {
             // A misclosure move (where the shot has one): the object's measures, computed afresh; the
             // rest of it and the other objects stay as they are.
