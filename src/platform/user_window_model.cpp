@@ -99,7 +99,10 @@ UserWindowModel::Steps UserWindowModel::Key(Window w, Ms now, bool& held) {
     // answered: the key belongs to the window asked for.
     if (w != served_ && w == userIn_ && !asked_.empty() && asked_.back().w == served_ &&
         !asked_.back().overtaken) {
-        const Ms since = heldFor_ ? std::max(lastHeld_, asked_.back().at) : asked_.back().at;
+        // From the request, or from the last key held for it: also where those keys have been handed
+        // over already because the program showed a window on its own meanwhile, which is no move of
+        // the user's.
+        const Ms since = std::max(lastHeld_, asked_.back().at);
         if (now - since <= kTypeAheadMs) {
             held = true;
             heldFor_ = served_;

@@ -205,6 +205,7 @@ TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramShowsAnother) {
     UserIn(main);
     Ask(plan);
     bool held = false;
+    now += 200;
     Key(main, held);
     ASSERT_TRUE(held);
     EXPECT_EQ(m.Serve(id(plan)).keysTo, nullptr); // the window they are held for, again: still held
@@ -218,6 +219,12 @@ TEST_F(Examples, heldKeysGoToTheirWindowBeforeTheProgramShowsAnother) {
     EXPECT_EQ(s.entered, id(ext));
     EXPECT_TRUE(s.aside);
     EXPECT_EQ(m.served(), id(plan));
+    // The user goes on typing within the time of their last key, past that of the request: the show
+    // was no move of theirs, and the key is the plan's too.
+    now += UserWindowModel::kTypeAheadMs - 10;
+    Key(main, held);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(m.heldFor(), id(plan));
 }
 
 // "Tloris - marioneta": a change in the extended profile, whose timer shows the plan, which follows
@@ -462,7 +469,8 @@ struct Simulation {
             expected = focus;
             if (!asked.empty() && asked.back().w == served && !asked.back().overtaken && focus != served &&
                 focus == truthIn) {
-                const Ms since = held.empty() ? asked.back().at : std::max(lastHeld, asked.back().at);
+                // From the request or the last key held for it, handed over or not.
+                const Ms since = std::max(lastHeld, asked.back().at);
                 if (now - since <= UserWindowModel::kTypeAheadMs) expected = served;
             }
             return m.Key(id(focus), now, isHeld);

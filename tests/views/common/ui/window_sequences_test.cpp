@@ -693,8 +693,11 @@ struct Sequence {
             UserMoves(vnos);
             userIn = vnos;
             vnos->tabela->setFocus();
+            // A click on the cell the grid already has current enters nothing: the keys typed next go on
+            // after the text the cell shows. Entering another cell, the first key replaces its text.
+            const bool current = vnos->Row() == row && vnos->Col() == noteColumn;
             vnos->SetCurrentCell(row, noteColumn);
-            noting = {row, {}};
+            noting = {row, current ? vnos->grid.Text(row, entry::kNote) : std::string()};
             return;
         }
         const char c = char('a' + Pick(26));
