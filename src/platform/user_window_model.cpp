@@ -60,7 +60,7 @@ UserWindowModel::Steps UserWindowModel::ShowOnItsOwn(Window w) {
 }
 
 void UserWindowModel::Request(Window w, Ms now) {
-    if (w) asked_.push_back({w, now, false});
+    if (w) asked_.push_back({w, now, false, userIn_});
 }
 
 UserWindowModel::Steps UserWindowModel::Report(Window w, Ms now) {
@@ -96,9 +96,10 @@ UserWindowModel::Steps UserWindowModel::Key(Window w, Ms now, bool& held) {
     if (!w) return s;
     ForgetOldRequests(now);
     // Typed straight after a request in the window the user was in, before the window system has
-    // answered: the key belongs to the window asked for.
+    // answered: the key belongs to the window asked for. Not so in a window the window system has put
+    // the user in since, answering an earlier request late.
     if (w != served_ && w == userIn_ && !asked_.empty() && asked_.back().w == served_ &&
-        !asked_.back().overtaken) {
+        asked_.back().from == w && !asked_.back().overtaken) {
         // From the request, or from the last key held for it: also where those keys have been handed
         // over already because the program showed a window on its own meanwhile, which is no move of
         // the user's.

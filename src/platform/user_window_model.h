@@ -98,6 +98,7 @@ class UserWindowModel {
         Window w;
         Ms at;
         bool overtaken;
+        Window from; // the window the user was in when the program asked
     };
     void ForgetOldRequests(Ms now);
     // The window system or the user has moved the keyboard: what the program asked before is

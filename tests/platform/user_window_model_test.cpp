@@ -180,6 +180,29 @@ TEST_F(Examples, keysStraightAfterARequestGoToTheWindowAskedFor) {
     }
 }
 
+// F1 in the main window, a click into the extended profile before the window manager answers, F4
+// there; then the window manager's late answer puts the user in the plan. A key typed in the plan is
+// the plan's: the entry window was asked for from the extended profile, not from where the key is.
+TEST_F(Examples, aLateAnswerElsewhereTakesNoKeysForALaterRequest) {
+    UserIn(main);
+    UserIn(ext);
+    m.Click(id(main), now);
+    Ask(plan);
+    now += 20;
+    const auto click = m.Click(id(ext), now);
+    EXPECT_EQ(click.entered, id(ext));
+    now += 20;
+    Ask(entry);
+    now += 100;
+    EXPECT_EQ(m.Report(id(plan), now).entered, nullptr); // still taken as the answer to F1
+    now += 20;
+    const auto s = Key(plan);
+    EXPECT_EQ(s.keysTo, nullptr);
+    EXPECT_EQ(s.left, id(entry));
+    EXPECT_EQ(s.entered, id(plan));
+    EXPECT_EQ(m.served(), id(plan));
+}
+
 // A click after held keys: the keys go first, to the window asked for, and only then is the click
 // served, as the user's return to the window they were in.
 TEST_F(Examples, heldKeysGoBeforeTheNextEvent) {
@@ -308,6 +331,7 @@ struct Simulation {
         int w;
         Ms at;
         bool overtaken;
+        int from; // where the user was when the program asked
     };
     std::vector<Asked> asked;
     Ms lastHeld = -1;
@@ -425,7 +449,7 @@ struct Simulation {
         Run(s);
         if (Failed()) return;
         m.Request(id(w), now);
-        asked.push_back({w, now, false});
+        asked.push_back({w, now, false, truthIn});
         if (keptMinimised[static_cast<std::size_t>(w)] || noFocus[static_cast<std::size_t>(w)]) return;
         const int how = Pick(4);
         const Ms delay = how == 0   ? 0
@@ -468,7 +492,7 @@ struct Simulation {
             ForgetOldRequests();
             expected = focus;
             if (!asked.empty() && asked.back().w == served && !asked.back().overtaken && focus != served &&
-                focus == truthIn) {
+                focus == truthIn && focus == asked.back().from) {
                 // From the request or the last key held for it, handed over or not.
                 const Ms since = std::max(lastHeld, asked.back().at);
                 if (now - since <= UserWindowModel::kTypeAheadMs) expected = served;
