@@ -3,7 +3,6 @@
 // places them in grid columns, the six column groups, and the number forms the grid writes.
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
