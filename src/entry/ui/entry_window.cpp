@@ -182,7 +182,14 @@ class EntryGridView : public QTableView {
         scrollTimer_.stop();
         if (basePress_) {
             basePress_ = false;
-            Plain(e, [this](QMouseEvent* p) { QTableView::mouseReleaseEvent(p); });
+            // After a press on a cell already selected, Qt's release selects what is under the pointer:
+            // where that is no cell (a drag let go beyond the grid's edge or below its last row), it
+            // would empty the selection, and the block the drag reached would be lost. There Qt's
+            // release has nothing else to do.
+            if (indexAt(e->position().toPoint()).isValid())
+                Plain(e, [this](QMouseEvent* p) { QTableView::mouseReleaseEvent(p); });
+            else
+                e->accept();
             return;
         }
         e->accept();
@@ -396,6 +403,13 @@ std::pair<int, int> SelectionCorner(const QTableView* grid) {
             return {(r.top() == cur.row() ? r.bottom() : r.top()) + 1,
                     r.left() == cur.column() ? r.right() : r.left()};
     return {cur.isValid() ? cur.row() + 1 : 1, cur.isValid() ? cur.column() : 1};
+}
+
+GridBlock SelectedBlock(const QTableView* grid) {
+    const QModelIndex cur = grid->currentIndex();
+    const int row = cur.isValid() ? cur.row() + 1 : 1, col = cur.isValid() ? cur.column() : 1;
+    const auto [rowSel, colSel] = SelectionCorner(grid);
+    return {std::min(row, rowSel), std::min(col, colSel), std::max(row, rowSel), std::max(col, colSel)};
 }
 
 bool ShowNeighbour(VnosHost* host, const QWidget* self, const std::string& name) {

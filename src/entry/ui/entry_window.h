@@ -72,6 +72,13 @@ QTableView* MakeEntryGrid(QWidget* parent, const char* name, QAbstractItemModel*
 // column}; the current cell when nothing is selected.
 std::pair<int, int> SelectionCorner(const QTableView* grid);
 
+// The selected block with its corners in order, whichever corner the user began at: rows from 1,
+// grid columns. A paste fills it from its top-left cell.
+struct GridBlock {
+    int top = 1, left = 1, bottom = 1, right = 1;
+};
+GridBlock SelectedBlock(const QTableView* grid);
+
 // Shows another window of the program by name ("main", "tloris", "dalja"...) through the host, or
 // among the top-level widgets when there is none; false when the program has no such window.
 bool ShowNeighbour(VnosHost* host, const QWidget* self, const std::string& name);

@@ -866,6 +866,7 @@ void Vnos::mnupaste_Click() {
     std::string text = PastedText();
     while (!text.empty() && (text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
         text.pop_back();
+    const GridBlock block = SelectedBlock(tabela);
     SetSelection(Row(), Col(), Row(), Col());
     QWidget* a = ActiveControl();
     if (IsTextBox(a)) {
@@ -877,6 +878,10 @@ void Vnos::mnupaste_Click() {
         return;
     }
     if (a != tabela) return;
+    // The text fills the selected block from its top-left cell, whichever corner the user began at: the
+    // cursor goes there first, as a click would take it, so the cell left gets its leave rules before
+    // the text may overwrite it, and the cell entered shows its row's switches.
+    SetCurrentCell(block.top, block.left);
     const int r = Row(), c = Col();
     auto [r2, c2] = grid.Paste(text, r, c);
     model->CellsChanged(r, c, r2, c2);

@@ -672,6 +672,13 @@ void Vnostock::SelectAllPoints() {
         QItemSelectionModel::ClearAndSelect);
 }
 
+void Vnostock::SelectPoints(const GridBlock& block) {
+    if (points.RowCount() == 0) return;
+    tabela2->selectionModel()->select(QItemSelection(model2->index(block.top - 1, block.left),
+                                                     model2->index(block.bottom - 1, block.right)),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
 void Vnostock::SetCurrentCell(int row, int col) {
     row = std::clamp(row, 1, connections.RowCount());
     col = std::clamp(col, 1, kCoordFields);
@@ -1686,6 +1693,7 @@ void Vnostock::mnucopy_Click() {
 void Vnostock::mnupaste_Click() {
     zakljucivnosTag = "!";
     std::string text = PastedText();
+    const GridBlock block = SelectedBlock(tabela);
     loading_ = true;
     SetSelection(Row(), Col(), Row(), Col());
     loading_ = false;
@@ -1701,7 +1709,11 @@ void Vnostock::mnupaste_Click() {
         if (box == pisi) pisi_Change();
         return;
     }
+    // The text fills the selected block from its top-left cell, whichever corner the user began at: the
+    // cursor goes there first, as a click would take it, so the cell left gets its leave rules before
+    // the text may overwrite it.
     if (a == tabela) {
+        SetCurrentCell(block.top, block.left);
         const int r = Row(), c = Col();
         BlockRect b;
         RebuildPoints([&] { b = PasteConnections(connections, points, text, r, c, pointsortmode); });
@@ -1713,7 +1725,14 @@ void Vnostock::mnupaste_Click() {
         return;
     }
     if (a != tabela2) return;
-    const auto [rs, cs] = Corner(tabela2);
+    // In the points grid the block the user selected is kept: its cells that the text does not reach
+    // are carried to their ends too.
+    const GridBlock sel = SelectedBlock(tabela2);
+    if (Row2() != sel.top || Col2() != sel.left) {
+        SetPointCell(sel.top, sel.left);
+        SelectPoints(sel);
+    }
+    const int rs = sel.bottom, cs = sel.right;
     if (WholePointGrid(points, Row2(), rs, cs) && PointLines(text)) {
         ShowMessage(ws_, kTitle, "Želite na novo inicializirati tabelo točk?", kYesNo);
         if (!ws_.lastanswer.isText && ws_.lastanswer.code == kAnswerYes) {

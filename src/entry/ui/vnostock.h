@@ -205,6 +205,8 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void mnunavezi_Click();
     // The whole points grid, as the paste's re-initialisation expects it (Ctrl+A in the points grid).
     void SelectAllPoints();
+    // The points grid's selection becomes the block, its current cell staying where it is.
+    void SelectPoints(const GridBlock& block);
     // Moving corner of a grid's selection: {row, column}.
     std::pair<int, int> Corner(const QTableView* v) const;
 

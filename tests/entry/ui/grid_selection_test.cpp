@@ -3,10 +3,13 @@
 // current cell is where the user began the selection and the selection's other corner is the one that
 // moves. A drag (down, up, left or right, and on past the grid's edge), a Shift+click and Shift with the
 // cursor keys move only the corner, and no cell is left or entered on the way; a click, a column heading
-// and a row's fixed cell set both. Every command tied to the current cell then acts as on the selection
-// the window sets itself with the same current cell and corner: a paste, a value typed through the edit
-// box, a find and the value typed where it lands, a row inserted, a variant command of the points grid.
-// "Potrdi" commits, and the survey committed is compared whole, as the project file stores it.
+// and a row's fixed cell set both. A paste fills the selected block from its top-left cell, whichever
+// corner the selection began at, and leaves that cell current: it commits what the same values typed by
+// hand from that cell commit. Every other command tied to the current cell acts as on the selection the
+// window sets itself with the same current cell and corner: a value typed through the edit box, a find
+// and the value typed where it lands, a row inserted, a switch of the "Stikala" menu, a variant command of
+// the points grid. "Potrdi" commits, and the survey committed is compared whole, as the project file
+// stores it. A drag let go beyond the grid's edge keeps the block it reached, and Ctrl+C copies it.
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,6 +27,8 @@
 #include "core/workspace.h"
 #include "entry/coord_fields.h"
 #include "entry/shot_fields.h"
+#include "entry/switch_menu.h"
+#include "entry/ui/switch_menus.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "platform/clipboard.h"
@@ -40,13 +45,18 @@ namespace {
 
 enum class Kind { kShots, kConnections, kPoints };
 enum class Gesture { kClick, kDrag, kShiftClick, kShiftKeys, kHeading, kRowKey };
-enum class Command { kPaste, kEditBox, kFind, kRowTool, kVariant };
+enum class Command { kPaste, kEditBox, kFind, kRowTool, kSwitch, kVariant };
 
 // A grid cell: rows from 1, columns as the grid shows them (column 0 is the fixed one).
 struct Cell {
     int row = 0, col = 0;
     bool operator==(const Cell&) const = default;
 };
+
+// The top-left cell of the block two corners span.
+Cell TopLeft(Cell a, Cell b) {
+    return {std::min(a.row, b.row), std::min(a.col, b.col)};
+}
 
 QString CellName(Cell c) {
     return QStringLiteral("(%1, %2)").arg(c.row).arg(c.col);
@@ -225,7 +235,8 @@ std::string Block(Kind kind) {
     case Kind::kShots:
         return "11.5\t96\r\n12.5\t41\r\n";
     case Kind::kConnections:
-        return "X1\tX2\r\nX2\tX3\r\n";
+        // Names not met before, each once: a typed name met again would take its point's coordinates.
+        return "X1\tX2\r\nX3\tX4\r\n";
     case Kind::kPoints:
         return "12.5\t7.1\r\n13.5\t8.2\r\n";
     }
@@ -262,11 +273,55 @@ void Run(Program& p, const Grid& g, Kind kind, Command command) {
         g.window->ToolbarButton(QStringLiteral("ginsert"))->trigger(); // "Vstavi vrstico"
         QTest::keyClicks(g.view, QStringLiteral("8"));
         break;
+    case Command::kSwitch:
+        // "Stikala" -> "Nevidna vizura": its mark inverts what the current row shows, on every row selected.
+        g.window->stikala->stToggles[entry::kStNevidna]->trigger();
+        break;
     case Command::kVariant:
         // "Nesklenjenost" -> "Povprečje", offered while the current point's variants are listed.
         if (g.coordinates->mnud->menuAction()->isVisible()) g.coordinates->mnudpovp->trigger();
         break;
     }
+}
+
+// The lines of a pasted text (at CR LF, a last one left empty by its break dropped) and their fields (at
+// TAB), as a user reads them.
+std::vector<std::vector<std::string>> Fields(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        std::vector<std::string> fields;
+        for (std::size_t f = pos;;) {
+            const std::size_t tab = text.find('\t', f);
+            if (tab == std::string::npos || tab >= end) {
+                fields.push_back(text.substr(f, end - f));
+                break;
+            }
+            fields.push_back(text.substr(f, tab - f));
+            f = tab + 1;
+        }
+        lines.push_back(std::move(fields));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+// The text's values typed by hand, a click on each cell and its value, row by row from `first`; then
+// `first` is clicked again, so that the last cell typed is left as after any typing.
+void TypeBlock(const Grid& g, Cell first, const std::string& text) {
+    const auto lines = Fields(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = 0; j < lines[i].size(); ++j) {
+            const Cell at{first.row + static_cast<int>(i), first.col + static_cast<int>(j)};
+            // What lies beyond the grid's last row or column is not pasted (the points grid's hidden
+            // column takes no text).
+            if (at.row > g.rows || at.col > g.lastColumn || g.view->columnWidth(at.col) == 0) continue;
+            ClickAt(g, at);
+            QTest::keyClicks(g.view, QString::fromStdString(lines[i][j]));
+        }
+    ClickAt(g, first);
 }
 
 // Two surveys as stored compare byte for byte; a difference names the first line that differs.
@@ -302,24 +357,34 @@ const char* CommandName(Command c) {
         return "find";
     case Command::kRowTool:
         return "row inserted";
+    case Command::kSwitch:
+        return "switch";
     case Command::kVariant:
         return "variant mean";
     }
     return "";
 }
 
+// What a paste is compared with: the same values typed by hand, cell by cell from the block's top-left
+// cell, or the same paste after a plain click on that cell.
+enum class PasteReference { kTyped, kClicked };
+
 struct Case {
     QString name;
     Kind kind;
     Move move;
     Command command;
+    const char* firstPoint; // points grid: the point of row 1 of the move
+    PasteReference paste;
 };
 
 // The gestures of each grid, over rows r and r + 1 and columns c1 and c2: in the shot grid around the
 // lengths and azimuths of rows 3 and 4, in the connections grid around the points and targets of rows 5
-// and 6, in the points grid around the east and north of V4 and V5. V4 has two variants in the sample
-// (the loop V1-V2-V3-V4-V5-V1): while they are listed, the selection keeps to V4's row, and the variant
-// command averages them.
+// and 6, in the points grid around the east and north of V4 and V5, and of V1 and V2. V4 has two variants
+// in the sample (the loop V1-V2-V3-V4-V5-V1): while they are listed, the selection keeps to V4's row, and
+// the variant command averages them. A paste is compared with the same values typed, but on V4: a typed
+// coordinate carries all three of its point's to every end and so closes V4's misclosure in height too,
+// which a paste of east and north leaves; there it is compared with the same paste after a click.
 std::vector<Case> Cases() {
     struct Named {
         const char* name;
@@ -334,17 +399,24 @@ std::vector<Case> Cases() {
             {"drag right", Gesture::kDrag, {r, c1}, {r, c2}},
             {"drag left", Gesture::kDrag, {r, c2}, {r, c1}},
             {"drag down and right", Gesture::kDrag, {r, c1}, {r + 1, c2}},
+            {"drag up and left", Gesture::kDrag, {r + 1, c2}, {r, c1}},
+            {"drag up and right", Gesture::kDrag, {r + 1, c1}, {r, c2}},
             {"Shift+click below", Gesture::kShiftClick, {r, c1}, {r + 1, c1}},
+            {"Shift+click above", Gesture::kShiftClick, {r + 1, c1}, {r, c1}},
+            {"Shift+click left", Gesture::kShiftClick, {r, c2}, {r, c1}},
             {"Shift+click above and left", Gesture::kShiftClick, {r + 1, c2}, {r, c1}},
             {"Shift+Down, Shift+Right", Gesture::kShiftKeys, {r, c1}, {r + 1, c2}},
             {"Shift+Up", Gesture::kShiftKeys, {r + 1, c1}, {r, c1}},
+            {"Shift+Left", Gesture::kShiftKeys, {r, c2}, {r, c1}},
+            {"Shift+Up, Shift+Left", Gesture::kShiftKeys, {r + 1, c2}, {r, c1}},
             {"heading", Gesture::kHeading, {}, {0, c2}},
             {"row's fixed cell", Gesture::kRowKey, {}, {r + 1, 0}},
         };
     };
     std::vector<Case> out;
     auto add = [&](Kind kind, const QString& where, const std::vector<Named>& named,
-                   std::initializer_list<Command> commands) {
+                   std::initializer_list<Command> commands, const char* firstPoint = nullptr,
+                   PasteReference paste = PasteReference::kTyped) {
         for (const Named& n : named)
             for (Command command : commands)
                 out.push_back({QStringLiteral("%1 %2: %3, %4")
@@ -352,23 +424,29 @@ std::vector<Case> Cases() {
                                         QLatin1String(CommandName(command))),
                                kind,
                                {n.gesture, n.start, n.end},
-                               command});
+                               command,
+                               firstPoint,
+                               paste});
     };
-    const auto rowCommands = {Command::kPaste, Command::kEditBox, Command::kFind, Command::kRowTool};
+    const auto rowCommands = {Command::kPaste, Command::kEditBox, Command::kFind, Command::kRowTool,
+                              Command::kSwitch};
     add(Kind::kShots, QStringLiteral("rows 3-4"), moves(3, 3, 4), rowCommands);
     add(Kind::kConnections, QStringLiteral("rows 5-6"), moves(5, 1, 2), rowCommands);
-    // Points-grid rows are counted from V4 (1) here.
+    // Points-grid rows are counted from the point named (1) here.
     add(Kind::kPoints, QStringLiteral("V4-V5"), moves(1, 1, 2),
-        {Command::kPaste, Command::kEditBox, Command::kFind, Command::kVariant});
+        {Command::kPaste, Command::kEditBox, Command::kFind, Command::kVariant}, "V4",
+        PasteReference::kClicked);
+    add(Kind::kPoints, QStringLiteral("V1-V2"), moves(1, 1, 2), {Command::kPaste}, "V1");
     return out;
 }
 
-// Points-grid rows counted from V4 become the grid's rows.
-Move Resolved(const Grid& g, Kind kind, Move m) {
-    if (kind != Kind::kPoints) return m;
-    const int v4 = g.pointRow("V4");
+// Points-grid rows counted from the case's first point become the grid's rows.
+Move Resolved(const Grid& g, const Case& k) {
+    Move m = k.move;
+    if (k.kind != Kind::kPoints) return m;
+    const int first = g.pointRow(k.firstPoint);
     auto at = [&](Cell& c) {
-        if (c.row > 0) c.row = v4 + c.row - 1;
+        if (c.row > 0) c.row = first + c.row - 1;
     };
     at(m.start);
     at(m.end);
@@ -389,6 +467,8 @@ const std::vector<Example>& Examples() {
     static const std::vector<Example> examples = [] {
         const std::vector<std::pair<Cell, const char*>> twoLines = {{{2, 2}, "12.5"}, {{3, 2}, "13.5"}};
         const std::vector<std::pair<Cell, const char*>> twoFields = {{{3, 1}, "12.5"}, {{3, 2}, "7.1"}};
+        const std::vector<std::pair<Cell, const char*>> oneAbove = {{{2, 2}, "12.5"}};
+        const std::vector<std::pair<Cell, const char*>> oneLeft = {{{3, 1}, "12.5"}};
         const std::vector<std::pair<Cell, const char*>> names = {
             {{5, 1}, "X1"}, {{5, 2}, "X2"}, {{6, 1}, "X2"}, {{6, 2}, "X3"}, {{7, 1}, "V3"}, {{7, 2}, "S1"}};
         const std::vector<std::pair<Cell, const char*>> lengths = {
@@ -397,6 +477,7 @@ const std::vector<Example>& Examples() {
         const char* fields = "12.5\t7.1";
         const char* block = "X1\tX2\r\nX2\tX3\r\n";
         const char* typed = "11.5\r\n12.5\r\n";
+        const char* one = "12.5";
         std::vector<Example> out;
         auto add = [&](const char* name, Kind kind, Gesture gesture, Cell start, Cell end, const char* text,
                        const std::vector<std::pair<Cell, const char*>>& after) {
@@ -419,6 +500,27 @@ const std::vector<Example>& Examples() {
         add("shots, row 3 dragged to row 4", S, Gesture::kDrag, {3, 3}, {4, 3}, typed, lengths);
         add("shots, row 3, Shift+click row 4", S, Gesture::kShiftClick, {3, 3}, {4, 3}, typed, lengths);
         add("shots, row 3, Shift+Down", S, Gesture::kShiftKeys, {3, 3}, {4, 3}, typed, lengths);
+        // Selected upward or leftward, the block is filled from its top-left cell all the same.
+        add("points, V3 north dragged up to V2 north, two lines", P, Gesture::kDrag, {3, 2}, {2, 2}, lines,
+            twoLines);
+        add("points, V3 north, Shift+click V2 north, two lines", P, Gesture::kShiftClick, {3, 2}, {2, 2},
+            lines, twoLines);
+        add("points, V3 north, Shift+Up, two lines", P, Gesture::kShiftKeys, {3, 2}, {2, 2}, lines, twoLines);
+        add("points, V3 north dragged left to V3 east, two fields", P, Gesture::kDrag, {3, 2}, {3, 1}, fields,
+            twoFields);
+        add("points, V3 north, Shift+Left, two fields", P, Gesture::kShiftKeys, {3, 2}, {3, 1}, fields,
+            twoFields);
+        // Where the first value goes does not depend on a line break or TAB in the text.
+        add("points, V3 north dragged up to V2 north, one value", P, Gesture::kDrag, {3, 2}, {2, 2}, one,
+            oneAbove);
+        add("points, V3 north dragged left to V3 east, one value", P, Gesture::kDrag, {3, 2}, {3, 1}, one,
+            oneLeft);
+        add("connections, row 6 dragged up to row 5", C, Gesture::kDrag, {6, 1}, {5, 1}, block, names);
+        add("connections, row 6, Shift+click row 5", C, Gesture::kShiftClick, {6, 1}, {5, 1}, block, names);
+        add("connections, row 6, Shift+Up", C, Gesture::kShiftKeys, {6, 1}, {5, 1}, block, names);
+        add("shots, row 4 dragged up to row 3", S, Gesture::kDrag, {4, 3}, {3, 3}, typed, lengths);
+        add("shots, row 4, Shift+click row 3", S, Gesture::kShiftClick, {4, 3}, {3, 3}, typed, lengths);
+        add("shots, row 4, Shift+Up", S, Gesture::kShiftKeys, {4, 3}, {3, 3}, typed, lengths);
         return out;
     }();
     return examples;
@@ -434,6 +536,8 @@ class GridSelectionTest : public QObject {
     void theIssuedExamples_data();
     void theIssuedExamples();
     void aDragHeldBeyondTheEdgeScrollsOn();
+    void aDragLetGoBeyondTheEdgeKeepsItsBlock_data();
+    void aDragLetGoBeyondTheEdgeKeepsItsBlock();
     void shiftWithTheOtherCursorKeys_data();
     void shiftWithTheOtherCursorKeys();
 
@@ -449,19 +553,23 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan_data() {
         QTest::newRow(qPrintable(cases[i].name)) << static_cast<int>(i);
 }
 
-// The gesture leaves the current cell where it began and the corner where it ended, the edit box shows
-// the current cell, and the command commits what it commits on the window's own selection of that current
-// cell and corner.
+// The gesture leaves the current cell where it began and the corner where it ended, and the edit box shows
+// the current cell. A paste then starts at the block's top-left cell, which it leaves current, and commits
+// what the same values typed by hand from there commit (after a column's heading, on the window's own
+// selection: the whole column is chosen, and in the points grid each of its cells is carried to its
+// point's ends, pasted into or not). Every other command commits what it commits on the window's own
+// selection of that current cell and corner.
 void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
     QFETCH(int, index);
     const Case k = Cases()[static_cast<std::size_t>(index)];
     std::pair<Cell, Cell> expected;
     std::string committed;
+    const bool byHand = k.command == Command::kPaste && k.move.gesture != Gesture::kHeading;
     {
         Program p;
         Grid g = Open(p, k.kind);
         QVERIFY(g.window);
-        const Move m = Resolved(g, k.kind, k.move);
+        const Move m = Resolved(g, k);
         expected = Expected(g, m);
         // In the points grid the start is clicked first, so that the variants its click lists or hides
         // have moved the grid before the gesture's press.
@@ -482,9 +590,35 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
         const std::string loaded = p.Stored();
         const bool averaged = k.command == Command::kVariant && g.coordinates->variantsShown();
         Run(p, g, k.kind, k.command);
+        if (k.command == Command::kPaste) {
+            const Cell first = TopLeft(expected.first, expected.second);
+            QVERIFY2(g.current() == first,
+                     qPrintable(QStringLiteral("current cell %1 after the paste, expected %2")
+                                    .arg(CellName(g.current()), CellName(first))));
+        }
         committed = Commit(p, g);
         // Every command here changes the survey, except the mean of a point without variants.
         QVERIFY((committed != loaded) == (k.command != Command::kVariant || averaged));
+    }
+    if (byHand) {
+        const Cell first = TopLeft(expected.first, expected.second);
+        const bool typed = k.paste == PasteReference::kTyped;
+        const QString key =
+            QStringLiteral("%1 %2 %3").arg(KindName(k.kind), CellName(first), typed ? "typed" : "clicked");
+        if (!reference_.count(key)) {
+            Program p;
+            Grid g = Open(p, k.kind);
+            QVERIFY(g.window);
+            if (typed) {
+                TypeBlock(g, first, Block(k.kind));
+            } else {
+                ClickAt(g, first);
+                Run(p, g, k.kind, Command::kPaste);
+            }
+            reference_[key] = Commit(p, g);
+        }
+        CompareStored(committed, reference_[key]);
+        return;
     }
     const QString key = QStringLiteral("%1 %2 %3 %4")
                             .arg(KindName(k.kind), CellName(expected.first), CellName(expected.second),
@@ -503,12 +637,14 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
     CompareStored(committed, reference_[key]);
 }
 
-// The cases the fault was found by: each paste lands where the selection began. The survey committed is
-// the one committed after the same values typed cell by cell (in the connections grid, where a name met
-// again takes the coordinates its point has by then, after the same paste on a plain click on the first
-// cell). In the points grid every end of every connection is as the pasted cells say: the text's line
-// break (TAB) takes the block one row (column) past the two cells selected, and that cell, which nothing
-// was pasted into (V4's north, V3's height), keeps its point's ends.
+// The cases the faults were found by: each paste fills the selected block from its top-left cell,
+// whichever way it was selected, and leaves that cell current. The survey committed is the one committed
+// after the same values typed cell by cell from there (in the connections grid, where a pasted name met
+// again takes no coordinates while a typed one takes those its point has by then, after the same paste on
+// a plain click on the block's top-left cell). In the points grid every end of every connection is as
+// the pasted cells say: the text's line break (TAB) takes the block one row (column) past the two cells
+// selected, and that cell, which nothing was pasted into (V4's north, V3's height), keeps its point's
+// ends.
 void GridSelectionTest::theIssuedExamples_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < Examples().size(); ++i)
@@ -539,6 +675,9 @@ void GridSelectionTest::theIssuedExamples() {
     QVERIFY(g.current() == m.start);
     p.clipboard.SetText(e.block);
     QTest::keyClick(g.view, Qt::Key_V, Qt::ControlModifier);
+    const Cell first = TopLeft(m.start, m.end);
+    QVERIFY2(g.current() == first, qPrintable(QStringLiteral("current cell %1 after the paste, expected %2")
+                                                  .arg(CellName(g.current()), CellName(first))));
     for (const auto& [cell, text] : e.after)
         QVERIFY2(g.text(place(cell)) == text,
                  qPrintable(QStringLiteral("cell %1 holds %2, expected %3")
@@ -552,9 +691,9 @@ void GridSelectionTest::theIssuedExamples() {
     Grid r = Open(reference, e.kind);
     QVERIFY(r.window);
     if (e.kind == Kind::kConnections) {
-        // The paste takes the current cell alone, and a name met again takes the coordinates its point
-        // has by then: the same paste after a click on the first cell.
-        ClickAt(r, m.start);
+        // A name met again takes the coordinates its point has by then when typed: the same paste after a
+        // click on the block's top-left cell.
+        ClickAt(r, first);
         reference.clipboard.SetText(e.block);
         QTest::keyClick(r.view, Qt::Key_V, Qt::ControlModifier);
     } else {
@@ -585,6 +724,92 @@ void GridSelectionTest::aDragHeldBeyondTheEdgeScrollsOn() {
     QVERIFY(g.current() == start);
     QVERIFY(moves.isEmpty());
     QCOMPARE(g.window->pisi->text().toStdString(), g.text(start));
+}
+
+void GridSelectionTest::aDragLetGoBeyondTheEdgeKeepsItsBlock_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("row"); // points grid: the point V<row>
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("side");
+    // The start cell clicked before it is pressed, and so already selected when the drag begins.
+    QTest::addColumn<bool>("clickedFirst");
+    const int shots = static_cast<int>(Kind::kShots), connections = static_cast<int>(Kind::kConnections),
+              points = static_cast<int>(Kind::kPoints);
+    for (bool clicked : {true, false}) {
+        const char* how = clicked ? "clicked, then dragged" : "dragged";
+        QTest::addRow("shots, row 3's length %s below the grid", how)
+            << shots << 3 << 3 << "below" << clicked;
+        QTest::addRow("shots, row 3's length %s right of the grid", how)
+            << shots << 3 << 3 << "right" << clicked;
+        QTest::addRow("shots, row 3's length %s above the grid", how)
+            << shots << 3 << 3 << "above" << clicked;
+        QTest::addRow("shots, row 3's azimuth %s left of the grid", how)
+            << shots << 3 << 4 << "left" << clicked;
+        QTest::addRow("connections, row 5's from %s below the grid", how)
+            << connections << 5 << 1 << "below" << clicked;
+        QTest::addRow("connections, row 5's from %s right of the grid", how)
+            << connections << 5 << 1 << "right" << clicked;
+        QTest::addRow("points, V2's north %s below the grid", how) << points << 2 << 2 << "below" << clicked;
+        QTest::addRow("points, V2's east %s right of the grid", how)
+            << points << 2 << 1 << "right" << clicked;
+    }
+}
+
+// A cell pressed and the pointer taken beyond the grid's edge, the button held until the grid has scrolled
+// the corner to its last row or column (its first, above or left), then let go out there: the block the
+// drag reached stays selected, and Ctrl+C copies all of it (TAB between cells, CR LF after each row).
+void GridSelectionTest::aDragLetGoBeyondTheEdgeKeepsItsBlock() {
+    QFETCH(int, kind);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, side);
+    QFETCH(bool, clickedFirst);
+    Program p;
+    Grid g = Open(p, static_cast<Kind>(kind));
+    QVERIFY(g.window);
+    const Cell start{static_cast<Kind>(kind) == Kind::kPoints ? g.pointRow("V" + std::to_string(row)) : row,
+                     col};
+    QVERIFY(start.row > 0);
+    if (clickedFirst) ClickAt(g, start);
+    const QPoint centre = Centre(g, start);
+    const QSize area = g.view->viewport()->size();
+    int lastShown = g.lastColumn;
+    while (lastShown > 1 && g.view->columnWidth(lastShown) == 0) --lastShown;
+    QPoint out;
+    Cell corner = start;
+    if (side == QLatin1String("below")) {
+        out = {centre.x(), area.height() + 20};
+        corner.row = g.rows;
+    } else if (side == QLatin1String("above")) {
+        out = {centre.x(), -20};
+        corner.row = 1;
+    } else if (side == QLatin1String("right")) {
+        out = {area.width() + 20, centre.y()};
+        corner.col = lastShown;
+    } else {
+        out = {-20, centre.y()};
+        corner.col = 1;
+    }
+    QTest::mousePress(g.view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseMove(g.view->viewport(), out);
+    QTRY_VERIFY2(
+        g.corner() == corner,
+        qPrintable(QStringLiteral("corner %1, expected %2").arg(CellName(g.corner()), CellName(corner))));
+    QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, Qt::NoModifier, out);
+    QVERIFY2(g.corner() == corner,
+             qPrintable(QStringLiteral("corner %1 after the button was let go, expected %2")
+                            .arg(CellName(g.corner()), CellName(corner))));
+    QVERIFY(g.current() == start);
+    p.clipboard.SetText("");
+    QTest::keyClick(g.view, Qt::Key_C, Qt::ControlModifier);
+    std::string block;
+    const Cell first = TopLeft(start, corner);
+    const Cell last{std::max(start.row, corner.row), std::max(start.col, corner.col)};
+    for (int r = first.row; r <= last.row; ++r) {
+        for (int c = first.col; c <= last.col; ++c) block += (c > first.col ? "\t" : "") + g.text({r, c});
+        block += "\r\n";
+    }
+    QCOMPARE(QString::fromStdString(p.clipboard.Text()), QString::fromStdString(block));
 }
 
 void GridSelectionTest::shiftWithTheOtherCursorKeys_data() {
