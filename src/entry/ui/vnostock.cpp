@@ -899,7 +899,7 @@ void Vnostock::KeepSelectionOnPoint() {
     const auto sel = tabela2->selectionModel()->selection();
     if (!cur.isValid() || sel.isEmpty()) return;
     // The moving corner comes to the current row and keeps its column: a click selects the cell
-    // clicked, and a paste starts where the user put the cursor.
+    // clicked, and a paste starts in the row of the point whose variants are listed.
     const int corner = Corner(tabela2).second;
     const QItemSelection kept(model2->index(cur.row(), std::min(cur.column(), corner)),
                               model2->index(cur.row(), std::max(cur.column(), corner)));
