@@ -43,6 +43,7 @@
 #include "layers/ui/mreza.h"
 #include "platform/user_window_model.h"
 #include "support/ground_grid.h"
+#include "support/link_clock.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
@@ -76,24 +77,6 @@ void Flush() {
 // not on the real one: on the real clock a tick would fall at another step on a slower or busier run,
 // and a seed would not reproduce its sequence.
 constexpr int kLinkTickMs = 350;
-constexpr int kNever = 24 * 3600 * 1000;
-
-void KeepOffTheRealClock(QTimer* t) {
-    if (t && t->interval() != kNever) t->setInterval(kNever); // stays running as the view has it
-}
-
-void Tick(QTimer* t) {
-    if (!t || !t->isActive()) return;
-    bool fired = false;
-    const QMetaObject::Connection once = QObject::connect(t, &QTimer::timeout, t, [t, &fired] {
-        fired = true;
-        t->setInterval(kNever);
-    });
-    t->setInterval(0);
-    for (int i = 0; i < 10 && !fired; ++i) QCoreApplication::processEvents();
-    QObject::disconnect(once);
-    t->setInterval(kNever);
-}
 
 // What the user sees and acts on in every window.
 struct Seen {
@@ -355,7 +338,7 @@ struct Sequence {
         vnos = qobject_cast<Vnos*>(main->Window("vnos"));
         vnostock = qobject_cast<Vnostock*>(main->Window("vnostock"));
         grid = qobject_cast<Mreza*>(main->Window("mreza"));
-        for (QTimer* t : LinkTimers()) KeepOffTheRealClock(t);
+        for (QTimer* t : LinkTimers()) testing::KeepOffTheRealClock(t);
         windows = {main};
         names = {{main, "main"}};
         const std::pair<QWidget*, const char*> loaded[] = {{plan, "plan"},       {profile, "profile"},
@@ -746,7 +729,7 @@ struct Sequence {
                 if (t && t->isActive()) {
                     log << now << ": " << Name(t->parent() ? static_cast<QWidget*>(t->parent()) : nullptr)
                         << "'s link timer ticks\n";
-                    Tick(t);
+                    testing::TickNow(t);
                     Flush();
                     Refresh();
                     const std::string d = Difference(StoredObjects(pw.ws, ext), expected);
