@@ -206,6 +206,9 @@ struct Activations : QObject {
         handedTo = before;
         // Qt is making `w` the active window: made so again at once, the window that had the keyboard
         // keeps it, with its focused control, and hears nothing (the rest of Qt's step finds it active).
+        // A box the user left in it goes back quietly first, as when the window system takes a window
+        // away: Qt gives the focus back to the window's focus, or else to its first control.
+        if (before && boxToRestore && boxToRestore->window() == before) RestoreBox();
         QT_WARNING_PUSH
         QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(before);

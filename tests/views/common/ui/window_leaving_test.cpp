@@ -57,7 +57,9 @@ void TakeNoFocus(QWidget* w) {
     Settle();
 }
 
-QAction* ItemOf(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
+QAction* ItemOf(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(QString::fromLatin1(name));
+}
 
 // "Tloris - marioneta" in the extended profile, whose shot 6 of the sample is selected; the plan has
 // followed it and the link is at rest. The user is in the extended profile.
@@ -698,8 +700,8 @@ void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser_data() {
 // The plan follows the extended profile. Up in the extended profile, and at once (before the link's
 // next tick) the user clicks row 1's comment box in the main window, goes to its end and types, then
 // Enter: the link's tick (after the fourth key) shows the plan, which follows and hands back to the
-// extended profile, while the user types. The comment gets every key, the extended profile none (a space there
-// would move a misclosure), and the plan shows the new selection. A user who stays in the extended
+// extended profile, while the user types. The comment gets every key, the extended profile none (a space
+// there would move a misclosure), and the plan shows the new selection. A user who stays in the extended
 // profile goes on there: Down takes the selection back, and the plan follows again.
 void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser() {
     QFETCH(bool, stays);
