@@ -595,8 +595,7 @@ void SetShowWithoutActivating(QWidget* window, bool on) {
 }
 
 // Maps `window` where it is not, without making it active: the window system leaves the keyboard where
-// it is, on every platform. The window is activated only by asking for it (WindowHost::show's request),
-// and a show of another kind later maps it as Qt does.
+// it is, on every platform. The window is activated only by asking for it (WindowHost::show's request).
 void MapWithoutActivating(QWidget* window) {
     const bool mapping = !window->isVisible();
     const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
@@ -604,6 +603,13 @@ void MapWithoutActivating(QWidget* window) {
     window->show();
     SetShowWithoutActivating(window, quiet);
     if (mapping && window->isVisible() && PlatformActivatesWhatItMaps()) State().MappedQuietly(window);
+}
+
+// Maps `window` where it is not at the user's request: the window system makes it active as it maps it
+// (whatever an earlier show without activation left in the window).
+void MapAsked(QWidget* window) {
+    SetShowWithoutActivating(window, false);
+    window->show();
 }
 } // namespace
 
@@ -640,8 +646,13 @@ void WindowHost::show(QWidget* window) {
                 --s.depth;
             }
         } nesting(s, window);
-        // Mapped without taking the focus: only the window the request ends on is activated, below.
-        MapWithoutActivating(window);
+        // The window the user asked for is mapped as the window system maps what a user asks for, taking
+        // the keyboard; the windows its handler shows in turn are mapped without taking it. Only the
+        // window the request ends on is activated, below.
+        if (s.depth == 1)
+            MapAsked(window);
+        else
+            MapWithoutActivating(window);
         if (!s.servedWhileShowing) {
             s.servedWhileShowing = true;
             s.Serve(window, a);

@@ -902,14 +902,23 @@ struct Sequence {
         }
         Flush();
         Refresh();
-        // The keyboard moves only where the window system moves it: the user's clicks and switches and the
-        // window manager's answers (above). A window the program maps, for the first time or again after
-        // it was closed, at the user's request or on its own, is mapped without activation: it takes the
-        // keyboard from no one, on every platform.
+        // The keyboard moves only where the window system moves it: the user's clicks and switches, the
+        // window manager's answers (above), and a window the user asked for with F1-F5 mapped for the
+        // first time or again after it was closed, which the window system activates as it maps it: its
+        // answer to the request. A window the program maps or shows on its own takes the keyboard from
+        // no one, on every platform.
         if (QWidget* k = Keyboard(); k != knownKeyboard) {
-            why = std::string("the keyboard went to ") + Name(k) + " without the window system's move" +
-                  (k && !visibleBefore.count(k) ? ": a window mapped took it" : "");
-            return false;
+            if (ownShowsStep || !k || visibleBefore.count(k) || userAsked.w != k) {
+                why = std::string("the keyboard went to ") + Name(k) + " without the window system's move" +
+                      (ownShowsStep && k && !visibleBefore.count(k) ? ": a window the program mapped on its own took it"
+                                                                    : "");
+                return false;
+            }
+            log << "    the window system gives " << Name(k) << " the keyboard as it maps it\n";
+            std::erase_if(answers, [k](const Answer& a) { return a.w == k; });
+            knownKeyboard = k;
+            keyboard = k;
+            userIn = k;
         }
         if (!journalFault.empty()) {
             why = journalFault;
