@@ -142,6 +142,8 @@ inline bool WindowSystemRoundTrip() {
     if (detail::WindowManagerAnswers* wm = detail::WindowManager()) return wm->RoundTrip();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
+    // And, as the event loop does once it has control again, the windows the program let go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
 }
 
