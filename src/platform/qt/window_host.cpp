@@ -148,8 +148,8 @@ struct Activations : QObject {
     // Qt's offscreen platform makes every window it maps the active one (as its next events are
     // delivered), where a window manager leaves a window mapped without activation in the background.
     // The windows so mapped there: their activation is the platform's, not the user's, and it is
-    // handed back to the window it displaces before any window has seen it. A window the program then asks
-    // the window system for is taken off (the platform's activation answers the request).
+    // handed back to the window it displaces before any window has seen it. A window the program then
+    // asks the window system for is taken off (the platform's activation answers the request).
     std::vector<QPointer<QWidget>> quietMaps;
     // The window Qt has made active last (null when none is): the one such an activation displaces.
     QPointer<QWidget> qtActive;
@@ -508,12 +508,8 @@ Activations& State() {
 
 } // namespace
 
-void ActivatedWindow::RunActivation() {
-    RunOnce(&ActivatedWindow::Form_Activate);
-}
-void ActivatedWindow::RunReturn() {
-    RunOnce(&ActivatedWindow::Form_Return);
-}
+void ActivatedWindow::RunActivation() { RunOnce(&ActivatedWindow::Form_Activate); }
+void ActivatedWindow::RunReturn() { RunOnce(&ActivatedWindow::Form_Return); }
 
 void ActivatedWindow::RunOnce(void (ActivatedWindow::*handler)()) {
     if (running_) return;
@@ -666,12 +662,8 @@ void WindowHost::show(QWidget* window) {
     if (!target->isActiveWindow()) s.Request(target);
 }
 
-WindowHost::OnItsOwn::OnItsOwn() {
-    ++State().ownShows;
-}
-WindowHost::OnItsOwn::~OnItsOwn() {
-    --State().ownShows;
-}
+WindowHost::OnItsOwn::OnItsOwn() { ++State().ownShows; }
+WindowHost::OnItsOwn::~OnItsOwn() { --State().ownShows; }
 
 void WindowHost::SetRequester(std::function<void(QWidget*)> requester) {
     State().requester = std::move(requester);

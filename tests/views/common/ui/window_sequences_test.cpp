@@ -909,9 +909,9 @@ struct Sequence {
         // no one, on every platform.
         if (QWidget* k = Keyboard(); k != knownKeyboard) {
             if (ownShowsStep || !k || visibleBefore.count(k) || userAsked.w != k) {
+                const bool mapped = ownShowsStep && k && !visibleBefore.count(k);
                 why = std::string("the keyboard went to ") + Name(k) + " without the window system's move" +
-                      (ownShowsStep && k && !visibleBefore.count(k) ? ": a window the program mapped on its own took it"
-                                                                    : "");
+                      (mapped ? ": a window the program mapped on its own took it" : "");
                 return false;
             }
             log << "    the window system gives " << Name(k) << " the keyboard as it maps it\n";
