@@ -64,7 +64,11 @@ struct ProgramWindows {
         main = &program->main();
         program->Start();
     }
-    ~ProgramWindows() { program->DeleteLoadedWindows(); }
+    ~ProgramWindows() {
+        // The windows the program has let go (deleted later) go before the workspace they use.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        program->DeleteLoadedWindows();
+    }
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 

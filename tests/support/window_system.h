@@ -1,71 +1,219 @@
 // What a user does through the window system, for the window tests that run on the offscreen
 // platform and on an X server with a window manager (tests/support/on_x_server): moving to a window,
 // waiting until the window system has settled, answering the real boxes the program opens. On a
-// window manager the focus moves some milliseconds after a request, so every step waits for it.
+// window manager the focus moves some milliseconds after a request, so every step waits for it: for
+// the window system's answer, never for a time.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "platform/qt/ibox.h"
 #include "platform/qt/window_host.h"
 
 namespace vl::testing {
 
-// Counts the window system's activation reports, to know when it has settled.
-struct ActivationReports : QObject {
+// How long a test waits at most for the window system's answer: a bound for a failure, far beyond what
+// a loaded machine takes. Every wait ends on the answer itself.
+inline constexpr int kWindowSystemBoundMs = 60000;
+
+// The changes the window system reports to the program: the windows' activations, the native windows'
+// focus moving, and (on an X server) the program's windows mapped, unmapped and given the focus.
+struct WindowSystemChanges : QObject, QAbstractNativeEventFilter {
     int count = 0;
-    ActivationReports() { qApp->installEventFilter(this); }
-    ~ActivationReports() override { qApp->removeEventFilter(this); }
+    WindowSystemChanges() {
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+    ~WindowSystemChanges() override {
+        qApp->removeNativeEventFilter(this);
+        qApp->removeEventFilter(this);
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::ActivationChange && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->isWindow())
+        const QEvent::Type t = e->type();
+        if (t == QEvent::ActivationChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
             ++count;
+        if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && o->isWindowType()) ++count;
+        return false;
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        switch (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) {
+        case XCB_MAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT:
+            ++count;
+            break;
+        default:
+            break;
+        }
         return false;
     }
 };
 
-// Lets the window system deliver what it still holds: returns once no activation has been reported
-// for a while.
-inline void Settle() {
-    ActivationReports reports;
-    QElapsedTimer quiet, all;
-    quiet.start();
-    all.start();
-    int seen = 0;
-    while (quiet.elapsed() < 400 && all.elapsed() < 5000) {
-        QTest::qWait(20);
-        if (reports.count != seen) {
-            seen = reports.count;
-            quiet.restart();
-        }
+namespace detail {
+
+// On an X server, the window manager's answers to a request of the test's own: _NET_REQUEST_FRAME_EXTENTS
+// for an unmapped window, which the window manager answers by setting the window's _NET_FRAME_EXTENTS.
+// It takes the requests that reach it in turn, so its answer comes after it has handled all that the
+// program asked before (a window mapped, a window to activate) and made the moves they call for (the
+// focus given); the X server delivers the program those moves before the answer.
+struct WindowManagerAnswers : QAbstractNativeEventFilter {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0, window = 0;
+    xcb_atom_t request = 0, extents = 0;
+    int answers = 0;
+
+    static xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return atom;
     }
+
+    explicit WindowManagerAnswers(xcb_connection_t* c) : connection(c) {
+        root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        window = xcb_generate_id(c);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        extents = Atom(c, "_NET_FRAME_EXTENTS");
+        qApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* e = static_cast<xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+        if (p->window != window || p->atom != extents) return false;
+        ++answers;
+        return true;
+    }
+
+    // Sends the request (after all that the program has sent) and waits for its answer.
+    bool RoundTrip() {
+        const int before = answers;
+        xcb_client_message_event_t ask{};
+        ask.response_type = XCB_CLIENT_MESSAGE;
+        ask.format = 32;
+        ask.window = window;
+        ask.type = request;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ask));
+        xcb_flush(connection);
+        return QTest::qWaitFor([&] { return answers > before; }, kWindowSystemBoundMs);
+    }
+};
+
+inline WindowManagerAnswers* WindowManager() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return nullptr;
+    static WindowManagerAnswers* answers = new WindowManagerAnswers(x11->connection());
+    return answers;
+}
+
+} // namespace detail
+
+// Returns once the window system has answered all that the program has asked of it so far, and the
+// program has taken in what it answered: on an X server, the window manager's answer to a request sent
+// after the program's (false where none comes within the bound); on the offscreen platform, which
+// answers as its events are next delivered, once they have been.
+inline bool WindowSystemRoundTrip() {
+    if (detail::WindowManagerAnswers* wm = detail::WindowManager()) return wm->RoundTrip();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    // And, as the event loop does once it has control again, the windows the program let go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+// The clock the window host reads for the user's timing (keys typed straight after F1-F5 belong to the
+// window asked for; a request the user overtook is answered no longer), on the user's side of the
+// test: it moves only as the user takes time, never by how fast the machine runs the test, so a key
+// typed straight after a request is held on a loaded machine too, and one typed once the user has seen
+// the window system's answer is not.
+inline qint64& UserClockMs() {
+    static qint64 now = 1000000;
+    return now;
+}
+// Puts the window host on the user's clock (once: the first wait of the user's).
+inline void UseTheUsersClock() {
+    static const bool installed = [] {
+        WindowHost::SetClock([] { return UserClockMs(); });
+        return true;
+    }();
+    (void)installed;
+}
+// The user takes `ms` (what is due by then is served: keys held past their time go where they belong).
+inline void UserTakesTime(qint64 ms) {
+    UseTheUsersClock();
+    UserClockMs() += ms;
+    WindowHost::TimePassed();
+}
+// How long a user takes to see where the window system has put them: longer than keys typed straight
+// after a request, far shorter than a request's life.
+inline constexpr qint64 kUserLooksMs = 400;
+
+// Lets the window system deliver what it still holds: round trips until one brings no change. (A
+// change may ask for more in turn: a window mapped is activated once it is mapped, a window activated
+// hands the focus of the native windows back.) Then the user sees where they are.
+inline void Settle() {
+    UseTheUsersClock();
+    WindowSystemChanges changes;
+    for (int round = 0;; ++round) {
+        const int seen = changes.count;
+        QVERIFY2(WindowSystemRoundTrip(), "the window system did not answer");
+        if (changes.count == seen) break;
+        QVERIFY2(round < 100, "the window system did not settle");
+    }
+    UserTakesTime(kUserLooksMs);
 }
 
 // After a box closes, a window manager gives the focus back to the window under it; the offscreen
 // platform gives it to no window, so the test does what the window manager does.
 inline void FocusComesBack(QWidget* w) {
     if (!w->isActiveWindow()) w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(QTest::qWaitForWindowActive(w, kWindowSystemBoundMs));
     Settle();
 }
 
 // Makes `w` the active window as the user does (a click on it): through the window system.
 inline bool UserActivates(QWidget* w) {
     w->activateWindow();
-    const bool active = QTest::qWaitForWindowActive(w);
+    const bool active = QTest::qWaitForWindowActive(w, kWindowSystemBoundMs);
     Settle();
     return active && w->isActiveWindow();
+}
+
+// A key as the window system delivers it: to the window that has the keyboard when it arrives.
+inline void KeyWhereTheKeyboardIs(Qt::Key key, const QString& text = {},
+                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWindow* focus = QGuiApplication::focusWindow();
+    QVERIFY(focus);
+    if (text.isEmpty())
+        QTest::keyClick(focus, key, modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, focus, key, text, modifiers);
 }
 
 // The window system asks to close `w` without making it active first, as a task bar's "Close" or a
@@ -85,7 +233,7 @@ inline void WindowSystemCloses(QWidget* w) {
 
 // The window manager keeps every window the program asks for while this lives (a minimised window it
 // does not raise, one that takes no focus): the program's requests reach no window system, on every
-// platform. A window shown for the first time is mapped all the same.
+// platform. A window shown for the first time is mapped all the same, and stays in the background.
 struct KeptRequests {
     std::vector<QPointer<QWidget>> asked;
     KeptRequests() {

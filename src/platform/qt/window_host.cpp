@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -143,15 +145,82 @@ struct Activations : QObject {
     QPointer<QWidget> boxToRestore;
     bool clicking = false;
 
+    // Qt's offscreen platform makes every window it maps the active one (as its next events are
+    // delivered), where a window manager leaves a window mapped without activation in the background.
+    // The windows so mapped there: their activation is the platform's, not the user's, and it is
+    // handed back to the window it displaces before any window has seen it. A window the program then
+    // asks the window system for is taken off (the platform's activation answers the request).
+    std::vector<QPointer<QWidget>> quietMaps;
+    // The window Qt has made active last (null when none is): the one such an activation displaces.
+    QPointer<QWidget> qtActive;
+    // A hand-back under way: the events Qt sends the two windows meanwhile are no one's.
+    bool handingBack = false;
+    QPointer<QWidget> handedFrom, handedTo;
+
     QElapsedTimer clock;
     std::function<qint64()> testClock;
     std::function<void(QWidget*)> requester;
     std::function<void(QWidget*, char)> journal;
 
     Activations() {
+        qtActive = QApplication::activeWindow();
         clock.start();
         holdTimer.setSingleShot(true);
         connect(&holdTimer, &QTimer::timeout, this, [this] { TimePassed(); });
+        // Qt tells the windows' new state, then that the window system's focus has moved: a hand-back
+        // ends there, and a mapped window the platform activated without the windows hearing of it (a
+        // popup open) awaits that activation no longer.
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (handingBack && (!handedFrom || handedFrom->windowHandle() == focus)) {
+                handingBack = false;
+                handedFrom = handedTo = nullptr;
+            }
+            std::erase_if(quietMaps,
+                          [focus](const QPointer<QWidget>& m) { return !m || m->windowHandle() == focus; });
+        });
+    }
+
+    // A window mapped without activation on a platform that activates it all the same.
+    void MappedQuietly(QWidget* w) {
+        std::erase_if(quietMaps, [w](const QPointer<QWidget>& m) { return !m || m == w; });
+        quietMaps.emplace_back(w);
+    }
+
+    // Qt's activation events for `w` (WindowActivate, WindowDeactivate, ActivationChange): true where
+    // they are the platform activating a window it mapped without activation, which goes back to the
+    // window that had the keyboard, and no window hears of it.
+    bool HandsBack(QWidget* w, QEvent::Type type) {
+        if (handingBack && (w == handedFrom || w == handedTo)) return true;
+        if (type == QEvent::WindowDeactivate && w == qtActive) qtActive = nullptr;
+        if (type != QEvent::WindowActivate || !w->isActiveWindow()) return false;
+        const auto it = std::find(quietMaps.begin(), quietMaps.end(), w);
+        if (it == quietMaps.end()) {
+            qtActive = w;
+            return false;
+        }
+        quietMaps.erase(it);
+        // Qt activates the new window before it deactivates the one it displaces.
+        const QPointer<QWidget> before = qtActive;
+        handingBack = true;
+        handedFrom = w;
+        handedTo = before;
+        // Qt is making `w` the active window: made so again at once, the window that had the keyboard
+        // keeps it, with its focused control, and hears nothing (the rest of Qt's step finds it active).
+        // A box the user left in it goes back quietly first, as when the window system takes a window
+        // away: Qt gives the focus back to the window's focus, or else to its first control.
+        if (before && boxToRestore && boxToRestore->window() == before) RestoreBox();
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(before);
+        QT_WARNING_POP
+        // The window system's focus follows, once the events delivered with this one (a window the
+        // program asked for among them) have been.
+        QTimer::singleShot(0, this, [w = QPointer<QWidget>(w), before] {
+            if (!w || !before || QApplication::activeWindow() != before) return;
+            QWindow* handle = before->windowHandle();
+            if (handle && QGuiApplication::focusWindow() == w->windowHandle()) handle->requestActivate();
+        });
+        return true;
     }
 
     qint64 Now() const { return testClock ? testClock() : clock.elapsed(); }
@@ -278,7 +347,12 @@ struct Activations : QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
-        switch (e->type()) {
+        const QEvent::Type type = e->type();
+        if ((type == QEvent::WindowActivate || type == QEvent::WindowDeactivate ||
+             type == QEvent::ActivationChange) &&
+            w->isWindow() && HandsBack(w, type))
+            return true;
+        switch (type) {
         case QEvent::ActivationChange:
             if (!w->isWindow()) break;
             // The window system has taken the window the user left: its box goes back quietly.
@@ -410,10 +484,13 @@ struct Activations : QObject {
 
     void Request(QWidget* w) {
         model.Request(Id(w), Now());
-        if (requester)
+        if (requester) {
             requester(w);
-        else
+        } else {
+            // The platform's activation of the window it maps answers this request.
+            std::erase(quietMaps, w);
             w->activateWindow();
+        }
     }
 };
 
@@ -496,11 +573,39 @@ void FitToScreenOnce(QWidget* window) {
     KeepWindowInsideScreen(window);
 }
 
+// Qt's offscreen platform activates every window it maps, whatever the window asks.
+bool PlatformActivatesWhatItMaps() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// The dynamic property of the native window through which Qt's platforms read
+// Qt::WA_ShowWithoutActivating as they map the window (xcb: _NET_WM_USER_TIME 0, which tells the window
+// manager not to activate it). Qt copies the attribute into it only as it creates the native window,
+// which may have been created before (to measure the window's frame), and never clears it.
+constexpr char kShowWithoutActivating[] = "_q_showWithoutActivating";
+
+void SetShowWithoutActivating(QWidget* window, bool on) {
+    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+    if (QWindow* handle = window->windowHandle())
+        handle->setProperty(kShowWithoutActivating, on ? QVariant(true) : QVariant());
+}
+
+// Maps `window` where it is not, without making it active: the window system leaves the keyboard where
+// it is, on every platform. The window is activated only by asking for it (WindowHost::show's request).
 void MapWithoutActivating(QWidget* window) {
+    const bool mapping = !window->isVisible();
     const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    SetShowWithoutActivating(window, true);
     window->show();
-    window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    SetShowWithoutActivating(window, quiet);
+    if (mapping && window->isVisible() && PlatformActivatesWhatItMaps()) State().MappedQuietly(window);
+}
+
+// Maps `window` where it is not at the user's request: the window system makes it active as it maps it
+// (whatever an earlier show without activation left in the window).
+void MapAsked(QWidget* window) {
+    SetShowWithoutActivating(window, false);
+    window->show();
 }
 } // namespace
 
@@ -537,8 +642,13 @@ void WindowHost::show(QWidget* window) {
                 --s.depth;
             }
         } nesting(s, window);
-        // Mapped without taking the focus: only the window the request ends on is activated, below.
-        MapWithoutActivating(window);
+        // The window the user asked for is mapped as the window system maps what a user asks for, taking
+        // the keyboard; the windows its handler shows in turn are mapped without taking it. Only the
+        // window the request ends on is activated, below.
+        if (s.depth == 1)
+            MapAsked(window);
+        else
+            MapWithoutActivating(window);
         if (!s.servedWhileShowing) {
             s.servedWhileShowing = true;
             s.Serve(window, a);

@@ -96,7 +96,11 @@ struct WindowHost {
     // command: a view's link on its timer, a follower handing back to its driver, an entry window's
     // edit shown in a view. Such a window is mapped where it is not and its activation runs, so that it
     // follows the rest of the program, but it is not raised, nothing is asked of the window system, and
-    // the window the user is in is not left: the keys they type stay there, whole.
+    // the window the user is in is not left: the keys they type stay there, whole. Mapped for the first
+    // time or again after the user closed it, it is mapped without activation, as are the windows a
+    // request's handler shows in turn: the window manager leaves the keyboard where it is (on the
+    // offscreen platform, which activates every window it maps, the host hands that activation back).
+    // The window the user asked for is mapped as a window system maps what the user asks for.
     struct OnItsOwn {
         OnItsOwn();
         ~OnItsOwn();

@@ -19,6 +19,7 @@
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "support/grid_clicks.h"
+#include "support/link_clock.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
@@ -86,7 +87,10 @@ struct Program : testing::ProgramWindows {
         QVERIFY(UserActivates(ext));
         if (drives) {
             ext->Item("mnuklictloris")->trigger();
-            testing::Settle(); // the plan is shown for the first time
+            testing::KeepOffTheRealClock(ext->Timer1); // the link ticks where the test says
+            QVERIFY(testing::TickNow(ext->Timer1));    // the plan is shown for the first time
+            QVERIFY(Loaded<Tloris>("tloris") && Loaded<Tloris>("tloris")->isVisible());
+            testing::Settle();
             QVERIFY(UserActivates(ext));
         }
         ext->model.obizbor = 1;
@@ -95,11 +99,14 @@ struct Program : testing::ProgramWindows {
         QTest::keyClick(ext->centralWidget(), Qt::Key_F9); // "Preklopi vizuro"
         QVERIFY(ext->model.flipsChanged);
         if (drives) {
-            // The flip asks the plan to follow: the link's timer shows it shortly, on its own.
-            QVERIFY(!ws.extendedProfileTag.empty());
+            // The flip asks the plan to follow: the link's next tick shows it, on its own; the user is
+            // back before it.
+            QCOMPARE(ws.extendedProfileTag, std::string("poslji"));
             from->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(from));
+            QVERIFY(QTest::qWaitForWindowActive(from, testing::kWindowSystemBoundMs));
             QVERIFY2(object().shot(kFlipped).shotswitches != before, "the flip was not written at leaving");
+            QVERIFY(testing::TickNow(ext->Timer1)); // the plan follows while the user is back
+            testing::Settle();
         }
         QVERIFY(UserActivates(from)); // leaving writes the flips into the switch records
         QVERIFY2(object().shot(kFlipped).shotswitches != before, "the flip was not written");

@@ -70,7 +70,7 @@ void ColourBoxesTest::colourBoxesTakeTheClickAndOkRedrawsThePlan() {
     plan.resize(500, 400);
     WindowHost::show(&plan);
     QVERIFY(QTest::qWaitForWindowExposed(&plan));
-    QTest::qWait(300); // the deferred redraw after the first resize
+    QTRY_VERIFY_WITH_TIMEOUT(!plan.Timer2->isActive(), 60000); // the deferred redraw after the first resize
     const QColor old = ToQColor(ResolveColour(e.ws.graphics.backgroundcolor, e.ws.graphics.system));
     QVERIFY(ShareOf(plan.picture(), old) > 0.5);
 

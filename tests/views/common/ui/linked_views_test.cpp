@@ -26,6 +26,7 @@
 #include "layers/layer_state.h"
 
 #include "support/program_windows.h"
+#include "support/window_system.h"
 
 using namespace vl;
 
@@ -350,7 +351,8 @@ void LinkedViewsTest::followersAsTheUserSeesThem() {
     const QString shots = qEnvironmentVariable("VOTLINARJI_SCREENSHOTS");
     auto screenshot = [&](const char* name) {
         if (shots.isEmpty()) return;
-        QTest::qWait(500);
+        testing::Settle(); // the window system has shown and stacked what the program asked
+        QCoreApplication::sendPostedEvents(); // and the windows have painted
         QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen->grabWindow(0).save(shots + QLatin1Char('/') + QLatin1String(name)));
     };

@@ -16,11 +16,13 @@
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
 #include "support/ground_grid.h"
+#include "support/link_clock.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
 
 using namespace vl;
+using vl::testing::KeyWhereTheKeyboardIs;
 using vl::testing::Settle;
 using vl::testing::UserActivates;
 
@@ -55,16 +57,8 @@ void TakeNoFocus(QWidget* w) {
     Settle();
 }
 
-QAction* ItemOf(QWidget* w, const char* name) { return w->findChild<QAction*>(QString::fromLatin1(name)); }
-
-// A key as the window system delivers it: to the window that has the keyboard when it arrives.
-void KeyWhereTheKeyboardIs(Qt::Key key, const QString& text = {}) {
-    QWindow* focus = QGuiApplication::focusWindow();
-    QVERIFY(focus);
-    if (text.isEmpty())
-        QTest::keyClick(focus, key);
-    else
-        QTest::sendKeyEvent(QTest::Click, focus, key, text, Qt::NoModifier);
+QAction* ItemOf(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(QString::fromLatin1(name));
 }
 
 // "Tloris - marioneta" in the extended profile, whose shot 6 of the sample is selected; the plan has
@@ -79,10 +73,13 @@ void LinkThePlanToTheExtendedProfile(testing::ProgramWindows& pw, Tloris*& plan,
     Settle();
     QVERIFY(UserActivates(ext));
     ext->Item("mnuklictloris")->trigger();
+    testing::KeepOffTheRealClock(ext->Timer1); // the test ticks the link
+    QVERIFY(testing::TickNow(ext->Timer1));
     Settle();
     QVERIFY(UserActivates(ext));
     for (int i = 0; i < 6; ++i) KeyWhereTheKeyboardIs(Qt::Key_Down);
-    QTRY_COMPARE(pw.ws.extendedProfileTag, std::string("ok"));
+    QVERIFY(testing::TickNow(ext->Timer1));
+    QCOMPARE(pw.ws.extendedProfileTag, std::string("ok"));
     Settle();
     QVERIFY(ext->isActiveWindow());
     QCOMPARE(plan->view.izbor, ext->model.izbor);
@@ -525,23 +522,29 @@ void WindowLeavingTest::aLinkedViewTheUserNeverLeftKeepsItsSelection() {
     Settle();
     QVERIFY(UserActivates(ext));
     ext->Item("mnuklictloris")->trigger();
+    testing::KeepOffTheRealClock(ext->Timer1);
+    QVERIFY(testing::TickNow(ext->Timer1)); // the link shows the plan
     auto* plan = qobject_cast<Tloris*>(pw.main->Window("tloris"));
-    QVERIFY(plan);
-    QTRY_VERIFY(plan->isVisible());
+    QVERIFY(plan && plan->isVisible());
     Settle();
     QVERIFY(UserActivates(ext));
     QTest::keyClick(ext->centralWidget(), Qt::Key_Tab);
     pw.prompter.inputs.push_back(std::string("5"));
     ItemOf(ext, "mnuskoci")->trigger();
-    Settle();
     QCOMPARE(ext->model.obizbor, 2);
     QCOMPARE(ext->model.izbor, 5);
-    // The pointer moved over the drawing takes the plan's hand-back out.
+    QVERIFY(testing::TickNow(ext->Timer1)); // the plan follows and hands back
+    QCOMPARE(pw.ws.extendedProfileTag, std::string("ok"));
+    Settle();
+    // The pointer moved over the drawing takes the plan's hand-back out: the moves as the window system
+    // delivers them to the window (a pointer warped on an X server would reach whichever window the
+    // window manager has stacked there).
     QWidget* drawing = ext->findChild<QWidget*>(QStringLiteral("slika"));
     QVERIFY(drawing);
-    QTest::mouseMove(drawing, drawing->rect().center());
-    QTest::mouseMove(drawing, drawing->rect().center() + QPoint(5, 5));
-    QVERIFY(pw.ws.extendedProfileTag.empty());
+    const QPoint centre = drawing->mapTo(ext, drawing->rect().center());
+    QTest::mouseMove(ext->windowHandle(), centre);
+    QTest::mouseMove(ext->windowHandle(), centre + QPoint(5, 5));
+    QCOMPARE(pw.ws.extendedProfileTag, std::string());
     QVERIFY(UserActivates(plan));
     QCOMPARE(plan->view.obizbor, 2);
     QCOMPARE(plan->view.izbor, 5);
@@ -695,10 +698,10 @@ void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser_data() {
 }
 
 // The plan follows the extended profile. Up in the extended profile, and at once (before the link's
-// next tick) the user clicks row 1's comment box in the main window, goes to its end and types, a key
-// every 50 ms, then Enter: the link's tick shows the plan, which follows and hands back to the extended
-// profile, while the user types. The comment gets every key, the extended profile none (a space there
-// would move a misclosure), and the plan shows the new selection. A user who stays in the extended
+// next tick) the user clicks row 1's comment box in the main window, goes to its end and types, then
+// Enter: the link's tick (after the fourth key) shows the plan, which follows and hands back to the
+// extended profile, while the user types. The comment gets every key, the extended profile none (a space
+// there would move a misclosure), and the plan shows the new selection. A user who stays in the extended
 // profile goes on there: Down takes the selection back, and the plan follows again.
 void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser() {
     QFETCH(bool, stays);
@@ -718,21 +721,28 @@ void WindowLeavingTest::aFollowerHandingBackTakesNoKeysFromTheUser() {
     QCOMPARE(pw.ws.extendedProfileTag, std::string("poslji"));
     QCOMPARE(ext->model.izbor, chosen - 1);
     if (stays) {
-        QTRY_VERIFY(plan->repaints > repaints);
+        QVERIFY(testing::TickNow(ext->Timer1));
+        Settle();
+        QVERIFY(plan->repaints > repaints);
         QCOMPARE(plan->view.izbor, chosen - 1);
         QVERIFY(ext->isActiveWindow());
         KeyWhereTheKeyboardIs(Qt::Key_Down);
         QCOMPARE(ext->model.izbor, chosen);
-        QTRY_COMPARE(plan->view.izbor, chosen);
+        QVERIFY(testing::TickNow(ext->Timer1));
+        QCOMPARE(plan->view.izbor, chosen);
     } else {
         QTest::mouseClick(comment, Qt::LeftButton);
         pw.main->activateWindow(); // the window manager gives the clicked window the keyboard
         QVERIFY(QTest::qWaitForWindowActive(pw.main));
         QTRY_VERIFY(comment->hasFocus());
         KeyWhereTheKeyboardIs(Qt::Key_End);
-        for (const QChar c : typed) {
-            QTest::qWait(50);
+        for (int i = 0; i < typed.size(); ++i) {
+            const QChar c = typed[i];
             KeyWhereTheKeyboardIs(c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(c.unicode()), QString(c));
+            if (i == 3) {
+                QVERIFY(testing::TickNow(ext->Timer1));
+                Settle(); // all the window system does with the follower and the hand-back
+            }
         }
         QVERIFY(plan->repaints > repaints); // the link ticked while the user typed
         KeyWhereTheKeyboardIs(Qt::Key_Return);

@@ -9,14 +9,17 @@
 //
 // The oracle states what the user sees, not how the program decides it:
 // - the user is in the window they last clicked, switched to or typed in, or asked for with F1-F5, as
-//   the window system answers them; a window the program shows on its own never takes the keyboard
-//   from them. A key lands where the user is, or, typed straight after F1-F5 before the window asked
-//   for has come up, in the window asked for;
+//   the window system answers them; a window the program maps (shown for the first time or again after
+//   it was closed, on its own or asked for) or shows on its own never takes the keyboard from them. A
+//   key lands where the user is, or, typed straight after F1-F5 before the window asked for has come up,
+//   in the window asked for;
 // - the stored data (every object as the project file stores it, with the flips the extended profile
-//   holds) is what the user's own input alone gives: every key of a comment in the comment, F9 the
-//   selected shot turned the other way, a value typed into a box that value whole, a Space a misclosure
-//   move of the selected object only, a shot's note the note typed; the program's own shows change
-//   nothing.
+//   holds) is what the user's own input alone gives: every key of a comment in the comment; F9 the shot
+//   the extended profile shows selected turned the other way, and every shot of the drawn objects stored
+//   the way it is drawn (the flip byte of its switch record); a value typed into a box that value whole;
+//   a Space the misclosure of the selected shot moved, a manual group naming that shot and the shot it
+//   is laid on in its object's measures, nothing else; a shot's note the note typed; the program's own
+//   shows change nothing.
 // Beside it, after every step:
 // - a window's leaving steps run once per departure, before the next window's activation, and a value
 //   typed into a box of the window left is taken by then (once: the surface grid's row box rebuilds
@@ -32,17 +35,21 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 
+#include "core/compute/measures.h"
+#include "core/model/switches.h"
 #include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "layers/ui/mreza.h"
 #include "platform/user_window_model.h"
 #include "support/ground_grid.h"
+#include "support/link_clock.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
@@ -76,24 +83,6 @@ void Flush() {
 // not on the real one: on the real clock a tick would fall at another step on a slower or busier run,
 // and a seed would not reproduce its sequence.
 constexpr int kLinkTickMs = 350;
-constexpr int kNever = 24 * 3600 * 1000;
-
-void KeepOffTheRealClock(QTimer* t) {
-    if (t && t->interval() != kNever) t->setInterval(kNever); // stays running as the view has it
-}
-
-void Tick(QTimer* t) {
-    if (!t || !t->isActive()) return;
-    bool fired = false;
-    const QMetaObject::Connection once = QObject::connect(t, &QTimer::timeout, t, [t, &fired] {
-        fired = true;
-        t->setInterval(kNever);
-    });
-    t->setInterval(0);
-    for (int i = 0; i < 10 && !fired; ++i) QCoreApplication::processEvents();
-    QObject::disconnect(once);
-    t->setInterval(kNever);
-}
 
 // What the user sees and acts on in every window.
 struct Seen {
@@ -133,27 +122,85 @@ struct Landing : QObject {
 Landing* landing = nullptr;
 // The routes the sequences went through, so that a change of the simulation cannot leave one untried.
 int returnsChecked = 0, keysHeld = 0, valuesChecked = 0, ownShows = 0, ownShowsAway = 0, commentKeys = 0,
-    flips = 0, notesStored = 0, onTheEditedObject = 0;
+    flips = 0, moves = 0, notesStored = 0, onTheEditedObject = 0;
 // The simulated clock, which the host reads from before the first window to after the last: it runs on
 // from one sequence to the next, as a real one does, so what the host keeps of an earlier sequence
 // never lies in a later one's future.
 qint64 clockAt = 100000;
 
+// The way the extended profile draws each shot of an object (indexed by shot, from 1), as the project
+// file stores it: a shot drawn to the left has 1 in the flip byte (the third) of its switch record, one
+// drawn to the right 2; a record that says something else is first filled to its 23 bytes with 255
+// (nothing set). A record that already says so stays as it is.
+void StoreFlipsAsDrawn(SurveyObject& o, const std::vector<double>& drawn) {
+    for (int k = 1; k <= o.shotcount() && k < int(drawn.size()); ++k) {
+        const double way = drawn[std::size_t(k)];
+        if (way != extended::kFlipLeft && way != extended::kFlipRight) continue;
+        const char code = way == extended::kFlipLeft ? 1 : 2;
+        std::string& record = o.shot(k).shotswitches;
+        if (record.size() >= std::size_t(kSwFlip) && record[kSwFlip - 1] == code) continue;
+        if (record.size() < 23) record.resize(23, char(0xff));
+        record[kSwFlip - 1] = code;
+    }
+}
+
+// The manual placement groups of a measures string ("{placed|reference}..." before the first "_").
+std::vector<std::string> ManualGroups(const std::string& measures) {
+    const std::string e0 = measures.substr(0, measures.find('_'));
+    std::vector<std::string> groups;
+    for (std::size_t at = e0.find('{'); at != std::string::npos; at = e0.find('{', at + 1)) {
+        const std::size_t end = e0.find('}', at);
+        if (end == std::string::npos) break;
+        groups.push_back(e0.substr(at + 1, end - at - 1));
+    }
+    return groups;
+}
+
+// Why `after` is not the measures of `o` with the misclosure of its shot `s` moved ("" when it is): Space
+// lays the shot on one of the other shots' ends, and the object keeps that as a manual group naming the
+// shot and the shot it meets there, "{from×to|from×to}", in place of the last group or after it; or, the
+// shot laid back where it was, the last group, which names it, goes. The rest of the measures stays.
+std::string NotAMoveOf(const SurveyObject& o, int s, const std::string& after) {
+    const std::string& before = o.ukrep;
+    const auto rest = [](const std::string& m) {
+        const std::size_t at = m.find('_');
+        return at == std::string::npos ? std::string() : m.substr(at);
+    };
+    if (rest(after) != rest(before)) return "the measures beyond the manual groups changed: " + after;
+    auto name = [&o](int k) { return o.shot(k).shotfrom + std::string(kShotNameJoin) + o.shot(k).shotto; };
+    const std::vector<std::string> was = ManualGroups(before), is = ManualGroups(after);
+    const std::string self = name(s) + "|";
+    // Taken back: the last group, which names the shot, goes.
+    if (!was.empty() && was.back().rfind(self, 0) == 0 &&
+        is == std::vector<std::string>(was.begin(), was.end() - 1))
+        return {};
+    if (is.empty() || is.back().rfind(self, 0) != 0) return "the last group does not name the shot: " + after;
+    bool meets = false;
+    for (int k = 1; k <= o.shotcount(); ++k) meets = meets || (k != s && is.back() == self + name(k));
+    if (!meets) return "the shot is not laid on another shot of the object: " + after;
+    std::vector<std::string> kept(is.begin(), is.end() - 1);
+    std::vector<std::string> replaced = was;
+    if (!replaced.empty()) replaced.pop_back();
+    if (kept != was && kept != replaced) return "other groups changed: " + after;
+    return {};
+}
+
 // The stored data: every object as the project file stores it, with the flips the extended profile
-// holds and writes into the switch records as it is left.
+// holds (and writes into the switch records as it is left) once one of them changed.
 std::vector<SurveyObject> StoredObjects(const Workspace& ws, const Iprofil* ext) {
     std::vector<SurveyObject> out;
     for (int o = 1; o <= ws.store.objectcount(); ++o) {
         out.push_back(ws.store.object(o));
         if (ext && ext->model.flipsChanged && o <= ext->model.objectcount() && out.back().drawobject)
-            extended::WriteObjectFlips(out.back(), ext->model.object(o));
+            StoreFlipsAsDrawn(out.back(), ext->model.object(o).preklop);
     }
     return out;
 }
 
 std::string Difference(const std::vector<SurveyObject>& stored, const std::vector<SurveyObject>& expected) {
     if (stored.size() != expected.size())
-        return std::to_string(stored.size()) + " objects stored, " + std::to_string(expected.size()) + " expected";
+        return std::to_string(stored.size()) + " objects stored, " + std::to_string(expected.size()) +
+               " expected";
     for (std::size_t o = 0; o < stored.size(); ++o) {
         const std::string a = testing::ProjectText(stored[o]), b = testing::ProjectText(expected[o]);
         if (a == b) continue;
@@ -176,8 +223,9 @@ std::string Difference(const std::vector<SurveyObject>& stored, const std::vecto
             }
             return out;
         };
-        return "object " + std::to_string(o + 1) + ", line " + std::to_string(std::count(a.begin(), a.begin() + long(from), '\n') + 1) +
-               ":\n  stored   " + line(a) + "\n  expected " + line(b);
+        return "object " + std::to_string(o + 1) + ", line " +
+               std::to_string(std::count(a.begin(), a.begin() + long(from), '\n') + 1) + ":\n  stored   " +
+               line(a) + "\n  expected " + line(b);
     }
     return {};
 }
@@ -222,7 +270,7 @@ struct Sequence {
     bool ownStep = false; // the program's own steps run (the clock and the link timers)
 
     // ---- the simulated window system ----
-    QWidget* knownKeyboard = nullptr;
+    QPointer<QWidget> knownKeyboard; // where the simulated window system has put the keyboard
     int requestsThisStep = 0;
     struct Answer {
         QPointer<QWidget> w;
@@ -265,6 +313,7 @@ struct Sequence {
     QPointer<QWidget> entered;
     bool leftSinceEntered = false;
     std::string journalFault;
+    std::string spaceFault; // a Space whose change of the stored data is no move of the selected shot
 
     explicit Sequence(unsigned seed) : rng(seed) {}
 
@@ -318,7 +367,10 @@ struct Sequence {
             const char* items[] = {"mnutloris", "mnuprofil", "mnuiprofil"};
             const int k = Pick(3);
             vnos->findChild<QAction*>(QString::fromLatin1(items[k]))->trigger();
-            log << "  the " << (k == 0 ? "plan" : k == 1 ? "profile" : "extended profile")
+            log << "  the "
+                << (k == 0   ? "plan"
+                    : k == 1 ? "profile"
+                             : "extended profile")
                 << " follows the shot entry\n";
         }
         Refresh();
@@ -345,7 +397,8 @@ struct Sequence {
     }
 
     std::vector<QTimer*> LinkTimers() const {
-        return {plan ? plan->Timer1 : nullptr, profile ? profile->Timer1 : nullptr, ext ? ext->Timer1 : nullptr};
+        return {plan ? plan->Timer1 : nullptr, profile ? profile->Timer1 : nullptr,
+                ext ? ext->Timer1 : nullptr};
     }
 
     void Refresh() {
@@ -355,7 +408,7 @@ struct Sequence {
         vnos = qobject_cast<Vnos*>(main->Window("vnos"));
         vnostock = qobject_cast<Vnostock*>(main->Window("vnostock"));
         grid = qobject_cast<Mreza*>(main->Window("mreza"));
-        for (QTimer* t : LinkTimers()) KeepOffTheRealClock(t);
+        for (QTimer* t : LinkTimers()) testing::KeepOffTheRealClock(t);
         windows = {main};
         names = {{main, "main"}};
         const std::pair<QWidget*, const char*> loaded[] = {{plan, "plan"},       {profile, "profile"},
@@ -531,7 +584,8 @@ struct Sequence {
         // is a key that the window system has elsewhere than where the user is: it is sure to fail.
         if (belongs != k) key = kProbe;
         log << now << ": " << (key == kProbe ? "a key" : "F" + std::to_string(key - Qt::Key_F1 + 1)) << " in "
-            << Name(k) << (belongs != k ? std::string(", belongs to ") + Name(belongs) : std::string()) << "\n";
+            << Name(k) << (belongs != k ? std::string(", belongs to ") + Name(belongs) : std::string())
+            << "\n";
         if (TypeAheadPending()) {
             lastHeld = now;
             ++keysHeld;
@@ -554,8 +608,10 @@ struct Sequence {
         UserMoves(w);
         userIn = w;
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1, 1));
-        if (manner(w) != Manner::NoFocus && Keyboard() != w) WindowManagerMoves(w);
-        else if (manner(w) != Manner::NoFocus) keyboard = w;
+        if (manner(w) != Manner::NoFocus && Keyboard() != w)
+            WindowManagerMoves(w);
+        else if (manner(w) != Manner::NoFocus)
+            keyboard = w;
     }
 
     void Switch() {
@@ -581,6 +637,7 @@ struct Sequence {
         pw.prompter.answers.clear();
         Flush();
         Refresh();
+        knownKeyboard = Keyboard(); // where the window system puts the keyboard as the window goes
         if (!vnos || !vnos->isVisible()) notes.clear(); // closed with its edits, as the user answered
         if ((!closing || !closing->isVisible()) && hadKeyboard) {
             // The window manager gives the keyboard to another window.
@@ -641,6 +698,15 @@ struct Sequence {
     void ExtendedKey() {
         if (!ext || keyboard != ext || Keyboard() != ext || TypeAheadPending()) return;
         const bool flip = Chance(0.6);
+        if (!flip && Chance(0.7)) {
+            // The user chooses a shot whose loop they see open ("Izberi vizuro"): in the sample as opened,
+            // shots 4, 5 and 9 have their misclosure apart.
+            const int shot = std::array{4, 5, 9}[std::size_t(Pick(3))];
+            log << now << ": chooses shot " << shot << " in extended\n";
+            pw.prompter.inputs.push_back(std::to_string(shot));
+            ext->Item("mnuskoci")->trigger();
+            pw.prompter.inputs.clear();
+        }
         // The flips the window holds before the key.
         std::vector<std::vector<double>> held;
         for (int k = 1; k <= ext->model.objectcount(); ++k) held.push_back(ext->model.object(k).preklop);
@@ -652,34 +718,47 @@ struct Sequence {
         // acts on the shot selected as it lands.
         const int o = ext->model.obizbor, s = ext->model.izbor;
         if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) ++onTheEditedObject;
-        log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s << "\n";
+        log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s
+            << "\n";
         if (flip && o >= 1 && o <= int(held.size()) && s >= 1 && s < int(held[std::size_t(o - 1)].size()) &&
             o <= int(expected.size()) && pw.ws.store.object(o).shotstatus.find('2') != std::string::npos) {
-            // The shot turns the other way: a shot turned left turns right, any other left. Flips are
-            // survey data: every flip the window holds goes into the switch records once one changed.
+            // The selected shot, and it alone, turns the other way: drawn to the left, it is drawn to the
+            // right; drawn any other way, to the left. Flips are survey data: the way every shot is drawn
+            // goes into the switch records once one changed.
             ++flips;
             for (int k = 1; k <= std::min(int(expected.size()), int(held.size())); ++k) {
-                extended::ObjectModel flipsAfter;
-                flipsAfter.preklop = held[std::size_t(k - 1)];
+                std::vector<double> drawn = held[std::size_t(k - 1)];
                 if (k == o)
-                    flipsAfter.preklop[std::size_t(s)] =
-                        flipsAfter.preklop[std::size_t(s)] == extended::kFlipLeft ? extended::kFlipRight
-                                                                                  : extended::kFlipLeft;
+                    drawn[std::size_t(s)] = drawn[std::size_t(s)] == extended::kFlipLeft
+                                                ? extended::kFlipRight
+                                                : extended::kFlipLeft;
                 if (expected[std::size_t(k - 1)].drawobject)
-                    extended::WriteObjectFlips(expected[std::size_t(k - 1)], flipsAfter);
+                    StoreFlipsAsDrawn(expected[std::size_t(k - 1)], drawn);
             }
         }
-        if (!flip && o >= 1 && o <= int(expected.size())) {
-            // A misclosure move (where the shot has one): the object's measures, computed afresh; the
-            // rest of it and the other objects stay as they are.
-            expected[std::size_t(o - 1)].ukrep = pw.ws.store.object(o).ukrep;
+        if (!flip && o >= 1 && o <= int(expected.size()) && s >= 1 &&
+            s <= expected[std::size_t(o - 1)].shotcount()) {
+            // The selected shot's misclosure moves (where it has one): the object's measures take the
+            // move, and nothing else changes (checked whole after the step).
+            SurveyObject& e = expected[std::size_t(o - 1)];
+            const std::string& now = pw.ws.store.object(o).ukrep;
+            if (now != e.ukrep) {
+                if (const std::string fault = NotAMoveOf(e, s, now); !fault.empty()) {
+                    spaceFault = "Space on object " + std::to_string(o) + "'s shot " + std::to_string(s) +
+                                 ": " + fault;
+                    return;
+                }
+                ++moves;
+                e.ukrep = now;
+            }
         }
     }
 
     // In the shot entry: a click on a row's note cell, a note typed a key at a time, and Down, which
     // commits the grid where a view follows the window's edits.
     void NoteKey() {
-        if (!vnos || !vnos->isVisible() || keyboard != vnos || Keyboard() != vnos || TypeAheadPending()) return;
+        if (!vnos || !vnos->isVisible() || keyboard != vnos || Keyboard() != vnos || TypeAheadPending())
+            return;
         const int noteColumn = vnos->red[entry::kNote];
         if (!noting.row || Chance(0.3)) {
             if (noting.row) {
@@ -746,7 +825,7 @@ struct Sequence {
                 if (t && t->isActive()) {
                     log << now << ": " << Name(t->parent() ? static_cast<QWidget*>(t->parent()) : nullptr)
                         << "'s link timer ticks\n";
-                    Tick(t);
+                    testing::TickNow(t);
                     Flush();
                     Refresh();
                     const std::string d = Difference(StoredObjects(pw.ws, ext), expected);
@@ -766,8 +845,8 @@ struct Sequence {
         });
         for (const Answer& a : due) {
             if (!a.w || !a.w->isVisible() || Keyboard() == a.w) continue;
-            log << now << ": the window manager answers " << Name(a.w) << (a.users ? "" : " (asked on its own)")
-                << "\n";
+            log << now << ": the window manager answers " << Name(a.w)
+                << (a.users ? "" : " (asked on its own)") << "\n";
             WindowManagerMoves(a.w, a.users);
         }
         return true;
@@ -812,7 +891,7 @@ struct Sequence {
         } else if (what < 79) {
             // What the user types depends on where they are.
             if (keyboard == main)
-                commenting.box && Chance(0.85) ? CommentKey() : StartComment();
+                commenting.box&& Chance(0.85) ? CommentKey() : StartComment();
             else if (keyboard == ext)
                 ExtendedKey();
             else if (keyboard == vnos)
@@ -823,22 +902,30 @@ struct Sequence {
         }
         Flush();
         Refresh();
-        // A window shown again takes the keyboard at once: the window system's answer to the request. The
-        // offscreen platform also gives the keyboard to every window it maps, where a window manager
-        // leaves it with the user (window_leaving_test checks that on an X server): a follower closed
-        // and shown again by its link.
-        if (QWidget* k = Keyboard(); k && k != knownKeyboard) {
-            log << "    the window system gives " << Name(k) << " the keyboard\n";
+        // The keyboard moves only where the window system moves it: the user's clicks and switches, the
+        // window manager's answers (above), and a window the user asked for with F1-F5 mapped for the
+        // first time or again after it was closed, which the window system activates as it maps it: its
+        // answer to the request. A window the program maps or shows on its own takes the keyboard from
+        // no one, on every platform.
+        if (QWidget* k = Keyboard(); k != knownKeyboard) {
+            if (ownShowsStep || !k || visibleBefore.count(k) || userAsked.w != k) {
+                const bool mapped = ownShowsStep && k && !visibleBefore.count(k);
+                why = std::string("the keyboard went to ") + Name(k) + " without the window system's move" +
+                      (mapped ? ": a window the program mapped on its own took it" : "");
+                return false;
+            }
+            log << "    the window system gives " << Name(k) << " the keyboard as it maps it\n";
             std::erase_if(answers, [k](const Answer& a) { return a.w == k; });
             knownKeyboard = k;
-            if (!ownShowsStep || !visibleBefore.count(k)) {
-                keyboard = k;
-                userIn = k;
-                userAsked.overtaken = userAsked.overtaken || userAsked.w != k;
-            }
+            keyboard = k;
+            userIn = k;
         }
         if (!journalFault.empty()) {
             why = journalFault;
+            return false;
+        }
+        if (!spaceFault.empty()) {
+            why = spaceFault;
             return false;
         }
         // One step leaves the grid window once at most: its row box rebuilds the table once.
@@ -940,13 +1027,14 @@ void WindowSequencesTest::invariantsHoldOverRandomSequences() {
         }
     }
     qInfo("returns checked %d, keys held %d, typed values checked %d, windows shown on the program's own %d "
-          "(%d away from the user), comment keys %d, flips %d, notes stored %d, F9 or Space on the object the "
-          "shot entry edits %d",
-          returnsChecked, keysHeld, valuesChecked, ownShows, ownShowsAway, commentKeys, flips, notesStored,
-          onTheEditedObject);
+          "(%d away from the user), comment keys %d, flips %d, misclosure moves %d, notes stored %d, F9 or "
+          "Space "
+          "on the object the shot entry edits %d",
+          returnsChecked, keysHeld, valuesChecked, ownShows, ownShowsAway, commentKeys, flips, moves,
+          notesStored, onTheEditedObject);
     if (only.isEmpty())
-        QVERIFY(returnsChecked > 0 && keysHeld > 0 && valuesChecked > 0 && ownShowsAway > 0 && commentKeys > 0 &&
-                flips > 0 && notesStored > 0 && onTheEditedObject > 0);
+        QVERIFY(returnsChecked > 0 && keysHeld > 0 && valuesChecked > 0 && ownShowsAway > 0 &&
+                commentKeys > 0 && flips > 0 && moves > 0 && notesStored > 0 && onTheEditedObject > 0);
 }
 
 QTEST_MAIN(WindowSequencesTest)

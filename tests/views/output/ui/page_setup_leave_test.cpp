@@ -31,7 +31,7 @@ class PageSetupLeaveTest : public QObject {
         plan.resize(500, 400);
         vl::WindowHost::show(&plan);
         QVERIFY(QTest::qWaitForWindowActive(&plan));
-        QTest::qWait(300); // the deferred redraw after the first resize
+        QTRY_VERIFY_WITH_TIMEOUT(!plan.Timer2->isActive(), 60000); // the deferred redraw after the first resize
 
         vl::Robovi robovi(e.ws);
         robovi.show();

@@ -291,7 +291,7 @@ class TlorisNavTest : public QObject {
         w->StatusBar_PanelClick("zoom");
         QCOMPARE(w->view.zoom, 250.0);
         w->resize(640, 500);
-        QTest::qWait(700);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 60000); // the redraw after the resize's countdown
         QCOMPARE(w->path.completed(), len);
         for (int k = 0; k < 3; ++k) {
             QCOMPARE(w->path.vertices()[k].x, before[k].x);
@@ -334,15 +334,19 @@ class TlorisNavTest : public QObject {
         EntryEnv env;
         env.Open(EntryEnv::Sample());
         std::unique_ptr<Tloris> w(OpenPlan(env.ws));
-        QTest::qWait(250); // the creation's own redraw tick
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 60000); // the creation's own redraw tick
         const int repaints = w->repaints;
+        // Resizes one after another, each taken in before the next (one pass of the event loop, which
+        // runs one tick of the countdown at most): none redraws, each starts the countdown again.
         for (int i = 0; i < 4; ++i) {
             w->resize(700 + 10 * i, 600);
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
+            QVERIFY(w->countdown >= 4);
+            QVERIFY(w->Timer2->isActive());
         }
         QCOMPARE(w->repaints, repaints);
-        QTRY_COMPARE_WITH_TIMEOUT(w->repaints, repaints + 1, 2000);
-        QTest::qWait(300);
+        // The countdown's end redraws once, and nothing more is to come.
+        QTRY_VERIFY_WITH_TIMEOUT(!w->Timer2->isActive(), 60000);
         QCOMPARE(w->repaints, repaints + 1);
     }
 
