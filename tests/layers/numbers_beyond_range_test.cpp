@@ -46,8 +46,9 @@ TEST(SurfaceGridBeyondRange, CountsAndSizesTooLargeToHoldChangeNothing) {
         {"column box 1E400", [](GridStore& g) { return g.LeaveCountBox(false, "1E400", 3) == "3"; }, false},
         {"maximum 1e999", [](GridStore& g) { return g.SetMaxTableSize("1e999", 3); }, true},
         {"maximum -1e999", [](GridStore& g) { return g.SetMaxTableSize("-1e999", 3); }, true},
-        {"add 1e999", [](GridStore& g) { return g.AddConstant("1e999", 3); }, true},
-        {"multiply by -1,5e999", [](GridStore& g) { return g.MultiplyBy("-1,5e999", 3); }, true},
+        {"add 1e999", [](GridStore& g) { return g.AddConstant("1e999", 3) == ValueChange::kApplied; }, true},
+        {"multiply by -1,5e999", [](GridStore& g) { return g.MultiplyBy("-1,5e999", 3) == ValueChange::kApplied; }, true},
+        {"multiply by 1e307", [](GridStore& g) { return g.MultiplyBy("1e307", 3) == ValueChange::kApplied; }, true},
     };
     for (const Case& c : cases) {
         GridStore g = Filled();
@@ -118,8 +119,11 @@ TEST(PointTableBeyondRange, RowCountAndColumnToolsTooLargeToHoldChangeNothing) {
     } cases[] = {
         {"rows 1e999", [](PointTable& t) { return t.SetRowCountFromAnswer("1e999"); }, false},
         {"rows -1e999", [](PointTable& t) { return t.SetRowCountFromAnswer("-1e999"); }, false},
-        {"add 1e999", [](PointTable& t) { return t.AddToColumn(kEastColumn, "1e999"); }, false},
-        {"multiply by -1,5E400", [](PointTable& t) { return t.MultiplyColumn(kEastColumn, "-1,5E400"); }, false},
+        {"add 1e999", [](PointTable& t) { return t.AddToColumn(kEastColumn, "1e999") == ValueChange::kApplied; }, false},
+        {"multiply by -1,5E400",
+         [](PointTable& t) { return t.MultiplyColumn(kEastColumn, "-1,5E400") == ValueChange::kApplied; }, false},
+        {"multiply by 1e308",
+         [](PointTable& t) { return t.MultiplyColumn(kEastColumn, "1e308") == ValueChange::kApplied; }, false},
     };
     for (const Case& c : cases) {
         PointTable t = table();
@@ -133,10 +137,10 @@ TEST(PointTableBeyondRange, RowCountAndColumnToolsTooLargeToHoldChangeNothing) {
     EXPECT_EQ(t.rowCount(), kMaxOverlayRows);
     // The column tools leave a cell too large to hold as it stands.
     t = table();
-    EXPECT_TRUE(t.AddToColumn(kEastColumn, "2"));
+    EXPECT_EQ(t.AddToColumn(kEastColumn, "2"), ValueChange::kApplied);
     EXPECT_EQ(t.cell(1, kEastColumn), "12");
     EXPECT_EQ(t.cell(2, kEastColumn), "1e999");
-    EXPECT_TRUE(t.MultiplyColumn(kEastColumn, "3"));
+    EXPECT_EQ(t.MultiplyColumn(kEastColumn, "3"), ValueChange::kApplied);
     EXPECT_EQ(t.cell(1, kEastColumn), "36");
     EXPECT_EQ(t.cell(2, kEastColumn), "1e999");
 }

@@ -31,9 +31,9 @@ double Num(const std::string& s) {
 }
 
 // A reading as the validation holds it to its limits: a number too large to be held lies beyond every
-// one of them (it is no 0 that passes).
+// one of them (it is no 0 that passes). The same as Num, named for what the validation relies on.
 double Checked(const std::string& s) {
-    return s.empty() ? 0.0 : text::NumericValueOrInfinity(s);
+    return s.empty() ? 0.0 : text::NumericValue(s);
 }
 
 // Puts the letter variables in force into a message written with diacritics.
@@ -276,6 +276,9 @@ bool ObjectComputation::ValidateAndNumber() {
             const std::string& dim = RawShotField(s, 6 + f);
             // Only a text holding a minus sign can read as a negative number.
             if (dim.find('-') != std::string::npos && Checked(dim) < 0) AddProblem(kDims[f][0], i, kDims[f][1]);
+            // A dimension too large to be held draws no wall (the walls take it as none): said, as for
+            // a length, not passed over.
+            else if (!dim.empty() && !WithinSurveyRange(Checked(dim))) AddProblem(kDims[f][0], i, " je prevelika !!!");
         }
         if (canBeValid && !s.shotfrom.empty() && !s.shotto.empty() && !s.shotlength.empty() &&
             !s.shotazimuth.empty() && !s.shotinclination.empty()) {
