@@ -48,7 +48,7 @@ TEST(CorrectionBeyondRange, EngineRefusesAValueTooLargeToHold) {
             const ObjectSnapshot before = Snapshot(b.obj());
             EXPECT_EQ(b.Apply(c.word), CorrectionOutcome::kRefused);
             EXPECT_TRUE(before == Snapshot(b.obj()));
-            EXPECT_EQ(b.LastMessage(), kMsgNotComputable);
+            EXPECT_EQ(b.LastMessage(), std::string(correction_detail::kMsgNotComputable));
         }
     }
 }

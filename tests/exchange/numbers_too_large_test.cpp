@@ -25,6 +25,7 @@ enum class Outcome {
     kRefused,  // nothing loaded; the message says so
     kZero,     // loaded; shot 1 is a valid shot whose length reads as 0
     kNoShot,   // loaded; the line is no shot of the format (a PocketTopo leg must be numbers)
+    kLoaded,   // loaded without a word; the value was no length (a height)
 };
 
 // Every message shown so far, one per line.
@@ -69,8 +70,8 @@ TEST(ImportNumbersTooLarge, EveryImportLeavesOutOrRefusesNeverZero) {
         {"jama length", ObjImJama, "J\r\n\xD8\r\n\xD8\r\n1 0 0 0 0 0\r\n2 % 0 90 1 0\r\n3 5 0 90 2 0\r\n", {},
          Outcome::kLeftOut, Outcome::kZero, "Dolžina vizure 1 je prevelika !!!"},
         {"on station surface height", ObjImOnStat, onStation("a b 10 90 0", grid), {kAnswerNo}, Outcome::kRefused,
-         Outcome::kZero, "Datoteke ni mogoče odpreti."},
-        {"gpx elevation", ObjImGpx, gpx, {}, Outcome::kRefused, Outcome::kZero,
+         Outcome::kLoaded, "Datoteka ne ustreza standardom."},
+        {"gpx elevation", ObjImGpx, gpx, {}, Outcome::kRefused, Outcome::kLoaded,
          "Koordinata točke 2 sledi je prevelika. Uvoz je prekinjen."},
     };
     for (const Row& row : rows)
@@ -99,6 +100,10 @@ TEST(ImportNumbersTooLarge, EveryImportLeavesOutOrRefusesNeverZero) {
             const std::string shown = Shown(b.prompter);
             if (expected == Outcome::kNoShot) {
                 EXPECT_EQ(o.shotcount(), 1);
+                continue;
+            }
+            if (expected == Outcome::kLoaded) {
+                EXPECT_EQ(shown.find("prevelika"), std::string::npos) << shown;
                 continue;
             }
             ASSERT_GE(o.shotstatus.size(), 1u);

@@ -90,9 +90,11 @@ TEST(SurfaceGridBeyondRange, ExtentBoxTooLargeToHoldFillsNoOtherBox) {
         GridStore g = Filled();
         std::string* own = c.box == ExtentBox::x1 ? &g.x1 : c.box == ExtentBox::x2 ? &g.x2
                            : c.box == ExtentBox::dimx ? &g.dimx : c.box == ExtentBox::y1 ? &g.y1 : &g.dimy;
+        // Typed over the box's text, then left: refused, the box takes back what it held.
+        const auto before = vl::testing::GridStoreWhole(g);
+        const std::string was = *own;
         *own = c.typed;
-        auto before = vl::testing::GridStoreWhole(g);
-        g.LeaveExtentBox(c.box, 3);
+        EXPECT_FALSE(g.LeaveExtentBox(c.box, 3, was)) << c.typed;
         EXPECT_EQ(vl::testing::GridStoreWhole(g), before) << c.typed;
     }
     // The count change keeps the first edge and the cell size; with an edge too large to hold it

@@ -177,7 +177,7 @@ TEST(FixedNumber, ExactlyThatManyDecimals) {
         {1e20, 1, "100000000000000000000.0"},
         {-1234.5678, 2, "-1234.57"},
         {7, -1, "7"},
-        {std::numeric_limits<double>::quiet_NaN(), 2, "0.00"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, "1E+999"},
     };
     for (const auto& c : cases) EXPECT_EQ(FixedNumber(c.value, c.decimals), c.text) << c.value;
 }
