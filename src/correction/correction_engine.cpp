@@ -51,8 +51,10 @@ void Recompute(Workspace& ws) {
 
 bool StagedShots::AllFinite() const {
     return std::all_of(shots_.begin(), shots_.end(), [](const auto& s) {
-        // The squared length must stay finite too, or the length text would read "inf".
-        return s.second.Finite() && std::isfinite(s.second.Dot(s.second));
+        // The squared length must stay finite too, and the length within the survey range: beyond it
+        // the validation refuses the length, and the shot would drop out of the survey.
+        const double squared = s.second.Dot(s.second);
+        return s.second.Finite() && std::isfinite(squared) && WithinSurveyRange(std::sqrt(squared));
     });
 }
 
