@@ -163,25 +163,19 @@ void PointTable::TitleLineOff(const std::string& kox, const std::string& koy, co
 
 namespace {
 
-// Every new cell of the column first: one too large to be held leaves the whole column as it was.
+// Every new cell of the column is looked at before any is written: one too large to be held leaves
+// the whole column as it was.
 template <typename Op>
 ValueChange ChangeColumn(std::vector<OverlayRow>& rows, int col, const std::string& answer, Op op) {
     const std::string a = NormalisedBox(answer);
     const double v = Value(a);
     if (v == 0) return ValueChange::kNothing;
     if (!std::isfinite(v)) return ValueChange::kAnswerTooLarge;
-    std::vector<std::string> next(rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::string& t = rows[r][static_cast<std::size_t>(col)];
-        if (!Held(t)) {
-            next[r] = t;
-            continue;
-        }
-        const double x = op(Value(t), v);
-        if (!std::isfinite(x)) return ValueChange::kResultTooLarge;
-        next[r] = text::PlainNumber(x);
-    }
-    for (std::size_t r = 0; r < rows.size(); ++r) rows[r][static_cast<std::size_t>(col)] = std::move(next[r]);
+    const auto cell = [col](OverlayRow& row) -> std::string& { return row[static_cast<std::size_t>(col)]; };
+    for (OverlayRow& row : rows)
+        if (Held(cell(row)) && !std::isfinite(op(Value(cell(row)), v))) return ValueChange::kResultTooLarge;
+    for (OverlayRow& row : rows)
+        if (Held(cell(row))) cell(row) = text::PlainNumber(op(Value(cell(row)), v));
     return ValueChange::kApplied;
 }
 

@@ -117,18 +117,6 @@ void GridStore::SetColumnCount(int count, int decimals) {
     FollowCount(false, decimals);
 }
 
-std::string& GridStore::Box(ExtentBox box) {
-    switch (box) {
-    case ExtentBox::x1: return x1;
-    case ExtentBox::x2: return x2;
-    case ExtentBox::dimx: return dimx;
-    case ExtentBox::y1: return y1;
-    case ExtentBox::y2: return y2;
-    case ExtentBox::dimy: return dimy;
-    }
-    return x1;
-}
-
 bool GridStore::AllHeld() const {
     for (const std::string* b : {&x1, &x2, &y1, &y2, &dimx, &dimy})
         if (!Held(*b)) return false;
@@ -282,20 +270,14 @@ GridStore::Change GridStore::Transform(const std::string& answer, int decimals, 
     const double k = text::NumericValue(a);
     if (k == 0) return Change::kNothing;
     if (!std::isfinite(k)) return Change::kAnswerTooLarge;
-    // Every new node first: one too large to be held (1e307 times a height) leaves the whole grid as
-    // it was, where it was written as 0.
-    std::vector<std::string> next(cells_.size());
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const std::string& t = cells_[i];
-        if (!Held(t)) {
-            next[i] = t;
-            continue;
-        }
-        const double v = multiply ? Value(t) * k : Value(t) + k;
-        if (!std::isfinite(v)) return Change::kResultTooLarge;
-        next[i] = RoundedText(v, decimals);
-    }
-    cells_ = std::move(next);
+    const auto result = [&](const std::string& t) { return multiply ? Value(t) * k : Value(t) + k; };
+    // Every new node is looked at before any is written (without a copy of a table that may fill the
+    // memory budget): one too large to be held (1e307 times a height) leaves the whole grid as it
+    // was, where it was written as 0.
+    for (const std::string& t : cells_)
+        if (Held(t) && !std::isfinite(result(t))) return Change::kResultTooLarge;
+    for (std::string& t : cells_)
+        if (Held(t)) t = RoundedText(result(t), decimals);
     return Change::kApplied;
 }
 

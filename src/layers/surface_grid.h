@@ -100,8 +100,6 @@ public:
     // back `before` (its text when the user entered it), nothing else changes, and the result is false
     // (the window says so).
     bool LeaveExtentBox(ExtentBox box, int decimals, const std::string& before = {});
-    // Text of an extent or cell-size box.
-    std::string& Box(ExtentBox box);
     // Leaving a count box with `text`: the count it sets (whole part, clamped) runs the count change;
     // a number too large to be held sets none. Returns the text the box shows afterwards.
     std::string LeaveCountBox(bool rowsBox, const std::string& text, int decimals);

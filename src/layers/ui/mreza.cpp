@@ -711,7 +711,7 @@ void Mreza::mnusave_Click() {
     if (tabela->currentIndex().isValid()) LeaveCell(tabela->currentIndex());
     // A node too large to be held has no number any grid program reads: the grid is not written.
     if (!grid().AllHeld()) {
-        ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti. " + layers::kGridNumberTooLarge, kOkOnly);
+        ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti: " + layers::kGridNumberTooLarge, kOkOnly);
         return;
     }
     if (ws_.prompter) ws_.prompter->SetBusy(true);

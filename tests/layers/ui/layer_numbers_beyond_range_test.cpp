@@ -118,6 +118,9 @@ class LayerNumbersBeyondRangeTest : public QObject {
             {"multiply", "-1e400", {"Število -1e400 je preveliko."}},
             {"multiply", "1e307", {result}},
             {"multiply", "abc", {}},
+            {"grid save", "1e999", {}},
+            {"grid save", "-1E400", {}},
+            {"grid save", "abc", {}},
             {"overlay height times", "1e999", {"Število 1e999 je preveliko."}},
             {"overlay height times", "1e308", {result}},
             {"overlay height times", "abc", {}},
@@ -136,7 +139,7 @@ class LayerNumbersBeyondRangeTest : public QObject {
             QTemporaryDir dir;
             ws.prompter = &prompter;
             ws.fileDialogs = &dialogs;
-            if (path == "extent x1" || path == "multiply") {
+            if (path == "extent x1" || path == "multiply" || path == "grid save") {
                 QPointer<Mreza> m = new Mreza(ws);
                 WindowHost::show(m);
                 GridStore& grid = ws.layers.grid;
@@ -162,10 +165,26 @@ class LayerNumbersBeyondRangeTest : public QObject {
                         QCOMPARE(m->x1->text(), QStringLiteral("5"));
                         QVERIFY2(vl::testing::GridStoreWhole(grid) == before, name.c_str());
                     }
-                } else {
+                } else if (path == "multiply") {
                     prompter.inputs.push_back(std::string(row.typed));
                     m->mnupomnozi_Click();
                     QVERIFY2(vl::testing::GridStoreWhole(grid) == before, name.c_str());
+                } else {
+                    // A node typed too large to be held: "Shrani kot" writes no file and says why; a
+                    // node that is no number is written as the number it reads as, as before.
+                    grid.setCell(2, 2, row.typed);
+                    const std::string file = (dir.path() + QStringLiteral("/m.grd")).toStdString();
+                    FileDialogResult chosen;
+                    chosen.paths = {file};
+                    dialogs.results.push_back(chosen);
+                    m->mnusave_Click();
+                    const bool written = files::ReadWholeFile(file).has_value();
+                    QCOMPARE(written, std::string(row.typed) == "abc");
+                    if (!written)
+                        QCOMPARE(Messages(prompter), std::vector<std::string>{"Datoteke " + file +
+                                                                              " ni mogoče shraniti: število v mreži je preveliko."});
+                    delete m.data();
+                    continue;
                 }
                 QCOMPARE(Messages(prompter), row.messages);
                 delete m.data();
