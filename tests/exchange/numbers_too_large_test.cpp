@@ -12,6 +12,7 @@
 #include "core/compute/compute.h"
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/onstation.h"
 #include "platform/prompter.h"
 #include "platform/scripted.h"
 
@@ -116,6 +117,29 @@ TEST(ImportNumbersTooLarge, EveryImportLeavesOutOrRefusesNeverZero) {
                 EXPECT_EQ(shown.find("prevelika"), std::string::npos) << shown;
             }
         }
+}
+
+// A value of the store too large to be held never goes to On Station as 0: the file writes it as the
+// number too large to be held it is, and the read-back the export asks about before it keeps the file
+// finds the difference (read as 0 on both sides, the file was kept without a question). A passage
+// dimension too large to be held is written missing, as the walls take it.
+TEST(ExportNumbersTooLarge, OnStationAsksAboutAValueTooLargeToBeHeld) {
+    for (const char* value : {"1e999", "-1e999", "1e400"}) {
+        SCOPED_TRACE(value);
+        ExchangeBench b;
+        SurveyObject& o = b.AddObject("Jama", {{"a", "b", "10", "90", "0"}, {"b", "c", "5", "0", "0"}});
+        o.fixt = "a";
+        o.fixx = value;
+        o.fixy = "0";
+        o.fixz = "0";
+        o.shot(1).up1 = value;
+        ComputeObject(b.ws, {});
+        const std::string bytes = WriteOnStation(b.ws.store, {1}, "jama", 1, nullptr);
+        EXPECT_EQ(bytes.find("StationLocation=0 0 0"), std::string::npos) << bytes;
+        EXPECT_NE(bytes.find("Wall=a 90 0 NAN"), std::string::npos) << bytes;
+        const auto differences = OnStationReadBack(b.ws, {1}, bytes, 1, nullptr, b.Path("jama.cdi"));
+        EXPECT_FALSE(differences.empty());
+    }
 }
 
 } // namespace
