@@ -28,6 +28,7 @@ inline void ReadAndUse(std::string_view bytes, int entry) {
         Check(!r.error.empty(), "a refused read names its reason");
         return;
     }
+    Check(r.grid.AllHeld(), "an accepted grid holds no number too large to be held");
     const vl::layers::GridStore& g = r.grid;
     Check(g.rows() >= 2 && g.cols() >= 2 && g.rows() <= 40 && g.cols() <= 40, "grid size within bounds");
     const auto snap = g.MakeSnapshot();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "layers/overlay_readers.h"
+#include "layers/overlay_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vl::layers;
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cut != std::string_view::npos) dbf = in.substr(cut + 3);
     const OverlayReadResult r = ReadOverlayShapefile(shp, dbf, std::nullopt, PointTable{}, 3, "E", "N", "H");
     if (r.ok && r.table.rowCount() > kMaxOverlayRows) std::abort();
+    // An accepted table holds no coordinate too large to be held.
+    if (r.ok && FirstPointTooLarge(r.table, true) != 0) std::abort();
     if (!r.ok && r.message.empty()) std::abort();
     return 0;
 }

@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!r.ok) return 0;
     PointTable& t = r.table;
     if (t.rowCount() > kMaxOverlayRows) std::abort();
+    // An accepted table holds no coordinate too large to be held: the writers may run on it.
+    if (FirstPointTooLarge(t, true) != 0) std::abort();
     t.ComputeOverlayExtents();
     t.RebuildLabels();
     t.ComputeAttributeRanges();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/compute/compute.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "state/requests.h"
@@ -50,8 +51,10 @@ void Recompute(Workspace& ws) {
 
 bool StagedShots::AllFinite() const {
     return std::all_of(shots_.begin(), shots_.end(), [](const auto& s) {
-        // The squared length must stay finite too, or the length text would read "inf".
-        return s.second.Finite() && std::isfinite(s.second.Dot(s.second));
+        // The squared length must stay finite too, and the length within the survey range: beyond it
+        // the validation refuses the length, and the shot would drop out of the survey.
+        const double squared = s.second.Dot(s.second);
+        return s.second.Finite() && std::isfinite(squared) && WithinSurveyRange(std::sqrt(squared));
     });
 }
 
@@ -80,7 +83,7 @@ namespace {
 // to be held reads as an infinity, so that the correction is refused as not computable.
 double TagValue(std::string tag) {
     std::replace(tag.begin(), tag.end(), ',', '.');
-    return text::NumericValueOrInfinity(tag);
+    return text::NumericValue(tag);
 }
 
 } // namespace
@@ -88,7 +91,8 @@ double TagValue(std::string tag) {
 namespace {
 
 // Rewrites one text field of every placed shot whose field is not empty with `change` applied to its
-// number; refused, with nothing written, when any new value is not finite.
+// number; refused, with nothing written, when any new value lies beyond the survey range (too large
+// to be held among them): the validation would refuse it, and the shot would drop out of the survey.
 template <typename Change>
 CorrectionOutcome RewriteField(Workspace& ws, std::string Shot::*field, Change change) {
     SurveyObject& o = ws.store.current();
@@ -98,7 +102,7 @@ CorrectionOutcome RewriteField(Workspace& ws, std::string Shot::*field, Change c
         // A shot left out of the computation, or one without this value, keeps its text.
         if (!IsPlaced(o, k) || value.empty()) continue;
         const double v = change(text::NumericValue(value));
-        if (!std::isfinite(v)) return Refuse(ws, kMsgNotComputable);
+        if (!WithinSurveyRange(v)) return Refuse(ws, kMsgNotComputable);
         staged.emplace_back(k, v);
     }
     for (const auto& [k, v] : staged) o.shot(k).*field = text::PlainNumber(v);
@@ -109,6 +113,11 @@ CorrectionOutcome RewriteField(Workspace& ws, std::string Shot::*field, Change c
 } // namespace
 
 CorrectionOutcome CorrectAzimuths(Workspace& ws, double degrees) {
+    // No direction needs a turn beyond the survey range: added to an azimuth such a number leaves
+    // none of its digits (1e308 turned every azimuth into 0). Within it the turn is taken modulo a
+    // full turn first, which is exact, so that the azimuths keep their digits.
+    if (!WithinSurveyRange(degrees)) return Refuse(ws, kMsgNotComputable);
+    degrees = std::fmod(degrees, 360.0);
     return RewriteField(ws, &Shot::shotazimuth, [degrees](double azimuth) {
         double a = azimuth + degrees;
         if (a > 360) a -= 360 * std::floor(a / 360);
@@ -135,7 +144,7 @@ CorrectionOutcome StretchVertically(Workspace& ws, double factor) {
         double t = h != 0 ? std::atan(v / h) : kComputePi / 2;
         t = s.endy1 < s.endy2 ? std::fabs(t) : -std::fabs(t);
         const double inclination = 180 * t / kComputePi;
-        if (!std::isfinite(length) || !std::isfinite(inclination)) return Refuse(ws, kMsgNotComputable);
+        if (!WithinSurveyRange(length) || !std::isfinite(inclination)) return Refuse(ws, kMsgNotComputable);
         staged.push_back({k, {length, inclination}});
     }
     for (const auto& [k, li] : staged) {

@@ -45,7 +45,7 @@ double Leading(const std::string& s, bool& isNumber) {
                                (std::isdigit(static_cast<unsigned char>(t[1])) ||
                                 (t[1] == '.' && t.size() > 2 && std::isdigit(static_cast<unsigned char>(t[2]))))));
     // A number too large to be held lies beyond every limit: never the 0 a refusal or a range takes.
-    return text::NumericValueOrInfinity(t, {.commaIsPoint = false, .skipInnerBlanks = false});
+    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
 }
 
 } // namespace
@@ -156,7 +156,8 @@ std::optional<std::string> PercentValue(std::string answer) {
 
 std::optional<double> PositiveSetting(const std::string& answer) {
     const double v = text::NumericValue(answer, {.commaIsPoint = false, .skipInnerBlanks = true});
-    if (!(v > 0)) return std::nullopt;
+    // A number too large to be held is no length, zoom or direction to draw with.
+    if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 

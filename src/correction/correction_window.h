@@ -56,7 +56,8 @@ std::optional<std::string> WholeObjectValue(std::string answer, double refused);
 // The percentage to store (trimmed, "," as "."), or nothing when it is empty or outside 0..100 (a
 // number too large to be held among them).
 std::optional<std::string> PercentValue(std::string answer);
-// A typed ruler length, zoom or direction: its leading number ("." point, blanks skipped), when > 0.
+// A typed ruler length, zoom or direction: its leading number ("." point, blanks skipped), when > 0
+// and not too large to be held.
 std::optional<double> PositiveSetting(const std::string& answer);
 
 // "Določi nove koordinate": finds the single selected point and fills the point dialog's hand-over

@@ -36,7 +36,8 @@ class StagedShots {
   public:
     void Add(int shot, const Vec3& v) { shots_.emplace_back(shot, v); }
     bool empty() const { return shots_.empty(); }
-    // True when every staged vector is finite and its texts can be written.
+    // True when every staged vector is finite, its length lies within the survey range, and its texts
+    // can be written.
     bool AllFinite() const;
     // Writes every staged vector by the shot rewrite rule, in the order staged.
     void Write(SurveyObject& o) const;

@@ -79,7 +79,7 @@ CorrectionOutcome MovePointToCoordinates(Workspace& ws) {
     for (int r = 0; r < 3; ++r) {
         if (korek.nova[r].empty()) korek.nova[r] = korek.stara[r];
         // A coordinate too large to be held is no goal: the plan is refused as not computable.
-        g[r] = text::NumericValueOrInfinity(korek.nova[r]);
+        g[r] = text::NumericValue(korek.nova[r]);
         if (!korek.relativeShown) g[r] -= korek.offset[r];
     }
     const Vec3 goal{g[0], g[2], g[1]};

@@ -92,7 +92,9 @@ std::string TrimBlanks(std::string_view s) {
 }
 
 bool WrapAzimuth(double v, double& wrapped) {
-    if (v >= 0 && v < 360) return false;
+    // A number too large to be held has no place on the circle: it stays as typed, for the
+    // validation to report.
+    if (!std::isfinite(v) || (v >= 0 && v < 360)) return false;
     // fmod is exact, so a huge number is reduced at once instead of turn by turn.
     double r = std::fmod(v, 360.0);
     if (r < 0) r += 360.0;

@@ -1,6 +1,7 @@
 #include "entry/coord_edit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/text/number.h"
 #include "core/text/strings.h"
@@ -74,7 +75,8 @@ void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, co
     for (const std::string& piece : text::SplitText(ends, ";")) {
         if (piece.empty()) continue;
         const double v = NumVal(piece);
-        const int row = static_cast<int>(std::abs(v));
+        if (!std::isfinite(v)) continue;
+        const int row = static_cast<int>(std::min(std::abs(v), 1e9));
         if (row < 1 || row > grid.RowCount()) continue;
         grid.SetEnd(row, v > 0 ? col - 1 : col + 2, text);
     }

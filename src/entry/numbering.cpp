@@ -21,7 +21,7 @@ std::string NextStationName(const std::string& t, bool& ok) {
     if (t.empty()) return {};
     // A number too large to be held has no next number (and read as 0 its last digit would be
     // counted on as a letter).
-    const double v = NumValOrInfinity(t);
+    const double v = NumVal(t);
     if (!std::isfinite(v)) return {};
     if (v != 0) {
         ok = true;
@@ -57,7 +57,7 @@ bool IsDigitsOnly(const std::string& t) {
 }
 
 void NumbersAfter(const std::string& t, std::string& from, std::string& to) {
-    if (IsDigitsOnly(t) && std::isfinite(NumValOrInfinity(t))) {
+    if (IsDigitsOnly(t) && std::isfinite(NumVal(t))) {
         const double v = NumVal(t);
         from = NumberText(v);
         to = NumberText(v + 1);

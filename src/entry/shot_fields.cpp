@@ -90,16 +90,12 @@ double NumVal(std::string_view s) {
     return text::NumericValue(s, PointOnly());
 }
 
-double NumValOrInfinity(std::string_view s) {
-    return text::NumericValueOrInfinity(s, PointOnly());
-}
-
 int AskedRowCount(const std::string& answer, int current, int limit, bool& overLimit) {
     overLimit = false;
     if (answer.empty()) return current;
     // A number too large to be held is an infinity of its sign: above the limit like any other number
     // there, or below one like any negative answer.
-    const double v = std::floor(NumValOrInfinity(answer));
+    const double v = std::floor(NumVal(answer));
     if (v > limit) {
         overLimit = true;
         return limit;

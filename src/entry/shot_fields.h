@@ -81,10 +81,8 @@ bool GroupShown(int g, const ColumnMap& map, const std::array<int, kGridColumns>
 
 // ---- numbers ----
 // Numeric value of a text: the number it begins with, blanks before it skipped, "." the point; 0 otherwise.
+// A number too large to be held reads as an infinity of its sign, beyond every limit (the reader's rule).
 double NumVal(std::string_view s);
-// The same for a value held to a limit: a number too large to be held reads as an infinity of its
-// sign, beyond every limit, not as 0.
-double NumValOrInfinity(std::string_view s);
 // The same with "," counting as a decimal point too.
 double NumValComma(std::string_view s);
 // The row count an answer to "Željeno število vizur:" asks for (blanks at both ends already removed):

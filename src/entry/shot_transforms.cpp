@@ -38,14 +38,14 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 
 std::string ReversedAzimuth(const std::string& text, int decimals) {
     // A number too large to be held has no reverse: it stays as typed, for the validation to report.
-    const double v = NumValOrInfinity(text);
+    const double v = NumVal(text);
     if (text.empty() || !std::isfinite(v)) return text;
     double r = v >= 180 ? v - 180 : v + 180;
     return text::SpacedNumber(text::RoundHalfEven(r, decimals) + 0.0); // + 0.0: no "-0"
 }
 
 std::string ReversedInclination(const std::string& text, int decimals) {
-    const double v = NumValOrInfinity(text);
+    const double v = NumVal(text);
     if (text.empty() || !std::isfinite(v)) return text;
     return text::SpacedNumber(text::RoundHalfEven(-v, decimals) + 0.0);
 }
@@ -94,6 +94,8 @@ std::string DiveShotPrecheck(const std::string& from, const std::string& to, con
     if (from.empty() || to.empty() || length.empty())
         return "Najprej vpišite točko, tarčo in dolžino podvodne vizure.";
     if (NumVal(length) == 0) return "Dolžina ne sme biti 0!";
+    // A length too large to be held gives no inclination (every depth would read as level).
+    if (!std::isfinite(NumVal(length))) return "Dolžina vizure je prevelika!";
     if (to == from) return "Točka in tarča sta enaki!";
     if (!columnIsInclination) return "Pomakite se na stolpec '" + inclinationHeading + "'.";
     return {};
@@ -120,7 +122,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
             res.message = "Napačna oblika podatka!";
             return res;
         }
-        d = NumValOrInfinity(parts[1]) - NumValOrInfinity(parts[0]);
+        d = NumVal(parts[1]) - NumVal(parts[0]);
     } else if (text::SplitText(a1, "-").size() >= 3) {
         res.message = "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
@@ -128,7 +130,11 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
         res.message = "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
     } else {
-        d = NumValOrInfinity(a1);
+        d = NumVal(a1);
+    }
+    if (!std::isfinite(L)) {
+        res.message = "Dolžina vizure je prevelika!";
+        return res;
     }
     // A depth too large to be held is larger than any distance (two of them give no difference).
     if (!(std::fabs(d) <= std::fabs(L))) {

@@ -5,6 +5,7 @@
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "exchange/import_text.h"
@@ -22,16 +23,25 @@ std::string TwoDecimals(double v) {
     return text::FixedNumber(r, 2);
 }
 
+// A dimension beyond the survey range (too large to be held among them) is missing, as the walls take
+// it and as the computation's validation reports it.
 std::string Dimension(const std::string& stored, double factor) {
-    if (text::TrimBlanks(stored).empty()) return kMissing;
-    return TwoDecimals(text::NumericValue(stored) * factor);
+    const double v = text::NumericValue(stored);
+    if (text::TrimBlanks(stored).empty() || !WithinSurveyRange(v)) return kMissing;
+    return TwoDecimals(v * factor);
 }
 
 } // namespace
 
 bool ShotWritten(const SurveyObject& o, int k) {
     const auto i = static_cast<std::size_t>(k - 1);
-    return i >= o.shotstatus.size() || o.shotstatus[i] != '0';
+    if (i < o.shotstatus.size()) return o.shotstatus[i] != '0';
+    // A shot the computation has not seen: one whose length or angle lies beyond the survey range is
+    // left out, as the computation leaves it out (a peer program would read it as 0 or not at all).
+    const Shot& s = o.shot(k);
+    for (const std::string* v : {&s.shotlength, &s.shotazimuth, &s.shotinclination})
+        if (!WithinSurveyRange(text::NumericValue(*v))) return false;
+    return true;
 }
 
 std::string FileNameWithoutExtension(const std::string& path) {
@@ -95,7 +105,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
     const std::size_t count = file.lines.size();
     std::size_t n = 0;
     auto blank = [](const std::string& l) { return text::TrimBlanks(l).empty(); };
-    auto scaled = [factor](std::string_view f) { return text::PlainNumber(text::NumericValue(f) * factor); };
+    auto scaled = [factor](std::string_view f) { return ImportedNumber(f, factor); };
     while (true) {
         ImportedSurvey& s = result.surveys.emplace_back();
         // Header: at most 255 lines until "survey team", then "declination", then "from".

@@ -21,7 +21,8 @@ std::string WriteCompass(const SurveyStore& store, const std::vector<int>& objec
 ImportResult ReadCompass(std::string_view bytes, double lengthfactor);
 
 // Shared by the survey-format exports: whether shot k is written (its status is not "0"; a shot
-// beyond the status string is written too).
+// beyond the status string is written too, unless its length or an angle lies beyond the survey
+// range, a number too large to be held among them).
 bool ShotWritten(const SurveyObject& object, int k);
 
 // The file name without its folder and its last four characters (the extension).

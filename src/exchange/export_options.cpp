@@ -18,7 +18,7 @@ constexpr double kFeetPerMetre = 3.28083989501312;
 double LeadingNumberWithComma(const std::string& text) {
     text::NumberReadOptions options;
     options.commaIsPoint = true;
-    return text::NumericValueOrInfinity(text, options);
+    return text::NumericValue(text, options);
 }
 
 } // namespace

@@ -201,6 +201,17 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
             }
         }
     }
+    // A coordinate or height too large to be held places the point nowhere: the shots to and from it
+    // would be no shots (read as 0 they ran to the origin). The import stops, as for a point that
+    // cannot be converted.
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const Point& p = points[k];
+        if (std::isfinite(p.e) && std::isfinite(p.n) && std::isfinite(p.h)) continue;
+        ImportResult failed{{}, ImportFailure::NotStandard, {}};
+        failed.message = "Koordinata to" + std::string(letterch) + "ke " + text::IntText(static_cast<int>(k) + 1) +
+                         " sledi je prevelika. Uvoz je prekinjen.";
+        return failed;
+    }
     for (std::size_t k = 0; k < s.shots.size(); ++k) ComputeShot(s.shots[k], points[k], points[k + 1]);
     return result;
 }

@@ -19,9 +19,8 @@ namespace {
 std::optional<double> Leading(const std::string& text) {
     text::NumberReadOptions opt;
     opt.skipInnerBlanks = false;
-    bool overflow = false;
-    const double v = text::NumericValue(text, opt, overflow);
-    if (overflow) return std::nullopt;
+    const double v = text::NumericValue(text, opt);
+    if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 

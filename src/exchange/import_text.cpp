@@ -1,12 +1,21 @@
 #include "exchange/import_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "core/text/codepage.h"
+#include "core/text/number.h"
+#include "core/text/strings.h"
 
 namespace vl::exchange {
+
+std::string ImportedNumber(std::string_view field, double factor, bool spaced) {
+    const double v = text::NumericValue(field);
+    if (!std::isfinite(v)) return std::string(text::TrimBlanks(field));
+    return spaced ? text::SpacedNumber(v * factor) : text::PlainNumber(v * factor);
+}
 
 bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0;

@@ -9,6 +9,14 @@
 
 namespace vl::exchange {
 
+// A measured number (a length, a passage dimension, an angle) as an import stores it: the plain
+// number text of its value times `factor` (with a blank before a number that is not negative when
+// `spaced`). A number too large to be held stays as the file writes it, and a product too large to be
+// held is written as such: the computation's validation then reports the shot ("Dolžina vizure 1 je
+// prevelika !!!") and leaves it out, as it does for the delimited import, where read as 0 it made a
+// valid shot of 0 m without a word.
+std::string ImportedNumber(std::string_view field, double factor = 1, bool spaced = false);
+
 // True when the bytes are valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

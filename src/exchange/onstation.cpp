@@ -11,6 +11,7 @@
 #include "core/model/survey.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -33,8 +34,11 @@ std::string Angle(const std::string& stored) {
     return t.empty() ? std::string("0") : ReplaceAll(std::string(t), " ", "");
 }
 
+// A dimension beyond the survey range (too large to be held among them) is missing, as the walls take
+// it and as the computation's validation reports it.
 std::string Dimension(const std::string& stored, double factor) {
-    return text::TrimBlanks(stored).empty() ? std::string("NAN") : Plain(stored, factor);
+    const bool none = text::TrimBlanks(stored).empty() || !WithinSurveyRange(text::NumericValue(stored));
+    return none ? std::string("NAN") : Plain(stored, factor);
 }
 
 // The object comment in the file's spelling: a line of its own, so ";" as ":" and a line break as two
@@ -365,7 +369,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             if (!haveSurveyFactor) return fail(); // the first survey must name its length unit
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            shot.shotlength = text::PlainNumber(text::NumericValue(f[2]) * surveyfactor);
+            shot.shotlength = ImportedNumber(f[2], surveyfactor);
             shot.shotazimuth = f[3];
             shot.shotinclination = f[4];
         }
@@ -422,7 +426,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             if (f.size() < 7) return fail();
             Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
             auto dim = [&](std::string_view v) {
-                return v == "NAN" ? std::string() : text::PlainNumber(text::NumericValue(v) * surveyfactor);
+                return v == "NAN" ? std::string() : ImportedNumber(v, surveyfactor);
             };
             shot.up1 = dim(f[3]);
             shot.down1 = dim(f[4]);
@@ -526,6 +530,12 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             ++row;
         }
     }
+    // A corner, a square size or a height too large to be held places or fills the surface nowhere
+    // (read as 0 it did so without a word): the file is refused as any malformed one is.
+    auto held = [](const std::string& t) { return std::isfinite(text::NumericValue(t)); };
+    if (!held(grid.south) || !held(grid.west) || !held(grid.north) || !held(grid.east) || !std::isfinite(size) ||
+        !std::all_of(grid.cells.begin(), grid.cells.end(), held))
+        return fail();
     if (found) out.grid = std::move(grid);
     return out;
 }
@@ -595,7 +605,10 @@ std::string PlaceText(const Place& p) {
 }
 
 // Two numbers of the file one number: the fifteen digits it writes, and a length factor undone.
-bool SameNumber(double a, double b) { return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)}); }
+// A number too large to be held is the same as no number: the file holds no value a reader can use.
+bool SameNumber(double a, double b) {
+    return std::isfinite(a) && std::isfinite(b) && std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
 
 // A length or a passage dimension: empty stays empty, a number comes back as the same number.
 bool SameMeasure(const std::string& written, const std::string& back) {

@@ -1,6 +1,7 @@
 #include "exchange/plot_export.h"
 
 #include "core/files/output_sink.h"
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "exchange/export_file.h"
@@ -18,11 +19,13 @@ std::string Coordinate(double v) {
     return t[0] == '-' ? t : " " + t;
 }
 
-// A passage dimension as typed: its leading number ("" or no number reads 0), not rounded.
+// A passage dimension as typed: its leading number ("" or no number reads 0), not rounded. One beyond
+// the survey range (too large to be held among them) is none, as the walls take it and as the
+// computation's validation reports it.
 std::string Dimension(const std::string& typed) {
     text::NumberReadOptions opt;
     opt.skipInnerBlanks = false;
-    return text::SpacedNumber(text::NumericValue(typed, opt));
+    return text::SpacedNumber(UsableSurveyValue(text::NumericValue(typed, opt)));
 }
 
 void Position(std::string& b, double north, double east, double up, int station) {

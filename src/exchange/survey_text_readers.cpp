@@ -9,7 +9,7 @@ namespace vl::exchange {
 
 namespace {
 
-std::string Spaced(std::string_view field) { return text::SpacedNumber(text::NumericValue(field)); }
+std::string Spaced(std::string_view field) { return ImportedNumber(field, 1, true); }
 
 // A fixed-station coordinate: spaced number text, or the field as written when it lies beyond the
 // bound (rewritten it would read as another number, or as 0), for the frame to refuse by that text.

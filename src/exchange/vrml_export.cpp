@@ -123,7 +123,9 @@ void WriteGrid(Writer& w, const SurfaceGrid& g, bool transparent) {
             // can break the world; a cell without a number has no height.
             text::NumberReadOptions opt;
             opt.skipInnerBlanks = false;
-            row += text::IsNumber(cell, opt) ? PlainNumber(text::NumericValue(cell, opt)) : std::string("-1");
+            // A node too large to be held has no height either.
+            const double h = text::NumericValue(cell, opt);
+            row += text::IsNumber(cell, opt) && std::isfinite(h) ? PlainNumber(h) : std::string("-1");
             row += ' ';
         }
         w.Line(row);

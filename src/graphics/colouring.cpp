@@ -123,7 +123,12 @@ std::optional<double> NoteKeywordValue(std::string_view note, std::string_view k
         std::size_t end = note.find(';', start);
         if (end == std::string_view::npos) end = note.size();
         const std::string_view item = text::TrimBlanks(note.substr(start, end - start));
-        if (item.substr(0, key.size()) == key) return text::NumericValue(item.substr(key.size()));
+        if (item.substr(0, key.size()) == key) {
+            // A value too large to be held is no value to shade by.
+            const double v = text::NumericValue(item.substr(key.size()));
+            if (!std::isfinite(v)) return std::nullopt;
+            return v;
+        }
         start = end + 1;
     }
     return std::nullopt;
@@ -169,6 +174,7 @@ void FindNoteKeywordExtents(NoteColouring& nc, const SurveyStore& store) {
                     const std::string_view key = text::TrimBlanks(row->keyword);
                     if (item.substr(0, key.size()) != key) continue;
                     const double v = text::NumericValue(item.substr(key.size()));
+                    if (!std::isfinite(v)) continue; // no value: it widens no range
                     row->minvalue = std::min(row->minvalue, v);
                     row->maxvalue = std::max(row->maxvalue, v);
                 }

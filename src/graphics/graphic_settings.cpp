@@ -190,7 +190,7 @@ int ClampedIntegerPart(std::string_view text, bool commaIsPoint, int lo, int hi)
     text::NumberReadOptions o;
     o.commaIsPoint = commaIsPoint;
     // A number too large to be held lies beyond the range on its side (as 0 it would be the lowest).
-    const double v = std::floor(text::NumericValueOrInfinity(text, o));
+    const double v = std::floor(text::NumericValue(text, o));
     if (!(v >= lo)) return lo;
     if (v > hi) return hi;
     return static_cast<int>(v);

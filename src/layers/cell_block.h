@@ -8,6 +8,12 @@
 
 namespace vl::layers {
 
+// What a command that adds a typed number to the values of a layer table (or multiplies them by it)
+// did: changed them; changed nothing because the answer asks for nothing (0, cancelled, no number);
+// or changed nothing because the answer, or a value it would give, is too large to be held (the
+// window says so: as 0 such a value was written without a word).
+enum class ValueChange { kApplied, kNothing, kAnswerTooLarge, kResultTooLarge };
+
 // A selection of cells, corners in any order (the table's current cell and the other end).
 struct CellBlock {
     int row = 1, col = 1, rowSel = 1, colSel = 1;

@@ -67,9 +67,8 @@ const Table& Coefficients(Polynomial kind) {
 constexpr double kZone = 5000000;
 
 double ReadOffset(const std::string& s, bool& bad) {
-    bool overflow = false;
-    const double v = text::NumericValue(s, {}, overflow);
-    if (overflow) bad = true;
+    const double v = text::NumericValue(s);
+    if (!std::isfinite(v)) bad = true;
     return v;
 }
 
@@ -159,8 +158,8 @@ DegreesMinutesSeconds SplitDegrees(double v) {
 
 double JoinDegrees(const std::string& d, const std::string& m, const std::string& s) {
     // A part too large to be held makes the angle one (an infinity), which no conversion takes.
-    return text::NumericValueOrInfinity(d) + text::NumericValueOrInfinity(m) / 60 +
-           text::NumericValueOrInfinity(s) / 3600;
+    return text::NumericValue(d) + text::NumericValue(m) / 60 +
+           text::NumericValue(s) / 3600;
 }
 
 std::string DegreesText(double v, int decimals) {

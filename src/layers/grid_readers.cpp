@@ -22,6 +22,11 @@ constexpr const char* kShortFile = "datoteka je krajša, kot pove njena glava.";
 constexpr const char* kBadHeader = "glava datoteke ni popolna ali ni v pričakovani obliki.";
 constexpr const char* kBadSize = "velikost mreže v datoteki ni veljavna.";
 
+// A number field of a file: false when its number is too large to be held.
+bool Held(std::string_view s) {
+    return GridStore::Held(std::string(s));
+}
+
 // Surfer marks a node without a value by 1.70141E+38 (and a Surfer 7 file by its BlankValue).
 bool IsSurferBlank(double v) {
     return !std::isfinite(v) || std::fabs(v) >= 1.7e38;
@@ -108,6 +113,7 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
         } else if (key == "nodata_value") {
             nodata = Num(value);
             haveNodata = true;
+            if (!std::isfinite(nodata)) return Fail(kGridNumberTooLarge);
         } else {
             return Fail(kBadHeader);
         }
@@ -150,6 +156,7 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
             if (fileRow < skipRows || c > n) continue;
             const int r = static_cast<int>(fileRow - skipRows) + 1;
             const double v = Num(t);
+            if (!std::isfinite(v)) return Fail(kGridNumberTooLarge);
             g.setCell(r, static_cast<int>(c), haveNodata && v == nodata ? std::string() : RoundedText(v, decimals));
         }
     }
@@ -204,8 +211,11 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
         const std::vector<std::string_view> f = BlankFields(row);
         const int r = KeptRow(k, m);
         if (r == 0) continue;
-        for (std::size_t c = 1; c <= f.size() && c <= static_cast<std::size_t>(n); ++c)
+        for (std::size_t c = 1; c <= f.size() && c <= static_cast<std::size_t>(n); ++c) {
+            // A node too large to be held is no Surfer blank (1.70141E+38 is): the file is refused.
+            if (!Held(f[c - 1])) return Fail(kGridNumberTooLarge);
             rowMode.setCell(r, static_cast<int>(c), f[c - 1] == "00" ? std::string() : SurferCell(Num(f[c - 1]), decimals));
+        }
     }
     if (rowsOk) {
         res.grid = std::move(rowMode);
@@ -221,6 +231,7 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
             const std::int64_t k = index / nx + 1, c = index % nx + 1;
             ++index;
             const int r = KeptRow(k, m);
+            if (!Held(t)) return Fail(kGridNumberTooLarge);
             if (r == 0 || c > n) continue;
             g.setCell(r, static_cast<int>(c), IsSurferBlank(Num(t)) ? std::string() : std::string(t));
         }
@@ -349,6 +360,7 @@ GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
     for (std::string_view line : SplitAnyLines(bytes)) {
         if (!XyzFields(line, work, f)) continue; // a header ("X Y Z") or any other line is no point
         const double x = Num(f[0]), y = Num(f[1]);
+        if (!std::isfinite(x) || !std::isfinite(y) || !Held(f[2])) return Fail(kGridNumberTooLarge);
         // The z text stays as the file writes it; it points into `bytes` at the same place.
         const std::string_view z(line.data() + (f[2].data() - work.data()), f[2].size());
         if (points.empty()) xmin = xmax = x, ymin = ymax = y;
@@ -407,7 +419,10 @@ GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, i
                                                                      : " ";
         std::vector<std::string> fields = text::SplitText(line, sep);
         if (fields.size() > static_cast<std::size_t>(max)) fields.resize(static_cast<std::size_t>(max));
-        for (std::string& t : fields) t = t == "00" ? std::string() : RoundedText(Num(t), decimals);
+        for (std::string& t : fields) {
+            if (!Held(t)) return Fail(kGridNumberTooLarge);
+            t = t == "00" ? std::string() : RoundedText(Num(t), decimals);
+        }
         width = std::max(width, fields.size());
         rows.push_back(std::move(fields));
     }
@@ -463,6 +478,9 @@ GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore&
             res = Fail("datoteka ni mreža ESRI ASCII ali Surfer.");
     }
     if (res.ok) FinishGridRead(res.grid);
+    // Every number the grid now holds, the extent computed from the file's corner and cell sizes too
+    // (a size of 1e308 puts the far edge beyond every number), can be held, or the file is refused.
+    if (res.ok && !res.grid.AllHeld()) return Fail(kGridNumberTooLarge);
     return res;
 }
 

@@ -29,7 +29,12 @@ struct GridReadResult {
     std::string error;   // why the read failed (Slovenian), when not ok
 };
 
-// Reads a grid file's bytes under dialog entry `entry`. `current` is the window's grid: its display
+// Why a grid is refused when it holds a number too large to be held (a file read, a save).
+inline constexpr const char* kGridNumberTooLarge = "število v mreži je preveliko.";
+
+// Reads a grid file's bytes under dialog entry `entry`. A file holding a number too large to be held
+// where the grid takes a number (an extent, a cell size, the nodata value, a node) is refused whole,
+// whatever its format: read as 0 such a number placed or filled the grid wrongly without a word. `current` is the window's grid: its display
 // options and maximum carry over, and cells a Surfer or ESRI file does not reach keep their texts.
 // Values that are rounded go in with `decimals` places.
 GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore& current, int decimals);

@@ -29,6 +29,10 @@ std::string Commas(std::string s) {
 
 } // namespace
 
+std::string OverlayPointTooLargeText(int point) {
+    return "Koordinata točke " + text::IntText(point) + " v datoteki je prevelika. Datoteka ni prebrana.";
+}
+
 OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& current, const std::string& kox,
                                   const std::string& koy, const std::string& koz, const PercentProgress& progress) {
     OverlayReadResult res;
@@ -84,6 +88,13 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
             if (!current.columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
             row[static_cast<std::size_t>(b + 1)] = b == 0 ? std::string(field) : Commas(std::string(field));
         }
+        // A coordinate too large to be held places the point nowhere: the file is refused, the table
+        // stays as it was (read as 0 the point stood at the origin and was written there).
+        for (int k = kEastColumn; k <= kHeightColumn; ++k)
+            if (!std::isfinite(text::NumericValue(row[static_cast<std::size_t>(k)]))) {
+                res.message = OverlayPointTooLargeText(t.rowCount() + 1);
+                return res;
+            }
         t.rows.push_back(std::move(row));
         steps.At(skipped + lines.Position() + 1, bytes.size());
     }
@@ -96,7 +107,7 @@ namespace {
 constexpr const char* kNoPointLayer = "Izbrani shapefile ne vsebuje točkovnega sloja!";
 
 std::string Coordinate(double v, int decimals) {
-    return RoundedText(std::isfinite(v) ? v : 0, decimals);
+    return RoundedText(v, decimals);
 }
 
 // The dBASE table: field names and values of the records paired with the rows by position.
@@ -175,6 +186,12 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         double x = 0, y = 0, z = 0;
         if (!rec.ReadInt32(recordType) || recordType != type || !rec.ReadFloat64(x) || !rec.ReadFloat64(y)) break;
         if (type == 11 && !rec.ReadFloat64(z)) break;
+        // A coordinate that is no number (an infinity, NaN) is refused with the file, as in the text reader.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+            res.message = OverlayPointTooLargeText(t.rowCount() + 1);
+            res.ok = false;
+            return res;
+        }
         if (t.rowCount() >= kMaxOverlayRows) {
             res.message = kRowLimit;
             break;

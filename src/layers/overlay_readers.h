@@ -37,4 +37,8 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
                                        int decimals, const std::string& kox, const std::string& koy,
                                        const std::string& koz, const PercentProgress& progress = {});
 
+// The refusal of an overlay file holding a point whose coordinate is too large to be held (the
+// point counted from 1): "Koordinata točke 3 v datoteki je prevelika. Datoteka ni prebrana."
+std::string OverlayPointTooLargeText(int point);
+
 } // namespace vl::layers

@@ -18,11 +18,10 @@ namespace {
 using text::EncodeFloat64Bytes;
 using text::EncodeInt32Bytes;
 
-// The lenient number a coordinate cell reads as ("," taken as the decimal point, as typed).
+// The lenient number a coordinate cell reads as ("," taken as the decimal point, as typed). The
+// writers run only while FirstPointTooLarge finds none, so it is finite where they write it.
 double CellNumber(const std::string& s) {
-    bool overflow = false;
-    const double v = text::NumericValue(NormalisedBox(s), {}, overflow);
-    return overflow ? 0 : v;
+    return text::NumericValue(NormalisedBox(s));
 }
 
 std::string Delimiter(const std::string& combo) {
@@ -41,6 +40,15 @@ OverlayFormat OverlayFormatOf(const std::string& path) {
     if (end == ".shp") return OverlayFormat::kShapefile;
     if (end == ".dxf") return OverlayFormat::kDxf;
     return OverlayFormat::kText;
+}
+
+int FirstPointTooLarge(const PointTable& t, bool withHeight) {
+    for (int r = 1; r <= t.rowCount(); ++r) {
+        if (!t.isPoint(r)) continue;
+        for (int k = 0; k < (withHeight ? 3 : 2); ++k)
+            if (!std::isfinite(CellNumber(t.cell(r, kEastColumn + k)))) return r;
+    }
+    return 0;
 }
 
 std::string WriteOverlayText(const PointTable& t, const PercentProgress& progress) {

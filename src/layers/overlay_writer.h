@@ -35,6 +35,12 @@ struct ShapefileSet {
 };
 ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& progress = {});
 
+// The first row (from 1) whose point has a coordinate too large to be held (east or north, and the
+// height when `withHeight`), 0 when none: such a point is nowhere, and the DXF and Shapefile writers,
+// which write coordinates as numbers, are not run while one is in the table (the window says so). Read
+// as 0, such a point was written at 0.
+int FirstPointTooLarge(const PointTable& t, bool withHeight);
+
 // Writes several files so that either all of them are replaced or none: each goes to a temporary file
 // beside its target first, and only when all are complete are they renamed over their targets.
 // `replaced` (when given) gets the files that now hold their new bytes: every one after success, and

@@ -18,7 +18,7 @@ double Value(const std::string& s) {
 
 // A cell or answer whose number is too large to be held: no value to compute with.
 bool Held(const std::string& s) {
-    return std::isfinite(text::NumericValueOrInfinity(s));
+    return std::isfinite(text::NumericValue(s));
 }
 
 std::string Lower(std::string s) {
@@ -77,9 +77,8 @@ void PointTable::ComputeOverlayExtents() {
         for (int k = 0; k < 3; ++k) {
             const std::string& t = row[static_cast<std::size_t>(kEastColumn + k)];
             if (t.empty()) continue;
-            bool overflow = false;
-            const double v = text::NumericValue(t, {}, overflow);
-            if (overflow) continue; // beyond a double: not a coordinate
+            const double v = text::NumericValue(t);
+            if (!std::isfinite(v)) continue; // too large to be held: not a coordinate
             mn[k] = std::min(mn[k], v);
             mx[k] = std::max(mx[k], v);
         }
@@ -162,26 +161,32 @@ void PointTable::TitleLineOff(const std::string& kox, const std::string& koy, co
     Renumber();
 }
 
-bool PointTable::AddToColumn(int col, const std::string& answer) {
+namespace {
+
+// Every new cell of the column is looked at before any is written: one too large to be held leaves
+// the whole column as it was.
+template <typename Op>
+ValueChange ChangeColumn(std::vector<OverlayRow>& rows, int col, const std::string& answer, Op op) {
     const std::string a = NormalisedBox(answer);
     const double v = Value(a);
-    if (v == 0 || !Held(a)) return false;
-    for (OverlayRow& row : rows) {
-        std::string& t = row[static_cast<std::size_t>(col)];
-        if (Held(t)) t = text::PlainNumber(Value(t) + v);
-    }
-    return true;
+    if (v == 0) return ValueChange::kNothing;
+    if (!std::isfinite(v)) return ValueChange::kAnswerTooLarge;
+    const auto cell = [col](OverlayRow& row) -> std::string& { return row[static_cast<std::size_t>(col)]; };
+    for (OverlayRow& row : rows)
+        if (Held(cell(row)) && !std::isfinite(op(Value(cell(row)), v))) return ValueChange::kResultTooLarge;
+    for (OverlayRow& row : rows)
+        if (Held(cell(row))) cell(row) = text::PlainNumber(op(Value(cell(row)), v));
+    return ValueChange::kApplied;
 }
 
-bool PointTable::MultiplyColumn(int col, const std::string& answer) {
-    const std::string a = NormalisedBox(answer);
-    const double v = Value(a);
-    if (v == 0 || !Held(a)) return false;
-    for (OverlayRow& row : rows) {
-        std::string& t = row[static_cast<std::size_t>(col)];
-        if (Held(t)) t = text::PlainNumber(Value(t) * v);
-    }
-    return true;
+} // namespace
+
+ValueChange PointTable::AddToColumn(int col, const std::string& answer) {
+    return ChangeColumn(rows, col, answer, [](double t, double v) { return t + v; });
+}
+
+ValueChange PointTable::MultiplyColumn(int col, const std::string& answer) {
+    return ChangeColumn(rows, col, answer, [](double t, double v) { return t * v; });
 }
 
 void PointTable::SwapEastNorth() {
@@ -284,11 +289,9 @@ int PointTable::ConvertCoordinates(bool toWgs, bool leadingFive, int decimals, c
         if (onRow) onRow(r);
         if (!isPoint(r)) continue; // an empty row is no point at 0, 0
         if (last) *last = {r, cell(r, kEastColumn), cell(r, kNorthColumn)};
-        // Each read sets its own flag: the north read must not clear what the east read found.
-        bool eastOverflow = false, northOverflow = false;
-        const double e = text::NumericValue(cell(r, kEastColumn), {}, eastOverflow);
-        const double n = text::NumericValue(cell(r, kNorthColumn), {}, northOverflow);
-        if (eastOverflow || northOverflow) return r;
+        const double e = text::NumericValue(cell(r, kEastColumn));
+        const double n = text::NumericValue(cell(r, kNorthColumn));
+        if (!std::isfinite(e) || !std::isfinite(n)) return r;
         if (toWgs) {
             const auto w = GkToWgs(e, n, leadingFive, offsets);
             if (!w) return r;

@@ -97,11 +97,12 @@ public:
     void TitleLineOn();
     void TitleLineOff(const std::string& kox, const std::string& koy, const std::string& koz);
 
-    // Tools: add `answer`'s value to (or multiply) column `col` of every row, at full precision; false
-    // when the value is 0 (an empty, cancelled or non-numeric answer) or too large to be held. A cell
-    // too large to be held stays as it stands. Swap exchanges east and north.
-    bool AddToColumn(int col, const std::string& answer);
-    bool MultiplyColumn(int col, const std::string& answer);
+    // Tools: add `answer`'s value to (or multiply) column `col` of every row, at full precision;
+    // nothing changes when the value is 0 (an empty, cancelled or non-numeric answer), too large to be
+    // held, or would make a cell too large to be held. A cell too large to be held stays as it
+    // stands. Swap exchanges east and north.
+    ValueChange AddToColumn(int col, const std::string& answer);
+    ValueChange MultiplyColumn(int col, const std::string& answer);
     void SwapEastNorth();
 
     // Rows.

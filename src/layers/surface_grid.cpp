@@ -25,15 +25,14 @@ double GridStore::Value(const std::string& t) {
 }
 
 bool GridStore::Held(const std::string& t) {
-    return std::isfinite(text::NumericValueOrInfinity(t));
+    return std::isfinite(text::NumericValue(t));
 }
 
 float GridStore::NodeHeight(const std::string& t) {
     if (t.empty()) return kEmptyNode;
-    bool overflow = false;
-    const double v = NumericValue(t, {}, overflow);
+    const double v = NumericValue(t);
     // A height beyond single precision cannot be drawn: such a node counts as empty.
-    if (overflow || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return kEmptyNode;
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return kEmptyNode;
     return static_cast<float>(v);
 }
 
@@ -74,18 +73,22 @@ struct Direction {
     double sign;
 };
 
-// A box too large to be held gives no other box a value: each rule leaves its target as it is then.
+// A box too large to be held gives no other box a value, and neither does a result too large to be
+// held: each rule leaves its target as it is then.
+void SetFrom(std::string& target, double v, int decimals) {
+    if (std::isfinite(v)) target = RoundedText(v, decimals);
+}
 void SetLast(Direction& d, int decimals) {
     if (!GridStore::Held(d.first) || !GridStore::Held(d.size)) return;
-    d.last = RoundedText(GridStore::Value(d.first) + d.sign * (d.count - 1) * GridStore::Value(d.size), decimals);
+    SetFrom(d.last, GridStore::Value(d.first) + d.sign * (d.count - 1) * GridStore::Value(d.size), decimals);
 }
 void SetFirst(Direction& d, int decimals) {
     if (!GridStore::Held(d.last) || !GridStore::Held(d.size)) return;
-    d.first = RoundedText(GridStore::Value(d.last) - d.sign * (d.count - 1) * GridStore::Value(d.size), decimals);
+    SetFrom(d.first, GridStore::Value(d.last) - d.sign * (d.count - 1) * GridStore::Value(d.size), decimals);
 }
 void SetSize(Direction& d) {
     if (!GridStore::Held(d.last) || !GridStore::Held(d.first)) return;
-    d.size = RoundedText(d.sign * (GridStore::Value(d.last) - GridStore::Value(d.first)) / (d.count - 1), 12);
+    SetFrom(d.size, d.sign * (GridStore::Value(d.last) - GridStore::Value(d.first)) / (d.count - 1), 12);
 }
 
 } // namespace
@@ -114,13 +117,25 @@ void GridStore::SetColumnCount(int count, int decimals) {
     FollowCount(false, decimals);
 }
 
-void GridStore::LeaveExtentBox(ExtentBox box, int decimals) {
+bool GridStore::AllHeld() const {
+    for (const std::string* b : {&x1, &x2, &y1, &y2, &dimx, &dimy})
+        if (!Held(*b)) return false;
+    return std::all_of(cells_.begin(), cells_.end(), [](const std::string& t) { return Held(t); });
+}
+
+bool GridStore::LeaveExtentBox(ExtentBox box, int decimals, const std::string& before) {
     const bool rowsDir = box == ExtentBox::y1 || box == ExtentBox::y2 || box == ExtentBox::dimy;
     Direction d = rowsDir ? Direction{y1, y2, dimy, rows_, -1.0} : Direction{x1, x2, dimx, cols_, 1.0};
     std::string& own = (box == ExtentBox::x1 || box == ExtentBox::y1)   ? d.first
                        : (box == ExtentBox::x2 || box == ExtentBox::y2) ? d.last
                                                                         : d.size;
     own = NormalisedBox(own);
+    // An edge or size too large to be held places the grid nowhere (read as 0 it drew and saved the
+    // grid from 0): the box takes back what it held.
+    if (!Held(own)) {
+        own = before;
+        return false;
+    }
     if (&own == &d.first) {
         if (!Filled(d.last) && Filled(d.size) && Filled(d.first))
             SetLast(d, decimals);
@@ -137,10 +152,11 @@ void GridStore::LeaveExtentBox(ExtentBox box, int decimals) {
         else if (!Filled(d.first) && Filled(d.last) && Filled(d.size))
             SetFirst(d, decimals);
     }
+    return true;
 }
 
 std::string GridStore::LeaveCountBox(bool rowsBox, const std::string& t, int decimals) {
-    const double v = std::floor(text::NumericValueOrInfinity(t));
+    const double v = std::floor(text::NumericValue(t));
     // A count too large to be held sets none (it would otherwise read as 0 and cut the table to two
     // rows): the box shows the count in force again.
     if (!std::isfinite(v)) return IntText(rowsBox ? rows_ : cols_);
@@ -199,7 +215,7 @@ bool GridStore::SetMaxTableSize(const std::string& answer, int decimals) {
     const std::string_view a = text::TrimBlanks(answer);
     if (a.empty() || !text::IsNumber(a)) return true;
     // A size too large to be held, of either sign, lies beyond the budget too.
-    const double v = std::floor(text::NumericValueOrInfinity(a));
+    const double v = std::floor(text::NumericValue(a));
     if (!std::isfinite(v) || v > LargestTableSize()) return false;
     const int n = v < 2 ? 2 : static_cast<int>(v);
     if (n < maxtablesize_) {
@@ -248,21 +264,28 @@ void GridStore::Negate() {
     }
 }
 
-bool GridStore::Transform(const std::string& answer, int decimals, bool multiply) {
+GridStore::Change GridStore::Transform(const std::string& answer, int decimals, bool multiply) {
     std::string a = answer;
     std::replace(a.begin(), a.end(), ',', '.');
-    const double k = text::NumericValueOrInfinity(a);
-    if (k == 0 || !std::isfinite(k)) return false;
+    const double k = text::NumericValue(a);
+    if (k == 0) return Change::kNothing;
+    if (!std::isfinite(k)) return Change::kAnswerTooLarge;
+    const auto result = [&](const std::string& t) { return multiply ? Value(t) * k : Value(t) + k; };
+    // Every new node is looked at before any is written (without a copy of a table that may fill the
+    // memory budget): one too large to be held (1e307 times a height) leaves the whole grid as it
+    // was, where it was written as 0.
+    for (const std::string& t : cells_)
+        if (Held(t) && !std::isfinite(result(t))) return Change::kResultTooLarge;
     for (std::string& t : cells_)
-        if (Held(t)) t = RoundedText(multiply ? Value(t) * k : Value(t) + k, decimals);
-    return true;
+        if (Held(t)) t = RoundedText(result(t), decimals);
+    return Change::kApplied;
 }
 
-bool GridStore::AddConstant(const std::string& answer, int decimals) {
+GridStore::Change GridStore::AddConstant(const std::string& answer, int decimals) {
     return Transform(answer, decimals, false);
 }
 
-bool GridStore::MultiplyBy(const std::string& answer, int decimals) {
+GridStore::Change GridStore::MultiplyBy(const std::string& answer, int decimals) {
     return Transform(answer, decimals, true);
 }
 
@@ -335,9 +358,8 @@ void GridStore::ComputeGridRanges(std::vector<float>& h, GridRanges& g) const {
                 at(r, c) = kEmptyNode;
                 continue;
             }
-            bool overflow = false;
-            const double d = NumericValue(t, {}, overflow);
-            if (overflow || !std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+            const double d = NumericValue(t);
+            if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
                 at(r, c) = kEmptyNode; // cannot be held in single precision: no height
                 continue;
             }

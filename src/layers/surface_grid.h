@@ -96,8 +96,10 @@ public:
     void ResizeTable(int rows, int cols);
 
     // Leaving an extent or cell-size box: normalises its text (end blanks, "," -> ".") and fills one
-    // other box by the first rule that holds.
-    void LeaveExtentBox(ExtentBox box, int decimals);
+    // other box by the first rule that holds. A number too large to be held is refused: the box gets
+    // back `before` (its text when the user entered it), nothing else changes, and the result is false
+    // (the window says so).
+    bool LeaveExtentBox(ExtentBox box, int decimals, const std::string& before = {});
     // Leaving a count box with `text`: the count it sets (whole part, clamped) runs the count change;
     // a number too large to be held sets none. Returns the text the box shows afterwards.
     std::string LeaveCountBox(bool rowsBox, const std::string& text, int decimals);
@@ -122,11 +124,13 @@ public:
     void Mirror();
     void Flip();
     void Negate();
-    // Adds `a` to (or multiplies by `a`) every node, rounded to `decimals`; false when the answer
-    // changes nothing (0, cancelled, no number or one too large to be held). A node too large to be
-    // held stays as it stands (also for Negate).
-    bool AddConstant(const std::string& answer, int decimals);
-    bool MultiplyBy(const std::string& answer, int decimals);
+    // Adds `a` to (or multiplies by `a`) every node, rounded to `decimals`. A node too large to be
+    // held stays as it stands (also for Negate). An answer that changes nothing (0, cancelled, no
+    // number) changes nothing; an answer too large to be held, or one that would make a node too
+    // large to be held, changes nothing either and is reported (the window says so).
+    using Change = ValueChange;
+    Change AddConstant(const std::string& answer, int decimals);
+    Change MultiplyBy(const std::string& answer, int decimals);
     void ClearBlock(const CellBlock& block);
     // Tool tip of node (r, c): "x = ...;  y = ...".
     std::string NodeTip(int r, int c, int decimals) const;
@@ -159,6 +163,9 @@ public:
     // Height of a node as the drawings take it: kEmptyNode for an empty node or one that cannot be
     // held in single precision.
     static float NodeHeight(const std::string& text);
+    // True when every extent and cell-size box and every node holds a number that can be held (or no
+    // number): what a grid read from a file must be, so that nothing too large reaches the drawings.
+    bool AllHeld() const;
 
 private:
     // The one accessor of the cells: null outside the table.
@@ -169,7 +176,7 @@ private:
     const std::string* Slot(int r, int c) const { return const_cast<GridStore*>(this)->Slot(r, c); }
     static const std::string& NoCell(); // the empty text of a cell outside the table
     void FollowCount(bool rowsDir, int decimals);
-    bool Transform(const std::string& answer, int decimals, bool multiply);
+    Change Transform(const std::string& answer, int decimals, bool multiply);
 
     int rows_ = 10, cols_ = 10;
     int maxtablesize_ = 255;

@@ -97,9 +97,8 @@ std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why)
         if (line.empty()) continue;
         if (!text::IsNumber(line, strict))
             return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(line.substr(0, 40)) + ").");
-        bool overflow = false;
-        v[n] = text::NumericValue(line, strict, overflow);
-        if (overflow || !std::isfinite(v[n]) || std::fabs(v[n]) > kMaxWorldFileNumber)
+        v[n] = text::NumericValue(line, strict);
+        if (!std::isfinite(v[n]) || std::fabs(v[n]) > kMaxWorldFileNumber)
             return fail("število v vrstici " + text::IntText(n + 1) + " je preveliko.");
         ++n;
     }
@@ -154,9 +153,18 @@ std::string WorldFileText(const EdgeTexts& e, int width, int height) {
     return out;
 }
 
-EdgeCheck FillAndCheckEdges(EdgeTexts& e, int width, int height) {
+EdgeCheck FillAndCheckEdges(EdgeTexts& e, int width, int height, std::string* tooLarge) {
     if (e.left.empty()) e.left = "0";
     if (e.top.empty()) e.top = "0";
+    // An edge beyond the limit places the picture nowhere (read as 0 it stood at 0, and the world
+    // file got its pixel size from 0): refused before any other box is filled from it.
+    const auto beyond = [&](const std::string& box) {
+        const double v = text::NumericValue(box);
+        if (std::fabs(v) <= kMaxWorldFileNumber / 2) return false; // also false for NaN, which never comes
+        if (tooLarge) *tooLarge = std::string(text::TrimBlanks(box));
+        return true;
+    };
+    if (beyond(e.left) || beyond(e.top) || beyond(e.right) || beyond(e.bottom)) return EdgeCheck::TooLarge;
     if (e.right.empty()) e.right = text::SpacedNumber(EdgesOf(e).left + width);
     if (e.bottom.empty()) e.bottom = text::SpacedNumber(EdgesOf(e).top - height);
     const Edges n = EdgesOf(e);

@@ -78,9 +78,12 @@ std::optional<EdgeTexts> EdgesFromWorldFileBytes(std::string_view bytes, int wid
 std::string WorldFileText(const EdgeTexts& e, int width, int height);
 
 // "OK" of the window: empty left and top become "0", an empty right the left + width, an empty
-// bottom the top - height (both with the leading blank); then the order is checked.
-enum class EdgeCheck { Ok, RightNotGreater, TopNotGreater };
-EdgeCheck FillAndCheckEdges(EdgeTexts& e, int width, int height);
+// bottom the top - height (both with the leading blank); then each edge is checked against the
+// largest number a world file the window writes for it may hold (half kMaxWorldFileNumber, as for
+// the edges a world file gives): a number too large to be held lies beyond it too, and
+// `tooLarge` (when given) gets that edge's text; then the order is checked.
+enum class EdgeCheck { Ok, TooLarge, RightNotGreater, TopNotGreater };
+EdgeCheck FillAndCheckEdges(EdgeTexts& e, int width, int height, std::string* tooLarge = nullptr);
 // The check's messages.
 inline constexpr const char* kRightEdgeMessage =
     "Koordinata desnega roba mora biti\r\nvečja od koordinate levega roba!";

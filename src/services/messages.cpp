@@ -49,4 +49,15 @@ std::string RelativeShiftRefusedText(std::string_view value, const text::Letters
     return t;
 }
 
+std::string TooLargeNumberText(std::string_view typed, const text::Letters& letters) {
+    std::string t = letters.capitalsh + "tevilo ";
+    t.append(typed);
+    t += " je preveliko.";
+    return t;
+}
+
+std::string ResultTooLargeText() {
+    return "Rezultat bi bil prevelik. Podatki niso bili spremenjeni.";
+}
+
 } // namespace vl

@@ -32,4 +32,12 @@ std::string AskInput(Workspace& ws, const std::string& title, const std::string&
 // "Koordinata fiksne točke 1e200 je prevelika za preračun med absolutnimi in relativnimi koordinatami."
 std::string RelativeShiftRefusedText(std::string_view value, const text::Letters& letters);
 
+// A typed number too large to be held, refused and named as it was typed, in the letters in force:
+// "Število 1e999 je preveliko."
+std::string TooLargeNumberText(std::string_view typed, const text::Letters& letters);
+
+// An operation whose result would hold a number too large to be held, refused as a whole:
+// "Rezultat bi bil prevelik. Podatki niso bili spremenjeni."
+std::string ResultTooLargeText();
+
 } // namespace vl

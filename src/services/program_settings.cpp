@@ -66,7 +66,7 @@ double BoxValue(std::string_view t) {
     o.commaIsPoint = false;
     o.skipInnerBlanks = true;
     o.allowExponent = true;
-    return text::NumericValueOrInfinity(t, o);
+    return text::NumericValue(t, o);
 }
 
 std::pair<std::string, std::string> RatioLabels(const std::string& u, const std::string& m,

@@ -46,7 +46,7 @@ void PageSetup::MoveEdge(Edge edge, int mm) {
 namespace {
 // A step too large to be held lies beyond the range on its side (as 0 it would be the smallest).
 double StepValue(const std::string& text, int lo, int hi) {
-    return std::clamp(text::NumericValueOrInfinity(text), static_cast<double>(lo), static_cast<double>(hi));
+    return std::clamp(text::NumericValue(text), static_cast<double>(lo), static_cast<double>(hi));
 }
 } // namespace
 
@@ -59,7 +59,7 @@ void PageSetup::ClampSteps() {
 }
 
 std::string ClampStepText(const std::string& text, int lo, int hi) {
-    const double v = text::NumericValueOrInfinity(text);
+    const double v = text::NumericValue(text);
     if (v < lo) return text::IntText(lo);
     if (v > hi) return text::IntText(hi);
     return text;

@@ -133,6 +133,8 @@ PlaneTexts ComputePlaneThroughThreePoints(const std::string (&boxes)[3][3], int 
         x[k] = text::NumericValue(boxes[k][0]);
         y[k] = text::NumericValue(boxes[k][1]);
         z[k] = text::NumericValue(boxes[k][2]);
+        // A coordinate too large to be held places no point: no plane, as with an empty box.
+        if (!std::isfinite(x[k]) || !std::isfinite(y[k]) || !std::isfinite(z[k])) return t;
     }
     const double a1 = x[1] - x[0], b1 = y[1] - y[0], c1 = z[1] - z[0];
     const double a2 = x[2] - x[0], b2 = y[2] - y[0], c2 = z[2] - z[0];

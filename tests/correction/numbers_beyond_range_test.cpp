@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "correction/correction_window.h"
+#include "correction/engine_support.h"
 #include "correction_fixture.h"
 
 namespace vl::testing {
@@ -20,15 +21,18 @@ TEST(CorrectionBeyondRange, PromptsRefuseNumbersTooLargeToHold) {
 
 TEST(CorrectionBeyondRange, EngineRefusesAValueTooLargeToHold) {
     const std::vector<Row> rows = {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "-5"}, {"C", "D", "4", "180", "3"}};
+    // Besides the numbers too large to be held, one that can be held whose result no shot can take:
+    // a turn of 1e308 degrees left every azimuth 0, lengths times 1e300 lie beyond the survey range.
     struct Case {
         const char* word;
         std::string CorrectionSelection::*value; // null: the point dialog's east box
-    } cases[] = {{"objektsmeri", &CorrectionSelection::ko1},
-                 {"objektdolzine", &CorrectionSelection::ko2},
-                 {"objektrazteg", &CorrectionSelection::ko3},
-                 {"novakoordinata", nullptr}};
+        const char* held;
+    } cases[] = {{"objektsmeri", &CorrectionSelection::ko1, "1e308"},
+                 {"objektdolzine", &CorrectionSelection::ko2, "1e300"},
+                 {"objektrazteg", &CorrectionSelection::ko3, "1e300"},
+                 {"novakoordinata", nullptr, "1e400"}};
     for (const Case& c : cases) {
-        for (const char* typed : {"1e999", "-1.5e999"}) {
+        for (const char* typed : {"1e999", "-1.5e999", "1e400", c.held}) {
             SCOPED_TRACE(std::string(c.word) + " " + typed);
             CorrectionBench b;
             b.AddObject(rows, "0");
@@ -44,6 +48,7 @@ TEST(CorrectionBeyondRange, EngineRefusesAValueTooLargeToHold) {
             const ObjectSnapshot before = Snapshot(b.obj());
             EXPECT_EQ(b.Apply(c.word), CorrectionOutcome::kRefused);
             EXPECT_TRUE(before == Snapshot(b.obj()));
+            EXPECT_EQ(b.LastMessage(), std::string(correction_detail::kMsgNotComputable));
         }
     }
 }

@@ -7,8 +7,12 @@
 
 #include <functional>
 
+#include "layers/grid_readers.h"
+#include "layers/overlay_readers.h"
+#include "layers/overlay_writer.h"
 #include "layers/point_table.h"
 #include "layers/surface_grid.h"
+#include "layers/underlay.h"
 #include "support/grid_store_whole.h"
 
 using namespace vl::layers;
@@ -46,8 +50,9 @@ TEST(SurfaceGridBeyondRange, CountsAndSizesTooLargeToHoldChangeNothing) {
         {"column box 1E400", [](GridStore& g) { return g.LeaveCountBox(false, "1E400", 3) == "3"; }, false},
         {"maximum 1e999", [](GridStore& g) { return g.SetMaxTableSize("1e999", 3); }, true},
         {"maximum -1e999", [](GridStore& g) { return g.SetMaxTableSize("-1e999", 3); }, true},
-        {"add 1e999", [](GridStore& g) { return g.AddConstant("1e999", 3); }, true},
-        {"multiply by -1,5e999", [](GridStore& g) { return g.MultiplyBy("-1,5e999", 3); }, true},
+        {"add 1e999", [](GridStore& g) { return g.AddConstant("1e999", 3) == ValueChange::kApplied; }, true},
+        {"multiply by -1,5e999", [](GridStore& g) { return g.MultiplyBy("-1,5e999", 3) == ValueChange::kApplied; }, true},
+        {"multiply by 1e307", [](GridStore& g) { return g.MultiplyBy("1e307", 3) == ValueChange::kApplied; }, true},
     };
     for (const Case& c : cases) {
         GridStore g = Filled();
@@ -85,9 +90,11 @@ TEST(SurfaceGridBeyondRange, ExtentBoxTooLargeToHoldFillsNoOtherBox) {
         GridStore g = Filled();
         std::string* own = c.box == ExtentBox::x1 ? &g.x1 : c.box == ExtentBox::x2 ? &g.x2
                            : c.box == ExtentBox::dimx ? &g.dimx : c.box == ExtentBox::y1 ? &g.y1 : &g.dimy;
+        // Typed over the box's text, then left: refused, the box takes back what it held.
+        const auto before = vl::testing::GridStoreWhole(g);
+        const std::string was = *own;
         *own = c.typed;
-        auto before = vl::testing::GridStoreWhole(g);
-        g.LeaveExtentBox(c.box, 3);
+        EXPECT_FALSE(g.LeaveExtentBox(c.box, 3, was)) << c.typed;
         EXPECT_EQ(vl::testing::GridStoreWhole(g), before) << c.typed;
     }
     // The count change keeps the first edge and the cell size; with an edge too large to hold it
@@ -118,8 +125,11 @@ TEST(PointTableBeyondRange, RowCountAndColumnToolsTooLargeToHoldChangeNothing) {
     } cases[] = {
         {"rows 1e999", [](PointTable& t) { return t.SetRowCountFromAnswer("1e999"); }, false},
         {"rows -1e999", [](PointTable& t) { return t.SetRowCountFromAnswer("-1e999"); }, false},
-        {"add 1e999", [](PointTable& t) { return t.AddToColumn(kEastColumn, "1e999"); }, false},
-        {"multiply by -1,5E400", [](PointTable& t) { return t.MultiplyColumn(kEastColumn, "-1,5E400"); }, false},
+        {"add 1e999", [](PointTable& t) { return t.AddToColumn(kEastColumn, "1e999") == ValueChange::kApplied; }, false},
+        {"multiply by -1,5E400",
+         [](PointTable& t) { return t.MultiplyColumn(kEastColumn, "-1,5E400") == ValueChange::kApplied; }, false},
+        {"multiply by 1e308",
+         [](PointTable& t) { return t.MultiplyColumn(kEastColumn, "1e308") == ValueChange::kApplied; }, false},
     };
     for (const Case& c : cases) {
         PointTable t = table();
@@ -133,10 +143,103 @@ TEST(PointTableBeyondRange, RowCountAndColumnToolsTooLargeToHoldChangeNothing) {
     EXPECT_EQ(t.rowCount(), kMaxOverlayRows);
     // The column tools leave a cell too large to hold as it stands.
     t = table();
-    EXPECT_TRUE(t.AddToColumn(kEastColumn, "2"));
+    EXPECT_EQ(t.AddToColumn(kEastColumn, "2"), ValueChange::kApplied);
     EXPECT_EQ(t.cell(1, kEastColumn), "12");
     EXPECT_EQ(t.cell(2, kEastColumn), "1e999");
-    EXPECT_TRUE(t.MultiplyColumn(kEastColumn, "3"));
+    EXPECT_EQ(t.MultiplyColumn(kEastColumn, "3"), ValueChange::kApplied);
     EXPECT_EQ(t.cell(1, kEastColumn), "36");
     EXPECT_EQ(t.cell(2, kEastColumn), "1e999");
+}
+
+// The same values through every reading of a number in the layers' files and boxes, one row per path.
+// A number too large to be held ("1e999", "-1e999", "1e400") is refused with the path's message and
+// changes nothing; a text that is no number ("abc") reads as 0 as before. Where a number that can be
+// held still gives one too large (an edge from a corner and a cell size of 1e308, an edge of 1e300
+// beyond what a world file holds), the row gives that value too. Read as 0, each of them placed or
+// filled the layer wrongly without a word.
+TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
+    // What a path gives for one value: "" when it was taken (read), else the message it refused with.
+    using Path = std::function<std::string(const std::string& value)>;
+    auto grid = [](int entry, std::string file) -> Path {
+        return [entry, file](const std::string& value) {
+            std::string f = file;
+            f.replace(f.find('%'), 1, value);
+            const GridReadResult r = ReadGridBytes(f, entry, GridStore(), 3);
+            if (r.ok) EXPECT_TRUE(r.grid.AllHeld());
+            return r.ok ? std::string() : r.error;
+        };
+    };
+    const std::string esri = "ncols 3\nnrows 2\nxllcorner A\nyllcorner 0\ncellsize C\nnodata_value -9999\n1 2 N\n4 5 6\n";
+    auto esriWith = [&esri](const char* key) {
+        std::string f = esri;
+        for (const char* k : {"A", "C", "N"}) f.replace(f.find(k), 1, k == std::string(key) ? "%" : k[0] == 'C' ? "10" : "3");
+        return f;
+    };
+    auto edges = [](int which) -> Path {
+        return [which](const std::string& value) {
+            EdgeTexts e{"0", "10", "10", "0"};
+            std::string* box[] = {&e.left, &e.right, &e.top, &e.bottom};
+            *box[which] = value;
+            const EdgeTexts before = e;
+            std::string named;
+            const EdgeCheck c = FillAndCheckEdges(e, 640, 480, &named);
+            if (c != EdgeCheck::TooLarge) return std::string(c == EdgeCheck::Ok ? "" : "order");
+            EXPECT_EQ(e, before);
+            return "too large: " + named;
+        };
+    };
+    const std::string kGrid = kGridNumberTooLarge;
+    struct Row {
+        const char* path;
+        Path run;
+        std::string tooLarge;    // the refusal for "1e999", "-1e999", "1e400"
+        std::string noNumber;    // what "abc" gives
+        const char* held;        // a number that can be held but gives one too large ("" none)
+    } rows[] = {
+        {"ESRI xllcorner", grid(kGridEntrySurfer, esriWith("A")), kGrid, "", ""},
+        {"ESRI cellsize", grid(kGridEntrySurfer, esriWith("C")), kGrid, "", "1e308"},
+        {"ESRI node", grid(kGridEntrySurfer, esriWith("N")), kGrid, "", ""},
+        {"ESRI nodata", grid(kGridEntrySurfer, "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                                               "nodata_value %\n1 2\n3 4\n"), kGrid, "", ""},
+        {"Surfer x line", grid(kGridEntrySurfer, "DSAA\n3 2\n% 20\n0 10\n1 6\n1 2 3\n4 5 6\n"), kGrid, "", ""},
+        {"Surfer node", grid(kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 % 3\n4 5 6\n"), kGrid, "", ""},
+        {"XYZ x", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n% 10 4\n"), kGrid, "", ""},
+        {"XYZ height", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n10 10 %\n"), kGrid, "", ""},
+        {"delimited node", grid(kGridEntryDelimited, "1;2\n%;4\n"), kGrid, "", ""},
+        {"underlay left edge", edges(0), "too large: ", "", "1e300"},
+        {"underlay top edge", edges(2), "too large: ", "order", "-1e300"},
+        {"world file pixel size", [](const std::string& value) {
+             std::string why;
+             return ReadWorldFile(value + "\n0\n0\n-1\n100\n200\n", &why) ? std::string() : why;
+         }, "število v vrstici 1 je preveliko.", "vrstica 1 ni število (abc).", "1e300"},
+        {"overlay text east", [](const std::string& value) {
+             PointTable settings;
+             settings.separator = ";";
+             const OverlayReadResult r = ReadOverlayText("T1;1;2;3\nT2;" + value + ";5;6\n", settings, "E", "N", "H");
+             return r.ok ? std::string() : r.message;
+         }, OverlayPointTooLargeText(2), "", ""},
+        {"overlay save east", [](const std::string& value) {
+             PointTable t;
+             t.SetRowCountFromAnswer("2");
+             t.cell(1, kEastColumn) = "1";
+             t.cell(1, kNorthColumn) = "2";
+             t.cell(2, kEastColumn) = value;
+             t.cell(2, kNorthColumn) = "5";
+             const int r = FirstPointTooLarge(t, true);
+             return r ? "row " + std::to_string(r) : std::string();
+         }, "row 2", "", ""},
+    };
+    for (const Row& row : rows) {
+        for (const char* value : {"1e999", "-1e999", "1e400"}) {
+            const std::string got = row.run(value);
+            // The underlay names the edge as it was typed.
+            const std::string expected = row.tooLarge == "too large: " ? row.tooLarge + value : row.tooLarge;
+            EXPECT_EQ(got, expected) << row.path << " " << value;
+        }
+        EXPECT_EQ(row.run("abc"), row.noNumber) << row.path << " abc";
+        if (*row.held) {
+            const std::string expected = row.tooLarge == "too large: " ? row.tooLarge + row.held : row.tooLarge;
+            EXPECT_EQ(row.run(row.held), expected) << row.path << " " << row.held;
+        }
+    }
 }

@@ -105,9 +105,9 @@ TEST(OverlayTable, RowCountRenumbersEveryKey) {
 
 TEST(OverlayTable, ToolsTitleLinePasteSort) {
     PointTable t = Table({{"a", "1", "2", "100", "", "", ""}, {"b", "3", "4", "", "", "", ""}});
-    EXPECT_TRUE(t.AddToColumn(kHeightColumn, "2,5"));
+    EXPECT_EQ(t.AddToColumn(kHeightColumn, "2,5"), ValueChange::kApplied);
     EXPECT_EQ(Col(t, kHeightColumn), "102.5|2.5");
-    EXPECT_FALSE(t.MultiplyColumn(kHeightColumn, "abc"));
+    EXPECT_EQ(t.MultiplyColumn(kHeightColumn, "abc"), ValueChange::kNothing);
     t.SwapEastNorth();
     EXPECT_EQ(Col(t, kEastColumn), "2|4");
 

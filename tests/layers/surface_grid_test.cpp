@@ -143,13 +143,13 @@ TEST(SurfaceGridEdit, TransformsAndTip) {
     GridStore n = g;
     n.Negate();
     EXPECT_EQ(Row(n, 2), "0|-.25|-1.23456|0|-12");
-    EXPECT_FALSE(n.AddConstant("abc", 3));
-    EXPECT_FALSE(n.MultiplyBy("0", 3));
+    EXPECT_EQ(n.AddConstant("abc", 3), ValueChange::kNothing);
+    EXPECT_EQ(n.MultiplyBy("0", 3), ValueChange::kNothing);
     GridStore p = g;
-    EXPECT_TRUE(p.MultiplyBy("2", 3));
+    EXPECT_EQ(p.MultiplyBy("2", 3), ValueChange::kApplied);
     EXPECT_EQ(Row(p, 2), "0|.5|2.469|0|24");
     GridStore a = g;
-    EXPECT_TRUE(a.AddConstant("1,5", 3));
+    EXPECT_EQ(a.AddConstant("1,5", 3), ValueChange::kApplied);
     EXPECT_EQ(a.cell(2, 1), "1.5");
 
     GridStore t = Grid(2, 3);

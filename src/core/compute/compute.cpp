@@ -26,14 +26,10 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr int kHighestStationNumber = 65535;
 constexpr int kReportLines = 10;
 
+// A reading: a number too large to be held is an infinity of its sign, which lies beyond every limit
+// the validation holds it to (it is no 0 that passes).
 double Num(const std::string& s) {
     return s.empty() ? 0.0 : text::NumericValue(s);
-}
-
-// A reading as the validation holds it to its limits: a number too large to be held lies beyond every
-// one of them (it is no 0 that passes).
-double Checked(const std::string& s) {
-    return s.empty() ? 0.0 : text::NumericValueOrInfinity(s);
 }
 
 // Puts the letter variables in force into a message written with diacritics.
@@ -252,17 +248,17 @@ bool ObjectComputation::ValidateAndNumber() {
 
         bool canBeValid = true;
         Readings& r = readings_[static_cast<std::size_t>(i)];
-        double azimuth = r.azimuth = Checked(s.shotazimuth);
+        double azimuth = r.azimuth = Num(s.shotazimuth);
         if (azimuth < -360 || azimuth > 360) {
             AddProblem("Smer vizure", i, " je manjša od -360 ali večja od 360 !!!");
             canBeValid = false;
         }
-        double inclination = r.inclination = Checked(s.shotinclination);
+        double inclination = r.inclination = Num(s.shotinclination);
         if (inclination < -90 || inclination > 90) {
             AddProblem("Naklon vizure", i, " je manjši od -90 ali večji od 90 !!!");
             continue;
         }
-        double length = r.length = Checked(s.shotlength);
+        double length = r.length = Num(s.shotlength);
         if (length < 0) AddProblem("Dolžina vizure", i, " je negativna !!!");
         if (!WithinSurveyRange(length)) {
             AddProblem("Dolžina vizure", i, " je prevelika !!!");
@@ -275,7 +271,10 @@ bool ObjectComputation::ValidateAndNumber() {
         for (int f = 0; f < 8; ++f) {
             const std::string& dim = RawShotField(s, 6 + f);
             // Only a text holding a minus sign can read as a negative number.
-            if (dim.find('-') != std::string::npos && Checked(dim) < 0) AddProblem(kDims[f][0], i, kDims[f][1]);
+            if (dim.find('-') != std::string::npos && Num(dim) < 0) AddProblem(kDims[f][0], i, kDims[f][1]);
+            // A dimension too large to be held draws no wall (the walls take it as none): said, as for
+            // a length, not passed over.
+            else if (!dim.empty() && !WithinSurveyRange(Num(dim))) AddProblem(kDims[f][0], i, " je prevelika !!!");
         }
         if (canBeValid && !s.shotfrom.empty() && !s.shotto.empty() && !s.shotlength.empty() &&
             !s.shotazimuth.empty() && !s.shotinclination.empty()) {

@@ -499,7 +499,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
 
     if (!next() || line.size() < 2) return info;
     // A count too large to be held is beyond the limit (as 0 it would drop every shot of the file).
-    const double declared = text::NumericValueOrInfinity(Mid(line, 2));
+    const double declared = text::NumericValue(Mid(line, 2));
     {
         std::size_t amp = line.find('&');
         std::string_view beforeAmp = std::string_view(line).substr(0, amp);
@@ -635,7 +635,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
         if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, false, true, {}, info, nullptr)) return info;
     std::string_view countField = t.size() >= 50 ? t.substr(49, 10) : std::string_view{};
     int n = 0;
-    if (!AcceptCount(text::NumericValueOrInfinity(countField, {.commaIsPoint = false, .skipInnerBlanks = false}), n))
+    if (!AcceptCount(text::NumericValue(countField, {.commaIsPoint = false, .skipInnerBlanks = false}), n))
         return info;
     info.shotCount = n;
     info.countAccepted = true;

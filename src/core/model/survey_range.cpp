@@ -13,9 +13,8 @@ double UsableSurveyValue(double v) {
 }
 
 std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions options) {
-    bool overflow = false;
-    const double v = text::NumericValue(text, options, overflow);
-    if (overflow || !WithinSurveyRange(v)) return std::nullopt;
+    const double v = text::NumericValue(text, options);
+    if (!WithinSurveyRange(v)) return std::nullopt; // a number too large to be held among them
     return v;
 }
 

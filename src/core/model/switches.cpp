@@ -78,9 +78,8 @@ int ValueCode(const Key& k, std::string_view value) {
         // The number at the start of the value ("12abc" is 12, "abc" is 0); "," is no point here.
         text::NumberReadOptions o;
         o.commaIsPoint = false;
-        bool overflow = false;
-        const double v = text::NumericValue(value, o, overflow);
-        if (overflow || v < 0 || v >= 255) return -1;
+        const double v = text::NumericValue(value, o);
+        if (!(v >= 0 && v < 255)) return -1; // a number too large to be held among them
         return static_cast<int>(text::RoundHalfEven(v, 0));
     }
     case Kind::Flag:

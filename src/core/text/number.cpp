@@ -110,8 +110,9 @@ long long Magnitude(const Scan& r, long long exponent) {
     return -static_cast<long long>(fz) - 1 + exponent;
 }
 
-double ValueOf(const Scan& r, bool& overflow) {
-    overflow = false;
+// The value of the scanned number: 0 when there is none, an infinity of its sign when it is too
+// large to be held, 0 when it is too small to be held.
+double ValueOf(const Scan& r) {
     if (!r.found()) return 0;
     // Leading zeros of the exponent are dropped so that a long run of them cannot overflow anything.
     std::string exp = r.expDigits;
@@ -129,8 +130,8 @@ double ValueOf(const Scan& r, bool& overflow) {
     double v = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (res.ec != std::errc() || !std::isfinite(v)) {
-        overflow = Magnitude(r, e) > 0;
-        return 0;
+        if (Magnitude(r, e) <= 0) return 0; // too small to be held
+        return r.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     }
     if (v == 0) return 0; // never -0
     return r.negative ? -v : v;
@@ -223,22 +224,7 @@ static bool FastPlainNumber(std::string_view s, double& v) {
 double NumericValue(std::string_view s, NumberReadOptions options) {
     double v = 0;
     if (FastPlainNumber(s, v)) return v;
-    bool overflow = false;
-    return ValueOf(ScanNumber(s, options), overflow);
-}
-
-double NumericValue(std::string_view s, NumberReadOptions options, bool& overflow) {
-    return ValueOf(ScanNumber(s, options), overflow);
-}
-
-double NumericValueOrInfinity(std::string_view s, NumberReadOptions options) {
-    double v = 0;
-    if (FastPlainNumber(s, v)) return v;
-    const Scan r = ScanNumber(s, options);
-    bool overflow = false;
-    v = ValueOf(r, overflow);
-    if (!overflow) return v;
-    return r.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return ValueOf(ScanNumber(s, options));
 }
 
 bool IsNumber(std::string_view s, NumberReadOptions options) {
@@ -284,10 +270,16 @@ std::string FormatPlain(bool negative, std::string d, int e) {
 
 } // namespace
 
+// A value that is not finite, as the reader takes it back: too large to be held, of its sign (not a
+// number, which the reader never gives, counts as too large as well).
+static std::string NotFiniteText(double v) {
+    std::string t(kTooLargeText);
+    return v < 0 ? "-" + t : t;
+}
+
 std::string PlainNumber(double v) {
-    // Not a number cannot arise from the reader; it is written as 0 so that no file ever holds a
-    // text that the reader would take for something else.
-    if (!std::isfinite(v) || v == 0) return "0";
+    if (!std::isfinite(v)) return NotFiniteText(v);
+    if (v == 0) return "0";
     std::string d;
     int e = 0;
     Digits15(v, d, e);
@@ -346,7 +338,8 @@ bool PdfNumber(double v, std::string& out) {
 }
 
 std::string PlainRoundedNumber(double v, int decimals) {
-    if (!std::isfinite(v) || v == 0) return "0";
+    if (!std::isfinite(v)) return NotFiniteText(v);
+    if (v == 0) return "0";
     std::string d;
     int e = 0;
     Digits15(v, d, e);
@@ -389,7 +382,7 @@ double RoundHalfEven(double v, int decimals) {
 
 std::string FixedNumber(double v, int decimals) {
     if (decimals < 0) decimals = 0;
-    if (!std::isfinite(v)) v = 0;
+    if (!std::isfinite(v)) return NotFiniteText(v);
     double r = RoundHalfEven(v, decimals);
     if (r == 0) r = 0; // no "-0.000"
     char buf[400];

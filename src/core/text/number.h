@@ -7,6 +7,10 @@
 
 namespace vl::text {
 
+// The text the writers give a value that is not finite: a number too large to be held, which the
+// reader takes back as the positive infinity.
+inline constexpr std::string_view kTooLargeText = "1E+999";
+
 struct NumberReadOptions {
     // Every "," counts as a decimal point (typed numbers); otherwise "," ends the number.
     bool commaIsPoint = false;
@@ -18,22 +22,22 @@ struct NumberReadOptions {
 };
 
 // Numeric value of a text: the longest number at its start (optional sign, digits with at most one
-// decimal point, optional exponent); 0 when the text does not begin with a number. Never NaN or inf:
-// an overflowing value reads as 0.
+// decimal point, optional exponent); 0 when the text does not begin with a number. Never NaN.
+// A number too large to be held at all ("1e999", "-1E400") reads as an infinity of its sign, never
+// as 0: it lies beyond every limit. A caller that keeps, converts or computes with the value checks
+// it (std::isfinite among its limits) and refuses it as it refuses any value beyond them; a number
+// too small to be held ("1e-400") reads as 0.
 double NumericValue(std::string_view s, NumberReadOptions options = {});
-// The same; `overflow` tells whether the number was too large to be held at all (it then reads as 0).
-double NumericValue(std::string_view s, NumberReadOptions options, bool& overflow);
-// The same for a caller that holds the number to its limits (a typed count, a size, a value it
-// checks): a number too large to be held ("1e999", "-1e400") reads as an infinity of its sign, beyond
-// every limit, never as 0. The caller checks the value against its limits (std::isfinite among them)
-// before it keeps or converts it.
-double NumericValueOrInfinity(std::string_view s, NumberReadOptions options = {});
 
 // True when the whole text (blanks around it allowed) is one number in the reader's sense.
 bool IsNumber(std::string_view s, NumberReadOptions options = {});
 
 // Plain form: at most 15 significant digits, "." point, no trailing zeros, no 0 before the point
 // (".5", "-.25"), exponent form for very small or large values ("1E-05", "1E+16"), "0" for zero.
+// A value that is not finite is written as the number too large to be held that the reader takes
+// back for it, kTooLargeText ("1E+999", "-1E+999" for the negative infinity): never as 0, so that a
+// value beyond every limit stays beyond them in whatever text holds it. A writer for another program
+// refuses such a value before it writes.
 std::string PlainNumber(double v);
 
 // PlainNumber(RoundHalfEven(v, decimals)) in one step (the exporters write millions of these).
@@ -48,7 +52,8 @@ std::string PrintedNumber(double v);
 
 // Fixed decimals: rounded half to even to `decimals` places and written with exactly that many
 // decimals ("12.500", "-0.25" keeps its 0: this is the display form of grids and panels). A value
-// that rounds to zero has no sign ("0.000"); a negative `decimals` counts as 0.
+// that rounds to zero has no sign ("0.000"); a negative `decimals` counts as 0. A value that is not
+// finite is written as the plain form writes it ("1E+999"), never as zeros.
 std::string FixedNumber(double v, int decimals);
 
 // Rounds to `decimals` places (negative: to tens, hundreds...), ties to the even digit. The value is

@@ -594,7 +594,11 @@ void Vnostock::LoadCurrentObject() {
 void Vnostock::FitCoordinateColumns() {
     double largest = 0;
     for (const PointRow& p : points.rows)
-        for (const std::string& t : p.shown) largest = std::max(largest, std::abs(CoordValue(t)));
+        for (const std::string& t : p.shown) {
+            // A coordinate too large to be held shows as its text, which needs no more digits.
+            const double v = std::abs(CoordValue(t));
+            if (std::isfinite(v)) largest = std::max(largest, v);
+        }
     const int digits = largest < 1 ? 1 : static_cast<int>(std::floor(std::log10(largest))) + 1;
     const int d = connections.decimals();
     const QString widest = QStringLiteral("-") + QString(digits, QLatin1Char('0')) +

@@ -931,7 +931,7 @@ void Barve::PreviewModel() {
 void Barve::PreviewRuler(int rulertype, int compasstype) {
     const PreviewArea a = pikado->Area();
     const Rgb colour = Edited(barvabox);
-    const int segments = static_cast<int>(std::floor(text::NumericValue(S8(Text1->text()))));
+    const int segments = NormaliseRulerSegments(S8(Text1->text()));
     pikado->Add([=](Canvas& c) { DrawRulerCompassPreview(c, a, colour, rulertype, segments, compasstype); });
 }
 

@@ -36,7 +36,7 @@ void Show(QLineEdit* e, const std::string& v) {
 // A number too large to be held reads as an infinity: the conversion fails on it (and shows 0, as
 // every failed conversion does) instead of converting a 0 as if it had been typed.
 double Lenient(const QLineEdit* e) {
-    return text::NumericValueOrInfinity(S(e->text()));
+    return text::NumericValue(S(e->text()));
 }
 
 // A seconds box shows its value to five decimals (a third of a millimetre on the ground), which
@@ -153,8 +153,8 @@ void Calc::ToGk(double longitude, double latitude) {
 }
 
 void Calc::Command2_Click() {
-    const double lon = text::NumericValueOrInfinity(layers::NormalisedBox(S(long0->text())));
-    const double lat = text::NumericValueOrInfinity(layers::NormalisedBox(S(lat0->text())));
+    const double lon = text::NumericValue(layers::NormalisedBox(S(long0->text())));
+    const double lat = text::NumericValue(layers::NormalisedBox(S(lat0->text())));
     ShowSplit(lon, longa, longb, longc);
     ShowSplit(lat, lata, latb, latc);
     ToGk(lon, lat);

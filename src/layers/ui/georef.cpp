@@ -368,9 +368,13 @@ void Georef::Edge_Validate(QLineEdit* box) {
 
 bool Georef::FillAndCheckEdges() {
     PublishEdges();
-    const layers::EdgeCheck check = layers::FillAndCheckEdges(ws_.layers.underlay.edges, PixelWidth(), PixelHeight());
+    std::string tooLarge;
+    const layers::EdgeCheck check =
+        layers::FillAndCheckEdges(ws_.layers.underlay.edges, PixelWidth(), PixelHeight(), &tooLarge);
     SetEdgeBoxes();
     ws_.viewReload = "+++";
+    if (check == layers::EdgeCheck::TooLarge)
+        ShowMessage(ws_, "Koordinate", TooLargeNumberText(tooLarge, ws_.letters), kOkOnly);
     if (check == layers::EdgeCheck::RightNotGreater) ShowMessage(ws_, "Koordinate", layers::kRightEdgeMessage, kOkOnly);
     if (check == layers::EdgeCheck::TopNotGreater) ShowMessage(ws_, "Koordinate", layers::kTopEdgeMessage, kOkOnly);
     return check == layers::EdgeCheck::Ok;

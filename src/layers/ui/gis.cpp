@@ -460,7 +460,7 @@ void Gis::Checkb_Click() {
 
 void Gis::Text1_LostFocus() {
     // A number too large to be held lies beyond the range too (read as 0 it would give the smallest).
-    const double v = std::floor(text::NumericValueOrInfinity(S(Text1->text())));
+    const double v = std::floor(text::NumericValue(S(Text1->text())));
     const int n = v < 1 ? 1 : v > 30 ? 30 : static_cast<int>(v);
     Text1->setText(QString::number(n));
     UpDown1->setValue(n);
@@ -719,6 +719,18 @@ void Gis::mnusave_Click() {
                     kOkOnly);
         return;
     }
+    // DXF and Shapefile hold coordinates as numbers: a point whose coordinate is too large to be held
+    // cannot be written (as 0 it stood at the origin), and nothing is.
+    if (format == layers::OverlayFormat::kDxf || format == layers::OverlayFormat::kShapefile) {
+        const bool height = format == layers::OverlayFormat::kDxf || t.columns[3];
+        if (const int r = layers::FirstPointTooLarge(t, height)) {
+            ShowMessage(ws_, "Datoteka",
+                        "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici " + text::IntText(r) +
+                            " je prevelika.",
+                        kOkOnly);
+            return;
+        }
+    }
     if (ws_.prompter) ws_.prompter->SetBusy(true);
     // The save sets its own range: a batch conversion may have left another.
     ShowProgressBar(100, false);
@@ -801,7 +813,7 @@ void Gis::mnustolpci_Click() {
     const BoxMark mark(skipMark, "!");
     const std::string a = AskInput(ws_, "Tabela", "Širina stolpcev:", text::PlainNumber(tabela->columnWidth(0)));
     if (a.empty()) return;
-    const double w = text::NumericValueOrInfinity(layers::NormalisedBox(a));
+    const double w = text::NumericValue(layers::NormalisedBox(a));
     if (w < 0) return;
     const int px = static_cast<int>(std::lround(std::min(w, 10000.0)));
     for (int c = 0; c < 7; ++c) tabela->setColumnWidth(c, px);
@@ -810,8 +822,10 @@ void Gis::mnustolpci_Click() {
 void Gis::calc_Click(int column, bool multiply, const char* title, const char* prompt) {
     const BoxMark mark(skipMark, "!");
     const std::string a = AskInput(ws_, title, prompt, "");
-    model->Reset([&] { multiply ? table().MultiplyColumn(column, a) : table().AddToColumn(column, a); });
+    layers::ValueChange change = layers::ValueChange::kNothing;
+    model->Reset([&] { change = multiply ? table().MultiplyColumn(column, a) : table().AddToColumn(column, a); });
     RefreshAll();
+    TellValueChange(ws_, title, a, change);
 }
 
 void Gis::calclonglat_Click() {

@@ -8,9 +8,19 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "core/text/strings.h"
+#include "core/workspace.h"
 #include "graphics/ui/qt_colour.h"
+#include "services/messages.h"
 
 namespace vl {
+
+void TellValueChange(Workspace& ws, const std::string& title, const std::string& answer, layers::ValueChange change) {
+    if (change == layers::ValueChange::kAnswerTooLarge)
+        ShowMessage(ws, title, TooLargeNumberText(text::TrimBlanks(answer), ws.letters), 0);
+    else if (change == layers::ValueChange::kResultTooLarge)
+        ShowMessage(ws, title, ResultTooLargeText(), 0);
+}
 
 void SyncLayerLoadItem(QAction* load, bool open) {
     if (!load) return;

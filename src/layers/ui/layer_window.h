@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "layers/cell_block.h"
 #include "platform/qt/wheel_hook.h"
@@ -26,6 +27,11 @@ namespace vl {
 // Set at every activation of the drawing window and when the layer window loads or unloads; after a
 // click (which shows the layer window) it is set again, so the click never clears the tick.
 void SyncLayerLoadItem(QAction* load, bool open);
+
+struct Workspace;
+// Says, under `title`, why a command that adds a typed number to a layer table's values (or multiplies
+// them by it) changed nothing when a number too large to be held was why; nothing otherwise.
+void TellValueChange(Workspace& ws, const std::string& title, const std::string& answer, layers::ValueChange change);
 
 class LayerTableModel : public QAbstractTableModel {
     Q_OBJECT

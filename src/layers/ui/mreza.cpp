@@ -23,6 +23,7 @@
 #include "core/files/file_io.h"
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "core/workspace.h"
 #include "layers/grid_readers.h"
 #include "layers/grid_writer.h"
@@ -639,6 +640,9 @@ bool Mreza::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == tabela->viewport() && event->type() == QEvent::Wheel) return true; // MouseWheel scrolls
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* e = qobject_cast<QLineEdit*>(watched)) boxBefore_ = S(e->text());
+    }
     if (event->type() == QEvent::FocusOut) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e == vrstice || e == stolpci) {
@@ -648,8 +652,11 @@ bool Mreza::eventFilter(QObject* watched, QEvent* event) {
         } else if (e) {
             for (ExtentBox b : {ExtentBox::x1, ExtentBox::x2, ExtentBox::dimx, ExtentBox::y1, ExtentBox::y2, ExtentBox::dimy})
                 if (BoxOf(b) == e) {
-                    grid().LeaveExtentBox(b, Decimals());
+                    const std::string typed(text::TrimBlanks(S(e->text())));
+                    const bool taken = grid().LeaveExtentBox(b, Decimals(), boxBefore_);
                     ShowBoxes();
+                    if (!taken) ShowMessage(ws_, "Mreža površja", TooLargeNumberText(typed, ws_.letters), kOkOnly);
+                    boxBefore_ = S(e->text());
                 }
         }
     }
@@ -702,6 +709,11 @@ void Mreza::mnusave_Click() {
         AskMessage(ws_, "Datoteka", "Datoteka " + path + " že obstaja. Naj jo povozim?", kOkCancel) == kAnswerCancel)
         return;
     if (tabela->currentIndex().isValid()) LeaveCell(tabela->currentIndex());
+    // A node too large to be held has no number any grid program reads: the grid is not written.
+    if (!grid().AllHeld()) {
+        ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti: " + layers::kGridNumberTooLarge, kOkOnly);
+        return;
+    }
     if (ws_.prompter) ws_.prompter->SetBusy(true);
     std::string error;
     const bool ok = files::WriteFileAtomically(path, layers::WriteGridText(grid(), saveFilter_), &error);
@@ -762,14 +774,18 @@ void Mreza::mnuobrni_Click() {
 
 void Mreza::mnupristej_Click() {
     const std::string a = AskInput(ws_, "Vertikalna korekcija", "Prišteta naj bo vrednost:", "0");
-    ResetTable([&] { grid().AddConstant(a, Decimals()); });
+    GridStore::Change change = GridStore::Change::kNothing;
+    ResetTable([&] { change = grid().AddConstant(a, Decimals()); });
     EditLineFromCell();
+    TellValueChange(ws_, "Vertikalna korekcija", a, change);
 }
 
 void Mreza::mnupomnozi_Click() {
     const std::string a = AskInput(ws_, "Vertikalni razteg", "Faktor raztega:", "1");
-    ResetTable([&] { grid().MultiplyBy(a, Decimals()); });
+    GridStore::Change change = GridStore::Change::kNothing;
+    ResetTable([&] { change = grid().MultiplyBy(a, Decimals()); });
     EditLineFromCell();
+    TellValueChange(ws_, "Vertikalni razteg", a, change);
 }
 
 void Mreza::mnuizbrisis_Click() {
@@ -788,7 +804,7 @@ void Mreza::mnusirina_Click() {
     const std::string a = AskInput(ws_, "Širina stolpcev", "Širina stolpcev:",
                                    text::IntText(tabela->columnWidth(0)));
     if (a.empty()) return;
-    const double w = text::NumericValueOrInfinity(layers::NormalisedBox(a));
+    const double w = text::NumericValue(layers::NormalisedBox(a));
     if (w < 0) return;
     // Pixels at most a screen's width: a larger answer cannot be meant and would overflow the view.
     const int px = static_cast<int>(std::lround(std::min(w, 10000.0)));

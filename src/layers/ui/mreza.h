@@ -142,6 +142,7 @@ class Mreza : public LayerWindow {
     double dragstop_ = -1; // -1 empty; i + 0.1 pressed; i dragging
     bool handedOff_ = false;
     int saveFilter_ = 1;
+    std::string boxBefore_; // an extent box's text when the user entered it, given back on a refusal
 };
 
 } // namespace vl

@@ -166,10 +166,9 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         const std::size_t slash = remembered.find('/');
         if (slash == std::string::npos || remembered.find('/', slash + 1) != std::string::npos)
             return LimitsResult::Malformed;
-        bool overA = false, overB = false;
-        a = text::NumericValue(std::string_view(remembered).substr(0, slash), {}, overA);
-        b = text::NumericValue(std::string_view(remembered).substr(slash + 1), {}, overB);
-        if (overA || overB || !std::isfinite(a) || !std::isfinite(b)) return LimitsResult::Malformed;
+        a = text::NumericValue(std::string_view(remembered).substr(0, slash));
+        b = text::NumericValue(std::string_view(remembered).substr(slash + 1));
+        if (!std::isfinite(a) || !std::isfinite(b)) return LimitsResult::Malformed;
         // Whole turns off, as many as it takes (a loop of single turns would never end on 1e300).
         if (a < 0) {
             a = std::fmod(a, 360);

@@ -157,6 +157,9 @@ std::shared_ptr<const OverlayScene> BuildOverlayScene(const PointTable& table) {
         p.east = text::NumericValue(row[kEastColumn]);
         p.north = text::NumericValue(row[kNorthColumn]);
         p.height = text::NumericValue(row[kHeightColumn]);
+        // A coordinate too large to be held places the point nowhere: it is not drawn (as 0 it stood
+        // at the origin).
+        if (!std::isfinite(p.east) || !std::isfinite(p.north) || !std::isfinite(p.height)) continue;
         p.size = scene->symbolSize;
         if (sized) p.size = 1 + Share(text::NumericValue(row[sizeCol]), mn1, s1, r1);
         if (coloured) {

@@ -12,7 +12,7 @@ double ListingColumnWidth(std::string& box) {
     text::NumberReadOptions o;
     o.commaIsPoint = false;
     // A width too large to be held lies beyond the range too (read as 0 it would be the narrowest).
-    const double w = text::NumericValueOrInfinity(box, o);
+    const double w = text::NumericValue(box, o);
     if (w < 1) {
         box = "1";
         return 1;

@@ -117,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                   '0'},
         CheckCase{"dimension_too_large_to_hold",
                   {"A", "B", "5", "10", "0"},
-                  {"", "-1e999", "1e999"},
-                  {"Dol v vizuri 1 ima negativno vrednost !!!"},
+                  {"", "-1e999", "1e999", "1e13"},
+                  {"Dol v vizuri 1 ima negativno vrednost !!!", "Levo v vizuri 1 je prevelika !!!",
+                   "Desno v vizuri 1 je prevelika !!!"},
                   '2'}),
     [](const auto& info) { return std::string(info.param.name); });
 

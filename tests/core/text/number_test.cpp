@@ -25,22 +25,19 @@ TEST(NumericValue, DefaultReadingIsLenient) {
         {"1.2.3", 1.2},  {"1,5", 1},    {"1e3", 1000},    {"1E-2", 0.01},   {"2D2", 200},
         {"2d+2", 200},   {"1e", 1},     {"1e+", 1},       {"1ex", 1},       {"e5", 0},
         {"1 e 2", 100},  {"0x10", 0},   {"12abc", 12},    {"007", 7},       {"1e0000000000000000002", 100},
-        {"1e400", 0},    {"-1e400", 0}, {"1e-400", 0},    {"nan", 0},       {"inf", 0},
+        {"1e-400", 0},   {"nan", 0},    {"inf", 0},
         {"Infinity", 0}, {"-inf", 0},   {"\n\t 3", 3},    {"3;4", 3},       {"1.5E+3x", 1500},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(NumericValue(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(NumericValue, NeverNegativeZeroNaNOrInfinity) {
-    const std::string huge = "1" + std::string(400, '0');
-    const char* texts[] = {"-0", "-0.0", "-", "-0e5", "1e999999999999", "-1e-999999", "NaN"};
+TEST(NumericValue, NeverNegativeZeroOrNaN) {
+    const char* texts[] = {"-0", "-0.0", "-", "-0e5", "-1e-999999", "NaN", "0e999999999", "-0e999"};
     for (const char* t : texts) {
         const double v = NumericValue(t);
-        EXPECT_TRUE(std::isfinite(v)) << t;
         EXPECT_EQ(v, 0) << t;
         EXPECT_FALSE(std::signbit(v)) << t;
     }
-    EXPECT_EQ(NumericValue(huge), 0);
     EXPECT_EQ(NumericValue("1e308"), 1e308);
 }
 
@@ -117,8 +114,9 @@ TEST(PlainNumber, FifteenDigitsNoLeadingZeroExponentAtTheEdges) {
         {1e-100, "1E-100"},
         {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
         {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
-        {std::numeric_limits<double>::quiet_NaN(), "0"},
-        {std::numeric_limits<double>::infinity(), "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "1E+999"},
+        {std::numeric_limits<double>::infinity(), "1E+999"},
+        {-std::numeric_limits<double>::infinity(), "-1E+999"},
     };
     for (const auto& c : cases) EXPECT_EQ(PlainNumber(c.value), c.text) << c.value;
 }
@@ -179,7 +177,7 @@ TEST(FixedNumber, ExactlyThatManyDecimals) {
         {1e20, 1, "100000000000000000000.0"},
         {-1234.5678, 2, "-1234.57"},
         {7, -1, "7"},
-        {std::numeric_limits<double>::quiet_NaN(), 2, "0.00"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, "1E+999"},
     };
     for (const auto& c : cases) EXPECT_EQ(FixedNumber(c.value, c.decimals), c.text) << c.value;
 }
@@ -194,28 +192,10 @@ TEST(IntText, Digits) {
 
 namespace {
 
-TEST(NumericValue, ReportsOverflowButNotUnderflow) {
-    struct Case {
-        const char* text;
-        bool overflow;
-    } cases[] = {{"1e400", true},     {"-1e400", true},          {"1e-400", false},    {"12", false},
-                 {"", false},         {"0e999999999", false},    {"0.0001e313", true}, {"0.0001e309", false},
-                 {"100e-320", false}, {"1e99999999999999", true}};
-    for (const auto& c : cases) {
-        bool overflow = !c.overflow;
-        NumericValue(c.text, {}, overflow);
-        EXPECT_EQ(overflow, c.overflow) << c.text;
-    }
-    const std::string huge = "1" + std::string(400, '0');
-    bool overflow = false;
-    EXPECT_EQ(NumericValue(huge, {}, overflow), 0);
-    EXPECT_TRUE(overflow);
-}
-
-// A caller that holds a number to its limits reads a number too large to be held as an infinity of
-// its sign, in every spelling the reader takes (exponent letters, "," as the point where the caller
-// reads so, blanks inside), and every other text as NumericValue reads it.
-TEST(NumericValue, TooLargeReadsBeyondEveryLimitForACheckingCaller) {
+// A number too large to be held reads as an infinity of its sign, in every spelling the reader
+// takes (exponent letters, "," as the point where the caller reads so, blanks inside, a mantissa of
+// many digits): never as 0. One too small to be held reads as 0, and so does a text with no number.
+TEST(NumericValue, TooLargeReadsBeyondEveryLimit) {
     const double inf = std::numeric_limits<double>::infinity();
     const NumberReadOptions comma{.commaIsPoint = true};
     const NumberReadOptions strict{.commaIsPoint = false, .skipInnerBlanks = false};
@@ -226,17 +206,31 @@ TEST(NumericValue, TooLargeReadsBeyondEveryLimitForACheckingCaller) {
     } cases[] = {{"1e999", {}, inf},           {"1E400", {}, inf},          {"-1e999", {}, -inf},
                  {"1,5e999", comma, inf},      {"-1,5D400", comma, -inf},   {" - 1 e 999", {}, -inf},
                  {"1e999 rows", strict, inf},  {"+1e400", {}, inf},         {"0.0001e313", {}, inf},
+                 {"1e99999999999999", {}, inf}, {"0.0001e309", {}, 1e305},  {"100e-320", {}, 1e-318},
                  {"1,5e999", {}, 1},           {"1e-999", {}, 0},           {"0e999999999", {}, 0},
                  {"12.5", {}, 12.5},           {"-3", {}, -3},              {"abc", {}, 0},
-                 {"", {}, 0},                  {"1e308", {}, 1e308},        {"65025", {}, 65025}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(NumericValueOrInfinity(c.text, c.options), c.value) << c.text;
-        if (std::isfinite(c.value)) {
-            EXPECT_EQ(NumericValue(c.text, c.options), c.value) << c.text;
-        }
+                 {"", {}, 0},                  {"1e308", {}, 1e308},        {"65025", {}, 65025},
+                 {"1E+999", {}, inf},          {"-1E+999", {}, -inf},       {"inf", {}, 0}};
+    for (const Case& c : cases) EXPECT_EQ(NumericValue(c.text, c.options), c.value) << c.text;
+    EXPECT_EQ(NumericValue("1" + std::string(400, '0')), inf);
+    EXPECT_EQ(NumericValue("-" + std::string(400, '9') + ".5"), -inf);
+}
+
+// Every writer gives a value that is not finite as the text the reader takes back beyond every
+// limit, of its sign: never as 0.
+TEST(NumberWriters, NotFiniteIsWrittenTooLargeNeverZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {inf, -inf, nan}) {
+        const double back = v < 0 ? -inf : inf;
+        EXPECT_EQ(NumericValue(PlainNumber(v)), back) << v;
+        EXPECT_EQ(NumericValue(PlainRoundedNumber(v, 2)), back) << v;
+        EXPECT_EQ(NumericValue(SpacedNumber(v)), back) << v;
+        EXPECT_EQ(NumericValue(PrintedNumber(v)), back) << v;
+        EXPECT_EQ(NumericValue(FixedNumber(v, 3)), back) << v;
     }
-    EXPECT_EQ(NumericValueOrInfinity("1" + std::string(400, '0')), inf);
-    EXPECT_EQ(NumericValueOrInfinity("-" + std::string(400, '9') + ".5"), -inf);
+    EXPECT_EQ(SpacedNumber(inf), " 1E+999");
+    EXPECT_EQ(FixedNumber(-inf, 3), "-1E+999");
 }
 
 } // namespace

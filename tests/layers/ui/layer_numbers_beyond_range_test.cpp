@@ -10,7 +10,12 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <QTemporaryDir>
+
+#include "core/files/file_io.h"
 #include "core/text/number.h"
+#include "platform/file_dialogs.h"
+#include "services/messages.h"
 #include "core/workspace.h"
 #include "layers/layer_state.h"
 #include "layers/ui/calc.h"
@@ -91,6 +96,139 @@ class LayerNumbersBeyondRangeTest : public QObject {
             QCOMPARE(Messages(prompter), std::vector<std::string>{"Ni mogoče alocirati toliko spomina!"});
             QVERIFY2(vl::testing::GridStoreWhole(grid) == before, typed);
             delete m.data();
+        }
+    }
+
+    // The same values typed into the surface grid's extent box and answered to its multiply command,
+    // the point overlay's height tool and its save as DXF and Shapefile: a number too large to be held
+    // (and a product too large to be held) is refused with its message and changes nothing; a text
+    // that is no number reads as 0 as before (the box keeps it, the command does nothing).
+    void typedNumbersTooLargeToHoldAreRefusedWithTheirMessage() {
+        const std::string result = ResultTooLargeText();
+        struct Row {
+            const char* path;
+            const char* typed;
+            std::vector<std::string> messages; // shown, in order
+        } rows[] = {
+            {"extent x1", "1e999", {"Število 1e999 je preveliko."}},
+            {"extent x1", "-1e999", {"Število -1e999 je preveliko."}},
+            {"extent x1", "1E400", {"Število 1E400 je preveliko."}},
+            {"extent x1", "abc", {}},
+            {"multiply", "1e999", {"Število 1e999 je preveliko."}},
+            {"multiply", "-1e400", {"Število -1e400 je preveliko."}},
+            {"multiply", "1e307", {result}},
+            {"multiply", "abc", {}},
+            {"grid save", "1e999", {}},
+            {"grid save", "-1E400", {}},
+            {"grid save", "abc", {}},
+            {"overlay height times", "1e999", {"Število 1e999 je preveliko."}},
+            {"overlay height times", "1e308", {result}},
+            {"overlay height times", "abc", {}},
+            {"overlay dxf", "1e999", {}},
+            {"overlay dxf", "-1e999", {}},
+            {"overlay dxf", "1e400", {}},
+            {"overlay shapefile", "1e999", {}},
+            {"overlay dxf", "abc", {}},
+        };
+        for (const Row& row : rows) {
+            const std::string path = row.path;
+            const std::string name = path + " " + row.typed;
+            Workspace ws;
+            ScriptedPrompter prompter;
+            ScriptedFileDialogs dialogs;
+            QTemporaryDir dir;
+            ws.prompter = &prompter;
+            ws.fileDialogs = &dialogs;
+            if (path == "extent x1" || path == "multiply" || path == "grid save") {
+                QPointer<Mreza> m = new Mreza(ws);
+                WindowHost::show(m);
+                GridStore& grid = ws.layers.grid;
+                for (int r = 1; r <= grid.rows(); ++r)
+                    for (int c = 1; c <= grid.cols(); ++c) grid.setCell(r, c, std::to_string(r * 100 + c));
+                grid.x1 = "5";
+                grid.x2 = "95";
+                grid.dimx = "10";
+                m->RefreshAll();
+                const auto before = vl::testing::GridStoreWhole(grid);
+                if (path == "extent x1") {
+                    // Into the box as the user types: enter it, replace its text, leave it.
+                    QFocusEvent in(QEvent::FocusIn);
+                    QApplication::sendEvent(m->x1, &in);
+                    m->x1->selectAll();
+                    QTest::keyClicks(m->x1, QString::fromUtf8(row.typed));
+                    QFocusEvent out(QEvent::FocusOut);
+                    QApplication::sendEvent(m->x1, &out);
+                    if (row.messages.empty()) {
+                        // No number: the box keeps it (it reads as 0) and the cell size follows.
+                        QCOMPARE(grid.x1, std::string(row.typed));
+                    } else {
+                        QCOMPARE(m->x1->text(), QStringLiteral("5"));
+                        QVERIFY2(vl::testing::GridStoreWhole(grid) == before, name.c_str());
+                    }
+                } else if (path == "multiply") {
+                    prompter.inputs.push_back(std::string(row.typed));
+                    m->mnupomnozi_Click();
+                    QVERIFY2(vl::testing::GridStoreWhole(grid) == before, name.c_str());
+                } else {
+                    // A node typed too large to be held: "Shrani kot" writes no file and says why; a
+                    // node that is no number is written as the number it reads as, as before.
+                    grid.setCell(2, 2, row.typed);
+                    const std::string file = (dir.path() + QStringLiteral("/m.grd")).toStdString();
+                    FileDialogResult chosen;
+                    chosen.paths = {file};
+                    dialogs.results.push_back(chosen);
+                    m->mnusave_Click();
+                    const bool written = files::ReadWholeFile(file).has_value();
+                    QCOMPARE(written, std::string(row.typed) == "abc");
+                    if (!written)
+                        QCOMPARE(Messages(prompter), std::vector<std::string>{"Datoteke " + file +
+                                                                              " ni mogoče shraniti: število v mreži je preveliko."});
+                    delete m.data();
+                    continue;
+                }
+                QCOMPARE(Messages(prompter), row.messages);
+                delete m.data();
+                continue;
+            }
+            QPointer<Gis> g = new Gis(ws);
+            WindowHost::show(g);
+            PointTable& t = ws.layers.overlay;
+            t.SetRowCountFromAnswer("2");
+            for (int r = 1; r <= 2; ++r) {
+                t.cell(r, kNameColumn) = "T" + std::to_string(r);
+                t.cell(r, kEastColumn) = std::to_string(100 * r);
+                t.cell(r, kNorthColumn) = "5";
+                t.cell(r, kHeightColumn) = "7";
+            }
+            const bool saving = path != "overlay height times";
+            if (saving) t.cell(2, kEastColumn) = row.typed;
+            t.columns.fill(true); // every column saved: no question first
+            g->RefreshAll();
+            const auto before = t.rows;
+            if (!saving) {
+                prompter.inputs.push_back(std::string(row.typed));
+                g->calc_Click(kHeightColumn, true, "Vertikalni razteg", "Vrednost:");
+                QVERIFY2(t.rows == before, name.c_str());
+                QCOMPARE(Messages(prompter), row.messages);
+                delete g.data();
+                continue;
+            }
+            const std::string file =
+                (dir.path() + (path == "overlay dxf" ? QStringLiteral("/t.dxf") : QStringLiteral("/t.shp"))).toStdString();
+            FileDialogResult chosen;
+            chosen.paths = {file};
+            dialogs.results.push_back(chosen);
+            g->mnusave_Click();
+            if (std::string(row.typed) == "abc") {
+                // No number: the point stands at 0 east as before, and the file is written.
+                QVERIFY(files::ReadWholeFile(file).has_value());
+                QCOMPARE(Messages(prompter), std::vector<std::string>{});
+            } else {
+                QVERIFY2(!files::ReadWholeFile(file).has_value(), name.c_str());
+                QCOMPARE(Messages(prompter), std::vector<std::string>{"Datoteke " + file +
+                                                                      " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."});
+            }
+            delete g.data();
         }
     }
 

@@ -135,7 +135,7 @@ void Iprofil::StatusBar_PanelClick(int panel) {
         text::NumberReadOptions o;
         o.commaIsPoint = true;
         o.skipInnerBlanks = false;
-        return text::NumericValueOrInfinity(a, o);
+        return text::NumericValue(a, o);
     };
     if (panel == 1) {
         Item("mnuhitro")->setChecked(!panels_[0]->isEnabled());
@@ -486,12 +486,14 @@ void Iprofil::BuildFlipMenus() {
 
     QMenu* nast = menuBar()->addMenu(QStringLiteral("Nastavitve"));
     // Typed view settings: a number above 0; the ruler and the direction read "," as the end of the
-    // number, the zoom as a decimal point. A refused answer changes nothing and still redraws.
+    // number, the zoom as a decimal point. A refused answer changes nothing and still redraws; a number
+    // too large to be held is refused as one not above 0 is (no view can be drawn with it).
     auto typed = [this](const char* title, const char* prompt, double current, bool comma) {
         text::NumberReadOptions opt;
         opt.commaIsPoint = comma;
         opt.skipInnerBlanks = false;
-        return text::NumericValue(AskInput(ws_, title, prompt, text::PlainNumber(current)), opt);
+        const double v = text::NumericValue(AskInput(ws_, title, prompt, text::PlainNumber(current)), opt);
+        return std::isfinite(v) ? v : 0.0;
     };
     connect(add(nast, "setravnilo", QStringLiteral("Določi ravnilo")), &QAction::triggered, this, [this, typed] {
         const double v = typed("Ravnilo", "Vpiši dolžino ravnila:", model.rulerlength, false);

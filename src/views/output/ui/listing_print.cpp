@@ -1,5 +1,8 @@
 #include "views/output/ui/listing_print.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -257,13 +260,13 @@ void Psetup::Command1_Click() {
         grid.text = [vnos](int r, int k) { return vnos->grid.Text(r, k); };
         grid.heading = [vnos](int k) { return vnos->redime[static_cast<std::size_t>(k)]; };
     } else {
-        bool overflow = false;
         const std::string& d = vnostock->mnuzaokroziTag;
-        if (!text::IsNumber(d)) {
+        const double decimals = text::NumericValue(d);
+        if (!text::IsNumber(d) || !std::isfinite(decimals)) {
             if (ws_.prompter) ws_.prompter->MessageBox("Tiskanje ni uspelo.", kOkOnly);
             return;
         }
-        points.decimals = static_cast<int>(text::NumericValue(d, {}, overflow));
+        points.decimals = static_cast<int>(std::clamp(decimals, -1e9, 1e9));
         grid.rows = vnostock->connections.RowCount();
         grid.text = [vnostock](int r, int k) { return vnostock->connections.Text(r, k); };
         grid.heading = [vnostock](int k) { return vnostock->connections.map.redime[static_cast<std::size_t>(k)]; };

@@ -47,6 +47,11 @@ bool AskDrawingScale(Workspace& ws, double& scale) {
         ShowMessage(ws, "Merilo", "Merilo mora biti pozitivno!", kOkOnly);
         return false;
     }
+    // A scale too large to be held draws nothing at any size.
+    if (!std::isfinite(n)) {
+        ShowMessage(ws, "Merilo", "Merilo je preveliko!", kOkOnly);
+        return false;
+    }
     scale = n;
     return true;
 }

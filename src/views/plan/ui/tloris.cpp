@@ -58,7 +58,7 @@ double Answer(const std::string& s, bool comma) {
     text::NumberReadOptions o;
     o.commaIsPoint = comma;
     o.skipInnerBlanks = false;
-    return text::NumericValueOrInfinity(s, o);
+    return text::NumericValue(s, o);
 }
 
 } // namespace
