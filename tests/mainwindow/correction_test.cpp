@@ -235,6 +235,38 @@ TEST(AcceptAndDiscard, DiscardWithoutStepsAndWithAChangedShotCount) {
     }
 }
 
+// A manual move the user makes in the plan while the correction is open is the user's, not the
+// correction's: undo and "ok-" take back the corrected texts and keep the measures string the plan
+// posted, and the object, marked by the move, is computed from what it now holds.
+TEST(AcceptAndDiscard, AManualMoveMadeInThePlanStays) {
+    for (const char* ending : {"undo", "ok-"}) {
+        SCOPED_TRACE(ending);
+        CorrectionScene s;
+        std::vector<std::string> original;
+        for (const ShotGeometry& g : Geometry(s.ws.store.object(2)))
+            original.push_back(g.shotlength + "|" + g.shotazimuth + "|" + g.shotinclination);
+        s.Post("zankakoti");
+        s.ws.mail.tloris.open = true;
+        s.ws.mail.tloris.request = "rocniukrep";
+        s.ws.mail.tloris.obizbor = 2;
+        s.ws.mail.postedmeasures = "_B3\\+\\B0";
+        s.Activate();
+        ASSERT_EQ(s.ws.store.object(2).ukrep, "_B3\\+\\B0");
+        EXPECT_TRUE(s.ws.store.object(2).unsaved());
+        if (std::string(ending) == "undo")
+            s.Post("undo");
+        else
+            s.Leave("ok-");
+        EXPECT_EQ(s.log.front(), "compute:2");
+        std::vector<std::string> restored;
+        for (const ShotGeometry& g : Geometry(s.ws.store.object(2)))
+            restored.push_back(g.shotlength + "|" + g.shotazimuth + "|" + g.shotinclination);
+        EXPECT_EQ(restored, original);
+        EXPECT_EQ(s.ws.store.object(2).ukrep, "_B3\\+\\B0");
+        EXPECT_TRUE(s.ws.store.object(2).unsaved());
+    }
+}
+
 TEST(AcceptAndDiscard, AcceptKeepsTheCorrectionsAndMarksTheObject) {
     for (int steps : {0, 1}) {
         SCOPED_TRACE(steps);
