@@ -397,8 +397,8 @@ void Korekcija::Form_Return() { Activate(true); }
 // centres on the object's place, and after a served correction or a change of the data the target and
 // the point to move become ordinary selected points, once: the main window says so by "nalozi". The
 // corrections applied so far (state "ok") are no such change: the roles the user gives afterwards,
-// with the mouse or through the point picker, stay while the window is left for a dialog or another
-// window and taken back. A return changes none of what the user sees or acts on; it still hooks the
+// with the mouse or through the point picker, stay when the user goes to a dialog of this window or to
+// another window and comes back. A return changes none of what the user sees or acts on; it still hooks the
 // wheel, serves the answers of this window's dialogs (the user gave them) and, should the current
 // object have changed after all, takes it as an activation does. The point picker's answer is served
 // after the role reset, so that a station picked while the data changed elsewhere keeps its role.
