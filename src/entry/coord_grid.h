@@ -78,6 +78,8 @@ class ConnectionGrid {
     // As ShotGrid::HandedOver; the ends count as unwritten again, the row's geometry being the one
     // the commit derived from them.
     void HandedOver(const SurveyObject& o);
+    // As ShotGrid::ShotOfRow.
+    int ShotOfRow(int r, const SurveyObject& o) const;
     std::uint64_t loadnumber() const { return loadnumber_; }
     // True when field k of row r has been written since the load or the last commit.
     bool Edited(int r, int k) const;

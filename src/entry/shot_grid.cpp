@@ -93,6 +93,12 @@ void ShotGrid::HandedOver(const SurveyObject& o) {
     shotcount_ = n;
 }
 
+int ShotGrid::ShotOfRow(int r, const SurveyObject& o) const {
+    const Row* row = RowAt(r);
+    if (!row || loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return -1;
+    return row->source >= 1 && row->source <= shotcount_ ? row->source : 0;
+}
+
 const ShotGrid::Row* ShotGrid::RowAt(int r) const {
     if (r < 1 || r > RowCount()) return nullptr;
     return &rows_[static_cast<std::size_t>(r - 1)];

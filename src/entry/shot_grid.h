@@ -64,6 +64,10 @@ class ShotGrid {
     // The rows have just been committed into `o`: row r is its shot r now, holding what the commit
     // wrote; the cells count as unwritten from here on, those with their own text keep showing it.
     void HandedOver(const SurveyObject& o);
+    // The shot of `o` row r was taken from (1..shotcount), 0 for a row added since the load or the
+    // last commit; -1 when the rows are not those of `o` as it stands (another loading or shot count)
+    // or r is outside the grid.
+    int ShotOfRow(int r, const SurveyObject& o) const;
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int decimals() const { return decimals_; }

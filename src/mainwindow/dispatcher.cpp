@@ -116,6 +116,44 @@ void Dispatcher::ComputeOtherObject(int object) {
     if (object != current) ws_.UpdateStatistics();
 }
 
+std::optional<GeometryBackup> Dispatcher::BeforeUserChange(int object) const {
+    if (!IsObject(object) || !HoldsBackupOf(ws_.mail.backups, ws_.store.object(object))) return std::nullopt;
+    std::optional<GeometryBackup> before(std::in_place);
+    WriteGeometryBackup(*before, ws_.store.object(object));
+    return before;
+}
+
+void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows) {
+    if (!before || !IsObject(object)) return;
+    const SurveyObject& o = ws_.store.object(object);
+    if (rows.empty()) {
+        // Nothing moved: every shot is the one that stood in its place.
+        const int n = static_cast<int>(before->records.size());
+        rows.resize(static_cast<std::size_t>(o.shotcount()));
+        for (int r = 1; r <= o.shotcount(); ++r) rows[static_cast<std::size_t>(r - 1)] = r <= n ? r : 0;
+    }
+    RecordUserChange(ws_.mail.backups, *before, o, rows);
+}
+
+std::vector<int> Dispatcher::ShotsOfRows(const EntryGrid& grid, const SurveyObject& object, int n) {
+    std::vector<int> rows(static_cast<std::size_t>(std::max(n, 0)));
+    for (int r = 1; r <= n; ++r) {
+        const int shot = grid.ShotOfRow(r, object);
+        // Rows the grid cannot tell are written by place, and so taken by place.
+        rows[static_cast<std::size_t>(r - 1)] = shot >= 0 ? shot : r <= object.shotcount() ? r : 0;
+    }
+    return rows;
+}
+
+bool Dispatcher::RestoreBackup(const GeometryBackup& b, int o) {
+    if (!IsObject(o) || !RestoreGeometryBackup(b, ws_.store.object(o))) return false;
+    if (b.recompute)
+        ComputeOtherObject(o);
+    else
+        routines_.ComputePassageWallPoints(ws_, o);
+    return true;
+}
+
 void Dispatcher::Serve(int activationObject) {
     Mailboxes& mail = ws_.mail;
 
@@ -186,8 +224,10 @@ void Dispatcher::ServeViewManualMove(ViewRequests& view, RequestWindow window) {
     const std::string measures = Take(ws_.mail.postedmeasures);
     const int o = view.obizbor;
     if (IsObject(o)) {
+        const std::optional<GeometryBackup> before = BeforeUserChange(o);
         ws_.store.object(o).ukrep = measures;
         ComputeOtherObject(o);
+        AfterUserChange(o, before);
         ws_.SetReloadFlags();
         MarkUnsaved(o);
         // The extended profile picks the change up on its next activation, unless a full reload
@@ -204,6 +244,7 @@ void Dispatcher::ServeExtendedManualMove() {
     const std::string groups = Take(mail.iprofilUkrep);
     const int o = mail.iprofilObizbor;
     if (IsObject(o)) {
+        const std::optional<GeometryBackup> before = BeforeUserChange(o);
         std::string& measures = ws_.store.object(o).ukrep;
         if (measures.empty()) {
             measures = groups;
@@ -217,6 +258,7 @@ void Dispatcher::ServeExtendedManualMove() {
             }
         }
         ComputeOtherObject(o);
+        AfterUserChange(o, before);
         MarkUnsaved(o);
         // The extended profile reloads its manual moves when it is shown.
         if (ws_.extendedProfileTag != req::kNalozi) ws_.extendedProfileTag = req::kRocniukrep;
@@ -278,6 +320,9 @@ void Dispatcher::ServeShotEntryCommit() {
     const int o = BeginEntryCommit(ws_.shotEntry.klabel, RequestWindow::kVnos);
     if (o == 0) return;
     grid->TakeObjectChanges(ws_.store.object(o));
+    const std::optional<GeometryBackup> before = BeforeUserChange(o);
+    std::vector<int> rows;
+    if (before) rows = ShotsOfRows(*grid, ws_.store.object(o), n);
     {
         SurveyObject& obj = ws_.store.object(o);
         CopyEntryHeader(*grid, obj);
@@ -320,6 +365,7 @@ void Dispatcher::ServeShotEntryCommit() {
 
     routines_.ComputeObject(ws_);
     routines_.CompileRoomList(ws_);
+    AfterUserChange(o, before, std::move(rows));
     grid->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnosMnusave == req::kPlus) {
         ws_.mail.vnosMnusave.clear();
@@ -343,6 +389,9 @@ void Dispatcher::ServeCoordinateEntryCommit() {
     const int o = BeginEntryCommit(ws_.coordEntry.klabel, RequestWindow::kVnostock);
     if (o == 0) return;
     header->TakeObjectChanges(ws_.store.object(o));
+    const std::optional<GeometryBackup> before = BeforeUserChange(o);
+    std::vector<int> rows;
+    if (before) rows = ShotsOfRows(*header, ws_.store.object(o), n);
     {
         SurveyObject& obj = ws_.store.object(o);
         CopyEntryHeader(*header, obj);
@@ -352,6 +401,7 @@ void Dispatcher::ServeCoordinateEntryCommit() {
 
     routines_.ApplyCoordinateGrid(ws_, *grid);
     routines_.CompileRoomList(ws_);
+    AfterUserChange(o, before, std::move(rows));
     header->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnostockMnushrani == req::kPlus)
         routines_.SaveCurrentObject(ws_);
@@ -415,12 +465,13 @@ void Dispatcher::ServeDiscard() {
     // opened later under the same code.
     // Saved during the correction, the file holds what that save wrote: an object that differs from
     // it once restored is marked, or closing it would keep the file's data without a word.
+    // A change the user committed meanwhile from another window has been recorded into the backups
+    // (RecordUserChange): it stays, the shots it added or removed included.
     auto restore = [&](const GeometryBackup& b, bool openedOn) {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (!IsObject(o)) return;
-        SurveyObject& obj = ws_.store.object(o);
-        if (RestoreGeometryBackup(b, obj)) routines_.ComputePassageWallPoints(ws_, o);
-        if (NeedsUnsavedMark(b, obj, CorrectionAnswer::Discard, openedOn)) MarkUnsaved(o);
+        RestoreBackup(b, o);
+        if (NeedsUnsavedMark(b, ws_.store.object(o), CorrectionAnswer::Discard, openedOn)) MarkUnsaved(o);
     };
     restore(backups.corr, true);
     for (const GeometryBackup& b : backups.takenOver) restore(b, false);
@@ -438,9 +489,13 @@ void Dispatcher::ServeMisclosureDialogReturn() {
     Mailboxes& mail = ws_.mail;
     const std::string word = Take(mail.mnudis);
     if (word == req::kOdstranirocneukrepe) mail.dis.groups.clear();
+    const std::optional<GeometryBackup> before = BeforeUserChange(ws_.store.currentobject);
     bool changed = false;
     if (RebuildMeasures(changed)) routines_.ComputeObject(ws_);
-    if (changed) MarkUnsaved(ws_.store.currentobject);
+    if (changed) {
+        AfterUserChange(ws_.store.currentobject, before);
+        MarkUnsaved(ws_.store.currentobject);
+    }
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozidiskrepanco;
     ws_.SetReloadFlags();
 
@@ -582,8 +637,7 @@ void Dispatcher::ServeOperationOn(int o, const std::string& word, const std::str
         applied = engine_ && engine_->ApplyCorrection(ws_, word);
     } catch (...) {
         // A half-corrected object is never left behind: it goes back to the state just before.
-        if (IsObject(o) && RestoreGeometryBackup(backups.undo, ws_.store.object(o)))
-            routines_.ComputePassageWallPoints(ws_, o);
+        RestoreBackup(backups.undo, o);
         putBack();
         ReportFailure();
         return;
@@ -593,6 +647,7 @@ void Dispatcher::ServeOperationOn(int o, const std::string& word, const std::str
         return;
     }
     ws_.correctionWindowTag = req::kOk;
+    ws_.correctionTag = req::kNalozi;
 }
 
 void Dispatcher::ServeUndoRedo(bool undo) {
@@ -606,14 +661,12 @@ void Dispatcher::ServeUndoRedo(bool undo) {
             kor.tbredoImage = kImageRedoOn;
             if (BackupMatches(backups.undo, obj)) {
                 WriteGeometryBackup(backups.redo, obj);
-                RestoreGeometryBackup(backups.undo, obj);
-                routines_.ComputePassageWallPoints(ws_, o);
+                if (RestoreBackup(backups.undo, o)) ws_.correctionTag = req::kNalozi;
             }
         } else if (BackupMatches(backups.redo, obj)) {
             kor.tbundoImage = kImageUndoOn;
             kor.tbredoImage = kImageRedoOff;
-            RestoreGeometryBackup(backups.redo, obj);
-            routines_.ComputePassageWallPoints(ws_, o);
+            if (RestoreBackup(backups.redo, o)) ws_.correctionTag = req::kNalozi;
         } else {
             kor.tbundoImage = kImageUndoOff;
             kor.tbredoImage = kImageRedoOff;
@@ -634,7 +687,10 @@ void Dispatcher::ServeCorrectionMeasures() {
     const bool rebuilt = RebuildMeasures(changed);
     host_.UnloadMisclosureDialog();
     mail.dis = MisclosureDialog{};
-    if (rebuilt) routines_.ComputeObject(ws_);
+    if (rebuilt) {
+        routines_.ComputeObject(ws_);
+        ws_.correctionTag = req::kNalozi;
+    }
     ws_.correctionWindowTag = req::kOk;
     host_.Show(RequestWindow::kKorekcija);
     ws_.SetReloadFlags();

@@ -18,10 +18,13 @@
 // are reached through RequestHost; the survey routines through SurveyRoutines; the correction
 // operations through CorrectionEngine.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mainwindow/entry_grid.h"
+#include "state/geometry_backup.h"
 
 namespace vl {
 
@@ -127,6 +130,21 @@ class Dispatcher {
     void CommonExit();
     void CloseCorrectionWindow();
     void ReportFailure();
+
+    // A change the user makes to an object outside the corrections (an entry window's commit, a
+    // misclosure move made in another window) is recorded into the correction backups of the object,
+    // so that their undo, redo and discarding take back the corrections only. BeforeUserChange takes
+    // the object's geometry when a backup belongs to it (nullopt otherwise); AfterUserChange records
+    // the change, `rows[r - 1]` naming the shot before it that shot r continues (0 for a new shot;
+    // empty: every shot keeps its place).
+    std::optional<GeometryBackup> BeforeUserChange(int object) const;
+    void AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows = {});
+    // The shot of the object that each of the entry grid's `n` rows holds before the commit writes.
+    static std::vector<int> ShotsOfRows(const EntryGrid& grid, const SurveyObject& object, int n);
+    // Restores backup `b` into object `o` (BackupMatches) and brings the computed values along: the
+    // walls, or a computation when a change of the user's was recorded into it. False when it restores
+    // nothing.
+    bool RestoreBackup(const GeometryBackup& b, int o);
 
     void RequestExtendedProfileReload();
     void MarkUnsaved(int object);

@@ -67,6 +67,11 @@ class EntryGrid {
     // are the object's shots as committed.
     virtual void TakeObjectChanges(const SurveyObject& /*object*/) {}
     virtual void HandedOver(const SurveyObject& /*object*/) {}
+    // The shot of `object` that data row r holds as the rows stand before the commit writes them:
+    // 1..shotcount, or 0 for a row added since the window took the object's shots. -1 when the rows
+    // were not taken from `object` as it stands (another loading, another shot count), so that the
+    // commit's rows are known by their place only.
+    virtual int ShotOfRow(int /*row*/, const SurveyObject& /*object*/) const { return -1; }
 };
 
 } // namespace vl

@@ -1,5 +1,7 @@
 #include "state/geometry_backup.h"
 
+#include <algorithm>
+
 #include "core/model/survey.h"
 #include "core/text/number.h"
 
@@ -52,6 +54,7 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     backup.fixshot = object.fixshot;
     backup.drawobject = object.drawobject;
     backup.drawable = object.drawable;
+    backup.recompute = false;
     backup.records.clear();
     backup.records.reserve(static_cast<std::size_t>(n));
     backup.shotties.clear();
@@ -85,6 +88,17 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
     if (!BackupMatches(backup, object)) return false;
+    if (backup.recompute) {
+        for (int k = 1; k <= object.shotcount(); ++k) {
+            const ShotGeometry& g = backup.records[static_cast<std::size_t>(k - 1)];
+            Shot& s = object.shot(k);
+            s.shotlength = g.shotlength;
+            s.shotazimuth = g.shotazimuth;
+            s.shotinclination = g.shotinclination;
+        }
+        object.ukrep = backup.ukrep;
+        return true;
+    }
     for (int k = 1; k <= object.shotcount(); ++k) {
         const ShotGeometry& g = backup.records[static_cast<std::size_t>(k - 1)];
         Shot& s = object.shot(k);
@@ -108,6 +122,61 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
     object.drawobject = backup.drawobject;
     object.drawable = backup.drawable;
     return true;
+}
+
+bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object) {
+    for (const GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo})
+        if (b->exists() && BackupBelongsTo(*b, object)) return true;
+    return std::any_of(backups.takenOver.begin(), backups.takenOver.end(),
+                       [&](const GeometryBackup& b) { return BackupBelongsTo(b, object); });
+}
+
+void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
+                      const std::vector<int>& sources) {
+    const std::size_t n = before.records.size();
+    auto follow = [&](GeometryBackup& b) {
+        if (!b.exists() || !BackupBelongsTo(b, after) || b.ShotCountText() != before.ShotCountText() ||
+            b.records.size() != n || b.shotties.size() != n || b.drawflags.size() != n)
+            return;
+        const auto count = static_cast<std::size_t>(after.shotcount());
+        std::vector<ShotGeometry> records;
+        std::vector<std::vector<TieEntry>> shotties;
+        std::vector<std::uint8_t> drawflags;
+        records.reserve(count);
+        shotties.reserve(count);
+        drawflags.reserve(count);
+        std::vector<bool> continued(n + 1, false);
+        for (int r = 1; r <= after.shotcount(); ++r) {
+            const Shot& s = after.shot(r);
+            const std::size_t i = static_cast<std::size_t>(r - 1);
+            const int from = i < sources.size() ? sources[i] : 0;
+            if (from < 1 || static_cast<std::size_t>(from) > n || continued[static_cast<std::size_t>(from)]) {
+                // Added by the user: nothing of it is the corrections'.
+                records.push_back(GeometryOf(s));
+                shotties.push_back(s.shotties);
+                drawflags.push_back(s.drawflags);
+                continue;
+            }
+            const auto k = static_cast<std::size_t>(from);
+            continued[k] = true;
+            ShotGeometry g = b.records[k - 1];
+            const ShotGeometry& was = before.records[k - 1];
+            if (s.shotlength != was.shotlength) g.shotlength = s.shotlength;
+            if (s.shotazimuth != was.shotazimuth) g.shotazimuth = s.shotazimuth;
+            if (s.shotinclination != was.shotinclination) g.shotinclination = s.shotinclination;
+            records.push_back(std::move(g));
+            shotties.push_back(b.shotties[k - 1]);
+            drawflags.push_back(b.drawflags[k - 1]);
+        }
+        if (after.ukrep != before.ukrep) b.ukrep = after.ukrep;
+        b.vizure = text::IntText(after.shotcount());
+        b.records = std::move(records);
+        b.shotties = std::move(shotties);
+        b.drawflags = std::move(drawflags);
+        b.recompute = true;
+    };
+    for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo}) follow(*b);
+    for (GeometryBackup& b : backups.takenOver) follow(b);
 }
 
 bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object) {

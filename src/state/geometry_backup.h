@@ -10,6 +10,10 @@
 // discarding a correction brings back the misclosure moves made during it too. So are the computed
 // values that go with the coordinates (tie statuses, draw flags, height range): after a restore the
 // drawings show the misclosures that the restored coordinates have, not those of the undone state.
+// The backups take back the corrections only: a change the user commits into the object from another
+// window while they are held (an entry window's commit, a misclosure move made in a drawing window) is
+// recorded into them (RecordUserChange), shot by shot as the change carried the shots over, so that
+// undo, redo and discarding keep it.
 
 #include <cstdint>
 #include <optional>
@@ -43,6 +47,10 @@ struct GeometryBackup {
     double glomin = 0, glomax = 0;
     int fixshot = 0;
     bool drawobject = false, drawable = false;
+    // A change of the user's has been recorded into the backup since it was taken: the coordinates and
+    // computed values it holds are no longer those of the texts it restores, so a restore writes the
+    // texts and the measures string only, and the object is computed afresh from them.
+    bool recompute = false;
 
     bool exists() const { return vizure.has_value(); }
     // The key "vizure" read with the default "0".
@@ -86,7 +94,25 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
 // Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot,
 // with the measures string and the computed values that go with them. Stations, passage dimensions,
 // notes, switches and statuses do not change. Does nothing and returns false unless BackupMatches.
+// A backup with `recompute` set writes the lengths, azimuths, inclinations and the measures string
+// only: the caller computes the object from them.
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
+
+// True when "corr", "undo", "redo" or a takeover backup belongs to `object`.
+bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object);
+
+// The user has changed `after` outside the corrections (an entry window's commit, a misclosure move
+// made in another window) while the correction holds backups of it. `before` is the object's geometry
+// just before the change (WriteGeometryBackup), and shot r of `after` continues shot sources[r - 1] of
+// it (0: a shot the change added; a shot named twice continues it once). Every backup of the object
+// that fitted it before the change is made to hold what the user's own input gives: a length, azimuth
+// or inclination the change wrote (it differs from `before`) and a measures string it wrote take the
+// written value, a shot it added comes in as it is now, a shot it removed leaves the backup; every
+// other value stays the one the backup was taken with. The backup then restores the corrections'
+// values only, whatever the change did to the shots' order and number. A backup that did not fit the
+// object before the change is left as it is (it restores nothing).
+void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
+                      const std::vector<int>& sources);
 
 // True when `object` has shot for shot the geometry and the measures string `backup` holds (and
 // BackupMatches): nothing a correction changes differs.

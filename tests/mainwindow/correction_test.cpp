@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/files/project_commands.h"
 #include "correction/correction_window.h"
 #include "fakes.h"
@@ -229,6 +232,38 @@ TEST(AcceptAndDiscard, DiscardWithoutStepsAndWithAChangedShotCount) {
                     ElementsAreArray(changed ? Log{"unload:korekcija"} : Log{"walls:2", "unload:korekcija"}));
         EXPECT_EQ(Geometry(s.ws.store.object(2)), before);
         EXPECT_FALSE(s.ws.mail.backups.corr.exists());
+    }
+}
+
+// A manual move the user makes in the plan while the correction is open is the user's, not the
+// correction's: undo and "ok-" take back the corrected texts and keep the measures string the plan
+// posted, and the object, marked by the move, is computed from what it now holds.
+TEST(AcceptAndDiscard, AManualMoveMadeInThePlanStays) {
+    for (const char* ending : {"undo", "ok-"}) {
+        SCOPED_TRACE(ending);
+        CorrectionScene s;
+        std::vector<std::string> original;
+        for (const ShotGeometry& g : Geometry(s.ws.store.object(2)))
+            original.push_back(g.shotlength + "|" + g.shotazimuth + "|" + g.shotinclination);
+        s.Post("zankakoti");
+        s.ws.mail.tloris.open = true;
+        s.ws.mail.tloris.request = "rocniukrep";
+        s.ws.mail.tloris.obizbor = 2;
+        s.ws.mail.postedmeasures = "_B3\\+\\B0";
+        s.Activate();
+        ASSERT_EQ(s.ws.store.object(2).ukrep, "_B3\\+\\B0");
+        EXPECT_TRUE(s.ws.store.object(2).unsaved());
+        if (std::string(ending) == "undo")
+            s.Post("undo");
+        else
+            s.Leave("ok-");
+        EXPECT_EQ(s.log.front(), "compute:2");
+        std::vector<std::string> restored;
+        for (const ShotGeometry& g : Geometry(s.ws.store.object(2)))
+            restored.push_back(g.shotlength + "|" + g.shotazimuth + "|" + g.shotinclination);
+        EXPECT_EQ(restored, original);
+        EXPECT_EQ(s.ws.store.object(2).ukrep, "_B3\\+\\B0");
+        EXPECT_TRUE(s.ws.store.object(2).unsaved());
     }
 }
 
@@ -506,6 +541,83 @@ TEST(GeometryBackup, KeepsFullPrecisionAndTheLoading) {
     b.Delete();
     EXPECT_EQ(b.ShotCountText(), "0");
 }
+
+// A change the user makes outside the corrections is recorded into a backup shot by shot, as the
+// change carried the shots over: restored, the backup takes back the corrections' values and keeps
+// every value the user wrote, every shot the user added and none the user removed.
+struct UserChangeCase {
+    const char* name;
+    std::vector<int> sources;                   // shot r after the change continues shot sources[r - 1]
+    std::function<void(SurveyObject&)> change;  // the user's change, on the corrected object
+    std::vector<std::string> restored;          // each shot's from|length|azimuth|inclination, and the measures
+};
+
+class UserChangeRecorded : public ::testing::TestWithParam<UserChangeCase> {};
+
+TEST_P(UserChangeRecorded, TheBackupTakesBackTheCorrectionsOnly) {
+    const UserChangeCase& c = GetParam();
+    SurveyObject o;
+    o.loadnumber = 3;
+    o.SetShotCount(3);
+    for (int k = 1; k <= 3; ++k) {
+        Shot& s = o.shot(k);
+        s.shotfrom = "P" + std::to_string(k);
+        s.shotlength = std::to_string(k), s.shotazimuth = "9" + std::to_string(k), s.shotinclination = "0";
+    }
+    o.ukrep = "{P1}";
+    CorrectionBackups backups;
+    WriteGeometryBackup(backups.corr, o);
+    // The corrections rewrite every measured text and the measures string.
+    for (int k = 1; k <= 3; ++k) {
+        Shot& s = o.shot(k);
+        s.shotlength += "c", s.shotazimuth += "c", s.shotinclination += "c";
+    }
+    o.ukrep = "{P1}c";
+    GeometryBackup before;
+    WriteGeometryBackup(before, o);
+    c.change(o);
+    RecordUserChange(backups, before, o, c.sources);
+    ASSERT_TRUE(RestoreGeometryBackup(backups.corr, o));
+    EXPECT_TRUE(backups.corr.recompute);
+    std::vector<std::string> restored;
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& s = o.shot(k);
+        restored.push_back(s.shotfrom + "|" + s.shotlength + "|" + s.shotazimuth + "|" + s.shotinclination);
+    }
+    restored.push_back(o.ukrep);
+    EXPECT_EQ(restored, c.restored);
+}
+
+// Inserts a shot at `at` and moves the rest down, as an entry window's commit writes them.
+void InsertShot(SurveyObject& o, int at, const std::string& from, const std::string& length) {
+    Shot s;
+    s.shotfrom = from, s.shotlength = length;
+    o.shots.insert(o.shots.begin() + at, s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GeometryBackup, UserChangeRecorded,
+    ::testing::Values(
+        UserChangeCase{"NothingWritten", {1, 2, 3}, [](SurveyObject&) {},
+                       {"P1|1|91|0", "P2|2|92|0", "P3|3|93|0", "{P1}"}},
+        UserChangeCase{"ALengthWritten", {1, 2, 3}, [](SurveyObject& o) { o.shot(2).shotlength = "12.5"; },
+                       {"P1|1|91|0", "P2|12.5|92|0", "P3|3|93|0", "{P1}"}},
+        UserChangeCase{"TheMeasuresWritten", {1, 2, 3}, [](SurveyObject& o) { o.ukrep = "{P2}"; },
+                       {"P1|1|91|0", "P2|2|92|0", "P3|3|93|0", "{P2}"}},
+        UserChangeCase{"AShotAdded", {1, 0, 2, 3}, [](SurveyObject& o) { InsertShot(o, 2, "N", "7"); },
+                       {"P1|1|91|0", "N|7||", "P2|2|92|0", "P3|3|93|0", "{P1}"}},
+        UserChangeCase{"AShotRemovedAndALengthWritten", {1, 3},
+                       [](SurveyObject& o) {
+                           o.shots.erase(o.shots.begin() + 2);
+                           o.shot(2).shotlength = "4";
+                       },
+                       {"P1|1|91|0", "P3|4|93|0", "{P1}"}},
+        UserChangeCase{"TheShotsReversed", {3, 2, 1}, [](SurveyObject& o) { std::reverse(o.shots.begin() + 1, o.shots.end()); },
+                       {"P3|3|93|0", "P2|2|92|0", "P1|1|91|0", "{P1}"}},
+        // A shot that two shots claim continues in the first; the second is the user's as it is.
+        UserChangeCase{"AShotNamedTwice", {1, 1, 2, 3}, [](SurveyObject& o) { InsertShot(o, 2, "P1", "1c"); },
+                       {"P1|1|91|0", "P1|1c||", "P2|2|92|0", "P3|3|93|0", "{P1}"}}),
+    [](const ::testing::TestParamInfo<UserChangeCase>& info) { return std::string(info.param.name); });
 
 // What the unsaved mark says after the answer to the closing question, for the object the window was
 // opened on (2) and one it took over (1): corrected, perhaps saved after the correction (the file then

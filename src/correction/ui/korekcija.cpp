@@ -395,9 +395,13 @@ void Korekcija::Form_Return() { Activate(true); }
 
 // An ordinary activation follows the rest of the program: a new current object is taken, the view
 // centres on the object's place, and after a served correction or a change of the data the target and
-// the point to move become ordinary selected points. A return changes none of what the user sees or
-// acts on; it still hooks the wheel, serves the answers of this window's dialogs (the user gave them)
-// and, should the current object have changed after all, takes it as an activation does.
+// the point to move become ordinary selected points, once: the main window says so by "nalozi". The
+// corrections applied so far (state "ok") are no such change: the roles the user gives afterwards,
+// with the mouse or through the point picker, stay when the user goes to a dialog of this window or to
+// another window and comes back. A return changes none of what the user sees or acts on; it still hooks the
+// wheel, serves the answers of this window's dialogs (the user gave them) and, should the current
+// object have changed after all, takes it as an activation does. The point picker's answer is served
+// after the role reset, so that a station picked while the data changed elsewhere keeps its role.
 void Korekcija::Activate(bool returning) {
     if (activating_) return;
     activating_ = true;
@@ -417,7 +421,6 @@ void Korekcija::Activate(bool returning) {
         // Shown once this activation has ended, so that the dispatcher never runs inside it.
         QTimer::singleShot(0, this, [this] { ShowMain(); });
     }
-    ServePickerReturn();
     // The engine has read the new-coordinates dialog: it goes.
     if (!ws_.correction.korek.loaded && closeWindow) closeWindow("korek");
 
@@ -431,8 +434,8 @@ void Korekcija::Activate(bool returning) {
         ws_.correctionWindowTag.clear();
     }
     // A change of the data waits ("nalozi") for the next activation.
-    if (!returning && (ws_.correctionTag == req::kNalozi || ws_.correctionWindowTag == req::kOk))
-        ResetCorrectionRoles(ws_);
+    if (!returning && ws_.correctionTag == req::kNalozi) ResetCorrectionRoles(ws_);
+    ServePickerReturn();
 
     Button("tbundo")->setEnabled(kor.tbundoImage == kImageUndoOn);
     Button("tbredo")->setEnabled(kor.tbredoImage == kImageRedoOn);

@@ -76,6 +76,7 @@ class Vnos : public EntryWindowBase {
     const std::string* StoredSwitchRecord(int row) const override;
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;
+    int ShotOfRow(int row, const SurveyObject& object) const override { return grid.ShotOfRow(row, object); }
 
     // ---- window state (the base's mnuzaokroziTag: the window's own rounding decimals, dive shot;
     // Label1Tag: cell binding of the edit box, "row;col" while it is bound) ----

@@ -88,6 +88,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // ---- the commit's object (EntryGrid): the connections follow what other windows wrote ----
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;
+    int ShotOfRow(int row, const SurveyObject& object) const override {
+        return connections.ShotOfRow(row, object);
+    }
 
     // ---- window state (the base's Tag also takes "+", a commit request kept in ws.mail;
     // mnuzaokroziTag: decimals of the printed listing; Label1Tag: edit target, "", a grid name, or
