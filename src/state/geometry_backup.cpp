@@ -88,34 +88,27 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
     if (!BackupMatches(backup, object)) return false;
-    if (backup.recompute) {
-        for (int k = 1; k <= object.shotcount(); ++k) {
-            const ShotGeometry& g = backup.records[static_cast<std::size_t>(k - 1)];
-            Shot& s = object.shot(k);
-            s.shotlength = g.shotlength;
-            s.shotazimuth = g.shotazimuth;
-            s.shotinclination = g.shotinclination;
-        }
-        object.ukrep = backup.ukrep;
-        return true;
-    }
     for (int k = 1; k <= object.shotcount(); ++k) {
         const ShotGeometry& g = backup.records[static_cast<std::size_t>(k - 1)];
         Shot& s = object.shot(k);
+        s.shotlength = g.shotlength;
+        s.shotazimuth = g.shotazimuth;
+        s.shotinclination = g.shotinclination;
+        if (backup.recompute) continue;
         s.endx1 = g.endx1;
         s.endy1 = g.endy1;
         s.endz1 = g.endz1;
         s.endx2 = g.endx2;
         s.endy2 = g.endy2;
         s.endz2 = g.endz2;
-        s.shotlength = g.shotlength;
-        s.shotazimuth = g.shotazimuth;
-        s.shotinclination = g.shotinclination;
         s.shotties = backup.shotties[static_cast<std::size_t>(k - 1)];
         s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
     }
-    object.ties = backup.ties;
     object.ukrep = backup.ukrep;
+    // A backup the user's commits have followed holds their shots' values only: the ends, ties and
+    // the rest come from the computation that follows.
+    if (backup.recompute) return true;
+    object.ties = backup.ties;
     object.glomin = backup.glomin;
     object.glomax = backup.glomax;
     object.fixshot = backup.fixshot;

@@ -37,6 +37,18 @@ std::vector<std::string> Messages(const ScriptedPrompter& p) {
     return m;
 }
 
+// An overlay of `rows` points T1, T2... at 100, 200... east, 5 north (and 7 high where asked), shown
+// in the window as the user would see it loaded.
+void FillOverlay(PointTable& t, int rows, bool heights) {
+    t.SetRowCountFromAnswer(std::to_string(rows));
+    for (int r = 1; r <= rows; ++r) {
+        t.cell(r, kNameColumn) = "T" + std::to_string(r);
+        t.cell(r, kEastColumn) = std::to_string(100 * r);
+        t.cell(r, kNorthColumn) = "5";
+        if (heights) t.cell(r, kHeightColumn) = "7";
+    }
+}
+
 } // namespace
 
 class LayerNumbersBeyondRangeTest : public QObject {
@@ -50,12 +62,7 @@ class LayerNumbersBeyondRangeTest : public QObject {
             QPointer<Gis> g = new Gis(ws);
             WindowHost::show(g);
             PointTable& t = ws.layers.overlay;
-            t.SetRowCountFromAnswer("3");
-            for (int r = 1; r <= 3; ++r) {
-                t.cell(r, kNameColumn) = "T" + std::to_string(r);
-                t.cell(r, kEastColumn) = std::to_string(100 * r);
-                t.cell(r, kNorthColumn) = "5";
-            }
+            FillOverlay(t, 3, false);
             g->RefreshAll();
             const auto before = t.rows;
             prompter.inputs.push_back(std::string(answer));
@@ -193,13 +200,7 @@ class LayerNumbersBeyondRangeTest : public QObject {
             QPointer<Gis> g = new Gis(ws);
             WindowHost::show(g);
             PointTable& t = ws.layers.overlay;
-            t.SetRowCountFromAnswer("2");
-            for (int r = 1; r <= 2; ++r) {
-                t.cell(r, kNameColumn) = "T" + std::to_string(r);
-                t.cell(r, kEastColumn) = std::to_string(100 * r);
-                t.cell(r, kNorthColumn) = "5";
-                t.cell(r, kHeightColumn) = "7";
-            }
+            FillOverlay(t, 2, true);
             const bool saving = path != "overlay height times";
             if (saving) t.cell(2, kEastColumn) = row.typed;
             t.columns.fill(true); // every column saved: no question first
