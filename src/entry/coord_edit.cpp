@@ -33,14 +33,15 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
     return out;
 }
 
-int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values) {
+int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values,
+                    const std::array<bool, 3>& typed) {
     int written = 0;
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int side = 0; side < 2; ++side) {
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
             for (int c = 0; c < 3; ++c)
                 if (values[static_cast<std::size_t>(c)])
-                    grid.SetEnd(r, side * 3 + c, *values[static_cast<std::size_t>(c)]);
+                    grid.SetEnd(r, side * 3 + c, *values[static_cast<std::size_t>(c)], PointWrite(typed, c));
             ++written;
         }
     return written;
@@ -56,7 +57,8 @@ int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, c
         const int p = points.Find(name);
         if (p == 0) continue;
         const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
-        for (int c = 0; c < 3; ++c) grid.SetEnd(row, side * 3 + c, pr.full[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 3; ++c)
+            grid.SetEnd(row, side * 3 + c, pr.full[static_cast<std::size_t>(c)], PointWrite(pr.typed, c));
         ++written;
     }
     return written;

@@ -25,13 +25,15 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
 // Three new coordinates of a point (east, north, height); an empty one keeps each end's own value.
 using PointValues = std::array<std::optional<std::string>, 3>;
 
-// Writes the values into every end where `name` occurs (exact comparison), from-end and to-end.
+// Writes the values into every end where `name` occurs (exact comparison), from-end and to-end:
+// the coordinates `typed` names as values the user gave, the others as carried from the point.
 // Returns the number of ends written.
-int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values);
+int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values,
+                    const std::array<bool, 3>& typed = {true, true, true});
 
 // A connection row whose point or target the program has just named (automatic numbering, an
 // inserted or appended row) takes the coordinates of each name that is a known point, as a typed
-// name does. A name that equals `fromBefore` / `toBefore` was not changed and keeps the row's ends.
+// name does (carried from the point, but for those the user typed into it). A name that equals `fromBefore` / `toBefore` was not changed and keeps the row's ends.
 // Returns the number of ends written.
 int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
                        const std::string& toBefore);

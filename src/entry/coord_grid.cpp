@@ -72,6 +72,13 @@ const std::string& StoredValueOf(const Shot& shot, int k) {
 StoredGeometry GeometryOf(const Shot& shot) {
     return {shot.shotlength, shot.shotazimuth, shot.shotinclination};
 }
+// The computed ends of a shot in the order of the window's end columns.
+std::array<double, 6> EndsOf(const Shot& shot) {
+    return {shot.endx1, shot.endz1, shot.endy1, shot.endx2, shot.endz2, shot.endy2};
+}
+constexpr std::uint8_t EndBit(int c) {
+    return static_cast<std::uint8_t>(1u << c);
+}
 bool SameGeometry(const StoredGeometry& a, const Shot& shot) {
     return a.length == shot.shotlength && a.azimuth == shot.shotazimuth && a.inclination == shot.shotinclination;
 }
@@ -107,10 +114,12 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
             row.text[k] = Shown(k, st.value[k]);
         }
         st.geometry = GeometryOf(shot);
+        st.ends = EndsOf(shot);
         row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0),
                     CoordFullText(shot.endy1 + y0), CoordFullText(shot.endx2 + x0),
                     CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
     }
+    offset_ = {x0, z0, y0};
     if (n == 0) {
         Row& row = rows_[0];
         row.ends = {CoordFullText(x0), CoordFullText(z0), CoordFullText(y0),
@@ -120,9 +129,22 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     shotcount_ = n;
 }
 
-bool ConnectionGrid::TakeObjectChanges(const SurveyObject& o) {
-    if (loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return false;
-    bool shown = false;
+ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o, PointGrid& points) {
+    Followed out;
+    if (loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return out;
+    // Bit c of moved[s]: the computed end c of shot s is no longer the one the rows were given.
+    std::vector<std::uint8_t> moved(stored_.size(), 0);
+    bool anyMoved = false;
+    for (int s = 1; s <= shotcount_; ++s) {
+        Stored& st = stored_[static_cast<std::size_t>(s)];
+        const std::array<double, 6> now = EndsOf(o.shot(s));
+        for (int c = 0; c < 6; ++c)
+            if (!(now[static_cast<std::size_t>(c)] == st.ends[static_cast<std::size_t>(c)])) {
+                moved[static_cast<std::size_t>(s)] |= EndBit(c);
+                anyMoved = true;
+            }
+        st.ends = now;
+    }
     for (Row& row : rows_) {
         if (row.source <= 0 || row.source > shotcount_) continue;
         Stored& st = stored_[static_cast<std::size_t>(row.source)];
@@ -136,16 +158,67 @@ bool ConnectionGrid::TakeObjectChanges(const SurveyObject& o) {
             if (row.edited & bit) continue;
             row.own = static_cast<std::uint16_t>(row.own & ~bit);
             std::string text = Shown(k, now);
-            if (text != row.text[k]) shown = true;
+            if (text != row.text[k]) out.cells = true;
             row.text[k] = std::move(text);
         }
         // Taken only while the ends stay unwritten (PristineGeometry).
         if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
+        // An end nobody has written shows where the object has the station now.
+        const std::uint8_t take = static_cast<std::uint8_t>(moved[static_cast<std::size_t>(row.source)] & ~row.endsWritten);
+        for (int c = 0; c < 6; ++c)
+            if (take & EndBit(c)) {
+                row.ends[static_cast<std::size_t>(c)] =
+                    CoordFullText(st.ends[static_cast<std::size_t>(c)] + offset_[static_cast<std::size_t>(c % 3)]);
+                out.coordinates = true;
+            }
     }
-    return shown;
+    if (!anyMoved) return out;
+
+    // The points: every end of each name, the first one first.
+    std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> endsOf;
+    for (int r = 1; r <= RowCount(); ++r)
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = rows_[static_cast<std::size_t>(r - 1)].text[side == 0 ? kCFrom : kCTo];
+            if (!name.empty()) endsOf[name].emplace_back(r, side);
+        }
+    for (PointRow& p : points.rows) {
+        if (p.name.empty() || (p.typed[0] && p.typed[1] && p.typed[2])) continue;
+        const auto it = endsOf.find(p.name);
+        if (it == endsOf.end()) continue;
+        // The point's row shows its first end. Where that end is a station of a loaded shot, still
+        // under the name it was loaded with, the coordinates the user did not type follow it.
+        const auto [r, side] = it->second.front();
+        const Row& first = rows_[static_cast<std::size_t>(r - 1)];
+        if (first.source <= 0 || first.source > shotcount_) continue;
+        const Stored& st = stored_[static_cast<std::size_t>(first.source)];
+        if (st.value[side == 0 ? kCFrom : kCTo] != p.name) continue;
+        bool changed = false;
+        for (int c = 0; c < 3; ++c) {
+            const int e = side * 3 + c;
+            if (p.typed[static_cast<std::size_t>(c)] || !(moved[static_cast<std::size_t>(first.source)] & EndBit(e)) ||
+                (first.endsTyped & EndBit(e)))
+                continue;
+            const double v = st.ends[static_cast<std::size_t>(e)] + offset_[static_cast<std::size_t>(c)];
+            p.full[static_cast<std::size_t>(c)] = CoordFullText(v);
+            p.shown[static_cast<std::size_t>(c)] = CoordDisplayText(v, decimals_);
+            changed = true;
+        }
+        if (!changed) continue;
+        out.coordinates = true;
+        // The ends that carry the point take its coordinates again.
+        for (const auto& [er, eside] : it->second) {
+            Row& row = rows_[static_cast<std::size_t>(er - 1)];
+            for (int c = 0; c < 3; ++c) {
+                const int e = eside * 3 + c;
+                if ((row.endsWritten & EndBit(e)) && !(row.endsTyped & EndBit(e)))
+                    row.ends[static_cast<std::size_t>(e)] = p.full[static_cast<std::size_t>(c)];
+            }
+        }
+    }
+    return out;
 }
 
-void ConnectionGrid::HandedOver(const SurveyObject& o) {
+void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     const int n = std::max(o.shotcount(), 0);
     std::vector<Stored> next(static_cast<std::size_t>(n) + 1);
     for (int r = 1; r <= n; ++r) {
@@ -160,14 +233,17 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
         for (int k = kCFrom; k <= kCSwitches; ++k)
             if (const std::string& now = StoredValueOf(shot, k); st.value[k] != now) st.value[k] = now;
         if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
+        st.ends = EndsOf(shot);
     }
     stored_ = std::move(next);
     for (int r = 1; r <= RowCount(); ++r) {
         Row& row = rows_[static_cast<std::size_t>(r - 1)];
         row.source = r <= n ? r : 0;
         row.edited = 0;
-        row.endsOwn = false;
+        row.endsWritten = 0;
+        row.endsTyped = 0;
     }
+    for (PointRow& p : points.rows) p.typed = {};
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
 }
@@ -223,13 +299,64 @@ const std::string& ConnectionGrid::End(int r, int c) const {
     return row->ends[static_cast<std::size_t>(c)];
 }
 
-void ConnectionGrid::SetEnd(int r, int c, std::string text) {
+void ConnectionGrid::SetEnd(int r, int c, std::string text, EndWrite how) {
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
     std::string& e = row.ends[static_cast<std::size_t>(c)];
+    // A value given again is given all the same: the end no longer follows the object.
+    if (how == EndWrite::kTyped && (row.endsWritten & EndBit(c))) row.endsTyped |= EndBit(c);
     if (e == text) return;
     e = std::move(text);
-    row.endsOwn = true;
+    row.endsWritten |= EndBit(c);
+    if (how == EndWrite::kTyped)
+        row.endsTyped |= EndBit(c);
+    else
+        row.endsTyped = static_cast<std::uint8_t>(row.endsTyped & ~EndBit(c));
+}
+
+bool ConnectionGrid::EndTyped(int r, int c) const {
+    const Row* row = RowAt(r);
+    return row && c >= 0 && c <= 5 && (row->endsTyped & EndBit(c));
+}
+
+std::vector<TypedPoint> ConnectionGrid::TypedPoints() const {
+    struct Axis {
+        bool given = true; // every end seen so far holds the same value the user gave
+        const std::string* text = nullptr;
+    };
+    std::vector<std::string_view> order;
+    std::unordered_map<std::string_view, std::array<Axis, 3>> axes;
+    for (const Row& row : rows_)
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = row.text[side == 0 ? kCFrom : kCTo];
+            if (name.empty()) continue;
+            auto [it, fresh] = axes.try_emplace(name);
+            if (fresh) order.push_back(name);
+            for (int c = 0; c < 3; ++c) {
+                Axis& a = it->second[static_cast<std::size_t>(c)];
+                const int e = side * 3 + c;
+                const std::string& text = row.ends[static_cast<std::size_t>(e)];
+                if (!(row.endsTyped & EndBit(e)) || text.empty() || (a.text && *a.text != text))
+                    a.given = false;
+                a.text = &text;
+            }
+        }
+    std::vector<TypedPoint> out;
+    for (std::string_view name : order) {
+        TypedPoint p;
+        bool any = false;
+        for (int c = 0; c < 3; ++c) {
+            const Axis& a = axes[name][static_cast<std::size_t>(c)];
+            if (!a.given || !a.text || !CoordWithinRange(*a.text)) continue;
+            p.value[static_cast<std::size_t>(c)] = CoordValue(*a.text);
+            any = true;
+        }
+        if (!any) continue;
+        p.name = std::string(name);
+        p.offset = offset_;
+        out.push_back(std::move(p));
+    }
+    return out;
 }
 
 void ConnectionGrid::ShiftEnds(double east, double north, double height) {
@@ -240,6 +367,7 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height) {
             if (e.empty()) continue;
             if (const auto v = ShiftedCoordinate(e, by[c % 3])) e = CoordFullText(*v);
         }
+    for (int c = 0; c < 3; ++c) offset_[static_cast<std::size_t>(c)] += by[c];
 }
 
 const std::string& ConnectionGrid::CommitText(int r, int k) const {
@@ -260,7 +388,7 @@ const StoredGeometry* ConnectionGrid::PristineGeometry(int r) const {
     const Row* row = RowAt(r);
     // The names do not count: a renamed station (a prefix, a corrected spelling) leaves the shot's
     // geometry as it was, and a name that takes another point's coordinates writes the ends.
-    if (!row || row->source == 0 || row->endsOwn) return nullptr;
+    if (!row || row->source == 0 || row->endsWritten != 0) return nullptr;
     return &stored_[static_cast<std::size_t>(row->source)].geometry;
 }
 
@@ -324,9 +452,10 @@ std::string PointGrid::CellText(int r, int col) const {
     return {};
 }
 
-void PointGrid::SetCoordinate(int r, int col, std::string text) {
+void PointGrid::SetCoordinate(int r, int col, std::string text, bool typed) {
     if (r < 1 || r > RowCount() || col < 1 || col > 3) return;
     PointRow& p = rows[static_cast<std::size_t>(r - 1)];
+    if (typed) p.typed[static_cast<std::size_t>(col - 1)] = true;
     p.full[static_cast<std::size_t>(col - 1)] = text;
     p.shown[static_cast<std::size_t>(col - 1)] = std::move(text);
 }

@@ -8,10 +8,15 @@
 //
 // Opening and confirming changes no data: every row remembers the shot it was loaded from, and a
 // cell or an end nobody has written since hands the stored value back to the commit. The rows follow
-// the object as the shot grid's do (ShotGrid): before a commit, a cell nobody has written since the
-// load or the last commit takes what the object holds now (a flip another window wrote into a switch
-// record), and so does the geometry of a row whose ends nobody has written (a correction's lengths
-// and angles); after it, row r is the object's shot r as committed. A point's
+// the object as the shot grid's do (ShotGrid): before a commit, and whenever the window is entered
+// again, a cell nobody has written since the load or the last commit takes what the object holds now
+// (a flip another window wrote into a switch record), and so does the geometry of a row whose ends
+// nobody has written (a correction's lengths and angles); after it, row r is the object's shot r as
+// committed. The coordinates follow the object the same way: an end coordinate nobody has written
+// takes the end the object has computed now (a correction, its undo, a misclosure move made in a
+// drawing window), and so does a point's coordinate the user has not typed, with the ends that carry
+// it; what the user typed stays, so that a commit derives the shots from the typed coordinates and
+// the stored ends around them, as a window opened afresh would. A point's
 // coordinate cell keeps an unrounded shadow beside the rounded text it shows, so that carrying a
 // point into its connections never rounds away precision.
 
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "core/compute/coordinate_grid.h"
+#include "core/model/typed_point.h"
 #include "entry/coord_fields.h"
 
 namespace vl {
@@ -61,6 +67,18 @@ std::string EndDisplayText(const std::string& end, int decimals);
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;
 
+// How an end coordinate is written: a value the user gave it (typed into the point, the variant or
+// the coordinates asked for, pasted, a variant or a mean chosen), or one carried over from a point's
+// row (the coordinates the user did not type in it), which follows the point.
+enum class EndWrite { kTyped, kCarried };
+
+class PointGrid;
+
+// How a point's coordinate c (0..2) goes into its ends: as typed when the user typed it.
+inline EndWrite PointWrite(const std::array<bool, 3>& typed, int c) {
+    return typed[static_cast<std::size_t>(c)] ? EndWrite::kTyped : EndWrite::kCarried;
+}
+
 class ConnectionGrid {
   public:
     ConnectionGrid();
@@ -73,11 +91,19 @@ class ConnectionGrid {
     void Load(const SurveyObject& o, int decimals, double x0, double y0, double z0);
     void Clear();
 
-    // As ShotGrid::TakeObjectChanges: true when a cell shows another text.
-    bool TakeObjectChanges(const SurveyObject& o);
+    // As ShotGrid::TakeObjectChanges, for the cells, the ends and the points: the ends nobody has
+    // written take the object's computed ends where these moved; a point's coordinate the user has
+    // not typed takes the computed coordinate of the point's first end, where that moved, and carries
+    // it into the ends that carry the point. What changed is told apart: a cell's text, or an end or
+    // a point's coordinate (the points grid and the variants then show it).
+    struct Followed {
+        bool cells = false;
+        bool coordinates = false;
+    };
+    Followed TakeObjectChanges(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::HandedOver; the ends count as unwritten again, the row's geometry being the one
-    // the commit derived from them.
-    void HandedOver(const SurveyObject& o);
+    // the commit derived from them, and no coordinate of a point counts as typed.
+    void HandedOver(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::ShotOfRow.
     int ShotOfRow(int r, const SurveyObject& o) const;
     std::uint64_t loadnumber() const { return loadnumber_; }
@@ -99,11 +125,20 @@ class ConnectionGrid {
     // End coordinate c (0..5: east, north, height of the point, then of the target) of row r.
     const std::string& End(int r, int c) const;
     // Writes an end; a text equal to the present one changes nothing.
-    void SetEnd(int r, int c, std::string text);
+    void SetEnd(int r, int c, std::string text, EndWrite how = EndWrite::kTyped);
+    // True when end c of row r holds a value the user gave it since the load or the last commit.
+    bool EndTyped(int r, int c) const;
     // Moves every end by the same amounts (east, north, height) without counting as an edit: the
     // differences between the ends, and so each row's shot, stay as they were. An empty end (no
     // coordinates yet) stays empty, and an end beyond the survey range stays as typed.
     void ShiftEnds(double east, double north, double height);
+    // What is added to the object's computed ends to show them (east, north, height): the fixed
+    // station's coordinates at the load, moved by every shift since.
+    const std::array<double, 3>& offset() const { return offset_; }
+    // The points whose coordinates the user gave: for each name, every coordinate in which all its
+    // ends hold the same value the user gave (one the survey range holds), in the order of the names'
+    // first ends.
+    std::vector<TypedPoint> TypedPoints() const;
 
     // What the commit stores for field k (1..11) of row r: the cell's text once written, else the
     // value the shot held when it was loaded.
@@ -135,12 +170,14 @@ class ConnectionGrid {
     struct Stored {
         std::array<std::string, kCoordColumns> value; // 1..11 as stored, 12 the switch record
         StoredGeometry geometry;
+        std::array<double, 6> ends{}; // the shot's computed ends, east, north, height of each
     };
     struct Row {
         int source = 0;           // shot the row was loaded from (index into stored_), 0 for a new row
         std::uint16_t own = 0;    // bit k: field k holds its own text
         std::uint16_t edited = 0; // bit k: field k written since the load or the last commit
-        bool endsOwn = false;     // an end written since the load or the last commit
+        std::uint8_t endsWritten = 0; // bit c: end c written since the load or the last commit
+        std::uint8_t endsTyped = 0;   // bit c: end c holds a value the user gave it
         std::array<std::string, kCoordColumns> text;
         std::array<std::string, 6> ends;
     };
@@ -151,6 +188,7 @@ class ConnectionGrid {
     std::vector<Stored> stored_; // [0] unused
     std::vector<Row> rows_;
     int decimals_ = 3;
+    std::array<double, 3> offset_{};
     // The loading of the object the rows map to, and its shot count then (see ShotGrid).
     std::uint64_t loadnumber_ = 0;
     int shotcount_ = 0;
@@ -162,6 +200,7 @@ struct PointRow {
     std::array<std::string, 3> shown; // east, north, height as shown (columns 1..3)
     std::array<std::string, 3> full;  // the unrounded value behind each shown text
     std::string end;                  // signed connection end of the first occurrence ("+3", "-12")
+    std::array<bool, 3> typed{};      // the user typed the coordinate since the load or the last commit
 };
 
 class PointGrid {
@@ -180,8 +219,9 @@ class PointGrid {
     int RowCount() const { return static_cast<int>(rows.size()); }
     // Column 0 the name, 1..3 the coordinates shown, 4 the signed end; "" outside the grid.
     std::string CellText(int r, int col) const;
-    // A typed coordinate (col 1..3): shown and unrounded value become the text.
-    void SetCoordinate(int r, int col, std::string text);
+    // A typed coordinate (col 1..3): shown and unrounded value become the text. `typed` false keeps the
+    // cell's typed mark as it was (a cell only tidied, not typed).
+    void SetCoordinate(int r, int col, std::string text, bool typed = true);
     // The first row (1..) whose name equals `name` exactly, 0 when none. Uses an index that is
     // rebuilt after the rows change (Touch()).
     int Find(const std::string& name) const;

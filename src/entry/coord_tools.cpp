@@ -157,10 +157,11 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
             const int base = k == kCFrom ? 0 : 3;
             if (const int p = points.Find(t)) {
                 const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
-                for (int i = 0; i < 3; ++i) grid.SetEnd(r, base + i, pr.full[static_cast<std::size_t>(i)]);
+                for (int i = 0; i < 3; ++i)
+                    grid.SetEnd(r, base + i, pr.full[static_cast<std::size_t>(i)], PointWrite(pr.typed, i));
             } else if (addedIndex.count(t)) {
                 // The new point has no coordinates yet: the end takes them as they are, empty.
-                for (int i = 0; i < 3; ++i) grid.SetEnd(r, base + i, {});
+                for (int i = 0; i < 3; ++i) grid.SetEnd(r, base + i, {}, EndWrite::kCarried);
             } else {
                 addedIndex.emplace(t, added.size());
                 PointRow p;
@@ -219,13 +220,13 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
             if (!chosen && !reached[static_cast<std::size_t>((r - b.r1) * width + c - b.c1)]) continue;
             const std::string shown = points.CellText(r, c);
             const std::string t = CleanCoordinate(shown);
-            if (t != shown) points.SetCoordinate(r, c, t);
+            if (t != shown) points.SetCoordinate(r, c, t, false);
             // A cell of the block that the text did not reach carries its unrounded value.
             const PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
             auto it = ends.find(p.name);
             if (it == ends.end()) continue;
             for (const auto& [cr, base] : it->second)
-                grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)]);
+                grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)], PointWrite(p.typed, c - 1));
         }
     return b;
 }
@@ -251,6 +252,7 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
             p.full[static_cast<std::size_t>(c)] =
                 CoordFullText(CoordValue(cleaned[static_cast<std::size_t>(c)]));
         }
+        p.typed = {true, true, true};
         points.rows.push_back(std::move(p));
         lines.emplace_back(fields[0], cleaned);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/compute/coordinate_grid.h"
+#include "core/compute/measures.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -123,7 +124,8 @@ std::optional<GeometryBackup> Dispatcher::BeforeUserChange(int object) const {
     return before;
 }
 
-void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows) {
+void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows,
+                                 const std::vector<TypedPoint>& typed) {
     if (!before || !IsObject(object)) return;
     const SurveyObject& o = ws_.store.object(object);
     if (rows.empty()) {
@@ -132,7 +134,7 @@ void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>
         rows.resize(static_cast<std::size_t>(o.shotcount()));
         for (int r = 1; r <= o.shotcount(); ++r) rows[static_cast<std::size_t>(r - 1)] = r <= n ? r : 0;
     }
-    RecordUserChange(ws_.mail.backups, *before, o, rows);
+    RecordUserChange(ws_.mail.backups, *before, o, rows, typed, &MergeUserMeasures);
 }
 
 std::vector<int> Dispatcher::ShotsOfRows(const EntryGrid& grid, const SurveyObject& object, int n) {
@@ -147,10 +149,16 @@ std::vector<int> Dispatcher::ShotsOfRows(const EntryGrid& grid, const SurveyObje
 
 bool Dispatcher::RestoreBackup(const GeometryBackup& b, int o) {
     if (!IsObject(o) || !RestoreGeometryBackup(b, ws_.store.object(o))) return false;
-    if (b.recompute)
-        ComputeOtherObject(o);
-    else
+    if (!b.recompute) {
         routines_.ComputePassageWallPoints(ws_, o);
+        return true;
+    }
+    ComputeOtherObject(o);
+    if (!b.typedPoints.empty() && !b.derived.empty()) {
+        // The typed points stand where the user typed them, among their neighbours as now computed.
+        DeriveTypedPoints(ws_.store.object(o), b.typedPoints, b.derived);
+        ComputeOtherObject(o);
+    }
     return true;
 }
 
@@ -399,9 +407,10 @@ void Dispatcher::ServeCoordinateEntryCommit() {
         obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
     }
 
+    const std::vector<TypedPoint> typed = before ? grid->TypedPoints() : std::vector<TypedPoint>();
     routines_.ApplyCoordinateGrid(ws_, *grid);
     routines_.CompileRoomList(ws_);
-    AfterUserChange(o, before, std::move(rows));
+    AfterUserChange(o, before, std::move(rows), typed);
     header->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnostockMnushrani == req::kPlus)
         routines_.SaveCurrentObject(ws_);

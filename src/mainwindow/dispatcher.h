@@ -137,13 +137,15 @@ class Dispatcher {
     // the object's geometry when a backup belongs to it (nullopt otherwise); AfterUserChange records
     // the change, `rows[r - 1]` naming the shot before it that shot r continues (0 for a new shot;
     // empty: every shot keeps its place).
+    // `typed`: the coordinates a coordinate window's commit typed.
     std::optional<GeometryBackup> BeforeUserChange(int object) const;
-    void AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows = {});
+    void AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows = {},
+                         const std::vector<TypedPoint>& typed = {});
     // The shot of the object that each of the entry grid's `n` rows holds before the commit writes.
     static std::vector<int> ShotsOfRows(const EntryGrid& grid, const SurveyObject& object, int n);
     // Restores backup `b` into object `o` (BackupMatches) and brings the computed values along: the
-    // walls, or a computation when a change of the user's was recorded into it. False when it restores
-    // nothing.
+    // walls, or a computation when a change of the user's was recorded into it (with the shots meeting
+    // a coordinate the user typed derived again from it). False when it restores nothing.
     bool RestoreBackup(const GeometryBackup& b, int o);
 
     void RequestExtendedProfileReload();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/model/survey.h"
+#include "core/model/switches.h"
 #include "core/text/number.h"
 
 namespace vl {
@@ -12,6 +13,23 @@ namespace {
 ShotGeometry GeometryOf(const Shot& s) {
     return {s.endx1, s.endy1,      s.endz1,       s.endx2,          s.endy2,
             s.endz2, s.shotlength, s.shotazimuth, s.shotinclination};
+}
+
+std::int16_t FlipOf(const Shot& s) {
+    return static_cast<std::int16_t>(SwitchValue(s.shotswitches, kSwFlip));
+}
+
+// Writes flip `code` (a code of GeometryBackup::flips) into the shot's record; a record that holds it
+// already stays as it is, a shorter one is padded first.
+void RestoreFlip(Shot& s, std::int16_t code) {
+    int value = code;
+    if (code == kFlipFromAzimuth) {
+        value = FlipCodeOfAzimuth(s.shotazimuth);
+        if (value == 0) value = kSwitchUnset;
+    }
+    if (SwitchValue(s.shotswitches, kSwFlip) == value) return;
+    s.shotswitches = PadSwitchRecord(std::move(s.shotswitches));
+    s.shotswitches[kSwFlip - 1] = static_cast<char>(value);
 }
 
 // FNV-1a, 64 bits.
@@ -61,11 +79,16 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     backup.shotties.reserve(static_cast<std::size_t>(n));
     backup.drawflags.clear();
     backup.drawflags.reserve(static_cast<std::size_t>(n));
+    backup.flips.clear();
+    backup.flips.reserve(static_cast<std::size_t>(n));
+    backup.typedPoints.clear();
+    backup.derived.clear();
     for (int k = 1; k <= n; ++k) {
         const Shot& s = object.shot(k);
         backup.records.push_back(GeometryOf(s));
         backup.shotties.push_back(s.shotties);
         backup.drawflags.push_back(s.drawflags);
+        backup.flips.push_back(FlipOf(s));
     }
     backup.ties = object.ties;
 }
@@ -83,7 +106,8 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
            backup.ShotCountText() == text::IntText(object.shotcount()) &&
            backup.records.size() == static_cast<std::size_t>(object.shotcount()) &&
            backup.shotties.size() == backup.records.size() &&
-           backup.drawflags.size() == backup.records.size();
+           backup.drawflags.size() == backup.records.size() && backup.flips.size() == backup.records.size() &&
+           (backup.derived.empty() || backup.derived.size() == backup.records.size());
 }
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
@@ -94,6 +118,7 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         s.shotlength = g.shotlength;
         s.shotazimuth = g.shotazimuth;
         s.shotinclination = g.shotinclination;
+        RestoreFlip(s, backup.flips[static_cast<std::size_t>(k - 1)]);
         if (backup.recompute) continue;
         s.endx1 = g.endx1;
         s.endy1 = g.endy1;
@@ -125,48 +150,101 @@ bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object)
 }
 
 void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
-                      const std::vector<int>& sources) {
+                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed, MeasuresMerge merge) {
     const std::size_t n = before.records.size();
+    auto meetsTyped = [&](const Shot& s) {
+        return std::any_of(typed.begin(), typed.end(),
+                           [&](const TypedPoint& p) { return p.name == s.shotfrom || p.name == s.shotto; });
+    };
     auto follow = [&](GeometryBackup& b) {
         if (!b.exists() || !BackupBelongsTo(b, after) || b.ShotCountText() != before.ShotCountText() ||
-            b.records.size() != n || b.shotties.size() != n || b.drawflags.size() != n)
+            b.records.size() != n || b.shotties.size() != n || b.drawflags.size() != n || b.flips.size() != n ||
+            before.flips.size() != n || (!b.derived.empty() && b.derived.size() != n))
             return;
         const auto count = static_cast<std::size_t>(after.shotcount());
         std::vector<ShotGeometry> records;
         std::vector<std::vector<TieEntry>> shotties;
         std::vector<std::uint8_t> drawflags;
+        std::vector<std::int16_t> flips;
+        std::vector<std::uint8_t> derived;
         records.reserve(count);
         shotties.reserve(count);
         drawflags.reserve(count);
+        flips.reserve(count);
+        derived.reserve(count);
         std::vector<bool> continued(n + 1, false);
         for (int r = 1; r <= after.shotcount(); ++r) {
             const Shot& s = after.shot(r);
             const std::size_t i = static_cast<std::size_t>(r - 1);
             const int from = i < sources.size() ? sources[i] : 0;
+            const bool fromTyped = meetsTyped(s);
             if (from < 1 || static_cast<std::size_t>(from) > n || continued[static_cast<std::size_t>(from)]) {
                 // Added by the user: nothing of it is the corrections'.
                 records.push_back(GeometryOf(s));
                 shotties.push_back(s.shotties);
                 drawflags.push_back(s.drawflags);
+                flips.push_back(FlipOf(s));
+                derived.push_back(fromTyped ? 1 : 0);
                 continue;
             }
             const auto k = static_cast<std::size_t>(from);
             continued[k] = true;
             ShotGeometry g = b.records[k - 1];
             const ShotGeometry& was = before.records[k - 1];
-            if (s.shotlength != was.shotlength) g.shotlength = s.shotlength;
-            if (s.shotazimuth != was.shotazimuth) g.shotazimuth = s.shotazimuth;
-            if (s.shotinclination != was.shotinclination) g.shotinclination = s.shotinclination;
+            bool derivedNow = !b.derived.empty() && b.derived[k - 1] != 0;
+            if (fromTyped) {
+                // Derived from the typed coordinates: what the commit computed from the neighbours as
+                // they stand now is no value of the user's.
+                derivedNow = true;
+            } else if (s.shotlength != was.shotlength || s.shotazimuth != was.shotazimuth ||
+                       s.shotinclination != was.shotinclination) {
+                if (s.shotlength != was.shotlength) g.shotlength = s.shotlength;
+                if (s.shotazimuth != was.shotazimuth) g.shotazimuth = s.shotazimuth;
+                if (s.shotinclination != was.shotinclination) g.shotinclination = s.shotinclination;
+                // A value typed into the shot itself is the user's last word on it.
+                derivedNow = false;
+            }
             records.push_back(std::move(g));
             shotties.push_back(b.shotties[k - 1]);
             drawflags.push_back(b.drawflags[k - 1]);
+            flips.push_back(FlipOf(s) != before.flips[k - 1] ? FlipOf(s) : b.flips[k - 1]);
+            derived.push_back(derivedNow ? 1 : 0);
         }
-        if (after.ukrep != before.ukrep) b.ukrep = after.ukrep;
+        if (after.ukrep != before.ukrep) b.ukrep = merge(b.ukrep, before.ukrep, after.ukrep);
+        for (const TypedPoint& p : typed) {
+            auto it = std::find_if(b.typedPoints.begin(), b.typedPoints.end(),
+                                   [&](const TypedPoint& q) { return q.name == p.name; });
+            if (it == b.typedPoints.end()) {
+                b.typedPoints.push_back(p);
+                continue;
+            }
+            // Typed again: the coordinates typed now win, those typed before stay where not retyped.
+            for (std::size_t c = 0; c < 3; ++c)
+                if (p.value[c]) {
+                    it->value[c] = p.value[c];
+                    it->offset[c] = p.offset[c];
+                }
+        }
         b.vizure = text::IntText(after.shotcount());
         b.records = std::move(records);
         b.shotties = std::move(shotties);
         b.drawflags = std::move(drawflags);
+        b.flips = std::move(flips);
+        if (std::find(derived.begin(), derived.end(), 1) == derived.end()) derived.clear();
+        b.derived = std::move(derived);
         b.recompute = true;
+    };
+    for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo}) follow(*b);
+    for (GeometryBackup& b : backups.takenOver) follow(b);
+}
+
+void RecordFlipWrites(CorrectionBackups& backups, const SurveyObject& object,
+                      const std::vector<std::pair<int, std::int16_t>>& writes) {
+    auto follow = [&](GeometryBackup& b) {
+        if (!BackupMatches(b, object)) return;
+        for (const auto& [shot, code] : writes)
+            if (shot >= 1 && static_cast<std::size_t>(shot) <= b.flips.size())
+                b.flips[static_cast<std::size_t>(shot - 1)] = code;
     };
     for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo}) follow(*b);
     for (GeometryBackup& b : backups.takenOver) follow(b);

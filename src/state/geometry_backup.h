@@ -13,14 +13,21 @@
 // The backups take back the corrections only: a change the user commits into the object from another
 // window while they are held (an entry window's commit, a misclosure move made in a drawing window) is
 // recorded into them (RecordUserChange), shot by shot as the change carried the shots over, so that
-// undo, redo and discarding keep it.
+// undo, redo and discarding keep it. A change is recorded in the terms the user made it: a typed value
+// as the value, a coordinate typed in the coordinate window as that coordinate (the shots meeting the
+// point are derived from it again, from their other ends as restored), one entry of the measures
+// string as that entry. What the program derived from corrected values (a flip the extended profile
+// wrote from a corrected azimuth) goes back with the corrections and is derived again.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/model/survey.h"
+#include "core/model/typed_point.h"
 
 namespace vl {
 
@@ -44,6 +51,14 @@ struct GeometryBackup {
     std::vector<std::vector<TieEntry>> shotties; // per shot, like records (lists made by hand)
     TieGroups ties;                              // the computed tie lists
     std::vector<std::uint8_t> drawflags;         // per shot, like records
+    // Per shot, like records: the flip position of the switch record (0..255, 255 unset), or
+    // kFlipFromAzimuth for a flip the extended profile wrote from the azimuth, which a restore derives
+    // again from the azimuth it restores.
+    std::vector<std::int16_t> flips;
+    // Coordinates the user typed meanwhile (RecordUserChange), and per shot (like records, or empty for
+    // none) whether its length and angles are derived from them after a restore.
+    std::vector<TypedPoint> typedPoints;
+    std::vector<std::uint8_t> derived;
     double glomin = 0, glomax = 0;
     int fixshot = 0;
     bool drawobject = false, drawable = false;
@@ -60,6 +75,9 @@ struct GeometryBackup {
     // Deletes the section.
     void Delete() { *this = GeometryBackup{}; }
 };
+
+// A flip the extended profile derived from the azimuth (see GeometryBackup::flips).
+inline constexpr std::int16_t kFlipFromAzimuth = -1;
 
 struct CorrectionBackups {
     GeometryBackup corr, undo, redo;
@@ -92,8 +110,8 @@ int BackupObject(const GeometryBackup& backup, const SurveyStore& store);
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
 
 // Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot,
-// with the measures string and the computed values that go with them. Stations, passage dimensions,
-// notes, switches and statuses do not change. Does nothing and returns false unless BackupMatches.
+// with the flips, the measures string and the computed values that go with them. Stations, passage
+// dimensions, notes, the other switches and statuses do not change. Does nothing and returns false unless BackupMatches.
 // A backup with `recompute` set writes the lengths, azimuths, inclinations and the measures string
 // only: the caller computes the object from them.
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
@@ -104,15 +122,27 @@ bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object)
 // The user has changed `after` outside the corrections (an entry window's commit, a misclosure move
 // made in another window) while the correction holds backups of it. `before` is the object's geometry
 // just before the change (WriteGeometryBackup), and shot r of `after` continues shot sources[r - 1] of
-// it (0: a shot the change added; a shot named twice continues it once). Every backup of the object
-// that fitted it before the change is made to hold what the user's own input gives: a length, azimuth
-// or inclination the change wrote (it differs from `before`) and a measures string it wrote take the
-// written value, a shot it added comes in as it is now, a shot it removed leaves the backup; every
-// other value stays the one the backup was taken with. The backup then restores the corrections'
-// values only, whatever the change did to the shots' order and number. A backup that did not fit the
-// object before the change is left as it is (it restores nothing).
+// it (0: a shot the change added; a shot named twice continues it once). `typed` are the points whose
+// coordinates the change typed (a coordinate window's commit): the shots that meet them were derived
+// from them. Every backup of the object that fitted it before the change is made to hold what the
+// user's own input gives: a length, azimuth or inclination the change wrote (it differs from `before`)
+// takes the written value, a flip it wrote likewise, a shot it added comes in as it is now, a shot it
+// removed leaves the backup; a shot meeting a typed point keeps the backup's values and is derived from
+// the typed coordinates again when the backup is restored (DeriveTypedPoints), a later value typed into
+// it ending that; `merge` gives the backup's measures string from its own, the one before the change
+// and the one after it, so that the entries the change made replace only theirs. Every other value
+// stays the one the backup was taken with. The backup then restores the corrections' values only,
+// whatever the change did to the shots' order and number. A backup that did not fit the object before
+// the change is left as it is (it restores nothing).
+using MeasuresMerge = std::string (*)(std::string_view kept, std::string_view before, std::string_view after);
 void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
-                      const std::vector<int>& sources);
+                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed, MeasuresMerge merge);
+
+// The extended profile has written flips into the switch records of `object` while the correction
+// holds backups of it: (shot, code) for each, the code kFlipFromAzimuth for a flip it took from the
+// shot's azimuth (one the user did not give). Every backup of the object that fits it takes them.
+void RecordFlipWrites(CorrectionBackups& backups, const SurveyObject& object,
+                      const std::vector<std::pair<int, std::int16_t>>& writes);
 
 // True when `object` has shot for shot the geometry and the measures string `backup` holds (and
 // BackupMatches): nothing a correction changes differs.

@@ -236,6 +236,7 @@ TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
     SurveyObject o = Computed();
     o.loadnumber = 3;
     ConnectionGrid grid;
+    PointGrid points;
     grid.Load(o, 3, 0, 0, 0);
     grid.SetEnd(2, 3, "55"); // its second end's east, 5 before
     grid.SetText(3, kCNote, "mine");
@@ -245,22 +246,22 @@ TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
     o.shot(3).shotnote = "theirs";
     SurveyObject other = o;
     other.loadnumber = 4;
-    EXPECT_FALSE(grid.TakeObjectChanges(other));
+    EXPECT_FALSE(grid.TakeObjectChanges(other, points).cells);
     EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "2");
 
-    EXPECT_TRUE(grid.TakeObjectChanges(o));
+    EXPECT_TRUE(grid.TakeObjectChanges(o, points).cells);
     EXPECT_EQ(*grid.StoredSwitchRecord(1), o.shot(1).shotswitches);
     EXPECT_EQ(grid.Text(1, kCSwitches), "preklop=desno; ");
     EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "12");
     EXPECT_EQ(grid.PristineGeometry(2), nullptr);
     EXPECT_EQ(grid.CommitText(3, kCNote), "mine");
 
-    grid.HandedOver(o);
+    grid.HandedOver(o, points);
     ASSERT_NE(grid.PristineGeometry(2), nullptr);
     EXPECT_EQ(grid.PristineGeometry(2)->azimuth, "13");
     EXPECT_FALSE(grid.Edited(3, kCNote));
     o.shot(3).shotnote = "later";
-    EXPECT_TRUE(grid.TakeObjectChanges(o));
+    EXPECT_TRUE(grid.TakeObjectChanges(o, points).cells);
     EXPECT_EQ(grid.CommitText(3, kCNote), "later");
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/compute/measures.h"
 #include "core/files/project_commands.h"
 #include "correction/correction_window.h"
 #include "fakes.h"
@@ -576,7 +577,7 @@ TEST_P(UserChangeRecorded, TheBackupTakesBackTheCorrectionsOnly) {
     GeometryBackup before;
     WriteGeometryBackup(before, o);
     c.change(o);
-    RecordUserChange(backups, before, o, c.sources);
+    RecordUserChange(backups, before, o, c.sources, {}, &MergeUserMeasures);
     ASSERT_TRUE(RestoreGeometryBackup(backups.corr, o));
     EXPECT_TRUE(backups.corr.recompute);
     std::vector<std::string> restored;

@@ -1,7 +1,9 @@
 #include "core/compute/coordinate_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/compute/compute.h"
 #include "core/model/survey_range.h"
@@ -25,6 +27,103 @@ double CoordinateValue(const CoordinateGridSource& grid, int row, int column) {
 }
 
 } // namespace
+
+void DeriveShotFromEnds(Shot& s, double declination) {
+    const double dx = s.endx2 - s.endx1, dy = s.endy2 - s.endy1, dz = s.endz2 - s.endz1;
+    s.shotlength = text::PlainNumber(std::sqrt(dx * dx + dy * dy + dz * dz));
+
+    // Angles only for a connection between two different named stations; other rows keep theirs.
+    if (s.shotfrom.empty() || s.shotto.empty() || s.shotfrom == s.shotto) return;
+    const double h = std::sqrt(dx * dx + dz * dz);
+    if (h != 0)
+        s.shotinclination = text::PlainNumber(std::atan(dy / h) * 180 / kPi);
+    else
+        s.shotinclination = s.endy2 < s.endy1 ? "-90" : "90";
+    // The azimuth is stored magnetic: the declination that the computation adds back is taken off,
+    // and the result is not brought into 0..360 (-2 for a leg due north with declination 2). It is
+    // the declination the computation adds: one beyond the survey range counts as 0 in both.
+    const double d = UsableSurveyValue(declination);
+    double azimuth;
+    if (dx > 0)
+        azimuth = 90 - std::atan(dz / dx) * 180 / kPi - d;
+    else if (dx < 0)
+        azimuth = 270 - std::atan(dz / dx) * 180 / kPi - d;
+    else
+        azimuth = (s.endz2 < s.endz1 ? 180 : 0) - d;
+    // The validation accepts azimuths from -360 to 360 only. With a westerly (negative) declination
+    // a leg just west of north would come out above 360 and be left out of the computation, so such
+    // a value (and one below -360) is brought back by a whole turn; every other value stays as is.
+    if (azimuth > 360 || azimuth < -360) azimuth = std::fmod(azimuth, 360.0);
+    s.shotazimuth = text::PlainNumber(azimuth);
+}
+
+void DeriveTypedPoints(SurveyObject& object, const std::vector<TypedPoint>& typed,
+                       const std::vector<std::uint8_t>& derived) {
+    const int n = std::min(object.shotcount(), static_cast<int>(derived.size()));
+    if (typed.empty() || n < 1) return;
+    // A coordinate as the window shows it: the computed value moved by the point's offset, written to
+    // 15 significant digits and read back.
+    auto shown = [](double v, double offset) { return text::NumericValue(text::PlainNumber(v + offset)); };
+    // East, north, height of an end, in the order of the window's columns.
+    auto endOf = [](const Shot& s, int side) {
+        return side == 0 ? std::array<double, 3>{s.endx1, s.endz1, s.endy1}
+                         : std::array<double, 3>{s.endx2, s.endz2, s.endy2};
+    };
+    struct Place {
+        const TypedPoint* point = nullptr;
+        std::array<double, 3> ends{}; // the point as its ends take it, in window terms
+    };
+    std::unordered_map<std::string, Place> places;
+    for (const TypedPoint& p : typed) places[p.name].point = &p;
+    // The point's first end gives the coordinates the user did not type.
+    std::unordered_map<std::string, bool> found;
+    for (int k = 1; k <= object.shotcount() && found.size() < places.size(); ++k) {
+        const Shot& s = object.shot(k);
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = side == 0 ? s.shotfrom : s.shotto;
+            auto it = places.find(name);
+            if (it == places.end() || !found.emplace(name, true).second) continue;
+            const std::array<double, 3> e = endOf(s, side);
+            for (std::size_t c = 0; c < 3; ++c) it->second.ends[c] = shown(e[c], it->second.point->offset[c]);
+        }
+    }
+    for (auto& [name, place] : places)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (const auto& v = place.point->value[c]) place.ends[c] = *v;
+
+    std::vector<std::array<double, 6>> ends(static_cast<std::size_t>(n));
+    for (int k = 1; k <= n; ++k) {
+        if (!derived[static_cast<std::size_t>(k - 1)]) continue;
+        const Shot& s = object.shot(k);
+        // The other end is shown with the offset the typed point's window had.
+        const TypedPoint* any = nullptr;
+        for (const std::string* name : {&s.shotfrom, &s.shotto})
+            if (auto it = places.find(*name); it != places.end()) any = it->second.point;
+        if (!any) continue;
+        std::array<double, 6>& e = ends[static_cast<std::size_t>(k - 1)];
+        for (int side = 0; side < 2; ++side) {
+            auto it = places.find(side == 0 ? s.shotfrom : s.shotto);
+            const std::array<double, 3> own = endOf(s, side);
+            for (std::size_t c = 0; c < 3; ++c)
+                e[static_cast<std::size_t>(side) * 3 + c] =
+                    it != places.end() ? it->second.ends[c] : shown(own[c], any->offset[c]);
+        }
+    }
+    // Every derived shot is taken from the ends computed before any of them changed.
+    for (int k = 1; k <= n; ++k) {
+        if (!derived[static_cast<std::size_t>(k - 1)]) continue;
+        Shot& s = object.shot(k);
+        if (places.find(s.shotfrom) == places.end() && places.find(s.shotto) == places.end()) continue;
+        const std::array<double, 6>& e = ends[static_cast<std::size_t>(k - 1)];
+        s.endx1 = e[0];
+        s.endz1 = e[1];
+        s.endy1 = e[2];
+        s.endx2 = e[3];
+        s.endz2 = e[4];
+        s.endy2 = e[5];
+        DeriveShotFromEnds(s, object.declination);
+    }
+}
 
 void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
     SurveyStore& store = ws.store;
@@ -88,33 +187,7 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
             s.shotinclination = kept->inclination;
             continue;
         }
-
-        const double dx = s.endx2 - s.endx1, dy = s.endy2 - s.endy1, dz = s.endz2 - s.endz1;
-        s.shotlength = text::PlainNumber(std::sqrt(dx * dx + dy * dy + dz * dz));
-
-        // Angles only for a connection between two different named stations; other rows keep theirs.
-        if (s.shotfrom.empty() || s.shotto.empty() || s.shotfrom == s.shotto) continue;
-        const double h = std::sqrt(dx * dx + dz * dz);
-        if (h != 0)
-            s.shotinclination = text::PlainNumber(std::atan(dy / h) * 180 / kPi);
-        else
-            s.shotinclination = s.endy2 < s.endy1 ? "-90" : "90";
-        // The azimuth is stored magnetic: the declination that the computation adds back is taken off,
-        // and the result is not brought into 0..360 (-2 for a leg due north with declination 2). It is
-        // the declination the computation adds: one beyond the survey range counts as 0 in both.
-        const double d = UsableSurveyValue(store.object(j).declination);
-        double azimuth;
-        if (dx > 0)
-            azimuth = 90 - std::atan(dz / dx) * 180 / kPi - d;
-        else if (dx < 0)
-            azimuth = 270 - std::atan(dz / dx) * 180 / kPi - d;
-        else
-            azimuth = (s.endz2 < s.endz1 ? 180 : 0) - d;
-        // The validation accepts azimuths from -360 to 360 only. With a westerly (negative) declination
-        // a leg just west of north would come out above 360 and be left out of the computation, so such
-        // a value (and one below -360) is brought back by a whole turn; every other value stays as is.
-        if (azimuth > 360 || azimuth < -360) azimuth = std::fmod(azimuth, 360.0);
-        s.shotazimuth = text::PlainNumber(azimuth);
+        DeriveShotFromEnds(s, store.object(j).declination);
     }
 
     ComputeObject(ws);

@@ -3,11 +3,17 @@
 // becomes a shot whose length, azimuth and inclination are derived from its two stations' coordinates,
 // and the object is then recomputed like any measured survey.
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/model/typed_point.h"
 
 namespace vl {
 
 struct Workspace;
+struct Shot;
+struct SurveyObject;
 
 // What the commit reads of the coordinate-entry window: the connections grid, its column map and the
 // hidden grid of the connections' end coordinates. The window implements it over its own grids; a test
@@ -55,6 +61,9 @@ class CoordinateGridSource {
     virtual const StoredGeometry* PristineGeometry(int /*row*/) const { return nullptr; }
     // The stored switch record while the row's switch cell is untouched; null otherwise.
     virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }
+    // The points whose coordinates the user typed since the grid was loaded or last committed: every
+    // end of such a point holds what was typed, in each coordinate typed.
+    virtual std::vector<TypedPoint> TypedPoints() const { return {}; }
 };
 
 // Commits the connections into the current object (ws.store.currentobject), which the caller has made
@@ -65,5 +74,19 @@ class CoordinateGridSource {
 // first from-station as the fixed station when none is set, and finally computes the object with
 // ComputeObject. With no current object nothing happens.
 void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid);
+
+// The length and, when both stations are named and differ, the inclination and azimuth of a shot
+// from the coordinates of its two ends (endx1.. as east, height, north), as the commit derives them.
+void DeriveShotFromEnds(Shot& shot, double declination);
+
+// Derives again, from the coordinates the user typed, every shot k of `object` with derived[k - 1]
+// set, as the coordinate window derives them when the points are typed into a window opened on the
+// object as it stands (computed): the ends of a typed point take its typed coordinates and, in the
+// others, the point's computed coordinates at its first end in the shots (from-end before to-end);
+// every other end keeps its computed coordinates. Each coordinate is taken as the window shows it
+// (the computed value plus the point's offset, to 15 significant digits). The caller computes the
+// object afterwards.
+void DeriveTypedPoints(SurveyObject& object, const std::vector<TypedPoint>& typed,
+                       const std::vector<std::uint8_t>& derived);
 
 } // namespace vl

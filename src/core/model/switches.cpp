@@ -139,6 +139,13 @@ int SwitchValue(const std::string& record, int position) {
     return static_cast<unsigned char>(record[static_cast<std::size_t>(position - 1)]);
 }
 
+int FlipCodeOfAzimuth(const std::string& azimuth) {
+    const double az = text::NumericValue(azimuth);
+    if (az >= 0 && az < 180) return kFlipCodeRight;
+    if (az >= 180 && az <= 360) return kFlipCodeLeft;
+    return 0;
+}
+
 std::string PadSwitchRecord(std::string record) {
     if (record.size() < static_cast<std::size_t>(kSwitchRecordLength))
         record.resize(kSwitchRecordLength, static_cast<char>(kSwitchUnset));

@@ -51,6 +51,13 @@ int SwitchValue(const std::string& record, int position);
 // Pads a record with 255 up to 23 bytes; a longer record stays as it is.
 std::string PadSwitchRecord(std::string record);
 
+// Codes of the flip position: the shot runs to the left or to the right in the extended profile.
+inline constexpr int kFlipCodeLeft = 1;
+inline constexpr int kFlipCodeRight = 2;
+// The flip a shot takes from its azimuth when its record sets none: right for an azimuth in
+// [0, 180), left in [180, 360], 0 (none) for any other value or a text that is no number.
+int FlipCodeOfAzimuth(const std::string& azimuth);
+
 // Builds the 23-byte record from a switch text. Blanks are ignored, keys and values are exact and
 // case-sensitive, later tokens win, tokens that match nothing are skipped in silence.
 std::string ParseSwitchText(std::string_view text);

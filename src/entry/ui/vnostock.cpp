@@ -630,12 +630,20 @@ std::string Vnostock::Cell(int row, int column) const {
 }
 
 void Vnostock::TakeObjectChanges(const SurveyObject& object) {
-    if (connections.TakeObjectChanges(object)) ShowObjectChanges();
+    const ConnectionGrid::Followed followed = connections.TakeObjectChanges(object, points);
+    if (followed.cells) ShowObjectChanges();
+    if (followed.coordinates) {
+        // A point or variant cell being typed is carried first (the cells the user typed stay as
+        // typed), then the points and variants show where the object has the points now.
+        SettlePointEdits();
+        model2->CellsChanged(1, 1, points.RowCount(), 3);
+        FollowCurrentPoint();
+    }
 }
 
 void Vnostock::HandedOver(const SurveyObject& object) {
     const std::string shown = connections.CellText(Row(), Col());
-    connections.HandedOver(object);
+    connections.HandedOver(object, points);
     if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
 }
 
@@ -820,7 +828,8 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
         if (!written) return;
         const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
         const int base = k == kCFrom ? 0 : 3;
-        for (int c = 0; c < 3; ++c) connections.SetEnd(row, base + c, pr.full[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 3; ++c)
+            connections.SetEnd(row, base + c, pr.full[static_cast<std::size_t>(c)], PointWrite(pr.typed, c));
     } else if (!written) {
         return;
     }
@@ -1034,16 +1043,16 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
         // A number beyond the survey range stays as typed, for the commit to refuse by that text.
         const std::string normal = CoordWithinRange(t) ? CoordFullText(CoordValue(t)) : t;
         if (normal != t) {
-            points.SetCoordinate(row, col, normal);
+            points.SetCoordinate(row, col, normal, false);
             model2->CellsChanged(row, col, row, col);
         }
     }
     if (tabela2Tag != "+") return;
     tabela2Tag.clear();
     // Every end of the point takes the row's values; cells the user did not type carry their
-    // unrounded values, not the rounded texts they show.
+    // unrounded values, not the rounded texts they show, and go on following the object.
     const PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
-    CopyPointToEnds(connections, p.name, {p.full[0], p.full[1], p.full[2]});
+    CopyPointToEnds(connections, p.name, {p.full[0], p.full[1], p.full[2]}, p.typed);
 }
 
 void Vnostock::tabela2_LostFocus(QWidget* newFocus) {

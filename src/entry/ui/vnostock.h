@@ -85,6 +85,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     const std::string* StoredSwitchRecord(int row) const override {
         return connections.StoredSwitchRecord(row);
     }
+    std::vector<TypedPoint> TypedPoints() const override { return connections.TypedPoints(); }
     // ---- the commit's object (EntryGrid): the connections follow what other windows wrote ----
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;

@@ -113,14 +113,9 @@ void MarkPossibleMisclosures(const SurveyObject& obj, ObjectModel& om) {
 } // namespace
 
 double InitialFlip(const Shot& shot, double otherwise) {
-    const double az = text::NumericValue(shot.shotazimuth);
-    double flip = otherwise;
-    if (az >= 0 && az < 180) flip = kFlipRight;
-    else if (az >= 180 && az <= 360) flip = kFlipLeft;
-    const int code = SwitchValue(shot.shotswitches, kSwFlip);
-    if (code == 1) flip = kFlipLeft;
-    else if (code == 2) flip = kFlipRight;
-    return flip;
+    int code = SwitchValue(shot.shotswitches, kSwFlip);
+    if (code != kFlipCodeLeft && code != kFlipCodeRight) code = FlipCodeOfAzimuth(shot.shotazimuth);
+    return code == kFlipCodeLeft ? kFlipLeft : code == kFlipCodeRight ? kFlipRight : otherwise;
 }
 
 unsigned long long PairKey(int k, char thisEnd, int other, char otherEnd) {
