@@ -112,18 +112,38 @@ CorrectionOutcome RewriteField(Workspace& ws, std::string Shot::*field, Change c
 
 } // namespace
 
+namespace {
+
+// An azimuth turned by `degrees`. A sum above 360 loses its whole turns (365.5 becomes 5.5, 720
+// becomes 0), a sum below 0 gains them (-5 becomes 355, -360 and -720 become 360), and a sum from 0
+// to 360 keeps its value (exactly 360 stays 360). Which side of 0..360 the sum lies on therefore
+// decides whether a whole number of turns is written 0 or 360.
+double TurnedAzimuth(double azimuth, double degrees) {
+    // Added as it is, a turn much larger than the azimuth carries away the azimuth's digits
+    // (1e11 + 0.3 keeps only about 5 decimals). Such a turn first gives up its surplus whole turns,
+    // which fmod does exactly; it keeps enough of them (at least |azimuth| + 720 degrees) that the
+    // sum stays above 360, or below 0, as the sum with the whole turn did. A turn within that bound
+    // is added as it is.
+    const double kept = std::fabs(azimuth) + 720;
+    if (std::fabs(degrees) > kept + 360) {
+        const double rest = std::fmod(degrees, 360.0); // exact, with the sign of the turn
+        const double turns = std::ceil((kept - std::fabs(rest)) / 360);
+        degrees = rest + std::copysign(360 * turns, degrees);
+    }
+    double a = azimuth + degrees;
+    if (a > 360) a -= 360 * std::floor(a / 360);
+    if (a < 0) a = (a - 360 * std::trunc(a / 360)) + 360;
+    return a;
+}
+
+} // namespace
+
 CorrectionOutcome CorrectAzimuths(Workspace& ws, double degrees) {
-    // No direction needs a turn beyond the survey range: added to an azimuth such a number leaves
-    // none of its digits (1e308 turned every azimuth into 0). Within it the turn is taken modulo a
-    // full turn first, which is exact, so that the azimuths keep their digits.
+    // No direction needs a turn beyond the survey range, and added to an azimuth a number such as
+    // 1e308 leaves none of its digits.
     if (!WithinSurveyRange(degrees)) return Refuse(ws, kMsgNotComputable);
-    degrees = std::fmod(degrees, 360.0);
-    return RewriteField(ws, &Shot::shotazimuth, [degrees](double azimuth) {
-        double a = azimuth + degrees;
-        if (a > 360) a -= 360 * std::floor(a / 360);
-        if (a < 0) a = (a - 360 * std::trunc(a / 360)) + 360;
-        return a;
-    });
+    return RewriteField(ws, &Shot::shotazimuth,
+                        [degrees](double azimuth) { return TurnedAzimuth(azimuth, degrees); });
 }
 
 CorrectionOutcome CorrectLengths(Workspace& ws, double factor) {
