@@ -16,12 +16,6 @@ namespace {
 
 const char* kRowLimit = "Število vrstic je omejeno na 32767.";
 
-std::string Separator(const std::string& combo) {
-    if (combo == "[Tab]") return "\t";
-    if (combo == "[Space]" || text::TrimBlanks(combo).empty()) return " ";
-    return combo;
-}
-
 std::string Commas(std::string s) {
     std::replace(s.begin(), s.end(), ',', '.');
     return s;
@@ -31,6 +25,29 @@ std::string Commas(std::string s) {
 
 std::string OverlayPointTooLargeText(int point) {
     return "Koordinata točke " + text::IntText(point) + " v datoteki je prevelika. Datoteka ni prebrana.";
+}
+
+std::string OverlayTextSeparator(const std::string& combo) {
+    if (combo == "[Tab]") return "\t";
+    if (combo == "[Space]" || text::TrimBlanks(combo).empty()) return " ";
+    return combo;
+}
+
+OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns, std::string_view separator) {
+    OverlayRow row{};
+    SeparatedFields fields(line, separator);
+    std::string_view field;
+    for (int b = 0; b < 7; ++b) {
+        if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
+        row[static_cast<std::size_t>(b + 1)] = b == 0 ? std::string(field) : Commas(std::string(field));
+    }
+    return row;
+}
+
+bool OverlayTextRowHeld(const OverlayRow& row) {
+    for (int k = kEastColumn; k <= kHeightColumn; ++k)
+        if (!std::isfinite(text::NumericValue(row[static_cast<std::size_t>(k)]))) return false;
+    return true;
 }
 
 OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& current, const std::string& kox,
@@ -46,7 +63,7 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
     t.sortMemory = -1;
     bool headerLine = current.titleLine;
     if (!headerLine) t.SetStandardHeader(kox, koy, koz);
-    const std::string sep = Separator(current.separator);
+    const std::string sep = OverlayTextSeparator(current.separator);
     // Line by line, and of each line only the fields that fill checked columns: what the reader holds
     // grows with the rows it makes, not with the file (a file of line feeds, a line of separators).
     const OutsideText source = ClassifyOutsideText(bytes);
@@ -64,8 +81,8 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
             converted = text::Cp1250ToUtf8(raw);
             line = converted;
         }
-        SeparatedFields fields(line, sep);
         if (headerLine) {
+            SeparatedFields fields(line, sep);
             const char* letters[] = {"A", "B", "C"};
             std::string_view field;
             for (int b = 0; b < 7; ++b) {
@@ -81,20 +98,14 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
             res.message = kRowLimit;
             break;
         }
-        OverlayRow row{};
+        OverlayRow row = OverlayTextRow(line, current.columns, sep);
         row[kKeyColumn] = text::IntText(t.rowCount() + 1);
-        std::string_view field;
-        for (int b = 0; b < 7; ++b) {
-            if (!current.columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
-            row[static_cast<std::size_t>(b + 1)] = b == 0 ? std::string(field) : Commas(std::string(field));
-        }
         // A coordinate too large to be held places the point nowhere: the file is refused, the table
         // stays as it was (read as 0 the point stood at the origin and was written there).
-        for (int k = kEastColumn; k <= kHeightColumn; ++k)
-            if (!std::isfinite(text::NumericValue(row[static_cast<std::size_t>(k)]))) {
-                res.message = OverlayPointTooLargeText(t.rowCount() + 1);
-                return res;
-            }
+        if (!OverlayTextRowHeld(row)) {
+            res.message = OverlayPointTooLargeText(t.rowCount() + 1);
+            return res;
+        }
         t.rows.push_back(std::move(row));
         steps.At(skipped + lines.Position() + 1, bytes.size());
     }

@@ -4,6 +4,7 @@
 // and hands it back only when it succeeded; a refused file leaves the window's table as it was. At
 // most kMaxOverlayRows points are read.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,15 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
 // The refusal of an overlay file holding a point whose coordinate is too large to be held (the
 // point counted from 1): "Koordinata točke 3 v datoteki je prevelika. Datoteka ni prebrana."
 std::string OverlayPointTooLargeText(int point);
+
+// How ReadOverlayText takes one data line, for the text writer to hold its lines to the same rule.
+// The separator a text table is read with: "[Tab]" a tab, "[Space]" or a text of blanks one blank,
+// anything else as typed.
+std::string OverlayTextSeparator(const std::string& combo);
+// The row a data line (UTF-8) fills: its fields, split at `separator`, fill the ticked columns of
+// `columns` in turn, every "," of a value but the name made a "."; the key stays empty.
+OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns, std::string_view separator);
+// False when the row's east, north or height is too large to be held: the file is then refused.
+bool OverlayTextRowHeld(const OverlayRow& row);
 
 } // namespace vl::layers

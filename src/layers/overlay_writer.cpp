@@ -10,6 +10,7 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
+#include "layers/overlay_readers.h"
 
 namespace vl::layers {
 
@@ -32,6 +33,30 @@ std::string Delimiter(const std::string& combo) {
     return combo;
 }
 
+// Row r's line of the delimited text, without its line end and before the code page.
+std::string TextLine(const PointTable& t, int r, const std::string& sep) {
+    std::string line;
+    bool first = true;
+    for (int c = 1; c <= 7; ++c) {
+        if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
+        if (!first) line += sep;
+        first = false;
+        line += c == kNameColumn ? std::string(text::TrimBlanks(t.cell(r, c))) : t.cell(r, c);
+    }
+    return line;
+}
+
+// Whether the reader takes row r's line back with every coordinate held. The line goes through the
+// code page both ways, as the file holds it and the reader converts it (a character the code page
+// lacks is "?" there), and a line end inside a cell makes more than one line of it.
+bool TextLineReadsBack(const PointTable& t, int r, const std::string& written, const std::string& read) {
+    const std::string back = text::Cp1250ToUtf8(text::Utf8ToCp1250(TextLine(t, r, written)));
+    AnyLines lines(back);
+    for (std::string_view line; lines.Next(line);)
+        if (!line.empty() && !OverlayTextRowHeld(OverlayTextRow(line, t.columns, read))) return false;
+    return true;
+}
+
 } // namespace
 
 OverlayFormat OverlayFormatOf(const std::string& path) {
@@ -51,6 +76,24 @@ int FirstPointTooLarge(const PointTable& t, bool withHeight) {
     return 0;
 }
 
+int FirstRowTooLarge(const PointTable& t, OverlayFormat format) {
+    switch (format) {
+    case OverlayFormat::kNothing:
+        return 0;
+    case OverlayFormat::kDxf:
+        return FirstPointTooLarge(t, true);
+    case OverlayFormat::kShapefile:
+        return FirstPointTooLarge(t, t.columns[3]);
+    case OverlayFormat::kText:
+        break;
+    }
+    const std::string written = Delimiter(t.separator);
+    const std::string read = OverlayTextSeparator(t.separator);
+    for (int r = 1; r <= t.rowCount(); ++r)
+        if (!TextLineReadsBack(t, r, written, read)) return r;
+    return 0;
+}
+
 std::string WriteOverlayText(const PointTable& t, const PercentProgress& progress) {
     const std::string sep = Delimiter(t.separator);
     std::string out;
@@ -58,14 +101,7 @@ std::string WriteOverlayText(const PointTable& t, const PercentProgress& progres
     const auto rows = static_cast<std::uint64_t>(t.rowCount()) + 1;
     for (int r = 1; r <= t.rowCount(); ++r) {
         steps.At(static_cast<std::uint64_t>(r), rows);
-        bool first = true;
-        for (int c = 1; c <= 7; ++c) {
-            if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
-            if (!first) out += sep;
-            first = false;
-            out += c == kNameColumn ? std::string(text::TrimBlanks(t.cell(r, c))) : t.cell(r, c);
-        }
-        out += "\r\n";
+        out += TextLine(t, r, sep) + "\r\n";
     }
     return text::Utf8ToCp1250(out);
 }

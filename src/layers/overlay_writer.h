@@ -41,6 +41,15 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
 // as 0, such a point was written at 0.
 int FirstPointTooLarge(const PointTable& t, bool withHeight);
 
+// The first row (from 1) that a save in `format` cannot write, 0 when none; while there is one the
+// window writes nothing and says so, so that the program opens again every file it saves.
+// DXF: FirstPointTooLarge with heights. Shapefile: with heights when the height column is ticked.
+// Delimited text: a row whose line, as written and then read back with the same columns and separator,
+// fills a coordinate too large to be held, which the reader refuses. Every row counts, points or not,
+// since every row is written; the first too, since whether a file has a title line is chosen when it
+// is opened.
+int FirstRowTooLarge(const PointTable& t, OverlayFormat format);
+
 // Writes several files so that either all of them are replaced or none: each goes to a temporary file
 // beside its target first, and only when all are complete are they renamed over their targets.
 // `replaced` (when given) gets the files that now hold their new bytes: every one after success, and

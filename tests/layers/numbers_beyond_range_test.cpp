@@ -156,7 +156,9 @@ TEST(PointTableBeyondRange, RowCountAndColumnToolsTooLargeToHoldChangeNothing) {
 // changes nothing; a text that is no number ("abc") reads as 0 as before. Where a number that can be
 // held still gives one too large (an edge from a corner and a cell size of 1e308, an edge of 1e300
 // beyond what a world file holds), the row gives that value too. Read as 0, each of them placed or
-// filled the layer wrongly without a word.
+// filled the layer wrongly without a word. The overlay saves refuse a row holding one wherever they
+// would write it where it cannot be held or where their reader would refuse it; a value in a cell a
+// save does not write refuses nothing.
 TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
     // What a path gives for one value: "" when it was taken (read), else the message it refused with.
     using Path = std::function<std::string(const std::string& value)>;
@@ -188,6 +190,39 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
             return "too large: " + named;
         };
     };
+    // The overlay saves: row 1 a point T1 at 1, 2, 3; row 2 "T2" at value, 5, 6 as `place` puts the
+    // value there; every column ticked, ";" the separator. What is refused is "row N". Every delimited
+    // text that is not refused opens again, and every one the reader refuses is.
+    auto overlaySave = [](OverlayFormat format, std::function<void(PointTable&, const std::string&)> place,
+                          bool height = true) -> Path {
+        return [format, place, height](const std::string& value) {
+            PointTable t;
+            t.separator = ";";
+            t.columns[3] = height;
+            t.SetRowCountFromAnswer("2");
+            for (int r = 1; r <= 2; ++r) {
+                t.cell(r, kNameColumn) = "T" + std::to_string(r);
+                t.cell(r, kEastColumn) = r == 1 ? "1" : "4";
+                t.cell(r, kNorthColumn) = r == 1 ? "2" : "5";
+                t.cell(r, kHeightColumn) = r == 1 ? "3" : "6";
+            }
+            place(t, value);
+            const int r = FirstRowTooLarge(t, format);
+            if (format == OverlayFormat::kText) {
+                const OverlayReadResult back = ReadOverlayText(WriteOverlayText(t), t, "E", "N", "H");
+                EXPECT_EQ(back.ok, r == 0) << value << ": " << back.message;
+            }
+            return r ? "row " + std::to_string(r) : std::string();
+        };
+    };
+    auto east = [](PointTable& t, const std::string& v) { t.cell(2, kEastColumn) = v; };
+    auto height = [](PointTable& t, const std::string& v) { t.cell(2, kHeightColumn) = v; };
+    auto eastOfNoPoint = [](PointTable& t, const std::string& v) {
+        t.cell(2, kEastColumn) = v;
+        t.cell(2, kNorthColumn).clear();
+    };
+    // A name holding the separator: the reader takes what follows it for the east.
+    auto afterName = [](PointTable& t, const std::string& v) { t.cell(2, kNameColumn) = "T2;" + v; };
     const std::string kGrid = kGridNumberTooLarge;
     struct Row {
         const char* path;
@@ -218,16 +253,15 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
              const OverlayReadResult r = ReadOverlayText("T1;1;2;3\nT2;" + value + ";5;6\n", settings, "E", "N", "H");
              return r.ok ? std::string() : r.message;
          }, OverlayPointTooLargeText(2), "", ""},
-        {"overlay save east", [](const std::string& value) {
-             PointTable t;
-             t.SetRowCountFromAnswer("2");
-             t.cell(1, kEastColumn) = "1";
-             t.cell(1, kNorthColumn) = "2";
-             t.cell(2, kEastColumn) = value;
-             t.cell(2, kNorthColumn) = "5";
-             const int r = FirstPointTooLarge(t, true);
-             return r ? "row " + std::to_string(r) : std::string();
-         }, "row 2", "", ""},
+        {"overlay DXF save east", overlaySave(OverlayFormat::kDxf, east), "row 2", "", ""},
+        {"overlay DXF save east of no point", overlaySave(OverlayFormat::kDxf, eastOfNoPoint), "", "", ""},
+        {"overlay Shapefile save height", overlaySave(OverlayFormat::kShapefile, height), "row 2", "", ""},
+        {"overlay Shapefile save height unticked", overlaySave(OverlayFormat::kShapefile, height, false), "", "", ""},
+        {"overlay text save east", overlaySave(OverlayFormat::kText, east), "row 2", "", ""},
+        {"overlay text save height", overlaySave(OverlayFormat::kText, height), "row 2", "", ""},
+        {"overlay text save height unticked", overlaySave(OverlayFormat::kText, height, false), "", "", ""},
+        {"overlay text save east of no point", overlaySave(OverlayFormat::kText, eastOfNoPoint), "row 2", "", ""},
+        {"overlay text save name holding the separator", overlaySave(OverlayFormat::kText, afterName), "row 2", "", ""},
     };
     for (const Row& row : rows) {
         for (const char* value : {"1e999", "-1e999", "1e400"}) {

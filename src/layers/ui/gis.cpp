@@ -719,17 +719,16 @@ void Gis::mnusave_Click() {
                     kOkOnly);
         return;
     }
-    // DXF and Shapefile hold coordinates as numbers: a point whose coordinate is too large to be held
-    // cannot be written (as 0 it stood at the origin), and nothing is.
-    if (format == layers::OverlayFormat::kDxf || format == layers::OverlayFormat::kShapefile) {
-        const bool height = format == layers::OverlayFormat::kDxf || t.columns[3];
-        if (const int r = layers::FirstPointTooLarge(t, height)) {
-            ShowMessage(ws_, "Datoteka",
-                        "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici " + text::IntText(r) +
-                            " je prevelika.",
-                        kOkOnly);
-            return;
-        }
+    // A coordinate too large to be held cannot be written: DXF and Shapefile hold coordinates as
+    // numbers (as 0 the point stood at the origin), and the text reader refuses the file that holds
+    // one, so saving it would replace a readable file with one the program cannot open. Nothing is
+    // written, and the old file stays as it was.
+    if (const int r = layers::FirstRowTooLarge(t, format)) {
+        ShowMessage(ws_, "Datoteka",
+                    "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici " + text::IntText(r) +
+                        " je prevelika.",
+                    kOkOnly);
+        return;
     }
     if (ws_.prompter) ws_.prompter->SetBusy(true);
     // The save sets its own range: a batch conversion may have left another.

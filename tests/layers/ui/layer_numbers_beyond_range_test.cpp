@@ -18,6 +18,7 @@
 #include "services/messages.h"
 #include "core/workspace.h"
 #include "layers/layer_state.h"
+#include "layers/overlay_writer.h"
 #include "layers/ui/calc.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
@@ -107,9 +108,12 @@ class LayerNumbersBeyondRangeTest : public QObject {
     }
 
     // The same values typed into the surface grid's extent box and answered to its multiply command,
-    // the point overlay's height tool and its save as DXF and Shapefile: a number too large to be held
-    // (and a product too large to be held) is refused with its message and changes nothing; a text
-    // that is no number reads as 0 as before (the box keeps it, the command does nothing).
+    // the point overlay's height tool, and typed into a point's east cell before the overlay's "Shrani
+    // kot" as delimited text, DXF and Shapefile over a readable file of that name: a number too large
+    // to be held (and a product too large to be held) is refused with its message and changes nothing,
+    // the file over which it would be saved included (a text with it was written, and opened no more);
+    // a text that is no number reads as 0 as before (the box keeps it, the command does nothing, the
+    // save writes it and the delimited text opens again as the table it was saved from).
     void typedNumbersTooLargeToHoldAreRefusedWithTheirMessage() {
         const std::string result = ResultTooLargeText();
         struct Row {
@@ -135,7 +139,12 @@ class LayerNumbersBeyondRangeTest : public QObject {
             {"overlay dxf", "-1e999", {}},
             {"overlay dxf", "1e400", {}},
             {"overlay shapefile", "1e999", {}},
+            {"overlay shapefile", "abc", {}},
             {"overlay dxf", "abc", {}},
+            {"overlay text", "1e999", {}},
+            {"overlay text", "-1e999", {}},
+            {"overlay text", "1E400", {}},
+            {"overlay text", "abc", {}},
         };
         for (const Row& row : rows) {
             const std::string path = row.path;
@@ -200,13 +209,11 @@ class LayerNumbersBeyondRangeTest : public QObject {
             QPointer<Gis> g = new Gis(ws);
             WindowHost::show(g);
             PointTable& t = ws.layers.overlay;
-            FillOverlay(t, 2, true);
-            const bool saving = path != "overlay height times";
-            if (saving) t.cell(2, kEastColumn) = row.typed;
+            FillOverlay(t, 3, true);
             t.columns.fill(true); // every column saved: no question first
             g->RefreshAll();
-            const auto before = t.rows;
-            if (!saving) {
+            if (path == "overlay height times") {
+                const auto before = t.rows;
                 prompter.inputs.push_back(std::string(row.typed));
                 g->calc_Click(kHeightColumn, true, "Vertikalni razteg", "Vrednost:");
                 QVERIFY2(t.rows == before, name.c_str());
@@ -214,20 +221,64 @@ class LayerNumbersBeyondRangeTest : public QObject {
                 delete g.data();
                 continue;
             }
+            // The file to be saved over exists and opens: the same points as they were before the
+            // value was typed (for the Shapefile, its whole set).
+            const bool text = path == "overlay text", shapefile = path == "overlay shapefile";
             const std::string file =
-                (dir.path() + (path == "overlay dxf" ? QStringLiteral("/t.dxf") : QStringLiteral("/t.shp"))).toStdString();
+                (dir.path() + (text ? QStringLiteral("/t.txt") : shapefile ? QStringLiteral("/t.shp") : QStringLiteral("/t.dxf")))
+                    .toStdString();
+            std::vector<std::pair<std::string, std::string>> old;
+            if (shapefile) {
+                const ShapefileSet set = WriteOverlayShapefile(t);
+                const std::string base = file.substr(0, file.size() - 3);
+                old = {{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}};
+            } else {
+                old = {{file, text ? WriteOverlayText(t) : WriteOverlayDxf(t)}};
+            }
+            for (const auto& [f, bytes] : old) QVERIFY(files::WriteFileAtomically(f, bytes));
+            auto unchanged = [&old] {
+                for (const auto& [f, bytes] : old)
+                    if (files::ReadWholeFile(f) != bytes) return false;
+                return true;
+            };
+
+            // Typed into T2's east cell as the user types: the cell holds what was typed, as entered by hand.
+            g->tabela->setFocus();
+            g->SetCurrentCell(2, kEastColumn);
+            QTest::keyClicks(g->tabela, QString::fromUtf8(row.typed));
+            PointTable byHand;
+            FillOverlay(byHand, 3, true);
+            byHand.cell(2, kEastColumn) = row.typed;
+            QVERIFY2(t.rows == byHand.rows, name.c_str());
+
             FileDialogResult chosen;
             chosen.paths = {file};
             dialogs.results.push_back(chosen);
+            prompter.answers.push_back(kAnswerOk); // "že obstaja": overwrite
             g->mnusave_Click();
+            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
             if (std::string(row.typed) == "abc") {
                 // No number: the point stands at 0 east as before, and the file is written.
-                QVERIFY(files::ReadWholeFile(file).has_value());
-                QCOMPARE(Messages(prompter), std::vector<std::string>{});
+                QCOMPARE(Messages(prompter), std::vector<std::string>{asked});
+                QCOMPARE(prompter.beeps, shapefile ? 2 : 1);
+                QVERIFY2(!unchanged(), name.c_str());
+                if (text) {
+                    // What the save wrote, "Odpri" opens again: the table it was saved from.
+                    const auto saved = t.rows;
+                    t.rows.clear();
+                    dialogs.results.push_back(chosen);
+                    g->mnuopen_Click();
+                    QCOMPARE(Messages(prompter), std::vector<std::string>{asked});
+                    QVERIFY2(t.rows == saved, name.c_str());
+                }
             } else {
-                QVERIFY2(!files::ReadWholeFile(file).has_value(), name.c_str());
-                QCOMPARE(Messages(prompter), std::vector<std::string>{"Datoteke " + file +
-                                                                      " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."});
+                // Refused before anything is written: the old file whole, a message, no beep.
+                QCOMPARE(Messages(prompter), (std::vector<std::string>{
+                                                 asked, "Datoteke " + file +
+                                                            " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."}));
+                QCOMPARE(prompter.beeps, 0);
+                QVERIFY2(unchanged(), name.c_str());
+                QVERIFY2(t.rows == byHand.rows, name.c_str());
             }
             delete g.data();
         }
