@@ -163,8 +163,9 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         }
         // Taken only while the ends stay unwritten (PristineGeometry).
         if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
-        // An end nobody has written shows where the object has the station now.
-        const std::uint8_t take = static_cast<std::uint8_t>(moved[static_cast<std::size_t>(row.source)] & ~row.endsWritten);
+        // An end nobody has written nor carried a point into shows where the object has the station now.
+        const std::uint8_t take = static_cast<std::uint8_t>(moved[static_cast<std::size_t>(row.source)] &
+                                                            ~(row.endsWritten | row.endsTyped | row.endsCarried));
         for (int c = 0; c < 6; ++c)
             if (take & EndBit(c)) {
                 row.ends[static_cast<std::size_t>(c)] =
@@ -210,8 +211,12 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
             Row& row = rows_[static_cast<std::size_t>(er - 1)];
             for (int c = 0; c < 3; ++c) {
                 const int e = eside * 3 + c;
-                if ((row.endsWritten & EndBit(e)) && !(row.endsTyped & EndBit(e)))
-                    row.ends[static_cast<std::size_t>(e)] = p.full[static_cast<std::size_t>(c)];
+                std::string& end = row.ends[static_cast<std::size_t>(e)];
+                if (!(row.endsCarried & EndBit(e)) || (row.endsTyped & EndBit(e)) ||
+                    end == p.full[static_cast<std::size_t>(c)])
+                    continue;
+                end = p.full[static_cast<std::size_t>(c)];
+                row.endsWritten |= EndBit(e);
             }
         }
     }
@@ -242,6 +247,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         row.edited = 0;
         row.endsWritten = 0;
         row.endsTyped = 0;
+        row.endsCarried = 0;
     }
     for (PointRow& p : points.rows) p.typed = {};
     loadnumber_ = o.loadnumber;
@@ -303,15 +309,23 @@ void ConnectionGrid::SetEnd(int r, int c, std::string text, EndWrite how) {
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
     std::string& e = row.ends[static_cast<std::size_t>(c)];
-    // A value given again is given all the same: the end no longer follows the object.
-    if (how == EndWrite::kTyped && (row.endsWritten & EndBit(c))) row.endsTyped |= EndBit(c);
+    // A point's coordinate carried into an end binds the end to the point, also where it holds the
+    // value already: it follows the point from now on, not the shot's own computed end.
+    if (how == EndWrite::kCarried) {
+        row.endsCarried |= EndBit(c);
+        row.endsTyped = static_cast<std::uint8_t>(row.endsTyped & ~EndBit(c));
+    } else if (row.endsWritten & EndBit(c)) {
+        // A value given again is given all the same.
+        row.endsTyped |= EndBit(c);
+        row.endsCarried = static_cast<std::uint8_t>(row.endsCarried & ~EndBit(c));
+    }
     if (e == text) return;
     e = std::move(text);
     row.endsWritten |= EndBit(c);
-    if (how == EndWrite::kTyped)
+    if (how == EndWrite::kTyped) {
         row.endsTyped |= EndBit(c);
-    else
-        row.endsTyped = static_cast<std::uint8_t>(row.endsTyped & ~EndBit(c));
+        row.endsCarried = static_cast<std::uint8_t>(row.endsCarried & ~EndBit(c));
+    }
 }
 
 bool ConnectionGrid::EndTyped(int r, int c) const {

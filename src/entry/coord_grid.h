@@ -178,6 +178,8 @@ class ConnectionGrid {
         std::uint16_t edited = 0; // bit k: field k written since the load or the last commit
         std::uint8_t endsWritten = 0; // bit c: end c written since the load or the last commit
         std::uint8_t endsTyped = 0;   // bit c: end c holds a value the user gave it
+        // Bit c: end c carries its point's coordinate (written or found equal) and follows the point.
+        std::uint8_t endsCarried = 0;
         std::array<std::string, kCoordColumns> text;
         std::array<std::string, 6> ends;
     };

@@ -12,6 +12,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "state/colouring.h"
+#include "state/geometry_backup.h"
 #include "state/requests.h"
 #include "views/extended/flips.h"
 
@@ -241,26 +242,42 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
     m.flipsChanged = false;
     // Only objects and shots that existed at the last load have a flip; short records are padded.
     const int count = std::min(ws.store.objectcount(), m.objectcount());
+    std::vector<std::pair<int, std::int16_t>> written;
     for (int o = 1; o <= count; ++o) {
         SurveyObject& obj = ws.store.object(o);
         if (!obj.drawobject) continue;
+        // While a correction holds the object, what is written goes into its backups too: a flip the
+        // user gave stays through its undo and discarding, and one taken from a corrected azimuth
+        // goes with the correction.
+        const bool held = HoldsBackupOf(ws.mail.backups, obj);
+        written.clear();
         // Flips are survey data: a changed record must reach the project file with the next save.
-        if (WriteObjectFlips(obj, m.object(o))) ws.MarkUnsaved(o);
+        if (!WriteObjectFlips(obj, m.object(o), held ? &written : nullptr)) continue;
+        ws.MarkUnsaved(o);
+        if (held) RecordFlipWrites(ws.mail.backups, obj, written);
     }
 }
 
-bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om) {
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om, std::vector<std::pair<int, std::int16_t>>* written) {
     const int n = std::min(obj.shotcount(), om.shotcount());
     bool changed = false;
     for (int k = 1; k <= n; ++k) {
         const double flip = om.preklop[k];
         if (flip != kFlipLeft && flip != kFlipRight) continue;
-        std::string& rec = obj.shot(k).shotswitches;
-        const char code = static_cast<char>(flip == kFlipLeft ? 1 : 2);
-        if (rec.size() >= kSwFlip && rec[kSwFlip - 1] == code) continue;
+        Shot& shot = obj.shot(k);
+        std::string& rec = shot.shotswitches;
+        const int code = flip == kFlipLeft ? kFlipCodeLeft : kFlipCodeRight;
+        const int was = SwitchValue(rec, kSwFlip);
+        if (was == code) continue;
+        if (written) {
+            // No flip in the record and the one the azimuth gives: the program's, not the user's.
+            const bool fromAzimuth =
+                was != kFlipCodeLeft && was != kFlipCodeRight && FlipCodeOfAzimuth(shot.shotazimuth) == code;
+            written->emplace_back(k, fromAzimuth ? kFlipFromAzimuth : static_cast<std::int16_t>(code));
+        }
         rec = PadSwitchRecord(std::move(rec));
         if (rec.size() < kSwFlip) rec.resize(kSwFlip, static_cast<char>(kSwitchUnset));
-        rec[kSwFlip - 1] = code;
+        rec[kSwFlip - 1] = static_cast<char>(code);
         changed = true;
     }
     return changed;

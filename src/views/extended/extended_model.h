@@ -12,8 +12,10 @@
 // The request word of the window is `Workspace::extendedProfileTag`.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/model/survey.h"
@@ -166,8 +168,10 @@ void ComputeExtendedProfileRanges(Workspace& ws, ExtendedModel& m);
 // an object whose records change is marked unsaved. Clears the flips-changed mark.
 void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m);
 // The same for one object and its flips (shots beyond either count keep their records); true when a
-// record changed.
-bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om);
+// record changed. `written`, when given, receives (shot, code) for each flip written, the code
+// kFlipFromAzimuth for one the record did not set and the shot's azimuth gives.
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om,
+                      std::vector<std::pair<int, std::int16_t>>* written = nullptr);
 
 // What the activation found for the window to show.
 struct ActivationResult {

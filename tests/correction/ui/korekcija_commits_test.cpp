@@ -8,9 +8,14 @@
 // the same edit committed in a program where no correction was made, or, after a redo, the object as
 // it stood right after the user's commit.
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTableView>
 #include <QtTest>
 #include <charconv>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "core/workspace.h"
@@ -19,7 +24,9 @@
 #include "entry/coord_fields.h"
 #include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
+#include "correction/ui/dis.h"
 #include "entry/ui/vnostock.h"
+#include "views/plan/ui/tloris.h"
 #include "platform/prompter.h"
 #include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
@@ -36,15 +43,24 @@ inline constexpr ShotRow kLineRows[] = {{"A", "B", "10", "0", "0"},
                                         {"B", "C", "10", "90", "0"},
                                         {"C", "D", "10", "180", "0"},
                                         {"D", "E", "5", "270", "0"}};
+// A loop B-C-D-B whose last shot misses B, so that B has two places (variants), and a tail C-E.
+inline constexpr ShotRow kLoopRows[] = {{"A", "B", "10", "0", "0"},
+                                        {"B", "C", "10", "90", "0"},
+                                        {"C", "D", "10", "180", "0"},
+                                        {"D", "B", "10.2", "271", "2"},
+                                        {"C", "E", "5", "135", "-10"}};
 
 // Where the user commits their edit.
 enum class Entry { kShots, kCoordinates };
+// The survey: the line of shots, the sample (a loop with a misclosure moved to V4), the loop.
+enum class Survey { kLine, kSample, kLoop };
 // What the user edits before the commit.
 enum class Edit {
     kValue,           // F4: shot 2's length 12.5; F5: V3's north 12.5
     kRowInserted,     // F4: a row inserted above shot 2, then shot 2's length 12.5
     kRowRemoved,      // F4: the sample's shot 8 (S1-S2) removed, then shot 2's length 12.5
-    kValueAfter,      // F4: shot 2's length 12.5 typed after the correction, not before it
+    kValueAfter,      // F4: shot 2's length 12.5 typed after the correction, not before it;
+                      // F5: opened after the correction, the point's north 12.5
 };
 // How the corrections are taken back.
 enum class Ending {
@@ -73,24 +89,35 @@ QStringList Whole(const SurveyObject& o) {
     return lines;
 }
 
-// The object: the line of shots, or the sample (its shot 8, S1-S2, is a dead end: taking it out
-// leaves every station connected).
-bool OnTheSample(Entry entry, Edit edit) {
-    return entry == Entry::kCoordinates || edit == Edit::kRowRemoved;
+// The object of an F4 edit: the line of shots, or the sample (its shot 8, S1-S2, is a dead end:
+// taking it out leaves every station connected).
+Survey SurveyOf(Entry entry, Edit edit) {
+    return entry == Entry::kCoordinates || edit == Edit::kRowRemoved ? Survey::kSample : Survey::kLine;
+}
+
+// The point whose north the user types in the coordinate window: on the sample V3 (three shots meet
+// it), on the loop B (where the loop misses it, so that it has two places).
+const char* TypedPointOf(Survey survey) {
+    return survey == Survey::kLoop ? "B" : "V3";
 }
 
 struct Program : ProgramWindows {
     Entry entry;
-    bool sample;
+    Survey survey;
+    bool sample; // a survey corrected by turning its azimuths
     QWidget* window = nullptr; // the entry window
     Korekcija* korekcija = nullptr;
+    Tloris* plan = nullptr;
 
-    Program(Entry e, Edit edit) : entry(e), sample(OnTheSample(e, edit)) {
-        if (sample)
+    Program(Entry e, Survey which) : entry(e), survey(which), sample(which != Survey::kLine) {
+        if (survey == Survey::kSample)
             OpenSample();
+        else if (survey == Survey::kLoop)
+            OpenRowsObject(*this, "ZANKA", "Zanka", "100", kLoopRows);
         else
             OpenRowsObject(*this, "CRTAA", "Crta", "0", kLineRows);
     }
+    Program(Entry e, Edit edit) : Program(e, SurveyOf(e, edit)) {}
     ~Program() { CloseCorrectionWindows(*this); }
     SurveyObject& object() { return ws.store.object(1); }
 
@@ -115,6 +142,13 @@ struct Program : ProgramWindows {
         TypeShot(row, entry::kFrom, {});
         QTest::keyClick(shots()->tabela, key, Qt::ControlModifier);
     }
+    // Clicks the points grid's north cell of `point` and types `text`, then clicks the point's east
+    // cell, as the user leaves the cell typed.
+    void TypeNorthAndLeave(const char* point, const QString& text) {
+        TypeNorth(point, text);
+        Vnostock* v = coordinates();
+        ClickCell(v->tabela2, v->model2->index(v->points.Find(point) - 1, 1));
+    }
     // Clicks the points grid's north cell of `point` and types `text`.
     void TypeNorth(const char* point, const QString& text) {
         QVERIFY(UserActivates(window));
@@ -128,7 +162,10 @@ struct Program : ProgramWindows {
 
     // The user's edit: before the correction, or (kValueAfter) after it.
     void EditBefore(Edit edit) {
-        if (entry == Entry::kCoordinates) return TypeNorth("V3", QStringLiteral("12.5"));
+        if (entry == Entry::kCoordinates) {
+            if (edit == Edit::kValueAfter) return;
+            return TypeNorth(TypedPointOf(survey), QStringLiteral("12.5"));
+        }
         switch (edit) {
         case Edit::kValue:
             return TypeShot(2, entry::kLength, QStringLiteral("12.5"));
@@ -143,7 +180,11 @@ struct Program : ProgramWindows {
         }
     }
     void EditAfter(Edit edit) {
-        if (edit == Edit::kValueAfter) TypeShot(2, entry::kLength, QStringLiteral("12.5"));
+        if (edit != Edit::kValueAfter) return;
+        if (entry == Entry::kShots) return TypeShot(2, entry::kLength, QStringLiteral("12.5"));
+        // The coordinate window opened now, on the corrected object.
+        if (!window) OpenEntry();
+        TypeNorth(TypedPointOf(survey), QStringLiteral("12.5"));
     }
 
     // "Korekcija" in the main window and, when `step`, one correction: E moved onto A on the line of
@@ -174,6 +215,50 @@ struct Program : ProgramWindows {
         QVERIFY2(ProjectText(object()) != before, "the correction changed nothing");
     }
 
+    // In the plan, with "Označi izbrano vizuro" on, the user moves the selection with Down until the
+    // shot from>to is selected and presses Space: a misclosure move the plan posts to the main window.
+    void PlanMoveOn(const char* from, const char* to) {
+        if (!plan) {
+            main->ShowWindow("tloris");
+            plan = qobject_cast<Tloris*>(main->Window("tloris"));
+            QVERIFY(plan);
+            QVERIFY(UserActivates(plan));
+            plan->Item("mnuizbor")->trigger();
+            QVERIFY(plan->view.checks.izbor);
+        }
+        QVERIFY(UserActivates(plan));
+        auto selected = [&] {
+            const int k = plan->view.izbor;
+            return k >= 1 && k <= object().shotcount() && object().shot(k).shotfrom == from &&
+                   object().shot(k).shotto == to;
+        };
+        for (int press = 0; press < 2 * object().shotcount() && !selected(); ++press)
+            QTest::keyClick(plan->surface(), Qt::Key_Down);
+        QVERIFY2(selected(), "Down never selected the shot");
+        const std::string before = object().ukrep;
+        QTest::keyClick(plan->surface(), Qt::Key_Space);
+        Settle();
+        QVERIFY2(object().ukrep != before, "the plan moved no misclosure");
+    }
+
+    // The points grid as the user sees it (every point's name and shown coordinates), and the end
+    // coordinates of every connection that the commit derives the shots from.
+    QStringList Points() {
+        QStringList rows;
+        Vnostock* v = coordinates();
+        for (int r = 1; r <= v->points.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c <= 3; ++c) cells << QString::fromStdString(v->points.CellText(r, c));
+            rows << cells.join(QLatin1Char('|'));
+        }
+        for (int r = 1; r <= v->connections.RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c) cells << QString::fromStdString(v->connections.End(r, c));
+            rows << QStringLiteral("ends %1: ").arg(r) + cells.join(QLatin1Char(' '));
+        }
+        return rows;
+    }
+
     void Commit() {
         QVERIFY(UserActivates(window));
         (entry == Entry::kShots ? shots()->zakljucivnos : coordinates()->zakljucivnos)->trigger();
@@ -200,49 +285,171 @@ struct Program : ProgramWindows {
 
 } // namespace
 
+// What changes the object while the coordinate window is open.
+enum class Change {
+    kCorrection, // "Popravi smeri vizur" 10
+    kUndo,       // the same, then the correction window's Undo
+    kRedo,       // the same, Undo and Redo
+    kDiscard,    // the same, then the correction window closed, "Ne"
+    kPlanMove,   // a misclosure move made in the plan (Space on a shot)
+};
+
 class KorekcijaCommitsTest : public QObject {
     Q_OBJECT
   private slots:
     void theUsersCommitOutlivesUndoRedoAndDiscard_data();
     void theUsersCommitOutlivesUndoRedoAndDiscard();
+    void aCoordinateTypedWhileTheObjectChangesLandsWhereTyped_data();
+    void aCoordinateTypedWhileTheObjectChangesLandsWhereTyped();
+    void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry_data();
+    void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry();
 };
+
+namespace {
+
+void MakeChange(Program& p, Change change) {
+    if (change == Change::kPlanMove) {
+        if (p.survey == Survey::kSample)
+            p.PlanMoveOn("V3", "V4");
+        else
+            p.PlanMoveOn("D", "B");
+        return;
+    }
+    p.Correct(true);
+    if (QTest::currentTestFailed()) return;
+    switch (change) {
+    case Change::kUndo:
+        return p.Toolbar("tbundo");
+    case Change::kRedo:
+        p.Toolbar("tbundo");
+        return p.Toolbar("tbredo");
+    case Change::kDiscard:
+        return p.Discard();
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+// The coordinate window is open while the object changes elsewhere: a correction, its undo or redo,
+// its discarding, a misclosure move in the plan. The point's north typed there, before the change or
+// after it, lands where the user typed it, and every other value is the object's as it now stands:
+// the commit, and the points grid before it, are those of the same typing into a coordinate window
+// opened after the change.
+void KorekcijaCommitsTest::aCoordinateTypedWhileTheObjectChangesLandsWhereTyped_data() {
+    QTest::addColumn<int>("survey");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("typedBefore");
+    const struct {
+        const char* name;
+        Change change;
+    } changes[] = {{"correction", Change::kCorrection},
+                   {"undo", Change::kUndo},
+                   {"redo", Change::kRedo},
+                   {"Ne", Change::kDiscard},
+                   {"plan move", Change::kPlanMove}};
+    for (Survey survey : {Survey::kSample, Survey::kLoop})
+        for (const auto& c : changes)
+            for (bool before : {false, true})
+                QTest::newRow(QStringLiteral("%1, %2, typed %3")
+                                  .arg(survey == Survey::kSample ? "sample" : "loop", c.name,
+                                       before ? "before" : "after")
+                                  .toLatin1())
+                    << int(survey) << int(c.change) << before;
+}
+
+void KorekcijaCommitsTest::aCoordinateTypedWhileTheObjectChangesLandsWhereTyped() {
+    QFETCH(int, survey);
+    QFETCH(int, change);
+    QFETCH(bool, typedBefore);
+    const char* point = TypedPointOf(Survey(survey));
+
+    // The user's own input: the change, then a coordinate window opened on what it left.
+    QStringList fresh, freshPoints;
+    {
+        Program p{Entry::kCoordinates, Survey(survey)};
+        MakeChange(p, Change(change));
+        if (QTest::currentTestFailed()) return;
+        p.OpenEntry();
+        p.TypeNorthAndLeave(point, QStringLiteral("12.5"));
+        freshPoints = p.Points();
+        p.Commit();
+        fresh = Whole(p.object());
+    }
+
+    Program p{Entry::kCoordinates, Survey(survey)};
+    p.OpenEntry();
+    const QStringList loaded = p.Points();
+    if (typedBefore) p.TypeNorthAndLeave(point, QStringLiteral("12.5"));
+    MakeChange(p, Change(change));
+    if (QTest::currentTestFailed()) return;
+    // Entered again, the window shows where the object has its points now.
+    QVERIFY(UserActivates(p.window));
+    if (!typedBefore) {
+        if (Change(change) != Change::kUndo && Change(change) != Change::kDiscard)
+            QVERIFY2(p.Points() != loaded, "the change moved no point");
+        p.TypeNorthAndLeave(point, QStringLiteral("12.5"));
+    }
+    QCOMPARE(p.Points(), freshPoints);
+    p.Commit();
+    QCOMPARE(Whole(p.object()), fresh);
+}
 
 void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<int>("edit");
+    QTest::addColumn<int>("survey");
     QTest::addColumn<int>("ending");
+    const Survey sample = Survey::kSample, loop = Survey::kLoop;
     const struct {
         const char* name;
         Entry entry;
         Edit edit;
+        std::optional<Survey> survey; // the edit's own when not given
         Ending ending;
     } cases[] = {
-        {"F4 length, undo", Entry::kShots, Edit::kValue, Ending::kUndo},
-        {"F4 length, undo, redo", Entry::kShots, Edit::kValue, Ending::kUndoRedo},
-        {"F4 length, Ne", Entry::kShots, Edit::kValue, Ending::kDiscard},
-        {"F4 length, undo, Ne", Entry::kShots, Edit::kValue, Ending::kUndoDiscard},
-        {"F4 length, no correction, closed", Entry::kShots, Edit::kValue, Ending::kNoStep},
-        {"F4 length typed after the correction, undo", Entry::kShots, Edit::kValueAfter, Ending::kUndo},
-        {"F4 row inserted and length, undo, redo", Entry::kShots, Edit::kRowInserted, Ending::kUndoRedo},
-        {"F4 row inserted and length, Ne", Entry::kShots, Edit::kRowInserted, Ending::kDiscard},
-        {"F4 row removed and length, undo, redo", Entry::kShots, Edit::kRowRemoved, Ending::kUndoRedo},
-        {"F4 row removed and length, Ne", Entry::kShots, Edit::kRowRemoved, Ending::kDiscard},
-        {"F5 north, undo", Entry::kCoordinates, Edit::kValue, Ending::kUndo},
-        {"F5 north, undo, redo", Entry::kCoordinates, Edit::kValue, Ending::kUndoRedo},
-        {"F5 north, Ne", Entry::kCoordinates, Edit::kValue, Ending::kDiscard},
+        {"F4 length, undo", Entry::kShots, Edit::kValue, {}, Ending::kUndo},
+        {"F4 length, undo, redo", Entry::kShots, Edit::kValue, {}, Ending::kUndoRedo},
+        {"F4 length, Ne", Entry::kShots, Edit::kValue, {}, Ending::kDiscard},
+        {"F4 length, undo, Ne", Entry::kShots, Edit::kValue, {}, Ending::kUndoDiscard},
+        {"F4 length, no correction, closed", Entry::kShots, Edit::kValue, {}, Ending::kNoStep},
+        {"F4 length typed after the correction, undo", Entry::kShots, Edit::kValueAfter, {}, Ending::kUndo},
+        {"F4 row inserted and length, undo, redo", Entry::kShots, Edit::kRowInserted, {}, Ending::kUndoRedo},
+        {"F4 row inserted and length, Ne", Entry::kShots, Edit::kRowInserted, {}, Ending::kDiscard},
+        {"F4 row removed and length, undo, redo", Entry::kShots, Edit::kRowRemoved, {}, Ending::kUndoRedo},
+        {"F4 row removed and length, Ne", Entry::kShots, Edit::kRowRemoved, {}, Ending::kDiscard},
+        {"F5 north, undo", Entry::kCoordinates, Edit::kValue, sample, Ending::kUndo},
+        {"F5 north, undo, redo", Entry::kCoordinates, Edit::kValue, sample, Ending::kUndoRedo},
+        {"F5 north, Ne", Entry::kCoordinates, Edit::kValue, sample, Ending::kDiscard},
+        {"F5 north, loop, undo, redo", Entry::kCoordinates, Edit::kValue, loop, Ending::kUndoRedo},
+        {"F5 north, loop, Ne", Entry::kCoordinates, Edit::kValue, loop, Ending::kDiscard},
+        {"F5 opened after, north, undo", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kUndo},
+        {"F5 opened after, north, undo, redo", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kUndoRedo},
+        {"F5 opened after, north, Ne", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kDiscard},
+        {"F5 opened after, north, undo, Ne", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kUndoDiscard},
+        {"F5 opened after, north, loop, undo", Entry::kCoordinates, Edit::kValueAfter, loop, Ending::kUndo},
+        {"F5 opened after, north, loop, undo, redo", Entry::kCoordinates, Edit::kValueAfter, loop,
+         Ending::kUndoRedo},
+        {"F5 opened after, north, loop, Ne", Entry::kCoordinates, Edit::kValueAfter, loop, Ending::kDiscard},
     };
-    for (const auto& c : cases) QTest::newRow(c.name) << int(c.entry) << int(c.edit) << int(c.ending);
+    for (const auto& c : cases)
+        QTest::newRow(c.name) << int(c.entry) << int(c.edit) << int(c.survey.value_or(SurveyOf(c.entry, c.edit)))
+                              << int(c.ending);
 }
 
 void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard() {
     QFETCH(int, entry);
     QFETCH(int, edit);
+    QFETCH(int, survey);
     QFETCH(int, ending);
+    // The coordinate window of an edit made after the correction is opened then.
+    const bool openedAfter = Entry(entry) == Entry::kCoordinates && Edit(edit) == Edit::kValueAfter;
 
     // The user's own input alone: the same edit committed where no correction was made.
     QStringList alone;
     {
-        Program p{Entry(entry), Edit(edit)};
+        Program p{Entry(entry), Survey(survey)};
         p.OpenEntry();
         p.EditBefore(Edit(edit));
         p.EditAfter(Edit(edit));
@@ -251,8 +458,8 @@ void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard() {
         QVERIFY(p.object().unsaved());
     }
 
-    Program p{Entry(entry), Edit(edit)};
-    p.OpenEntry();
+    Program p{Entry(entry), Survey(survey)};
+    if (!openedAfter) p.OpenEntry();
     p.EditBefore(Edit(edit));
     p.Correct(Ending(ending) != Ending::kNoStep);
     if (QTest::currentTestFailed()) return;
@@ -291,6 +498,62 @@ void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard() {
     // Nothing was refused: no message but the closing question.
     for (std::size_t i = said; i < p.prompter.shown.size(); ++i)
         QVERIFY2(p.prompter.shown[i].text == "Potrdim spremembe?", p.prompter.shown[i].text.c_str());
+}
+
+// The correction window moves the sample's misclosure at V4 on to V5 ("Prestavi nesklenjenost"), and the
+// user then makes a misclosure move in the plan (Space on V3>V4), which posts the whole measures string,
+// the correction window's entry included. Undo and "Ne" take back the correction window's move and
+// keep the plan's: the object is the one the plan's move alone gives.
+void KorekcijaCommitsTest::aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry_data() {
+    QTest::addColumn<int>("ending");
+    QTest::newRow("undo") << int(Ending::kUndo);
+    QTest::newRow("Ne") << int(Ending::kDiscard);
+    QTest::newRow("undo, Ne") << int(Ending::kUndoDiscard);
+}
+
+void KorekcijaCommitsTest::aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry() {
+    QFETCH(int, ending);
+    // The plan's move entered by hand where no correction was made: the sample's project file with
+    // the measures string the plan posted, less the correction window's entry, written into it.
+    QStringList alone;
+    {
+        ProgramWindows p;
+        std::ifstream in(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", std::ios::binary);
+        SurveyObject sample;
+        QVERIFY(files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), sample).ok);
+        sample.ukrep = "{V3×V4|V4×D1}_V4\\\\";
+        const std::string path = ObjectPath(p, "moved");
+        std::ofstream(path, std::ios::binary) << files::WriteProjectText(sample);
+        OpenObjectFile(p, path);
+        QCOMPARE(QString::fromStdString(p.ws.store.object(1).ukrep), QStringLiteral("{V3×V4|V4×D1}_V4\\\\"));
+        alone = Whole(p.ws.store.object(1));
+        QCOMPARE(alone.takeLast(), QStringLiteral("saved"));
+    }
+
+    Program p{Entry::kCoordinates, Survey::kSample};
+    p.Correct(true);
+    if (QTest::currentTestFailed()) return;
+    // "Prestavi nesklenjenost": V4's misclosure moves on to V5.
+    QVERIFY(UserActivates(p.korekcija));
+    p.korekcija->Item("mnuukrep")->trigger();
+    auto* dis = qobject_cast<Dis*>(p.main->Window("dis"));
+    QVERIFY(dis);
+    QVERIFY(UserActivates(dis));
+    QCOMPARE(dis->rows->item(0, 0)->text(), QStringLiteral("V4"));
+    dis->rows->item(0, 1)->setText(QStringLiteral("V5"));
+    QTest::mouseClick(dis->Command2, Qt::LeftButton);
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QString::fromStdString(p.object().ukrep), QStringLiteral("_V4\\+\\V5"));
+
+    p.PlanMoveOn("V3", "V4");
+    QCOMPARE(QString::fromStdString(p.object().ukrep), QStringLiteral("{V3×V4|V4×D1}_V4\\+\\V5"));
+    if (Ending(ending) != Ending::kDiscard) p.Toolbar("tbundo");
+    if (Ending(ending) != Ending::kUndo) p.Discard();
+    QCOMPARE(QString::fromStdString(p.object().ukrep), QStringLiteral("{V3×V4|V4×D1}_V4\\\\"));
+    QStringList whole = Whole(p.object());
+    QCOMPARE(whole.takeLast(), QStringLiteral("unsaved")); // the plan's move is still to be saved
+    QCOMPARE(whole, alone);
 }
 
 QTEST_MAIN(KorekcijaCommitsTest)
