@@ -26,6 +26,7 @@
 #include "entry/ui/vnos.h"
 #include "correction/ui/dis.h"
 #include "entry/ui/vnostock.h"
+#include "views/extended/ui/iprofil.h"
 #include "views/plan/ui/tloris.h"
 #include "platform/prompter.h"
 #include "support/grid_clicks.h"
@@ -189,7 +190,7 @@ struct Program : ProgramWindows {
 
     // "Korekcija" in the main window and, when `step`, one correction: E moved onto A on the line of
     // shots, every azimuth of the sample turned by 10 degrees.
-    void Correct(bool step) {
+    void Correct(bool step, const char* degrees = "10") {
         QVERIFY(UserActivates(main));
         const std::string before = ProjectText(object());
         main->Item("objcorr")->trigger();
@@ -207,7 +208,7 @@ struct Program : ProgramWindows {
             SelectAround(*korekcija, 1, 4, false, true); // E
             korekcija->Item("mnudef00")->trigger();
         } else {
-            prompter.inputs.push_back(std::string("10"));
+            prompter.inputs.push_back(std::string(degrees));
             korekcija->Item("ko1")->trigger();
         }
         Settle();
@@ -239,6 +240,34 @@ struct Program : ProgramWindows {
         QTest::keyClick(plan->surface(), Qt::Key_Space);
         Settle();
         QVERIFY2(object().ukrep != before, "the plan moved no misclosure");
+    }
+
+    // F3, "Izberi vizuro" shot `shot`, F9, and a click on the main window, which leaves the extended
+    // profile (and writes its flips into the shots).
+    Iprofil* extended = nullptr;
+    void FlipInTheExtendedProfile(int shot) {
+        QVERIFY(UserActivates(main));
+        main->Item("mnuiprofil")->trigger();
+        extended = qobject_cast<Iprofil*>(main->Window("iprofil"));
+        QVERIFY(extended);
+        QVERIFY(UserActivates(extended));
+        prompter.inputs.push_back(std::to_string(shot));
+        extended->Item("mnuskoci")->trigger();
+        QCOMPARE(extended->model.izbor, shot);
+        QTest::keyClick(extended->centralWidget(), Qt::Key_F9);
+        QVERIFY(UserActivates(main));
+    }
+    // F3 again: the way the extended profile draws every shot of the object.
+    QList<double> Drawn() {
+        QList<double> flips;
+        if (!UserActivates(main)) return flips;
+        main->Item("mnuiprofil")->trigger();
+        auto* w = qobject_cast<Iprofil*>(main->Window("iprofil"));
+        if (!w || !UserActivates(w)) return flips;
+        const auto& p = w->model.object(1).preklop;
+        flips = QList<double>(p.begin() + 1, p.end());
+        UserActivates(main);
+        return flips;
     }
 
     // The points grid as the user sees it (every point's name and shown coordinates), and the end
@@ -303,6 +332,8 @@ class KorekcijaCommitsTest : public QObject {
     void aCoordinateTypedWhileTheObjectChangesLandsWhereTyped();
     void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry_data();
     void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry();
+    void aFlipOutlivesTheCorrectionButNotTheDirectionsItGave_data();
+    void aFlipOutlivesTheCorrectionButNotTheDirectionsItGave();
 };
 
 namespace {
@@ -554,6 +585,49 @@ void KorekcijaCommitsTest::aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry() {
     QStringList whole = Whole(p.object());
     QCOMPARE(whole.takeLast(), QStringLiteral("unsaved")); // the plan's move is still to be saved
     QCOMPARE(whole, alone);
+}
+
+// The user flips shot 4 in the extended profile (F9) while a correction that turned every azimuth by
+// 35 degrees is open; leaving the extended profile writes how every shot is drawn into the shots, most
+// of them from their corrected azimuths. Undo and "Ne" keep the user's flip and take back what the
+// corrected azimuths gave: the extended profile draws every shot, and the object stores it, as the
+// same steps without the correction; after a redo, as with the correction.
+void KorekcijaCommitsTest::aFlipOutlivesTheCorrectionButNotTheDirectionsItGave_data() {
+    QTest::addColumn<int>("ending");
+    QTest::newRow("undo") << int(Ending::kUndo);
+    QTest::newRow("undo, redo") << int(Ending::kUndoRedo);
+    QTest::newRow("Ne") << int(Ending::kDiscard);
+    QTest::newRow("undo, Ne") << int(Ending::kUndoDiscard);
+}
+
+void KorekcijaCommitsTest::aFlipOutlivesTheCorrectionButNotTheDirectionsItGave() {
+    QFETCH(int, ending);
+    QStringList alone;
+    QList<double> aloneDrawn;
+    {
+        Program p{Entry::kShots, Survey::kSample};
+        p.FlipInTheExtendedProfile(4);
+        aloneDrawn = p.Drawn();
+        alone = Whole(p.object());
+    }
+
+    Program p{Entry::kShots, Survey::kSample};
+    p.Correct(true, "35");
+    if (QTest::currentTestFailed()) return;
+    p.FlipInTheExtendedProfile(4);
+    const QList<double> flipped = p.Drawn();
+    const QStringList committed = Whole(p.object());
+    QVERIFY2(flipped != aloneDrawn, "the correction turned no shot the other way");
+    if (Ending(ending) != Ending::kDiscard) p.Toolbar("tbundo");
+    if (Ending(ending) == Ending::kUndoRedo) {
+        p.Toolbar("tbredo");
+        QCOMPARE(p.Drawn(), flipped);
+        QCOMPARE(Whole(p.object()), committed);
+        return;
+    }
+    if (Ending(ending) != Ending::kUndo) p.Discard();
+    QCOMPARE(p.Drawn(), aloneDrawn);
+    QCOMPARE(Whole(p.object()), alone);
 }
 
 QTEST_MAIN(KorekcijaCommitsTest)
