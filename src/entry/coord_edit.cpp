@@ -56,9 +56,7 @@ int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, c
         if (name.empty() || name == (side == 0 ? fromBefore : toBefore)) continue;
         const int p = points.Find(name);
         if (p == 0) continue;
-        const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
-        for (int c = 0; c < 3; ++c)
-            grid.SetEnd(row, side * 3 + c, pr.full[static_cast<std::size_t>(c)], PointWrite(pr.typed, c));
+        grid.CarryPoint(row, side, points.rows[static_cast<std::size_t>(p - 1)]);
         ++written;
     }
     return written;

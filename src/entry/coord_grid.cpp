@@ -328,6 +328,18 @@ void ConnectionGrid::SetEnd(int r, int c, std::string text, EndWrite how) {
     }
 }
 
+void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
+    const Row* row = RowAt(r);
+    if (!row || side < 0 || side > 1) return;
+    const auto sideBits = static_cast<std::uint8_t>(7u << (side * 3));
+    const bool noCoordinates = point.full[0].empty() && point.full[1].empty() && point.full[2].empty();
+    if (noCoordinates && row->source != 0 &&
+        !((row->endsWritten | row->endsTyped | row->endsCarried) & sideBits))
+        return;
+    for (int c = 0; c < 3; ++c)
+        SetEnd(r, side * 3 + c, point.full[static_cast<std::size_t>(c)], PointWrite(point.typed, c));
+}
+
 bool ConnectionGrid::EndTyped(int r, int c) const {
     const Row* row = RowAt(r);
     return row && c >= 0 && c <= 5 && (row->endsTyped & EndBit(c));

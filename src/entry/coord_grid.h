@@ -73,6 +73,7 @@ using StoredGeometry = CoordinateGridSource::StoredGeometry;
 enum class EndWrite { kTyped, kCarried };
 
 class PointGrid;
+struct PointRow;
 
 // How a point's coordinate c (0..2) goes into its ends: as typed when the user typed it.
 inline EndWrite PointWrite(const std::array<bool, 3>& typed, int c) {
@@ -128,6 +129,11 @@ class ConnectionGrid {
     void SetEnd(int r, int c, std::string text, EndWrite how = EndWrite::kTyped);
     // True when end c of row r holds a value the user gave it since the load or the last commit.
     bool EndTyped(int r, int c) const;
+    // Row r's station on side 0 (point) or 1 (target) has been named `point`: its end takes the point's
+    // coordinates (PointWrite). A point without coordinates (a name new to the window) leaves an end
+    // that is still the shot's own as it is: the renamed shot keeps its length and angles rather than
+    // lose them to ends that say nothing; any other end is emptied with it.
+    void CarryPoint(int r, int side, const PointRow& point);
     // Moves every end by the same amounts (east, north, height) without counting as an edit: the
     // differences between the ends, and so each row's shot, stay as they were. An empty end (no
     // coordinates yet) stays empty, and an end beyond the survey range stays as typed.

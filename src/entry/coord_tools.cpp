@@ -154,14 +154,12 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
             if (k == kCFrom || k == kCTo) t = StationNameAsFiled(std::move(t));
             grid.SetCell(r, c, t);
             if ((k != kCFrom && k != kCTo) || t.empty()) continue;
-            const int base = k == kCFrom ? 0 : 3;
+            const int side = k == kCFrom ? 0 : 1;
             if (const int p = points.Find(t)) {
-                const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
-                for (int i = 0; i < 3; ++i)
-                    grid.SetEnd(r, base + i, pr.full[static_cast<std::size_t>(i)], PointWrite(pr.typed, i));
-            } else if (addedIndex.count(t)) {
-                // The new point has no coordinates yet: the end takes them as they are, empty.
-                for (int i = 0; i < 3; ++i) grid.SetEnd(r, base + i, {}, EndWrite::kCarried);
+                grid.CarryPoint(r, side, points.rows[static_cast<std::size_t>(p - 1)]);
+            } else if (auto it = addedIndex.find(t); it != addedIndex.end()) {
+                // The new point has no coordinates yet: the end takes them as they are.
+                grid.CarryPoint(r, side, added[it->second]);
             } else {
                 addedIndex.emplace(t, added.size());
                 PointRow p;

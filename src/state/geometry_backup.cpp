@@ -1,6 +1,8 @@
 #include "state/geometry_backup.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/model/switches.h"
@@ -152,9 +154,10 @@ bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object)
 void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
                       const std::vector<int>& sources, const std::vector<TypedPoint>& typed, MeasuresMerge merge) {
     const std::size_t n = before.records.size();
+    std::unordered_set<std::string_view> typedNames;
+    for (const TypedPoint& p : typed) typedNames.insert(p.name);
     auto meetsTyped = [&](const Shot& s) {
-        return std::any_of(typed.begin(), typed.end(),
-                           [&](const TypedPoint& p) { return p.name == s.shotfrom || p.name == s.shotto; });
+        return !typedNames.empty() && (typedNames.count(s.shotfrom) || typedNames.count(s.shotto));
     };
     auto follow = [&](GeometryBackup& b) {
         if (!b.exists() || !BackupBelongsTo(b, after) || b.ShotCountText() != before.ShotCountText() ||
@@ -211,19 +214,23 @@ void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, 
             derived.push_back(derivedNow ? 1 : 0);
         }
         if (after.ukrep != before.ukrep) b.ukrep = merge(b.ukrep, before.ukrep, after.ukrep);
-        for (const TypedPoint& p : typed) {
-            auto it = std::find_if(b.typedPoints.begin(), b.typedPoints.end(),
-                                   [&](const TypedPoint& q) { return q.name == p.name; });
-            if (it == b.typedPoints.end()) {
-                b.typedPoints.push_back(p);
-                continue;
-            }
-            // Typed again: the coordinates typed now win, those typed before stay where not retyped.
-            for (std::size_t c = 0; c < 3; ++c)
-                if (p.value[c]) {
-                    it->value[c] = p.value[c];
-                    it->offset[c] = p.offset[c];
+        if (!typed.empty()) {
+            std::unordered_map<std::string, std::size_t> held;
+            for (std::size_t i = 0; i < b.typedPoints.size(); ++i) held.emplace(b.typedPoints[i].name, i);
+            for (const TypedPoint& p : typed) {
+                auto [it, fresh] = held.emplace(p.name, b.typedPoints.size());
+                if (fresh) {
+                    b.typedPoints.push_back(p);
+                    continue;
                 }
+                // Typed again: the coordinates typed now win, those typed before stay where not retyped.
+                TypedPoint& q = b.typedPoints[it->second];
+                for (std::size_t c = 0; c < 3; ++c)
+                    if (p.value[c]) {
+                        q.value[c] = p.value[c];
+                        q.offset[c] = p.offset[c];
+                    }
+            }
         }
         b.vizure = text::IntText(after.shotcount());
         b.records = std::move(records);

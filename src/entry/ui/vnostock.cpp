@@ -826,10 +826,7 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
         // Only a name that was typed takes the point's coordinates: passing through the cell must
         // not overwrite the row's own (unrounded, perhaps differing) ends.
         if (!written) return;
-        const PointRow& pr = points.rows[static_cast<std::size_t>(p - 1)];
-        const int base = k == kCFrom ? 0 : 3;
-        for (int c = 0; c < 3; ++c)
-            connections.SetEnd(row, base + c, pr.full[static_cast<std::size_t>(c)], PointWrite(pr.typed, c));
+        connections.CarryPoint(row, k == kCFrom ? 0 : 1, points.rows[static_cast<std::size_t>(p - 1)]);
     } else if (!written) {
         return;
     }

@@ -639,12 +639,11 @@ void GridSelectionTest::theCurrentCellIsWhereTheSelectionBegan() {
 
 // The cases the faults were found by: each paste fills the selected block from its top-left cell,
 // whichever way it was selected, and leaves that cell current. The survey committed is the one committed
-// after the same values typed cell by cell from there (in the connections grid, where a pasted name met
-// again takes no coordinates while a typed one takes those its point has by then, after the same paste on
-// a plain click on the block's top-left cell). In the points grid every end of every connection is as
-// the pasted cells say: the text's line break (TAB) takes the block one row (column) past the two cells
-// selected, and that cell, which nothing was pasted into (V4's north, V3's height), keeps its point's
-// ends.
+// after the same values typed cell by cell from there. In the connections grid the two shots renamed
+// keep their lengths and angles, the new point X2 named twice (a point without coordinates leaves each
+// shot's own ends as they are). In the points grid every end of every connection is as the pasted cells
+// say: the text's line break (TAB) takes the block one row (column) past the two cells selected, and that
+// cell, which nothing was pasted into (V4's north, V3's height), keeps its point's ends.
 void GridSelectionTest::theIssuedExamples_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < Examples().size(); ++i)
@@ -685,24 +684,26 @@ void GridSelectionTest::theIssuedExamples() {
                                      QLatin1String(text))));
     if (e.kind == Kind::kPoints) CompareEnds(AllEnds(g.coordinates), expected);
     if (QTest::currentTestFailed()) return;
+    auto measures = [&](int shot) {
+        const Shot& s = p.ws.store.object(1).shot(shot);
+        return s.shotlength + "/" + s.shotazimuth + "/" + s.shotinclination;
+    };
+    const std::string measured5 = measures(5), measured6 = measures(6);
     const std::string committed = Commit(p, g);
+    if (e.kind == Kind::kConnections) {
+        // The chain X1-X2-X3 meets no other station (the computation says so), but it keeps its shots.
+        QCOMPARE(measures(5), measured5);
+        QCOMPARE(measures(6), measured6);
+    }
 
     Program reference;
     Grid r = Open(reference, e.kind);
     QVERIFY(r.window);
-    if (e.kind == Kind::kConnections) {
-        // A name met again takes the coordinates its point has by then when typed: the same paste after a
-        // click on the block's top-left cell.
-        ClickAt(r, first);
-        reference.clipboard.SetText(e.block);
-        QTest::keyClick(r.view, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        for (const auto& [cell, text] : e.after) {
-            ClickAt(r, place(cell));
-            QTest::keyClicks(r.view, QString::fromLatin1(text));
-        }
-        ClickAt(r, place(e.after.front().first)); // the last cell typed is left
+    for (const auto& [cell, text] : e.after) {
+        ClickAt(r, place(cell));
+        QTest::keyClicks(r.view, QString::fromLatin1(text));
     }
+    ClickAt(r, place(e.after.front().first)); // the last cell typed is left
     CompareStored(committed, Commit(reference, r));
 }
 
