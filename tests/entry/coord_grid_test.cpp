@@ -265,6 +265,64 @@ TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
     EXPECT_EQ(grid.CommitText(3, kCNote), "later");
 }
 
+// The coordinates follow the object too. A2's north is typed and carried to its three ends (its east
+// and height with it, equal to what the ends hold); then every computed end of the object moves 1 east
+// (a correction). The ends nobody wrote take the object's; the points the user did not type take their
+// first end's; A2 keeps the north typed, takes the east of its first end, and its ends carry both.
+TEST(ConnectionGrid, CoordinatesFollowTheObjectButWhatTheUserTyped) {
+    SurveyObject o = Computed();
+    o.loadnumber = 3;
+    ConnectionGrid grid;
+    PointGrid points;
+    std::vector<VariantRow> variants;
+    LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
+    const int a2 = points.Find("A2");
+    ASSERT_NE(a2, 0);
+    points.SetCoordinate(a2, 2, "20");
+    const PointRow& p = points.rows[static_cast<std::size_t>(a2 - 1)];
+    CopyPointToEnds(grid, "A2", {p.full[0], p.full[1], p.full[2]}, p.typed);
+
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        o.shot(k).endx1 += 1;
+        o.shot(k).endx2 += 1;
+    }
+    const ConnectionGrid::Followed followed = grid.TakeObjectChanges(o, points);
+    EXPECT_FALSE(followed.cells);
+    EXPECT_TRUE(followed.coordinates);
+    std::vector<std::vector<std::string>> ends;
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        ends.emplace_back();
+        for (int c = 0; c < 6; ++c) ends.back().push_back(grid.End(r, c));
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"41.5", "12", "30", "42.7341", "15", "32"},   // A0-A1
+        {"42.7344", "15", "32", "46.5", "20", "36"},   // A1-A2
+        {"46.5", "20", "36", "43", "15", "32"},        // A2-A1
+        {"50.5", "21", "39", "49.5", "20", "38"},      // B1-B2, left out of the computation
+        {"46.5", "20", "36", "51.5", "24", "41"},      // A2-C1
+    };
+    EXPECT_EQ(ends, expected);
+    std::vector<std::string> shown;
+    for (int r = 1; r <= points.RowCount(); ++r)
+        for (int c = 0; c <= 3; ++c) shown.push_back(points.CellText(r, c));
+    EXPECT_EQ(shown, (std::vector<std::string>{"A0", "41.5", "12", "30", "A1", "42.734", "15", "32", "A2", "46.5",
+                                               "20", "36", "C1", "51.5", "24", "41"}));
+    // Rows whose ends nobody wrote keep the object's geometry; the rows meeting A2 are derived.
+    EXPECT_NE(grid.PristineGeometry(1), nullptr);
+    EXPECT_NE(grid.PristineGeometry(4), nullptr);
+    EXPECT_EQ(grid.PristineGeometry(2), nullptr);
+
+    // The commit's record of what was typed: A2's north, as the window showed it.
+    const std::vector<TypedPoint> typed = grid.TypedPoints();
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].name, "A2");
+    EXPECT_EQ(typed[0].value, (std::array<std::optional<double>, 3>{std::nullopt, 20.0, std::nullopt}));
+    EXPECT_EQ(typed[0].offset, (std::array<double, 3>{40.5, 12, 30}));
+    grid.HandedOver(o, points);
+    EXPECT_TRUE(grid.TypedPoints().empty());
+    EXPECT_FALSE(points.rows[static_cast<std::size_t>(a2 - 1)].typed[1]);
+}
+
 TEST(CoordinateEdit, NameCheckLeavingCellsAndResolutions) {
     ConnectionGrid grid;
     grid.SetRowCount(3);
