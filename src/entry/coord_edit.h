@@ -33,8 +33,8 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
 
 // A connection row whose point or target the program has just named (automatic numbering, an
 // inserted or appended row) takes the coordinates of each name that is a known point, as a typed
-// name does (carried from the point, but for those the user typed into it). A name that equals `fromBefore` / `toBefore` was not changed and keeps the row's ends.
-// Returns the number of ends written.
+// name does (ConnectionGrid::CarryPoint). A name that equals `fromBefore` / `toBefore` was not
+// changed and keeps the row's ends. Returns the number of ends written.
 int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
                        const std::string& toBefore);
 

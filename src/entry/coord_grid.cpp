@@ -164,12 +164,13 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         // Taken only while the ends stay unwritten (PristineGeometry).
         if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
         // An end nobody has written nor carried a point into shows where the object has the station now.
-        const std::uint8_t take = static_cast<std::uint8_t>(moved[static_cast<std::size_t>(row.source)] &
-                                                            ~(row.endsWritten | row.endsTyped | row.endsCarried));
+        const std::uint8_t take =
+            static_cast<std::uint8_t>(moved[static_cast<std::size_t>(row.source)] &
+                                      ~(row.endsWritten | row.endsTyped | row.endsCarried));
         for (int c = 0; c < 6; ++c)
             if (take & EndBit(c)) {
-                row.ends[static_cast<std::size_t>(c)] =
-                    CoordFullText(st.ends[static_cast<std::size_t>(c)] + offset_[static_cast<std::size_t>(c % 3)]);
+                row.ends[static_cast<std::size_t>(c)] = CoordFullText(
+                    st.ends[static_cast<std::size_t>(c)] + offset_[static_cast<std::size_t>(c % 3)]);
                 out.coordinates = true;
             }
     }
@@ -196,8 +197,8 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         bool changed = false;
         for (int c = 0; c < 3; ++c) {
             const int e = side * 3 + c;
-            if (p.typed[static_cast<std::size_t>(c)] || !(moved[static_cast<std::size_t>(first.source)] & EndBit(e)) ||
-                (first.endsTyped & EndBit(e)))
+            if (p.typed[static_cast<std::size_t>(c)] ||
+                !(moved[static_cast<std::size_t>(first.source)] & EndBit(e)) || (first.endsTyped & EndBit(e)))
                 continue;
             const double v = st.ends[static_cast<std::size_t>(e)] + offset_[static_cast<std::size_t>(c)];
             p.full[static_cast<std::size_t>(c)] = CoordFullText(v);

@@ -224,7 +224,8 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
             auto it = ends.find(p.name);
             if (it == ends.end()) continue;
             for (const auto& [cr, base] : it->second)
-                grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)], PointWrite(p.typed, c - 1));
+                grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)],
+                            PointWrite(p.typed, c - 1));
         }
     return b;
 }

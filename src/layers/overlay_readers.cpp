@@ -33,7 +33,8 @@ std::string OverlayTextSeparator(const std::string& combo) {
     return combo;
 }
 
-OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns, std::string_view separator) {
+OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns,
+                          std::string_view separator) {
     OverlayRow row{};
     SeparatedFields fields(line, separator);
     std::string_view field;

@@ -48,7 +48,8 @@ std::string OverlayPointTooLargeText(int point);
 std::string OverlayTextSeparator(const std::string& combo);
 // The row a data line (UTF-8) fills: its fields, split at `separator`, fill the ticked columns of
 // `columns` in turn, every "," of a value but the name made a "."; the key stays empty.
-OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns, std::string_view separator);
+OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns,
+                          std::string_view separator);
 // False when the row's east, north or height is too large to be held: the file is then refused.
 bool OverlayTextRowHeld(const OverlayRow& row);
 

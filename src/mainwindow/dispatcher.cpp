@@ -11,9 +11,9 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
+#include "platform/prompter.h"
 #include "state/mailboxes.h"
 #include "state/requests.h"
-#include "platform/prompter.h"
 
 namespace vl {
 
@@ -124,8 +124,8 @@ std::optional<GeometryBackup> Dispatcher::BeforeUserChange(int object) const {
     return before;
 }
 
-void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows,
-                                 const std::vector<TypedPoint>& typed) {
+void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>& before,
+                                 std::vector<int> rows, const std::vector<TypedPoint>& typed) {
     if (!before || !IsObject(object)) return;
     const SurveyObject& o = ws_.store.object(object);
     if (rows.empty()) {

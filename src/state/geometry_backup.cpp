@@ -152,7 +152,8 @@ bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object)
 }
 
 void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
-                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed, MeasuresMerge merge) {
+                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed,
+                      MeasuresMerge merge) {
     const std::size_t n = before.records.size();
     std::unordered_set<std::string_view> typedNames;
     for (const TypedPoint& p : typed) typedNames.insert(p.name);
@@ -161,8 +162,8 @@ void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, 
     };
     auto follow = [&](GeometryBackup& b) {
         if (!b.exists() || !BackupBelongsTo(b, after) || b.ShotCountText() != before.ShotCountText() ||
-            b.records.size() != n || b.shotties.size() != n || b.drawflags.size() != n || b.flips.size() != n ||
-            before.flips.size() != n || (!b.derived.empty() && b.derived.size() != n))
+            b.records.size() != n || b.shotties.size() != n || b.drawflags.size() != n ||
+            b.flips.size() != n || before.flips.size() != n || (!b.derived.empty() && b.derived.size() != n))
             return;
         const auto count = static_cast<std::size_t>(after.shotcount());
         std::vector<ShotGeometry> records;

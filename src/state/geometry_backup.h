@@ -111,9 +111,9 @@ bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
 
 // Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot,
 // with the flips, the measures string and the computed values that go with them. Stations, passage
-// dimensions, notes, the other switches and statuses do not change. Does nothing and returns false unless BackupMatches.
-// A backup with `recompute` set writes the lengths, azimuths, inclinations and the measures string
-// only: the caller computes the object from them.
+// dimensions, notes, the other switches and statuses do not change. Does nothing and returns false unless
+// BackupMatches. A backup with `recompute` set writes the lengths, azimuths, inclinations and the measures
+// string only: the caller computes the object from them.
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
 
 // True when "corr", "undo", "redo" or a takeover backup belongs to `object`.
@@ -136,7 +136,8 @@ bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object)
 // the change is left as it is (it restores nothing).
 using MeasuresMerge = std::string (*)(std::string_view kept, std::string_view before, std::string_view after);
 void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
-                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed, MeasuresMerge merge);
+                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed,
+                      MeasuresMerge merge);
 
 // The extended profile has written flips into the switch records of `object` while the correction
 // holds backups of it: (shot, code) for each, the code kFlipFromAzimuth for a flip it took from the

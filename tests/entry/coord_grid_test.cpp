@@ -295,18 +295,18 @@ TEST(ConnectionGrid, CoordinatesFollowTheObjectButWhatTheUserTyped) {
         for (int c = 0; c < 6; ++c) ends.back().push_back(grid.End(r, c));
     }
     const std::vector<std::vector<std::string>> expected = {
-        {"41.5", "12", "30", "42.7341", "15", "32"},   // A0-A1
-        {"42.7344", "15", "32", "46.5", "20", "36"},   // A1-A2
-        {"46.5", "20", "36", "43", "15", "32"},        // A2-A1
-        {"50.5", "21", "39", "49.5", "20", "38"},      // B1-B2, left out of the computation
-        {"46.5", "20", "36", "51.5", "24", "41"},      // A2-C1
+        {"41.5", "12", "30", "42.7341", "15", "32"}, // A0-A1
+        {"42.7344", "15", "32", "46.5", "20", "36"}, // A1-A2
+        {"46.5", "20", "36", "43", "15", "32"},      // A2-A1
+        {"50.5", "21", "39", "49.5", "20", "38"},    // B1-B2, left out of the computation
+        {"46.5", "20", "36", "51.5", "24", "41"},    // A2-C1
     };
     EXPECT_EQ(ends, expected);
     std::vector<std::string> shown;
     for (int r = 1; r <= points.RowCount(); ++r)
         for (int c = 0; c <= 3; ++c) shown.push_back(points.CellText(r, c));
-    EXPECT_EQ(shown, (std::vector<std::string>{"A0", "41.5", "12", "30", "A1", "42.734", "15", "32", "A2", "46.5",
-                                               "20", "36", "C1", "51.5", "24", "41"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"A0", "41.5", "12", "30", "A1", "42.734", "15", "32", "A2",
+                                               "46.5", "20", "36", "C1", "51.5", "24", "41"}));
     // Rows whose ends nobody wrote keep the object's geometry; the rows meeting A2 are derived.
     EXPECT_NE(grid.PristineGeometry(1), nullptr);
     EXPECT_NE(grid.PristineGeometry(4), nullptr);

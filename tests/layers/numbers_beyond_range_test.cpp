@@ -234,34 +234,44 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
         {"ESRI xllcorner", grid(kGridEntrySurfer, esriWith("A")), kGrid, "", ""},
         {"ESRI cellsize", grid(kGridEntrySurfer, esriWith("C")), kGrid, "", "1e308"},
         {"ESRI node", grid(kGridEntrySurfer, esriWith("N")), kGrid, "", ""},
-        {"ESRI nodata", grid(kGridEntrySurfer, "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
-                                               "nodata_value %\n1 2\n3 4\n"), kGrid, "", ""},
-        {"Surfer x line", grid(kGridEntrySurfer, "DSAA\n3 2\n% 20\n0 10\n1 6\n1 2 3\n4 5 6\n"), kGrid, "", ""},
+        {"ESRI nodata",
+         grid(kGridEntrySurfer, "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
+                                "nodata_value %\n1 2\n3 4\n"),
+         kGrid, "", ""},
+        {"Surfer x line", grid(kGridEntrySurfer, "DSAA\n3 2\n% 20\n0 10\n1 6\n1 2 3\n4 5 6\n"), kGrid, "",
+         ""},
         {"Surfer node", grid(kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 % 3\n4 5 6\n"), kGrid, "", ""},
         {"XYZ x", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n% 10 4\n"), kGrid, "", ""},
         {"XYZ height", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n10 10 %\n"), kGrid, "", ""},
         {"delimited node", grid(kGridEntryDelimited, "1;2\n%;4\n"), kGrid, "", ""},
         {"underlay left edge", edges(0), "too large: ", "", "1e300"},
         {"underlay top edge", edges(2), "too large: ", "order", "-1e300"},
-        {"world file pixel size", [](const std::string& value) {
+        {"world file pixel size",
+         [](const std::string& value) {
              std::string why;
              return ReadWorldFile(value + "\n0\n0\n-1\n100\n200\n", &why) ? std::string() : why;
-         }, "število v vrstici 1 je preveliko.", "vrstica 1 ni število (abc).", "1e300"},
-        {"overlay text east", [](const std::string& value) {
+         },
+         "število v vrstici 1 je preveliko.", "vrstica 1 ni število (abc).", "1e300"},
+        {"overlay text east",
+         [](const std::string& value) {
              PointTable settings;
              settings.separator = ";";
              const OverlayReadResult r = ReadOverlayText("T1;1;2;3\nT2;" + value + ";5;6\n", settings, "E", "N", "H");
              return r.ok ? std::string() : r.message;
-         }, OverlayPointTooLargeText(2), "", ""},
+         },
+         OverlayPointTooLargeText(2), "", ""},
         {"overlay DXF save east", overlaySave(OverlayFormat::kDxf, east), "row 2", "", ""},
         {"overlay DXF save east of no point", overlaySave(OverlayFormat::kDxf, eastOfNoPoint), "", "", ""},
         {"overlay Shapefile save height", overlaySave(OverlayFormat::kShapefile, height), "row 2", "", ""},
-        {"overlay Shapefile save height unticked", overlaySave(OverlayFormat::kShapefile, height, false), "", "", ""},
+        {"overlay Shapefile save height unticked", overlaySave(OverlayFormat::kShapefile, height, false), "",
+         "", ""},
         {"overlay text save east", overlaySave(OverlayFormat::kText, east), "row 2", "", ""},
         {"overlay text save height", overlaySave(OverlayFormat::kText, height), "row 2", "", ""},
         {"overlay text save height unticked", overlaySave(OverlayFormat::kText, height, false), "", "", ""},
-        {"overlay text save east of no point", overlaySave(OverlayFormat::kText, eastOfNoPoint), "row 2", "", ""},
-        {"overlay text save name holding the separator", overlaySave(OverlayFormat::kText, afterName), "row 2", "", ""},
+        {"overlay text save east of no point", overlaySave(OverlayFormat::kText, eastOfNoPoint), "row 2", "",
+         ""},
+        {"overlay text save name holding the separator", overlaySave(OverlayFormat::kText, afterName),
+         "row 2", "", ""},
     };
     for (const Row& row : rows) {
         for (const char* value : {"1e999", "-1e999", "1e400"}) {

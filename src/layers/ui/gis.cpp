@@ -725,8 +725,8 @@ void Gis::mnusave_Click() {
     // written, and the old file stays as it was.
     if (const int r = layers::FirstRowTooLarge(t, format)) {
         ShowMessage(ws_, "Datoteka",
-                    "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici " + text::IntText(r) +
-                        " je prevelika.",
+                    "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici " +
+                        text::IntText(r) + " je prevelika.",
                     kOkOnly);
         return;
     }

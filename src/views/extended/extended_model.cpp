@@ -258,7 +258,8 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
     }
 }
 
-bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om, std::vector<std::pair<int, std::int16_t>>* written) {
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om,
+                      std::vector<std::pair<int, std::int16_t>>* written) {
     const int n = std::min(obj.shotcount(), om.shotcount());
     bool changed = false;
     for (int k = 1; k <= n; ++k) {

@@ -9,8 +9,8 @@
 // it stood right after the user's commit.
 #include <QAction>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 #include <charconv>
 #include <fstream>
@@ -19,20 +19,20 @@
 #include <string>
 
 #include "core/workspace.h"
+#include "correction/ui/dis.h"
 #include "correction/ui/korekcija.h"
 #include "correction_program.h"
 #include "entry/coord_fields.h"
 #include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
-#include "correction/ui/dis.h"
 #include "entry/ui/vnostock.h"
-#include "views/extended/ui/iprofil.h"
-#include "views/plan/ui/tloris.h"
 #include "platform/prompter.h"
 #include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/window_system.h"
+#include "views/extended/ui/iprofil.h"
+#include "views/plan/ui/tloris.h"
 
 using namespace vl;
 using namespace vl::testing;
@@ -57,11 +57,11 @@ enum class Entry { kShots, kCoordinates };
 enum class Survey { kLine, kSample, kLoop };
 // What the user edits before the commit.
 enum class Edit {
-    kValue,           // F4: shot 2's length 12.5; F5: V3's north 12.5
-    kRowInserted,     // F4: a row inserted above shot 2, then shot 2's length 12.5
-    kRowRemoved,      // F4: the sample's shot 8 (S1-S2) removed, then shot 2's length 12.5
-    kValueAfter,      // F4: shot 2's length 12.5 typed after the correction, not before it;
-                      // F5: opened after the correction, the point's north 12.5
+    kValue,       // F4: shot 2's length 12.5; F5: V3's north 12.5
+    kRowInserted, // F4: a row inserted above shot 2, then shot 2's length 12.5
+    kRowRemoved,  // F4: the sample's shot 8 (S1-S2) removed, then shot 2's length 12.5
+    kValueAfter,  // F4: shot 2's length 12.5 typed after the correction, not before it;
+                  // F5: opened after the correction, the point's north 12.5
 };
 // How the corrections are taken back.
 enum class Ending {
@@ -105,7 +105,7 @@ const char* TypedPointOf(Survey survey) {
 struct Program : ProgramWindows {
     Entry entry;
     Survey survey;
-    bool sample; // a survey corrected by turning its azimuths
+    bool sample;               // a survey corrected by turning its azimuths
     QWidget* window = nullptr; // the entry window
     Korekcija* korekcija = nullptr;
     Tloris* plan = nullptr;
@@ -456,17 +456,19 @@ void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard_data() {
         {"F5 north, loop, undo, redo", Entry::kCoordinates, Edit::kValue, loop, Ending::kUndoRedo},
         {"F5 north, loop, Ne", Entry::kCoordinates, Edit::kValue, loop, Ending::kDiscard},
         {"F5 opened after, north, undo", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kUndo},
-        {"F5 opened after, north, undo, redo", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kUndoRedo},
+        {"F5 opened after, north, undo, redo", Entry::kCoordinates, Edit::kValueAfter, sample,
+         Ending::kUndoRedo},
         {"F5 opened after, north, Ne", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kDiscard},
-        {"F5 opened after, north, undo, Ne", Entry::kCoordinates, Edit::kValueAfter, sample, Ending::kUndoDiscard},
+        {"F5 opened after, north, undo, Ne", Entry::kCoordinates, Edit::kValueAfter, sample,
+         Ending::kUndoDiscard},
         {"F5 opened after, north, loop, undo", Entry::kCoordinates, Edit::kValueAfter, loop, Ending::kUndo},
         {"F5 opened after, north, loop, undo, redo", Entry::kCoordinates, Edit::kValueAfter, loop,
          Ending::kUndoRedo},
         {"F5 opened after, north, loop, Ne", Entry::kCoordinates, Edit::kValueAfter, loop, Ending::kDiscard},
     };
     for (const auto& c : cases)
-        QTest::newRow(c.name) << int(c.entry) << int(c.edit) << int(c.survey.value_or(SurveyOf(c.entry, c.edit)))
-                              << int(c.ending);
+        QTest::newRow(c.name) << int(c.entry) << int(c.edit)
+                              << int(c.survey.value_or(SurveyOf(c.entry, c.edit))) << int(c.ending);
 }
 
 void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard() {

@@ -14,16 +14,16 @@
 
 #include "core/files/file_io.h"
 #include "core/text/number.h"
-#include "platform/file_dialogs.h"
-#include "services/messages.h"
 #include "core/workspace.h"
 #include "layers/layer_state.h"
 #include "layers/overlay_writer.h"
 #include "layers/ui/calc.h"
 #include "layers/ui/gis.h"
 #include "layers/ui/mreza.h"
+#include "platform/file_dialogs.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "services/messages.h"
 #include "support/grid_store_whole.h"
 
 using namespace vl;
@@ -224,9 +224,10 @@ class LayerNumbersBeyondRangeTest : public QObject {
             // The file to be saved over exists and opens: the same points as they were before the
             // value was typed (for the Shapefile, its whole set).
             const bool text = path == "overlay text", shapefile = path == "overlay shapefile";
-            const std::string file =
-                (dir.path() + (text ? QStringLiteral("/t.txt") : shapefile ? QStringLiteral("/t.shp") : QStringLiteral("/t.dxf")))
-                    .toStdString();
+            const std::string file = (dir.path() + (text        ? QStringLiteral("/t.txt")
+                                                    : shapefile ? QStringLiteral("/t.shp")
+                                                                : QStringLiteral("/t.dxf")))
+                                         .toStdString();
             std::vector<std::pair<std::string, std::string>> old;
             if (shapefile) {
                 const ShapefileSet set = WriteOverlayShapefile(t);
@@ -273,9 +274,10 @@ class LayerNumbersBeyondRangeTest : public QObject {
                 }
             } else {
                 // Refused before anything is written: the old file whole, a message, no beep.
-                QCOMPARE(Messages(prompter), (std::vector<std::string>{
-                                                 asked, "Datoteke " + file +
-                                                            " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."}));
+                QCOMPARE(Messages(prompter),
+                         (std::vector<std::string>{
+                             asked, "Datoteke " + file +
+                                        " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."}));
                 QCOMPARE(prompter.beeps, 0);
                 QVERIFY2(unchanged(), name.c_str());
                 QVERIFY2(t.rows == byHand.rows, name.c_str());

@@ -313,7 +313,8 @@ struct Sequence {
     QPointer<QWidget> entered;
     bool leftSinceEntered = false;
     std::string journalFault;
-    std::string spaceFault; // a Space whose change of the stored data is no move of the selected shot
+    std::string keyFault; // F9 or Space acting elsewhere than on the shot the user has selected, or a Space
+                          // whose change of the stored data is no move of the selected shot
 
     explicit Sequence(unsigned seed) : rng(seed) {}
 
@@ -701,22 +702,31 @@ struct Sequence {
         if (!flip && Chance(0.7)) {
             // The user chooses a shot whose loop they see open ("Izberi vizuro"): in the sample as opened,
             // shots 4, 5 and 9 have their misclosure apart.
+            // The menu is the window's own: the click that opens it is the user's input in the window.
             const int shot = std::array{4, 5, 9}[std::size_t(Pick(3))];
             log << now << ": chooses shot " << shot << " in extended\n";
+            UserMoves(ext);
+            userIn = ext;
+            QTest::mouseClick(ext, Qt::LeftButton, {}, QPoint(1, 1));
             pw.prompter.inputs.push_back(std::to_string(shot));
             ext->Item("mnuskoci")->trigger();
             pw.prompter.inputs.clear();
+            if (ext->model.izbor != shot)
+                keyFault = "shot " + std::to_string(shot) + " chosen in extended, shot " +
+                           std::to_string(ext->model.izbor) + " selected";
         }
-        // The flips the window holds before the key.
+        // The flips the window holds before the key, and the shot it shows selected: the one the user
+        // has before them as they press the key (just chosen, or as they saw it when they last looked).
         std::vector<std::vector<double>> held;
         for (int k = 1; k <= ext->model.objectcount(); ++k) held.push_back(ext->model.object(k).preklop);
+        const int o = ext->model.obizbor, s = ext->model.izbor;
         UserMoves(ext);
         userIn = ext;
         Type(flip ? Qt::Key_F9 : Qt::Key_Space, flip ? QString() : QStringLiteral(" "));
-        // Where the window system had made the window active before the program had served it, the key
-        // lands after its activation, which selects the current object as the window shows it: the key
-        // acts on the shot selected as it lands.
-        const int o = ext->model.obizbor, s = ext->model.izbor;
+        if (ext && (ext->model.obizbor != o || ext->model.izbor != s))
+            keyFault = std::string(flip ? "F9" : "Space") + " moved the selection from object " +
+                       std::to_string(o) + "'s shot " + std::to_string(s) + " to object " +
+                       std::to_string(ext->model.obizbor) + "'s shot " + std::to_string(ext->model.izbor);
         if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) ++onTheEditedObject;
         log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s
             << "\n";
@@ -744,8 +754,8 @@ struct Sequence {
             const std::string& now = pw.ws.store.object(o).ukrep;
             if (now != e.ukrep) {
                 if (const std::string fault = NotAMoveOf(e, s, now); !fault.empty()) {
-                    spaceFault = "Space on object " + std::to_string(o) + "'s shot " + std::to_string(s) +
-                                 ": " + fault;
+                    keyFault = "Space on object " + std::to_string(o) + "'s shot " + std::to_string(s) +
+                               ": " + fault;
                     return;
                 }
                 ++moves;
@@ -924,8 +934,8 @@ struct Sequence {
             why = journalFault;
             return false;
         }
-        if (!spaceFault.empty()) {
-            why = spaceFault;
+        if (!keyFault.empty()) {
+            why = keyFault;
             return false;
         }
         // One step leaves the grid window once at most: its row box rebuilds the table once.
