@@ -12,6 +12,8 @@
 #include "bench_window.h"
 #include "core/compute/compute.h"
 #include "core/compute/coordinate_grid.h"
+#include "core/compute/measures.h"
+#include "state/geometry_backup.h"
 #include "core/workspace.h"
 #include "entry/coord_edit.h"
 #include "entry/ui/vnostock.h"
@@ -184,5 +186,65 @@ void BM_RelativeShift(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RelativeShift)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The window is entered again after every computed end of the object moved (a correction turned the
+// survey): the ends nobody wrote and the points nobody typed follow, one point typed among them.
+void BM_FollowTheObject(benchmark::State& state) {
+    Env env;
+    env.Load();
+    vl::entry::PointGrid& points = env.window->points;
+    const int p = points.Find("T32450");
+    points.SetCoordinate(p, 2, "96123.5");
+    const vl::entry::PointRow& row = points.rows[static_cast<std::size_t>(p - 1)];
+    vl::entry::CopyPointToEnds(env.window->connections, row.name, {row.full[0], row.full[1], row.full[2]},
+                               row.typed);
+    vl::SurveyObject& o = env.ws.store.object(1);
+    double by = 0.5;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            o.shot(k).endx1 += by;
+            o.shot(k).endx2 += by;
+        }
+        by = -by;
+        state.ResumeTiming();
+        env.window->TakeObjectChanges(o);
+    }
+}
+BENCHMARK(BM_FollowTheObject)->Unit(benchmark::kMillisecond);
+
+// The points grid pasted whole ("Prilepi" over every point, each typed) and committed while a
+// correction holds its backup: the commit is recorded as 65,025 typed points, and the backup's restore
+// derives every shot again from them.
+void BM_TypedPointsRecordedAndRestored(benchmark::State& state) {
+    Env env;
+    env.Load();
+    vl::entry::ConnectionGrid& g = env.window->connections;
+    for (int r = 1; r <= g.RowCount(); ++r)
+        for (int c = 0; c < 6; ++c) g.SetEnd(r, c, g.End(r, c) + "1");
+    vl::SurveyObject& o = env.ws.store.object(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        vl::CorrectionBackups backups;
+        vl::WriteGeometryBackup(backups.corr, o);
+        vl::GeometryBackup before;
+        vl::WriteGeometryBackup(before, o);
+        state.ResumeTiming();
+        const std::vector<vl::TypedPoint> typed = g.TypedPoints();
+        std::vector<int> sources(static_cast<std::size_t>(o.shotcount()));
+        for (int k = 1; k <= o.shotcount(); ++k) sources[static_cast<std::size_t>(k - 1)] = k;
+        vl::RecordUserChange(backups, before, o, sources, typed, &vl::MergeUserMeasures);
+        vl::SurveyObject restored = o;
+        vl::RestoreGeometryBackup(backups.corr, restored);
+        vl::DeriveTypedPoints(restored, backups.corr.typedPoints, backups.corr.derived);
+        benchmark::DoNotOptimize(restored.shot(1).shotlength);
+        state.counters["typed"] = static_cast<double>(typed.size());
+    }
+}
+BENCHMARK(BM_TypedPointsRecordedAndRestored)->Unit(benchmark::kMillisecond);
 
 } // namespace
