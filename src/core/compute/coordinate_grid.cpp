@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/compute/compute.h"
 #include "core/model/survey_range.h"
@@ -71,50 +73,50 @@ void DeriveTypedPoints(SurveyObject& object, const std::vector<TypedPoint>& type
     };
     struct Place {
         const TypedPoint* point = nullptr;
+        bool found = false;           // its first end has been met
         std::array<double, 3> ends{}; // the point as its ends take it, in window terms
     };
-    std::unordered_map<std::string, Place> places;
+    std::unordered_map<std::string_view, Place> places;
     for (const TypedPoint& p : typed) places[p.name].point = &p;
     // The point's first end gives the coordinates the user did not type.
-    std::unordered_map<std::string, bool> found;
-    for (int k = 1; k <= object.shotcount() && found.size() < places.size(); ++k) {
+    std::size_t found = 0;
+    for (int k = 1; k <= object.shotcount() && found < places.size(); ++k) {
         const Shot& s = object.shot(k);
         for (int side = 0; side < 2; ++side) {
-            const std::string& name = side == 0 ? s.shotfrom : s.shotto;
-            auto it = places.find(name);
-            if (it == places.end() || !found.emplace(name, true).second) continue;
+            auto it = places.find(side == 0 ? s.shotfrom : s.shotto);
+            if (it == places.end() || it->second.found) continue;
+            Place& place = it->second;
+            place.found = true;
+            ++found;
             const std::array<double, 3> e = endOf(s, side);
-            for (std::size_t c = 0; c < 3; ++c) it->second.ends[c] = shown(e[c], it->second.point->offset[c]);
+            for (std::size_t c = 0; c < 3; ++c) place.ends[c] = shown(e[c], place.point->offset[c]);
         }
     }
     for (auto& [name, place] : places)
         for (std::size_t c = 0; c < 3; ++c)
             if (const auto& v = place.point->value[c]) place.ends[c] = *v;
 
-    std::vector<std::array<double, 6>> ends(static_cast<std::size_t>(n));
+    // Every derived shot is taken from the ends computed before any of them changed.
+    std::vector<std::pair<int, std::array<double, 6>>> ends;
     for (int k = 1; k <= n; ++k) {
         if (!derived[static_cast<std::size_t>(k - 1)]) continue;
         const Shot& s = object.shot(k);
-        // The other end is shown with the offset the typed point's window had.
-        const TypedPoint* any = nullptr;
-        for (const std::string* name : {&s.shotfrom, &s.shotto})
-            if (auto it = places.find(*name); it != places.end()) any = it->second.point;
-        if (!any) continue;
-        std::array<double, 6>& e = ends[static_cast<std::size_t>(k - 1)];
+        const Place* at[2] = {nullptr, nullptr};
+        for (int side = 0; side < 2; ++side)
+            if (auto it = places.find(side == 0 ? s.shotfrom : s.shotto); it != places.end()) at[side] = &it->second;
+        if (!at[0] && !at[1]) continue;
+        // An end of another station is shown with the offset the typed point's window had.
+        const std::array<double, 3>& offset = (at[0] ? at[0] : at[1])->point->offset;
+        std::array<double, 6> e{};
         for (int side = 0; side < 2; ++side) {
-            auto it = places.find(side == 0 ? s.shotfrom : s.shotto);
             const std::array<double, 3> own = endOf(s, side);
             for (std::size_t c = 0; c < 3; ++c)
-                e[static_cast<std::size_t>(side) * 3 + c] =
-                    it != places.end() ? it->second.ends[c] : shown(own[c], any->offset[c]);
+                e[static_cast<std::size_t>(side) * 3 + c] = at[side] ? at[side]->ends[c] : shown(own[c], offset[c]);
         }
+        ends.emplace_back(k, e);
     }
-    // Every derived shot is taken from the ends computed before any of them changed.
-    for (int k = 1; k <= n; ++k) {
-        if (!derived[static_cast<std::size_t>(k - 1)]) continue;
+    for (const auto& [k, e] : ends) {
         Shot& s = object.shot(k);
-        if (places.find(s.shotfrom) == places.end() && places.find(s.shotto) == places.end()) continue;
-        const std::array<double, 6>& e = ends[static_cast<std::size_t>(k - 1)];
         s.endx1 = e[0];
         s.endz1 = e[1];
         s.endy1 = e[2];
