@@ -110,10 +110,6 @@ CorrectionOutcome RewriteField(Workspace& ws, std::string Shot::*field, Change c
     return CorrectionOutcome::kApplied;
 }
 
-} // namespace
-
-namespace {
-
 // An azimuth turned by `degrees`. A sum above 360 loses its whole turns (365.5 becomes 5.5, 720
 // becomes 0), a sum below 0 gains them (-5 becomes 355, -360 and -720 become 360), and a sum from 0
 // to 360 keeps its value (exactly 360 stays 360). Which side of 0..360 the sum lies on therefore

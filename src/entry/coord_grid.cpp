@@ -177,19 +177,15 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
     if (!anyMoved) return out;
 
     // The points: every end of each name, the first one first.
-    std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> endsOf;
-    for (int r = 1; r <= RowCount(); ++r)
-        for (int side = 0; side < 2; ++side) {
-            const std::string& name = rows_[static_cast<std::size_t>(r - 1)].text[side == 0 ? kCFrom : kCTo];
-            if (!name.empty()) endsOf[name].emplace_back(r, side);
-        }
+    const auto endsOf = EndsByName(*this);
     for (PointRow& p : points.rows) {
         if (p.name.empty() || (p.typed[0] && p.typed[1] && p.typed[2])) continue;
         const auto it = endsOf.find(p.name);
         if (it == endsOf.end()) continue;
         // The point's row shows its first end. Where that end is a station of a loaded shot, still
         // under the name it was loaded with, the coordinates the user did not type follow it.
-        const auto [r, side] = it->second.front();
+        const auto [r, base] = it->second.front();
+        const int side = base / 3;
         const Row& first = rows_[static_cast<std::size_t>(r - 1)];
         if (first.source <= 0 || first.source > shotcount_) continue;
         const Stored& st = stored_[static_cast<std::size_t>(first.source)];
@@ -208,10 +204,10 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         if (!changed) continue;
         out.coordinates = true;
         // The ends that carry the point take its coordinates again.
-        for (const auto& [er, eside] : it->second) {
+        for (const auto& [er, ebase] : it->second) {
             Row& row = rows_[static_cast<std::size_t>(er - 1)];
             for (int c = 0; c < 3; ++c) {
-                const int e = eside * 3 + c;
+                const int e = ebase + c;
                 std::string& end = row.ends[static_cast<std::size_t>(e)];
                 if (!(row.endsCarried & EndBit(e)) || (row.endsTyped & EndBit(e)) ||
                     end == p.full[static_cast<std::size_t>(c)])
@@ -339,11 +335,6 @@ void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
         return;
     for (int c = 0; c < 3; ++c)
         SetEnd(r, side * 3 + c, point.full[static_cast<std::size_t>(c)], PointWrite(point.typed, c));
-}
-
-bool ConnectionGrid::EndTyped(int r, int c) const {
-    const Row* row = RowAt(r);
-    return row && c >= 0 && c <= 5 && (row->endsTyped & EndBit(c));
 }
 
 std::vector<TypedPoint> ConnectionGrid::TypedPoints() const {
@@ -589,6 +580,18 @@ std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::stri
         }
     }
     return out;
+}
+
+std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByName(const ConnectionGrid& grid) {
+    std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> ends;
+    ends.reserve(static_cast<std::size_t>(grid.RowCount()) * 2);
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        const std::string& from = grid.Text(r, kCFrom);
+        const std::string& to = grid.Text(r, kCTo);
+        if (!from.empty()) ends[from].push_back({r, 0});
+        if (!to.empty()) ends[to].push_back({r, 3});
+    }
+    return ends;
 }
 
 std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points) {

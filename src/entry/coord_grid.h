@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/compute/coordinate_grid.h"
@@ -127,8 +128,6 @@ class ConnectionGrid {
     const std::string& End(int r, int c) const;
     // Writes an end; a text equal to the present one changes nothing.
     void SetEnd(int r, int c, std::string text, EndWrite how = EndWrite::kTyped);
-    // True when end c of row r holds a value the user gave it since the load or the last commit.
-    bool EndTyped(int r, int c) const;
     // Row r's station on side 0 (point) or 1 (target) has been named `point`: its end takes the point's
     // coordinates (PointWrite). A point without coordinates (a name new to the window) leaves an end
     // that is still the shot's own as it is: the renamed shot keeps its length and angles rather than
@@ -138,9 +137,6 @@ class ConnectionGrid {
     // differences between the ends, and so each row's shot, stay as they were. An empty end (no
     // coordinates yet) stays empty, and an end beyond the survey range stays as typed.
     void ShiftEnds(double east, double north, double height);
-    // What is added to the object's computed ends to show them (east, north, height): the fixed
-    // station's coordinates at the load, moved by every shift since.
-    const std::array<double, 3>& offset() const { return offset_; }
     // The points whose coordinates the user gave: for each name, every coordinate in which all its
     // ends hold the same value the user gave (one the survey range holds), in the order of the names'
     // first ends.
@@ -196,6 +192,8 @@ class ConnectionGrid {
     std::vector<Stored> stored_; // [0] unused
     std::vector<Row> rows_;
     int decimals_ = 3;
+    // What is added to the object's computed ends to show them (east, north, height): the fixed
+    // station's coordinates at the load, moved by every shift since.
     std::array<double, 3> offset_{};
     // The loading of the object the rows map to, and its shot count then (see ShotGrid).
     std::uint64_t loadnumber_ = 0;
@@ -256,6 +254,9 @@ struct VariantRow {
 // order, rows for which `included` says false skipped), merged when their three shown texts agree.
 std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::string& name,
                                      const std::function<bool(int)>& included = {});
+
+// Connection ends by point name: (row, 0) for a from-end, (row, 3) for a to-end, in row order.
+std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByName(const ConnectionGrid& grid);
 
 // The first point or target of the connections (rows in order, the point before the target) that
 // the points grid does not list; nullopt when all are listed. Exact comparison.

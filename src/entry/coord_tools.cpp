@@ -87,20 +87,6 @@ std::string Rounded(const std::string& t, int decimals) {
     return CoordDisplayText(CoordValue(t), decimals);
 }
 
-// Connection ends by point name: (row, 0) for a from-end, (row, 3) for a to-end, in row order.
-std::unordered_map<std::string_view, std::vector<std::pair<int, int>>>
-EndsByName(const ConnectionGrid& grid) {
-    std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> ends;
-    ends.reserve(static_cast<std::size_t>(grid.RowCount()) * 2);
-    for (int r = 1; r <= grid.RowCount(); ++r) {
-        const std::string& from = grid.Text(r, kCFrom);
-        const std::string& to = grid.Text(r, kCTo);
-        if (!from.empty()) ends[from].push_back({r, 0});
-        if (!to.empty()) ends[to].push_back({r, 3});
-    }
-    return ends;
-}
-
 // The end the shift is referred to: the first named like the fixed station, row 1's from-end when
 // none is. {row, first end column (0 or 3)}.
 std::pair<int, int> ReferenceEnd(const ConnectionGrid& grid, const std::string& station) {
