@@ -18,6 +18,7 @@
 #include "entry/coord_edit.h"
 #include "entry/ui/vnostock.h"
 #include "mainwindow/dispatcher.h"
+#include "mainwindow/input_replay.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/clipboard.h"
 #include "platform/scripted.h"
@@ -217,34 +218,55 @@ void BM_FollowTheObject(benchmark::State& state) {
 }
 BENCHMARK(BM_FollowTheObject)->Unit(benchmark::kMillisecond);
 
-// The points grid pasted whole ("Prilepi" over every point, each typed) and committed while a
-// correction holds its backup: the commit is recorded as 65,025 typed points, and the backup's restore
-// derives every shot again from them.
-void BM_TypedPointsRecordedAndRestored(benchmark::State& state) {
+// Ten commits of the coordinate window while a correction holds the object's backup, each a point's
+// north typed and "Potrdi" (the commit derives the point's shots and computes the object), and the
+// correction's undo that restores the backup and makes the ten commits again. The undo should take no
+// longer than the ten commits and one computation (BM_ComputeLargest below gives the computation).
+struct TenCommits {
     Env env;
-    env.Load();
-    vl::entry::ConnectionGrid& g = env.window->connections;
-    for (int r = 1; r <= g.RowCount(); ++r)
-        for (int c = 0; c < 6; ++c) g.SetEnd(r, c, g.End(r, c) + "1");
-    vl::SurveyObject& o = env.ws.store.object(1);
+    TenCommits() {
+        env.Load();
+        vl::WriteGeometryBackup(env.ws.mail.backups.corr, env.ws.store.object(1));
+    }
+    void Commit(int i) {
+        vl::entry::PointGrid& points = env.window->points;
+        const int p = points.Find("T" + std::to_string(3000 + 6000 * i));
+        points.SetCoordinate(p, 2, std::to_string(96000 + 10 * i) + ".5");
+        const vl::entry::PointRow& row = points.rows[static_cast<std::size_t>(p - 1)];
+        vl::entry::CopyPointToEnds(env.window->connections, row.name, {row.full[0], row.full[1], row.full[2]},
+                                   row.typed);
+        env.window->zakljucivnos_Click();
+    }
+};
+
+void BM_TenCoordinateCommitsHeld(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        vl::CorrectionBackups backups;
-        vl::WriteGeometryBackup(backups.corr, o);
-        vl::GeometryBackup before;
-        vl::WriteGeometryBackup(before, o);
+        TenCommits t;
         state.ResumeTiming();
-        const std::vector<vl::TypedPoint> typed = g.TypedPoints();
-        std::vector<int> sources(static_cast<std::size_t>(o.shotcount()));
-        for (int k = 1; k <= o.shotcount(); ++k) sources[static_cast<std::size_t>(k - 1)] = k;
-        vl::RecordUserChange(backups, before, o, sources, typed, &vl::MergeUserMeasures);
-        vl::SurveyObject restored = o;
-        vl::RestoreGeometryBackup(backups.corr, restored);
-        vl::DeriveTypedPoints(restored, backups.corr.typedPoints, backups.corr.derived);
-        benchmark::DoNotOptimize(restored.shot(1).shotlength);
-        state.counters["typed"] = static_cast<double>(typed.size());
+        for (int i = 0; i < 10; ++i) t.Commit(i);
+        state.counters["inputs"] = static_cast<double>(t.env.ws.mail.backups.corr.inputs.size());
     }
 }
-BENCHMARK(BM_TypedPointsRecordedAndRestored)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenCoordinateCommitsHeld)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UndoMakingTenCommitsAgain(benchmark::State& state) {
+    TenCommits t;
+    for (int i = 0; i < 10; ++i) t.Commit(i);
+    vl::ProgramSurveyRoutines routines;
+    vl::InputReplay replay(t.env.ws, routines);
+    for (auto _ : state) {
+        vl::RestoreWithInputs(replay, t.env.ws.mail.backups.corr, 1);
+        benchmark::DoNotOptimize(t.env.ws.store.object(1).shot(1).shotlength);
+    }
+    state.counters["inputs"] = static_cast<double>(t.env.ws.mail.backups.corr.inputs.size());
+}
+BENCHMARK(BM_UndoMakingTenCommitsAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ComputeLargest(benchmark::State& state) {
+    Env env;
+    for (auto _ : state) vl::ComputeObject(env.ws);
+}
+BENCHMARK(BM_ComputeLargest)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -93,11 +93,13 @@ PointValues PlainMean(const std::vector<VariantRow>& variants) {
     return out;
 }
 
-std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name) {
+std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name,
+                                        const std::function<bool(int)>& included) {
     double sum[3] = {0, 0, 0};
     int m = 0;
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int side = 0; side < 2; ++side) {
+            if (included && !included(r)) continue;
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
             for (int c = 0; c < 3; ++c) sum[c] += CoordValue(grid.End(r, side * 3 + c));
             ++m;
@@ -106,6 +108,28 @@ std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::s
     PointValues out;
     for (int c = 0; c < 3; ++c) out[static_cast<std::size_t>(c)] = CoordFullText(sum[c] / m);
     return out;
+}
+
+std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name, PointChoice kind,
+                                             int k, const std::function<bool(int)>& included) {
+    if (kind == PointChoice::kWeightedMean) return WeightedMean(grid, name, included);
+    const std::vector<VariantRow> variants = ListVariants(grid, name, included);
+    if (kind == PointChoice::kPlainMean) {
+        if (variants.empty()) return std::nullopt;
+        return PlainMean(variants);
+    }
+    if (k < 1 || k > static_cast<int>(variants.size())) return std::nullopt;
+    const VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
+    return PointValues{v.shown[0], v.shown[1], v.shown[2]};
+}
+
+bool ChoosePointCoordinates(ConnectionGrid& grid, const std::string& name, PointChoice kind, int k) {
+    const auto values = ChosenCoordinates(grid, name, kind, k);
+    if (!values) return false;
+    const std::uint16_t choice = grid.BeginChoice(name, kind, k);
+    CopyPointToEnds(grid, name, *values);
+    grid.MarkChosen(choice);
+    return true;
 }
 
 std::optional<PointValues> ParseTypedCoordinates(const std::string& answer) {

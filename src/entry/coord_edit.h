@@ -4,6 +4,7 @@
 // resolving a point's coordinate variants.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -47,8 +48,19 @@ void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, co
 
 // The mean of the listed (rounded) variants, each counted once.
 PointValues PlainMean(const std::vector<VariantRow>& variants);
-// The mean over every end where `name` occurs, from the unrounded ends; nullopt when there is none.
-std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name);
+// The mean over every end where `name` occurs (in the rows `included` admits, all when it is empty),
+// from the unrounded ends; nullopt when there is none.
+std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::string& name,
+                                        const std::function<bool(int)>& included = {});
+// The coordinates a choice among the variants of `name` gives (the variants and ends of the rows
+// `included` admits): variant k (1..) as the variants grid shows it, the plain mean of the variants, or
+// the weighted mean of the ends; nullopt when there is nothing to choose.
+std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name, PointChoice kind,
+                                             int k, const std::function<bool(int)>& included = {});
+// The user's choice: the chosen coordinates go into every end of `name` as values the user gave, and
+// the grid keeps the choice, so that the grid made again on another state of the object chooses again
+// (ConnectionGrid::LoadEdits). False, changing nothing, when there is nothing to choose.
+bool ChoosePointCoordinates(ConnectionGrid& grid, const std::string& name, PointChoice kind, int k);
 // "east/north/height" as typed ("," counts as "."): nullopt unless there are exactly three parts; an
 // empty part keeps the present value; a part that is no number gives 0; a number beyond the survey
 // range is kept as typed.

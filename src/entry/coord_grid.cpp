@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "entry/cell_rules.h"
+#include "entry/coord_edit.h"
 #include "entry/shot_fields.h"
 #include "entry/shot_grid.h"
 
@@ -93,6 +95,9 @@ void ConnectionGrid::Clear() {
     stored_.assign(1, Stored{});
     rows_.clear();
     rows_.resize(1);
+    nextId_ = 1;
+    rows_[0].id = NewId();
+    choices_.clear();
     loadnumber_ = 0;
     shotcount_ = 0;
 }
@@ -104,6 +109,9 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     stored_.resize(static_cast<std::size_t>(n) + 1);
     rows_.clear();
     rows_.resize(static_cast<std::size_t>(std::max(n, 1)));
+    nextId_ = 1;
+    choices_.clear();
+    for (Row& row : rows_) row.id = NewId();
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         Stored& st = stored_[static_cast<std::size_t>(s)];
@@ -182,21 +190,19 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         if (p.name.empty() || (p.typed[0] && p.typed[1] && p.typed[2])) continue;
         const auto it = endsOf.find(p.name);
         if (it == endsOf.end()) continue;
-        // The point's row shows its first end. Where that end is a station of a loaded shot, still
-        // under the name it was loaded with, the coordinates the user did not type follow it.
-        const auto [r, base] = it->second.front();
-        const int side = base / 3;
-        const Row& first = rows_[static_cast<std::size_t>(r - 1)];
-        if (first.source <= 0 || first.source > shotcount_) continue;
-        const Stored& st = stored_[static_cast<std::size_t>(first.source)];
-        if (st.value[side == 0 ? kCFrom : kCTo] != p.name) continue;
+        // The point's row shows its first end that holds a value of its own: the coordinates the user
+        // did not type follow it where it is the station of a loaded shot, still under the name it was
+        // loaded with (a row added since has no end of its own: the point is found further on).
         bool changed = false;
         for (int c = 0; c < 3; ++c) {
-            const int e = side * 3 + c;
-            if (p.typed[static_cast<std::size_t>(c)] ||
-                !(moved[static_cast<std::size_t>(first.source)] & EndBit(e)) || (first.endsTyped & EndBit(e)))
-                continue;
-            const double v = st.ends[static_cast<std::size_t>(e)] + offset_[static_cast<std::size_t>(c)];
+            if (p.typed[static_cast<std::size_t>(c)]) continue;
+            const auto own = FirstOwnEnd(it->second, p.name, c);
+            if (!own || own->typed) continue;
+            const Row& first = rows_[static_cast<std::size_t>(own->row - 1)];
+            if (!(moved[static_cast<std::size_t>(first.source)] & EndBit(own->end))) continue;
+            const double v =
+                stored_[static_cast<std::size_t>(first.source)].ends[static_cast<std::size_t>(own->end)] +
+                offset_[static_cast<std::size_t>(c)];
             p.full[static_cast<std::size_t>(c)] = CoordFullText(v);
             p.shown[static_cast<std::size_t>(c)] = CoordDisplayText(v, decimals_);
             changed = true;
@@ -218,6 +224,19 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         }
     }
     return out;
+}
+
+std::optional<ConnectionGrid::OwnEnd> ConnectionGrid::FirstOwnEnd(const std::vector<std::pair<int, int>>& ends,
+                                                                  const std::string& name, int c) const {
+    for (const auto& [r, base] : ends) {
+        const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        const int e = base + c;
+        if (row.endsTyped & EndBit(e)) return OwnEnd{r, e, true};
+        if (row.source >= 1 && row.source <= shotcount_ &&
+            stored_[static_cast<std::size_t>(row.source)].value[base == 0 ? kCFrom : kCTo] == name)
+            return OwnEnd{r, e, false};
+    }
+    return std::nullopt;
 }
 
 void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
@@ -245,16 +264,230 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         row.endsWritten = 0;
         row.endsTyped = 0;
         row.endsCarried = 0;
+        row.chosen = {};
+        // The ends show where the object has the stations now, as a window opened on it would: the
+        // commit derived the shots from the ends typed, and the computation placed the stations. A
+        // shot the computation left out has no place: its ends stay as they were given.
+        if (row.source == 0 || r > static_cast<int>(o.shotstatus.size()) ||
+            o.shotstatus[static_cast<std::size_t>(r - 1)] == '0')
+            continue;
+        const Stored& st = stored_[static_cast<std::size_t>(row.source)];
+        for (int c = 0; c < 6; ++c)
+            row.ends[static_cast<std::size_t>(c)] = CoordFullText(st.ends[static_cast<std::size_t>(c)] +
+                                                                  offset_[static_cast<std::size_t>(c % 3)]);
     }
-    for (PointRow& p : points.rows) p.typed = {};
+    choices_.clear();
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
+    // No coordinate of a point counts as typed any longer: each point shows its first end.
+    const auto endsOf = EndsByName(*this);
+    for (PointRow& p : points.rows) {
+        p.typed = {};
+        const auto it = endsOf.find(p.name);
+        if (p.name.empty() || it == endsOf.end()) continue;
+        for (int c = 0; c < 3; ++c) {
+            const auto own = FirstOwnEnd(it->second, p.name, c);
+            if (!own) continue;
+            const std::string& end = rows_[static_cast<std::size_t>(own->row - 1)].ends[static_cast<std::size_t>(own->end)];
+            p.full[static_cast<std::size_t>(c)] = EndFullText(end);
+            p.shown[static_cast<std::size_t>(c)] = EndDisplayText(end, decimals_);
+        }
+    }
 }
 
 int ConnectionGrid::ShotOfRow(int r, const SurveyObject& o) const {
     const Row* row = RowAt(r);
     if (!row || loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return -1;
     return row->source >= 1 && row->source <= shotcount_ ? row->source : 0;
+}
+
+ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& points) const {
+    ConnectionEdits e;
+    e.decimals = decimals_;
+    e.offset = offset_;
+    e.nextId = nextId_;
+    e.choices = choices_;
+    e.rows.reserve(rows_.size());
+    std::unordered_set<std::string_view> carried;
+    for (int r = 1; r <= RowCount(); ++r) {
+        const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        ConnectionEdits::Row out;
+        const int shot = ShotOfRow(r, o);
+        out.source = shot >= 0 ? shot : r <= o.shotcount() ? r : 0;
+        out.id = row.id;
+        out.written = row.edited;
+        for (int k = 1; k <= kCoordFields; ++k)
+            if (row.edited & (1u << k)) out.texts.push_back(row.text[k]);
+        out.endsWritten = row.endsWritten;
+        out.endsTyped = row.endsTyped;
+        out.endsCarried = row.endsCarried;
+        for (int c = 0; c < 6; ++c) {
+            if (row.endsWritten & EndBit(c)) out.ends.push_back(row.ends[static_cast<std::size_t>(c)]);
+            if (const std::uint16_t ch = row.chosen[static_cast<std::size_t>(c)]) out.chosen.emplace_back(c, ch);
+        }
+        for (int side = 0; side < 2; ++side)
+            if (row.endsCarried & (7u << (side * 3))) carried.insert(row.text[side == 0 ? kCFrom : kCTo]);
+        e.rows.push_back(std::move(out));
+    }
+    for (std::string_view name : carried)
+        if (const int p = points.Find(std::string(name))) e.points.push_back(points.rows[static_cast<std::size_t>(p - 1)]);
+    return e;
+}
+
+void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edits) {
+    Load(o, edits.decimals, edits.offset[0], edits.offset[2], edits.offset[1]);
+    std::vector<Row> rows;
+    rows.reserve(std::max<std::size_t>(edits.rows.size(), 1));
+    for (const ConnectionEdits::Row& e : edits.rows) {
+        const bool loaded = e.source >= 1 && e.source <= shotcount_;
+        Row row = loaded ? rows_[static_cast<std::size_t>(e.source - 1)] : Row{};
+        row.id = e.id;
+        std::size_t t = 0;
+        for (int k = 1; k <= kCoordFields && t < e.texts.size(); ++k)
+            if (e.written & (1u << k)) {
+                row.text[k] = e.texts[t++];
+                row.own = static_cast<std::uint16_t>(row.own | (1u << k));
+                row.edited = static_cast<std::uint16_t>(row.edited | (1u << k));
+            }
+        row.endsWritten = e.endsWritten;
+        row.endsTyped = e.endsTyped;
+        row.endsCarried = e.endsCarried;
+        std::size_t x = 0;
+        for (int c = 0; c < 6 && x < e.ends.size(); ++c)
+            if (e.endsWritten & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.ends[x++];
+        for (const auto& [c, choice] : e.chosen)
+            if (c >= 0 && c < 6) row.chosen[static_cast<std::size_t>(c)] = choice;
+        rows.push_back(std::move(row));
+    }
+    if (rows.empty()) {
+        rows.emplace_back();
+        rows[0].id = edits.nextId;
+    }
+    rows_ = std::move(rows);
+    nextId_ = std::max(edits.nextId, nextId_);
+    choices_ = edits.choices;
+    // The carried ends take the points as this object has them; each choice is made among the
+    // variants the ends then give, and what it chose is carried on in turn.
+    CarryPoints(edits.points);
+    MakeChoicesAgain(choices_);
+    CarryPoints(edits.points);
+}
+
+void ConnectionGrid::CarryPoints(const std::vector<PointRow>& points) {
+    std::unordered_map<std::string_view, const PointRow*> given;
+    for (const PointRow& p : points) given.emplace(p.name, &p);
+    const auto endsOf = EndsByName(*this);
+    for (const auto& [name, ends] : endsOf) {
+        bool any = false;
+        for (const auto& [r, base] : ends)
+            any = any || (rows_[static_cast<std::size_t>(r - 1)].endsCarried & (7u << base));
+        if (!any) continue;
+        const std::string point(name);
+        const auto rec = given.find(name);
+        for (int c = 0; c < 3; ++c) {
+            std::string value;
+            if (const auto own = FirstOwnEnd(ends, point, c)) {
+                const Row& first = rows_[static_cast<std::size_t>(own->row - 1)];
+                value = own->typed ? first.ends[static_cast<std::size_t>(own->end)]
+                                   : CoordFullText(stored_[static_cast<std::size_t>(first.source)]
+                                                       .ends[static_cast<std::size_t>(own->end)] +
+                                                   offset_[static_cast<std::size_t>(c)]);
+            } else if (rec != given.end()) {
+                value = rec->second->full[static_cast<std::size_t>(c)];
+            } else {
+                continue;
+            }
+            for (const auto& [r, base] : ends) {
+                Row& row = rows_[static_cast<std::size_t>(r - 1)];
+                const int e = base + c;
+                if ((row.endsCarried & EndBit(e)) && !(row.endsTyped & EndBit(e)))
+                    row.ends[static_cast<std::size_t>(e)] = value;
+            }
+        }
+    }
+}
+
+std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice kind, int k) {
+    // A grid holds as many choices as one bit pattern counts; beyond them a choice stays the numbers
+    // it wrote.
+    if (choices_.size() >= 0xFFFF) return 0;
+    ConnectionChoice choice;
+    choice.name = name;
+    choice.kind = kind;
+    choice.k = k;
+    for (const Row& row : rows_)
+        for (int side = 0; side < 2; ++side) {
+            if (row.text[side == 0 ? kCFrom : kCTo] != name) continue;
+            ConnectionChoice::End end;
+            end.row = row.id;
+            end.side = side;
+            end.written = static_cast<std::uint8_t>((row.endsWritten >> (side * 3)) & 7u);
+            end.typed = static_cast<std::uint8_t>((row.endsTyped >> (side * 3)) & 7u);
+            end.carried = static_cast<std::uint8_t>((row.endsCarried >> (side * 3)) & 7u);
+            end.chosen = row.chosen[static_cast<std::size_t>(side * 3)];
+            for (int c = 0; c < 3; ++c) end.text[static_cast<std::size_t>(c)] = row.ends[static_cast<std::size_t>(side * 3 + c)];
+            choice.before.push_back(std::move(end));
+        }
+    choices_.push_back(std::move(choice));
+    return static_cast<std::uint16_t>(choices_.size());
+}
+
+void ConnectionGrid::MarkChosen(std::uint16_t choice) {
+    if (choice == 0 || choice > choices_.size()) return;
+    const std::string& name = choices_[choice - 1u].name;
+    for (Row& row : rows_)
+        for (int side = 0; side < 2; ++side)
+            if (row.text[side == 0 ? kCFrom : kCTo] == name)
+                for (int c = 0; c < 3; ++c) row.chosen[static_cast<std::size_t>(side * 3 + c)] = choice;
+}
+
+void ConnectionGrid::MakeChoicesAgain(const std::vector<ConnectionChoice>& choices) {
+    std::unordered_map<std::uint32_t, int> rowOf;
+    for (int r = 1; r <= RowCount(); ++r) rowOf.emplace(rows_[static_cast<std::size_t>(r - 1)].id, r);
+    std::vector<std::optional<PointValues>> made(choices.size() + 1);
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const auto id = static_cast<std::uint16_t>(i + 1);
+        const ConnectionChoice& choice = choices[i];
+        bool holds = false;
+        for (const Row& row : rows_)
+            for (std::uint16_t ch : row.chosen) holds = holds || ch == id;
+        if (!holds) continue;
+        // The point's ends as they stood just before the choice, in this object.
+        std::vector<std::pair<std::size_t, std::string>> kept; // (row index * 6 + end, its value now)
+        std::unordered_set<int> rows;
+        for (const ConnectionChoice::End& b : choice.before) {
+            const auto it = rowOf.find(b.row);
+            if (it == rowOf.end()) continue;
+            rows.insert(it->second);
+            Row& row = rows_[static_cast<std::size_t>(it->second - 1)];
+            for (int c = 0; c < 3; ++c) {
+                const int e = b.side * 3 + c;
+                std::string& end = row.ends[static_cast<std::size_t>(e)];
+                kept.emplace_back(static_cast<std::size_t>(it->second - 1) * 6 + static_cast<std::size_t>(e), end);
+                const std::optional<PointValues>& earlier = b.chosen && b.chosen <= i ? made[b.chosen] : std::nullopt;
+                if (b.typed & (1u << c)) {
+                    if (earlier && (*earlier)[static_cast<std::size_t>(c)] && b.chosen)
+                        end = *(*earlier)[static_cast<std::size_t>(c)];
+                    else
+                        end = b.text[static_cast<std::size_t>(c)];
+                } else if (!(b.carried & (1u << c))) {
+                    // Unwritten: the shot's computed end, as the load shows it.
+                    end = row.source >= 1 ? CoordFullText(stored_[static_cast<std::size_t>(row.source)]
+                                                              .ends[static_cast<std::size_t>(e)] +
+                                                          offset_[static_cast<std::size_t>(c)])
+                                          : std::string();
+                }
+            }
+        }
+        made[id] = ChosenCoordinates(*this, choice.name, choice.kind, choice.k,
+                                     [&](int r) { return rows.count(r) != 0; });
+        for (const auto& [at, value] : kept) rows_[at / 6].ends[at % 6] = value;
+        if (!made[id]) continue;
+        for (Row& row : rows_)
+            for (int e = 0; e < 6; ++e)
+                if (row.chosen[static_cast<std::size_t>(e)] == id)
+                    if (const auto& v = (*made[id])[static_cast<std::size_t>(e % 3)]) row.ends[static_cast<std::size_t>(e)] = *v;
+    }
 }
 
 const ConnectionGrid::Row* ConnectionGrid::RowAt(int r) const {
@@ -306,6 +539,7 @@ void ConnectionGrid::SetEnd(int r, int c, std::string text, EndWrite how) {
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
     std::string& e = row.ends[static_cast<std::size_t>(c)];
+    row.chosen[static_cast<std::size_t>(c)] = 0; // a value written now is no longer a choice's
     // A point's coordinate carried into an end binds the end to the point, also where it holds the
     // value already: it follows the point from now on, not the shot's own computed end.
     if (how == EndWrite::kCarried) {
@@ -335,46 +569,6 @@ void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
         return;
     for (int c = 0; c < 3; ++c)
         SetEnd(r, side * 3 + c, point.full[static_cast<std::size_t>(c)], PointWrite(point.typed, c));
-}
-
-std::vector<TypedPoint> ConnectionGrid::TypedPoints() const {
-    struct Axis {
-        bool given = true; // every end seen so far holds the same value the user gave
-        const std::string* text = nullptr;
-    };
-    std::vector<std::string_view> order;
-    std::unordered_map<std::string_view, std::array<Axis, 3>> axes;
-    for (const Row& row : rows_)
-        for (int side = 0; side < 2; ++side) {
-            const std::string& name = row.text[side == 0 ? kCFrom : kCTo];
-            if (name.empty()) continue;
-            auto [it, fresh] = axes.try_emplace(name);
-            if (fresh) order.push_back(name);
-            for (int c = 0; c < 3; ++c) {
-                Axis& a = it->second[static_cast<std::size_t>(c)];
-                const int e = side * 3 + c;
-                const std::string& text = row.ends[static_cast<std::size_t>(e)];
-                if (!(row.endsTyped & EndBit(e)) || text.empty() || (a.text && *a.text != text))
-                    a.given = false;
-                a.text = &text;
-            }
-        }
-    std::vector<TypedPoint> out;
-    for (std::string_view name : order) {
-        TypedPoint p;
-        bool any = false;
-        for (int c = 0; c < 3; ++c) {
-            const Axis& a = axes[name][static_cast<std::size_t>(c)];
-            if (!a.given || !a.text || !CoordWithinRange(*a.text)) continue;
-            p.value[static_cast<std::size_t>(c)] = CoordValue(*a.text);
-            any = true;
-        }
-        if (!any) continue;
-        p.name = std::string(name);
-        p.offset = offset_;
-        out.push_back(std::move(p));
-    }
-    return out;
 }
 
 void ConnectionGrid::ShiftEnds(double east, double north, double height) {
@@ -429,6 +623,7 @@ void ConnectionGrid::InsertRows(int r, int count) {
     if (count <= 0) return;
     r = std::clamp(r, 1, RowCount() + 1);
     rows_.insert(rows_.begin() + (r - 1), static_cast<std::size_t>(count), Row{});
+    for (int i = 0; i < count; ++i) rows_[static_cast<std::size_t>(r - 1 + i)].id = NewId();
 }
 
 void ConnectionGrid::RemoveRows(int r1, int r2) {
@@ -442,10 +637,13 @@ void ConnectionGrid::RemoveRows(int r1, int r2) {
 
 void ConnectionGrid::SetRowCount(int n) {
     n = std::max(n, 1);
-    if (n < RowCount())
+    if (n < RowCount()) {
         rows_.erase(rows_.begin() + n, rows_.end());
-    else
-        rows_.resize(static_cast<std::size_t>(n));
+        return;
+    }
+    const std::size_t was = rows_.size();
+    rows_.resize(static_cast<std::size_t>(n));
+    for (std::size_t i = was; i < rows_.size(); ++i) rows_[i].id = NewId();
 }
 
 void ConnectionGrid::ClearRow(int r) {

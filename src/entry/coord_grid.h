@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "core/compute/coordinate_grid.h"
-#include "core/model/typed_point.h"
 #include "entry/coord_fields.h"
 
 namespace vl {
@@ -74,7 +73,57 @@ using StoredGeometry = CoordinateGridSource::StoredGeometry;
 enum class EndWrite { kTyped, kCarried };
 
 class PointGrid;
-struct PointRow;
+
+struct PointRow {
+    std::string name;
+    std::array<std::string, 3> shown; // east, north, height as shown (columns 1..3)
+    std::array<std::string, 3> full;  // the unrounded value behind each shown text
+    std::string end;                  // signed connection end of the first occurrence ("+3", "-12")
+    std::array<bool, 3> typed{};      // the user typed the coordinate since the load or the last commit
+};
+
+// How the user chose a point's coordinates among its variants: one variant as the variants grid lists
+// it ("Izberi varianto"), the plain mean of the listed variants, or the mean of every end unrounded.
+enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
+
+// A choice the user made in a connection grid, with the state of the point's ends just before it (each
+// end by the grid row it lies in and its side), so that the same choice can be made again on the grid
+// of another state of the object.
+struct ConnectionChoice {
+    struct End {
+        std::uint32_t row = 0; // the row's identity (ConnectionEdits::Row::id)
+        int side = 0;          // 0 the point, 1 the target
+        std::uint8_t written = 0, typed = 0, carried = 0; // bits 0..2: east, north, height
+        std::uint16_t chosen = 0;                          // the earlier choice its coordinates came from
+        std::array<std::string, 3> text;                   // the typed coordinates
+    };
+    std::string name;
+    PointChoice kind = PointChoice::kVariant;
+    int k = 0; // the variant (1..) for kVariant
+    std::vector<End> before;
+};
+
+// What the user wrote into a connection grid since it took the object's shots or last committed them
+// (ConnectionGrid::Edits): the rows by the shots they hold, the cells and ends written, the choices
+// made, and the points whose coordinates the carried ends follow. Together with the object they give
+// the grid the commit reads (ConnectionGrid::LoadEdits).
+struct ConnectionEdits {
+    struct Row {
+        int source = 0;        // the shot the row holds, 0 for a row added since
+        std::uint32_t id = 0;  // the row's identity in the grid (choices name their rows by it)
+        std::uint16_t written = 0;     // bit k: field k written
+        std::vector<std::string> texts; // their texts, in field order
+        std::uint8_t endsWritten = 0, endsTyped = 0, endsCarried = 0;
+        std::vector<std::string> ends;  // the written ends' texts, in end order
+        std::vector<std::pair<int, std::uint16_t>> chosen; // (end, choice) for the ends a choice wrote
+    };
+    std::vector<Row> rows;
+    std::vector<ConnectionChoice> choices;
+    std::vector<PointRow> points; // the points of the names that carried ends follow
+    int decimals = 3;
+    std::array<double, 3> offset{}; // east, north, height (see ConnectionGrid::Load)
+    std::uint32_t nextId = 1;
+};
 
 // How a point's coordinate c (0..2) goes into its ends: as typed when the user typed it.
 inline EndWrite PointWrite(const std::array<bool, 3>& typed, int c) {
@@ -108,6 +157,19 @@ class ConnectionGrid {
     void HandedOver(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::ShotOfRow.
     int ShotOfRow(int r, const SurveyObject& o) const;
+    // What the user wrote since the load or the last commit, the rows by the shots of `o` they hold
+    // (a row whose shot cannot be told holds the shot of its place); `points` gives the points the
+    // carried ends follow.
+    ConnectionEdits Edits(const SurveyObject& o, const PointGrid& points) const;
+    // The grid a coordinate window opened on `o` would hold with `edits` made in it: the shots of `o`
+    // in the rows of `edits`, with the cells and ends written; the ends that carry a point take the
+    // point's coordinates as `o` gives them, and each choice is made again among the variants the
+    // point's ends then have.
+    void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits);
+    // A choice among the variants of `name` is about to be written into its ends: the grid notes the
+    // ends' state (their values before it), and MarkChosen then binds the ends it wrote to it.
+    std::uint16_t BeginChoice(const std::string& name, PointChoice kind, int k);
+    void MarkChosen(std::uint16_t choice);
     std::uint64_t loadnumber() const { return loadnumber_; }
     // True when field k of row r has been written since the load or the last commit.
     bool Edited(int r, int k) const;
@@ -137,10 +199,6 @@ class ConnectionGrid {
     // differences between the ends, and so each row's shot, stay as they were. An empty end (no
     // coordinates yet) stays empty, and an end beyond the survey range stays as typed.
     void ShiftEnds(double east, double north, double height);
-    // The points whose coordinates the user gave: for each name, every coordinate in which all its
-    // ends hold the same value the user gave (one the survey range holds), in the order of the names'
-    // first ends.
-    std::vector<TypedPoint> TypedPoints() const;
 
     // What the commit stores for field k (1..11) of row r: the cell's text once written, else the
     // value the shot held when it was loaded.
@@ -176,6 +234,7 @@ class ConnectionGrid {
     };
     struct Row {
         int source = 0;           // shot the row was loaded from (index into stored_), 0 for a new row
+        std::uint32_t id = 0;     // the row's identity, kept while rows are inserted and removed
         std::uint16_t own = 0;    // bit k: field k holds its own text
         std::uint16_t edited = 0; // bit k: field k written since the load or the last commit
         std::uint8_t endsWritten = 0; // bit c: end c written since the load or the last commit
@@ -184,8 +243,23 @@ class ConnectionGrid {
         std::uint8_t endsCarried = 0;
         std::array<std::string, kCoordColumns> text;
         std::array<std::string, 6> ends;
+        // Per end coordinate: the choice (1.. into choices_) its value came from, while it holds it.
+        std::array<std::uint16_t, 6> chosen{};
     };
     const Row* RowAt(int r) const;
+    std::uint32_t NewId() { return nextId_++; }
+    // The first end of point `name` (among `ends`, its ends in order) that holds coordinate c (0..2) of
+    // its own: one the user typed, or a loaded shot's station still under the name it was loaded with.
+    struct OwnEnd {
+        int row = 0, end = 0;
+        bool typed = false;
+    };
+    std::optional<OwnEnd> FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name,
+                                      int c) const;
+    // The carried ends of every point take the point's coordinates (PointSource, else `points`).
+    void CarryPoints(const std::vector<PointRow>& points);
+    // Makes the choices of `edits` again.
+    void MakeChoicesAgain(const std::vector<ConnectionChoice>& choices);
     // What a cell of field k shows for the stored value.
     std::string Shown(int k, const std::string& value) const;
 
@@ -198,15 +272,9 @@ class ConnectionGrid {
     // The loading of the object the rows map to, and its shot count then (see ShotGrid).
     std::uint64_t loadnumber_ = 0;
     int shotcount_ = 0;
+    std::uint32_t nextId_ = 1;
+    std::vector<ConnectionChoice> choices_; // made since the load or the last commit
     static const std::string kEmptyText;
-};
-
-struct PointRow {
-    std::string name;
-    std::array<std::string, 3> shown; // east, north, height as shown (columns 1..3)
-    std::array<std::string, 3> full;  // the unrounded value behind each shown text
-    std::string end;                  // signed connection end of the first occurrence ("+3", "-12")
-    std::array<bool, 3> typed{};      // the user typed the coordinate since the load or the last commit
 };
 
 class PointGrid {

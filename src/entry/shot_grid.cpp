@@ -99,6 +99,40 @@ int ShotGrid::ShotOfRow(int r, const SurveyObject& o) const {
     return row->source >= 1 && row->source <= shotcount_ ? row->source : 0;
 }
 
+ShotEdits ShotGrid::Edits(const SurveyObject& o) const {
+    ShotEdits e;
+    e.decimals = decimals_;
+    e.rows.reserve(rows_.size());
+    for (int r = 1; r <= RowCount(); ++r) {
+        const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        ShotEdits::Row out;
+        const int shot = ShotOfRow(r, o);
+        out.source = shot >= 0 ? shot : r <= o.shotcount() ? r : 0;
+        out.written = row.edited;
+        for (int k = 1; k <= kFieldCount; ++k)
+            if (row.edited & (1u << k)) out.texts.push_back((*row.texts)[k - 1]);
+        e.rows.push_back(std::move(out));
+    }
+    return e;
+}
+
+void ShotGrid::LoadEdits(const SurveyObject& o, const ShotEdits& edits) {
+    Load(o, edits.decimals);
+    std::vector<Row> rows(std::max<std::size_t>(edits.rows.size(), 1));
+    for (std::size_t i = 0; i < edits.rows.size(); ++i) {
+        const ShotEdits::Row& e = edits.rows[i];
+        Row& row = rows[i];
+        row.source = e.source >= 1 && e.source <= shotcount_ ? e.source : 0;
+        if (e.written == 0) continue;
+        row.texts = std::make_unique<std::array<std::string, kFieldCount>>();
+        std::size_t t = 0;
+        for (int k = 1; k <= kFieldCount && t < e.texts.size(); ++k)
+            if (e.written & (1u << k)) (*row.texts)[k - 1] = e.texts[t++];
+        row.own = row.edited = e.written;
+    }
+    rows_ = std::move(rows);
+}
+
 const ShotGrid::Row* ShotGrid::RowAt(int r) const {
     if (r < 1 || r > RowCount()) return nullptr;
     return &rows_[static_cast<std::size_t>(r - 1)];

@@ -42,6 +42,19 @@ struct CommitCell {
                                        // (for field 15 the switch record bytes, not switch text)
 };
 
+// The cells of a shot grid the user has written since the rows were taken or last committed, by row:
+// each row with the shot of the object it was taken from (0 for a row added since), and each written
+// field with its text. Together with the object, they are the grid the commit reads (ShotGrid::LoadEdits).
+struct ShotEdits {
+    struct Row {
+        int source = 0;
+        std::uint16_t written = 0;                // bit k: field k was written
+        std::vector<std::string> texts;           // the written fields' texts, in field order
+    };
+    std::vector<Row> rows;
+    int decimals = 3;
+};
+
 class ShotGrid {
   public:
     ShotGrid();
@@ -68,6 +81,12 @@ class ShotGrid {
     // last commit; -1 when the rows are not those of `o` as it stands (another loading or shot count)
     // or r is outside the grid.
     int ShotOfRow(int r, const SurveyObject& o) const;
+    // The cells written since the load or the last commit, the rows by the shots of `o` they hold
+    // (a row whose shot cannot be told holds the shot of its place).
+    ShotEdits Edits(const SurveyObject& o) const;
+    // The grid a window holding the object would have with `edits` made in it: the shots of `o`, in
+    // the rows of `edits`, with their written cells.
+    void LoadEdits(const SurveyObject& o, const ShotEdits& edits);
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int decimals() const { return decimals_; }

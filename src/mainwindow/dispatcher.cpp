@@ -11,6 +11,7 @@
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
+#include "mainwindow/input_replay.h"
 #include "platform/prompter.h"
 #include "state/mailboxes.h"
 #include "state/requests.h"
@@ -117,48 +118,22 @@ void Dispatcher::ComputeOtherObject(int object) {
     if (object != current) ws_.UpdateStatistics();
 }
 
-std::optional<GeometryBackup> Dispatcher::BeforeUserChange(int object) const {
-    if (!IsObject(object) || !HoldsBackupOf(ws_.mail.backups, ws_.store.object(object))) return std::nullopt;
-    std::optional<GeometryBackup> before(std::in_place);
-    WriteGeometryBackup(*before, ws_.store.object(object));
-    return before;
+PendingUserInput Dispatcher::BeforeUserChange(int object) const {
+    if (!IsObject(object) || !HoldsBackupOf(ws_.mail.backups, ws_.store.object(object))) return {};
+    return BeforeUserInput(ws_.mail.backups, ws_.store.object(object));
 }
 
-void Dispatcher::AfterUserChange(int object, const std::optional<GeometryBackup>& before,
-                                 std::vector<int> rows, const std::vector<TypedPoint>& typed) {
-    if (!before || !IsObject(object)) return;
-    const SurveyObject& o = ws_.store.object(object);
-    if (rows.empty()) {
-        // Nothing moved: every shot is the one that stood in its place.
-        const int n = static_cast<int>(before->records.size());
-        rows.resize(static_cast<std::size_t>(o.shotcount()));
-        for (int r = 1; r <= o.shotcount(); ++r) rows[static_cast<std::size_t>(r - 1)] = r <= n ? r : 0;
-    }
-    RecordUserChange(ws_.mail.backups, *before, o, rows, typed, &MergeUserMeasures);
-}
-
-std::vector<int> Dispatcher::ShotsOfRows(const EntryGrid& grid, const SurveyObject& object, int n) {
-    std::vector<int> rows(static_cast<std::size_t>(std::max(n, 0)));
-    for (int r = 1; r <= n; ++r) {
-        const int shot = grid.ShotOfRow(r, object);
-        // Rows the grid cannot tell are written by place, and so taken by place.
-        rows[static_cast<std::size_t>(r - 1)] = shot >= 0 ? shot : r <= object.shotcount() ? r : 0;
-    }
-    return rows;
+void Dispatcher::AfterUserChange(int object, const PendingUserInput& pending,
+                                 std::shared_ptr<const RecordedInput> input) {
+    if (!pending || !IsObject(object)) return;
+    RecordUserInput(pending, ws_.store.object(object), std::move(input));
 }
 
 bool Dispatcher::RestoreBackup(const GeometryBackup& b, int o) {
-    if (!IsObject(o) || !RestoreGeometryBackup(b, ws_.store.object(o))) return false;
-    if (!b.recompute) {
-        routines_.ComputePassageWallPoints(ws_, o);
-        return true;
-    }
-    ComputeOtherObject(o);
-    if (!b.typedPoints.empty() && !b.derived.empty()) {
-        // The typed points stand where the user typed them, among their neighbours as now computed.
-        DeriveTypedPoints(ws_.store.object(o), b.typedPoints, b.derived);
-        ComputeOtherObject(o);
-    }
+    InputReplay replay(ws_, routines_);
+    if (!RestoreWithInputs(replay, b, o)) return false;
+    // The replays computed the object they restored; the boxes go on showing the current object.
+    if (!b.inputs.empty() && o != ws_.store.currentobject) ws_.UpdateStatistics();
     return true;
 }
 
@@ -229,13 +204,18 @@ bool Dispatcher::ServeViewRequest(ViewRequests& view, RequestWindow window) {
 }
 
 void Dispatcher::ServeViewManualMove(ViewRequests& view, RequestWindow window) {
-    const std::string measures = Take(ws_.mail.postedmeasures);
+    std::string measures = Take(ws_.mail.postedmeasures);
+    std::shared_ptr<const RecordedInput> move = std::move(ws_.mail.postedmove);
+    ws_.mail.postedmove.reset();
+    // A window that posts the measures string alone is recorded as having written it.
+    if (!move) move = MeasuresInput(measures);
     const int o = view.obizbor;
     if (IsObject(o)) {
-        const std::optional<GeometryBackup> before = BeforeUserChange(o);
-        ws_.store.object(o).ukrep = measures;
-        ComputeOtherObject(o);
-        AfterUserChange(o, before);
+        const PendingUserInput pending = BeforeUserChange(o);
+        InputReplay writer(ws_, routines_);
+        WriteMeasures(writer, o, std::move(measures));
+        if (o != ws_.store.currentobject) ws_.UpdateStatistics();
+        AfterUserChange(o, pending, std::move(move));
         ws_.SetReloadFlags();
         MarkUnsaved(o);
         // The extended profile picks the change up on its next activation, unless a full reload
@@ -250,23 +230,16 @@ void Dispatcher::ServeExtendedManualMove() {
     Mailboxes& mail = ws_.mail;
     mail.iprofil.clear();
     const std::string groups = Take(mail.iprofilUkrep);
+    std::shared_ptr<const RecordedInput> move = std::move(mail.iprofilMove);
+    mail.iprofilMove.reset();
     const int o = mail.iprofilObizbor;
     if (IsObject(o)) {
-        const std::optional<GeometryBackup> before = BeforeUserChange(o);
-        std::string& measures = ws_.store.object(o).ukrep;
-        if (measures.empty()) {
-            measures = groups;
-        } else {
-            std::vector<std::string> elements = text::SplitText(measures, "_");
-            if (elements[0] != groups) {
-                elements[0] = groups;
-                std::string joined = elements[0];
-                for (std::size_t i = 1; i < elements.size(); ++i) joined += "_" + elements[i];
-                measures = std::move(joined);
-            }
-        }
-        ComputeOtherObject(o);
-        AfterUserChange(o, before);
+        const PendingUserInput pending = BeforeUserChange(o);
+        InputReplay writer(ws_, routines_);
+        WriteMeasures(writer, o, MeasuresWithGroups(ws_.store.object(o).ukrep, groups));
+        if (!move) move = MeasuresInput(ws_.store.object(o).ukrep);
+        if (o != ws_.store.currentobject) ws_.UpdateStatistics();
+        AfterUserChange(o, pending, std::move(move));
         MarkUnsaved(o);
         // The extended profile reloads its manual moves when it is shown.
         if (ws_.extendedProfileTag != req::kNalozi) ws_.extendedProfileTag = req::kRocniukrep;
@@ -307,17 +280,6 @@ int Dispatcher::BeginEntryCommit(std::string& klabel, RequestWindow window) {
     return o;
 }
 
-void Dispatcher::CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
-    obj.objectname = header.HeaderField(EntryHeaderField::kIme);
-    obj.roomlist = TrimBlanks(header.HeaderField(EntryHeaderField::kKomentar));
-    // A box confirmed while still being typed in may hold a "_" or a blank at an end: the name is
-    // stored as the file gives it back.
-    obj.fixt = StationNameAsFiled(header.HeaderField(EntryHeaderField::kFixt));
-    obj.fixx = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixx));
-    obj.fixy = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixy));
-    obj.fixz = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixz));
-}
-
 void Dispatcher::ServeShotEntryCommit() {
     ws_.mail.vnos.clear();
     EntryGrid* grid = host_.ShotEntryGrid();
@@ -328,52 +290,11 @@ void Dispatcher::ServeShotEntryCommit() {
     const int o = BeginEntryCommit(ws_.shotEntry.klabel, RequestWindow::kVnos);
     if (o == 0) return;
     grid->TakeObjectChanges(ws_.store.object(o));
-    const std::optional<GeometryBackup> before = BeforeUserChange(o);
-    std::vector<int> rows;
-    if (before) rows = ShotsOfRows(*grid, ws_.store.object(o), n);
-    {
-        SurveyObject& obj = ws_.store.object(o);
-        CopyEntryHeader(*grid, obj);
-        obj.declination = text::NumericValue(grid->HeaderField(EntryHeaderField::kDec));
-        // Shots beyond the grid are dropped; the capacity grows row by row below.
-        obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
-    }
-
-    for (int r = 1; r <= n; ++r) {
-        if (r > ws_.store.shotcapacity()) ws_.store.EnsureShotFits(r);
-        SurveyObject& obj = ws_.store.object(o);
-        if (obj.shotcount() < r) obj.SetShotCount(r);
-        Shot& s = obj.shot(r);
-        s.shotfrom = grid->Field(r, kFieldFrom);
-        s.shotto = grid->Field(r, kFieldTo);
-        s.shotlength = grid->Field(r, kFieldLength);
-        s.shotazimuth = grid->Field(r, kFieldAzimuth);
-        s.shotinclination = grid->Field(r, kFieldInclination);
-        s.left1 = grid->Field(r, kFieldLeft1);
-        s.right1 = grid->Field(r, kFieldRight1);
-        s.up1 = grid->Field(r, kFieldUp1);
-        s.down1 = grid->Field(r, kFieldDown1);
-        s.left2 = grid->Field(r, kFieldLeft2);
-        s.right2 = grid->Field(r, kFieldRight2);
-        s.up2 = grid->Field(r, kFieldUp2);
-        s.down2 = grid->Field(r, kFieldDown2);
-        s.shotnote = grid->Field(r, kFieldNote);
-        // Whatever way a "_" or a blank at an end reached a station cell, the name is stored as the
-        // project file gives it back.
-        ShotCellsAsFiled(s);
-        if (obj.fixt.empty()) obj.fixt = s.shotfrom;
-        const std::string switches = grid->Field(r, kFieldSwitches);
-        if (const std::string* stored = grid->StoredSwitchRecord(r))
-            s.shotswitches = *stored;
-        else if (switches.empty())
-            s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
-        else
-            routines_.ParseSwitchText(ws_, r, switches);
-    }
-
-    routines_.ComputeObject(ws_);
-    routines_.CompileRoomList(ws_);
-    AfterUserChange(o, before, std::move(rows));
+    const PendingUserInput pending = BeforeUserChange(o);
+    // The user's input as the grid holds it, taken before the commit writes the rows.
+    std::shared_ptr<const RecordedInput> input = pending ? grid->RecordCommit(ws_.store.object(o)) : nullptr;
+    WriteShotEntry(ws_, routines_, *grid);
+    AfterUserChange(o, pending, std::move(input));
     grid->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnosMnusave == req::kPlus) {
         ws_.mail.vnosMnusave.clear();
@@ -397,20 +318,10 @@ void Dispatcher::ServeCoordinateEntryCommit() {
     const int o = BeginEntryCommit(ws_.coordEntry.klabel, RequestWindow::kVnostock);
     if (o == 0) return;
     header->TakeObjectChanges(ws_.store.object(o));
-    const std::optional<GeometryBackup> before = BeforeUserChange(o);
-    std::vector<int> rows;
-    if (before) rows = ShotsOfRows(*header, ws_.store.object(o), n);
-    {
-        SurveyObject& obj = ws_.store.object(o);
-        CopyEntryHeader(*header, obj);
-        // The coordinate-grid copy fills the shots and grows the capacity as it goes.
-        obj.SetShotCount(std::min(n, ws_.store.shotcapacity()));
-    }
-
-    const std::vector<TypedPoint> typed = before ? grid->TypedPoints() : std::vector<TypedPoint>();
-    routines_.ApplyCoordinateGrid(ws_, *grid);
-    routines_.CompileRoomList(ws_);
-    AfterUserChange(o, before, std::move(rows), typed);
+    const PendingUserInput pending = BeforeUserChange(o);
+    std::shared_ptr<const RecordedInput> input = pending ? header->RecordCommit(ws_.store.object(o)) : nullptr;
+    WriteCoordinateEntry(ws_, routines_, *header, *grid);
+    AfterUserChange(o, pending, std::move(input));
     header->HandedOver(ws_.store.object(o));
     if (ws_.mail.vnostockMnushrani == req::kPlus)
         routines_.SaveCurrentObject(ws_);
@@ -475,7 +386,7 @@ void Dispatcher::ServeDiscard() {
     // Saved during the correction, the file holds what that save wrote: an object that differs from
     // it once restored is marked, or closing it would keep the file's data without a word.
     // A change the user committed meanwhile from another window has been recorded into the backups
-    // (RecordUserChange): it stays, the shots it added or removed included.
+    // as the user's input and is made again: it stays, the shots it added or removed included.
     auto restore = [&](const GeometryBackup& b, bool openedOn) {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (!IsObject(o)) return;
@@ -498,11 +409,11 @@ void Dispatcher::ServeMisclosureDialogReturn() {
     Mailboxes& mail = ws_.mail;
     const std::string word = Take(mail.mnudis);
     if (word == req::kOdstranirocneukrepe) mail.dis.groups.clear();
-    const std::optional<GeometryBackup> before = BeforeUserChange(ws_.store.currentobject);
+    const PendingUserInput pending = BeforeUserChange(ws_.store.currentobject);
     bool changed = false;
     if (RebuildMeasures(changed)) routines_.ComputeObject(ws_);
     if (changed) {
-        AfterUserChange(ws_.store.currentobject, before);
+        AfterUserChange(ws_.store.currentobject, pending, MeasuresInput(ws_.store.current().ukrep));
         MarkUnsaved(ws_.store.currentobject);
     }
     if (ws_.extendedProfileOpen) ws_.extendedProfileTag = req::kNalozidiskrepanco;
@@ -670,6 +581,10 @@ void Dispatcher::ServeUndoRedo(bool undo) {
             kor.tbredoImage = kImageRedoOn;
             if (BackupMatches(backups.undo, obj)) {
                 WriteGeometryBackup(backups.redo, obj);
+                // Making the user's inputs again changes more than the geometry (the flips the
+                // extended profile derives, the shots a commit writes): the redo brings back the
+                // object whole.
+                if (!backups.undo.inputs.empty()) backups.redo.base = std::make_shared<const SurveyObject>(obj);
                 if (RestoreBackup(backups.undo, o)) ws_.correctionTag = req::kNalozi;
             }
         } else if (BackupMatches(backups.redo, obj)) {

@@ -18,6 +18,7 @@
 // are reached through RequestHost; the survey routines through SurveyRoutines; the correction
 // operations through CorrectionEngine.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,7 +116,6 @@ class Dispatcher {
     // Finds the object an entry window edits by its code, or creates one; 0 when none can be made.
     int FindOrCreateEntryObject(std::string& klabel);
     int BeginEntryCommit(std::string& klabel, RequestWindow window);
-    static void CopyEntryHeader(const EntryGrid& header, SurveyObject& obj);
     void ServeAccept(int activationObject);
     void ServeDiscard();
     bool SettlePendingCorrection();
@@ -132,20 +132,14 @@ class Dispatcher {
     void ReportFailure();
 
     // A change the user makes to an object outside the corrections (an entry window's commit, a
-    // misclosure move made in another window) is recorded into the correction backups of the object,
-    // so that their undo, redo and discarding take back the corrections only. BeforeUserChange takes
-    // the object's geometry when a backup belongs to it (nullopt otherwise); AfterUserChange records
-    // the change, `rows[r - 1]` naming the shot before it that shot r continues (0 for a new shot;
-    // empty: every shot keeps its place).
-    // `typed`: the coordinates a coordinate window's commit typed.
-    std::optional<GeometryBackup> BeforeUserChange(int object) const;
-    void AfterUserChange(int object, const std::optional<GeometryBackup>& before, std::vector<int> rows = {},
-                         const std::vector<TypedPoint>& typed = {});
-    // The shot of the object that each of the entry grid's `n` rows holds before the commit writes.
-    static std::vector<int> ShotsOfRows(const EntryGrid& grid, const SurveyObject& object, int n);
-    // Restores backup `b` into object `o` (BackupMatches) and brings the computed values along: the
-    // walls, or a computation when a change of the user's was recorded into it (with the shots meeting
-    // a coordinate the user typed derived again from it). False when it restores nothing.
+    // misclosure move made in another window) is recorded into the correction backups of the object as
+    // the user's input, so that their undo, redo and discarding take back the corrections only and make
+    // the input again. BeforeUserChange readies the backups of the object (none when no backup belongs
+    // to it); AfterUserChange records the input once the change is made.
+    PendingUserInput BeforeUserChange(int object) const;
+    void AfterUserChange(int object, const PendingUserInput& pending, std::shared_ptr<const RecordedInput> input);
+    // Restores backup `b` into object `o` (BackupMatches) with the inputs recorded since (the object
+    // computed), or with the walls of its geometry. False when it restores nothing.
     bool RestoreBackup(const GeometryBackup& b, int o);
 
     void RequestExtendedProfileReload();

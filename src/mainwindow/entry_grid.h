@@ -3,11 +3,13 @@
 // logical fields of the grid rows. The shot-entry and coordinate-entry windows implement this over
 // their grid models; the commit itself needs no window, so it runs headless in tests.
 
+#include <memory>
 #include <string>
 
 namespace vl {
 
 struct SurveyObject;
+class RecordedInput;
 
 // Header boxes of an entry window. `kDec` exists only in the shot-entry window; the coordinate-entry
 // window answers "" for it and the commit does not read it there.
@@ -72,6 +74,13 @@ class EntryGrid {
     // were not taken from `object` as it stands (another loading, another shot count), so that the
     // commit's rows are known by their place only.
     virtual int ShotOfRow(int /*row*/, const SurveyObject& /*object*/) const { return -1; }
+    // The user's input the commit about to be made into `object` carries, as a correction's backups
+    // keep it to make it again (state/recorded_input.h): the cells written since the window took the
+    // rows or last committed them, by row after the rows inserted and deleted, and the header boxes.
+    // Null when the window cannot say.
+    virtual std::shared_ptr<const RecordedInput> RecordCommit(const SurveyObject& /*object*/) const {
+        return nullptr;
+    }
 };
 
 } // namespace vl

@@ -1,8 +1,6 @@
 #include "state/geometry_backup.h"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/model/switches.h"
@@ -15,23 +13,6 @@ namespace {
 ShotGeometry GeometryOf(const Shot& s) {
     return {s.endx1, s.endy1,      s.endz1,       s.endx2,          s.endy2,
             s.endz2, s.shotlength, s.shotazimuth, s.shotinclination};
-}
-
-std::int16_t FlipOf(const Shot& s) {
-    return static_cast<std::int16_t>(SwitchValue(s.shotswitches, kSwFlip));
-}
-
-// Writes flip `code` (a code of GeometryBackup::flips) into the shot's record; a record that holds it
-// already stays as it is, a shorter one is padded first.
-void RestoreFlip(Shot& s, std::int16_t code) {
-    int value = code;
-    if (code == kFlipFromAzimuth) {
-        value = FlipCodeOfAzimuth(s.shotazimuth);
-        if (value == 0) value = kSwitchUnset;
-    }
-    if (SwitchValue(s.shotswitches, kSwFlip) == value) return;
-    s.shotswitches = PadSwitchRecord(std::move(s.shotswitches));
-    s.shotswitches[kSwFlip - 1] = static_cast<char>(value);
 }
 
 // FNV-1a, 64 bits.
@@ -74,23 +55,19 @@ void WriteGeometryBackup(GeometryBackup& backup, const SurveyObject& object) {
     backup.fixshot = object.fixshot;
     backup.drawobject = object.drawobject;
     backup.drawable = object.drawable;
-    backup.recompute = false;
+    backup.inputs.clear();
+    backup.base.reset();
     backup.records.clear();
     backup.records.reserve(static_cast<std::size_t>(n));
     backup.shotties.clear();
     backup.shotties.reserve(static_cast<std::size_t>(n));
     backup.drawflags.clear();
     backup.drawflags.reserve(static_cast<std::size_t>(n));
-    backup.flips.clear();
-    backup.flips.reserve(static_cast<std::size_t>(n));
-    backup.typedPoints.clear();
-    backup.derived.clear();
     for (int k = 1; k <= n; ++k) {
         const Shot& s = object.shot(k);
         backup.records.push_back(GeometryOf(s));
         backup.shotties.push_back(s.shotties);
         backup.drawflags.push_back(s.drawflags);
-        backup.flips.push_back(FlipOf(s));
     }
     backup.ties = object.ties;
 }
@@ -104,37 +81,64 @@ int BackupObject(const GeometryBackup& backup, const SurveyStore& store) {
 }
 
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object) {
-    return backup.exists() && BackupBelongsTo(backup, object) &&
-           backup.ShotCountText() == text::IntText(object.shotcount()) &&
-           backup.records.size() == static_cast<std::size_t>(object.shotcount()) &&
-           backup.shotties.size() == backup.records.size() &&
-           backup.drawflags.size() == backup.records.size() && backup.flips.size() == backup.records.size() &&
-           (backup.derived.empty() || backup.derived.size() == backup.records.size());
+    if (!backup.exists() || !BackupBelongsTo(backup, object) ||
+        backup.ShotCountText() != text::IntText(object.shotcount()) ||
+        backup.shotties.size() != backup.records.size() || backup.drawflags.size() != backup.records.size())
+        return false;
+    if (backup.base && backup.records.size() != static_cast<std::size_t>(backup.base->shotcount())) return false;
+    // With inputs recorded, the object's shots are those the inputs made of the base's.
+    if (backup.inputs.empty()) return backup.records.size() == static_cast<std::size_t>(object.shotcount());
+    return backup.base != nullptr;
 }
+
+namespace {
+
+void WriteGeometry(const ShotGeometry& g, Shot& s) {
+    s.shotlength = g.shotlength;
+    s.shotazimuth = g.shotazimuth;
+    s.shotinclination = g.shotinclination;
+    s.endx1 = g.endx1;
+    s.endy1 = g.endy1;
+    s.endz1 = g.endz1;
+    s.endx2 = g.endx2;
+    s.endy2 = g.endy2;
+    s.endz2 = g.endz2;
+}
+
+} // namespace
 
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
     if (!BackupMatches(backup, object)) return false;
+    if (backup.base) {
+        // The object as it stood before the user's first input, with the geometry the backup took: the
+        // inputs are then made again on it. The values an entry window's header commits are the base's
+        // too, so that each input is made with the header it was made with; the rest of the object's row
+        // (its code, path, comment, colour, drawing check) is not the inputs' and stays.
+        const SurveyObject& base = *backup.base;
+        object.shots = base.shots;
+        for (int k = 1; k <= object.shotcount(); ++k) {
+            Shot& s = object.shot(k);
+            WriteGeometry(backup.records[static_cast<std::size_t>(k - 1)], s);
+            s.shotties = backup.shotties[static_cast<std::size_t>(k - 1)];
+            s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
+        }
+        object.objectname = base.objectname;
+        object.roomlist = base.roomlist;
+        object.fixt = base.fixt;
+        object.fixx = base.fixx;
+        object.fixy = base.fixy;
+        object.fixz = base.fixz;
+        object.declination = base.declination;
+        object.ukrep = backup.ukrep;
+        return true;
+    }
     for (int k = 1; k <= object.shotcount(); ++k) {
-        const ShotGeometry& g = backup.records[static_cast<std::size_t>(k - 1)];
         Shot& s = object.shot(k);
-        s.shotlength = g.shotlength;
-        s.shotazimuth = g.shotazimuth;
-        s.shotinclination = g.shotinclination;
-        RestoreFlip(s, backup.flips[static_cast<std::size_t>(k - 1)]);
-        if (backup.recompute) continue;
-        s.endx1 = g.endx1;
-        s.endy1 = g.endy1;
-        s.endz1 = g.endz1;
-        s.endx2 = g.endx2;
-        s.endy2 = g.endy2;
-        s.endz2 = g.endz2;
+        WriteGeometry(backup.records[static_cast<std::size_t>(k - 1)], s);
         s.shotties = backup.shotties[static_cast<std::size_t>(k - 1)];
         s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
     }
     object.ukrep = backup.ukrep;
-    // A backup the user's commits have followed holds their shots' values only: the ends, ties and
-    // the rest come from the computation that follows.
-    if (backup.recompute) return true;
     object.ties = backup.ties;
     object.glomin = backup.glomin;
     object.glomax = backup.glomax;
@@ -151,115 +155,34 @@ bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object)
                        [&](const GeometryBackup& b) { return BackupBelongsTo(b, object); });
 }
 
-void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
-                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed,
-                      MeasuresMerge merge) {
-    const std::size_t n = before.records.size();
-    std::unordered_set<std::string_view> typedNames;
-    for (const TypedPoint& p : typed) typedNames.insert(p.name);
-    auto meetsTyped = [&](const Shot& s) {
-        return !typedNames.empty() && (typedNames.count(s.shotfrom) || typedNames.count(s.shotto));
-    };
-    auto follow = [&](GeometryBackup& b) {
-        if (!b.exists() || !BackupBelongsTo(b, after) || b.ShotCountText() != before.ShotCountText() ||
-            b.records.size() != n || b.shotties.size() != n || b.drawflags.size() != n ||
-            b.flips.size() != n || before.flips.size() != n || (!b.derived.empty() && b.derived.size() != n))
-            return;
-        const auto count = static_cast<std::size_t>(after.shotcount());
-        std::vector<ShotGeometry> records;
-        std::vector<std::vector<TieEntry>> shotties;
-        std::vector<std::uint8_t> drawflags;
-        std::vector<std::int16_t> flips;
-        std::vector<std::uint8_t> derived;
-        records.reserve(count);
-        shotties.reserve(count);
-        drawflags.reserve(count);
-        flips.reserve(count);
-        derived.reserve(count);
-        std::vector<bool> continued(n + 1, false);
-        for (int r = 1; r <= after.shotcount(); ++r) {
-            const Shot& s = after.shot(r);
-            const std::size_t i = static_cast<std::size_t>(r - 1);
-            const int from = i < sources.size() ? sources[i] : 0;
-            const bool fromTyped = meetsTyped(s);
-            if (from < 1 || static_cast<std::size_t>(from) > n || continued[static_cast<std::size_t>(from)]) {
-                // Added by the user: nothing of it is the corrections'.
-                records.push_back(GeometryOf(s));
-                shotties.push_back(s.shotties);
-                drawflags.push_back(s.drawflags);
-                flips.push_back(FlipOf(s));
-                derived.push_back(fromTyped ? 1 : 0);
-                continue;
-            }
-            const auto k = static_cast<std::size_t>(from);
-            continued[k] = true;
-            ShotGeometry g = b.records[k - 1];
-            const ShotGeometry& was = before.records[k - 1];
-            bool derivedNow = !b.derived.empty() && b.derived[k - 1] != 0;
-            if (fromTyped) {
-                // Derived from the typed coordinates: what the commit computed from the neighbours as
-                // they stand now is no value of the user's.
-                derivedNow = true;
-            } else if (s.shotlength != was.shotlength || s.shotazimuth != was.shotazimuth ||
-                       s.shotinclination != was.shotinclination) {
-                if (s.shotlength != was.shotlength) g.shotlength = s.shotlength;
-                if (s.shotazimuth != was.shotazimuth) g.shotazimuth = s.shotazimuth;
-                if (s.shotinclination != was.shotinclination) g.shotinclination = s.shotinclination;
-                // A value typed into the shot itself is the user's last word on it.
-                derivedNow = false;
-            }
-            records.push_back(std::move(g));
-            shotties.push_back(b.shotties[k - 1]);
-            drawflags.push_back(b.drawflags[k - 1]);
-            flips.push_back(FlipOf(s) != before.flips[k - 1] ? FlipOf(s) : b.flips[k - 1]);
-            derived.push_back(derivedNow ? 1 : 0);
+PendingUserInput BeforeUserInput(CorrectionBackups& backups, const SurveyObject& object) {
+    PendingUserInput pending;
+    auto take = [&](GeometryBackup& b) {
+        if (!BackupMatches(b, object)) return;
+        if (!b.base) {
+            // Only the corrections have changed the object since the backup was taken, and they change
+            // its geometry only, which the backup holds: the object as it stands is the base.
+            if (!pending.base) pending.base = std::make_shared<const SurveyObject>(object);
+            b.base = pending.base;
         }
-        if (after.ukrep != before.ukrep) b.ukrep = merge(b.ukrep, before.ukrep, after.ukrep);
-        if (!typed.empty()) {
-            std::unordered_map<std::string, std::size_t> held;
-            for (std::size_t i = 0; i < b.typedPoints.size(); ++i) held.emplace(b.typedPoints[i].name, i);
-            for (const TypedPoint& p : typed) {
-                auto [it, fresh] = held.emplace(p.name, b.typedPoints.size());
-                if (fresh) {
-                    b.typedPoints.push_back(p);
-                    continue;
-                }
-                // Typed again: the coordinates typed now win, those typed before stay where not retyped.
-                TypedPoint& q = b.typedPoints[it->second];
-                for (std::size_t c = 0; c < 3; ++c)
-                    if (p.value[c]) {
-                        q.value[c] = p.value[c];
-                        q.offset[c] = p.offset[c];
-                    }
-            }
-        }
-        b.vizure = text::IntText(after.shotcount());
-        b.records = std::move(records);
-        b.shotties = std::move(shotties);
-        b.drawflags = std::move(drawflags);
-        b.flips = std::move(flips);
-        if (std::find(derived.begin(), derived.end(), 1) == derived.end()) derived.clear();
-        b.derived = std::move(derived);
-        b.recompute = true;
+        pending.backups.push_back(&b);
     };
-    for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo}) follow(*b);
-    for (GeometryBackup& b : backups.takenOver) follow(b);
+    for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo}) take(*b);
+    for (GeometryBackup& b : backups.takenOver) take(b);
+    return pending;
 }
 
-void RecordFlipWrites(CorrectionBackups& backups, const SurveyObject& object,
-                      const std::vector<std::pair<int, std::int16_t>>& writes) {
-    auto follow = [&](GeometryBackup& b) {
-        if (!BackupMatches(b, object)) return;
-        for (const auto& [shot, code] : writes)
-            if (shot >= 1 && static_cast<std::size_t>(shot) <= b.flips.size())
-                b.flips[static_cast<std::size_t>(shot - 1)] = code;
-    };
-    for (GeometryBackup* b : {&backups.corr, &backups.undo, &backups.redo}) follow(*b);
-    for (GeometryBackup& b : backups.takenOver) follow(b);
+void RecordUserInput(const PendingUserInput& pending, const SurveyObject& object,
+                     std::shared_ptr<const RecordedInput> input) {
+    if (!input) return;
+    for (GeometryBackup* b : pending.backups) {
+        b->inputs.push_back(input);
+        b->vizure = text::IntText(object.shotcount());
+    }
 }
 
 bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object) {
-    if (!BackupMatches(backup, object) || backup.ukrep != object.ukrep) return false;
+    if (!BackupMatches(backup, object) || !backup.inputs.empty() || backup.ukrep != object.ukrep) return false;
     for (int k = 1; k <= object.shotcount(); ++k)
         if (!(GeometryOf(object.shot(k)) == backup.records[static_cast<std::size_t>(k - 1)])) return false;
     return true;

@@ -10,16 +10,16 @@
 // discarding a correction brings back the misclosure moves made during it too. So are the computed
 // values that go with the coordinates (tie statuses, draw flags, height range): after a restore the
 // drawings show the misclosures that the restored coordinates have, not those of the undone state.
-// The backups take back the corrections only: a change the user commits into the object from another
-// window while they are held (an entry window's commit, a misclosure move made in a drawing window) is
-// recorded into them (RecordUserChange), shot by shot as the change carried the shots over, so that
-// undo, redo and discarding keep it. A change is recorded in the terms the user made it: a typed value
-// as the value, a coordinate typed in the coordinate window as that coordinate (the shots meeting the
-// point are derived from it again, from their other ends as restored), one entry of the measures
-// string as that entry. What the program derived from corrected values (a flip the extended profile
-// wrote from a corrected azimuth) goes back with the corrections and is derived again.
+// The backups take back the corrections only. A change the user commits into the object from any
+// window while they are held (an entry window's commit, a misclosure move, the extended profile's flips)
+// is recorded into every backup of the object as the user's input (RecordedInput), in order; the first
+// one also gives the backup its base: the object as it stood, which since the backup was taken only the
+// corrections have changed, and those only in its geometry. A restore of a backup with inputs writes the
+// base with the backup's geometry, and the caller then makes the inputs again through the code the
+// windows' commits and commands run (RecordedInput::Replay).
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/model/survey.h"
-#include "core/model/typed_point.h"
+#include "state/recorded_input.h"
 
 namespace vl {
 
@@ -51,21 +51,13 @@ struct GeometryBackup {
     std::vector<std::vector<TieEntry>> shotties; // per shot, like records (lists made by hand)
     TieGroups ties;                              // the computed tie lists
     std::vector<std::uint8_t> drawflags;         // per shot, like records
-    // Per shot, like records: the flip position of the switch record (0..255, 255 unset), or
-    // kFlipFromAzimuth for a flip the extended profile wrote from the azimuth, which a restore derives
-    // again from the azimuth it restores.
-    std::vector<std::int16_t> flips;
-    // Coordinates the user typed meanwhile (RecordUserChange), and per shot (like records, or empty for
-    // none) whether its length and angles are derived from them after a restore.
-    std::vector<TypedPoint> typedPoints;
-    std::vector<std::uint8_t> derived;
+    // The user's inputs recorded since the backup was taken, and the object as it stood before the
+    // first of them (shared by the backups that were taken before it): see RecordUserInput.
+    RecordedInputs inputs;
+    std::shared_ptr<const SurveyObject> base;
     double glomin = 0, glomax = 0;
     int fixshot = 0;
     bool drawobject = false, drawable = false;
-    // A change of the user's has been recorded into the backup since it was taken: the coordinates and
-    // computed values it holds are no longer those of the texts it restores, so a restore writes the
-    // texts and the measures string only, and the object is computed afresh from them.
-    bool recompute = false;
 
     bool exists() const { return vizure.has_value(); }
     // The key "vizure" read with the default "0".
@@ -75,9 +67,6 @@ struct GeometryBackup {
     // Deletes the section.
     void Delete() { *this = GeometryBackup{}; }
 };
-
-// A flip the extended profile derived from the azimuth (see GeometryBackup::flips).
-inline constexpr std::int16_t kFlipFromAzimuth = -1;
 
 struct CorrectionBackups {
     GeometryBackup corr, undo, redo;
@@ -106,47 +95,37 @@ bool BackupBelongsTo(const GeometryBackup& backup, const SurveyObject& object);
 int BackupObject(const GeometryBackup& backup, const SurveyStore& store);
 
 // True when `backup` was taken from `object` and its shot count text equals the object's shot count
-// text exactly; only then may it be restored.
+// text exactly (the count the user's inputs recorded into it left); only then may it be restored.
 bool BackupMatches(const GeometryBackup& backup, const SurveyObject& object);
 
 // Writes the stored coordinates, lengths, azimuths and inclinations back into `object`, shot by shot,
-// with the flips, the measures string and the computed values that go with them. Stations, passage
-// dimensions, notes, the other switches and statuses do not change. Does nothing and returns false unless
-// BackupMatches. A backup with `recompute` set writes the lengths, azimuths, inclinations and the measures
-// string only: the caller computes the object from them.
+// with the measures string and the computed values that go with them. Stations, passage dimensions,
+// notes, switches and statuses do not change. A backup with recorded inputs writes its base instead
+// (every shot whole and the values the entry windows' headers hold) with the backup's geometry and
+// measures string: the caller makes the inputs again and computes the object. Does nothing and returns
+// false unless BackupMatches.
 bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object);
 
 // True when "corr", "undo", "redo" or a takeover backup belongs to `object`.
 bool HoldsBackupOf(const CorrectionBackups& backups, const SurveyObject& object);
 
-// The user has changed `after` outside the corrections (an entry window's commit, a misclosure move
-// made in another window) while the correction holds backups of it. `before` is the object's geometry
-// just before the change (WriteGeometryBackup), and shot r of `after` continues shot sources[r - 1] of
-// it (0: a shot the change added; a shot named twice continues it once). `typed` are the points whose
-// coordinates the change typed (a coordinate window's commit): the shots that meet them were derived
-// from them. Every backup of the object that fitted it before the change is made to hold what the
-// user's own input gives: a length, azimuth or inclination the change wrote (it differs from `before`)
-// takes the written value, a flip it wrote likewise, a shot it added comes in as it is now, a shot it
-// removed leaves the backup; a shot meeting a typed point keeps the backup's values and is derived from
-// the typed coordinates again when the backup is restored (DeriveTypedPoints), a later value typed into
-// it ending that; `merge` gives the backup's measures string from its own, the one before the change
-// and the one after it, so that the entries the change made replace only theirs. Every other value
-// stays the one the backup was taken with. The backup then restores the corrections' values only,
-// whatever the change did to the shots' order and number. A backup that did not fit the object before
-// the change is left as it is (it restores nothing).
-using MeasuresMerge = std::string (*)(std::string_view kept, std::string_view before, std::string_view after);
-void RecordUserChange(CorrectionBackups& backups, const GeometryBackup& before, const SurveyObject& after,
-                      const std::vector<int>& sources, const std::vector<TypedPoint>& typed,
-                      MeasuresMerge merge);
+// A change of the user's into `object` is about to be made while the correction holds backups of it:
+// the backups of the object that fit it (BackupMatches) and have no base yet take the object as it
+// stands as their base. Returns the backups that are to record the change (RecordUserInput).
+struct PendingUserInput {
+    std::vector<GeometryBackup*> backups;
+    std::shared_ptr<const SurveyObject> base;
+    explicit operator bool() const { return !backups.empty(); }
+};
+PendingUserInput BeforeUserInput(CorrectionBackups& backups, const SurveyObject& object);
 
-// The extended profile has written flips into the switch records of `object` while the correction
-// holds backups of it: (shot, code) for each, the code kFlipFromAzimuth for a flip it took from the
-// shot's azimuth (one the user did not give). Every backup of the object that fits it takes them.
-void RecordFlipWrites(CorrectionBackups& backups, const SurveyObject& object,
-                      const std::vector<std::pair<int, std::int16_t>>& writes);
+// The change has been made: each backup of `pending` records `input` and the shot count `object` has
+// now. A null input records nothing (the window could not say what the user did).
+void RecordUserInput(const PendingUserInput& pending, const SurveyObject& object,
+                     std::shared_ptr<const RecordedInput> input);
 
 // True when `object` has shot for shot the geometry and the measures string `backup` holds (and
-// BackupMatches): nothing a correction changes differs.
+// BackupMatches), and the user has made no input since: nothing a correction changes differs.
 bool GeometryUnchanged(const GeometryBackup& backup, const SurveyObject& object);
 
 // A 64-bit digest of what GeometryUnchanged compares: the shot count, each shot's coordinates and

@@ -10,10 +10,12 @@
 // settings request (`mnunasta`) and the file named on the command line.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "state/geometry_backup.h"
+#include "state/recorded_input.h"
 
 namespace vl {
 
@@ -78,9 +80,13 @@ struct Mailboxes {
     std::string iprofil;
     int iprofilObizbor = 0;
     std::string iprofilUkrep;
+    // The move itself, as the correction's backups keep it to make it again (null: not recorded).
+    std::shared_ptr<const RecordedInput> iprofilMove;
 
     // The whole new measures string of the object of a plan or profile "rocniukrep" (`uiber`).
     std::string postedmeasures;
+    // The move itself, as the correction's backups keep it to make it again (null: not recorded).
+    std::shared_ptr<const RecordedInput> postedmove;
 
     // Shot entry `vnos`: "+" = commit its grid; `mnusave` "+" = save after the commit.
     std::string vnos;

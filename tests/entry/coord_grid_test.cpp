@@ -312,14 +312,7 @@ TEST(ConnectionGrid, CoordinatesFollowTheObjectButWhatTheUserTyped) {
     EXPECT_NE(grid.PristineGeometry(4), nullptr);
     EXPECT_EQ(grid.PristineGeometry(2), nullptr);
 
-    // The commit's record of what was typed: A2's north, as the window showed it.
-    const std::vector<TypedPoint> typed = grid.TypedPoints();
-    ASSERT_EQ(typed.size(), 1u);
-    EXPECT_EQ(typed[0].name, "A2");
-    EXPECT_EQ(typed[0].value, (std::array<std::optional<double>, 3>{std::nullopt, 20.0, std::nullopt}));
-    EXPECT_EQ(typed[0].offset, (std::array<double, 3>{40.5, 12, 30}));
     grid.HandedOver(o, points);
-    EXPECT_TRUE(grid.TypedPoints().empty());
     EXPECT_FALSE(points.rows[static_cast<std::size_t>(a2 - 1)].typed[1]);
 }
 

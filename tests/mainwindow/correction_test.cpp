@@ -9,8 +9,10 @@
 
 #include "core/compute/measures.h"
 #include "core/files/project_commands.h"
+#include "core/files/project_format.h"
 #include "correction/correction_window.h"
 #include "fakes.h"
+#include "mainwindow/input_replay.h"
 #include "state/requests.h"
 
 namespace vl::testing {
@@ -546,48 +548,27 @@ TEST(GeometryBackup, KeepsFullPrecisionAndTheLoading) {
 // A change the user makes outside the corrections is recorded into a backup shot by shot, as the
 // change carried the shots over: restored, the backup takes back the corrections' values and keeps
 // every value the user wrote, every shot the user added and none the user removed.
+// A change of the user's recorded into a correction's backup is made again on the object the backup
+// restores: the object is the one the change gives without the corrections, whatever the change did to
+// the shots' order and number, and the changes are made in the order they were made. A backup taken
+// after a change does not make it again.
 struct UserChangeCase {
     const char* name;
-    std::vector<int> sources;                   // shot r after the change continues shot sources[r - 1]
-    std::function<void(SurveyObject&)> change;  // the user's change, on the corrected object
-    std::vector<std::string> restored;          // each shot's from|length|azimuth|inclination, and the measures
+    std::vector<std::function<void(SurveyObject&)>> changes; // the user's, one input each
 };
 
-class UserChangeRecorded : public ::testing::TestWithParam<UserChangeCase> {};
+// An input that makes its change again as it was made.
+class ChangeInput final : public RecordedInput {
+  public:
+    explicit ChangeInput(std::function<void(SurveyObject&)> change) : change_(std::move(change)) {}
+    bool Replay(InputReplay& replay, int object) const override {
+        change_(replay.ws.store.object(object));
+        return false;
+    }
 
-TEST_P(UserChangeRecorded, TheBackupTakesBackTheCorrectionsOnly) {
-    const UserChangeCase& c = GetParam();
-    SurveyObject o;
-    o.loadnumber = 3;
-    o.SetShotCount(3);
-    for (int k = 1; k <= 3; ++k) {
-        Shot& s = o.shot(k);
-        s.shotfrom = "P" + std::to_string(k);
-        s.shotlength = std::to_string(k), s.shotazimuth = "9" + std::to_string(k), s.shotinclination = "0";
-    }
-    o.ukrep = "{P1}";
-    CorrectionBackups backups;
-    WriteGeometryBackup(backups.corr, o);
-    // The corrections rewrite every measured text and the measures string.
-    for (int k = 1; k <= 3; ++k) {
-        Shot& s = o.shot(k);
-        s.shotlength += "c", s.shotazimuth += "c", s.shotinclination += "c";
-    }
-    o.ukrep = "{P1}c";
-    GeometryBackup before;
-    WriteGeometryBackup(before, o);
-    c.change(o);
-    RecordUserChange(backups, before, o, c.sources, {}, &MergeUserMeasures);
-    ASSERT_TRUE(RestoreGeometryBackup(backups.corr, o));
-    EXPECT_TRUE(backups.corr.recompute);
-    std::vector<std::string> restored;
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& s = o.shot(k);
-        restored.push_back(s.shotfrom + "|" + s.shotlength + "|" + s.shotazimuth + "|" + s.shotinclination);
-    }
-    restored.push_back(o.ukrep);
-    EXPECT_EQ(restored, c.restored);
-}
+  private:
+    std::function<void(SurveyObject&)> change_;
+};
 
 // Inserts a shot at `at` and moves the rest down, as an entry window's commit writes them.
 void InsertShot(SurveyObject& o, int at, const std::string& from, const std::string& length) {
@@ -596,28 +577,78 @@ void InsertShot(SurveyObject& o, int at, const std::string& from, const std::str
     o.shots.insert(o.shots.begin() + at, s);
 }
 
+// The object as its project file stores it, with every shot's computed ends.
+std::string Whole(SurveyObject o) {
+    std::string out = files::WriteProjectText(o);
+    for (const ShotGeometry& g : Geometry(o))
+        for (double v : {g.endx1, g.endy1, g.endz1, g.endx2, g.endy2, g.endz2}) out += " " + std::to_string(v);
+    return out;
+}
+
+class UserChangeRecorded : public ::testing::TestWithParam<UserChangeCase> {};
+
+TEST_P(UserChangeRecorded, IsMadeAgainOnTheRestoredObject) {
+    const UserChangeCase& c = GetParam();
+    Bench b;
+    InputReplay replay(b.ws, b.routines);
+    b.AddObject("AAAAA", 3);
+    SurveyObject& o = b.ws.store.object(1);
+    o.ukrep = "{P1}";
+    o.objectname = "Jama";
+    const SurveyObject original = o;
+    CorrectionBackups& backups = b.ws.mail.backups;
+    WriteGeometryBackup(backups.corr, o);
+    // The corrections rewrite every measured text, the ends and the measures string.
+    auto correct = [](SurveyObject& x) {
+        for (int k = 1; k <= x.shotcount(); ++k) {
+            Shot& s = x.shot(k);
+            s.shotlength += "c", s.shotazimuth += "c", s.shotinclination += "c";
+            s.endx2 += 1;
+        }
+        x.ukrep += "c";
+    };
+    correct(o);
+    SurveyObject expected = original;
+    for (std::size_t i = 0; i < c.changes.size(); ++i) {
+        const PendingUserInput pending = BeforeUserInput(backups, o);
+        ASSERT_TRUE(pending);
+        c.changes[i](o);
+        c.changes[i](expected);
+        RecordUserInput(pending, o, std::make_shared<const ChangeInput>(c.changes[i]));
+        // The undo backup of a correction made between the changes holds the first only.
+        if (i == 0) {
+            WriteGeometryBackup(backups.undo, o);
+            correct(o);
+        }
+    }
+    const SurveyObject live = o;
+    ASSERT_TRUE(RestoreWithInputs(replay, backups.corr, 1));
+    EXPECT_EQ(Whole(o), Whole(expected));
+    // The undo backup: the first change made with the first correction, then the later changes.
+    o = live;
+    SurveyObject afterUndo = original;
+    correct(afterUndo);
+    c.changes[0](afterUndo);
+    for (std::size_t i = 1; i < c.changes.size(); ++i) c.changes[i](afterUndo);
+    ASSERT_TRUE(RestoreWithInputs(replay, backups.undo, 1));
+    EXPECT_EQ(Whole(o), Whole(afterUndo));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     GeometryBackup, UserChangeRecorded,
     ::testing::Values(
-        UserChangeCase{"NothingWritten", {1, 2, 3}, [](SurveyObject&) {},
-                       {"P1|1|91|0", "P2|2|92|0", "P3|3|93|0", "{P1}"}},
-        UserChangeCase{"ALengthWritten", {1, 2, 3}, [](SurveyObject& o) { o.shot(2).shotlength = "12.5"; },
-                       {"P1|1|91|0", "P2|12.5|92|0", "P3|3|93|0", "{P1}"}},
-        UserChangeCase{"TheMeasuresWritten", {1, 2, 3}, [](SurveyObject& o) { o.ukrep = "{P2}"; },
-                       {"P1|1|91|0", "P2|2|92|0", "P3|3|93|0", "{P2}"}},
-        UserChangeCase{"AShotAdded", {1, 0, 2, 3}, [](SurveyObject& o) { InsertShot(o, 2, "N", "7"); },
-                       {"P1|1|91|0", "N|7||", "P2|2|92|0", "P3|3|93|0", "{P1}"}},
-        UserChangeCase{"AShotRemovedAndALengthWritten", {1, 3},
-                       [](SurveyObject& o) {
-                           o.shots.erase(o.shots.begin() + 2);
-                           o.shot(2).shotlength = "4";
-                       },
-                       {"P1|1|91|0", "P3|4|93|0", "{P1}"}},
-        UserChangeCase{"TheShotsReversed", {3, 2, 1}, [](SurveyObject& o) { std::reverse(o.shots.begin() + 1, o.shots.end()); },
-                       {"P3|3|93|0", "P2|2|92|0", "P1|1|91|0", "{P1}"}},
-        // A shot that two shots claim continues in the first; the second is the user's as it is.
-        UserChangeCase{"AShotNamedTwice", {1, 1, 2, 3}, [](SurveyObject& o) { InsertShot(o, 2, "P1", "1c"); },
-                       {"P1|1|91|0", "P1|1c||", "P2|2|92|0", "P3|3|93|0", "{P1}"}}),
+        UserChangeCase{"ALengthWritten", {[](SurveyObject& o) { o.shot(2).shotlength = "12.5"; }}},
+        UserChangeCase{"TheMeasuresWritten", {[](SurveyObject& o) { o.ukrep = "{P2}"; }}},
+        UserChangeCase{"AShotAdded", {[](SurveyObject& o) { InsertShot(o, 2, "N", "7"); }}},
+        UserChangeCase{"AShotRemovedThenALengthWritten",
+                       {[](SurveyObject& o) { o.shots.erase(o.shots.begin() + 2); },
+                        [](SurveyObject& o) { o.shot(2).shotlength = "4"; }}},
+        UserChangeCase{"TheShotsReversedThenRenamed",
+                       {[](SurveyObject& o) { std::reverse(o.shots.begin() + 1, o.shots.end()); },
+                        [](SurveyObject& o) { o.shot(1).shotfrom = "Z"; },
+                        [](SurveyObject& o) { o.objectname = "Jama 2"; }}},
+        UserChangeCase{"ALengthWrittenTwice", {[](SurveyObject& o) { o.shot(1).shotlength = "5"; },
+                                               [](SurveyObject& o) { o.shot(1).shotlength += "5"; }}}),
     [](const ::testing::TestParamInfo<UserChangeCase>& info) { return std::string(info.param.name); });
 
 // What the unsaved mark says after the answer to the closing question, for the object the window was

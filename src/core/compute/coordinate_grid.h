@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "core/model/typed_point.h"
 
 namespace vl {
 
@@ -61,9 +60,6 @@ class CoordinateGridSource {
     virtual const StoredGeometry* PristineGeometry(int /*row*/) const { return nullptr; }
     // The stored switch record while the row's switch cell is untouched; null otherwise.
     virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }
-    // The points whose coordinates the user typed since the grid was loaded or last committed: every
-    // end of such a point holds what was typed, in each coordinate typed.
-    virtual std::vector<TypedPoint> TypedPoints() const { return {}; }
 };
 
 // Commits the connections into the current object (ws.store.currentobject), which the caller has made
@@ -79,14 +75,5 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid);
 // from the coordinates of its two ends (endx1.. as east, height, north), as the commit derives them.
 void DeriveShotFromEnds(Shot& shot, double declination);
 
-// Derives again, from the coordinates the user typed, every shot k of `object` with derived[k - 1]
-// set, as the coordinate window derives them when the points are typed into a window opened on the
-// object as it stands (computed): the ends of a typed point take its typed coordinates and, in the
-// others, the point's computed coordinates at its first end in the shots (from-end before to-end);
-// every other end keeps its computed coordinates. Each coordinate is taken as the window shows it
-// (the computed value plus the point's offset, to 15 significant digits). The caller computes the
-// object afterwards.
-void DeriveTypedPoints(SurveyObject& object, const std::vector<TypedPoint>& typed,
-                       const std::vector<std::uint8_t>& derived);
 
 } // namespace vl

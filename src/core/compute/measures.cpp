@@ -104,65 +104,13 @@ std::string RebuildMisclosureEntries(std::string_view measures,
     return result;
 }
 
-namespace {
-
-// Element 0 and the misclosure entries of a measures string, each station with its last entry, in
-// the order of the stations' first entries.
-struct MeasuresParts {
-    std::string groups;
-    std::vector<std::string> order;
-    std::unordered_map<std::string, std::string> entryOf;
-};
-
-MeasuresParts PartsOf(std::string_view measures) {
-    MeasuresParts p;
-    std::vector<std::string> elements = SplitAt(measures, '_');
-    if (elements.empty()) return p;
-    p.groups = std::move(elements[0]);
-    for (std::size_t j = 1; j < elements.size(); ++j) {
-        std::string station = elements[j].substr(0, elements[j].find('\\'));
-        auto [it, fresh] = p.entryOf.try_emplace(station, elements[j]);
-        if (fresh)
-            p.order.push_back(std::move(station));
-        else
-            it->second = std::move(elements[j]);
-    }
-    return p;
-}
-
-} // namespace
-
-std::string MergeUserMeasures(std::string_view kept, std::string_view before, std::string_view after) {
-    if (before == after) return std::string(kept);
-    const MeasuresParts k = PartsOf(kept), b = PartsOf(before), a = PartsOf(after);
-    auto entry = [](const MeasuresParts& p, const std::string& station) -> const std::string* {
-        auto it = p.entryOf.find(station);
-        return it == p.entryOf.end() ? nullptr : &it->second;
-    };
-    // The user's own entries: changed or added (a station's entry after differs from before), and
-    // removed (an entry before that is gone after).
-    auto usersChange = [&](const std::string& station) {
-        const std::string* was = entry(b, station);
-        const std::string* now = entry(a, station);
-        return (was == nullptr) != (now == nullptr) || (was && now && *was != *now);
-    };
-    std::string result = b.groups != a.groups ? a.groups : k.groups;
-    std::unordered_set<std::string> done;
-    auto add = [&](const std::string& text) {
-        result += '_';
-        result += text;
-    };
-    for (const std::string& station : k.order) {
-        done.insert(station);
-        if (!usersChange(station)) {
-            add(k.entryOf.at(station));
-        } else if (const std::string* now = entry(a, station)) {
-            add(*now);
-        }
-    }
-    for (const std::string& station : a.order)
-        if (!done.count(station) && usersChange(station)) add(a.entryOf.at(station));
-    return result;
+std::string MeasuresWithGroups(std::string_view measures, std::string_view groups) {
+    if (measures.empty()) return std::string(groups);
+    std::vector<std::string> elements = text::SplitText(std::string(measures), "_");
+    if (elements[0] == groups) return std::string(measures);
+    std::string joined(groups);
+    for (std::size_t i = 1; i < elements.size(); ++i) joined += "_" + elements[i];
+    return joined;
 }
 
 } // namespace vl

@@ -54,12 +54,8 @@ std::vector<std::pair<std::string, std::string>> ParseManualGroups(std::string_v
 std::string RebuildMisclosureEntries(std::string_view measures,
                                      const std::vector<std::string_view>& stations);
 
-// The measures string of a correction's backup (`kept`) after the user changed the object's from
-// `before` to `after` outside the corrections: the parts the user changed replace the backup's, the
-// others stay the backup's. The parts are element 0 (the manual placement groups) and each station's
-// misclosure entry (its last one): an entry the user changed or added comes in, one the user removed
-// goes, and the backup keeps its own entry of every other station (an entry the backup lacks stays
-// out: the computation that follows a restore writes the entries the stations need).
-std::string MergeUserMeasures(std::string_view kept, std::string_view before, std::string_view after);
+// The measures string `measures` with element 0 (the manual placement groups) replaced by `groups`,
+// as the extended profile's manual move posts them; an empty string becomes the groups alone.
+std::string MeasuresWithGroups(std::string_view measures, std::string_view groups);
 
 } // namespace vl

@@ -24,6 +24,7 @@
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/numbering.h"
+#include "entry/recorded_commits.h"
 #include "entry/shot_transforms.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
@@ -426,15 +427,15 @@ std::string Vnos::DeclinationText() const {
 }
 
 std::string Vnos::Field(int row, int k) const {
-    CommitCell c = grid.Commit(row, k);
-    if (k == kSwitches && c.pristine) return DecodeSwitchRecord(*c.text);
-    return *c.text;
+    return CommitField(grid, row, k);
 }
 
 const std::string* Vnos::StoredSwitchRecord(int row) const {
-    // A new row has no stored record; an empty stored one is completed by the computation anyway.
-    CommitCell c = grid.Commit(row, kSwitches);
-    return c.pristine && !c.text->empty() ? c.text : nullptr;
+    return CommitSwitchRecord(grid, row);
+}
+
+std::shared_ptr<const RecordedInput> Vnos::RecordCommit(const SurveyObject& object) const {
+    return RecordShotEntry(grid, *this, object);
 }
 
 void Vnos::TakeObjectChanges(const SurveyObject& object) {

@@ -74,6 +74,7 @@ class Vnos : public EntryWindowBase {
     // the object held when it was loaded (for the switch field, that record's switch text).
     std::string Field(int row, int k) const override;
     const std::string* StoredSwitchRecord(int row) const override;
+    std::shared_ptr<const RecordedInput> RecordCommit(const SurveyObject& object) const override;
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;
     int ShotOfRow(int row, const SurveyObject& object) const override { return grid.ShotOfRow(row, object); }

@@ -25,6 +25,7 @@
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
 #include "entry/coord_tools.h"
+#include "entry/recorded_commits.h"
 #include "entry/numbering.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
@@ -623,10 +624,11 @@ void Vnostock::ShowVariants(bool shown) {
 // ---- commit source -----------------------------------------------------------------------------
 
 std::string Vnostock::Cell(int row, int column) const {
-    const int k = connections.map.FieldOfColumn(column);
-    if (k == kCSwitches) return connections.Text(row, k);
-    if (k >= 1 && k <= kCNote) return connections.CommitText(row, k);
-    return {};
+    return ConnectionSource(connections).Cell(row, column);
+}
+
+std::shared_ptr<const RecordedInput> Vnostock::RecordCommit(const SurveyObject& object) const {
+    return RecordCoordinateEntry(connections, points, *this, object);
 }
 
 void Vnostock::TakeObjectChanges(const SurveyObject& object) {
@@ -645,6 +647,9 @@ void Vnostock::HandedOver(const SurveyObject& object) {
     const std::string shown = connections.CellText(Row(), Col());
     connections.HandedOver(object, points);
     if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
+    // The points and their variants show where the object has them now.
+    model2->CellsChanged(1, 1, points.RowCount(), 3);
+    FollowCurrentPoint();
 }
 
 void Vnostock::FollowObject() {
@@ -1144,30 +1149,29 @@ void Vnostock::SetPointEnds(const std::array<std::optional<std::string>, 3>& val
     tabela2_EnterCell();
 }
 
+bool Vnostock::ChoosePoint(PointChoice kind, int k) {
+    const int r = Row2();
+    if (r < 1 || r > points.RowCount()) return false;
+    const std::string name = points.rows[static_cast<std::size_t>(r - 1)].name;
+    if (!ChoosePointCoordinates(connections, name, kind, k)) return false;
+    tabela2_EnterCell();
+    zakljucivnosTag = "!";
+    return true;
+}
+
 void Vnostock::dvar_Click(int k) {
     if (k < 1 || k > static_cast<int>(variants.size())) return;
-    const VariantRow v = variants[static_cast<std::size_t>(k - 1)];
-    SetPointEnds({v.shown[0], v.shown[1], v.shown[2]});
-    zakljucivnosTag = "!";
+    ChoosePoint(PointChoice::kVariant, k);
 }
 
 void Vnostock::mnudpovp_Click() {
     if (variants.empty()) return;
-    SetPointEnds(PlainMean(variants));
-    zakljucivnosTag = "!";
+    ChoosePoint(PointChoice::kPlainMean, 0);
 }
 
 void Vnostock::mnudutez_Click() {
-    const int r = Row2();
-    if (r < 1 || r > points.RowCount()) return;
-    const auto mean = WeightedMean(connections, points.rows[static_cast<std::size_t>(r - 1)].name);
-    if (!mean) {
-        // The point no longer meets any connection: there is nothing to average.
-        Beep();
-        return;
-    }
-    SetPointEnds(*mean);
-    zakljucivnosTag = "!";
+    // The point no longer meets any connection: there is nothing to average.
+    if (!ChoosePoint(PointChoice::kWeightedMean, 0)) Beep();
 }
 
 std::string Vnostock::AskTypedCoordinates() {

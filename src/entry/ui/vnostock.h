@@ -85,13 +85,13 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     const std::string* StoredSwitchRecord(int row) const override {
         return connections.StoredSwitchRecord(row);
     }
-    std::vector<TypedPoint> TypedPoints() const override { return connections.TypedPoints(); }
     // ---- the commit's object (EntryGrid): the connections follow what other windows wrote ----
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;
     int ShotOfRow(int row, const SurveyObject& object) const override {
         return connections.ShotOfRow(row, object);
     }
+    std::shared_ptr<const RecordedInput> RecordCommit(const SurveyObject& object) const override;
 
     // ---- window state (the base's Tag also takes "+", a commit request kept in ws.mail;
     // mnuzaokroziTag: decimals of the printed listing; Label1Tag: edit target, "", a grid name, or
@@ -278,6 +278,8 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // under it, so moving the pointer until the release drags no selection (nor the current cell) away.
     bool pressMovedGrid_ = false;
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
+    // A choice among the current point's variants (ChoosePointCoordinates); false when there was none.
+    bool ChoosePoint(entry::PointChoice kind, int k);
     void ShowVariants(bool shown);
     void SetVariantsToolTip(const std::string& point); // the variants grid names its point
     void FitCoordinateColumns();

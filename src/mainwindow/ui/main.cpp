@@ -30,6 +30,7 @@
 #include "state/graphic_settings.h"
 #include "correction/correction_engine.h"
 #include "mainwindow/ui/dxf_shapefile_web_menu.h"
+#include "mainwindow/input_replay.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
@@ -692,7 +693,7 @@ void Main::ime_Change(int i) {
         ShowEditedInOtherWindow();
         return;
     }
-    o.objectname = name;
+    EditObjectHeader(ws_, i, ObjectHeaderField::kName, name);
     MarkEdited(i);
 }
 
@@ -779,7 +780,11 @@ bool Main::lega_LostFocus(QLineEdit* box) {
     ws_.SetReloadFlags();
     SetTextIfDifferent(box, text);
     if (text != stored) {
-        stored = text;
+        EditObjectHeader(ws_, c,
+                         box == legaa   ? ObjectHeaderField::kFixx
+                         : box == legab ? ObjectHeaderField::kFixz
+                                        : ObjectHeaderField::kFixy,
+                         text);
         MarkEdited(c);
     }
     // Only the placement offsets change: the panel is refreshed from the cached sums.

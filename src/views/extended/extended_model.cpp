@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/compute/measures.h"
 #include "core/compute/placement.h"
@@ -15,6 +16,7 @@
 #include "state/geometry_backup.h"
 #include "state/requests.h"
 #include "views/extended/flips.h"
+#include "views/extended/recorded_flips.h"
 
 namespace vl::extended {
 namespace {
@@ -193,6 +195,9 @@ void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
     }
     // A choice made by limits while the window is open replaces the azimuth rule at every reload.
     m.undo = UndoRecord{};
+    m.steps = FlipSteps{};
+    m.steps.loaded = true;
+    m.steps.limits = m.flipLimits;
     if (!m.flipLimits.empty()) FlipByLimits(ws, m, m.flipLimits, true);
     m.reloadMoves = true;
     m.unfoldReady = m.obizbor >= 1 && m.obizbor <= n && st.object(m.obizbor).stationuse.find('1') != std::string::npos;
@@ -242,24 +247,26 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
     m.flipsChanged = false;
     // Only objects and shots that existed at the last load have a flip; short records are padded.
     const int count = std::min(ws.store.objectcount(), m.objectcount());
-    std::vector<std::pair<int, std::int16_t>> written;
+    std::shared_ptr<const RecordedInput> input;
     for (int o = 1; o <= count; ++o) {
         SurveyObject& obj = ws.store.object(o);
         if (!obj.drawobject) continue;
-        // While a correction holds the object, what is written goes into its backups too: a flip the
-        // user gave stays through its undo and discarding, and one taken from a corrected azimuth
-        // goes with the correction.
-        const bool held = HoldsBackupOf(ws.mail.backups, obj);
-        written.clear();
+        // While a correction holds the object, the commands that gave its flips go into its backups:
+        // made again on a restored object, they flip what the user flipped, and every other shot
+        // takes the flip its restored azimuth gives.
+        const PendingUserInput pending =
+            HoldsBackupOf(ws.mail.backups, obj) ? BeforeUserInput(ws.mail.backups, obj) : PendingUserInput{};
         // Flips are survey data: a changed record must reach the project file with the next save.
-        if (!WriteObjectFlips(obj, m.object(o), held ? &written : nullptr)) continue;
+        if (!WriteObjectFlips(obj, m.object(o))) continue;
         ws.MarkUnsaved(o);
-        if (held) RecordFlipWrites(ws.mail.backups, obj, written);
+        if (!pending) continue;
+        if (!input) input = FlipStepsInput(m.steps);
+        RecordUserInput(pending, obj, input);
     }
+    m.steps = FlipSteps{};
 }
 
-bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om,
-                      std::vector<std::pair<int, std::int16_t>>* written) {
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om) {
     const int n = std::min(obj.shotcount(), om.shotcount());
     bool changed = false;
     for (int k = 1; k <= n; ++k) {
@@ -268,14 +275,7 @@ bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om,
         Shot& shot = obj.shot(k);
         std::string& rec = shot.shotswitches;
         const int code = flip == kFlipLeft ? kFlipCodeLeft : kFlipCodeRight;
-        const int was = SwitchValue(rec, kSwFlip);
-        if (was == code) continue;
-        if (written) {
-            // No flip in the record and the one the azimuth gives: the program's, not the user's.
-            const bool fromAzimuth =
-                was != kFlipCodeLeft && was != kFlipCodeRight && FlipCodeOfAzimuth(shot.shotazimuth) == code;
-            written->emplace_back(k, fromAzimuth ? kFlipFromAzimuth : static_cast<std::int16_t>(code));
-        }
+        if (SwitchValue(rec, kSwFlip) == code) continue;
         rec = PadSwitchRecord(std::move(rec));
         if (rec.size() < kSwFlip) rec.resize(kSwFlip, static_cast<char>(kSwitchUnset));
         rec[kSwFlip - 1] = static_cast<char>(code);

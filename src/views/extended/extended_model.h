@@ -84,6 +84,26 @@ struct UndoRecord {
     bool empty() const { return kind == None; }
 };
 
+// One flip command of the user's, as a correction's backups keep it to make it again (recorded_flips.h):
+// the command with the selection it acted on.
+struct FlipStep {
+    enum Kind { Command, Limits, Reset, Undo } kind = Command;
+    int command = 0;          // a FlipCommand (flips.h) for Command
+    std::string text;         // the answer given for Limits
+    std::uint64_t object = 0; // the loading of the selected object
+    int shot = 0;             // the selected shot
+};
+
+// The user's flip commands since the flips were last written into the switch records, and what the
+// model held before the first of them besides the records' flips: whether it was loaded since (the
+// remembered limits then applied again), and the undo record.
+struct FlipSteps {
+    std::vector<FlipStep> steps;
+    bool loaded = false;
+    std::string limits;
+    UndoRecord undo;
+};
+
 struct ExtendedModel {
     std::vector<ObjectModel> objects = std::vector<ObjectModel>(1); // 0..objectcount at load
     std::array<std::vector<ChainLink>, 3> linkchain; // east (fixx), height (fixy), north (fixz)
@@ -104,6 +124,7 @@ struct ExtendedModel {
     bool flipsChanged = false;   // mnuprlek "+": flips changed since the last write-back
     std::string flipLimits;      // remembered flip-limits text (mnuos)
     UndoRecord undo;             // mnuundo: the last flip command's record ("Undo" enabled when set)
+    FlipSteps steps;             // the flip commands the next write-back writes
 
     ExtendedRanges ranges;
 
@@ -167,11 +188,11 @@ void ComputeExtendedProfileRanges(Workspace& ws, ExtendedModel& m);
 // Writes every flip of the checked objects into position 3 of its switch record (270 -> 1, 90 -> 2);
 // an object whose records change is marked unsaved. Clears the flips-changed mark.
 void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m);
+// While a correction holds backups of an object, the commands that gave its flips are recorded into
+// them as the user's input (recorded_flips.h).
 // The same for one object and its flips (shots beyond either count keep their records); true when a
-// record changed. `written`, when given, receives (shot, code) for each flip written, the code
-// kFlipFromAzimuth for one the record did not set and the shot's azimuth gives.
-bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om,
-                      std::vector<std::pair<int, std::int16_t>>* written = nullptr);
+// record changed.
+bool WriteObjectFlips(SurveyObject& obj, const ObjectModel& om);
 
 // What the activation found for the window to show.
 struct ActivationResult {

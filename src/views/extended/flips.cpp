@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -41,6 +43,18 @@ bool SelectionUsable(const Workspace& ws, const ExtendedModel& m) {
     if (o < 1 || o > ws.store.objectcount() || o > m.objectcount()) return false;
     if (ws.store.object(o).shotstatus.find('2') == std::string::npos) return false;
     return m.izbor >= 1 && m.izbor <= Shots(ws, m, o);
+}
+
+// Notes a command of the user's for the next write-back (FlipSteps), with the undo record it finds.
+void NoteStep(const Workspace& ws, ExtendedModel& m, FlipStep::Kind kind, int command = 0, std::string text = {}) {
+    if (m.steps.steps.empty()) m.steps.undo = m.undo;
+    FlipStep step;
+    step.kind = kind;
+    step.command = command;
+    step.text = std::move(text);
+    if (m.obizbor >= 1 && m.obizbor <= ws.store.objectcount()) step.object = ws.store.object(m.obizbor).loadnumber;
+    step.shot = m.izbor;
+    m.steps.steps.push_back(std::move(step));
 }
 
 void MarkChanged(Workspace& ws, ExtendedModel& m) {
@@ -122,6 +136,7 @@ bool ApplyFlipCommand(Workspace& ws, ExtendedModel& m, FlipCommand c) {
     const int s = m.izbor;
     auto& flips = m.object(o).preklop;
     const int n = Shots(ws, m, o);
+    NoteStep(ws, m, FlipStep::Command, static_cast<int>(c));
     MarkChanged(ws, m);
     switch (c) {
     case FlipCommand::FlipShot:
@@ -177,6 +192,7 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         if (b >= 360) b = std::fmod(b, 360);
     }
     if (!reapply) {
+        NoteStep(ws, m, FlipStep::Limits, 0, answer);
         if (m.obizbor >= 1 && m.obizbor <= m.objectcount()) m.undo = Snapshot(m, m.obizbor, UndoRecord::Snapshot);
         MarkChanged(ws, m);
     }
@@ -201,6 +217,7 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
 }
 
 void ResetFlips(Workspace& ws, ExtendedModel& m) {
+    NoteStep(ws, m, FlipStep::Reset);
     if (m.obizbor >= 1 && m.obizbor <= m.objectcount()) m.undo = Snapshot(m, m.obizbor, UndoRecord::Snapshot);
     MarkChanged(ws, m);
     const int count = std::min(ws.store.objectcount(), m.objectcount());
@@ -214,6 +231,7 @@ void ResetFlips(Workspace& ws, ExtendedModel& m) {
 }
 
 void UndoFlips(Workspace& ws, ExtendedModel& m) {
+    NoteStep(ws, m, FlipStep::Undo);
     const UndoRecord r = std::move(m.undo);
     m.undo = UndoRecord{};
     ws.extendedProfileTag = "+";

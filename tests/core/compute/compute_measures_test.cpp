@@ -69,28 +69,17 @@ TEST(MeasuresString, RebuildOfMisclosureEntries) {
     for (const auto& c : cases) EXPECT_EQ(RebuildMisclosureEntries(c.old, c.stations), c.rebuilt) << c.old;
 }
 
-// A correction's backup keeps its own measures string but for the parts the user changed outside it:
-// the manual groups, and each station's entry changed, added or removed.
-TEST(MeasuresString, MergeOfTheUsersChangeIntoABackup) {
+// The extended profile's move replaces element 0, the manual placement groups, and nothing else.
+TEST(MeasuresString, GroupsOfTheExtendedProfile) {
     const struct {
-        const char *kept, *before, *after, *merged;
+        const char *measures, *groups, *result;
     } cases[] = {
-        // No change of the user's: the backup's own.
-        {"_V4\\\\", "_V4\\+\\V5", "_V4\\+\\V5", "_V4\\\\"},
-        // A move in a drawing window: its groups come in, the correction's entry at V4 goes back.
-        {"_V4\\\\", "_V4\\+\\V5", "{V3×V4|V4×D1}_V4\\+\\V5", "{V3×V4|V4×D1}_V4\\\\"},
-        // The user's own entry for a station replaces the backup's; other stations keep theirs.
-        {"{A×B|B×C}_V4\\\\_B2\\-\\", "_V4\\+\\V5_B2\\-\\", "_V4\\-\\V3_B2\\-\\",
-         "{A×B|B×C}_V4\\-\\V3_B2\\-\\"},
-        // An entry added by the user comes in; one the user removed goes; one the backup lacks stays out.
-        {"_V4\\\\", "_V4\\\\_C1\\\\", "_V4\\\\_D1\\+\\D2", "_V4\\\\_D1\\+\\D2"},
-        {"_V4\\\\_B2\\\\", "_V4\\\\_B2\\\\", "_V4\\\\", "_V4\\\\"},
-        // The groups cleared by the user ("Počisti premike").
-        {"{A×B|B×C}_V4\\\\", "{A×B|B×C}{C×D|D×E}_V4\\\\", "_V4\\\\", "_V4\\\\"},
-        {"", "", "{A×B|B×C}", "{A×B|B×C}"},
+        {"", "{A×B|B×C}", "{A×B|B×C}"},
+        {"_V4\\\\", "{A×B|B×C}", "{A×B|B×C}_V4\\\\"},
+        {"{A×B|B×C}_V4\\\\_B2\\-\\", "", "_V4\\\\_B2\\-\\"},
+        {"{A×B|B×C}_V4\\\\", "{A×B|B×C}", "{A×B|B×C}_V4\\\\"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MergeUserMeasures(c.kept, c.before, c.after), c.merged) << c.kept << " | " << c.after;
+    for (const auto& c : cases) EXPECT_EQ(MeasuresWithGroups(c.measures, c.groups), c.result) << c.measures;
 }
 
 TEST(MeasuresString, ManualGroups) {

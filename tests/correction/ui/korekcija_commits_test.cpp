@@ -534,9 +534,9 @@ void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard() {
 }
 
 // The correction window moves the sample's misclosure at V4 on to V5 ("Prestavi nesklenjenost"), and the
-// user then makes a misclosure move in the plan (Space on V3>V4), which posts the whole measures string,
-// the correction window's entry included. Undo and "Ne" take back the correction window's move and
-// keep the plan's: the object is the one the plan's move alone gives.
+// user then makes a misclosure move in the plan (Space on V3>V4). Undo and "Ne" take back the correction
+// window's move and make the plan's move again on the object as it was: the object is the one the same
+// Space in the plan gives where no correction was made.
 void KorekcijaCommitsTest::aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry_data() {
     QTest::addColumn<int>("ending");
     QTest::newRow("undo") << int(Ending::kUndo);
@@ -550,17 +550,10 @@ void KorekcijaCommitsTest::aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry() {
     // the measures string the plan posted, less the correction window's entry, written into it.
     QStringList alone;
     {
-        ProgramWindows p;
-        std::ifstream in(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", std::ios::binary);
-        SurveyObject sample;
-        QVERIFY(files::ReadProjectText(std::string(std::istreambuf_iterator<char>(in), {}), sample).ok);
-        sample.ukrep = "{V3×V4|V4×D1}_V4\\\\";
-        const std::string path = ObjectPath(p, "moved");
-        std::ofstream(path, std::ios::binary) << files::WriteProjectText(sample);
-        OpenObjectFile(p, path);
-        QCOMPARE(QString::fromStdString(p.ws.store.object(1).ukrep), QStringLiteral("{V3×V4|V4×D1}_V4\\\\"));
-        alone = Whole(p.ws.store.object(1));
-        QCOMPARE(alone.takeLast(), QStringLiteral("saved"));
+        Program p{Entry::kCoordinates, Survey::kSample};
+        p.PlanMoveOn("V3", "V4");
+        if (QTest::currentTestFailed()) return;
+        alone = Whole(p.object());
     }
 
     Program p{Entry::kCoordinates, Survey::kSample};
@@ -583,10 +576,8 @@ void KorekcijaCommitsTest::aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry() {
     QCOMPARE(QString::fromStdString(p.object().ukrep), QStringLiteral("{V3×V4|V4×D1}_V4\\+\\V5"));
     if (Ending(ending) != Ending::kDiscard) p.Toolbar("tbundo");
     if (Ending(ending) != Ending::kUndo) p.Discard();
-    QCOMPARE(QString::fromStdString(p.object().ukrep), QStringLiteral("{V3×V4|V4×D1}_V4\\\\"));
-    QStringList whole = Whole(p.object());
-    QCOMPARE(whole.takeLast(), QStringLiteral("unsaved")); // the plan's move is still to be saved
-    QCOMPARE(whole, alone);
+    QCOMPARE(Whole(p.object()), alone); // the plan's move is still to be saved
+    QVERIFY(p.object().unsaved());
 }
 
 // The user flips shot 4 in the extended profile (F9) while a correction that turned every azimuth by

@@ -32,6 +32,7 @@
 #include "state/requests.h"
 #include "views/common/view_navigation.h"
 #include "views/extended/flips.h"
+#include "views/extended/recorded_flips.h"
 #include "views/extended/manual_move.h"
 #include "views/output/page_mapping.h"
 #include "views/extended/ui/extended_exports.h"
@@ -716,6 +717,7 @@ void Iprofil::Form_KeyDown(int key, int mask) {
             ShowMessage(ws_, "Nesklenjenosti", r.message, kOkOnly);
         } else if (r.kind == extended::ExtendedMoveResult::Moved) {
             ws_.mail.iprofilUkrep = model.object(model.obizbor).ukrep;
+            ws_.mail.iprofilMove = extended::ExtendedMoveInput(model.izbor);
             ws_.mail.iprofilObizbor = model.obizbor;
             ws_.mail.iprofil = std::string(req::kRocniukrep);
             ShowNamed("main");

@@ -31,6 +31,7 @@
 #include "layers/ui/mreza.h"
 #include "services/messages.h"
 #include "views/common/path_crops.h"
+#include "views/common/recorded_moves.h"
 #include "views/output/page_mapping.h"
 #include "views/output/ui/picture_surface.h"
 #include "views/plan/ui/drawing_title.h"
@@ -793,13 +794,14 @@ void Tloris::Form_KeyDown(int key, int mask) {
         PanByKey(key);
         done = true;
     } else if (key == Qt::Key_Space && marking) {
-        const ManualMoveResult r = ManualMisclosureMove(ws_.store, view.obizbor, view.izbor,
-                                                        IsProfile() ? MoveWhen::EndsApart : MoveWhen::LoopMisclosure);
+        const MoveWhen when = IsProfile() ? MoveWhen::EndsApart : MoveWhen::LoopMisclosure;
+        const ManualMoveResult r = ManualMisclosureMove(ws_.store, view.obizbor, view.izbor, when);
         if (r.kind == ManualMoveResult::Refused) {
             ShowMessage(ws_, "Nesklenjenosti", r.message, 0);
             done = true;
         } else if (r.kind == ManualMoveResult::Posted) {
             ws_.mail.postedmeasures = r.measures;
+            ws_.mail.postedmove = MisclosureMoveInput(when, view.izbor);
             mail_->obizbor = view.obizbor;
             mail_->request = std::string(req::kRocniukrep);
             ShowNamed("main");
