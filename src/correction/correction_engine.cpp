@@ -154,12 +154,13 @@ CorrectionOutcome StretchVertically(Workspace& ws, double factor) {
         if (!IsPlaced(o, k)) continue;
         const Shot& s = o.shot(k);
         const double v = factor * (s.endy1 - s.endy2);
-        const double dx = s.endx2 - s.endx1, dz = s.endz2 - s.endz1;
-        const double h = std::sqrt(dx * dx + dz * dz);
+        // Whether the ends lie above one another is read from the computed ends, before the stretch:
+        // the plan stays, so a shaft stays a shaft however its height changes.
+        const double h = HorizontalDistance(ShotVector(s), PlanRounding(s));
         const double length = std::sqrt(v * v + h * h);
-        double t = h != 0 ? std::atan(v / h) : kComputePi / 2;
-        t = s.endy1 < s.endy2 ? std::fabs(t) : -std::fabs(t);
-        const double inclination = 180 * t / kComputePi;
+        // The height keeps its sign; ends at one height, and ends that coincide, count as downwards.
+        const double steepness = InclinationDegrees(std::fabs(v), h);
+        const double inclination = s.endy1 < s.endy2 ? steepness : -steepness;
         if (!WithinSurveyRange(length) || !std::isfinite(inclination)) return Refuse(ws, kMsgNotComputable);
         staged.push_back({k, {length, inclination}});
     }

@@ -52,6 +52,8 @@ CorrectionOutcome WritePlan(Workspace& ws, const EndPlan& plan) {
         staged.Add(k, plan.to[i] - plan.from[i]);
     }
     if (!staged.AllFinite()) return Refuse(ws, kMsgNotComputable);
+    // The texts first: whether a shot's ends lie above one another is judged by the computed ends.
+    staged.Write(o);
     for (int k = 1; k <= o.shotcount(); ++k) {
         if (!IsPlaced(o, k)) continue;
         Shot& s = o.shot(k);
@@ -59,7 +61,6 @@ CorrectionOutcome WritePlan(Workspace& ws, const EndPlan& plan) {
         s.endx1 = plan.from[i].x, s.endy1 = plan.from[i].y, s.endz1 = plan.from[i].z;
         s.endx2 = plan.to[i].x, s.endy2 = plan.to[i].y, s.endz2 = plan.to[i].z;
     }
-    staged.Write(o);
     ComputeObject(ws);
     return CorrectionOutcome::kApplied;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/compute/compute.h"
+#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "correction/engine_support.h"
 #include "correction/shot_rewrite.h"
@@ -41,6 +42,51 @@ TEST(ShotRewrite, SpecialDirectionsAndDeclination) {
     }
     EXPECT_EQ(RewriteTexts({3, 4, 0}, 0).shotinclination,
               text::PlainNumber(180 / kComputePi * std::atan(4.0 / 3.0)));
+}
+
+TEST(ShotRewrite, SteepVectorsAndTurnsStayWithinWhatTheComputationTakes) {
+    // The arc tangent reaches the true pi / 2, a hair more than 90 of the computation's degrees; a
+    // horizontal part within the rounding of the shot's stored ends is none; a declination never
+    // carries the azimuth beyond -360..360. The shot's stored ends run from `from` by `stored`.
+    struct Case {
+        const char* what;
+        Vec3 from, stored, v;
+        double declination;
+        const char *inclination, *azimuth;
+    };
+    const Vec3 o{0, 0, 0};
+    const Case cases[] = {
+        {"lean of a computed shaft", o, {1e-16, 5, 0}, {1e-16, 5, 0}, 0, "90", "0"},
+        {"lean of a computed shaft down", o, {0, -4, 1e-15}, {0, -4, 1e-15}, 1.5, "-90", "-1.5"},
+        {"ends 1000 m away", {1000, 3, -20}, {1e-13, 4, -2e-13}, {1e-13, 4, -2e-13}, 2, "90", "-2"},
+        {"a shaft of 25 m made 5 m", o, {4e-14, -25, 0}, {4e-14, -5, 0}, 0, "-90", "0"},
+        {"lean beyond it", o, {0, 4, 1e-13}, {0, 4, 1e-13}, 0, nullptr, "0"},
+        {"lean beyond it downwards", o, {0, -4, -1e-13}, {0, -4, -1e-13}, 0, nullptr, "180"},
+        {"north, a hair to the west", o, {-1e-17, 0, 5}, {-1e-17, 0, 5}, 0, "0", "360"},
+        {"north, a hair to the east", o, {1e-17, 0, 5}, {1e-17, 0, 5}, 0, "0", "0"},
+        {"west, declination -100", o, {-2, 0, 0}, {-2, 0, 0}, -100, "0", "10"},
+        {"east, declination 500", o, {2, 0, 0}, {2, 0, 0}, 500, "0", "-50"},
+        {"north, declination -361", o, {0, 0, 3}, {0, 0, 3}, -361, "0", "1"},
+        {"straight up, declination -725", o, {0, 3, 0}, {0, 3, 0}, -725, "90", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shot s;
+        s.endx1 = c.from.x, s.endy1 = c.from.y, s.endz1 = c.from.z;
+        s.endx2 = c.from.x + c.stored.x, s.endy2 = c.from.y + c.stored.y, s.endz2 = c.from.z + c.stored.z;
+        RewriteShot(s, c.v, c.declination);
+        const double inclination = text::NumericValue(s.shotinclination);
+        EXPECT_TRUE(inclination >= -90 && inclination <= 90) << s.shotinclination;
+        if (c.inclination) {
+            EXPECT_EQ(s.shotinclination, c.inclination);
+        } else {
+            // Steep, but not a shaft: the degrees of its own arc tangent.
+            EXPECT_NE(std::fabs(inclination), 90) << s.shotinclination;
+            EXPECT_GT(std::fabs(inclination), 89.999999999) << s.shotinclination;
+        }
+        EXPECT_EQ(s.shotazimuth, c.azimuth);
+        EXPECT_EQ(s.shotlength, text::PlainNumber(c.v.Length()));
+    }
 }
 
 TEST(ShotRewrite, BearingsInEveryQuadrantReadBackAsTheComputationReadsThem) {

@@ -24,6 +24,7 @@ class KorekcijaNumbersTest : public QObject {
     Q_OBJECT
   private slots:
     void numbersTooLargeChangeNothingAndSaySo();
+    void stretchedShaftsStayShafts();
 };
 
 void KorekcijaNumbersTest::numbersTooLargeChangeNothingAndSaySo() {
@@ -73,6 +74,49 @@ void KorekcijaNumbersTest::numbersTooLargeChangeNothingAndSaySo() {
         QVERIFY2(vl::testing::Snapshot(pw.ws.store.current()) == before, name.c_str());
         vl::testing::CloseCorrectionWindows(pw);
     }
+}
+
+// Two shafts, one down (shot 2) and one up (shot 5), stretched twice as high through "Vertikalni
+// razteg objekta": both stay "-90" and "90" (the arc tangent's true pi / 2 read with the program's
+// pi used to write "90.0000000000001"), and the object saved and opened again computes without a
+// word, every shot connected, placed as the correction left it.
+void KorekcijaNumbersTest::stretchedShaftsStayShafts() {
+    static constexpr vl::testing::ShotRow kShafts[] = {
+        {"A", "B", "10", "30", "-5"}, {"B", "C", "25", "0", "-90"}, {"C", "D", "8", "120", "0"},
+        {"D", "E", "6", "200", "10"}, {"E", "F", "12", "0", "90"},  {"F", "G", "5", "45", "0"}};
+    auto said = [](const ScriptedPrompter& prompter, std::size_t from) {
+        std::vector<std::string> messages;
+        for (std::size_t i = from; i < prompter.shown.size(); ++i)
+            if (prompter.shown[i].buttons != -1) messages.push_back(prompter.shown[i].text);
+        return messages;
+    };
+    ProgramWindows pw;
+    vl::testing::OpenRowsObject(pw, "JASKI", "Brezna", "0", kShafts);
+    QCOMPARE(said(pw.prompter, 0), std::vector<std::string>{});
+    const SurveyObject& o = pw.ws.store.current();
+    const double shaft = o.shot(2).endy1 - o.shot(2).endy2;
+    pw.main->Item("objcorr")->trigger();
+    auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+    QVERIFY(w);
+    pw.prompter.inputs.push_back(std::string("2"));
+    w->Item("ko3")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(said(pw.prompter, 0), std::vector<std::string>{});
+    QCOMPARE(o.shot(2).shotinclination, std::string("-90"));
+    QCOMPARE(o.shot(5).shotinclination, std::string("90"));
+    QCOMPARE(o.shot(2).shotlength, text::PlainNumber(2 * shaft));
+    pw.main->Item("objsave")->trigger();
+    QVERIFY(!o.unsaved());
+    const std::string corrected = vl::testing::Snapshot(o);
+
+    ProgramWindows again;
+    vl::testing::OpenObjectFile(again, vl::testing::ObjectPath(pw, "JASKI"));
+    QCOMPARE(said(again.prompter, 0), std::vector<std::string>{});
+    const SurveyObject& reopened = again.ws.store.current();
+    QCOMPARE(reopened.objectid, std::string("JASKI"));
+    QCOMPARE(reopened.shotstatus.substr(0, 6).find('0'), std::string::npos);
+    QVERIFY(vl::testing::Snapshot(reopened) == corrected);
+    vl::testing::CloseCorrectionWindows(pw);
 }
 
 QTEST_MAIN(KorekcijaNumbersTest)
