@@ -199,6 +199,7 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
 
     // Row mode: a row may run over several lines, each but its last ending in a blank.
     GridStore rowMode = g;
+    std::vector<std::string> nodes;
     std::size_t li = 5;
     bool rowsOk = true;
     for (std::int64_t k = 1; k <= ny && rowsOk; ++k) {
@@ -208,14 +209,12 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
         }
         std::string row(lines[li++]);
         while (!row.empty() && row.back() == ' ' && li < lines.size()) row += lines[li++];
-        const std::vector<std::string_view> f = BlankFields(row);
         const int r = KeptRow(k, m);
         if (r == 0) continue;
-        for (std::size_t c = 1; c <= f.size() && c <= static_cast<std::size_t>(n); ++c) {
-            // A node too large to be held is no Surfer blank (1.70141E+38 is): the file is refused.
-            if (!Held(f[c - 1])) return Fail(kGridNumberTooLarge);
-            rowMode.setCell(r, static_cast<int>(c), f[c - 1] == "00" ? std::string() : SurferCell(Num(f[c - 1]), decimals));
-        }
+        if (!SurferTextGridRow(row, decimals, static_cast<std::size_t>(n), nodes))
+            return Fail(kGridNumberTooLarge);
+        for (std::size_t c = 1; c <= nodes.size(); ++c)
+            rowMode.setCell(r, static_cast<int>(c), std::move(nodes[c - 1]));
     }
     if (rowsOk) {
         res.grid = std::move(rowMode);
@@ -351,6 +350,15 @@ bool XyzFields(std::string_view line, std::string& work, std::vector<std::string
     return f.size() == 3 && IsNumber(f[0]) && IsNumber(f[1]);
 }
 
+// The point of an XYZ line, its fields in `f` (views into `work`).
+XyzLine XyzPointOf(std::string_view line, std::string& work, std::vector<std::string_view>& f, double& x,
+                   double& y) {
+    if (!XyzFields(line, work, f)) return XyzLine::kNoPoint; // a header ("X Y Z") or any other line
+    x = Num(f[0]);
+    y = Num(f[1]);
+    return std::isfinite(x) && std::isfinite(y) && Held(f[2]) ? XyzLine::kPoint : XyzLine::kTooLarge;
+}
+
 GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
     std::vector<XyzPoint> points;
     std::unordered_set<std::string> xs, ys;
@@ -358,9 +366,10 @@ GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
     std::string work;
     std::vector<std::string_view> f;
     for (std::string_view line : SplitAnyLines(bytes)) {
-        if (!XyzFields(line, work, f)) continue; // a header ("X Y Z") or any other line is no point
-        const double x = Num(f[0]), y = Num(f[1]);
-        if (!std::isfinite(x) || !std::isfinite(y) || !Held(f[2])) return Fail(kGridNumberTooLarge);
+        double x = 0, y = 0;
+        const XyzLine kind = XyzPointOf(line, work, f, x, y);
+        if (kind == XyzLine::kNoPoint) continue;
+        if (kind == XyzLine::kTooLarge) return Fail(kGridNumberTooLarge);
         // The z text stays as the file writes it; it points into `bytes` at the same place.
         const std::string_view z(line.data() + (f[2].data() - work.data()), f[2].size());
         if (points.empty()) xmin = xmax = x, ymin = ymax = y;
@@ -413,16 +422,9 @@ GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, i
             res.cut = true;
             continue;
         }
-        const char* sep = line.find('\t') != std::string_view::npos   ? "\t"
-                          : line.find(';') != std::string_view::npos ? ";"
-                          : line.find(',') != std::string_view::npos ? ","
-                                                                     : " ";
-        std::vector<std::string> fields = text::SplitText(line, sep);
-        if (fields.size() > static_cast<std::size_t>(max)) fields.resize(static_cast<std::size_t>(max));
-        for (std::string& t : fields) {
-            if (!Held(t)) return Fail(kGridNumberTooLarge);
-            t = t == "00" ? std::string() : RoundedText(Num(t), decimals);
-        }
+        std::vector<std::string> fields;
+        if (!DelimitedGridLine(line, decimals, static_cast<std::size_t>(max), fields))
+            return Fail(kGridNumberTooLarge);
         width = std::max(width, fields.size());
         rows.push_back(std::move(fields));
     }
@@ -447,6 +449,42 @@ GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, i
 }
 
 } // namespace
+
+bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxFields,
+                       std::vector<std::string>& nodes) {
+    const char* sep = line.find('\t') != std::string_view::npos  ? "\t"
+                      : line.find(';') != std::string_view::npos ? ";"
+                      : line.find(',') != std::string_view::npos ? ","
+                                                                 : " ";
+    nodes = text::SplitText(line, sep);
+    if (nodes.size() > maxFields) nodes.resize(maxFields);
+    for (std::string& t : nodes) {
+        if (!Held(t)) return false;
+        t = t == kGridEmptyNode ? std::string() : RoundedText(Num(t), decimals);
+    }
+    return true;
+}
+
+bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields,
+                       std::vector<std::string>& nodes) {
+    nodes.clear();
+    const std::vector<std::string_view> f = BlankFields(row);
+    for (std::size_t c = 0; c < f.size() && c < maxFields; ++c) {
+        // A node too large to be held is no Surfer blank (1.70141E+38 is): the file is refused.
+        if (!Held(f[c])) return false;
+        nodes.push_back(f[c] == kGridEmptyNode ? std::string() : SurferCell(Num(f[c]), decimals));
+    }
+    return true;
+}
+
+XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z) {
+    std::string work;
+    std::vector<std::string_view> f;
+    const XyzLine kind = XyzPointOf(line, work, f, x, y);
+    if (kind == XyzLine::kPoint)
+        z = std::string(line.substr(static_cast<std::size_t>(f[2].data() - work.data()), f[2].size()));
+    return kind;
+}
 
 void FinishGridRead(GridStore& g) {
     g.ResizeTable(std::max(g.rows(), 2), std::max(g.cols(), 2));

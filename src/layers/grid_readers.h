@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layers/surface_grid.h"
 
@@ -38,6 +39,25 @@ inline constexpr const char* kGridNumberTooLarge = "število v mreži je preveli
 // options and maximum carry over, and cells a Surfer or ESRI file does not reach keep their texts.
 // Values that are rounded go in with `decimals` places.
 GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore& current, int decimals);
+
+// How the readers take one line of nodes, for the grid writer to write only what reads back. Each
+// gives the texts the grid keeps for the line's first `maxFields` nodes ("" a node without a height),
+// or false when the reader refuses the file for one of them (a number too large to be held).
+// A delimited table's line: split at its tab, else its ";", else its ",", else its blanks; "00" is
+// a node without a height, any other field goes in rounded to `decimals`.
+inline constexpr const char* kGridEmptyNode = "00";
+bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxFields,
+                       std::vector<std::string>& nodes);
+// A row of a Surfer text grid: fields between blanks, "00" and Surfer's blank value (from 1.7E38 on)
+// nodes without a height, any other field rounded to `decimals`.
+bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields,
+                       std::vector<std::string>& nodes);
+// A line of an XYZ list: a point when it has three fields, the first two numbers (blanks, tabs and
+// ";" separate, and "," as XyzFields says); `z` then gets the height's text as the line holds it,
+// which the grid keeps as it stands. A point whose x, y or height is too large to be held refuses the
+// file.
+enum class XyzLine { kNoPoint, kPoint, kTooLarge };
+XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z);
 
 // The closing steps of every open: at least 2 rows and columns, cell sizes from the extent.
 void FinishGridRead(GridStore& grid);

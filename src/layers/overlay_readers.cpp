@@ -45,6 +45,33 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
     return row;
 }
 
+std::string OverlayAttributeTitle(int column, const std::string& text) {
+    return std::string(1, static_cast<char>('A' + (column - kAttributeA))) + " (" + text + ")";
+}
+
+std::string OverlayTitleText(int column, const std::string& title) {
+    if (column < kAttributeA || column > kAttributeA + 2) return title;
+    const std::string letter(1, static_cast<char>('A' + (column - kAttributeA)));
+    const std::string front = letter + " (", back = " (" + letter + ")";
+    if (title.size() >= front.size() + 1 && title.compare(0, front.size(), front) == 0 && title.back() == ')')
+        return title.substr(front.size(), title.size() - front.size() - 1);
+    if (title.size() >= back.size() && title.compare(title.size() - back.size(), back.size(), back) == 0)
+        return title.substr(0, title.size() - back.size());
+    return title;
+}
+
+OverlayRow OverlayTextTitles(std::string_view line, const std::array<bool, 7>& columns,
+                             std::string_view separator, OverlayRow header) {
+    SeparatedFields fields(line, separator);
+    std::string_view field;
+    for (int b = 0; b < 7; ++b) {
+        if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
+        std::string title = Commas(std::string(field));
+        header[static_cast<std::size_t>(b + 1)] = b >= 4 ? OverlayAttributeTitle(b + 1, title) : title;
+    }
+    return header;
+}
+
 bool OverlayTextRowHeld(const OverlayRow& row) {
     for (int k = kEastColumn; k <= kHeightColumn; ++k)
         if (!std::isfinite(text::NumericValue(row[static_cast<std::size_t>(k)]))) return false;
@@ -83,15 +110,7 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
             line = converted;
         }
         if (headerLine) {
-            SeparatedFields fields(line, sep);
-            const char* letters[] = {"A", "B", "C"};
-            std::string_view field;
-            for (int b = 0; b < 7; ++b) {
-                if (!current.columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
-                std::string title = Commas(std::string(field));
-                if (b >= 4) title = std::string(letters[b - 4]) + " (" + title + ")";
-                t.header[static_cast<std::size_t>(b + 1)] = title;
-            }
+            t.header = OverlayTextTitles(line, current.columns, sep, std::move(t.header));
             headerLine = false;
             continue;
         }
@@ -117,10 +136,6 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
 namespace {
 
 constexpr const char* kNoPointLayer = "Izbrani shapefile ne vsebuje točkovnega sloja!";
-
-std::string Coordinate(double v, int decimals) {
-    return RoundedText(v, decimals);
-}
 
 // The dBASE table: field names and values of the records paired with the rows by position.
 void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
@@ -165,6 +180,14 @@ void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
 
 } // namespace
 
+std::string ShapefileCoordinateText(double v, int decimals) {
+    return RoundedText(v, decimals);
+}
+
+bool ShapefileCoordinateHeld(double v, int decimals) {
+    return std::isfinite(v) && std::isfinite(text::NumericValue(ShapefileCoordinateText(v, decimals)));
+}
+
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
                                        std::optional<std::string_view> cpg, const PointTable& current,
                                        int decimals, const std::string& kox, const std::string& koy,
@@ -198,8 +221,10 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         double x = 0, y = 0, z = 0;
         if (!rec.ReadInt32(recordType) || recordType != type || !rec.ReadFloat64(x) || !rec.ReadFloat64(y)) break;
         if (type == 11 && !rec.ReadFloat64(z)) break;
-        // A coordinate that is no number (an infinity, NaN) is refused with the file, as in the text reader.
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+        // A coordinate that is no number (an infinity, NaN), or whose text the program would read as
+        // too large to be held, is refused with the file, as in the text reader.
+        if (!ShapefileCoordinateHeld(x, decimals) || !ShapefileCoordinateHeld(y, decimals) ||
+            (type == 11 && !ShapefileCoordinateHeld(z, decimals))) {
             res.message = OverlayPointTooLargeText(t.rowCount() + 1);
             res.ok = false;
             return res;
@@ -210,9 +235,9 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         }
         OverlayRow row{};
         row[kKeyColumn] = text::IntText(t.rowCount() + 1);
-        row[kEastColumn] = Coordinate(x, decimals);
-        row[kNorthColumn] = Coordinate(y, decimals);
-        if (type == 11) row[kHeightColumn] = Coordinate(z, decimals);
+        row[kEastColumn] = ShapefileCoordinateText(x, decimals);
+        row[kNorthColumn] = ShapefileCoordinateText(y, decimals);
+        if (type == 11) row[kHeightColumn] = ShapefileCoordinateText(z, decimals);
         t.rows.push_back(std::move(row));
         steps.At(in.Position() + 1, shp.size());
     }

@@ -53,4 +53,21 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
 // False when the row's east, north or height is too large to be held: the file is then refused.
 bool OverlayTextRowHeld(const OverlayRow& row);
 
+// How ReadOverlayText takes the title line, for the text writer to write one that reads back: the
+// fields fill the titles of the ticked columns of `header` in turn, every "," made a ".", and an
+// attribute's title is written "A (" + text + ")" (OverlayAttributeTitle); the other titles stay.
+OverlayRow OverlayTextTitles(std::string_view line, const std::array<bool, 7>& columns,
+                             std::string_view separator, OverlayRow header);
+std::string OverlayAttributeTitle(int column, const std::string& text);
+// The text of column `column`'s title as a title line holds it: an attribute's title without its
+// letter, in either form the window gives it ("A (X)" from a file, "X (A)" from the title-line
+// switch); any other title as it stands.
+std::string OverlayTitleText(int column, const std::string& title);
+
+// The text a point Shapefile's coordinate goes into the table as (rounded to `decimals`), and whether
+// the program holds it: a coordinate whose text reads as too large to be held (1.7976931348623157E308
+// is written 1.79769313486232E+308) places the point nowhere, and the file is refused.
+std::string ShapefileCoordinateText(double v, int decimals);
+bool ShapefileCoordinateHeld(double v, int decimals);
+
 } // namespace vl::layers

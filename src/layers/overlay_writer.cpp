@@ -20,40 +20,63 @@ using text::EncodeFloat64Bytes;
 using text::EncodeInt32Bytes;
 
 // The lenient number a coordinate cell reads as ("," taken as the decimal point, as typed). The
-// writers run only while FirstPointTooLarge finds none, so it is finite where they write it.
+// DXF and Shapefile writers run only while CheckOverlaySave finds nothing, so it is finite where they
+// write it.
 double CellNumber(const std::string& s) {
     return text::NumericValue(NormalisedBox(s));
 }
 
-std::string Delimiter(const std::string& combo) {
-    if (combo == "[Tab]") return "\t";
-    // An empty delimiter would run the fields together; the reader takes it as one blank, so the
-    // writer does too and the file reopens.
-    if (combo == "[Space]" || combo.empty()) return " ";
-    return combo;
+// Row r as the text file holds it: the ticked columns, the name without blanks at its ends, the other
+// cells as they stand; nothing else (the key and the labels are not written).
+OverlayRow WrittenRow(const PointTable& t, int r) {
+    OverlayRow row{};
+    for (int c = 1; c <= 7; ++c)
+        if (t.columns[static_cast<std::size_t>(c - 1)])
+            row[static_cast<std::size_t>(c)] =
+                c == kNameColumn ? std::string(text::TrimBlanks(t.cell(r, c))) : t.cell(r, c);
+    return row;
 }
 
-// Row r's line of the delimited text, without its line end and before the code page.
-std::string TextLine(const PointTable& t, int r, const std::string& sep) {
+// The texts of the ticked columns of `cells` joined by the delimiter: a line of the delimited text,
+// without its line end and before the code page.
+std::string Joined(const PointTable& t, const OverlayRow& cells, const std::string& sep) {
     std::string line;
     bool first = true;
     for (int c = 1; c <= 7; ++c) {
         if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
         if (!first) line += sep;
         first = false;
-        line += c == kNameColumn ? std::string(text::TrimBlanks(t.cell(r, c))) : t.cell(r, c);
+        line += cells[static_cast<std::size_t>(c)];
     }
     return line;
+}
+
+std::string TextLine(const PointTable& t, int r, const std::string& sep) {
+    return Joined(t, WrittenRow(t, r), sep);
+}
+
+// The title line: the titles of the ticked columns as a title line holds them.
+std::string TitleLine(const PointTable& t, const std::string& sep) {
+    OverlayRow titles{};
+    for (int c = 1; c <= 7; ++c)
+        titles[static_cast<std::size_t>(c)] = OverlayTitleText(c, t.header[static_cast<std::size_t>(c)]);
+    return Joined(t, titles, sep);
+}
+
+// Whether a row read back holds what `written` holds, column by column (its key aside).
+bool SameRow(OverlayRow read, const OverlayRow& written) {
+    read[kKeyColumn].clear();
+    return read == written;
 }
 
 // Whether the reader takes row r's line back with every coordinate held. The line goes through the
 // code page both ways, as the file holds it and the reader converts it (a character the code page
 // lacks is "?" there), and a line end inside a cell makes more than one line of it.
-bool TextLineReadsBack(const PointTable& t, int r, const std::string& written, const std::string& read) {
-    const std::string back = text::Cp1250ToUtf8(text::Utf8ToCp1250(TextLine(t, r, written)));
+bool TextLineHeld(const PointTable& t, int r, const std::string& sep) {
+    const std::string back = text::Cp1250ToUtf8(text::Utf8ToCp1250(TextLine(t, r, sep)));
     AnyLines lines(back);
     for (std::string_view line; lines.Next(line);)
-        if (!line.empty() && !OverlayTextRowHeld(OverlayTextRow(line, t.columns, read))) return false;
+        if (!line.empty() && !OverlayTextRowHeld(OverlayTextRow(line, t.columns, sep))) return false;
     return true;
 }
 
@@ -76,27 +99,68 @@ int FirstPointTooLarge(const PointTable& t, bool withHeight) {
     return 0;
 }
 
-int FirstRowTooLarge(const PointTable& t, OverlayFormat format) {
+OverlaySaveRefusal CheckOverlaySave(const PointTable& t, OverlayFormat format, int decimals) {
+    using Why = OverlaySaveRefusal::Why;
     switch (format) {
     case OverlayFormat::kNothing:
-        return 0;
+        return {};
     case OverlayFormat::kDxf:
-        return FirstPointTooLarge(t, true);
-    case OverlayFormat::kShapefile:
-        return FirstPointTooLarge(t, t.columns[3]);
+        if (const int r = FirstPointTooLarge(t, true)) return {Why::kTooLarge, r};
+        return {};
+    case OverlayFormat::kShapefile: {
+        // The record holds the number the cell reads as; the reader gives it back as a rounded text,
+        // which must be a number the program holds.
+        const int axes = t.columns[3] ? 3 : 2;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            if (!t.isPoint(r)) continue;
+            for (int k = 0; k < axes; ++k)
+                if (!ShapefileCoordinateHeld(CellNumber(t.cell(r, kEastColumn + k)), decimals))
+                    return {Why::kTooLarge, r};
+        }
+        return {};
+    }
     case OverlayFormat::kText:
         break;
     }
-    const std::string written = Delimiter(t.separator);
-    const std::string read = OverlayTextSeparator(t.separator);
+    // No column ticked: the window saves nothing.
+    if (std::none_of(t.columns.begin(), t.columns.end(), [](bool b) { return b; })) return {};
+    const std::string sep = OverlayTextSeparator(t.separator);
     for (int r = 1; r <= t.rowCount(); ++r)
-        if (!TextLineReadsBack(t, r, written, read)) return r;
-    return 0;
+        if (!TextLineHeld(t, r, sep)) return {Why::kTooLarge, r};
+    // The whole file, as the reader opens it with the window's settings: whatever the file as a whole
+    // does to its lines (the code page the reader recognises, a byte-order mark, an empty line it
+    // skips) shows in the table it gives.
+    const OverlayReadResult back = ReadOverlayText(WriteOverlayText(t), t, "", "", "");
+    if (!back.ok) return {Why::kReadOtherwise, 1};
+    if (t.titleLine)
+        for (int c = 1; c <= 7; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            if (t.columns[k - 1] &&
+                OverlayTitleText(c, back.table.header[k]) != OverlayTitleText(c, t.header[k]))
+                return {Why::kReadOtherwise, 0};
+        }
+    const int n = t.rowCount(), m = back.table.rowCount();
+    for (int r = 1; r <= n; ++r)
+        if (r > m || !SameRow(back.table.rows[static_cast<std::size_t>(r - 1)], WrittenRow(t, r)))
+            return {Why::kReadOtherwise, r};
+    if (m > n) return {Why::kReadOtherwise, std::max(n, 1)};
+    return {};
+}
+
+std::string OverlaySaveRefusalText(const std::string& path, const OverlaySaveRefusal& refusal) {
+    const std::string cannot = "Datoteke " + path + " ni mogoče shraniti. ";
+    if (refusal.why == OverlaySaveRefusal::Why::kTooLarge)
+        return cannot + "Koordinata točke v vrstici " + text::IntText(refusal.row) + " je prevelika.";
+    if (refusal.row == 0)
+        return cannot + "Naslovne vrstice ni mogoče zapisati tako, da bi se prebrala enako.";
+    return cannot + "Točke v vrstici " + text::IntText(refusal.row) +
+           " ni mogoče zapisati tako, da bi se prebrala enako.";
 }
 
 std::string WriteOverlayText(const PointTable& t, const PercentProgress& progress) {
-    const std::string sep = Delimiter(t.separator);
+    const std::string sep = OverlayTextSeparator(t.separator);
     std::string out;
+    if (t.titleLine) out += TitleLine(t, sep) + "\r\n";
     PercentSteps steps(progress);
     const auto rows = static_cast<std::uint64_t>(t.rowCount()) + 1;
     for (int r = 1; r <= t.rowCount(); ++r) {

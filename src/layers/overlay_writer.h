@@ -17,8 +17,11 @@ inline constexpr const char* kOverlaySaveFilter =
 enum class OverlayFormat { kNothing, kText, kDxf, kShapefile };
 OverlayFormat OverlayFormatOf(const std::string& path);
 
-// Delimited text: every row, the ticked columns joined by the delimiter ("[Tab]" a tab, "[Space]" or
-// an empty delimiter one blank, anything else as typed), CR LF lines, no title line.
+// Delimited text: with the title line on, first the titles of the ticked columns (an attribute's
+// without its letter, OverlayTitleText), so that the file opens again with the same titles and its
+// first row as a point; then every row, the ticked columns joined by the delimiter (read by the
+// reader's rule: "[Tab]" a tab, "[Space]" or a text of blanks only one blank, anything else as
+// typed), CR LF lines.
 //
 // Each writer passes `progress` the whole part of i x 100 / R before it handles row i, R counting the
 // title row too (so it stays below 100); the Shapefile set while it writes its records.
@@ -41,14 +44,31 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
 // as 0, such a point was written at 0.
 int FirstPointTooLarge(const PointTable& t, bool withHeight);
 
-// The first row (from 1) that a save in `format` cannot write, 0 when none; while there is one the
-// window writes nothing and says so, so that the program opens again every file it saves.
-// DXF: FirstPointTooLarge with heights. Shapefile: with heights when the height column is ticked.
-// Delimited text: a row whose line, as written and then read back with the same columns and separator,
-// fills a coordinate too large to be held, which the reader refuses. Every row counts, points or not,
-// since every row is written; the first too, since whether a file has a title line is chosen when it
-// is opened.
-int FirstRowTooLarge(const PointTable& t, OverlayFormat format);
+// Why a save in `format` writes nothing, and the row it names: the first (from 1; 0 the title line)
+// that the program's reader would refuse or read otherwise. While there is one the window writes
+// nothing and says so, so that the program opens again every file it saves as the table it saved.
+struct OverlaySaveRefusal {
+    enum class Why { kNone, kTooLarge, kReadOtherwise };
+    Why why = Why::kNone;
+    int row = 0;
+    explicit operator bool() const { return why != Why::kNone; }
+};
+// DXF: a point with a coordinate too large to be held (FirstPointTooLarge with heights).
+// Shapefile: the same (with heights when the height column is ticked), and a coordinate that the
+// Shapefile reader, rounding to `decimals`, would take as a text too large to be held.
+// Delimited text: a row whose line, through the code page both ways and read with the same columns
+// and separator, fills a coordinate too large to be held, which the reader refuses (every row counts,
+// points or not, since every row is written); then the whole file as written, read back by the
+// reader with the window's settings, must give the table's rows in their ticked columns (the name as
+// written, without blanks at its ends) and, with the title line on, the same titles: a name holding
+// the delimiter or a line end, a character the code page lacks, a row that writes an empty line (the
+// reader skips it) or a title line that does not come back as one is refused, naming its row.
+OverlaySaveRefusal CheckOverlaySave(const PointTable& t, OverlayFormat format, int decimals);
+// The window's message for a refused save of `path`: "Datoteke X ni mogoče shraniti. Koordinata
+// točke v vrstici 2 je prevelika." for a coordinate too large, "... Točke v vrstici 2 ni mogoče
+// zapisati tako, da bi se prebrala enako." for a row read otherwise, "... Naslovne vrstice ni mogoče
+// zapisati tako, da bi se prebrala enako." for the title line.
+std::string OverlaySaveRefusalText(const std::string& path, const OverlaySaveRefusal& refusal);
 
 // Writes several files so that either all of them are replaced or none: each goes to a temporary file
 // beside its target first, and only when all are complete are they renamed over their targets.

@@ -207,12 +207,13 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
                 t.cell(r, kHeightColumn) = r == 1 ? "3" : "6";
             }
             place(t, value);
-            const int r = FirstRowTooLarge(t, format);
+            const OverlaySaveRefusal refused = CheckOverlaySave(t, format, 3);
             if (format == OverlayFormat::kText) {
                 const OverlayReadResult back = ReadOverlayText(WriteOverlayText(t), t, "E", "N", "H");
-                EXPECT_EQ(back.ok, r == 0) << value << ": " << back.message;
+                EXPECT_EQ(back.ok, refused.why != OverlaySaveRefusal::Why::kTooLarge)
+                    << value << ": " << back.message;
             }
-            return r ? "row " + std::to_string(r) : std::string();
+            return refused ? "row " + std::to_string(refused.row) : std::string();
         };
     };
     auto east = [](PointTable& t, const std::string& v) { t.cell(2, kEastColumn) = v; };
@@ -221,7 +222,8 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
         t.cell(2, kEastColumn) = v;
         t.cell(2, kNorthColumn).clear();
     };
-    // A name holding the separator: the reader takes what follows it for the east.
+    // A name holding the separator: the reader takes what follows it for the east (too large, or a
+    // row read otherwise when it is no number).
     auto afterName = [](PointTable& t, const std::string& v) { t.cell(2, kNameColumn) = "T2;" + v; };
     const std::string kGrid = kGridNumberTooLarge;
     struct Row {
@@ -260,7 +262,25 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
              return r.ok ? std::string() : r.message;
          },
          OverlayPointTooLargeText(2), "", ""},
+        {"overlay Shapefile east",
+         [](const std::string& value) {
+             // As a Shapefile from elsewhere holds it: its number, which the reader gives back as text.
+             PointTable t;
+             t.SetRowCountFromAnswer("2");
+             t.cell(1, kEastColumn) = "1", t.cell(1, kNorthColumn) = "2";
+             t.cell(2, kEastColumn) = value, t.cell(2, kNorthColumn) = "5";
+             const ShapefileSet set = WriteOverlayShapefile(t);
+             const OverlayReadResult r = ReadOverlayShapefile(set.shp, std::string_view(set.dbf),
+                                                              std::nullopt, PointTable{}, 3, "E", "N", "H");
+             if (r.ok) {
+                 EXPECT_EQ(FirstPointTooLarge(r.table, true), 0) << value;
+             }
+             return r.ok ? std::string() : r.message;
+         },
+         OverlayPointTooLargeText(2), "", "1.7976931348623157e308"},
         {"overlay DXF save east", overlaySave(OverlayFormat::kDxf, east), "row 2", "", ""},
+        {"overlay Shapefile save east at the edge", overlaySave(OverlayFormat::kShapefile, east), "row 2", "",
+         "1.7976931348623157e308"},
         {"overlay DXF save east of no point", overlaySave(OverlayFormat::kDxf, eastOfNoPoint), "", "", ""},
         {"overlay Shapefile save height", overlaySave(OverlayFormat::kShapefile, height), "row 2", "", ""},
         {"overlay Shapefile save height unticked", overlaySave(OverlayFormat::kShapefile, height, false), "",
@@ -271,7 +291,7 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
         {"overlay text save east of no point", overlaySave(OverlayFormat::kText, eastOfNoPoint), "row 2", "",
          ""},
         {"overlay text save name holding the separator", overlaySave(OverlayFormat::kText, afterName),
-         "row 2", "", ""},
+         "row 2", "row 2", ""},
     };
     for (const Row& row : rows) {
         for (const char* value : {"1e999", "-1e999", "1e400"}) {

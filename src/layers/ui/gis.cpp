@@ -719,15 +719,13 @@ void Gis::mnusave_Click() {
                     kOkOnly);
         return;
     }
-    // A coordinate too large to be held cannot be written: DXF and Shapefile hold coordinates as
-    // numbers (as 0 the point stood at the origin), and the text reader refuses the file that holds
-    // one, so saving it would replace a readable file with one the program cannot open. Nothing is
-    // written, and the old file stays as it was.
-    if (const int r = layers::FirstRowTooLarge(t, format)) {
-        ShowMessage(ws_, "Datoteka",
-                    "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici " +
-                        text::IntText(r) + " je prevelika.",
-                    kOkOnly);
+    // What the program could not open again as this table is not written: a coordinate too large to
+    // be held (DXF and Shapefile hold coordinates as numbers, and the readers refuse the file that
+    // holds one), a row of the text the reader would read otherwise (a name holding the delimiter or
+    // a line end). Nothing is written, and the old file stays as it was.
+    if (const layers::OverlaySaveRefusal refused =
+            layers::CheckOverlaySave(t, format, ws_.settings.decimals)) {
+        ShowMessage(ws_, "Datoteka", layers::OverlaySaveRefusalText(path, refused), kOkOnly);
         return;
     }
     if (ws_.prompter) ws_.prompter->SetBusy(true);

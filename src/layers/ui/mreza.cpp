@@ -714,6 +714,13 @@ void Mreza::mnusave_Click() {
         ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti: " + layers::kGridNumberTooLarge, kOkOnly);
         return;
     }
+    // Nor is a node that the grid reader would refuse or read otherwise from the file of this form
+    // (a height Surfer takes for its blank, a value at the edge of the range that its rounded text
+    // carries beyond it): the old file stays as it was.
+    if (const layers::GridNodeRef node = layers::FirstNodeNotReadBack(grid(), saveFilter_, Decimals())) {
+        ShowMessage(ws_, "Datoteka", layers::GridNodeRefusalText(path, node), kOkOnly);
+        return;
+    }
     if (ws_.prompter) ws_.prompter->SetBusy(true);
     std::string error;
     const bool ok = files::WriteFileAtomically(path, layers::WriteGridText(grid(), saveFilter_), &error);

@@ -1,0 +1,330 @@
+// What the layer windows' "Shrani kot" writes, the program's own reader opens again as the same data,
+// with the window's settings as they are; what it cannot write so, it refuses before anything is
+// written, naming the row or node, and the old file keeps its bytes. Each case goes through the save
+// as the window makes it (the check, then the writer into a file) and the real reader on that file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/files/file_io.h"
+#include "core/text/number.h"
+#include "layers/grid_readers.h"
+#include "layers/grid_writer.h"
+#include "layers/overlay_readers.h"
+#include "layers/overlay_writer.h"
+#include "layers/point_table.h"
+#include "layers/surface_grid.h"
+#include "support/outside_tools.h"
+
+using namespace vl;
+using namespace vl::layers;
+using Why = OverlaySaveRefusal::Why;
+
+namespace {
+
+constexpr const char* kOld = "old bytes\r\n";
+constexpr int kDecimals = 3;
+
+// The overlay save as the window makes it over `path`, which holds kOld (or `old`): the check, then
+// the writer. Returns the refusal (nothing written) or none (the file written).
+OverlaySaveRefusal SaveOverlay(const PointTable& t, const std::string& path) {
+    const OverlayFormat format = OverlayFormatOf(path);
+    const OverlaySaveRefusal refused = CheckOverlaySave(t, format, kDecimals);
+    if (refused) return refused;
+    if (format == OverlayFormat::kShapefile) {
+        const ShapefileSet set = WriteOverlayShapefile(t);
+        const std::string base = path.substr(0, path.size() - 3);
+        EXPECT_TRUE(WriteFilesTogether(
+            {{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}}, nullptr));
+    } else {
+        EXPECT_TRUE(files::WriteFileAtomically(path, WriteOverlayText(t)));
+    }
+    return {};
+}
+
+// A table of the rows given (name, east, north, height, A, B, C), keyed 1..n, with `separator` and
+// `columns`; the cells of unticked columns stay empty, so that the table is what its file holds.
+PointTable Overlay(const std::vector<std::array<std::string, 7>>& rows, const std::string& separator,
+                   std::array<bool, 7> columns = {true, true, true, true, true, true, true}) {
+    PointTable t;
+    t.separator = separator;
+    t.columns = columns;
+    t.rows.clear();
+    for (const auto& cells : rows) {
+        OverlayRow row{};
+        for (int c = 1; c <= 7; ++c)
+            if (columns[static_cast<std::size_t>(c - 1)])
+                row[static_cast<std::size_t>(c)] = cells[static_cast<std::size_t>(c - 1)];
+        t.rows.push_back(row);
+    }
+    t.Renumber();
+    return t;
+}
+
+std::string Rows(const PointTable& t) {
+    std::string s;
+    for (const OverlayRow& r : t.rows) {
+        for (const std::string& c : r) s += c + "|";
+        s += "\n";
+    }
+    return s;
+}
+
+} // namespace
+
+// Delimited text, title line off: a row that the reader would split otherwise (a name holding the
+// delimiter or a line end, an empty line the reader skips, a letter the code page lacks, a file the
+// reader takes for UTF-8) is refused with its row; every other table comes back whole, whatever the
+// delimiter, a delimiter of blanks only read as one blank.
+TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
+    const std::array<bool, 7> all = {true, true, true, true, true, true, true};
+    const std::array<bool, 7> names = {true, false, false, false, false, false, false};
+    struct Case {
+        const char* what;
+        std::string separator;
+        std::string name2; // row 2's name; row 1 is "T1" at 100, 200, 300
+        std::array<bool, 7> columns;
+        int refused; // the row named, 0 none
+        std::string east2 = "400";
+    } cases[] = {
+        {"a name holding a blank, [Space]", "[Space]", "Vhod 1", all, 2},
+        {"a name holding ';', ';'", ";", "A;B", all, 2},
+        {"a name holding ',', ','", ",", "A,B", all, 2},
+        {"a name holding a tab, [Tab]", "[Tab]", "A\tB", all, 2},
+        {"a name holding the delimiter [Enter]", "[Enter]", "A[Enter]B", all, 2},
+        {"a name holding a line feed", ";", "A\nB", all, 2},
+        {"a name holding CR LF", ";", "A\r\nB", all, 2},
+        {"a name holding a CR, names only", "[Tab]", "A\rB", names, 2},
+        {"an empty name, names only: an empty line", ";", "", names, 2},
+        {"a letter the code page lacks", ";", "Jama \xE6\x97\xA5", all, 2},
+        {"a name whose code page bytes are UTF-8", ";", "\xC4\xB9\xC2\xBB", all,
+         2}, // "Ĺ»" is C5 BB, "Ż" in UTF-8
+        {"a decimal comma the reader makes a point", ";", "T2", all, 2, "400,5"},
+        {"two blanks", "  ", "Vhod", all, 0},
+        {"one blank typed", " ", "Vhod", all, 0},
+        {"an empty delimiter", "", "Vhod", all, 0},
+        {"[Space]", "[Space]", "Vhod", all, 0},
+        {"a name holding a blank, ';'", ";", "Vhod 1", all, 0},
+        {"a name holding ';', [Tab]", "[Tab]", "A;B", all, 0},
+        {"a name holding ',', ';'", ";", "Jama, vhod", all, 0},
+        {"Slovenian letters", ";", "Čuk žleb Šipa", all, 0},
+        {"[Enter] between the fields", "[Enter]", "Vhod 1;2", all, 0},
+        {"an empty name among others", ";", "", all, 0},
+        {"an empty row, every column", ";", "", all, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PointTable t = Overlay(
+            {{"T1", "100", "200", "300", "1", "", "x"}, {c.name2, c.east2, "500", "600", "2", "b", ""}},
+            c.separator, c.columns);
+        vl::testing::TempDir dir;
+        const std::string path = (dir.path / "t.txt").string();
+        ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
+        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        if (c.refused) {
+            EXPECT_EQ(refused.why, Why::kReadOtherwise);
+            EXPECT_EQ(refused.row, c.refused);
+            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
+                      "Datoteke " + path + " ni mogoče shraniti. Točke v vrstici " +
+                          std::to_string(c.refused) + " ni mogoče zapisati tako, da bi se prebrala enako.");
+            EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
+            continue;
+        }
+        ASSERT_FALSE(refused) << refused.row;
+        const OverlayReadResult back = ReadOverlayText(*files::ReadWholeFile(path), t, "E", "N", "H");
+        ASSERT_TRUE(back.ok) << back.message;
+        EXPECT_EQ(Rows(back.table), Rows(t));
+    }
+}
+
+// Title line on: the save writes the titles first, so a file with a title line opened and saved
+// over itself is the same file and opens again with both its points and its titles; titles the
+// title-line switch took from the first row come back as the same titles; a title the reader would
+// read otherwise is refused, naming the title line.
+TEST(OverlayTextSave, TitleLineIsWrittenAndReadBack) {
+    vl::testing::TempDir dir;
+    const std::string path = (dir.path / "naslovi.txt").string();
+    const std::string file = "Ime;GK-Y;GK-X;Z;vrsta;globina;opomba\r\n"
+                             "Vhod 1;463190;103869;512;1;20;suh\r\n"
+                             "Brezno;463100;103800;480;2;;\r\n";
+    ASSERT_TRUE(files::WriteFileAtomically(path, file));
+    PointTable settings;
+    settings.separator = ";";
+    settings.titleLine = true;
+    const OverlayReadResult opened = ReadOverlayText(*files::ReadWholeFile(path), settings, "E", "N", "H");
+    ASSERT_TRUE(opened.ok);
+    ASSERT_EQ(opened.table.rowCount(), 2);
+    ASSERT_FALSE(SaveOverlay(opened.table, path));
+    EXPECT_EQ(files::ReadWholeFile(path), file);
+    const OverlayReadResult again = ReadOverlayText(*files::ReadWholeFile(path), settings, "E", "N", "H");
+    ASSERT_TRUE(again.ok);
+    EXPECT_EQ(again.table.header, opened.table.header);
+    EXPECT_EQ(Rows(again.table), Rows(opened.table));
+
+    // Titles from the switch: the first row's texts, the attributes' with their letter behind.
+    PointTable typed = Overlay({{"Ime", "Y", "X", "Z", "a", "", "c"},
+                                {"T1", "1", "2", "3", "4", "5", "6"},
+                                {"T2", "7", "8", "9", "", "", ""}},
+                               "[Tab]");
+    typed.TitleLineOn();
+    typed.titleLine = true;
+    ASSERT_EQ(typed.header[kAttributeA], "a (A)");
+    ASSERT_FALSE(SaveOverlay(typed, path));
+    EXPECT_EQ(files::ReadWholeFile(path),
+              std::string("Ime\tY\tX\tZ\ta\t?\tc\r\nT1\t1\t2\t3\t4\t5\t6\r\nT2\t7\t8\t9\t\t\t\r\n"));
+    const OverlayReadResult reopened = ReadOverlayText(*files::ReadWholeFile(path), typed, "E", "N", "H");
+    ASSERT_TRUE(reopened.ok);
+    EXPECT_EQ(Rows(reopened.table), Rows(typed));
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(OverlayTitleText(c, reopened.table.header[static_cast<std::size_t>(c)]),
+                  OverlayTitleText(c, typed.header[static_cast<std::size_t>(c)]))
+            << c;
+
+    // Titles the reader would read otherwise: the title line is named, the old file stays.
+    struct Case {
+        const char* what;
+        int column;
+        std::string title;
+        std::array<bool, 7> columns;
+    } cases[] = {
+        {"a title holding the delimiter", kNameColumn, "Ime;x", {true, true, true, true, true, true, true}},
+        {"a title holding a line end", kAttributeA, "A (a\r\nb)", {true, true, true, true, true, true, true}},
+        {"a title holding a comma", kEastColumn, "Y, m", {true, true, true, true, true, true, true}},
+        {"an empty title alone: an empty line",
+         kNameColumn,
+         "",
+         {true, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PointTable t = opened.table;
+        t.columns = c.columns;
+        t.header[static_cast<std::size_t>(c.column)] = c.title;
+        ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
+        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        EXPECT_EQ(refused.why, Why::kReadOtherwise);
+        EXPECT_EQ(refused.row, 0);
+        EXPECT_EQ(
+            OverlaySaveRefusalText(path, refused),
+            "Datoteke " + path +
+                " ni mogoče shraniti. Naslovne vrstice ni mogoče zapisati tako, da bi se prebrala enako.");
+        EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
+    }
+}
+
+// The point Shapefile: a coordinate whose number its reader would give back as a text too large to be
+// held (1.7976931348623157E308 rounded to 15 digits) is refused with its row; one just inside the
+// range comes back as its number.
+TEST(OverlayShapefileSave, OpensAgainAsTheSameNumbersOrRefusesNamingTheRow) {
+    struct Case {
+        const char* what;
+        int column;
+        std::string value;
+        bool heights;
+        int refused;
+        std::string readBack; // the cell after reopening (when not refused)
+    } cases[] = {
+        {"east at the edge", kEastColumn, "1.7976931348623157e308", true, 2, ""},
+        {"north at the negative edge", kNorthColumn, "-1.7976931348623157e308", false, 2, ""},
+        {"height at the edge", kHeightColumn, "1.7976931348623157E308", true, 2, ""},
+        {"height at the edge, unticked", kHeightColumn, "1.7976931348623157E308", false, 0, ""},
+        {"east just inside", kEastColumn, "1.7976931348623e308", true, 0, "1.7976931348623E+308"},
+        {"east with more decimals than kept", kEastColumn, "463190.12345", true, 0, "463190.123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<bool, 7> columns = {true, true, true, c.heights, true, true, true};
+        PointTable t = Overlay(
+            {{"T1", "100", "200", "300", "", "", ""}, {"T2", "400", "500", "600", "", "", ""}}, ";", columns);
+        t.cell(2, c.column) = c.value;
+        vl::testing::TempDir dir;
+        const std::string path = (dir.path / "t.shp").string();
+        const std::string base = path.substr(0, path.size() - 3);
+        for (const char* ext : {"shp", "shx", "dbf"})
+            ASSERT_TRUE(files::WriteFileAtomically(base + ext, kOld));
+        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        if (c.refused) {
+            EXPECT_EQ(refused.why, Why::kTooLarge);
+            EXPECT_EQ(refused.row, c.refused);
+            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
+                      "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika.");
+            for (const char* ext : {"shp", "shx", "dbf"})
+                EXPECT_EQ(files::ReadWholeFile(base + ext), std::string(kOld));
+            continue;
+        }
+        ASSERT_FALSE(refused);
+        const auto shp = files::ReadWholeFile(base + "shp");
+        const auto dbf = files::ReadWholeFile(base + "dbf");
+        const OverlayReadResult back = ReadOverlayShapefile(*shp, std::string_view(*dbf), std::nullopt,
+                                                            PointTable{}, kDecimals, "E", "N", "H");
+        ASSERT_TRUE(back.ok) << back.message;
+        PointTable expected = t;
+        expected.cell(2, c.column) = c.readBack;
+        if (c.column == kHeightColumn && !c.heights) expected.cell(2, c.column).clear();
+        EXPECT_EQ(Rows(back.table), Rows(expected));
+    }
+}
+
+// The grid in every form the window saves: a node its reader would refuse or read otherwise is
+// refused, naming it; "00", which the readers take for no height, is written as the 0 it is; every
+// other grid opens again with the same nodes.
+TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
+    struct Case {
+        std::string value; // node (2, 2)
+        std::vector<int> refusedIn;
+        std::string readBack; // node (2, 2) after reopening where it is written
+        std::string readBackXyz;
+    } cases[] = {
+        {"1.7976931348623157e308", {1, 3, 4, 5, 6}, "", "1.7976931348623157e308"},
+        {"-1.7976931348623157e308", {1, 3, 4, 5, 6}, "", "-1.7976931348623157e308"},
+        {"1.7976931348623e308", {1}, "1.7976931348623E+308", "1.7976931348623e308"},
+        {"1e39", {1}, "1E+39", "1e39"},
+        {"00", {}, "0", "0"},
+        {"-12.5", {}, "-12.5", "-12.5"},
+        {"1,5", {}, "1", "1"},
+    };
+    for (const Case& c : cases)
+        for (int entry = 1; entry <= 6; ++entry) {
+            SCOPED_TRACE(c.value + " in form " + std::to_string(entry));
+            GridStore g;
+            g.ResizeTable(3, 3);
+            for (int r = 1; r <= 3; ++r)
+                for (int k = 1; k <= 3; ++k) g.setCell(r, k, std::to_string(r * 10 + k));
+            g.setCell(1, 2, "");
+            g.setCell(2, 2, c.value);
+            g.x1 = "0", g.x2 = "20", g.dimx = "10", g.y1 = "20", g.y2 = "0", g.dimy = "10";
+            vl::testing::TempDir dir;
+            const std::string path = (dir.path / "m.grd").string();
+            ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
+            const GridNodeRef node = FirstNodeNotReadBack(g, entry, kDecimals);
+            const bool refuse = std::find(c.refusedIn.begin(), c.refusedIn.end(), entry) != c.refusedIn.end();
+            if (refuse) {
+                EXPECT_EQ(node.row, 2);
+                EXPECT_EQ(node.col, 2);
+                EXPECT_EQ(GridNodeRefusalText(path, node),
+                          "Datoteke " + path +
+                              " ni mogoče shraniti. Vozlišča v vrstici 2, stolpcu 2 ni mogoče zapisati tako, "
+                              "da bi se prebralo enako.");
+                EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
+                continue;
+            }
+            ASSERT_FALSE(node) << node.row << ", " << node.col;
+            ASSERT_TRUE(files::WriteFileAtomically(path, WriteGridText(g, entry)));
+            const int readerEntry = entry == 1   ? kGridEntrySurfer
+                                    : entry == 2 ? kGridEntryXyz
+                                                 : kGridEntryDelimited;
+            const GridReadResult back =
+                ReadGridBytes(*files::ReadWholeFile(path), readerEntry, GridStore(), kDecimals);
+            ASSERT_TRUE(back.ok) << back.error;
+            ASSERT_EQ(back.grid.rows(), 3);
+            ASSERT_EQ(back.grid.cols(), 3);
+            GridStore expected = g;
+            expected.setCell(2, 2, entry == 2 ? c.readBackXyz : c.readBack);
+            for (int r = 1; r <= 3; ++r)
+                for (int k = 1; k <= 3; ++k)
+                    EXPECT_EQ(back.grid.cell(r, k), expected.cell(r, k)) << r << ", " << k;
+        }
+}

@@ -1,0 +1,332 @@
+// "Shrani kot" of the point overlay and the surface grid, as the user works the windows: what the
+// save writes, "Odpri" opens again as the same table with the window's settings as they are; what it
+// cannot write so (a name holding the delimiter or a line end, a value at the edge of the range) is
+// refused with a message naming the row or node, without a beep, and the old file keeps its bytes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/files/file_io.h"
+#include "core/workspace.h"
+#include "layers/layer_state.h"
+#include "layers/overlay_writer.h"
+#include "layers/ui/gis.h"
+#include "layers/ui/mreza.h"
+#include "platform/clipboard.h"
+#include "platform/file_dialogs.h"
+#include "platform/qt/window_host.h"
+#include "platform/scripted.h"
+#include "support/grid_store_whole.h"
+
+using namespace vl;
+using namespace vl::layers;
+
+namespace {
+
+std::vector<std::string> Messages(const ScriptedPrompter& p) {
+    std::vector<std::string> m;
+    for (const auto& s : p.shown)
+        if (s.buttons != -1) m.push_back(s.text); // the input box is recorded with buttons -1
+    return m;
+}
+
+struct Env {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ScriptedFileDialogs dialogs;
+    MemoryClipboard clipboard;
+    QTemporaryDir dir;
+    Env() {
+        ws.prompter = &prompter;
+        ws.fileDialogs = &dialogs;
+        ws.clipboard = &clipboard;
+    }
+    std::string Path(const char* name) const {
+        return (dir.path() + QLatin1Char('/') + QLatin1String(name)).toStdString();
+    }
+    void Choose(const std::string& path, int filter = 1) {
+        FileDialogResult r;
+        r.paths = {path};
+        r.filterIndex = filter;
+        dialogs.results.push_back(r);
+    }
+};
+
+// Three points T1..T3 at 100.., 5 north, 7 high, attribute A 1..3, every column ticked.
+void FillOverlay(PointTable& t) {
+    t.SetRowCountFromAnswer("3");
+    for (int r = 1; r <= 3; ++r) {
+        t.cell(r, kNameColumn) = "T" + std::to_string(r);
+        t.cell(r, kEastColumn) = std::to_string(100 * r);
+        t.cell(r, kNorthColumn) = "5";
+        t.cell(r, kHeightColumn) = "7";
+        t.cell(r, kAttributeA) = std::to_string(r);
+    }
+    t.columns.fill(true);
+}
+
+// Types `text` into row r, column c of the overlay table, as the user does.
+void TypeInto(Gis& g, int r, int c, const char* text) {
+    g.tabela->setFocus();
+    g.SetCurrentCell(r, c);
+    QTest::keyClicks(g.tabela, QString::fromUtf8(text));
+    g.SetCurrentCell(r == 1 ? 2 : 1, c); // leave the cell
+}
+
+// Types the delimiter into the window's delimiter box.
+void TypeDelimiter(Gis& g, const char* text) {
+    g.Combo1->lineEdit()->selectAll();
+    QTest::keyClick(g.Combo1->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(g.Combo1->lineEdit(), QString::fromUtf8(text));
+}
+
+// The overlay's settings as the file reader and writer take them.
+std::string Settings(const PointTable& t) {
+    std::string s = t.separator + "|" + (t.titleLine ? "1" : "0") + "|";
+    for (bool b : t.columns) s += b ? "1" : "0";
+    return s;
+}
+
+} // namespace
+
+class LayerSavesReadBackTest : public QObject {
+    Q_OBJECT
+  private slots:
+    // A name typed holding the delimiter, and a name holding a line end from an opened Shapefile:
+    // the save as delimited text is refused naming the row; the old file stays.
+    void overlayRowReadOtherwiseIsRefused() {
+        struct Case {
+            const char* what;
+            const char* delimiter;
+            const char* name; // typed into row 2 ("" : a Shapefile with a line end in its name is opened)
+        } cases[] = {
+            {"[Space] and Vhod 1", "[Space]", "Vhod 1"},
+            {"; and A;B", ";", "A;B"},
+            {"a line end from a Shapefile", ";", ""},
+        };
+        for (const Case& c : cases) {
+            Env e;
+            QPointer<Gis> g = new Gis(e.ws);
+            WindowHost::show(g);
+            PointTable& t = e.ws.layers.overlay;
+            FillOverlay(t);
+            g->RefreshAll();
+            if (!*c.name) {
+                PointTable other = t;
+                other.cell(2, kNameColumn) = "Vhod\nzgornji";
+                const ShapefileSet set = WriteOverlayShapefile(other);
+                const std::string shp = e.Path("s.shp");
+                QVERIFY(files::WriteFileAtomically(shp, set.shp));
+                QVERIFY(files::WriteFileAtomically(e.Path("s.dbf"), set.dbf));
+                e.Choose(shp);
+                g->mnuopen_Click();
+                QCOMPARE(t.cell(2, kNameColumn), std::string("Vhod\nzgornji"));
+            } else {
+                TypeInto(*g, 2, kNameColumn, c.name);
+                QCOMPARE(t.cell(2, kNameColumn), std::string(c.name));
+            }
+            TypeDelimiter(*g, c.delimiter);
+            QCOMPARE(t.separator, std::string(c.delimiter));
+            const auto before = t.rows;
+            const std::string file = e.Path("t.txt");
+            const std::string old = "T1;100;5\r\n";
+            QVERIFY(files::WriteFileAtomically(file, old));
+            e.prompter.shown.clear();
+            e.Choose(file);
+            g->mnusave_Click();
+            const std::vector<std::string> shown = Messages(e.prompter);
+            QVERIFY2(!shown.empty(), c.what);
+            QCOMPARE(shown.back(),
+                     "Datoteke " + file +
+                         " ni mogoče shraniti. Točke v vrstici 2 ni mogoče zapisati tako, da bi se "
+                         "prebrala enako.");
+            QCOMPARE(e.prompter.beeps, 0);
+            QCOMPARE(files::ReadWholeFile(file), old);
+            QVERIFY2(t.rows == before, c.what);
+            delete g.data();
+        }
+    }
+
+    // Saves that succeed open again through "Odpri" as the same table with the same settings: a
+    // delimiter of two blanks typed (read as one blank), a name holding a blank under ";".
+    void overlaySaveOpensAgainAsTheSameTable() {
+        struct Case {
+            const char* what;
+            const char* delimiter;
+            const char* name;
+        } cases[] = {
+            {"two blanks", "  ", "Vhod"},
+            {"; and Vhod 1", ";", "Vhod 1"},
+            {"[Tab] and A;B", "[Tab]", "A;B"},
+        };
+        for (const Case& c : cases) {
+            Env e;
+            QPointer<Gis> g = new Gis(e.ws);
+            WindowHost::show(g);
+            PointTable& t = e.ws.layers.overlay;
+            FillOverlay(t);
+            g->RefreshAll();
+            TypeInto(*g, 2, kNameColumn, c.name);
+            TypeInto(*g, 3, kAttributeA + 1, "suh");
+            TypeDelimiter(*g, c.delimiter);
+            const auto saved = t.rows;
+            const std::string settings = Settings(t);
+            const std::string file = e.Path("t.txt");
+            e.Choose(file);
+            g->mnusave_Click();
+            QVERIFY2(Messages(e.prompter).empty(), c.what);
+            QCOMPARE(e.prompter.beeps, 1);
+            e.Choose(file);
+            g->mnuopen_Click();
+            QVERIFY2(Messages(e.prompter).empty(), c.what);
+            QVERIFY2(t.rows == saved, c.what);
+            QCOMPARE(Settings(t), settings);
+            delete g.data();
+        }
+    }
+
+    // "Naslovna vrstica" ticked: a file with a title line opened and saved over itself is the same
+    // file, and opens again with both points and its titles.
+    void overlayTitleLineOpenedAndSavedOverItself() {
+        Env e;
+        QPointer<Gis> g = new Gis(e.ws);
+        WindowHost::show(g);
+        PointTable& t = e.ws.layers.overlay;
+        const std::string file = e.Path("naslovi.txt");
+        const std::string bytes = "Ime;GK-Y;GK-X;Z;vrsta;globina;opomba\r\n"
+                                  "Vhod 1;463190;103869;512;1;20;suh\r\n"
+                                  "Brezno;463100;103800;480;2;;\r\n";
+        QVERIFY(files::WriteFileAtomically(file, bytes));
+        TypeDelimiter(*g, ";");
+        QTest::mouseClick(g->Check1, Qt::LeftButton);
+        QVERIFY(g->Check1->isChecked());
+        e.Choose(file);
+        g->mnuopen_Click();
+        QCOMPARE(t.rowCount(), 2);
+        QCOMPARE(t.header[kAttributeA], std::string("A (vrsta)"));
+        const auto rows = t.rows;
+        const auto header = t.header;
+        const std::string settings = Settings(t);
+
+        e.Choose(file);
+        g->mnusave_Click();
+        QCOMPARE(Messages(e.prompter),
+                 std::vector<std::string>{"Datoteka " + file + " že obstaja. Naj jo povozim?"});
+        QCOMPARE(e.prompter.beeps, 1);
+        QCOMPARE(files::ReadWholeFile(file), bytes);
+        e.Choose(file);
+        g->mnuopen_Click();
+        QVERIFY(t.rows == rows);
+        QVERIFY(t.header == header);
+        QCOMPARE(Settings(t), settings);
+        delete g.data();
+    }
+
+    // An east typed at the edge of the range: the Shapefile reader would give it back as a text too
+    // large to be held, so the save is refused naming the row; just inside, the set is written and
+    // opens again with the east as its number.
+    void overlayShapefileEastAtTheEdge() {
+        struct Case {
+            const char* typed;
+            const char* reopened; // "" refused
+        } cases[] = {{"1.7976931348623157e308", ""}, {"1.7976931348623e308", "1.7976931348623E+308"}};
+        for (const Case& c : cases) {
+            Env e;
+            QPointer<Gis> g = new Gis(e.ws);
+            WindowHost::show(g);
+            PointTable& t = e.ws.layers.overlay;
+            FillOverlay(t);
+            g->RefreshAll();
+            const std::string file = e.Path("t.shp");
+            const std::string base = file.substr(0, file.size() - 3);
+            const ShapefileSet old = WriteOverlayShapefile(t);
+            QVERIFY(WriteFilesTogether(
+                {{base + "shp", old.shp}, {base + "shx", old.shx}, {base + "dbf", old.dbf}}, nullptr));
+            TypeInto(*g, 2, kEastColumn, c.typed);
+            QCOMPARE(t.cell(2, kEastColumn), std::string(c.typed));
+            e.Choose(file);
+            g->mnusave_Click();
+            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
+            if (!*c.reopened) {
+                QCOMPARE(Messages(e.prompter),
+                         (std::vector<std::string>{
+                             asked, "Datoteke " + file +
+                                        " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."}));
+                QCOMPARE(e.prompter.beeps, 0);
+                QCOMPARE(files::ReadWholeFile(base + "shp"), old.shp);
+                QCOMPARE(files::ReadWholeFile(base + "shx"), old.shx);
+                QCOMPARE(files::ReadWholeFile(base + "dbf"), old.dbf);
+            } else {
+                QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+                QCOMPARE(e.prompter.beeps, 2);
+                PointTable expected = t;
+                expected.cell(2, kEastColumn) = c.reopened;
+                e.Choose(file);
+                g->mnuopen_Click();
+                QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+                QCOMPARE(t.rowCount(), 3);
+                for (int r = 1; r <= 3; ++r)
+                    for (int k = kNameColumn; k <= kAttributeA; ++k)
+                        QCOMPARE(t.cell(r, k), expected.cell(r, k));
+                QCOMPARE(FirstPointTooLarge(t, true), 0);
+            }
+            delete g.data();
+        }
+    }
+
+    // A grid node at the edge of the range, pasted into the grid window: the delimited tables and the
+    // Surfer grid are refused naming the node (the table reader gives it back as a text too large to
+    // be held, Surfer takes it for its blank); the XYZ list, which keeps the text, opens again with it.
+    void gridNodeAtTheEdge() {
+        for (int entry = 1; entry <= 6; ++entry) {
+            Env e;
+            QPointer<Mreza> m = new Mreza(e.ws);
+            WindowHost::show(m);
+            GridStore& grid = e.ws.layers.grid;
+            for (int r = 1; r <= grid.rows(); ++r)
+                for (int c = 1; c <= grid.cols(); ++c) grid.setCell(r, c, std::to_string(r * 100 + c));
+            // An extent that places every node of the table (x 0, 10, 20..., y ..., 10, 0).
+            grid.x1 = "0", grid.dimx = "10", grid.x2 = std::to_string(10 * (grid.cols() - 1));
+            grid.y2 = "0", grid.dimy = "10", grid.y1 = std::to_string(10 * (grid.rows() - 1));
+            m->RefreshAll();
+            m->tabela->setFocus();
+            m->SetCurrentCell(2, 2);
+            e.clipboard.SetText("1.7976931348623157e308");
+            m->mnupaste_Click();
+            QCOMPARE(grid.cell(2, 2), std::string("1.7976931348623157e308"));
+            const auto saved = vl::testing::GridStoreWhole(grid);
+            const std::string file = e.Path("m.grd");
+            const std::string old = "DSAA\r\n2 2\r\n0 1\r\n0 1\r\n1 4\r\n1 2\r\n3 4\r\n";
+            QVERIFY(files::WriteFileAtomically(file, old));
+            e.Choose(file, entry);
+            m->mnusave_Click();
+            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
+            const std::string name = "form " + std::to_string(entry);
+            if (entry != 2) {
+                QCOMPARE(Messages(e.prompter),
+                         (std::vector<std::string>{
+                             asked, "Datoteke " + file +
+                                        " ni mogoče shraniti. Vozlišča v vrstici 2, stolpcu 2 ni "
+                                        "mogoče zapisati tako, da bi se prebralo enako."}));
+                QCOMPARE(e.prompter.beeps, 0);
+                QCOMPARE(files::ReadWholeFile(file), old);
+                QVERIFY2(vl::testing::GridStoreWhole(grid) == saved, name.c_str());
+            } else {
+                QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+                QCOMPARE(e.prompter.beeps, 1);
+                e.Choose(file, entry);
+                m->mnuopen_Click();
+                QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+                QVERIFY2(vl::testing::GridStoreWhole(grid) == saved, name.c_str());
+            }
+            delete m.data();
+        }
+    }
+};
+
+QTEST_MAIN(LayerSavesReadBackTest)
+#include "layer_saves_read_back_test.moc"
