@@ -115,7 +115,7 @@ struct Program : ProgramWindows {
         else if (survey == Survey::kLoop)
             OpenRowsObject(*this, "ZANKA", "Zanka", "100", kLoopRows);
         else if (survey == Survey::kFixedLoop)
-            OpenRowsObject(*this, "KROGA", "Krog", "100", kFixedLoopRows);
+            OpenRowsObject(*this, "KROGA", "Krog", "0", kFixedLoopRows);
         else
             OpenRowsObject(*this, "CRTAA", "Crta", "0", kLineRows);
     }

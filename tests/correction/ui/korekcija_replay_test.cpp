@@ -91,12 +91,20 @@ const Scenario kScenarios[] = {
          p.ConnectionCell(5, entry::kCFrom, QStringLiteral("V4"));
          p.Commit();
      }},
+    {"h: F5 A north, F4 row deleted", Survey::kFixedLoop, "10",
+     [](Program& p) {
+         p.PointCell("A", 2, QStringLiteral("12.5"));
+         p.Commit();
+         p.Use(Entry::kShots);
+         p.RowKey(1, Qt::Key_Delete);
+         p.Commit();
+     }},
     {"h: F5 B north, F4 row deleted", Survey::kLoop, "10",
      [](Program& p) {
          p.PointCell("B", 2, QStringLiteral("112.5"));
          p.Commit();
          p.Use(Entry::kShots);
-         p.RowKey(5, Qt::Key_Delete);
+         p.RowKey(1, Qt::Key_Delete);
          p.Commit();
      }},
     {"i: F3 Izravnaj objekt", Survey::kSample, "35", [](Program& p) { p.ExtendedCommand(4, "mnuprekla5"); }},
@@ -110,9 +118,9 @@ const Scenario kScenarios[] = {
      }},
     {"k: F5 fixed station north twice", Survey::kFixedLoop, "10",
      [](Program& p) {
-         p.PointCell("A", 2, QStringLiteral("112.5"));
+         p.PointCell("A", 2, QStringLiteral("12.5"));
          p.Commit();
-         p.PointCell("A", 2, QStringLiteral("114"));
+         p.PointCell("A", 2, QStringLiteral("14"));
          p.Commit();
      }},
 };
