@@ -63,9 +63,16 @@ std::string TitleLine(const PointTable& t, const std::string& sep) {
     return Joined(t, titles, sep);
 }
 
-// Whether a row read back holds what `written` holds, column by column (its key aside).
+// Whether a row read back holds what `written` holds, column by column (its key aside). A coordinate
+// is the number it reads as: "1,5" typed or pasted comes back as "1.5", the same place.
 bool SameRow(OverlayRow read, const OverlayRow& written) {
     read[kKeyColumn].clear();
+    for (int c : {kEastColumn, kNorthColumn, kHeightColumn}) {
+        const auto k = static_cast<std::size_t>(c);
+        if (read[k] != written[k] && !written[k].empty() && !read[k].empty() &&
+            text::IsNumber(NormalisedBox(written[k])) && CellNumber(read[k]) == CellNumber(written[k]))
+            read[k] = written[k];
+    }
     return read == written;
 }
 

@@ -78,7 +78,7 @@ std::string Rows(const PointTable& t) {
 // Delimited text, title line off: a row that the reader would split otherwise (a name holding the
 // delimiter or a line end, an empty line the reader skips, a letter the code page lacks, a file the
 // reader takes for UTF-8) is refused with its row; every other table comes back whole, whatever the
-// delimiter, a delimiter of blanks only read as one blank.
+// delimiter, a delimiter of blanks only read as one blank, and a coordinate as the number it is.
 TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
     const std::array<bool, 7> all = {true, true, true, true, true, true, true};
     const std::array<bool, 7> names = {true, false, false, false, false, false, false};
@@ -89,6 +89,7 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
         std::array<bool, 7> columns;
         int refused; // the row named, 0 none
         std::string east2 = "400";
+        std::string eastBack = ""; // row 2's east as the reader gives it back, when not as written
     } cases[] = {
         {"a name holding a blank, [Space]", "[Space]", "Vhod 1", all, 2},
         {"a name holding ';', ';'", ";", "A;B", all, 2},
@@ -102,7 +103,8 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
         {"a letter the code page lacks", ";", "Jama \xE6\x97\xA5", all, 2},
         {"a name whose code page bytes are UTF-8", ";", "\xC4\xB9\xC2\xBB", all,
          2}, // "Ĺ»" is C5 BB, "Ż" in UTF-8
-        {"a decimal comma the reader makes a point", ";", "T2", all, 2, "400,5"},
+        // The same number, the same place: saved, and given back with a point.
+        {"a decimal comma the reader makes a point", ";", "T2", all, 0, "400,5", "400.5"},
         {"two blanks", "  ", "Vhod", all, 0},
         {"one blank typed", " ", "Vhod", all, 0},
         {"an empty delimiter", "", "Vhod", all, 0},
@@ -136,7 +138,9 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
         ASSERT_FALSE(refused) << refused.row;
         const OverlayReadResult back = ReadOverlayText(*files::ReadWholeFile(path), t, "E", "N", "H");
         ASSERT_TRUE(back.ok) << back.message;
-        EXPECT_EQ(Rows(back.table), Rows(t));
+        PointTable expected = t;
+        if (!c.eastBack.empty()) expected.cell(2, kEastColumn) = c.eastBack;
+        EXPECT_EQ(Rows(back.table), Rows(expected));
     }
 }
 
