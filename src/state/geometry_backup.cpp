@@ -116,12 +116,6 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         // (its code, path, comment, colour, drawing check) is not the inputs' and stays.
         const SurveyObject& base = *backup.base;
         object.shots = base.shots;
-        for (int k = 1; k <= object.shotcount(); ++k) {
-            Shot& s = object.shot(k);
-            WriteGeometry(backup.records[static_cast<std::size_t>(k - 1)], s);
-            s.shotties = backup.shotties[static_cast<std::size_t>(k - 1)];
-            s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
-        }
         object.objectname = base.objectname;
         object.roomlist = base.roomlist;
         object.fixt = base.fixt;
@@ -129,8 +123,6 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         object.fixy = base.fixy;
         object.fixz = base.fixz;
         object.declination = base.declination;
-        object.ukrep = backup.ukrep;
-        return true;
     }
     for (int k = 1; k <= object.shotcount(); ++k) {
         Shot& s = object.shot(k);
@@ -139,6 +131,8 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
     }
     object.ukrep = backup.ukrep;
+    // Restored with its base, the object is computed by the caller once the inputs are made again.
+    if (backup.base) return true;
     object.ties = backup.ties;
     object.glomin = backup.glomin;
     object.glomax = backup.glomax;

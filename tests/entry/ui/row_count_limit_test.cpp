@@ -10,19 +10,14 @@
 #include "entry/coord_grid.h"
 #include "entry/shot_fields.h"
 #include "support/program_windows.h"
+#include "support/shown_messages.h"
 
 using namespace vl;
 using vl::testing::ProgramWindows;
 
 namespace {
 
-// The messages shown (the input box is recorded among them with buttons -1).
-std::vector<std::string> Messages(const ScriptedPrompter& p) {
-    std::vector<std::string> m;
-    for (const auto& s : p.shown)
-        if (s.buttons != -1) m.push_back(s.text);
-    return m;
-}
+using vl::testing::Messages;
 
 // The grid of either window as the user sees it: every row, every column.
 std::vector<std::string> Cells(ProgramWindows& pw, bool shots) {

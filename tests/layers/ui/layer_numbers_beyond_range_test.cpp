@@ -23,6 +23,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "support/shown_messages.h"
 #include "services/messages.h"
 #include "support/grid_store_whole.h"
 
@@ -31,12 +32,7 @@ using namespace vl::layers;
 
 namespace {
 
-std::vector<std::string> Messages(const ScriptedPrompter& p) {
-    std::vector<std::string> m;
-    for (const auto& s : p.shown)
-        if (s.buttons != -1) m.push_back(s.text); // the input box is recorded with buttons -1
-    return m;
-}
+using vl::testing::Messages;
 
 // An overlay of `rows` points T1, T2... at 100, 200... east, 5 north (and 7 high where asked), shown
 // in the window as the user would see it loaded.

@@ -20,6 +20,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
+#include "support/shown_messages.h"
 #include "support/grid_store_whole.h"
 
 using namespace vl;
@@ -27,12 +28,7 @@ using namespace vl::layers;
 
 namespace {
 
-std::vector<std::string> Messages(const ScriptedPrompter& p) {
-    std::vector<std::string> m;
-    for (const auto& s : p.shown)
-        if (s.buttons != -1) m.push_back(s.text); // the input box is recorded with buttons -1
-    return m;
-}
+using vl::testing::Messages;
 
 struct Env {
     Workspace ws;
