@@ -27,10 +27,6 @@ bool IsPlaced(const SurveyObject& o, int k) {
            o.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
 }
 
-double ArcTanDegrees(double ratio) {
-    return std::clamp(180 * std::atan(ratio) / kComputePi, -90.0, 90.0);
-}
-
 namespace {
 
 // The horizontal part the computation gives a shot of 90 degrees, per unit of its length.

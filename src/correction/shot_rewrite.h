@@ -33,12 +33,6 @@ bool IsShotEnd(const SurveyObject& o, int w);
 // Whether the last computation placed shot k (its status is not '0').
 bool IsPlaced(const SurveyObject& o, int k);
 
-// The angle whose tangent is `ratio`, in degrees as the computation counts them (with its pi), held
-// within -90..90. The arc tangent reaches the true pi / 2, which the computation's slightly smaller pi
-// turns into a hair more than 90 degrees: a steep shot would be written "90.0000000000001", an
-// inclination the computation refuses.
-double ArcTanDegrees(double ratio);
-
 // How far apart in plan the computation may have put the ends of shot s, as they are stored, when
 // they lie above one another. It places a vertical shot with a horizontal part of its length times
 // the cosine of its 90 degrees, about 1.6e-15 of the length (its pi is not the true one), and rounds

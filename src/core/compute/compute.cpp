@@ -20,6 +20,11 @@
 #include "platform/prompter.h"
 
 namespace vl {
+
+double ArcTanDegrees(double ratio) {
+    return std::clamp(180 * std::atan(ratio) / kComputePi, -90.0, 90.0);
+}
+
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";

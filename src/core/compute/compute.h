@@ -14,6 +14,12 @@ struct Workspace;
 // has always used; results that are compared exactly (tie statuses) depend on it.
 inline constexpr double kComputePi = 3.14159265358979;
 
+// The angle whose tangent is `ratio`, in degrees as the computation counts them (with its pi), held
+// within -90..90. The arc tangent reaches the true pi / 2, which the computation's slightly smaller pi
+// turns into a hair more than 90 degrees: a steep shot would be written "90.0000000000001", an
+// inclination the computation refuses.
+double ArcTanDegrees(double ratio);
+
 struct ComputeOptions {
     // Keep the shot statuses and station numbers of the previous computation (the correction engine
     // asks for this after it has moved coordinates): validation and numbering are left out.

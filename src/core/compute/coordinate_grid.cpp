@@ -17,9 +17,6 @@ namespace vl {
 
 namespace {
 
-// The program's pi for every angle conversion of the computation (the same digits everywhere).
-constexpr double kPi = 3.14159265358979;
-
 // A coordinate cell as the window leaves it: "." or "," as the decimal separator, 0 when it does not
 // begin with a number.
 double CoordinateValue(const CoordinateGridSource& grid, int row, int column) {
@@ -38,7 +35,7 @@ void DeriveShotFromEnds(Shot& s, double declination) {
     if (s.shotfrom.empty() || s.shotto.empty() || s.shotfrom == s.shotto) return;
     const double h = std::sqrt(dx * dx + dz * dz);
     if (h != 0)
-        s.shotinclination = text::PlainNumber(std::atan(dy / h) * 180 / kPi);
+        s.shotinclination = text::PlainNumber(ArcTanDegrees(dy / h));
     else
         s.shotinclination = s.endy2 < s.endy1 ? "-90" : "90";
     // The azimuth is stored magnetic: the declination that the computation adds back is taken off,
@@ -47,9 +44,9 @@ void DeriveShotFromEnds(Shot& s, double declination) {
     const double d = UsableSurveyValue(declination);
     double azimuth;
     if (dx > 0)
-        azimuth = 90 - std::atan(dz / dx) * 180 / kPi - d;
+        azimuth = 90 - ArcTanDegrees(dz / dx) - d;
     else if (dx < 0)
-        azimuth = 270 - std::atan(dz / dx) * 180 / kPi - d;
+        azimuth = 270 - ArcTanDegrees(dz / dx) - d;
     else
         azimuth = (s.endz2 < s.endz1 ? 180 : 0) - d;
     // The validation accepts azimuths from -360 to 360 only. With a westerly (negative) declination

@@ -316,5 +316,27 @@ TEST_F(CoordinateGridTest, RoundTripThroughTheComputation) {
     }
 }
 
+// A connection whose ends lie nearly above one another: the arc tangent reaches the true right angle,
+// which the computation's pi turns into a hair more than 90 degrees. The commit writes an inclination
+// within -90..90 (one the computation takes), the azimuth within -360..360.
+TEST(CoordinateGrid, SteepConnectionsGiveInclinationsTheComputationTakes) {
+    for (double across : {1e-17, 1e-16, 3e-16, 1e-15, 0.0})
+        for (double rise : {10.0, -10.0, 250.0, -1234.5})
+            for (double along : {0.0, 1.0}) {
+                Shot s;
+                s.shotfrom = "A", s.shotto = "B";
+                s.endx1 = 3, s.endy1 = 7, s.endz1 = 5;
+                s.endx2 = 3 + across * along, s.endy2 = 7 + rise, s.endz2 = 5 + across * (1 - along);
+                DeriveShotFromEnds(s, 0);
+                const double inclination = text::NumericValue(s.shotinclination);
+                const double azimuth = text::NumericValue(s.shotazimuth);
+                EXPECT_GE(inclination, -90) << s.shotinclination;
+                EXPECT_LE(inclination, 90) << s.shotinclination;
+                EXPECT_GE(azimuth, -360) << s.shotazimuth;
+                EXPECT_LE(azimuth, 360) << s.shotazimuth;
+                if (across <= 1e-16) EXPECT_EQ(s.shotinclination, rise < 0 ? "-90" : "90") << across;
+            }
+}
+
 } // namespace
 } // namespace vl
