@@ -17,9 +17,11 @@
 //   holds) is what the user's own input alone gives: every key of a comment in the comment; F9 the shot
 //   the extended profile shows selected turned the other way, and every shot of the drawn objects stored
 //   the way it is drawn (the flip byte of its switch record); a value typed into a box that value whole;
-//   a Space the misclosure of the selected shot moved, a manual group naming that shot and the shot it
-//   is laid on in its object's measures, nothing else; a shot's note the note typed; the program's own
-//   shows change nothing.
+//   a Space the selected shot laid on the next place the window offers it, stated before the key: the
+//   group naming the shot and the shot it meets there written after its object's manual groups, or the
+//   group that laid it where it lies taken back, or nothing moved where the window offers no move (or
+//   refuses it, saying so), compared as the whole measures string; a shot's note the note typed; the
+//   program's own shows change nothing.
 // Beside it, after every step:
 // - a window's leaving steps run once per departure, before the next window's activation, and a value
 //   typed into a box of the window left is taken by then (once: the surface grid's row box rebuilds
@@ -43,6 +45,8 @@
 
 #include "core/compute/measures.h"
 #include "core/model/switches.h"
+#include "core/text/letters.h"
+#include "core/text/number.h"
 #include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
@@ -54,6 +58,7 @@
 #include "support/program_windows.h"
 #include "support/window_system.h"
 #include "views/extended/extended_model.h"
+#include "views/extended/manual_move.h"
 
 using namespace vl;
 
@@ -122,7 +127,7 @@ struct Landing : QObject {
 Landing* landing = nullptr;
 // The routes the sequences went through, so that a change of the simulation cannot leave one untried.
 int returnsChecked = 0, keysHeld = 0, valuesChecked = 0, ownShows = 0, ownShowsAway = 0, commentKeys = 0,
-    flips = 0, moves = 0, notesStored = 0, onTheEditedObject = 0;
+    flips = 0, moves = 0, movesTakenBack = 0, spacesStill = 0, notesStored = 0, onTheEditedObject = 0;
 // The simulated clock, which the host reads from before the first window to after the last: it runs on
 // from one sequence to the next, as a real one does, so what the host keeps of an earlier sequence
 // never lies in a later one's future.
@@ -156,33 +161,109 @@ std::vector<std::string> ManualGroups(const std::string& measures) {
     return groups;
 }
 
-// Why `after` is not the measures of `o` with the misclosure of its shot `s` moved ("" when it is): Space
-// lays the shot on one of the other shots' ends, and the object keeps that as a manual group naming the
-// shot and the shot it meets there, "{from×to|from×to}", in place of the last group or after it; or, the
-// shot laid back where it was, the last group, which names it, goes. The rest of the measures stays.
-std::string NotAMoveOf(const SurveyObject& o, int s, const std::string& after) {
-    const std::string& before = o.ukrep;
-    const auto rest = [](const std::string& m) {
-        const std::size_t at = m.find('_');
-        return at == std::string::npos ? std::string() : m.substr(at);
-    };
-    if (rest(after) != rest(before)) return "the measures beyond the manual groups changed: " + after;
-    auto name = [&o](int k) { return o.shot(k).shotfrom + std::string(kShotNameJoin) + o.shot(k).shotto; };
-    const std::vector<std::string> was = ManualGroups(before), is = ManualGroups(after);
-    const std::string self = name(s) + "|";
-    // Taken back: the last group, which names the shot, goes.
-    if (!was.empty() && was.back().rfind(self, 0) == 0 &&
-        is == std::vector<std::string>(was.begin(), was.end() - 1))
-        return {};
-    if (is.empty() || is.back().rfind(self, 0) != 0) return "the last group does not name the shot: " + after;
-    bool meets = false;
-    for (int k = 1; k <= o.shotcount(); ++k) meets = meets || (k != s && is.back() == self + name(k));
-    if (!meets) return "the shot is not laid on another shot of the object: " + after;
-    std::vector<std::string> kept(is.begin(), is.end() - 1);
-    std::vector<std::string> replaced = was;
-    if (!replaced.empty()) replaced.pop_back();
-    if (kept != was && kept != replaced) return "other groups changed: " + after;
-    return {};
+// The name a shot carries in a manual group: its two stations joined.
+std::string GroupName(const Shot& k) {
+    return k.shotfrom + std::string(kShotNameJoin) + k.shotto;
+}
+
+// A point's three coordinates as the program shows them.
+std::array<std::string, 3> Shown(const extended::Point3& p) {
+    return {text::PlainNumber(p.x), text::PlainNumber(p.y), text::PlainNumber(p.z)};
+}
+
+// What Space in the extended profile must do, stated before the key from what the window shows.
+struct SpaceMove {
+    std::string measures; // the object's whole measures string after the key
+    std::string refusal;  // the message the window shows in place of the move ("" for none)
+    std::string what;     // the move in words, for the steps and a fault
+    bool stated = true;   // false: the measures before the key are no plain groups, and no move is known
+    enum Kind { Nothing, Written, TakenBack, Refused } kind = Nothing;
+};
+
+// The move Space must make on shot `s` of object `o` (selected in the extended profile `ext`), whose
+// stored measures are `measures`. The shot can be laid on the places the window offers: each a place
+// where one of its ends lies on an end of another shot at the same station, in the order repeated
+// presses walk them. It lies now at the first place whose from-end shows as its own from-end does,
+// or at none. The next place in the walk (the first when it lies at the last or at none) is where
+// Space lays it: a group naming the shot and the shot it meets there goes after the groups the
+// measures hold, the rest of the measures staying; but where the shot lies at a place and the last
+// group names it and the first shot its ends meet, that group (which laid it there) is taken back,
+// and nothing else changes. A name holding "_", "{", "}" or "|" cannot be written: the window says
+// so, and the measures stay. Nothing moves where the window marks no selection, or no tie of the
+// shot apart (its loop seen closed), or offers no place.
+//
+// Two things are read from the window, as the user sees only their outcome: whether it marks a tie of
+// the shot apart (HasApartTie), and the places it offers with the first shot the shot meets
+// (ExtendedMoveCandidates: the ties of the stations in the window's list order, each laid on the other
+// shot's unfolded end, and the window's marks). Stating them anew would copy the computation's tie
+// rules. Where the shot lies (by the coordinates' shown text), the walk, the refusal and the string
+// written are stated here, apart from the move's own code (ExtendedManualMove, ReplaceManualGroup).
+SpaceMove ExpectedSpace(const Workspace& ws, const Iprofil& ext, int o, int s, const std::string& measures) {
+    SpaceMove r{measures, {}, "nothing"};
+    const extended::ExtendedModel& m = ext.model;
+    if (!ext.view.checks.izbor || o < 1 || o > ws.store.objectcount() || o > m.objectcount() || s < 1 ||
+        s > ws.store.object(o).shotcount() || s > m.object(o).shotcount() ||
+        ws.store.object(o).shotstatus.find('2') == std::string::npos) {
+        r.what = "nothing (no shot selected)";
+        return r;
+    }
+    const SurveyObject& obj = ws.store.object(o);
+    const std::string self = GroupName(obj.shot(s));
+    if (!extended::HasApartTie(ws, m, o, s)) {
+        r.what = "nothing (" + self + " has no tie apart)";
+        return r;
+    }
+    const extended::MovePlaces offered = extended::ExtendedMoveCandidates(ws, m, o, s);
+    const std::vector<extended::MovePlace>& places = offered.places;
+    if (places.empty()) {
+        r.what = "nothing (no place for " + self + ")";
+        return r;
+    }
+    const std::array<std::string, 3> from = Shown(m.object(o).unfold[s].p1);
+    std::size_t lies = places.size();
+    for (std::size_t i = 0; i < places.size() && lies == places.size(); ++i)
+        if (Shown(places[i].ends.p1) == from) lies = i;
+    const std::size_t next = lies + 1 < places.size() ? lies + 1 : 0;
+    const std::string label = GroupName(obj.shot(places[next].shot));
+    std::ostringstream where;
+    where << self << " lies at " << (lies < places.size() ? "place " + std::to_string(lies + 1) : "no place")
+          << " of " << places.size() << ", the next is place " << next + 1 << " on " << label;
+    const auto fits = [](const std::string& name) { return name.find_first_of("_{}|") == std::string::npos; };
+    if (!fits(self) || !fits(label)) {
+        r.refusal = "Premika ni mogoče zapisati: ime vizure " + (fits(self) ? label : self) +
+                    " vsebuje znak _, {, } ali |.";
+        if (ws.letters.plain()) r.refusal = text::StripDiacritics(r.refusal);
+        r.what = "refused (" + where.str() + ")";
+        r.kind = SpaceMove::Refused;
+        return r;
+    }
+    const std::size_t cut = std::min(measures.find('_'), measures.size());
+    const std::string rest = measures.substr(cut);
+    std::vector<std::string> groups = ManualGroups(measures);
+    std::string written;
+    for (const std::string& g : groups) written += "{" + g + "}";
+    if (written != measures.substr(0, cut) ||
+        std::any_of(groups.begin(), groups.end(),
+                    [](const std::string& g) { return g.empty() || g.find('{') != std::string::npos; })) {
+        r.what = "unknown: the measures before the key hold other text than whole groups: " + measures;
+        r.stated = false;
+        return r;
+    }
+    const std::string present =
+        self + "|" + (offered.reference > 0 ? GroupName(obj.shot(offered.reference)) : std::string());
+    if (lies < places.size() && !groups.empty() && groups.back() == present) {
+        groups.pop_back();
+        r.kind = SpaceMove::TakenBack;
+        r.what = "{" + present + "} taken back (" + where.str() + ")";
+    } else {
+        groups.push_back(self + "|" + label);
+        r.kind = SpaceMove::Written;
+        r.what = "{" + groups.back() + "} written (" + where.str() + ")";
+    }
+    r.measures.clear();
+    for (const std::string& g : groups) r.measures += "{" + g + "}";
+    r.measures += rest;
+    return r;
 }
 
 // The stored data: every object as the project file stores it, with the flips the extended profile
@@ -314,7 +395,7 @@ struct Sequence {
     bool leftSinceEntered = false;
     std::string journalFault;
     std::string keyFault; // F9 or Space acting elsewhere than on the shot the user has selected, or a Space
-                          // whose change of the stored data is no move of the selected shot
+                          // that did not make the move stated before it (or moved where none was due)
 
     explicit Sequence(unsigned seed) : rng(seed) {}
 
@@ -720,6 +801,11 @@ struct Sequence {
         std::vector<std::vector<double>> held;
         for (int k = 1; k <= ext->model.objectcount(); ++k) held.push_back(ext->model.object(k).preklop);
         const int o = ext->model.obizbor, s = ext->model.izbor;
+        // What Space must do, from what the window shows as the user presses it.
+        const bool stated = !flip && o >= 1 && o <= int(expected.size());
+        const SpaceMove must =
+            stated ? ExpectedSpace(pw.ws, *ext, o, s, expected[std::size_t(o - 1)].ukrep) : SpaceMove{};
+        const std::size_t shownBefore = pw.prompter.shown.size();
         UserMoves(ext);
         userIn = ext;
         Type(flip ? Qt::Key_F9 : Qt::Key_Space, flip ? QString() : QStringLiteral(" "));
@@ -729,7 +815,7 @@ struct Sequence {
                        std::to_string(ext->model.obizbor) + "'s shot " + std::to_string(ext->model.izbor);
         if (pw.ws.shotEntry.open && pw.ws.shotEntry.ime == o) ++onTheEditedObject;
         log << now << ": " << (flip ? "F9" : "Space") << " in extended on object " << o << "'s shot " << s
-            << "\n";
+            << (stated ? ", must move " + must.what : std::string()) << "\n";
         if (flip && o >= 1 && o <= int(held.size()) && s >= 1 && s < int(held[std::size_t(o - 1)].size()) &&
             o <= int(expected.size()) && pw.ws.store.object(o).shotstatus.find('2') != std::string::npos) {
             // The selected shot, and it alone, turns the other way: drawn to the left, it is drawn to the
@@ -746,21 +832,37 @@ struct Sequence {
                     StoreFlipsAsDrawn(expected[std::size_t(k - 1)], drawn);
             }
         }
-        if (!flip && o >= 1 && o <= int(expected.size()) && s >= 1 &&
-            s <= expected[std::size_t(o - 1)].shotcount()) {
-            // The selected shot's misclosure moves (where it has one): the object's measures take the
-            // move, and nothing else changes (checked whole after the step).
+        if (stated) {
+            // The selected shot's misclosure moves as stated, or nothing moves: the whole measures
+            // string is compared, and nothing else changes (checked whole after the step).
             SurveyObject& e = expected[std::size_t(o - 1)];
             const std::string& now = pw.ws.store.object(o).ukrep;
-            if (now != e.ukrep) {
-                if (const std::string fault = NotAMoveOf(e, s, now); !fault.empty()) {
-                    keyFault = "Space on object " + std::to_string(o) + "'s shot " + std::to_string(s) +
-                               ": " + fault;
-                    return;
-                }
-                ++moves;
-                e.ukrep = now;
+            std::vector<std::string> said;
+            for (std::size_t i = shownBefore; i < pw.prompter.shown.size(); ++i)
+                if (pw.prompter.shown[i].title == "Nesklenjenosti") said.push_back(pw.prompter.shown[i].text);
+            const std::vector<std::string> mustSay =
+                must.refusal.empty() ? std::vector<std::string>() : std::vector<std::string>{must.refusal};
+            std::string fault;
+            if (!must.stated)
+                fault = must.what;
+            else if (now != must.measures)
+                fault = "the measures are " + now + ", not " + must.measures + " (" + must.what + ")";
+            else if (said != mustSay)
+                fault = std::string(must.refusal.empty() ? "a refusal shown: " + said[0]
+                                                         : "the refusal not shown: " + must.refusal) +
+                        " (" + must.what + ")";
+            if (!fault.empty()) {
+                keyFault =
+                    "Space on object " + std::to_string(o) + "'s shot " + std::to_string(s) + ": " + fault;
+                return;
             }
+            if (must.kind == SpaceMove::Written)
+                ++moves;
+            else if (must.kind == SpaceMove::TakenBack)
+                ++movesTakenBack;
+            else
+                ++spacesStill;
+            e.ukrep = must.measures;
         }
     }
 
@@ -1037,14 +1139,14 @@ void WindowSequencesTest::invariantsHoldOverRandomSequences() {
         }
     }
     qInfo("returns checked %d, keys held %d, typed values checked %d, windows shown on the program's own %d "
-          "(%d away from the user), comment keys %d, flips %d, misclosure moves %d, notes stored %d, F9 or "
-          "Space "
-          "on the object the shot entry edits %d",
+          "(%d away from the user), comment keys %d, flips %d, misclosure moves %d (%d taken back, %d Spaces "
+          "due to move nothing), notes stored %d, F9 or Space on the object the shot entry edits %d",
           returnsChecked, keysHeld, valuesChecked, ownShows, ownShowsAway, commentKeys, flips, moves,
-          notesStored, onTheEditedObject);
+          movesTakenBack, spacesStill, notesStored, onTheEditedObject);
     if (only.isEmpty())
         QVERIFY(returnsChecked > 0 && keysHeld > 0 && valuesChecked > 0 && ownShowsAway > 0 &&
-                commentKeys > 0 && flips > 0 && moves > 0 && notesStored > 0 && onTheEditedObject > 0);
+                commentKeys > 0 && flips > 0 && moves > 0 && movesTakenBack > 0 && spacesStill > 0 &&
+                notesStored > 0 && onTheEditedObject > 0);
 }
 
 QTEST_MAIN(WindowSequencesTest)
