@@ -84,6 +84,11 @@ constexpr std::uint8_t EndBit(int c) {
 bool SameGeometry(const StoredGeometry& a, const Shot& shot) {
     return a.length == shot.shotlength && a.azimuth == shot.shotazimuth && a.inclination == shot.shotinclination;
 }
+// Shot s of `o` is one the computation left out (it has no place).
+bool LeftOut(const SurveyObject& o, int s) {
+    return s >= 1 && s <= o.shotcount() && static_cast<std::size_t>(s) <= o.shotstatus.size() &&
+           o.shotstatus[static_cast<std::size_t>(s - 1)] == '0';
+}
 } // namespace
 
 std::string ConnectionGrid::Shown(int k, const std::string& value) const {
@@ -325,6 +330,20 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
             if (row.endsWritten & EndBit(c)) out.ends.push_back(row.ends[static_cast<std::size_t>(c)]);
             if (const std::uint16_t ch = row.chosen[static_cast<std::size_t>(c)]) out.chosen.emplace_back(c, ch);
         }
+        // A shot the computation left out keeps, in the window, the ends it was committed with
+        // (HandedOver), which a window opened afresh would not show: they go with the edits.
+        if (LeftOut(o, shot) && row.source >= 1 && row.source < static_cast<int>(stored_.size())) {
+            const Stored& st = stored_[static_cast<std::size_t>(row.source)];
+            for (int c = 0; c < 6; ++c) {
+                const std::string& end = row.ends[static_cast<std::size_t>(c)];
+                if ((row.endsWritten & EndBit(c)) ||
+                    end == CoordFullText(st.ends[static_cast<std::size_t>(c)] +
+                                         offset_[static_cast<std::size_t>(c % 3)]))
+                    continue;
+                out.endsHeld |= EndBit(c);
+                out.held.push_back(end);
+            }
+        }
         for (int side = 0; side < 2; ++side)
             if (row.endsCarried & (7u << (side * 3))) carried.insert(row.text[side == 0 ? kCFrom : kCTo]);
         e.rows.push_back(std::move(out));
@@ -352,6 +371,11 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
         row.endsWritten = e.endsWritten;
         row.endsTyped = e.endsTyped;
         row.endsCarried = e.endsCarried;
+        if (loaded && LeftOut(o, e.source)) {
+            std::size_t h = 0;
+            for (int c = 0; c < 6 && h < e.held.size(); ++c)
+                if (e.endsHeld & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.held[h++];
+        }
         std::size_t x = 0;
         for (int c = 0; c < 6 && x < e.ends.size(); ++c)
             if (e.endsWritten & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.ends[x++];

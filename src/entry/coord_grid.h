@@ -116,6 +116,11 @@ struct ConnectionEdits {
         std::uint8_t endsWritten = 0, endsTyped = 0, endsCarried = 0;
         std::vector<std::string> ends;  // the written ends' texts, in end order
         std::vector<std::pair<int, std::uint16_t>> chosen; // (end, choice) for the ends a choice wrote
+        // Bit c: end c as the window holds it where the object's shot has no place (the computation
+        // left it out) and the window shows the end it was given rather than the one the object
+        // holds; `held` their texts, in end order.
+        std::uint8_t endsHeld = 0;
+        std::vector<std::string> held;
     };
     std::vector<Row> rows;
     std::vector<ConnectionChoice> choices;
@@ -164,7 +169,8 @@ class ConnectionGrid {
     // The grid a coordinate window opened on `o` would hold with `edits` made in it: the shots of `o`
     // in the rows of `edits`, with the cells and ends written; the ends that carry a point take the
     // point's coordinates as `o` gives them, and each choice is made again among the variants the
-    // point's ends then have.
+    // point's ends then have. A row whose shot `o` leaves out of the computation takes the ends the
+    // window held for it (the ones it was committed with), which a load from `o` would not give.
     void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits);
     // A choice among the variants of `name` is about to be written into its ends: the grid notes the
     // ends' state (their values before it), and MarkChosen then binds the ends it wrote to it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "coord_table_source.h"
@@ -526,6 +527,60 @@ TEST(ConnectionGrid, NamedStationsWithoutCoordinatesGiveNoGeometry) {
     // An unnamed empty row has nothing to guard.
     grid.InsertRows(n + 2);
     EXPECT_EQ(grid.CommitGeometry(n + 2), nullptr);
+}
+
+// A commit that a correction holds is made again on a grid loaded from the object with the user's
+// writing (Edits, LoadEdits), which must hold what the window held. A shot the computation leaves out
+// (here B-B, its ends carrying B) keeps, in the window, the ends it was committed with, the fixed
+// station's coordinates in them; the object holds those very numbers as its ends, so a grid loaded
+// from it adds the fixed station's coordinates once more. Made again, the next commit must leave
+// them where the window left them.
+TEST(ConnectionGrid, MadeAgainFromItsEditsItHoldsTheEndsOfALeftOutShot) {
+    Workspace ws;
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve2D");
+    ws.store.currentobject = 1;
+    SurveyObject& obj = ws.store.object(1);
+    obj.fixt = "A";
+    obj.fixx = "1000";
+    obj.fixy = "300";
+    obj.fixz = "2000";
+    const std::array<std::array<const char*, 5>, 3> shots = {
+        {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "0"}, {"C", "D", "10", "180", "5"}}};
+    obj.SetShotCount(3);
+    for (int k = 1; k <= 3; ++k) {
+        Shot& s = obj.shot(k);
+        s = Shot{};
+        const auto& r = shots[static_cast<std::size_t>(k - 1)];
+        s.shotfrom = r[0], s.shotto = r[1], s.shotlength = r[2], s.shotazimuth = r[3],
+        s.shotinclination = r[4];
+        s.shotswitches = EmptySwitchRecord();
+    }
+    ComputeObject(ws);
+    ConnectionGrid grid;
+    PointGrid points;
+    std::vector<VariantRow> variants;
+    LoadCoordinateEditor(ws.store.object(1), 3, kSortGeneric, {&grid, &points, &variants});
+    const PointRow b = points.rows[static_cast<std::size_t>(points.Find("B") - 1)];
+    grid.SetText(3, kCFrom, "B");
+    grid.CarryPoint(3, 0, b);
+    grid.SetText(3, kCTo, "B");
+    grid.CarryPoint(3, 1, b);
+    ApplyCoordinateGrid(ws, TableSource(grid));
+    ASSERT_EQ(ws.store.object(1).shotstatus, "220");
+    grid.HandedOver(ws.store.object(1), points);
+    const Shot committed = ws.store.object(1).shot(3);
+
+    ConnectionGrid again;
+    again.LoadEdits(ws.store.object(1), grid.Edits(ws.store.object(1), points));
+    ASSERT_EQ(again.RowCount(), grid.RowCount());
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(again.End(r, c), grid.End(r, c)) << "row " << r << ", end " << c;
+    ApplyCoordinateGrid(ws, TableSource(again));
+    auto ends = [](const Shot& s) {
+        return std::array<double, 6>{s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2};
+    };
+    EXPECT_EQ(ends(ws.store.object(1).shot(3)), ends(committed));
 }
 
 } // namespace

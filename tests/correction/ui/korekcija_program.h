@@ -1,27 +1,38 @@
 // The program as main() joins its windows, driven by the user's gestures in the correction tests: the
-// shot entry (F4) and the coordinate window (F5) with their cells, rows, points and variants, the
-// correction window with its corrections, Undo, Redo and "Ne", the plan's Space, and the extended
-// profile's flips. `Whole` is the object as the user's input leaves it.
+// shot entry (F4) and the coordinate window (F5) with their cells, rows, points, variants and pastes,
+// the correction window with its corrections (stations picked in its point picker, its dialogs), Undo,
+// Redo, OK and "Ne", Space in the plan, the profile and the extended profile, the extended profile's
+// flips, and the main window's name and fixed-station boxes. `Whole` is the object as the user's input
+// leaves it.
 #pragma once
 
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
+
 #include "core/workspace.h"
 #include "correction/ui/dis.h"
+#include "correction/ui/korek.h"
 #include "correction/ui/korekcija.h"
+#include "correction/ui/kortocka.h"
 #include "correction_program.h"
 #include "entry/coord_fields.h"
 #include "entry/shot_fields.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
+#include "platform/clipboard.h"
 #include "platform/prompter.h"
 #include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
@@ -101,6 +112,33 @@ inline const char* TypedPointOf(Survey survey) {
     return survey == Survey::kLoop ? "B" : "V3";
 }
 
+// A survey as its project file holds it: the object's code and name, the fixed station with its three
+// coordinates, and each shot's stations and measured texts.
+struct SurveyFile {
+    std::string id, name, fixt, fixx, fixy, fixz;
+    std::vector<std::array<std::string, 5>> shots; // from, to, length, azimuth, inclination
+};
+
+// Writes the project file of `s` into the test's folder and opens it through the open dialog: a
+// saved object.
+inline void OpenSurveyFile(ProgramWindows& pw, const SurveyFile& s) {
+    SurveyObject o;
+    o.objectid = s.id;
+    o.objectname = s.name;
+    o.fixt = s.fixt;
+    o.fixx = s.fixx, o.fixy = s.fixy, o.fixz = s.fixz;
+    o.SetShotCount(static_cast<int>(s.shots.size()));
+    for (std::size_t r = 0; r < s.shots.size(); ++r) {
+        Shot& shot = o.shot(static_cast<int>(r + 1));
+        shot.shotfrom = s.shots[r][0], shot.shotto = s.shots[r][1], shot.shotlength = s.shots[r][2];
+        shot.shotazimuth = s.shots[r][3], shot.shotinclination = s.shots[r][4];
+        shot.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
+    }
+    const std::string path = ObjectPath(pw, s.id.c_str());
+    std::ofstream(path, std::ios::binary) << files::WriteProjectText(o);
+    OpenObjectFile(pw, path);
+}
+
 struct Program : ProgramWindows {
     Entry entry;
     Survey survey;
@@ -120,6 +158,9 @@ struct Program : ProgramWindows {
             OpenRowsObject(*this, "CRTAA", "Crta", "0", kLineRows);
     }
     Program(Entry e, Edit edit) : Program(e, SurveyOf(e, edit)) {}
+    explicit Program(const SurveyFile& file) : entry(Entry::kShots), survey(Survey::kLoop), sample(true) {
+        OpenSurveyFile(*this, file);
+    }
     ~Program() { CloseCorrectionWindows(*this); }
     SurveyObject& object() { return ws.store.object(1); }
 
@@ -271,6 +312,24 @@ struct Program : ProgramWindows {
         return flips;
     }
 
+    // The extended profile closed (when open) and opened again: how it draws every shot of the object
+    // as loaded from the object. (While it stays open, a reload lays the flips "Preklopi po izbiri"
+    // chose over every shot again, whenever the data change.)
+    QList<double> DrawnAfresh() {
+        CloseExtended();
+        return Drawn();
+    }
+    // The extended profile closed, when it is open (its flips written into the shots as it goes).
+    void CloseExtended() {
+        if (QWidget* w = main->Window("iprofil"); w && w->isVisible()) {
+            QVERIFY(UserActivates(w));
+            w->close();
+            Settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        extended = nullptr;
+    }
+
     // The points grid as the user sees it (every point's name and shown coordinates), and the end
     // coordinates of every connection that the commit derives the shots from.
     QStringList Points() {
@@ -385,6 +444,179 @@ struct Program : ProgramWindows {
         QVERIFY(UserActivates(main));
     }
 
+    // ---- more gestures of the user's: pastes, the views' space bar, the main window's boxes ----
+
+    MemoryClipboard clipboard;
+    // F5: the connections grid's cell of `field` in row `row` clicked and `text` (cells apart by TAB,
+    // rows by CR LF) pasted there by "Prilepi".
+    void PasteConnections(int row, int field, const std::string& text) {
+        Use(Entry::kCoordinates);
+        QVERIFY(UserActivates(window));
+        ws.clipboard = &clipboard;
+        clipboard.SetText(text);
+        Vnostock* v = coordinates();
+        v->tabela->setFocus();
+        ClickCell(v->tabela, v->model->index(row - 1, v->red[field]));
+        v->mnupaste->trigger();
+        Settle();
+    }
+
+    // The plan ("tloris") or the profile ("profil") with "Označi izbrano vizuro" on: Down until shot
+    // `shot` is selected, then Space. A shot the keys never reach (one the views do not draw) gets no
+    // Space; a shot without a misclosure the view moves is refused or left, as the view decides.
+    Tloris* profile = nullptr;
+    void ViewSpace(const char* name, int shot) {
+        Tloris*& view = std::string(name) == "profil" ? profile : plan;
+        if (!view || !main->Window(name)) {
+            main->ShowWindow(name);
+            view = qobject_cast<Tloris*>(main->Window(name));
+            QVERIFY(view);
+        }
+        QVERIFY(UserActivates(view));
+        if (!view->view.checks.izbor) view->Item("mnuizbor")->trigger();
+        QVERIFY(view->view.checks.izbor);
+        for (int press = 0; press < 2 * object().shotcount() + 2 && view->view.izbor != shot; ++press)
+            QTest::keyClick(view->surface(), Qt::Key_Down);
+        if (view->view.izbor != shot) return;
+        QTest::keyClick(view->surface(), Qt::Key_Space);
+        Settle();
+    }
+
+    // The extended profile (F3): shot `shot` chosen by "Izberi vizuro", Space, then the main window.
+    void ExtendedSpace(int shot) {
+        QVERIFY(UserActivates(main));
+        main->Item("mnuiprofil")->trigger();
+        extended = qobject_cast<Iprofil*>(main->Window("iprofil"));
+        QVERIFY(extended);
+        QVERIFY(UserActivates(extended));
+        prompter.inputs.push_back(std::to_string(shot));
+        extended->Item("mnuskoci")->trigger();
+        QCOMPARE(extended->model.izbor, shot);
+        QTest::keyClick(extended->centralWidget(), Qt::Key_Space);
+        Settle();
+        QVERIFY(UserActivates(main));
+    }
+
+    // The entry window closed, as the main window's own boxes ask before they take an edit.
+    void CloseEntry() {
+        if (!window) return;
+        if (main->Window(entry == Entry::kShots ? "vnos" : "vnostock")) {
+            QVERIFY(UserActivates(window));
+            window->close();
+            Settle();
+        }
+        window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The main window: the object's name box retyped.
+    void MainName(const QString& name) {
+        CloseEntry();
+        QVERIFY(UserActivates(main));
+        main->ime[1]->setFocus();
+        main->ime[1]->selectAll();
+        QTest::keyClicks(main->ime[1], name);
+        main->komentar[1]->setFocus();
+    }
+    // The main window: a fixed-station box (0 "legaa", 1 "legab", 2 "legac") retyped and left.
+    void MainFix(int box, const QString& value) {
+        CloseEntry();
+        QVERIFY(UserActivates(main));
+        QLineEdit* boxes[3] = {main->legaa, main->legab, main->legac};
+        QLineEdit* b = boxes[box];
+        b->setFocus();
+        b->selectAll();
+        QTest::keyClicks(b, value);
+        boxes[(box + 1) % 3]->setFocus();
+        QVERIFY(UserActivates(main));
+    }
+
+    // ---- the correction window's gestures ----
+
+    // "Korekcija" in the main window: the correction window opened on the object, nothing corrected.
+    void OpenCorrection() { Correct(false); }
+    // "Celoten objekt": "Popravi smeri vizur" (1), "Popravi dolžine vizur" (2) or "Vertikalni razteg"
+    // (3), answered `value`.
+    void CorrectWhole(int which, const std::string& value) {
+        QVERIFY(UserActivates(korekcija));
+        prompter.inputs.push_back(value);
+        korekcija->Item("ko" + std::to_string(which))->trigger();
+        Settle();
+    }
+    // "Izbor" -> `item` ("mnuizborstart", "mnuizborcilj", "mnuizborsidra"): the station listed as `text`
+    // picked in the point picker, OK.
+    void Pick(const char* item, const QString& text) {
+        QVERIFY(UserActivates(korekcija));
+        korekcija->Item(item)->trigger();
+        Settle();
+        auto* picker = qobject_cast<Kortocka*>(main->Window("kortocka"));
+        QVERIFY(picker);
+        QVERIFY(UserActivates(picker));
+        QVERIFY(picker->objekti1->count() >= 1);
+        picker->objekti1->setCurrentRow(0);
+        const auto found = picker->tocke1->findItems(text, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("the picker lists no station %1").arg(text)));
+        picker->tocke1->setCurrentItem(found[0]);
+        QTest::mouseClick(picker->Command2, Qt::LeftButton);
+        Settle();
+        QVERIFY(!main->Window("kortocka"));
+    }
+    // A correction's menu item, or a toolbar button's key.
+    void CorrectionItem(const std::string& item) {
+        QVERIFY(UserActivates(korekcija));
+        QAction* a = korekcija->Item(item);
+        if (!a) a = korekcija->Button(item);
+        QVERIFY(a);
+        a->trigger();
+        Settle();
+    }
+    // "Določi nove koordinate" on the point picked before: in the dialog, the shift of each axis (east,
+    // north, up) typed where it is not empty, OK.
+    void NewCoordinates(const std::array<QString, 3>& shifts) {
+        QVERIFY(UserActivates(korekcija));
+        korekcija->Item("mnukordt")->trigger();
+        Settle();
+        auto* dialog = qobject_cast<Korek*>(main->Window("korek"));
+        QVERIFY(dialog);
+        QVERIFY(UserActivates(dialog));
+        for (int r = 0; r < 3; ++r) {
+            if (shifts[static_cast<std::size_t>(r)].isEmpty()) continue;
+            dialog->po[r]->setFocus();
+            dialog->po[r]->selectAll();
+            QTest::keyClicks(dialog->po[r], shifts[static_cast<std::size_t>(r)]);
+        }
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        Settle();
+    }
+    // "Prestavi nesklenjenost": in the dialog, row `row`'s target typed `target` and its "po zanki
+    // naprej ..." ticked or not, OK.
+    void MoveMisclosure(int row, const QString& target, bool onward) {
+        QVERIFY(UserActivates(korekcija));
+        korekcija->Item("mnuukrep")->trigger();
+        Settle();
+        auto* dis = qobject_cast<Dis*>(main->Window("dis"));
+        QVERIFY(dis);
+        QVERIFY(UserActivates(dis));
+        QVERIFY(row >= 1 && row <= dis->rows->rowCount());
+        dis->rows->item(row - 1, 1)->setText(target);
+        dis->rows->item(row - 1, 2)->setCheckState(onward ? Qt::Checked : Qt::Unchecked);
+        QTest::mouseClick(dis->Command2, Qt::LeftButton);
+        Settle();
+        Settle(); // the correction window posts the move once its activation has ended
+    }
+    // The correction window's OK ("tbok"): the changes kept, "Ali želite potrditi spremembe?"
+    // answered OK where it is asked; the entry window is closed first, as the program asks.
+    void Accept() {
+        CloseEntry();
+        QVERIFY(UserActivates(korekcija));
+        prompter.answers.push_back(kAnswerOk);
+        korekcija->Button("tbok")->trigger();
+        Settle();
+        prompter.answers.clear(); // not asked: left for no later question
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main->Window("korekcija"));
+        QVERIFY(!ws.correctionOpen);
+    }
+
     void Commit() {
         QVERIFY(UserActivates(window));
         (entry == Entry::kShots ? shots()->zakljucivnos : coordinates()->zakljucivnos)->trigger();
@@ -408,6 +640,5 @@ struct Program : ProgramWindows {
         QVERIFY(!ws.correctionOpen);
     }
 };
-
 
 } // namespace vl::testing

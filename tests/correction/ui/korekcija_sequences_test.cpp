@@ -1,0 +1,1231 @@
+// Seeded random sequences over the program as main() joins its windows: random surveys (5 to 60 shots
+// with loops, a fixed station off the origin) opened from their project files, and on them the
+// correction window's corrections of every kind it offers ("Celoten objekt" with random answers;
+// "Prestavi nesklenjenost"; "Premakni k tarčni točki", "Določi nove koordinate", "Povpreči koordinate
+// izbranih točk" and "Deformiraj odsek poligona" on stations picked in the point picker; "Zapri odprto
+// zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo, OK and "Ne", the window opened
+// again, all mixed with the user's edits of every kind: values, names, rows inserted and deleted in the
+// shot entry (F4); point coordinates, variant cells, variant choices and both means, rows added, names
+// typed and pasted in the coordinate window (F5); Space in the plan, the profile and the extended
+// profile; the extended profile's flips, straightening and "Preklopi po izbiri"; the object's name and
+// fixed station in the main window.
+//
+// The oracle keeps the history: the user's edits and the corrections, each marked while it is in
+// effect. Undo takes the last correction step out of effect, Redo puts it back, "Ne" takes out every
+// correction since the window was opened. A separate program then makes the user's edits and the
+// corrections still in effect, in the order made, and the object must be the same whole (the project
+// file's text, every computed end to the last bit, the unsaved mark, and the flips the extended profile
+// draws once it was used, opened afresh) after every Undo, Redo and "Ne", and at the end.
+//
+// A correction step is what the window's Undo takes back: the operation, with the misclosure moves
+// made from the correction window after it (the undo backup holds the measures string the operation
+// started from).
+//
+// Targets are chosen from the program as it stands: a point name chosen among those the sequence has
+// met may be gone (renamed, its shots deleted), and the gesture is then recorded as skipped and made in
+// neither run. An edit whose target only a correction taken out since gave (a variant of a station a
+// misclosure move made) has no result of the user's own: the separate run cannot make it, and the
+// sequence is compared no further (counted).
+//
+// What the sequences leave out, as the program does not do it yet:
+// - a misclosure move from the correction window while a Redo is offered: the Redo restores the
+//   object as the Undo found it and drops the move;
+// - a survey in more than one piece: a shot the computation does not reach keeps the ends of the
+//   computation before, which each computation then moves by the fixed station's place again, so that
+//   the result depends on how often the object was computed;
+// - the extended profile left open after "Preklopi po izbiri": each reload (a correction's too) lays
+//   the remembered limits over every shot again, over the flips made since, and the next write-back
+//   keeps that.
+//
+// A failure prints its seed and steps; VOTLINARJI_SEQUENCE_SEED=<seed> runs that sequence alone and
+// shrinks it to the fewest steps that still fail.
+#include <QtTest>
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "core/model/ties.h"
+#include "entry/coord_grid.h"
+#include "tools/point_tools.h"
+
+#include "korekcija_program.h"
+
+using namespace vl;
+using namespace vl::testing;
+
+namespace {
+
+constexpr unsigned kSequences = 36;
+constexpr int kSteps = 30;
+
+struct Random {
+    std::mt19937 g;
+    explicit Random(unsigned seed) : g(seed) {}
+    int Int(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(g) < p; }
+    template <class T> const T& Pick(const std::vector<T>& v) {
+        return v[static_cast<std::size_t>(Int(0, static_cast<int>(v.size()) - 1))];
+    }
+};
+
+// `v` with `decimals` decimals, as the user types it.
+std::string Fixed(double v, int decimals) {
+    char b[64];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals);
+    return std::string(b, r.ptr);
+}
+
+// A survey of 5 to 60 shots: each shot goes on from the last station or branches from an earlier one,
+// and some close a loop back to an earlier station, so that its stations have several places.
+SurveyFile RandomSurvey(Random& r) {
+    SurveyFile s;
+    s.id = "SEKVE";
+    s.name = "Jama";
+    static const char* const kPrefixes[] = {"", "T", "V", "P", "zk", "A1."};
+    const std::string prefix = kPrefixes[r.Int(0, 5)];
+    int next = r.Int(0, 20);
+    auto fresh = [&] { return prefix + std::to_string(next++); };
+    std::vector<std::string> stations{fresh()};
+    s.fixt = stations[0];
+    s.fixx = Fixed(r.Int(100000, 900000) / 100.0, 2);
+    s.fixy = Fixed(r.Int(100000, 900000) / 100.0, 2);
+    s.fixz = Fixed(r.Int(-5000, 150000) / 100.0, 2);
+    const int n = r.Int(5, 60);
+    for (int i = 0; i < n; ++i) {
+        std::string from, to;
+        if (stations.size() >= 3 && r.Chance(0.2)) {
+            from = r.Chance(0.7) ? stations.back() : r.Pick(stations);
+            do to = r.Pick(stations);
+            while (to == from);
+        } else {
+            from = r.Chance(0.65) ? stations.back() : r.Pick(stations);
+            to = fresh();
+            stations.push_back(to);
+        }
+        s.shots.push_back({from, to, Fixed(r.Int(150, 3000) / 100.0, 2), Fixed(r.Int(0, 3599) / 10.0, 1),
+                           Fixed(r.Int(-450, 450) / 10.0, 1)});
+    }
+    return s;
+}
+
+enum class Kind {
+    // the user's edits
+    kShotCell,         // F4: row, field, text
+    kShotRename,       // F4: every cell naming `name` retyped `text`
+    kRowInsert,        // F4: a row inserted above `row`: name - text, length, azimuth, inclination
+    kRowDelete,        // F4: row `row` removed
+    kPointCell,        // F5: point `name`'s coordinate `field` (1 east, 2 north, 3 height) typed `text`
+    kVariantCell,      // F5: variant `k` of `name`, coordinate `field`, typed `text`
+    kChooseVariant,    // F5: variant `k` of `name` chosen (0 "Povpreči", -1 "Uteženo povpreči")
+    kInsertConnection, // F5: a row inserted above `row` naming `name` and `text`
+    kConnectionName,   // F5: row `row`'s station `field` typed `text`
+    kPaste,            // F5: `text` pasted at row `row`'s point
+    kViewSpace,        // Space on shot `row` in the plan or the profile (`name`)
+    kExtendedSpace,    // Space on shot `row` in the extended profile
+    kExtendedCommand,  // the extended profile's `name` on shot `row` (0: none chosen), answered `text`;
+                       // the window closed after "Preklopi po izbiri"
+    kMainName,         // the main window's name box retyped `text`
+    kMainFix,          // the main window's fixed-station box `field` retyped `text`
+    kLook,             // F3 closed, opened again and left: how the extended profile draws the object
+    // the correction window
+    kOpen,           // "Korekcija"
+    kWhole,          // "Celoten objekt" `k` answered `text`
+    kMisclosure,     // "Prestavi nesklenjenost": row `row`'s target `text`, onward `flag`
+    kMoveToTarget,   // point `name`, target `text` (stationary `text2`) picked, "Premakni k tarčni točki"
+    kCloseLoop,      // the loop whose selection is `text` found, "Zapri odprto zanko" `k`
+    kDeform,         // point `name`, target `text` (stationary `text2`) picked, the shortest chain,
+                     // "Deformiraj odsek poligona" `k`
+    kNewCoordinates, // point `name` picked, "Določi nove koordinate" shifted by `text`, `text2`, `text3`
+    kAverage,        // points `name` and `text` picked, "Povpreči koordinate izbranih točk"
+    kUndo,
+    kRedo,
+    kDiscard, // closed, "Ne"
+    kAccept,  // OK
+};
+
+struct Gesture {
+    Kind kind = Kind::kLook;
+    int row = 0, field = 0, k = 0;
+    std::string name, text, text2, text3;
+    bool flag = false;
+    std::string skipped; // why it was made in neither run: its target was gone when it was generated
+};
+
+bool IsOperation(Kind k) {
+    return k == Kind::kWhole || k == Kind::kMoveToTarget || k == Kind::kCloseLoop || k == Kind::kDeform ||
+           k == Kind::kNewCoordinates || k == Kind::kAverage;
+}
+bool IsCorrection(Kind k) {
+    return IsOperation(k) || k == Kind::kMisclosure;
+}
+
+const char* FieldName(int field) {
+    switch (field) {
+    case entry::kFrom:
+        return "from";
+    case entry::kTo:
+        return "to";
+    case entry::kLength:
+        return "length";
+    case entry::kAzimuth:
+        return "azimuth";
+    case entry::kInclination:
+        return "inclination";
+    }
+    return "?";
+}
+const char* Axis(int col) {
+    return col == 1 ? "east" : col == 2 ? "north" : "height";
+}
+
+std::string Describe(const Gesture& g) {
+    std::ostringstream s;
+    switch (g.kind) {
+    case Kind::kShotCell:
+        s << "F4 row " << g.row << " " << FieldName(g.field) << " " << g.text << ", Potrdi";
+        break;
+    case Kind::kShotRename:
+        s << "F4 station " << g.name << " renamed " << g.text << ", Potrdi";
+        break;
+    case Kind::kRowInsert:
+        s << "F4 row inserted above " << g.row << ": " << g.name << " - " << g.text << " " << g.text2
+          << ", Potrdi";
+        break;
+    case Kind::kRowDelete:
+        s << "F4 row " << g.row << " deleted, Potrdi";
+        break;
+    case Kind::kPointCell:
+        s << "F5 point " << g.name << " " << Axis(g.field) << " " << g.text << ", Potrdi";
+        break;
+    case Kind::kVariantCell:
+        s << "F5 point " << g.name << " variant " << g.k << " " << Axis(g.field) << " " << g.text
+          << ", Potrdi";
+        break;
+    case Kind::kChooseVariant:
+        s << "F5 point " << g.name << " "
+          << (g.k >= 1   ? "variant " + std::to_string(g.k)
+              : g.k == 0 ? std::string("mean")
+                         : std::string("weighted mean"))
+          << ", Potrdi";
+        break;
+    case Kind::kInsertConnection:
+        s << "F5 row inserted above " << g.row << ": " << g.name << " - " << g.text << ", Potrdi";
+        break;
+    case Kind::kConnectionName:
+        s << "F5 row " << g.row << " " << (g.field == entry::kCFrom ? "point" : "target") << " " << g.text
+          << ", Potrdi";
+        break;
+    case Kind::kPaste: {
+        std::string shown = g.text;
+        for (std::size_t p; (p = shown.find_first_of("\t\r\n")) != std::string::npos;)
+            shown.replace(p, 1, shown[p] == '\t' ? " " : shown[p] == '\r' ? "" : " / ");
+        s << "F5 pasted at row " << g.row << ": " << shown << ", Potrdi";
+        break;
+    }
+    case Kind::kViewSpace:
+        s << (g.name == "profil" ? "profile" : "plan") << " Space on shot " << g.row;
+        break;
+    case Kind::kExtendedSpace:
+        s << "F3 Space on shot " << g.row;
+        break;
+    case Kind::kExtendedCommand:
+        s << "F3 " << g.name << (g.row > 0 ? " on shot " + std::to_string(g.row) : std::string())
+          << (g.text.empty() ? std::string() : " answered " + g.text + ", F3 closed");
+        break;
+    case Kind::kMainName:
+        s << "main window name " << g.text;
+        break;
+    case Kind::kMainFix:
+        s << "main window fixed station "
+          << (g.field == 0   ? "legaa"
+              : g.field == 1 ? "legab"
+                             : "legac")
+          << " " << g.text;
+        break;
+    case Kind::kLook:
+        s << "F3 closed, opened again and looked at";
+        break;
+    case Kind::kOpen:
+        s << "Korekcija opened";
+        break;
+    case Kind::kWhole:
+        s << "correction ko" << g.k << " " << g.text;
+        break;
+    case Kind::kMisclosure:
+        s << "correction Prestavi nesklenjenost row " << g.row << " target '" << g.text << "'"
+          << (g.flag ? " onward" : " back");
+        break;
+    case Kind::kMoveToTarget:
+        s << "correction mnudef00: " << g.name << " to " << g.text
+          << (g.text2.empty() ? std::string() : ", stationary " + g.text2);
+        break;
+    case Kind::kCloseLoop:
+        s << "correction mnudef" << g.k << " on the loop " << g.text;
+        break;
+    case Kind::kDeform:
+        s << "correction mnupol" << g.k << ": " << g.name << " to " << g.text
+          << (g.text2.empty() ? std::string() : ", stationary " + g.text2);
+        break;
+    case Kind::kNewCoordinates:
+        s << "correction mnukordt: " << g.name << " moved by '" << g.text << "' '" << g.text2 << "' '"
+          << g.text3 << "'";
+        break;
+    case Kind::kAverage:
+        s << "correction mnudef0: " << g.name << " and " << g.text;
+        break;
+    case Kind::kUndo:
+        s << "Undo";
+        break;
+    case Kind::kRedo:
+        s << "Redo";
+        break;
+    case Kind::kDiscard:
+        s << "closed, Ne";
+        break;
+    case Kind::kAccept:
+        s << "OK (kept)";
+        break;
+    }
+    if (!g.skipped.empty()) s << " -- skipped: " << g.skipped;
+    return s.str();
+}
+
+// The stations of each shot, as the rows hold them.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+Rows RowsOf(const SurveyObject& o) {
+    Rows rows;
+    for (int k = 1; k <= o.shotcount(); ++k) rows.emplace_back(o.shot(k).shotfrom, o.shot(k).shotto);
+    return rows;
+}
+
+// Every shot between two named stations meets the others: the computation reaches all of them from
+// its first one. (A shot it does not reach keeps the ends of an earlier computation, which every
+// computation then moves again; the edits keep the survey in one piece.)
+bool InOnePiece(const Rows& rows) {
+    std::map<std::string, std::string> parent;
+    std::function<std::string(const std::string&)> root = [&](const std::string& n) {
+        auto it = parent.find(n);
+        if (it == parent.end() || it->second == n) return n;
+        return it->second = root(it->second);
+    };
+    std::string first;
+    for (const auto& [from, to] : rows) {
+        if (from.empty() || to.empty() || from == to) continue;
+        parent.emplace(from, from);
+        parent.emplace(to, to);
+        parent[root(from)] = root(to);
+        if (first.empty()) first = from;
+    }
+    for (const auto& [from, to] : rows)
+        if (!from.empty() && !to.empty() && from != to && root(from) != root(first)) return false;
+    return true;
+}
+
+// The correction window's selection of loops and points, as "Najdi (naslednjo) zanko" leaves it.
+std::string Selection(const Program& p) {
+    const CorrectionSelection& sel = p.ws.correction;
+    return sel.izbrane + "|" + sel.izbraneto + "|" + sel.izbraneta;
+}
+
+// The number of variants the coordinate window lists for `name`.
+int VariantCount(Program& p, const std::string& name) {
+    return static_cast<int>(entry::ListVariants(p.coordinates()->connections, name).size());
+}
+
+// The rows of the misclosure dialog: one for each misclosure of the measures string.
+int MisclosureRows(const SurveyObject& o) {
+    return o.ukrep.empty() ? 0 : static_cast<int>(std::count(o.ukrep.begin(), o.ukrep.end(), '_'));
+}
+
+bool Listed(const SurveyObject& o, const std::string& text) {
+    for (const StationItem& item : BuildStationList(o))
+        if (item.text == text) return true;
+    return false;
+}
+
+// Why gesture `g` cannot be made on p as it stands ("" when it can): its point, variant, row or
+// station is not there. The entry window of the gesture is open.
+std::string Missing(Program& p, const Gesture& g) {
+    const SurveyObject& o = p.object();
+    auto row = [](int r, int rows) {
+        return r >= 1 && r <= rows ? std::string() : "no row " + std::to_string(r);
+    };
+    auto point = [&](const std::string& name) {
+        return p.coordinates()->points.Find(name) > 0 ? std::string() : "no point " + name;
+    };
+    switch (g.kind) {
+    case Kind::kShotCell:
+    case Kind::kRowInsert:
+        return row(g.row, p.shots()->grid.RowCount());
+    case Kind::kRowDelete:
+        return p.shots()->grid.RowCount() < 3 ? std::string("too few rows")
+                                              : row(g.row, p.shots()->grid.RowCount());
+    case Kind::kShotRename:
+        for (int r = 1; r <= p.shots()->grid.RowCount(); ++r)
+            if (p.shots()->grid.Text(r, entry::kFrom) == g.name ||
+                p.shots()->grid.Text(r, entry::kTo) == g.name)
+                return {};
+        return "no station " + g.name;
+    case Kind::kPointCell:
+        return point(g.name);
+    case Kind::kVariantCell:
+    case Kind::kChooseVariant: {
+        if (const std::string why = point(g.name); !why.empty()) return why;
+        const int need = std::max(g.k, 2);
+        return VariantCount(p, g.name) >= need ? std::string()
+                                               : g.name + " has fewer variants than " + std::to_string(need);
+    }
+    case Kind::kInsertConnection:
+        if (const std::string why = point(g.name); !why.empty()) return why;
+        if (const std::string why = point(g.text); !why.empty()) return why;
+        return row(g.row, p.coordinates()->connections.RowCount());
+    case Kind::kConnectionName:
+    case Kind::kPaste:
+        return row(g.row, p.coordinates()->connections.RowCount());
+    case Kind::kViewSpace:
+    case Kind::kExtendedSpace:
+        return row(g.row, o.shotcount());
+    case Kind::kExtendedCommand:
+        return g.row == 0 ? std::string() : row(g.row, o.shotcount());
+    case Kind::kMisclosure:
+        return row(g.row, MisclosureRows(o));
+    case Kind::kMoveToTarget:
+    case Kind::kDeform:
+    case Kind::kNewCoordinates:
+    case Kind::kAverage: {
+        // The stations picked: the point, and the target (the second point) and stationary point.
+        std::vector<const std::string*> picked{&g.name};
+        if (g.kind != Kind::kNewCoordinates) picked.push_back(&g.text);
+        if (g.kind != Kind::kNewCoordinates && !g.text2.empty()) picked.push_back(&g.text2);
+        for (const std::string* item : picked)
+            if (!Listed(o, *item)) return "no station " + *item + " to pick";
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+// The entry window a gesture is made in.
+std::optional<Entry> EntryOf(Kind k) {
+    switch (k) {
+    case Kind::kShotCell:
+    case Kind::kShotRename:
+    case Kind::kRowInsert:
+    case Kind::kRowDelete:
+        return Entry::kShots;
+    case Kind::kPointCell:
+    case Kind::kVariantCell:
+    case Kind::kChooseVariant:
+    case Kind::kInsertConnection:
+    case Kind::kConnectionName:
+    case Kind::kPaste:
+        return Entry::kCoordinates;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The entry window `e` open and entered, so that its grids show the object as it stands.
+void Enter(Program& p, Entry e) {
+    p.Use(e);
+    if (!QTest::currentTestFailed()) QVERIFY(UserActivates(p.window));
+}
+
+// The correction window's undo step was applied by the last operation: its undo backup is a new one.
+// (The dispatcher moves the backup of the step before aside while it serves, and puts it back, buffer
+// and all, when the engine refuses the operation.)
+const void* UndoBackup(const Program& p) {
+    return p.ws.mail.backups.undo.records.data();
+}
+
+// Makes `g` in p. Returns why it was left out ("" when it was made): its target is not there. A
+// correction's `applied` says whether the window applied it (an operation: its undo step is new).
+std::string Make(Program& p, const Gesture& g, bool* applied = nullptr) {
+    if (const auto e = EntryOf(g.kind)) Enter(p, *e);
+    if (QTest::currentTestFailed()) return {};
+    if (!g.skipped.empty()) return g.skipped;
+    if (const std::string why = Missing(p, g); !why.empty()) return why;
+    const void* undo = UndoBackup(p);
+    auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    switch (g.kind) {
+    case Kind::kShotCell:
+        p.ShotCell(g.row, g.field, q(g.text));
+        p.Commit();
+        break;
+    case Kind::kShotRename: {
+        const int rows = p.shots()->grid.RowCount();
+        for (int r = 1; r <= rows; ++r)
+            for (int f : {entry::kFrom, entry::kTo})
+                if (p.shots()->grid.Text(r, f) == g.name) p.ShotCell(r, f, q(g.text));
+        p.Commit();
+        break;
+    }
+    case Kind::kRowInsert:
+        p.RowKey(g.row, Qt::Key_Insert);
+        p.ShotCell(g.row, entry::kFrom, q(g.name));
+        p.ShotCell(g.row, entry::kTo, q(g.text));
+        p.ShotCell(g.row, entry::kLength, q(g.text2));
+        p.ShotCell(g.row, entry::kAzimuth, q(g.text3));
+        p.ShotCell(g.row, entry::kInclination, QStringLiteral("-3.5"));
+        p.Commit();
+        break;
+    case Kind::kRowDelete:
+        p.RowKey(g.row, Qt::Key_Delete);
+        p.Commit();
+        break;
+    case Kind::kPointCell:
+        p.PointCell(g.name.c_str(), g.field, q(g.text));
+        p.Commit();
+        break;
+    case Kind::kVariantCell:
+        p.VariantCell(g.name.c_str(), g.k, g.field, q(g.text));
+        p.Commit();
+        break;
+    case Kind::kChooseVariant:
+        p.ChooseVariant(g.name.c_str(), g.k);
+        p.Commit();
+        break;
+    case Kind::kInsertConnection:
+        p.InsertConnection(g.row, g.name.c_str(), g.text.c_str());
+        p.Commit();
+        break;
+    case Kind::kConnectionName:
+        p.ConnectionCell(g.row, g.field, q(g.text));
+        p.Commit();
+        break;
+    case Kind::kPaste:
+        p.PasteConnections(g.row, entry::kCFrom, g.text);
+        p.Commit();
+        break;
+    case Kind::kViewSpace:
+        p.ViewSpace(g.name.c_str(), g.row);
+        break;
+    case Kind::kExtendedSpace:
+        p.ExtendedSpace(g.row);
+        break;
+    case Kind::kExtendedCommand:
+        p.ExtendedCommand(g.row, g.name.c_str(), g.text.empty() ? nullptr : g.text.c_str());
+        // The limits are laid over every shot again at each reload while the window stays open, over
+        // the flips made since too: the user closes it.
+        if (g.name == "mnuos") p.CloseExtended();
+        break;
+    case Kind::kMainName:
+        p.MainName(q(g.text));
+        break;
+    case Kind::kMainFix:
+        p.MainFix(g.field, q(g.text));
+        break;
+    case Kind::kLook:
+        p.DrawnAfresh();
+        break;
+    case Kind::kOpen:
+        p.OpenCorrection();
+        break;
+    case Kind::kWhole:
+        p.CorrectWhole(g.k, g.text);
+        break;
+    case Kind::kMisclosure:
+        p.MoveMisclosure(g.row, q(g.text), g.flag);
+        break;
+    case Kind::kNewCoordinates:
+        p.CorrectionItem("mnuodstraniizbor");
+        p.Pick("mnuizborstart", q(g.name));
+        p.NewCoordinates({q(g.text), q(g.text2), q(g.text3)});
+        break;
+    case Kind::kAverage:
+        p.CorrectionItem("mnuodstraniizbor");
+        p.Pick("mnuizborstart", q(g.name));
+        p.Pick("mnuizborstart", q(g.text));
+        p.CorrectionItem("mnudef0");
+        break;
+    case Kind::kMoveToTarget:
+    case Kind::kDeform:
+        p.CorrectionItem("mnuodstraniizbor");
+        p.Pick("mnuizborstart", q(g.name));
+        p.Pick("mnuizborcilj", q(g.text));
+        if (!g.text2.empty()) p.Pick("mnuizborsidra", q(g.text2));
+        if (g.kind == Kind::kDeform) {
+            p.CorrectionItem("mnuverigamin");
+            p.CorrectionItem("mnupol" + std::to_string(g.k));
+        } else {
+            p.CorrectionItem("mnudef00");
+        }
+        break;
+    case Kind::kCloseLoop: {
+        p.CorrectionItem("mnuodstraniizbor");
+        const int presses = 2 * p.object().shotcount() + 4;
+        for (int press = 0; press < presses && Selection(p) != g.text; ++press)
+            p.CorrectionItem("mnumagiczanka");
+        if (Selection(p) != g.text) return "no such loop found";
+        p.CorrectionItem("mnudef" + std::to_string(g.k));
+        break;
+    }
+    case Kind::kUndo:
+        p.Toolbar("tbundo");
+        break;
+    case Kind::kRedo:
+        p.Toolbar("tbredo");
+        break;
+    case Kind::kDiscard:
+        p.Discard();
+        break;
+    case Kind::kAccept:
+        p.Accept();
+        break;
+    }
+    if (applied) *applied = g.kind == Kind::kMisclosure || (IsOperation(g.kind) && UndoBackup(p) != undo);
+    return {};
+}
+
+// One entry of the history: a gesture, and for a correction the session (the correction window's
+// opening) and the undo step it belongs to, and whether it is in effect.
+struct HistoryEntry {
+    Gesture g;
+    bool correction = false; // a correction the window applied
+    int session = 0;
+    int unit = 0; // the undo step; 0: one only "Ne" takes out
+    bool inEffect = true;
+};
+
+QStringList Result(Program& p, bool extended) {
+    QStringList r = Whole(p.object());
+    if (extended)
+        for (double flip : p.DrawnAfresh()) r << QStringLiteral("flip %1").arg(flip, 0, 'g', 17);
+    return r;
+}
+
+// Tallies over all sequences, to see that the sequences reach what they are to test.
+struct Tallies {
+    int checks = 0, undos = 0, redos = 0, discards = 0, accepts = 0, corrected = 0, refused = 0, skipped = 0,
+        undecided = 0, edits = 0;
+    std::map<Kind, int> made, applied, changed; // changed: the object's project file text
+};
+Tallies tallies;
+
+class Sequence {
+  public:
+    explicit Sequence(unsigned seed) : r_(seed), file_(RandomSurvey(r_)), p_(file_) {
+        for (const auto& shot : file_.shots) names_.insert(shot[0]), names_.insert(shot[1]);
+        log_ << "survey " << file_.shots.size() << " shots, fixed station " << file_.fixt << " at "
+             << file_.fixx << "/" << file_.fixy << "/" << file_.fixz << ":";
+        for (const auto& shot : file_.shots)
+            log_ << " " << shot[0] << "-" << shot[1] << " " << shot[2] << " " << shot[3] << " " << shot[4]
+                 << ";";
+        log_ << "\n";
+    }
+
+    // One step; false (with `why`) on a failure.
+    bool Step(std::string& why) {
+        Gesture g = Next();
+        if (QTest::currentTestFailed()) return Failed("generating the step", why);
+        return Run(g, why);
+    }
+    // The gestures made so far, as generated.
+    const std::vector<Gesture>& Made() const { return made_; }
+    // Makes `gestures` as a sequence of their own (a part of a generated one), each where it can be
+    // made: Undo and Redo where the window offers them, corrections while it is open, the edits'
+    // targets decided afresh. False (with `why`) on a failure.
+    bool Replay(std::vector<Gesture> gestures, std::string& why) {
+        for (Gesture& g : gestures) {
+            const bool window = g.kind == Kind::kUndo || g.kind == Kind::kRedo || g.kind == Kind::kDiscard ||
+                                g.kind == Kind::kAccept || IsCorrection(g.kind);
+            if ((window && !model_.open) || (g.kind == Kind::kOpen && model_.open) ||
+                (g.kind == Kind::kUndo && !model_.undo) || (g.kind == Kind::kRedo && !model_.redo) ||
+                (g.kind == Kind::kMisclosure && model_.redo))
+                continue;
+            g.skipped.clear();
+            if (!Run(g, why)) return false;
+        }
+        return Finish(why);
+    }
+    bool Finish(std::string& why) { return Check("at the end", why); }
+    // The separate run could not follow the sequence: it is compared no further.
+    bool Undecided() const { return undecided_; }
+    std::string Log() const { return log_.str(); }
+
+  private:
+    // ---- generation: the next gesture, chosen from the program as it stands ----
+
+    Gesture Next() {
+        const bool open = model_.open;
+        if (!open && r_.Chance(0.3)) return Only(Kind::kOpen);
+        if (open) {
+            const int roll = r_.Int(0, 99);
+            if (roll < 25 && model_.redo) return Only(Kind::kRedo);
+            if (roll < 14 && model_.undo) return Only(Kind::kUndo);
+            if (roll >= 25 && roll < 31) return Only(Kind::kDiscard);
+            if (roll >= 31 && roll < 33) return Only(Kind::kAccept);
+            if (roll >= 33 && roll < 63) {
+                Gesture g = NextCorrection();
+                if (!QTest::currentTestFailed() && g.kind != Kind::kLook) return g;
+            }
+        }
+        return NextEdit();
+    }
+    Gesture Only(Kind k) {
+        Gesture g;
+        g.kind = k;
+        return g;
+    }
+
+    std::vector<std::string> Stations() const {
+        std::set<std::string> s;
+        const SurveyObject& o = p_.ws.store.object(1);
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (!o.shot(k).shotfrom.empty()) s.insert(o.shot(k).shotfrom);
+            if (!o.shot(k).shotto.empty()) s.insert(o.shot(k).shotto);
+        }
+        return {s.begin(), s.end()};
+    }
+    std::vector<std::string> Points() {
+        std::vector<std::string> names;
+        for (const auto& row : p_.coordinates()->points.rows) names.push_back(row.name);
+        return names;
+    }
+    // A point name: mostly one the coordinate window lists, sometimes any the sequence has met.
+    std::string SomePoint() {
+        const std::vector<std::string> points = Points();
+        if (points.empty() || r_.Chance(0.12))
+            return r_.Pick(std::vector<std::string>(names_.begin(), names_.end()));
+        return r_.Pick(points);
+    }
+    std::string NewName() {
+        std::string n = "R" + std::to_string(++renamed_);
+        names_.insert(n);
+        return n;
+    }
+    // A shot with a misclosure the view moves on: the plan a loop misclosure, the others ends apart.
+    int MisclosureShot(bool plan) {
+        const SurveyObject& o = p_.object();
+        std::vector<int> shots;
+        for (int k = 1; k <= o.shotcount(); ++k)
+            for (const TieEntry& t : TieList(o, k))
+                if (t.status2 == '-' && (!plan || t.status1 == 'b')) {
+                    shots.push_back(k);
+                    break;
+                }
+        return shots.empty() ? 0 : r_.Pick(shots);
+    }
+    // A coordinate near `shown` (the cell's text), as the user types it.
+    std::string Near(const std::string& shown) {
+        return Fixed(entry::CoordValue(shown) + r_.Int(-500, 500) / 100.0, r_.Int(1, 3));
+    }
+
+    // F4: a shot's length typed, the edit that changes no station.
+    Gesture LengthTyped() {
+        Gesture g;
+        g.kind = Kind::kShotCell;
+        g.row = r_.Int(1, p_.object().shotcount());
+        g.field = entry::kLength;
+        g.text = Fixed(r_.Int(100, 3500) / 100.0, 2);
+        return g;
+    }
+
+    // The survey stays in one piece after `g` (as generated on the program as it stands).
+    bool InOnePieceAfter(const Gesture& g) {
+        if (!g.skipped.empty()) return true;
+        Rows rows = RowsOf(p_.object());
+        auto at = [&](int row) { return rows.begin() + (row - 1); };
+        const bool from = g.field == entry::kFrom || g.field == entry::kCFrom;
+        switch (g.kind) {
+        case Kind::kShotCell:
+            if (g.field != entry::kFrom && g.field != entry::kTo) return true;
+            [[fallthrough]];
+        case Kind::kConnectionName:
+            (from ? at(g.row)->first : at(g.row)->second) = g.text;
+            break;
+        case Kind::kRowDelete:
+            rows.erase(at(g.row));
+            break;
+        case Kind::kPaste: {
+            int row = g.row;
+            for (const QString& line :
+                 QString::fromStdString(g.text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                const QStringList cells = line.split(QLatin1Char('\t'));
+                if (row > static_cast<int>(rows.size())) break;
+                at(row)->first = cells.value(0).toStdString();
+                at(row)->second = cells.value(1).toStdString();
+                ++row;
+            }
+            break;
+        }
+        default:
+            return true;
+        }
+        return InOnePiece(rows);
+    }
+
+    Gesture NextEdit() {
+        Gesture g;
+        const int roll = r_.Int(0, 99);
+        const int shots = p_.object().shotcount();
+        if (roll < 30) {
+            Enter(p_, Entry::kShots);
+            const int rows = p_.shots()->grid.RowCount();
+            if (roll < 14) {
+                g.kind = Kind::kShotCell;
+                g.row = r_.Int(1, rows);
+                g.field =
+                    r_.Pick(std::vector<int>{entry::kLength, entry::kLength, entry::kAzimuth, entry::kAzimuth,
+                                             entry::kInclination, entry::kFrom, entry::kTo});
+                if (g.field == entry::kLength) g.text = Fixed(r_.Int(100, 3500) / 100.0, 2);
+                if (g.field == entry::kAzimuth) g.text = Fixed(r_.Int(0, 3599) / 10.0, r_.Int(0, 1));
+                if (g.field == entry::kInclination) g.text = Fixed(r_.Int(-600, 600) / 10.0, 1);
+                if (g.field == entry::kFrom || g.field == entry::kTo)
+                    g.text = r_.Chance(0.5) ? NewName() : r_.Pick(Stations());
+            } else if (roll < 20) {
+                g.kind = Kind::kShotRename;
+                g.name = r_.Chance(0.85) ? r_.Pick(Stations())
+                                         : r_.Pick(std::vector<std::string>(names_.begin(), names_.end()));
+                g.text = NewName();
+            } else if (roll < 26) {
+                g.kind = Kind::kRowInsert;
+                g.row = r_.Int(1, rows);
+                g.name = r_.Pick(Stations());
+                g.text = NewName();
+                g.text2 = Fixed(r_.Int(100, 2000) / 100.0, 2);
+                g.text3 = Fixed(r_.Int(0, 3599) / 10.0, 1);
+            } else {
+                g.kind = Kind::kRowDelete;
+                g.row = r_.Int(1, rows);
+            }
+            g.skipped = Missing(p_, g);
+            return InOnePieceAfter(g) ? g : LengthTyped();
+        }
+        if (roll < 62) {
+            Enter(p_, Entry::kCoordinates);
+            if (QTest::currentTestFailed()) return g;
+            Vnostock* v = p_.coordinates();
+            const int rows = v->connections.RowCount();
+            if (roll < 42) {
+                g.kind = Kind::kPointCell;
+                g.name = SomePoint();
+                g.field = r_.Int(1, 3);
+                const int at = v->points.Find(g.name);
+                g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
+            } else if (roll < 52) {
+                // A point with variants, where there is one.
+                std::vector<std::string> varied;
+                for (const std::string& n : Points())
+                    if (VariantCount(p_, n) >= 2) varied.push_back(n);
+                g.name = varied.empty() || r_.Chance(0.1) ? SomePoint() : r_.Pick(varied);
+                const int count = v->points.Find(g.name) > 0 ? VariantCount(p_, g.name) : 2;
+                if (roll < 46) {
+                    g.kind = Kind::kVariantCell;
+                    g.k = r_.Int(1, std::max(count, 1));
+                    g.field = r_.Int(1, 3);
+                    const int at = v->points.Find(g.name);
+                    g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
+                } else {
+                    g.kind = Kind::kChooseVariant;
+                    g.k = r_.Chance(0.5) ? r_.Int(1, std::min(std::max(count, 1), 9)) : r_.Int(-1, 0);
+                }
+            } else if (roll < 55) {
+                g.kind = Kind::kInsertConnection;
+                g.row = r_.Int(1, rows);
+                g.name = SomePoint();
+                g.text = SomePoint();
+                if (g.text == g.name) g.text = r_.Pick(Points());
+            } else if (roll < 59) {
+                g.kind = Kind::kConnectionName;
+                g.row = r_.Int(1, rows);
+                g.field = r_.Chance(0.5) ? entry::kCFrom : entry::kCTo;
+                g.text = r_.Chance(0.7) ? SomePoint() : NewName();
+            } else {
+                g.kind = Kind::kPaste;
+                g.row = r_.Int(1, rows);
+                // Now and then one name into both cells: a shot the computation leaves out.
+                const std::string point = SomePoint();
+                g.text = point + "\t" + (r_.Chance(0.25) ? point : SomePoint()) + "\r\n";
+                if (r_.Chance(0.4)) g.text += SomePoint() + "\t" + SomePoint() + "\r\n";
+            }
+            g.skipped = Missing(p_, g);
+            return InOnePieceAfter(g) ? g : LengthTyped();
+        }
+        if (roll < 72) {
+            const bool plan = roll < 67;
+            const int shot = MisclosureShot(plan);
+            g.kind = Kind::kViewSpace;
+            g.name = plan ? "tloris" : "profil";
+            g.row = shot > 0 ? shot : r_.Int(1, shots);
+            if (roll >= 70)
+                g.kind = Kind::kExtendedSpace,
+                g.row = MisclosureShot(false) > 0 ? MisclosureShot(false) : g.row;
+            return g;
+        }
+        if (roll < 90) {
+            g.kind = Kind::kExtendedCommand;
+            static const char* const kItems[] = {"mnuprekla0", "mnuprekla0", "mnuprekla0", "mnuprekla1",
+                                                 "mnuprekla2", "mnuprekla4", "mnuprekla5", "mnuos",
+                                                 "mnuos",      "mnuundo"};
+            g.name = kItems[r_.Int(0, 9)];
+            g.row = g.name == "mnuos" || g.name == "mnuundo" ? (r_.Chance(0.5) ? 0 : r_.Int(1, shots))
+                                                             : r_.Int(1, shots);
+            if (g.name == "mnuos") {
+                const int kind = r_.Int(0, 2);
+                g.text = kind == 0 ? "L"
+                         : kind == 1
+                             ? "D"
+                             : std::to_string(r_.Int(0, 179)) + "/" + std::to_string(r_.Int(180, 359));
+            }
+            return g;
+        }
+        if (roll < 94) {
+            g.kind = Kind::kMainName;
+            g.text = "Jama " + std::to_string(r_.Int(1, 999));
+            return g;
+        }
+        g.kind = Kind::kMainFix;
+        g.field = r_.Int(0, 2);
+        g.text = Fixed(r_.Int(-100000, 900000) / 100.0, 2);
+        return g;
+    }
+
+    // A correction the window offers; kLook when none fits the object.
+    Gesture NextCorrection() {
+        Gesture g;
+        g.kind = Kind::kLook;
+        const SurveyObject& o = p_.object();
+        const int roll = r_.Int(0, 99);
+        if (roll < 40) {
+            g.kind = Kind::kWhole;
+            g.k = r_.Int(1, 3);
+            if (g.k == 1) g.text = Fixed((r_.Chance(0.5) ? 1 : -1) * r_.Int(1, 300) / 10.0, 1);
+            if (g.k == 2) g.text = Fixed(1 + (r_.Chance(0.5) ? 1 : -1) * r_.Int(1, 80) / 1000.0, 3);
+            if (g.k == 3) g.text = Fixed(1 + (r_.Chance(0.5) ? 1 : -1) * r_.Int(1, 300) / 1000.0, 3);
+            return g;
+        }
+        if (roll < 55) {
+            // Not while a Redo is offered: the Redo would drop it.
+            const int rows = MisclosureRows(o);
+            if (rows == 0 || model_.redo) return g;
+            g.kind = Kind::kMisclosure;
+            g.row = r_.Int(1, rows);
+            g.text = r_.Chance(0.2) ? std::string() : r_.Pick(Stations());
+            g.flag = r_.Chance(0.5);
+            return g;
+        }
+        if (roll < 88) {
+            // Stations picked in the point picker: as it lists them, a station at a misclosure once
+            // for each of its places.
+            std::vector<std::string> items;
+            for (const StationItem& item : BuildStationList(o)) items.push_back(item.text);
+            if (items.size() < 3) return g;
+            g.kind = roll < 66   ? Kind::kMoveToTarget
+                     : roll < 76 ? Kind::kDeform
+                     : roll < 82 ? Kind::kNewCoordinates
+                                 : Kind::kAverage;
+            g.name = r_.Pick(items);
+            do g.text = r_.Pick(items);
+            while (g.text == g.name);
+            if (g.kind == Kind::kNewCoordinates) {
+                g.text.clear();
+                for (std::string* shift : {&g.text, &g.text2, &g.text3})
+                    if (r_.Chance(0.6)) *shift = Fixed(r_.Int(-300, 300) / 100.0, 2);
+                if (g.text.empty() && g.text2.empty() && g.text3.empty()) g.text2 = "0.75";
+            }
+            if ((g.kind == Kind::kMoveToTarget || g.kind == Kind::kDeform) && r_.Chance(0.3)) do
+                    g.text2 = r_.Pick(items);
+                while (g.text2 == g.name || g.text2 == g.text);
+            g.k = r_.Int(1, 3);
+            return g;
+        }
+        // The loop "Najdi (naslednjo) zanko" selects after one to three presses.
+        p_.CorrectionItem("mnuodstraniizbor");
+        const int presses = r_.Int(1, 3);
+        for (int press = 0; press < presses; ++press) p_.CorrectionItem("mnumagiczanka");
+        const std::string selected = Selection(p_);
+        if (selected.find('1') == std::string::npos) return g;
+        g.kind = Kind::kCloseLoop;
+        g.text = selected;
+        g.k = r_.Int(1, 3);
+        return g;
+    }
+
+    // ---- running a step and keeping the history ----
+
+    bool Failed(const std::string& what, std::string& why) {
+        why = what + " failed (see the Qt Test message above)";
+        return false;
+    }
+
+    bool Run(Gesture g, std::string& why) {
+        made_.push_back(g);
+        HistoryEntry s;
+        bool applied = false;
+        const std::string before = ProjectText(p_.object());
+        const std::string left = Make(p_, g, &applied);
+        if (ProjectText(p_.object()) != before) ++tallies.changed[g.kind];
+        if (!left.empty() && g.skipped.empty()) g.skipped = left;
+        s.g = g;
+        log_ << "  " << Describe(g);
+        if (QTest::currentTestFailed()) {
+            log_ << "\n";
+            return Failed("the step", why);
+        }
+        if (g.skipped.empty())
+            ++tallies.made[g.kind];
+        else
+            ++tallies.skipped;
+        s.session = model_.session;
+        switch (g.kind) {
+        case Kind::kOpen:
+            model_.open = true;
+            ++model_.session;
+            s.session = model_.session;
+            model_.undo = model_.redo = false;
+            model_.lastUnit = model_.undoneUnit = 0;
+            break;
+        case Kind::kUndo:
+            ++tallies.undos;
+            for (HistoryEntry& h : history_)
+                if (h.correction && h.session == model_.session && h.unit == model_.lastUnit)
+                    h.inEffect = false;
+            model_.undoneUnit = model_.lastUnit;
+            model_.undo = false, model_.redo = true;
+            break;
+        case Kind::kRedo:
+            ++tallies.redos;
+            for (HistoryEntry& h : history_)
+                if (h.correction && h.session == model_.session && h.unit == model_.undoneUnit)
+                    h.inEffect = true;
+            model_.lastUnit = model_.undoneUnit;
+            model_.undo = true, model_.redo = false;
+            break;
+        case Kind::kDiscard:
+            ++tallies.discards;
+            for (HistoryEntry& h : history_)
+                if (h.correction && h.session == model_.session) h.inEffect = false;
+            model_.open = false;
+            break;
+        case Kind::kAccept:
+            ++tallies.accepts;
+            model_.open = false;
+            break;
+        default:
+            if (IsCorrection(g.kind)) {
+                s.correction = g.skipped.empty() && applied;
+                if (s.correction && IsOperation(g.kind)) {
+                    s.unit = ++units_;
+                    model_.lastUnit = s.unit;
+                    model_.undo = true, model_.redo = false;
+                    model_.undoneUnit = 0;
+                } else if (s.correction) {
+                    s.unit = model_.undo ? model_.lastUnit : 0;
+                }
+                ++(s.correction ? tallies.corrected : tallies.refused);
+                if (s.correction) ++tallies.applied[g.kind];
+                log_ << (s.correction ? " (applied)" : " (not applied)");
+            } else {
+                ++tallies.edits;
+            }
+            break;
+        }
+        log_ << "\n";
+        history_.push_back(s);
+        if (model_.open) {
+            // The window's buttons offer what the history says can be taken back or put back.
+            const bool undo = p_.korekcija && p_.korekcija->Button("tbundo")->isEnabled();
+            const bool redo = p_.korekcija && p_.korekcija->Button("tbredo")->isEnabled();
+            if (undo != model_.undo || redo != model_.redo) {
+                why = "the window offers Undo " + std::to_string(undo) + ", Redo " + std::to_string(redo) +
+                      "; the history says " + std::to_string(model_.undo) + ", " +
+                      std::to_string(model_.redo);
+                return false;
+            }
+        }
+        if (g.kind == Kind::kUndo || g.kind == Kind::kRedo || g.kind == Kind::kDiscard)
+            return Check("after " + Describe(g), why);
+        return true;
+    }
+
+    bool ExtendedUsed() const {
+        return std::any_of(history_.begin(), history_.end(), [](const HistoryEntry& s) {
+            return s.g.skipped.empty() && (s.g.kind == Kind::kExtendedCommand ||
+                                           s.g.kind == Kind::kExtendedSpace || s.g.kind == Kind::kLook);
+        });
+    }
+
+    // The object compared whole with the one the user's edits and the corrections in effect give.
+    bool Check(const std::string& when, std::string& why) {
+        if (undecided_) return true;
+        ++tallies.checks;
+        const bool extended = ExtendedUsed();
+        const QStringList actual = Result(p_, extended);
+        if (QTest::currentTestFailed()) return Failed("reading the object " + when, why);
+        QStringList expected;
+        {
+            Program o(file_);
+            bool open = false;
+            for (const HistoryEntry& s : history_) {
+                const Kind k = s.g.kind;
+                if (k == Kind::kOpen || k == Kind::kUndo || k == Kind::kRedo || k == Kind::kDiscard) continue;
+                if (IsCorrection(k) && !(s.correction && s.inEffect)) continue;
+                if (k == Kind::kAccept || IsCorrection(k)) {
+                    if (!open) o.OpenCorrection();
+                    open = true;
+                }
+                if (k == Kind::kAccept) {
+                    o.Accept();
+                    open = false;
+                    continue;
+                }
+                bool applied = false;
+                const std::string left = Make(o, s.g, &applied);
+                if (QTest::currentTestFailed())
+                    return Failed("the separate run, at " + Describe(s.g) + ",", why);
+                if (!left.empty() && s.g.skipped.empty()) {
+                    if (IsCorrection(k)) {
+                        why = "the separate run could not make " + Describe(s.g) + ": " + left;
+                        return false;
+                    }
+                    // The edit's target was there only through a correction now taken out (a variant
+                    // that a misclosure move or a point move gave): what the edit gives without it
+                    // is not the user's to say, and the sequence is compared no further.
+                    ++tallies.undecided;
+                    undecided_ = true;
+                    log_ << "    (the separate run cannot make " << Describe(s.g) << ": " << left
+                         << "; compared no further)\n";
+                    return true;
+                }
+                if (IsCorrection(k) && !applied) {
+                    why = "the separate run's correction window did not apply " + Describe(s.g);
+                    return false;
+                }
+            }
+            expected = Result(o, extended);
+            if (QTest::currentTestFailed()) return Failed("the separate run's result", why);
+        }
+        if (extended) {
+            Gesture look;
+            look.kind = Kind::kLook;
+            HistoryEntry s;
+            s.g = look;
+            history_.push_back(s);
+        }
+        if (actual == expected) return true;
+        std::ostringstream d;
+        d << "the object " << when
+          << " is not the one the user's edits and the corrections in effect give:\n";
+        int shown = 0;
+        for (qsizetype i = 0; i < std::max(actual.size(), expected.size()) && shown < 12; ++i) {
+            const QString a = i < actual.size() ? actual[i] : QStringLiteral("(none)");
+            const QString e = i < expected.size() ? expected[i] : QStringLiteral("(none)");
+            if (a == e) continue;
+            ++shown;
+            d << "  line " << i + 1 << ": " << a.toStdString() << "\n      expected " << e.toStdString()
+              << "\n";
+        }
+        why = d.str();
+        return false;
+    }
+
+    struct Model {
+        bool open = false, undo = false, redo = false;
+        int session = 0, lastUnit = 0, undoneUnit = 0;
+    };
+
+    Random r_;
+    SurveyFile file_;
+    Program p_;
+    std::set<std::string> names_;
+    int renamed_ = 0, units_ = 0;
+    bool undecided_ = false; // an edit the separate run cannot make: compared no further
+    Model model_;
+    std::vector<HistoryEntry> history_;
+    std::vector<Gesture> made_;
+    std::ostringstream log_;
+};
+
+} // namespace
+
+class KorekcijaSequencesTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void theUsersEditsOutliveTheCorrectionsTakenBack();
+};
+
+void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
+    const QByteArray only = qgetenv("VOTLINARJI_SEQUENCE_SEED");
+    const unsigned first = only.isEmpty() ? 1 : only.toUInt();
+    const unsigned last = only.isEmpty() ? kSequences : first;
+    for (unsigned seed = first; seed <= last; ++seed) {
+        Sequence s(seed);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("seed %1: opening the survey").arg(seed)));
+        std::string why;
+        bool ok = true;
+        for (int step = 0; step < kSteps && ok && !s.Undecided(); ++step) ok = s.Step(why);
+        if (ok) ok = s.Finish(why);
+        if (ok) continue;
+        if (QTest::currentTestFailed() || only.isEmpty())
+            QFAIL(qPrintable(QString::fromStdString(
+                why + "\nsteps:\n" + s.Log() +
+                "(reproduce with VOTLINARJI_SEQUENCE_SEED=" + std::to_string(seed) + ")")));
+        // Run alone, the sequence is shrunk: steps are left out while it still fails (with the
+        // data compared, not a gesture the shorter sequence cannot make).
+        std::vector<Gesture> steps = s.Made();
+        std::string shortest = why + "\nsteps:\n" + s.Log();
+        for (std::size_t chunk = std::max<std::size_t>(steps.size() / 2, 1);;
+             chunk = std::max<std::size_t>(chunk / 2, 1)) {
+            bool shrunk = false;
+            for (std::size_t i = 0; i < steps.size();) {
+                std::vector<Gesture> fewer = steps;
+                fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i),
+                            fewer.begin() + static_cast<std::ptrdiff_t>(std::min(steps.size(), i + chunk)));
+                Sequence t(seed);
+                std::string tWhy;
+                if (!t.Replay(fewer, tWhy) && !QTest::currentTestFailed()) {
+                    steps = fewer;
+                    shortest = tWhy + "\nsteps:\n" + t.Log();
+                    shrunk = true;
+                } else {
+                    if (QTest::currentTestFailed())
+                        QFAIL(qPrintable(QString::fromStdString(
+                            shortest + "(seed " + std::to_string(seed) +
+                            "; shrinking stopped where a shorter sequence could not make a gesture)")));
+                    i += chunk;
+                }
+            }
+            if (chunk == 1 && !shrunk) break;
+        }
+        QFAIL(qPrintable(QString::fromStdString("shrunk to " + std::to_string(steps.size()) + " steps: " +
+                                                shortest + "(seed " + std::to_string(seed) + ")")));
+    }
+    qInfo("checks %d, undos %d, redos %d, discards %d, kept %d, corrections applied %d, not applied %d, "
+          "edits %d, "
+          "skipped %d, sequences the separate run could not follow %d",
+          tallies.checks, tallies.undos, tallies.redos, tallies.discards, tallies.accepts, tallies.corrected,
+          tallies.refused, tallies.edits, tallies.skipped, tallies.undecided);
+    std::ostringstream kinds;
+    for (const auto& [kind, n] : tallies.made) kinds << " " << n << "/" << tallies.changed[kind];
+    qInfo("gestures made / changing the object, by kind:%s", kinds.str().c_str());
+    if (!only.isEmpty()) return;
+    // The sequences reach what they are to test: every gesture made, every kind of correction applied
+    // and taken back.
+    for (int k = 0; k <= static_cast<int>(Kind::kAccept); ++k) {
+        Gesture g;
+        g.kind = static_cast<Kind>(k);
+        if (g.kind == Kind::kLook) continue; // made by the comparisons
+        QVERIFY2(tallies.made[g.kind] > 0,
+                 qPrintable(QStringLiteral("never made: %1").arg(QString::fromStdString(Describe(g)))));
+        if (IsCorrection(g.kind))
+            QVERIFY2(
+                tallies.applied[g.kind] > 0,
+                qPrintable(QStringLiteral("never applied: %1").arg(QString::fromStdString(Describe(g)))));
+        if (!IsCorrection(g.kind) && k <= static_cast<int>(Kind::kMainFix))
+            QVERIFY2(
+                tallies.changed[g.kind] > 0,
+                qPrintable(
+                    QStringLiteral("never changed the object: %1").arg(QString::fromStdString(Describe(g)))));
+    }
+}
+
+QTEST_MAIN(KorekcijaSequencesTest)
+#include "korekcija_sequences_test.moc"
