@@ -615,6 +615,13 @@ void Dispatcher::ServeCorrectionMeasures() {
         routines_.ComputeObject(ws_);
         ws_.correctionTag = req::kNalozi;
     }
+    // A move made after an Undo is a new step: the redo, taken before the move, would bring back the
+    // object without it, so it is offered no longer.
+    CorrectionWindowState& kor = mail.korekcija;
+    if (changed && kor.tbredoImage == kImageRedoOn) {
+        mail.backups.redo.Empty();
+        kor.tbredoImage = kImageRedoOff;
+    }
     ws_.correctionWindowTag = req::kOk;
     host_.Show(RequestWindow::kKorekcija);
     ws_.SetReloadFlags();

@@ -192,6 +192,25 @@ TEST(CorrectionSteps, MisclosureMoveKeepsTheBackups) {
     EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
 }
 
+// A move made in the correction window after an Undo is a new step: Redo is offered no longer, and
+// pressed all the same it takes nothing back.
+TEST(CorrectionSteps, AMisclosureMoveAfterAnUndoEndsTheRedo) {
+    CorrectionScene s;
+    s.Post("zankakoti");
+    s.Post("undo");
+    const auto undone = Geometry(s.ws.store.object(2));
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOff, kImageRedoOn));
+    s.ws.mail.dis.loaded = true;
+    s.ws.mail.dis.groups = "{B1B2}";
+    s.ws.mail.dis.rows = {{"B3", "B0", false}};
+    s.Post("ukrep");
+    EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOff, kImageRedoOff));
+    s.Post("redo");
+    EXPECT_EQ(s.ws.store.object(2).ukrep, "{B1B2}_B3\\-\\B0");
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), undone);
+}
+
 TEST(CorrectionSteps, ClearedGroupsConfirmedFromTheCorrectionWindow) {
     CorrectionScene s;
     s.ws.store.object(2).ukrep = "{B1B2}_B3\\+\\";
