@@ -287,15 +287,21 @@ struct Program : ProgramWindows {
     // F3, "Izberi vizuro" shot `shot`, F9, and a click on the main window, which leaves the extended
     // profile (and writes its flips into the shots).
     Iprofil* extended = nullptr;
-    void FlipInTheExtendedProfile(int shot) {
+    // F3, and shot `shot` chosen by "Izberi vizuro" (none chosen for 0).
+    void OpenExtendedOn(int shot) {
         QVERIFY(UserActivates(main));
         main->Item("mnuiprofil")->trigger();
         extended = qobject_cast<Iprofil*>(main->Window("iprofil"));
         QVERIFY(extended);
         QVERIFY(UserActivates(extended));
+        if (shot <= 0) return;
         prompter.inputs.push_back(std::to_string(shot));
         extended->Item("mnuskoci")->trigger();
         QCOMPARE(extended->model.izbor, shot);
+    }
+    void FlipInTheExtendedProfile(int shot) {
+        OpenExtendedOn(shot);
+        if (QTest::currentTestFailed()) return;
         QTest::keyClick(extended->centralWidget(), Qt::Key_F9);
         QVERIFY(UserActivates(main));
     }
@@ -429,16 +435,8 @@ struct Program : ProgramWindows {
     // The extended profile (F3): shot `shot` chosen by "Izberi vizuro", the menu command `item` (a flip
     // command "mnuprekla0".."mnuprekla5", or "mnuos" answered with `answer`), then the main window.
     void ExtendedCommand(int shot, const char* item, const char* answer = nullptr) {
-        QVERIFY(UserActivates(main));
-        main->Item("mnuiprofil")->trigger();
-        extended = qobject_cast<Iprofil*>(main->Window("iprofil"));
-        QVERIFY(extended);
-        QVERIFY(UserActivates(extended));
-        if (shot > 0) {
-            prompter.inputs.push_back(std::to_string(shot));
-            extended->Item("mnuskoci")->trigger();
-            QCOMPARE(extended->model.izbor, shot);
-        }
+        OpenExtendedOn(shot);
+        if (QTest::currentTestFailed()) return;
         if (answer) prompter.inputs.push_back(answer);
         extended->Item(item)->trigger();
         QVERIFY(UserActivates(main));
@@ -484,14 +482,8 @@ struct Program : ProgramWindows {
 
     // The extended profile (F3): shot `shot` chosen by "Izberi vizuro", Space, then the main window.
     void ExtendedSpace(int shot) {
-        QVERIFY(UserActivates(main));
-        main->Item("mnuiprofil")->trigger();
-        extended = qobject_cast<Iprofil*>(main->Window("iprofil"));
-        QVERIFY(extended);
-        QVERIFY(UserActivates(extended));
-        prompter.inputs.push_back(std::to_string(shot));
-        extended->Item("mnuskoci")->trigger();
-        QCOMPARE(extended->model.izbor, shot);
+        OpenExtendedOn(shot);
+        if (QTest::currentTestFailed()) return;
         QTest::keyClick(extended->centralWidget(), Qt::Key_Space);
         Settle();
         QVERIFY(UserActivates(main));
