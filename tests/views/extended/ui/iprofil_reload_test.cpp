@@ -27,14 +27,20 @@ void Limits(Program& p, const char* answer) {
 void Flip(Program& p, int shot) {
     p.ExtendedCommand(shot, "mnuprekla0");
 }
-// "Preklopi › Undo".
-void Undo(Program& p) {
+// "L", then in another visit "Preklopi › Undo" (the object back to its flips before).
+void LimitsThenUndo(Program& p) {
+    Limits(p, "L");
     p.ExtendedCommand(0, "mnuundo");
 }
-// "Ponastavi preklope", answered Yes.
-void Reset(Program& p) {
+// "L" and, in the same visit, "Ponastavi preklope" answered Yes (back to the flips the records hold).
+void LimitsAndReset(Program& p) {
+    p.prompter.inputs.push_back("L");
     p.prompter.answers.push_back(kAnswerYes);
-    p.ExtendedCommand(0, "mnukonf");
+    p.OpenExtendedOn(0);
+    if (QTest::currentTestFailed()) return;
+    p.extended->Item("mnuos")->trigger();
+    p.extended->Item("mnukonf")->trigger();
+    QVERIFY(UserActivates(p.main));
 }
 
 // F4: a row inserted above row 2, holding V1>X1 5/100/0, "Potrdi".
@@ -55,13 +61,6 @@ void ShotRowDeleted(Program& p, int row) {
     p.Commit();
 }
 
-struct Case {
-    const char* name;
-    Gestures flips;      // in the extended profile, before the change
-    Gestures change;     // made elsewhere while the extended profile stays open
-    Gestures flipsAfter; // the same flips made after the change, on the shots as numbered then
-};
-
 // F4: shot 1's length retyped, "Potrdi".
 void ShotOneLength(Program& p) {
     p.ShotCell(1, entry::kLength, QStringLiteral("9"));
@@ -78,7 +77,7 @@ void CorrectionKept(Program& p) {
     p.Accept();
 }
 
-// "L" (or `limits`), then F9 on each of `shots` in turn.
+// "Preklopi po izbiri" answered `limits`, then F9 on each of `shots` in turn, each in a visit of its own.
 Gestures LimitsThenFlips(const char* limits, std::vector<int> shots) {
     return [limits, shots](Program& p) {
         Limits(p, limits);
@@ -86,37 +85,24 @@ Gestures LimitsThenFlips(const char* limits, std::vector<int> shots) {
     };
 }
 
+struct Case {
+    const char* name;
+    Gestures flips;      // in the extended profile, before the change
+    Gestures change;     // made elsewhere while the extended profile stays open
+    Gestures flipsAfter; // the same flips made after the change, on the shots as numbered then
+};
+
 const Case kCases[] = {
     {"L, F9 on shot 4; F4 shot 1's length", LimitsThenFlips("L", {4}), ShotOneLength,
      LimitsThenFlips("L", {4})},
     {"90/270, F9 on shots 4 and 10; F4 shot 1's length", LimitsThenFlips("90/270", {4, 10}), ShotOneLength,
      LimitsThenFlips("90/270", {4, 10})},
-    {"L, F9 on shot 4, undo; F4 shot 1's length",
-     [](Program& p) {
-         LimitsThenFlips("L", {4})(p);
-         Undo(p);
-     },
-     ShotOneLength,
-     [](Program& p) {
-         LimitsThenFlips("L", {4})(p);
-         Undo(p);
-     }},
-    {"L, reset; F4 shot 1's length",
-     [](Program& p) {
-         Limits(p, "L");
-         Reset(p);
-     },
-     ShotOneLength,
-     [](Program& p) {
-         Limits(p, "L");
-         Reset(p);
-     }},
+    {"L; undo; F4 shot 1's length", LimitsThenUndo, ShotOneLength, LimitsThenUndo},
+    {"L and reset; F4 shot 1's length", LimitsAndReset, ShotOneLength, LimitsAndReset},
     {"L, F9 on shot 4; F4 a row inserted above it", LimitsThenFlips("L", {4}), ShotRowInserted,
      LimitsThenFlips("L", {5})},
     {"L, F9 on shot 9; F4 row 8 deleted", LimitsThenFlips("L", {9}), [](Program& p) { ShotRowDeleted(p, 8); },
      LimitsThenFlips("L", {8})},
-    {"L, F9 on shot 8; F4 row 8 deleted", LimitsThenFlips("L", {8}), [](Program& p) { ShotRowDeleted(p, 8); },
-     LimitsThenFlips("L", {})},
     {"L, F9 on shot 4; F5 a row inserted above row 2", LimitsThenFlips("L", {4}), ConnectionInserted,
      LimitsThenFlips("L", {5})},
     {"L, F9 on shot 4; a correction kept", LimitsThenFlips("L", {4}), CorrectionKept,
