@@ -3,9 +3,10 @@
 // edits give, in the same order, where no correction was made; after Undo and Redo, the one the
 // correction and the edits gave. The edits are made through the real windows as main() joins them:
 // values and names typed in the shot entry (F4), coordinates, variant cells, variant choices and
-// means, rows added and station names retyped in the coordinate window (F5), flips and straightening
-// in the extended profile (F3). Each result is compared whole: the project file's text, every
-// computed end to the last bit, the unsaved mark, and how the extended profile draws every shot.
+// means, rows added and station names retyped in the coordinate window (F5), flips, straightening,
+// flips by limits and the undo in the extended profile (F3), also with the window left open across
+// the correction's reloads. Each result is compared whole: the project file's text, every computed
+// end to the last bit, the unsaved mark, and how the extended profile draws every shot.
 #include <QtTest>
 #include <functional>
 
@@ -135,6 +136,14 @@ const Scenario kScenarios[] = {
      [](Program& p) {
          p.ExtendedCommand(0, "mnuos", "90/270");
          p.ExtendedCommand(4, "mnuprekla0");
+     }},
+    {"l: F3 L, F9 on shot 4; F4 shot 1's length; F3 F9 on shot 5", Survey::kSample, "10",
+     [](Program& p) {
+         p.ExtendedCommand(0, "mnuos", "L");
+         p.ExtendedCommand(4, "mnuprekla0");
+         p.ShotCell(1, entry::kLength, QStringLiteral("9"));
+         p.Commit();
+         p.ExtendedCommand(5, "mnuprekla0");
      }},
     {"m: F3 Izravnaj objekt; F3 Undo, F9", Survey::kSample, "35",
      [](Program& p) {
