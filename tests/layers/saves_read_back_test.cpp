@@ -303,12 +303,13 @@ TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
             vl::testing::TempDir dir;
             const std::string path = (dir.path / "m.grd").string();
             ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
-            const GridNodeRef node = FirstNodeNotReadBack(g, entry, kDecimals);
+            const GridSaveRefusal node = CheckGridSave(g, entry, kDecimals);
             const bool refuse = std::find(c.refusedIn.begin(), c.refusedIn.end(), entry) != c.refusedIn.end();
             if (refuse) {
+                EXPECT_EQ(node.why, GridSaveRefusal::Why::kNode);
                 EXPECT_EQ(node.row, 2);
                 EXPECT_EQ(node.col, 2);
-                EXPECT_EQ(GridNodeRefusalText(path, node),
+                EXPECT_EQ(GridSaveRefusalText(path, node),
                           "Datoteke " + path +
                               " ni mogoče shraniti. Vozlišča v vrstici 2, stolpcu 2 ni mogoče zapisati tako, "
                               "da bi se prebralo enako.");
@@ -317,11 +318,8 @@ TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
             }
             ASSERT_FALSE(node) << node.row << ", " << node.col;
             ASSERT_TRUE(files::WriteFileAtomically(path, WriteGridText(g, entry)));
-            const int readerEntry = entry == 1   ? kGridEntrySurfer
-                                    : entry == 2 ? kGridEntryXyz
-                                                 : kGridEntryDelimited;
             const GridReadResult back =
-                ReadGridBytes(*files::ReadWholeFile(path), readerEntry, GridStore(), kDecimals);
+                ReadGridBytes(*files::ReadWholeFile(path), GridOpenEntryOf(entry), GridStore(), kDecimals);
             ASSERT_TRUE(back.ok) << back.error;
             ASSERT_EQ(back.grid.rows(), 3);
             ASSERT_EQ(back.grid.cols(), 3);
@@ -331,4 +329,195 @@ TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
                 for (int k = 1; k <= 3; ++k)
                     EXPECT_EQ(back.grid.cell(r, k), expected.cell(r, k)) << r << ", " << k;
         }
+}
+
+namespace {
+
+// A grid as the window makes it: the counts set, then the western edge and the cell size typed (the
+// eastern edge follows), the southern edge and the cell size typed (the northern edge follows); an
+// empty text leaves its box untyped. Node (r, c) holds 100 + 10 r + c and a quarter, but where `empty`
+// says "r,c" (a row "r,0", a column "0,c").
+GridStore MadeGrid(int rows, int cols, const std::string& x1, const std::string& dimx, const std::string& y2,
+                   const std::string& dimy, const std::vector<std::pair<int, int>>& empty = {}) {
+    GridStore g;
+    g.SetRowCount(rows, kDecimals);
+    g.SetColumnCount(cols, kDecimals);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            bool none = false;
+            for (const auto& [er, ec] : empty) none = none || ((er == 0 || er == r) && (ec == 0 || ec == c));
+            g.setCell(r, c, none ? std::string() : text::IntText(100 + 10 * r + c) + ".25");
+        }
+    auto type = [&g](std::string& box, ExtentBox which, const std::string& text) {
+        if (text.empty()) return;
+        box = text;
+        g.LeaveExtentBox(which, kDecimals);
+    };
+    type(g.x1, ExtentBox::x1, x1);
+    type(g.dimx, ExtentBox::dimx, dimx);
+    type(g.y2, ExtentBox::y2, y2);
+    type(g.dimy, ExtentBox::dimy, dimy);
+    return g;
+}
+
+// `g` with the extent's boxes typed as given, none following another.
+GridStore Extent(GridStore g, const char* x1, const char* x2, const char* y1, const char* y2) {
+    g.x1 = x1, g.x2 = x2, g.y1 = y1, g.y2 = y2;
+    return g;
+}
+
+// Where a grid puts its heights: the counts, the extent as numbers (a table's reader gives a table
+// the extent of its own indexes, so `table` leaves it out) and every node. The cell sizes are not
+// compared: every reader derives them from the extent.
+std::vector<std::string> Placement(const GridStore& g, bool table) {
+    std::vector<std::string> all = {text::IntText(g.rows()), text::IntText(g.cols())};
+    if (!table)
+        for (const std::string* b : {&g.x1, &g.x2, &g.y1, &g.y2})
+            all.push_back(text::PlainNumber(GridStore::Value(*b)));
+    for (int r = 1; r <= g.rows(); ++r)
+        for (int c = 1; c <= g.cols(); ++c) all.push_back(g.cell(r, c));
+    return all;
+}
+
+// The save of `g` in form `entry` as the window makes it, read back by the reader of its form: the
+// refusal, or the grid read.
+GridSaveRefusal SaveAndRead(const GridStore& g, int entry, GridReadResult& back) {
+    const GridSaveRefusal refused = CheckGridSave(g, entry, kDecimals);
+    if (!refused)
+        back = ReadGridBytes(WriteGridText(g, entry), GridOpenEntryOf(entry), GridStore(), kDecimals);
+    return refused;
+}
+
+} // namespace
+
+// Every form the window saves: a grid whose file the reader of its form would open with a node at
+// another place is refused, saying why (an extent the form cannot carry, an XYZ list's row or column
+// without a height, an extent too large for the reader); every other grid opens again with each
+// height at its node.
+TEST(GridSave, EachNodeReopensAtItsPlaceOrIsRefusedSayingWhy) {
+    using Why = GridSaveRefusal::Why;
+    const std::string p = "m.xyz";
+    const std::string cannot = "Datoteke m.xyz ni mogoče shraniti. ";
+    struct Case {
+        const char* what;
+        GridStore grid;
+        std::vector<int> entries;
+        Why why; // kNone: saved and read back with every node at its place
+        std::string message;
+    } cases[] = {
+        {"a new 3x3 grid, no extent typed",
+         MadeGrid(3, 3, "", "", "", ""),
+         {2},
+         Why::kFlatX,
+         "Robova x1 in x2 sta enaka, zato bi seznam XYZ vse stolpce zapisal na isto mesto. Vpišite obseg "
+         "mreže."},
+        {"the same in the Surfer grid and the tables",
+         MadeGrid(3, 3, "", "", "", ""),
+         {1, 3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"rows at one y",
+         MadeGrid(3, 3, "0", "10", "", ""),
+         {2},
+         Why::kFlatY,
+         "Robova y1 in y2 sta enaka, zato bi seznam XYZ vse vrstice zapisal na isto mesto. Vpišite obseg "
+         "mreže."},
+        {"4x5 at x1 100, cells of 10, column 2 empty",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{0, 2}}),
+         {2},
+         Why::kEmptyColumn,
+         "V stolpcu 2 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se stolpec izgubil."},
+        {"the eastern column empty",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{0, 5}}),
+         {2},
+         Why::kEmptyColumn,
+         "V stolpcu 5 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se stolpec izgubil."},
+        {"row 3 empty",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{3, 0}}),
+         {2},
+         Why::kEmptyRow,
+         "V vrstici 3 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se vrstica "
+         "izgubila."},
+        {"no height at all",
+         MadeGrid(2, 2, "0", "1", "0", "1", {{0, 0}}),
+         {2},
+         Why::kEmptyRow,
+         "V vrstici 1 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se vrstica "
+         "izgubila."},
+        {"empty rows and columns in the other forms",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{0, 2}, {3, 0}}),
+         {1, 3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"a full 3x6 grid at 5100000.125 with cells of 0.1",
+         MadeGrid(3, 6, "5100000.125", "0.1", "5100000.125", "0.1"),
+         {1, 2, 3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"x1 east of x2",
+         MadeGrid(3, 3, "90", "-10", "0", "10"),
+         {1, 2},
+         Why::kReversedX,
+         "Rob x1 leži vzhodno od x2, ta oblika datoteke pa zapiše stolpce od zahoda proti vzhodu, zato bi se "
+         "prebrali v obratnem redu."},
+        {"y2 north of y1",
+         MadeGrid(3, 3, "0", "10", "90", "-10"),
+         {1, 2},
+         Why::kReversedY,
+         "Rob y2 leži severno od y1, ta oblika datoteke pa zapiše vrstice od juga proti severu, zato bi se "
+         "prebrale v obratnem redu."},
+        {"reversed extents in the tables",
+         MadeGrid(3, 3, "90", "-10", "90", "-10"),
+         {3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"extents near +-1e308",
+         Extent(MadeGrid(3, 3, "", "", "", ""), "-1e308", "1e308", "1e308", "-1e308"),
+         {1, 2},
+         Why::kExtent,
+         "Obseg mreže je tako velik, da ga ta oblika datoteke ne more zapisati tako, da bi se prebral "
+         "enako."},
+    };
+    for (const Case& c : cases) {
+        for (int entry : c.entries) {
+            SCOPED_TRACE(std::string(c.what) + " in form " + std::to_string(entry));
+            GridReadResult back;
+            const GridSaveRefusal refused = SaveAndRead(c.grid, entry, back);
+            EXPECT_EQ(refused.why, c.why);
+            if (c.why != Why::kNone) {
+                EXPECT_EQ(GridSaveRefusalText(p, refused), cannot + c.message);
+                continue;
+            }
+            ASSERT_TRUE(back.ok) << back.error;
+            const bool table = entry > 2;
+            EXPECT_EQ(Placement(back.grid, table), Placement(c.grid, table));
+        }
+    }
+}
+
+// Full grids with round cells at round and Gauss-Krüger origins, in the Surfer grid and the XYZ
+// list: each opens again with every height at its node (an XYZ list's 15-digit coordinates once put
+// some nodes of such grids a column or a row short).
+TEST(GridSave, RoundCellGridsReopenWithEveryNodeAtItsPlace) {
+    const char* origins[] = {"0",           "100",         "-250.5",     "463190",   "103869.7",
+                             "5100000.125", "5100000.375", "5463190.05", "5000000.1"};
+    const char* cells[] = {".01", ".05", ".1", ".2", ".25", ".5", "1", "2", "5", "10"};
+    int grids = 0;
+    for (const char* origin : origins)
+        for (const char* cell : cells)
+            for (int m = 2; m <= 8; ++m)
+                for (int n = 2; n <= 8; ++n) {
+                    const GridStore g = MadeGrid(m, n, origin, cell, origin, cell);
+                    for (int entry : {1, 2}) {
+                        GridReadResult back;
+                        const GridSaveRefusal refused = SaveAndRead(g, entry, back);
+                        ASSERT_FALSE(refused)
+                            << origin << " " << cell << " " << m << "x" << n << " form " << entry;
+                        ASSERT_TRUE(back.ok);
+                        ASSERT_EQ(Placement(back.grid, false), Placement(g, false))
+                            << origin << " " << cell << " " << m << "x" << n << " form " << entry;
+                    }
+                    ++grids;
+                }
+    EXPECT_EQ(grids, 9 * 10 * 49);
 }
