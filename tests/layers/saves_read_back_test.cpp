@@ -11,12 +11,14 @@
 
 #include "core/files/file_io.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "layers/grid_readers.h"
 #include "layers/grid_writer.h"
 #include "layers/overlay_readers.h"
 #include "layers/overlay_writer.h"
 #include "layers/point_table.h"
 #include "layers/surface_grid.h"
+#include "run_tool.h"
 #include "support/outside_tools.h"
 
 using namespace vl;
@@ -35,10 +37,8 @@ OverlaySaveRefusal SaveOverlay(const PointTable& t, const std::string& path) {
     const OverlaySaveRefusal refused = CheckOverlaySave(t, format, kDecimals);
     if (refused) return refused;
     if (format == OverlayFormat::kShapefile) {
-        const ShapefileSet set = WriteOverlayShapefile(t);
-        const std::string base = path.substr(0, path.size() - 3);
         EXPECT_TRUE(WriteFilesTogether(
-            {{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}}, nullptr));
+            ShapefileSetFiles(path.substr(0, path.size() - 3), WriteOverlayShapefile(t)), nullptr));
     } else {
         EXPECT_TRUE(files::WriteFileAtomically(path, WriteOverlayText(t)));
     }
@@ -269,6 +269,92 @@ TEST(OverlayShapefileSave, OpensAgainAsTheSameNumbersOrRefusesNamingTheRow) {
         expected.cell(2, c.column) = c.readBack;
         if (c.column == kHeightColumn && !c.heights) expected.cell(2, c.column).clear();
         EXPECT_EQ(Rows(back.table), Rows(expected));
+    }
+}
+
+// The point Shapefile's names and attributes: what the save writes, the reader opens again as the same
+// table from the set's own files (its .cpg read as the window reads it), and so does GDAL's ogrinfo
+// with no code page given (a name "ČŽ", whose Windows-1250 bytes are valid UTF-8, once came back as
+// "Ȏ"); a text Windows-1250 cannot hold or a dBASE field cannot take is refused, naming its row, and
+// nothing is written. Blanks at the ends of a text are the field's padding: the reader drops them.
+TEST(OverlayShapefileSave, TextsOpenAgainAsTypedOrTheRowIsRefused) {
+    const std::array<bool, 7> all = {true, true, true, true, true, true, true};
+    const std::array<bool, 7> noA = {true, true, true, true, false, true, true};
+    const std::array<bool, 7> noB = {true, true, true, true, true, false, true};
+    struct Case {
+        const char* what;
+        int column;
+        std::string value; // row 2's cell in `column`
+        std::array<bool, 7> columns;
+        int refused; // the row named, 0 none
+        std::string emptyB = "b";
+    } cases[] = {
+        {"a name whose code page bytes are valid UTF-8", kNameColumn, "ČŽ", all, 0},
+        {"another such name", kNameColumn, "\xC4\xB9\xC2\xBB", all, 0}, // "Ĺ»" is C5 BB, "Ż" in UTF-8
+        {"the letters of the code page", kNameColumn, "čćđšžČĆĐŠŽ äöüß ÁÉÍÓÚ", all, 0},
+        {"blanks at the ends", kNameColumn, "  Vhod 1 ", all, 0},
+        {"a name of 250 bytes", kNameColumn, std::string(250, 'x'), all, 0},
+        {"a letter the code page lacks, in the name", kNameColumn,
+         "\xCE\xA9"
+         "1",
+         all, 2}, // "Ω1"
+        {"a letter the code page lacks, in attribute C", kAttributeA + 2, "\xE6\x97\xA5", all, 2},
+        {"the same in an unticked column", kAttributeA, "\xE6\x97\xA5", noA, 0},
+        {"a name of 251 bytes", kNameColumn, std::string(251, 'x'), all, 2},
+        {"attribute B empty everywhere, C written", kAttributeA + 2, "suh", all, 0, ""},
+        {"attribute B unticked, C written", kAttributeA + 2, "suh", noB, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PointTable t = Overlay({{"T1", "100", "200", "300", "1", c.emptyB, "x"},
+                                {"T2", "400", "500", "600", "2", c.emptyB, ""},
+                                {"T3", "700", "800", "900", "3", c.emptyB, "z"}},
+                               ";", c.columns);
+        t.cell(2, c.column) = c.value;
+        vl::testing::TempDir dir;
+        const std::string path = (dir.path / "t.shp").string();
+        const std::string base = path.substr(0, path.size() - 3);
+        for (const char* ext : {"shp", "shx", "dbf"})
+            ASSERT_TRUE(files::WriteFileAtomically(base + ext, kOld));
+        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        if (c.refused) {
+            EXPECT_EQ(refused.why, Why::kReadOtherwise);
+            EXPECT_EQ(refused.row, c.refused);
+            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
+                      "Datoteke " + path +
+                          " ni mogoče shraniti. Točke v vrstici 2 ni mogoče zapisati tako, da bi "
+                          "se prebrala enako.");
+            for (const char* ext : {"shp", "shx", "dbf"})
+                EXPECT_EQ(files::ReadWholeFile(base + ext), std::string(kOld));
+            EXPECT_FALSE(files::ReadWholeFile(base + "cpg"));
+            continue;
+        }
+        ASSERT_FALSE(refused) << refused.row;
+        const auto shp = files::ReadWholeFile(base + "shp");
+        const auto dbf = files::ReadWholeFile(base + "dbf");
+        const auto cpg = files::ReadWholeFile(base + "cpg");
+        ASSERT_TRUE(shp && dbf && cpg);
+        const OverlayReadResult back = ReadOverlayShapefile(
+            *shp, std::string_view(*dbf), std::string_view(*cpg), PointTable{}, kDecimals, "E", "N", "H");
+        ASSERT_TRUE(back.ok) << back.message;
+        PointTable expected = t;
+        for (OverlayRow& row : expected.rows)
+            for (int k = kNameColumn; k <= kAttributeA + 2; ++k)
+                row[static_cast<std::size_t>(k)] =
+                    k != kNameColumn && !c.columns[static_cast<std::size_t>(k - 1)]
+                        ? std::string()
+                        : std::string(text::TrimBlanks(row[static_cast<std::size_t>(k)]));
+        EXPECT_EQ(Rows(back.table), Rows(expected));
+
+        // GDAL's reading of the set, with no code page given: each name as the table holds it.
+        if (std::all_of(c.value.begin(), c.value.end(), [](char ch) { return ch > 0; })) continue;
+        int status = -1;
+        const std::string info = RunTool("ogrinfo -ro -al '" + path + "'", &status);
+        ASSERT_EQ(status, 0) << "ogrinfo (gdal-bin) is needed";
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_NE(info.find("(String) = " + expected.cell(r, kNameColumn) + "\n"), std::string::npos)
+                << expected.cell(r, kNameColumn) << "\n"
+                << info;
     }
 }
 

@@ -282,6 +282,66 @@ class LayerSavesReadBackTest : public QObject {
         }
     }
 
+    // A name typed into the overlay table and saved as a point Shapefile: "ČŽ" (whose Windows-1250
+    // bytes are valid UTF-8) opens again through "Odpri", in a window of its own, as the same table;
+    // "Ω1", which Windows-1250 lacks, is refused naming the row, without a beep, and the old set
+    // keeps its bytes.
+    void overlayShapefileNamesOpenAgainAsTyped() {
+        struct Case {
+            const char* name;
+            bool refused;
+        } cases[] = {{"ČŽ", false}, {"Ω1", true}, {"Čuk žleb", false}};
+        for (const Case& c : cases) {
+            Env e;
+            QPointer<Gis> g = new Gis(e.ws);
+            WindowHost::show(g);
+            PointTable& t = e.ws.layers.overlay;
+            FillOverlay(t);
+            g->RefreshAll();
+            const std::string file = e.Path("t.shp");
+            const std::string base = file.substr(0, file.size() - 3);
+            const ShapefileSet old = WriteOverlayShapefile(t);
+            QVERIFY(WriteFilesTogether(
+                {{base + "shp", old.shp}, {base + "shx", old.shx}, {base + "dbf", old.dbf}}, nullptr));
+            // Pasted into its cell (the table takes no key for a letter beyond the code page).
+            g->tabela->setFocus();
+            g->SetCurrentCell(2, kNameColumn);
+            e.clipboard.SetText(c.name);
+            g->mnupaste_Click();
+            QCOMPARE(t.cell(2, kNameColumn), std::string(c.name));
+            const auto saved = t.rows;
+            e.Choose(file);
+            g->mnusave_Click();
+            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
+            if (c.refused) {
+                QCOMPARE(
+                    Messages(e.prompter),
+                    (std::vector<std::string>{asked, "Datoteke " + file +
+                                                         " ni mogoče shraniti. Točke v vrstici 2 ni mogoče "
+                                                         "zapisati tako, da bi se prebrala enako."}));
+                QCOMPARE(e.prompter.beeps, 0);
+                QCOMPARE(files::ReadWholeFile(base + "shp"), old.shp);
+                QCOMPARE(files::ReadWholeFile(base + "shx"), old.shx);
+                QCOMPARE(files::ReadWholeFile(base + "dbf"), old.dbf);
+                QVERIFY(t.rows == saved);
+                delete g.data();
+                continue;
+            }
+            QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+            QCOMPARE(e.prompter.beeps, 2);
+            Env f;
+            QPointer<Gis> reopened = new Gis(f.ws);
+            WindowHost::show(reopened);
+            f.Choose(file);
+            reopened->mnuopen_Click();
+            QVERIFY(Messages(f.prompter).empty());
+            QCOMPARE(f.ws.layers.overlay.cell(2, kNameColumn), std::string(c.name));
+            QVERIFY(f.ws.layers.overlay.rows == saved);
+            delete reopened.data();
+            delete g.data();
+        }
+    }
+
     // A grid node at the edge of the range, pasted into the grid window: the delimited tables and the
     // Surfer grid are refused naming the node (the table reader gives it back as a text too large to
     // be held, Surfer takes it for its blank); the XYZ list, which keeps the text, opens again with it.
