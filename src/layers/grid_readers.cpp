@@ -472,10 +472,12 @@ bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields
 }
 
 int XyzSlot(double v, double lo, double hi, int k) {
-    if (hi <= lo || k < 2) return 1;
-    // A small tolerance, so that 2.9999999 counts as 3.
-    const double i = std::floor((v - lo) * (k - 1) / (hi - lo) + 1e-9);
-    return std::clamp(static_cast<int>(i) + 1, 1, k);
+    if (!(hi > lo) || k < 2) return 1;
+    // Taken on halves, the same quotient, so that no difference overflows where the points span the
+    // whole range of numbers; a small tolerance, so that 2.9999999 counts as 3.
+    const double i = std::floor((v / 2 - lo / 2) * (k - 1) / (hi / 2 - lo / 2) + 1e-9);
+    if (!(i >= 0)) return 1;
+    return static_cast<int>(std::min(i, static_cast<double>(k - 1))) + 1;
 }
 
 XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z) {
