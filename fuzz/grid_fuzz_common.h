@@ -1,7 +1,7 @@
 #pragma once
 // Shared body of the grid-reader fuzz targets: a read from any bytes, and for an accepted grid what
-// the window does next (the hand-off snapshot, every save form, and reading the Surfer form back,
-// which must give the same size).
+// the window does next (the hand-off snapshot, every save form with its check, and reading the
+// Surfer form back, which must give the same size).
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +33,8 @@ inline void ReadAndUse(std::string_view bytes, int entry) {
     Check(g.rows() >= 2 && g.cols() >= 2 && g.rows() <= 40 && g.cols() <= 40, "grid size within bounds");
     const auto snap = g.MakeSnapshot();
     Check(snap->gridheight.size() == static_cast<std::size_t>(g.rows() + 1) * (g.cols() + 1), "snapshot size");
-    for (int form = 1; form <= 6; ++form) (void)vl::layers::WriteGridText(g, form);
+    // Every save form with the save's check, which opens the written file again.
+    for (int form = 1; form <= 6; ++form) (void)vl::layers::CheckGridSave(g, form, 3);
     const vl::layers::GridReadResult back = vl::layers::ReadGridBytes(vl::layers::WriteGridText(g, 1), 1, start, 3);
     Check(back.ok && back.grid.rows() == g.rows() && back.grid.cols() == g.cols(), "Surfer text reads back");
 }

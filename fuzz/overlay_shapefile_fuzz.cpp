@@ -1,5 +1,6 @@
-// Point-overlay reader on any bytes: a point Shapefile and its dBASE table. The input is split at its
-// first "|||" into the .shp bytes and the .dbf bytes (no split: no dBASE table).
+// Point-overlay reader on any bytes: a point Shapefile, its dBASE table and its .cpg file. The input
+// is split at its first "|||" into the .shp bytes and the rest (no split: no dBASE table), the rest
+// at its first "|||" into the .dbf bytes and the .cpg text (no split: no .cpg).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,9 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);
     const std::size_t cut = in.find("|||");
     const std::string_view shp = in.substr(0, cut);
-    std::optional<std::string_view> dbf;
-    if (cut != std::string_view::npos) dbf = in.substr(cut + 3);
-    const OverlayReadResult r = ReadOverlayShapefile(shp, dbf, std::nullopt, PointTable{}, 3, "E", "N", "H");
+    std::optional<std::string_view> dbf, cpg;
+    if (cut != std::string_view::npos) {
+        const std::string_view rest = in.substr(cut + 3);
+        const std::size_t second = rest.find("|||");
+        dbf = rest.substr(0, second);
+        if (second != std::string_view::npos) cpg = rest.substr(second + 3);
+    }
+    const OverlayReadResult r = ReadOverlayShapefile(shp, dbf, cpg, PointTable{}, 3, "E", "N", "H");
     if (r.ok && r.table.rowCount() > kMaxOverlayRows) std::abort();
     // An accepted table holds no coordinate too large to be held.
     if (r.ok && FirstPointTooLarge(r.table, true) != 0) std::abort();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/compute/compute.h"
 #include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
@@ -32,6 +33,23 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
     }
     out.append(s, pos, std::string::npos);
     return out;
+}
+
+// The decimals of a number as the program writes it (its 15 significant digits): "2.25" two,
+// "1E-05" five, "1200" none.
+int ShownDecimals(double v) {
+    const std::string t = text::PlainNumber(v);
+    const std::size_t e = t.find('E');
+    const std::size_t point = t.find('.');
+    int decimals = point == std::string::npos ? 0 : static_cast<int>(std::min(e, t.size()) - point - 1);
+    if (e != std::string::npos) decimals -= static_cast<int>(NumVal(t.substr(e + 1)));
+    return std::max(decimals, 0);
+}
+
+// The difference of two depths in the digits typed: binary fractions carry "-2.2 - -1.2" a hair
+// beyond 1, which would make a vertical shot longer than its length.
+double DepthDifference(double from, double to) {
+    return text::RoundHalfEven(to - from, std::max(ShownDecimals(from), ShownDecimals(to)));
 }
 
 } // namespace
@@ -122,7 +140,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
             res.message = "Napačna oblika podatka!";
             return res;
         }
-        d = NumVal(parts[1]) - NumVal(parts[0]);
+        d = DepthDifference(NumVal(parts[0]), NumVal(parts[1]));
     } else if (text::SplitText(a1, "-").size() >= 3) {
         res.message = "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
@@ -141,14 +159,18 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
         res.message = "Hej, globinska razlika ne more biti večja od razdalje med točkama!";
         return res;
     }
-    const double h = std::pow(L * L - d * d, 0.5);
+    // A difference equal to the length is a vertical shot; any other gives the computation's own
+    // arc tangent, held within -90..90. The horizontal part is taken from the ratio of the two, so
+    // that no length the program holds squares beyond the range.
+    const double ratio = std::fabs(d) / std::fabs(L);
+    const double h = std::fabs(L) * std::sqrt((1 - ratio) * (1 + ratio));
     double inc = 0;
     if (h == 0 && d > 0)
         inc = 90;
     else if (h == 0 && d < 0)
         inc = -90;
     else if (h != 0)
-        inc = std::atan(d / h) * 180 / 3.14159; // the dive shot has always used this pi
+        inc = ArcTanDegrees(d / h);
     res.inclination = NumberText(text::RoundHalfEven(inc, decimals));
 
     auto pieces = text::SplitText(note, ";");

@@ -394,15 +394,9 @@ GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
     g.x2 = PlainNumber(xmax);
     g.y1 = PlainNumber(ymax);
     g.y2 = PlainNumber(ymin);
-    // The index of a point in the range, with a small tolerance so that 2.9999999 counts as 3.
-    auto slot = [](double v, double lo, double hi, int k) {
-        if (hi <= lo || k < 2) return 1;
-        const double i = std::floor((v - lo) * (k - 1) / (hi - lo) + 1e-9);
-        return std::clamp(static_cast<int>(i) + 1, 1, k);
-    };
     for (const XyzPoint& p : points) {
-        const int c = slot(p.x, xmin, xmax, kx);
-        const int j = slot(p.y, ymin, ymax, ky);
+        const int c = XyzSlot(p.x, xmin, xmax, kx);
+        const int j = XyzSlot(p.y, ymin, ymax, ky);
         g.setCell(ky + 1 - j, c, std::string(p.z));
     }
     res.ok = true;
@@ -475,6 +469,15 @@ bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields
         nodes.push_back(f[c] == kGridEmptyNode ? std::string() : SurferCell(Num(f[c]), decimals));
     }
     return true;
+}
+
+int XyzSlot(double v, double lo, double hi, int k) {
+    if (!(hi > lo) || k < 2) return 1;
+    // Taken on halves, the same quotient, so that no difference overflows where the points span the
+    // whole range of numbers; a small tolerance, so that 2.9999999 counts as 3.
+    const double i = std::floor((v / 2 - lo / 2) * (k - 1) / (hi / 2 - lo / 2) + 1e-9);
+    if (!(i >= 0)) return 1;
+    return static_cast<int>(std::min(i, static_cast<double>(k - 1))) + 1;
 }
 
 XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z) {

@@ -58,6 +58,11 @@ bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields
 // file.
 enum class XyzLine { kNoPoint, kPoint, kTooLarge };
 XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z);
+// Where an XYZ list places a point along one axis: the slot (1..k) of `v` among k slots spread
+// evenly from `lo` to `hi` (the smallest and largest value the list holds on that axis), counted
+// from the low end; a value a hair below a slot (1e-9 of a cell) still counts as in it, anything
+// further below it falls into the slot before.
+int XyzSlot(double v, double lo, double hi, int k);
 
 // The closing steps of every open: at least 2 rows and columns, cell sizes from the extent.
 void FinishGridRead(GridStore& grid);

@@ -137,8 +137,35 @@ namespace {
 
 constexpr const char* kNoPointLayer = "Izbrani shapefile ne vsebuje točkovnega sloja!";
 
+// The code page of a set's dBASE texts, as the set declares it (ReadOverlayShapefile).
+enum class DbaseText { kGuess, kUtf8, kCp1250 };
+
+DbaseText DbaseTextOf(std::optional<std::string_view> cpg, std::string_view dbf) {
+    if (cpg) {
+        // Letters and digits only, upper case: "CP1250", "Windows-1250" and "ANSI 1250" alike.
+        std::string page;
+        for (char ch : *cpg)
+            if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+                page += static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+        if (page.find("UTF") != std::string::npos && page.find('8') != std::string::npos)
+            return DbaseText::kUtf8;
+        for (const char* name : {"1250", "CP1250", "WINDOWS1250", "ANSI1250", "MSCP1250"})
+            if (page == name) return DbaseText::kCp1250;
+        if (!page.empty()) return DbaseText::kGuess;
+    }
+    if (dbf.size() > kDbaseLanguageDriverAt &&
+        static_cast<unsigned char>(dbf[kDbaseLanguageDriverAt]) == kDbaseWindows1250)
+        return DbaseText::kCp1250;
+    return DbaseText::kGuess;
+}
+
+std::string DbaseTextToUtf8(std::string_view raw, DbaseText page) {
+    if (page == DbaseText::kCp1250) return text::Cp1250ToUtf8(raw);
+    return OutsideTextToUtf8(raw, page == DbaseText::kUtf8);
+}
+
 // The dBASE table: field names and values of the records paired with the rows by position.
-void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
+void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
     if (dbf.size() <= 10) return;
     text::ByteReader in(dbf);
     std::string_view head;
@@ -155,7 +182,7 @@ void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
         if (static_cast<unsigned char>(dbf[at]) == 0x0D) break;
         std::string_view raw = dbf.substr(at, 10);
         raw = raw.substr(0, raw.find('\0'));
-        fields.push_back({std::string(text::TrimBlanks(OutsideTextToUtf8(raw, utf8))),
+        fields.push_back({std::string(text::TrimBlanks(DbaseTextToUtf8(raw, page))),
                           static_cast<unsigned char>(dbf[at + 16])});
     }
     if (fields.empty() || recordLength == 0) return;
@@ -173,7 +200,8 @@ void ReadDbase(std::string_view dbf, bool utf8, PointTable& t) {
         for (std::size_t f = 0; f < fields.size() && f < 4 && pos < record.size(); ++f) {
             const std::string_view value = record.substr(pos, fields[f].length);
             pos += fields[f].length;
-            t.cell(r, static_cast<int>(columns[f])) = std::string(text::TrimBlanks(OutsideTextToUtf8(value, utf8)));
+            t.cell(r, static_cast<int>(columns[f])) =
+                std::string(text::TrimBlanks(DbaseTextToUtf8(value, page)));
         }
     }
 }
@@ -241,11 +269,7 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         t.rows.push_back(std::move(row));
         steps.At(in.Position() + 1, shp.size());
     }
-    if (dbf) {
-        std::string page = cpg ? std::string(*cpg) : std::string();
-        for (char& ch : page) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
-        ReadDbase(*dbf, page.find("UTF") != std::string::npos && page.find('8') != std::string::npos, t);
-    }
+    if (dbf) ReadDbase(*dbf, DbaseTextOf(cpg, *dbf), t);
     res.ok = true;
     return res;
 }

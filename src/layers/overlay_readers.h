@@ -31,12 +31,21 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
                                   const PercentProgress& progress = {});
 
 // A point Shapefile's main file, its dBASE table (when there is one) and its .cpg (code page) file.
-// Coordinates go in rounded to `decimals`. `progress` follows each record of the main file as it
-// follows the lines of a text table.
+// Coordinates go in rounded to `decimals`. The table's texts are read in the code page the set
+// declares: a .cpg naming UTF-8 or Windows-1250 ("1250", "CP1250", "Windows-1250"...), else, without a
+// .cpg, the language driver byte of Windows-1250; a set that declares neither (or another code page)
+// has each text taken as UTF-8 when it is valid UTF-8 with letters beyond ASCII, else as Windows-1250.
+// `progress` follows each record of the main file as it follows the lines of a text table.
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
                                        std::optional<std::string_view> cpg, const PointTable& current,
                                        int decimals, const std::string& kox, const std::string& koy,
                                        const std::string& koz, const PercentProgress& progress = {});
+
+// How a point Shapefile set declares Windows-1250, the code page its writer uses: the .cpg file's
+// text, and the dBASE header's language driver byte (at offset 29) that stands for it.
+inline constexpr const char* kCodePage1250 = "1250";
+inline constexpr std::size_t kDbaseLanguageDriverAt = 29;
+inline constexpr unsigned char kDbaseWindows1250 = 0xC8;
 
 // The refusal of an overlay file holding a point whose coordinate is too large to be held (the
 // point counted from 1): "Koordinata točke 3 v datoteki je prevelika. Datoteka ni prebrana."

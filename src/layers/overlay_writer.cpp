@@ -124,6 +124,21 @@ OverlaySaveRefusal CheckOverlaySave(const PointTable& t, OverlayFormat format, i
                 if (!ShapefileCoordinateHeld(CellNumber(t.cell(r, kEastColumn + k)), decimals))
                     return {Why::kTooLarge, r};
         }
+        // The set as written, opened again: its records are the table's points, in order.
+        const ShapefileSet set = WriteOverlayShapefile(t);
+        const OverlayReadResult back = ReadOverlayShapefile(
+            set.shp, std::string_view(set.dbf), std::string_view(set.cpg), t, decimals, "", "", "");
+        int k = 0;
+        for (int r = 1; r <= t.rowCount(); ++r) {
+            if (!t.isPoint(r)) continue;
+            ++k;
+            for (int c : {int{kNameColumn}, int{kAttributeA}, kAttributeA + 1, kAttributeA + 2}) {
+                if (c != kNameColumn && !t.columns[static_cast<std::size_t>(c - 1)]) continue;
+                if (!back.ok || k > back.table.rowCount() ||
+                    back.table.cell(k, c) != text::TrimBlanks(t.cell(r, c)))
+                    return {Why::kReadOtherwise, r};
+            }
+        }
         return {};
     }
     case OverlayFormat::kText:
@@ -221,23 +236,26 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
     const int recordBytes = z ? 44 : 28;
     const int contentWords = z ? 18 : 10;
 
-    // Fields: the name always, A..C when ticked and not empty everywhere; widths in bytes of the
-    // code page, at most 250. A name field needs at least one byte to be a valid table.
+    // Fields: the name always, then A..C up to the last that is ticked and not empty everywhere; a
+    // reader fills the attribute columns with the fields in turn, so one before it that is unticked
+    // or empty everywhere keeps its place as a field of blanks. Widths in bytes of the code page, at
+    // most 250; a field needs at least one byte to be a valid table.
     struct Field {
         int column;
         std::string title;
+        bool ticked;
         std::size_t width = 0;
     };
-    std::vector<Field> fields{{kNameColumn, t.header[kNameColumn]}};
-    for (int k = 0; k < 3; ++k)
-        if (t.columns[static_cast<std::size_t>(4 + k)]) fields.push_back({kAttributeA + k, t.header[static_cast<std::size_t>(kAttributeA + k)]});
-    for (Field& f : fields)
-        for (int r = 1; r <= t.rowCount(); ++r)
-            f.width = std::max(f.width, text::Utf8ToCp1250(t.cell(r, f.column)).size());
-    for (Field& f : fields) f.width = std::min<std::size_t>(f.width, 250);
-    fields.erase(std::remove_if(fields.begin() + 1, fields.end(), [](const Field& f) { return f.width == 0; }),
-                 fields.end());
-    if (fields[0].width == 0) fields[0].width = 1;
+    std::vector<Field> fields;
+    for (int c : {int{kNameColumn}, int{kAttributeA}, kAttributeA + 1, kAttributeA + 2}) {
+        const bool ticked = c == kNameColumn || t.columns[static_cast<std::size_t>(c - 1)];
+        fields.push_back({c, t.header[static_cast<std::size_t>(c)], ticked});
+        if (ticked)
+            for (int r = 1; r <= t.rowCount(); ++r)
+                fields.back().width = std::max(fields.back().width, text::Utf8ToCp1250(t.cell(r, c)).size());
+    }
+    while (fields.size() > 1 && fields.back().width == 0) fields.pop_back();
+    for (Field& f : fields) f.width = std::clamp<std::size_t>(f.width, 1, 250);
 
     std::vector<int> written;
     double mn[3] = {2000000000, 2000000000, 2000000000}, mx[3] = {-2000000000, -2000000000, -2000000000};
@@ -267,9 +285,13 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
     std::size_t recordLength = 1;
     for (const Field& f : fields) recordLength += f.width;
     const std::size_t headerLength = 32 + 32 * fields.size() + 1;
+    // Bytes 12..31 of the header: reserved but for the language driver at 29.
+    std::string reserved(20, '\0');
+    reserved[kDbaseLanguageDriverAt - 12] = static_cast<char>(kDbaseWindows1250);
     set.dbf = std::string("\x03\x6F\x01\x01", 4) + EncodeInt32Bytes(n, false) +
               text::EncodeUInt16Bytes(static_cast<std::uint32_t>(headerLength), false) +
-              text::EncodeUInt16Bytes(static_cast<std::uint32_t>(recordLength), false) + std::string(20, '\0');
+              text::EncodeUInt16Bytes(static_cast<std::uint32_t>(recordLength), false) + reserved;
+    set.cpg = kCodePage1250;
     for (const Field& f : fields) {
         std::string title = text::Utf8ToCp1250(f.title) + std::string(10, ' ');
         title.resize(10);
@@ -289,13 +311,20 @@ ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& p
         set.shx += EncodeInt32Bytes(offsetWords, true) + EncodeInt32Bytes(contentWords, true);
         set.dbf += ' ';
         for (const Field& f : fields) {
-            std::string v = text::Utf8ToCp1250(t.cell(r, f.column)) + std::string(f.width, ' ');
+            std::string v = (f.ticked ? text::Utf8ToCp1250(t.cell(r, f.column)) : std::string()) +
+                            std::string(f.width, ' ');
             v.resize(f.width);
             set.dbf += v;
         }
     }
     set.dbf += '\x1A';
     return set;
+}
+
+std::vector<std::pair<std::string, std::string>> ShapefileSetFiles(const std::string& base,
+                                                                   const ShapefileSet& set) {
+    return {
+        {base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}, {base + "cpg", set.cpg}};
 }
 
 bool WriteFilesTogether(const std::vector<std::pair<std::string, std::string>>& files, std::string* error,

@@ -31,12 +31,18 @@ std::string WriteOverlayText(const PointTable& t, const PercentProgress& progres
 // ticked, its name as TEXT (layer "1"). Coordinates are written as the numbers the cells read as.
 std::string WriteOverlayDxf(const PointTable& t, const PercentProgress& progress = {});
 
-// The three files of a point Shapefile set; points with heights (type 11) when the height column is
-// ticked. Every overlay point is a record.
+// The files of a point Shapefile set; points with heights (type 11) when the height column is
+// ticked. Every overlay point is a record. The dBASE texts are in Windows-1250, which the set declares
+// twice, as GIS programs look for it: a .cpg file holding "1250", and the table's language driver
+// byte (0xC8, Windows-1250), for readers that know no .cpg.
 struct ShapefileSet {
-    std::string shp, shx, dbf;
+    std::string shp, shx, dbf, cpg;
 };
 ShapefileSet WriteOverlayShapefile(const PointTable& t, const PercentProgress& progress = {});
+// The set's files beside `base` (the path without its extension, ending in "."), for
+// WriteFilesTogether: the .cpg too, so that none of another program's is left beside the set.
+std::vector<std::pair<std::string, std::string>> ShapefileSetFiles(const std::string& base,
+                                                                   const ShapefileSet& set);
 
 // The first row (from 1) whose point has a coordinate too large to be held (east or north, and the
 // height when `withHeight`), 0 when none: such a point is nowhere, and the DXF and Shapefile writers,
@@ -55,7 +61,10 @@ struct OverlaySaveRefusal {
 };
 // DXF: a point with a coordinate too large to be held (FirstPointTooLarge with heights).
 // Shapefile: the same (with heights when the height column is ticked), and a coordinate that the
-// Shapefile reader, rounding to `decimals`, would take as a text too large to be held.
+// Shapefile reader, rounding to `decimals`, would take as a text too large to be held; then the set
+// as written, opened by the Shapefile reader, must give each point's name and ticked attributes
+// (without blanks at their ends, which the table pads) as the table holds them: a letter Windows-1250
+// lacks or a text longer than a dBASE field holds is refused, naming its row.
 // Delimited text: a row whose line, through the code page both ways and read with the same columns
 // and separator, fills a coordinate too large to be held, which the reader refuses (every row counts,
 // points or not, since every row is written); then the whole file as written, read back by the

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "core/text/number.h"
+
 #include "entry/shot_fields.h"
 #include "entry/shot_grid.h"
 #include "entry/shot_transforms.h"
@@ -88,7 +92,20 @@ TEST(DiveShot, InclinationAndNote) {
         {"10", "-5/-8", 3, "-17.458", ""},
         {"10", "-3", 3, "-17.458", ""},
         {"10", "-5\\-8", 3, "-17.458", ""},
-        {"10", "-5/-8", 5, "-17.45762", ""},
+        {"10", "-5/-8", 5, "-17.4576", ""},
+        {"10", "-5/-8", 10, "-17.4576031237", ""},
+        // A difference equal to the length in the digits typed is a vertical shot, however the
+        // binary fractions of the two depths fall.
+        {"1", "-1.2/-2.2", 3, "-90", ""},
+        {"1", "-2.2/-1.2", 3, "90", ""},
+        {"1", "-1.3/-2.3", 5, "-90", ""},
+        {"1", "-1,3/-2,3", 10, "-90", ""},
+        {"2.35", "-.7/-3.05", 2, "-90", ""},
+        {"1E-05", "1E-05/2E-05", 3, "90", ""},
+        // Lengths whose square no number holds.
+        {"1e200", "-1e200", 3, "-90", ""},
+        {"1e300", "-5e299", 3, "-30", ""},
+        {"1", "-1.2/-2.2001", 3, "", "Hej, globinska razlika ne more biti večja od razdalje med točkama!"},
         {"10", "3", 3, "17.458", ""},
         {"10", "-8/-5", 3, "17.458", ""},
         {"10", "-10", 3, "-90", ""},
@@ -113,6 +130,29 @@ TEST(DiveShot, InclinationAndNote) {
             EXPECT_EQ(r.inclination, c.inclination) << c.answer;
         }
     }
+    // Vertical dive shots typed to the centimetre, down and up, from depths typed to the centimetre:
+    // each is accepted and written as exactly 90; and steep shots just short of vertical, at every
+    // rounding, stay within -90..90.
+    for (int cm = 1; cm <= 2000; ++cm)
+        for (int from : {0, -7, -120, -307, -1234, -4560}) {
+            auto typed = [](int centimetres) { return text::FixedNumber(centimetres / 100.0, 2); };
+            const std::string length = typed(cm);
+            for (int sign : {-1, 1}) {
+                const std::string answer = typed(from) + "/" + typed(from + sign * cm);
+                const DiveShotResult r = DiveShot(length, answer, "", 3);
+                ASSERT_EQ(r.message, "") << length << " " << answer;
+                ASSERT_EQ(r.inclination, sign < 0 ? "-90" : "90") << length << " " << answer;
+            }
+            if (from != 0) continue;
+            const std::string near = typed(cm - 1) + "9999"; // 12.339999 for 12.34
+            for (int decimals = 0; decimals <= 10; ++decimals)
+                for (const std::string& answer : {"-" + near, near, "0/-" + near, "-" + near + "/0"}) {
+                    const DiveShotResult r = DiveShot(length, answer, "", decimals);
+                    ASSERT_EQ(r.message, "") << length << " " << answer;
+                    ASSERT_LE(std::fabs(NumVal(r.inclination)), 90.0)
+                        << length << " " << answer << " " << decimals;
+                }
+        }
     struct NoteCase {
         const char* note;
         const char* answer;

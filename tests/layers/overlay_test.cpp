@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "core/files/file_io.h"
 #include "core/text/binary.h"
@@ -265,6 +266,53 @@ TEST(OverlayReadersGdal, ShapefilesMadeByOgr2ogr) {
     EXPECT_FALSE(ReadOverlayShapefile("", std::nullopt, std::nullopt, start, 3, "E", "N", "H").ok);
 }
 
+// The dBASE texts of a point Shapefile are read in the code page the set declares: its .cpg first,
+// then the language driver byte of Windows-1250; a set that declares neither, or a code page the
+// program does not hold, has each text guessed as before (UTF-8 when it is valid UTF-8 beyond ASCII).
+// "ČŽ" in Windows-1250 is C8 8E, which as UTF-8 is "Ȏ". A set GDAL writes in Windows-1250 reads so.
+TEST(OverlayReaders, ShapefileTextsInTheCodePageTheSetDeclares) {
+    PointTable t = Table({{"ČŽ", "1", "2", "3", "", "", ""}});
+    const ShapefileSet set = WriteOverlayShapefile(t);
+    struct Case {
+        std::optional<std::string> cpg;
+        unsigned char driver;
+        const char* name;
+    } cases[] = {
+        {std::nullopt, 0xC8, "ČŽ"},       {"1250", 0x00, "ČŽ"},       {"CP1250\r\n", 0x00, "ČŽ"},
+        {"Windows-1250", 0x57, "ČŽ"},     {"", 0xC8, "ČŽ"},           {"UTF-8", 0xC8, "\xC8\x8E"},
+        {std::nullopt, 0x00, "\xC8\x8E"}, {"1252", 0xC8, "\xC8\x8E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpg.value_or("no .cpg") + " " + std::to_string(c.driver));
+        std::string dbf = set.dbf;
+        dbf[29] = static_cast<char>(c.driver);
+        const std::optional<std::string_view> cpg =
+            c.cpg ? std::optional<std::string_view>(*c.cpg) : std::nullopt;
+        const OverlayReadResult r =
+            ReadOverlayShapefile(set.shp, std::string_view(dbf), cpg, PointTable{}, 3, "E", "N", "H");
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.table.cell(1, kNameColumn), c.name);
+    }
+
+    TempDir d;
+    ASSERT_TRUE(files::WriteFileAtomically(d / "points.csv", "ime,x,y\nČŽ,463190,103869\n"));
+    int status = -1;
+    RunTool("ogr2ogr -f 'ESRI Shapefile' -lco ENCODING=CP1250 -oo X_POSSIBLE_NAMES=x -oo Y_POSSIBLE_NAMES=y "
+            "-oo KEEP_GEOM_COLUMNS=NO '" +
+                (d / "out") + "' '" + (d / "points.csv") + "'",
+            &status);
+    ASSERT_EQ(status, 0) << "ogr2ogr (gdal-bin) is needed";
+    const auto shp = files::ReadWholeFile(d / "out/points.shp");
+    const auto dbf = files::ReadWholeFile(d / "out/points.dbf");
+    const auto cpg = files::ReadWholeFile(d / "out/points.cpg");
+    ASSERT_TRUE(shp && dbf);
+    const OverlayReadResult r = ReadOverlayShapefile(
+        *shp, std::string_view(*dbf), cpg ? std::optional<std::string_view>(*cpg) : std::nullopt,
+        PointTable{}, 3, "E", "N", "H");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.table.cell(1, kNameColumn), "ČŽ");
+}
+
 // What we write reads back in GDAL: type, count, extent, names with č under the CP1250 option; DXF
 // points and texts; and our own reader gets the table back.
 TEST(OverlayWriterGdal, ShapefileDxfAndTextReadBack) {
@@ -292,8 +340,9 @@ TEST(OverlayWriterGdal, ShapefileDxfAndTextReadBack) {
     ASSERT_TRUE(back.ok);
     EXPECT_EQ(back.table.rowCount(), 2);
     EXPECT_EQ(back.table.cell(1, kNameColumn), "Čuk");
-    // B was empty everywhere and has no field: the table's fields fill the columns in order.
-    EXPECT_EQ(back.table.cell(2, kAttributeA + 1), "y");
+    // B was empty everywhere: its field of blanks keeps C in its column.
+    EXPECT_EQ(back.table.cell(2, kAttributeA + 1), "");
+    EXPECT_EQ(back.table.cell(2, kAttributeA + 2), "y");
 
     PointTable plain = t;
     plain.columns[3] = false;

@@ -11,12 +11,14 @@
 
 #include "core/files/file_io.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 #include "layers/grid_readers.h"
 #include "layers/grid_writer.h"
 #include "layers/overlay_readers.h"
 #include "layers/overlay_writer.h"
 #include "layers/point_table.h"
 #include "layers/surface_grid.h"
+#include "run_tool.h"
 #include "support/outside_tools.h"
 
 using namespace vl;
@@ -35,10 +37,8 @@ OverlaySaveRefusal SaveOverlay(const PointTable& t, const std::string& path) {
     const OverlaySaveRefusal refused = CheckOverlaySave(t, format, kDecimals);
     if (refused) return refused;
     if (format == OverlayFormat::kShapefile) {
-        const ShapefileSet set = WriteOverlayShapefile(t);
-        const std::string base = path.substr(0, path.size() - 3);
         EXPECT_TRUE(WriteFilesTogether(
-            {{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}}, nullptr));
+            ShapefileSetFiles(path.substr(0, path.size() - 3), WriteOverlayShapefile(t)), nullptr));
     } else {
         EXPECT_TRUE(files::WriteFileAtomically(path, WriteOverlayText(t)));
     }
@@ -272,6 +272,92 @@ TEST(OverlayShapefileSave, OpensAgainAsTheSameNumbersOrRefusesNamingTheRow) {
     }
 }
 
+// The point Shapefile's names and attributes: what the save writes, the reader opens again as the same
+// table from the set's own files (its .cpg read as the window reads it), and so does GDAL's ogrinfo
+// with no code page given (a name "ČŽ", whose Windows-1250 bytes are valid UTF-8, once came back as
+// "Ȏ"); a text Windows-1250 cannot hold or a dBASE field cannot take is refused, naming its row, and
+// nothing is written. Blanks at the ends of a text are the field's padding: the reader drops them.
+TEST(OverlayShapefileSave, TextsOpenAgainAsTypedOrTheRowIsRefused) {
+    const std::array<bool, 7> all = {true, true, true, true, true, true, true};
+    const std::array<bool, 7> noA = {true, true, true, true, false, true, true};
+    const std::array<bool, 7> noB = {true, true, true, true, true, false, true};
+    struct Case {
+        const char* what;
+        int column;
+        std::string value; // row 2's cell in `column`
+        std::array<bool, 7> columns;
+        int refused; // the row named, 0 none
+        std::string emptyB = "b";
+    } cases[] = {
+        {"a name whose code page bytes are valid UTF-8", kNameColumn, "ČŽ", all, 0},
+        {"another such name", kNameColumn, "\xC4\xB9\xC2\xBB", all, 0}, // "Ĺ»" is C5 BB, "Ż" in UTF-8
+        {"the letters of the code page", kNameColumn, "čćđšžČĆĐŠŽ äöüß ÁÉÍÓÚ", all, 0},
+        {"blanks at the ends", kNameColumn, "  Vhod 1 ", all, 0},
+        {"a name of 250 bytes", kNameColumn, std::string(250, 'x'), all, 0},
+        {"a letter the code page lacks, in the name", kNameColumn,
+         "\xCE\xA9"
+         "1",
+         all, 2}, // "Ω1"
+        {"a letter the code page lacks, in attribute C", kAttributeA + 2, "\xE6\x97\xA5", all, 2},
+        {"the same in an unticked column", kAttributeA, "\xE6\x97\xA5", noA, 0},
+        {"a name of 251 bytes", kNameColumn, std::string(251, 'x'), all, 2},
+        {"attribute B empty everywhere, C written", kAttributeA + 2, "suh", all, 0, ""},
+        {"attribute B unticked, C written", kAttributeA + 2, "suh", noB, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PointTable t = Overlay({{"T1", "100", "200", "300", "1", c.emptyB, "x"},
+                                {"T2", "400", "500", "600", "2", c.emptyB, ""},
+                                {"T3", "700", "800", "900", "3", c.emptyB, "z"}},
+                               ";", c.columns);
+        t.cell(2, c.column) = c.value;
+        vl::testing::TempDir dir;
+        const std::string path = (dir.path / "t.shp").string();
+        const std::string base = path.substr(0, path.size() - 3);
+        for (const char* ext : {"shp", "shx", "dbf"})
+            ASSERT_TRUE(files::WriteFileAtomically(base + ext, kOld));
+        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        if (c.refused) {
+            EXPECT_EQ(refused.why, Why::kReadOtherwise);
+            EXPECT_EQ(refused.row, c.refused);
+            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
+                      "Datoteke " + path +
+                          " ni mogoče shraniti. Točke v vrstici 2 ni mogoče zapisati tako, da bi "
+                          "se prebrala enako.");
+            for (const char* ext : {"shp", "shx", "dbf"})
+                EXPECT_EQ(files::ReadWholeFile(base + ext), std::string(kOld));
+            EXPECT_FALSE(files::ReadWholeFile(base + "cpg"));
+            continue;
+        }
+        ASSERT_FALSE(refused) << refused.row;
+        const auto shp = files::ReadWholeFile(base + "shp");
+        const auto dbf = files::ReadWholeFile(base + "dbf");
+        const auto cpg = files::ReadWholeFile(base + "cpg");
+        ASSERT_TRUE(shp && dbf && cpg);
+        const OverlayReadResult back = ReadOverlayShapefile(
+            *shp, std::string_view(*dbf), std::string_view(*cpg), PointTable{}, kDecimals, "E", "N", "H");
+        ASSERT_TRUE(back.ok) << back.message;
+        PointTable expected = t;
+        for (OverlayRow& row : expected.rows)
+            for (int k = kNameColumn; k <= kAttributeA + 2; ++k)
+                row[static_cast<std::size_t>(k)] =
+                    k != kNameColumn && !c.columns[static_cast<std::size_t>(k - 1)]
+                        ? std::string()
+                        : std::string(text::TrimBlanks(row[static_cast<std::size_t>(k)]));
+        EXPECT_EQ(Rows(back.table), Rows(expected));
+
+        // GDAL's reading of the set, with no code page given: each name as the table holds it.
+        if (std::all_of(c.value.begin(), c.value.end(), [](char ch) { return ch > 0; })) continue;
+        int status = -1;
+        const std::string info = RunTool("ogrinfo -ro -al '" + path + "'", &status);
+        ASSERT_EQ(status, 0) << "ogrinfo (gdal-bin) is needed";
+        for (int r = 1; r <= 3; ++r)
+            EXPECT_NE(info.find("(String) = " + expected.cell(r, kNameColumn) + "\n"), std::string::npos)
+                << expected.cell(r, kNameColumn) << "\n"
+                << info;
+    }
+}
+
 // The grid in every form the window saves: a node its reader would refuse or read otherwise is
 // refused, naming it; "00", which the readers take for no height, is written as the 0 it is; every
 // other grid opens again with the same nodes.
@@ -303,12 +389,13 @@ TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
             vl::testing::TempDir dir;
             const std::string path = (dir.path / "m.grd").string();
             ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
-            const GridNodeRef node = FirstNodeNotReadBack(g, entry, kDecimals);
+            const GridSaveRefusal node = CheckGridSave(g, entry, kDecimals);
             const bool refuse = std::find(c.refusedIn.begin(), c.refusedIn.end(), entry) != c.refusedIn.end();
             if (refuse) {
+                EXPECT_EQ(node.why, GridSaveRefusal::Why::kNode);
                 EXPECT_EQ(node.row, 2);
                 EXPECT_EQ(node.col, 2);
-                EXPECT_EQ(GridNodeRefusalText(path, node),
+                EXPECT_EQ(GridSaveRefusalText(path, node),
                           "Datoteke " + path +
                               " ni mogoče shraniti. Vozlišča v vrstici 2, stolpcu 2 ni mogoče zapisati tako, "
                               "da bi se prebralo enako.");
@@ -317,11 +404,8 @@ TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
             }
             ASSERT_FALSE(node) << node.row << ", " << node.col;
             ASSERT_TRUE(files::WriteFileAtomically(path, WriteGridText(g, entry)));
-            const int readerEntry = entry == 1   ? kGridEntrySurfer
-                                    : entry == 2 ? kGridEntryXyz
-                                                 : kGridEntryDelimited;
             const GridReadResult back =
-                ReadGridBytes(*files::ReadWholeFile(path), readerEntry, GridStore(), kDecimals);
+                ReadGridBytes(*files::ReadWholeFile(path), GridOpenEntryOf(entry), GridStore(), kDecimals);
             ASSERT_TRUE(back.ok) << back.error;
             ASSERT_EQ(back.grid.rows(), 3);
             ASSERT_EQ(back.grid.cols(), 3);
@@ -331,4 +415,195 @@ TEST(GridSave, OpensAgainAsTheSameNodesOrRefusesNamingTheNode) {
                 for (int k = 1; k <= 3; ++k)
                     EXPECT_EQ(back.grid.cell(r, k), expected.cell(r, k)) << r << ", " << k;
         }
+}
+
+namespace {
+
+// A grid as the window makes it: the counts set, then the western edge and the cell size typed (the
+// eastern edge follows), the southern edge and the cell size typed (the northern edge follows); an
+// empty text leaves its box untyped. Node (r, c) holds 100 + 10 r + c and a quarter, but where `empty`
+// says "r,c" (a row "r,0", a column "0,c").
+GridStore MadeGrid(int rows, int cols, const std::string& x1, const std::string& dimx, const std::string& y2,
+                   const std::string& dimy, const std::vector<std::pair<int, int>>& empty = {}) {
+    GridStore g;
+    g.SetRowCount(rows, kDecimals);
+    g.SetColumnCount(cols, kDecimals);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) {
+            bool none = false;
+            for (const auto& [er, ec] : empty) none = none || ((er == 0 || er == r) && (ec == 0 || ec == c));
+            g.setCell(r, c, none ? std::string() : text::IntText(100 + 10 * r + c) + ".25");
+        }
+    auto type = [&g](std::string& box, ExtentBox which, const std::string& text) {
+        if (text.empty()) return;
+        box = text;
+        g.LeaveExtentBox(which, kDecimals);
+    };
+    type(g.x1, ExtentBox::x1, x1);
+    type(g.dimx, ExtentBox::dimx, dimx);
+    type(g.y2, ExtentBox::y2, y2);
+    type(g.dimy, ExtentBox::dimy, dimy);
+    return g;
+}
+
+// `g` with the extent's boxes typed as given, none following another.
+GridStore Extent(GridStore g, const char* x1, const char* x2, const char* y1, const char* y2) {
+    g.x1 = x1, g.x2 = x2, g.y1 = y1, g.y2 = y2;
+    return g;
+}
+
+// Where a grid puts its heights: the counts, the extent as numbers (a table's reader gives a table
+// the extent of its own indexes, so `table` leaves it out) and every node. The cell sizes are not
+// compared: every reader derives them from the extent.
+std::vector<std::string> Placement(const GridStore& g, bool table) {
+    std::vector<std::string> all = {text::IntText(g.rows()), text::IntText(g.cols())};
+    if (!table)
+        for (const std::string* b : {&g.x1, &g.x2, &g.y1, &g.y2})
+            all.push_back(text::PlainNumber(GridStore::Value(*b)));
+    for (int r = 1; r <= g.rows(); ++r)
+        for (int c = 1; c <= g.cols(); ++c) all.push_back(g.cell(r, c));
+    return all;
+}
+
+// The save of `g` in form `entry` as the window makes it, read back by the reader of its form: the
+// refusal, or the grid read.
+GridSaveRefusal SaveAndRead(const GridStore& g, int entry, GridReadResult& back) {
+    const GridSaveRefusal refused = CheckGridSave(g, entry, kDecimals);
+    if (!refused)
+        back = ReadGridBytes(WriteGridText(g, entry), GridOpenEntryOf(entry), GridStore(), kDecimals);
+    return refused;
+}
+
+} // namespace
+
+// Every form the window saves: a grid whose file the reader of its form would open with a node at
+// another place is refused, saying why (an extent the form cannot carry, an XYZ list's row or column
+// without a height, an extent too large for the reader); every other grid opens again with each
+// height at its node.
+TEST(GridSave, EachNodeReopensAtItsPlaceOrIsRefusedSayingWhy) {
+    using Why = GridSaveRefusal::Why;
+    const std::string p = "m.xyz";
+    const std::string cannot = "Datoteke m.xyz ni mogoče shraniti. ";
+    struct Case {
+        const char* what;
+        GridStore grid;
+        std::vector<int> entries;
+        Why why; // kNone: saved and read back with every node at its place
+        std::string message;
+    } cases[] = {
+        {"a new 3x3 grid, no extent typed",
+         MadeGrid(3, 3, "", "", "", ""),
+         {2},
+         Why::kFlatX,
+         "Robova x1 in x2 sta enaka, zato bi seznam XYZ vse stolpce zapisal na isto mesto. Vpišite obseg "
+         "mreže."},
+        {"the same in the Surfer grid and the tables",
+         MadeGrid(3, 3, "", "", "", ""),
+         {1, 3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"rows at one y",
+         MadeGrid(3, 3, "0", "10", "", ""),
+         {2},
+         Why::kFlatY,
+         "Robova y1 in y2 sta enaka, zato bi seznam XYZ vse vrstice zapisal na isto mesto. Vpišite obseg "
+         "mreže."},
+        {"4x5 at x1 100, cells of 10, column 2 empty",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{0, 2}}),
+         {2},
+         Why::kEmptyColumn,
+         "V stolpcu 2 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se stolpec izgubil."},
+        {"the eastern column empty",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{0, 5}}),
+         {2},
+         Why::kEmptyColumn,
+         "V stolpcu 5 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se stolpec izgubil."},
+        {"row 3 empty",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{3, 0}}),
+         {2},
+         Why::kEmptyRow,
+         "V vrstici 3 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se vrstica "
+         "izgubila."},
+        {"no height at all",
+         MadeGrid(2, 2, "0", "1", "0", "1", {{0, 0}}),
+         {2},
+         Why::kEmptyRow,
+         "V vrstici 1 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se vrstica "
+         "izgubila."},
+        {"empty rows and columns in the other forms",
+         MadeGrid(4, 5, "100", "10", "0", "10", {{0, 2}, {3, 0}}),
+         {1, 3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"a full 3x6 grid at 5100000.125 with cells of 0.1",
+         MadeGrid(3, 6, "5100000.125", "0.1", "5100000.125", "0.1"),
+         {1, 2, 3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"x1 east of x2",
+         MadeGrid(3, 3, "90", "-10", "0", "10"),
+         {1, 2},
+         Why::kReversedX,
+         "Rob x1 leži vzhodno od x2, ta oblika datoteke pa zapiše stolpce od zahoda proti vzhodu, zato bi se "
+         "prebrali v obratnem redu."},
+        {"y2 north of y1",
+         MadeGrid(3, 3, "0", "10", "90", "-10"),
+         {1, 2},
+         Why::kReversedY,
+         "Rob y2 leži severno od y1, ta oblika datoteke pa zapiše vrstice od juga proti severu, zato bi se "
+         "prebrale v obratnem redu."},
+        {"reversed extents in the tables",
+         MadeGrid(3, 3, "90", "-10", "90", "-10"),
+         {3, 4, 5, 6},
+         Why::kNone,
+         ""},
+        {"extents near +-1e308",
+         Extent(MadeGrid(3, 3, "", "", "", ""), "-1e308", "1e308", "1e308", "-1e308"),
+         {1, 2},
+         Why::kExtent,
+         "Obseg mreže je tako velik, da ga ta oblika datoteke ne more zapisati tako, da bi se prebral "
+         "enako."},
+    };
+    for (const Case& c : cases) {
+        for (int entry : c.entries) {
+            SCOPED_TRACE(std::string(c.what) + " in form " + std::to_string(entry));
+            GridReadResult back;
+            const GridSaveRefusal refused = SaveAndRead(c.grid, entry, back);
+            EXPECT_EQ(refused.why, c.why);
+            if (c.why != Why::kNone) {
+                EXPECT_EQ(GridSaveRefusalText(p, refused), cannot + c.message);
+                continue;
+            }
+            ASSERT_TRUE(back.ok) << back.error;
+            const bool table = entry > 2;
+            EXPECT_EQ(Placement(back.grid, table), Placement(c.grid, table));
+        }
+    }
+}
+
+// Full grids with round cells at round and Gauss-Krüger origins, in the Surfer grid and the XYZ
+// list: each opens again with every height at its node (an XYZ list's 15-digit coordinates once put
+// some nodes of such grids a column or a row short).
+TEST(GridSave, RoundCellGridsReopenWithEveryNodeAtItsPlace) {
+    const char* origins[] = {"0",           "100",         "-250.5",     "463190",   "103869.7",
+                             "5100000.125", "5100000.375", "5463190.05", "5000000.1"};
+    const char* cells[] = {".01", ".05", ".1", ".2", ".25", ".5", "1", "2", "5", "10"};
+    int grids = 0;
+    for (const char* origin : origins)
+        for (const char* cell : cells)
+            for (int m = 2; m <= 8; ++m)
+                for (int n = 2; n <= 8; ++n) {
+                    const GridStore g = MadeGrid(m, n, origin, cell, origin, cell);
+                    for (int entry : {1, 2}) {
+                        GridReadResult back;
+                        const GridSaveRefusal refused = SaveAndRead(g, entry, back);
+                        ASSERT_FALSE(refused)
+                            << origin << " " << cell << " " << m << "x" << n << " form " << entry;
+                        ASSERT_TRUE(back.ok);
+                        ASSERT_EQ(Placement(back.grid, false), Placement(g, false))
+                            << origin << " " << cell << " " << m << "x" << n << " form " << entry;
+                    }
+                    ++grids;
+                }
+    EXPECT_EQ(grids, 9 * 10 * 49);
 }

@@ -734,7 +734,8 @@ void Gis::mnusave_Click() {
     const layers::PercentProgress progress = [this](int p) { SetProgress(p); };
     std::string error;
     bool ok = true;
-    std::vector<std::string> replaced; // every file the save put in place, the Shapefile's .shx and .dbf too
+    std::vector<std::string>
+        replaced; // every file the save put in place, the Shapefile's .shx, .dbf and .cpg too
     switch (format) {
     case layers::OverlayFormat::kNothing:
         break;
@@ -749,8 +750,7 @@ void Gis::mnusave_Click() {
     case layers::OverlayFormat::kShapefile: {
         const layers::ShapefileSet set = layers::WriteOverlayShapefile(t, progress);
         const std::string base = path.substr(0, path.size() - 3);
-        ok = layers::WriteFilesTogether({{base + "shp", set.shp}, {base + "shx", set.shx}, {base + "dbf", set.dbf}},
-                                        &error, &replaced);
+        ok = layers::WriteFilesTogether(layers::ShapefileSetFiles(base, set), &error, &replaced);
         break;
     }
     }

@@ -714,11 +714,11 @@ void Mreza::mnusave_Click() {
         ShowMessage(ws_, "Datoteka", "Datoteke " + path + " ni mogoče shraniti: " + layers::kGridNumberTooLarge, kOkOnly);
         return;
     }
-    // Nor is a node that the grid reader would refuse or read otherwise from the file of this form
-    // (a height Surfer takes for its blank, a value at the edge of the range that its rounded text
-    // carries beyond it): the old file stays as it was.
-    if (const layers::GridNodeRef node = layers::FirstNodeNotReadBack(grid(), saveFilter_, Decimals())) {
-        ShowMessage(ws_, "Datoteka", layers::GridNodeRefusalText(path, node), kOkOnly);
+    // Nor is a grid that the reader of this form would open otherwise, a node read otherwise or at
+    // another place (a height Surfer takes for its blank, an XYZ list's column without a height, an
+    // extent the form cannot carry): the message says why, and the old file stays as it was.
+    if (const layers::GridSaveRefusal refused = layers::CheckGridSave(grid(), saveFilter_, Decimals())) {
+        ShowMessage(ws_, "Datoteka", layers::GridSaveRefusalText(path, refused), kOkOnly);
         return;
     }
     if (ws_.prompter) ws_.prompter->SetBusy(true);

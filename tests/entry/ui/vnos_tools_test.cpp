@@ -10,6 +10,8 @@
 #include "entry/switch_menu.h"
 #include "entry/ui/navezava.h"
 #include "entry/ui/switch_menus.h"
+#include "support/object_snapshot.h"
+#include "support/shown_messages.h"
 #include "vnos_env.h"
 
 using namespace vl;
@@ -22,6 +24,7 @@ class VnosToolsTest : public QObject {
     void reverseAndSwapShots();
     void prefixAsksAndSkipsEmptyStations();
     void diveShotFromTheToolbar();
+    void diveShotOfTheLengthIsVertical();
     void linkToAnotherObjectsStation();
     void switchMenusWriteTextAndRecordsAgree();
     void toolbarAndPlaceholders();
@@ -106,8 +109,8 @@ void VnosToolsTest::diveShotFromTheToolbar() {
     v->zakljucivnosTag.clear();
     env.prompter.inputs.push_back(std::string("-5/-8"));
     v->Toolbar1_ButtonClick(QStringLiteral("gpotop"));
-    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.45762")); // pi taken as 3.14159
-    QCOMPARE(v->pisi->text(), QStringLiteral("-17.45762"));
+    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.4576")); // rounded to the window's 5 decimals
+    QCOMPARE(v->pisi->text(), QStringLiteral("-17.4576"));
     QCOMPARE(v->grid.Text(1, kNote), std::string("x; y; dive (-5/-8)"));
     QCOMPARE(v->zakljucivnosTag, std::string("!"));
     QCOMPARE(v->Label16->text(), QStringLiteral("Pritikline"));
@@ -117,9 +120,64 @@ void VnosToolsTest::diveShotFromTheToolbar() {
     // A refused answer changes nothing.
     env.prompter.inputs.push_back(std::string("-5-8"));
     v->mnupotop_Click();
-    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.45762"));
+    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.4576"));
     QCOMPARE(env.prompter.shown.back().text,
              std::string("Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!"));
+}
+
+// A depth difference equal to the length in the digits typed, whichever way the binary fractions of
+// the two depths fall, at any rounding of the window: the dive tool writes a vertical shot, and the
+// object committed is the one where the same inclination and note are typed by hand (no refusal by
+// the computation, the same shot, ends and file text).
+void VnosToolsTest::diveShotOfTheLengthIsVertical() {
+    struct Case {
+        const char* length;
+        const char* answer;
+        const char* decimals;
+        const char* inclination;
+    } cases[] = {
+        {"1", "-1.2/-2.2", "3", "-90"},
+        {"1", "-2.2/-1.2", "3", "90"},
+        {"1", "-1.3/-2.3", "5", "-90"},
+        {"2.35", "-0,7/-3,05", "8", "-90"},
+    };
+    for (const Case& c : cases) {
+        std::string committed[2];
+        std::vector<std::string> shown[2];
+        for (int byHand = 0; byHand < 2; ++byHand) {
+            EntryEnv env;
+            env.settings.Set("decimalke", "vnos", c.decimals);
+            QVERIFY(ObjNew(env.ws));
+            Vnos* v = env.OpenEntry();
+            v->tabela->setFocus();
+            v->SetCurrentCell(1, v->red[kFrom]);
+            for (const char* text : {"P1", "P2", c.length, "0"}) {
+                Type(v->tabela, QString::fromUtf8(text));
+                QTest::keyClick(v->tabela, Qt::Key_Right);
+            }
+            v->SetCurrentCell(1, v->red[kInclination]);
+            const std::string note = std::string("dive (") + c.answer + ")";
+            if (byHand) {
+                Type(v->tabela, QString::fromUtf8(c.inclination));
+                v->SetCurrentCell(1, v->red[kNote]);
+                Type(v->tabela, QString::fromStdString(note).replace(QLatin1Char(','), QLatin1Char('.')));
+                v->SetCurrentCell(1, v->red[kFrom]);
+            } else {
+                env.prompter.inputs.push_back(std::string(c.answer));
+                v->Toolbar1_ButtonClick(QStringLiteral("gpotop"));
+                QCOMPARE(v->grid.Text(1, kInclination), std::string(c.inclination));
+            }
+            v->zakljucivnos->trigger();
+            SurveyObject o = env.ws.store.current();
+            QCOMPARE(o.shot(1).shotinclination, std::string(c.inclination));
+            o.objectid.clear(); // each new object draws its own code
+            committed[byHand] = testing::ProjectText(o) + testing::Snapshot(o);
+            shown[byHand] = testing::Messages(env.prompter);
+        }
+        QCOMPARE(committed[0], committed[1]);
+        QCOMPARE(shown[0], shown[1]);
+        QVERIFY2(shown[0].empty(), c.answer);
+    }
 }
 
 void VnosToolsTest::linkToAnotherObjectsStation() {

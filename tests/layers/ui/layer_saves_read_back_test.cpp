@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "core/files/file_io.h"
+#include "core/text/number.h"
 #include "core/workspace.h"
 #include "layers/layer_state.h"
 #include "layers/overlay_writer.h"
@@ -20,8 +21,8 @@
 #include "platform/file_dialogs.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
-#include "support/shown_messages.h"
 #include "support/grid_store_whole.h"
+#include "support/shown_messages.h"
 
 using namespace vl;
 using namespace vl::layers;
@@ -85,6 +86,13 @@ std::string Settings(const PointTable& t) {
     std::string s = t.separator + "|" + (t.titleLine ? "1" : "0") + "|";
     for (bool b : t.columns) s += b ? "1" : "0";
     return s;
+}
+
+// A grid store's whole (GridStoreWhole) with its extent and cell-size boxes as the numbers they hold:
+// a reader writes ".1" where the user typed "0.1".
+std::vector<std::string> Numbers(std::vector<std::string> whole) {
+    for (std::size_t i = 3; i < 9; ++i) whole[i] = text::PlainNumber(GridStore::Value(whole[i]));
+    return whole;
 }
 
 } // namespace
@@ -274,6 +282,66 @@ class LayerSavesReadBackTest : public QObject {
         }
     }
 
+    // A name typed into the overlay table and saved as a point Shapefile: "ČŽ" (whose Windows-1250
+    // bytes are valid UTF-8) opens again through "Odpri", in a window of its own, as the same table;
+    // "Ω1", which Windows-1250 lacks, is refused naming the row, without a beep, and the old set
+    // keeps its bytes.
+    void overlayShapefileNamesOpenAgainAsTyped() {
+        struct Case {
+            const char* name;
+            bool refused;
+        } cases[] = {{"ČŽ", false}, {"Ω1", true}, {"Čuk žleb", false}};
+        for (const Case& c : cases) {
+            Env e;
+            QPointer<Gis> g = new Gis(e.ws);
+            WindowHost::show(g);
+            PointTable& t = e.ws.layers.overlay;
+            FillOverlay(t);
+            g->RefreshAll();
+            const std::string file = e.Path("t.shp");
+            const std::string base = file.substr(0, file.size() - 3);
+            const ShapefileSet old = WriteOverlayShapefile(t);
+            QVERIFY(WriteFilesTogether(
+                {{base + "shp", old.shp}, {base + "shx", old.shx}, {base + "dbf", old.dbf}}, nullptr));
+            // Pasted into its cell (the table takes no key for a letter beyond the code page).
+            g->tabela->setFocus();
+            g->SetCurrentCell(2, kNameColumn);
+            e.clipboard.SetText(c.name);
+            g->mnupaste_Click();
+            QCOMPARE(t.cell(2, kNameColumn), std::string(c.name));
+            const auto saved = t.rows;
+            e.Choose(file);
+            g->mnusave_Click();
+            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
+            if (c.refused) {
+                QCOMPARE(
+                    Messages(e.prompter),
+                    (std::vector<std::string>{asked, "Datoteke " + file +
+                                                         " ni mogoče shraniti. Točke v vrstici 2 ni mogoče "
+                                                         "zapisati tako, da bi se prebrala enako."}));
+                QCOMPARE(e.prompter.beeps, 0);
+                QCOMPARE(files::ReadWholeFile(base + "shp"), old.shp);
+                QCOMPARE(files::ReadWholeFile(base + "shx"), old.shx);
+                QCOMPARE(files::ReadWholeFile(base + "dbf"), old.dbf);
+                QVERIFY(t.rows == saved);
+                delete g.data();
+                continue;
+            }
+            QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+            QCOMPARE(e.prompter.beeps, 2);
+            Env f;
+            QPointer<Gis> reopened = new Gis(f.ws);
+            WindowHost::show(reopened);
+            f.Choose(file);
+            reopened->mnuopen_Click();
+            QVERIFY(Messages(f.prompter).empty());
+            QCOMPARE(f.ws.layers.overlay.cell(2, kNameColumn), std::string(c.name));
+            QVERIFY(f.ws.layers.overlay.rows == saved);
+            delete reopened.data();
+            delete g.data();
+        }
+    }
+
     // A grid node at the edge of the range, pasted into the grid window: the delimited tables and the
     // Surfer grid are refused naming the node (the table reader gives it back as a text too large to
     // be held, Surfer takes it for its blank); the XYZ list, which keeps the text, opens again with it.
@@ -319,6 +387,145 @@ class LayerSavesReadBackTest : public QObject {
                 QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
                 QVERIFY2(vl::testing::GridStoreWhole(grid) == saved, name.c_str());
             }
+            delete m.data();
+        }
+    }
+
+    // Grids typed into the window as the user makes them (the counts, the extent boxes, the heights
+    // pasted as a block), saved with "Shrani kot" over an old file: each form the window offers opens
+    // again through "Odpri" with each height at its node, the whole grid as saved; a grid whose file
+    // would open with nodes elsewhere is refused with a message that says why, without a beep, and
+    // the old file and the grid stay as they were.
+    void gridSaveKeepsEachNodeAtItsPlace() {
+        struct Case {
+            const char* what;
+            int rows, cols;
+            std::vector<std::pair<const char*, const char*>> boxes; // typed in this order
+            int emptyColumn;                                        // 0 none
+            int entry;
+            const char* refusal; // "" saved and opened again
+        } cases[] = {
+            {"a new 3x3 grid, no extent typed, as an XYZ list",
+             3,
+             3,
+             {},
+             0,
+             2,
+             "Robova x1 in x2 sta enaka, zato bi seznam XYZ vse stolpce zapisal na isto mesto. Vpišite obseg "
+             "mreže."},
+            {"4x5 at x1 100, cells of 10, column 2 empty, as an XYZ list",
+             4,
+             5,
+             {{"x1", "100"}, {"dimx", "10"}, {"y2", "0"}, {"dimy", "10"}},
+             2,
+             2,
+             "V stolpcu 2 ni nobene višine: seznam XYZ zapiše le vozlišča z višino, zato bi se stolpec "
+             "izgubil."},
+            {"the same as a Surfer grid",
+             4,
+             5,
+             {{"x1", "100"}, {"dimx", "10"}, {"y2", "0"}, {"dimy", "10"}},
+             2,
+             1,
+             ""},
+            {"the same as a table",
+             4,
+             5,
+             {{"x1", "100"}, {"dimx", "10"}, {"y2", "0"}, {"dimy", "10"}},
+             2,
+             4,
+             ""},
+            {"a full 3x6 grid at 5100000.125 with cells of 0.1, as an XYZ list",
+             3,
+             6,
+             {{"x1", "5100000.125"}, {"dimx", "0.1"}, {"y2", "103869.4"}, {"dimy", "0.1"}},
+             0,
+             2,
+             ""},
+            {"a Surfer grid with extents near 1e308",
+             3,
+             3,
+             {{"x1", "-1e308"}, {"x2", "1e308"}, {"y2", "-1e308"}, {"y1", "1e308"}},
+             0,
+             1,
+             "Obseg mreže je tako velik, da ga ta oblika datoteke ne more zapisati tako, da bi se prebral "
+             "enako."},
+            {"x1 east of x2, as a Surfer grid",
+             3,
+             3,
+             {{"x1", "90"}, {"x2", "0"}, {"y2", "0"}, {"dimy", "10"}},
+             0,
+             1,
+             "Rob x1 leži vzhodno od x2, ta oblika datoteke pa zapiše stolpce od zahoda proti vzhodu, zato "
+             "bi se "
+             "prebrali v obratnem redu."},
+        };
+        for (const Case& c : cases) {
+            Env e;
+            QPointer<Mreza> m = new Mreza(e.ws);
+            WindowHost::show(m);
+            GridStore& grid = e.ws.layers.grid;
+            auto type = [&](QLineEdit* box, const char* text) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, QString::fromLatin1(text));
+                QFocusEvent out(QEvent::FocusOut);
+                QApplication::sendEvent(box, &out);
+            };
+            type(m->vrstice, std::to_string(c.rows).c_str());
+            type(m->stolpci, std::to_string(c.cols).c_str());
+            for (const auto& [name, text] : c.boxes)
+                type(m->findChild<QLineEdit*>(QLatin1String(name)), text);
+            std::string block;
+            for (int r = 1; r <= c.rows; ++r)
+                for (int k = 1; k <= c.cols; ++k)
+                    block += (k == c.emptyColumn ? std::string() : std::to_string(500 + 10 * r + k) + ".25") +
+                             (k < c.cols ? "\t" : "\r\n");
+            e.clipboard.SetText(block);
+            m->tabela->setFocus();
+            m->SetCurrentCell(1, 1);
+            m->mnupaste_Click();
+            QCOMPARE(grid.rows(), c.rows);
+            QCOMPARE(grid.cols(), c.cols);
+            QCOMPARE(grid.cell(c.rows, c.cols), std::to_string(500 + 10 * c.rows + c.cols) + ".25");
+            const auto saved = vl::testing::GridStoreWhole(grid);
+
+            const std::string file = e.Path("m.grd");
+            const std::string old = "DSAA\r\n2 2\r\n0 1\r\n0 1\r\n1 4\r\n1 2\r\n3 4\r\n";
+            QVERIFY(files::WriteFileAtomically(file, old));
+            e.Choose(file, c.entry);
+            m->mnusave_Click();
+            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
+            if (*c.refusal) {
+                QCOMPARE(Messages(e.prompter),
+                         (std::vector<std::string>{asked, "Datoteke " + file + " ni mogoče shraniti. " +
+                                                              c.refusal}));
+                QCOMPARE(e.prompter.beeps, 0);
+                QCOMPARE(files::ReadWholeFile(file), old);
+                QVERIFY2(vl::testing::GridStoreWhole(grid) == saved, c.what);
+                delete m.data();
+                continue;
+            }
+            QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
+            QCOMPARE(e.prompter.beeps, 1);
+            // A table's reader gives it the extent of its own indexes: the table typed so, for the
+            // whole comparison.
+            std::vector<std::string> expected = saved;
+            if (c.entry > 2) {
+                GridStore indexed = grid;
+                indexed.x1 = "0", indexed.x2 = std::to_string(c.cols - 1), indexed.dimx = "1";
+                indexed.y1 = std::to_string(c.rows - 1), indexed.y2 = "0", indexed.dimy = "1";
+                expected = vl::testing::GridStoreWhole(indexed);
+            }
+            // Opened in a grid window of its own, so that nothing of this grid carries over.
+            Env f;
+            QPointer<Mreza> reopened = new Mreza(f.ws);
+            WindowHost::show(reopened);
+            f.Choose(file, c.entry == 1 ? 1 : c.entry == 2 ? 2 : 3);
+            reopened->mnuopen_Click();
+            QVERIFY2(Messages(f.prompter).empty(), c.what);
+            QVERIFY2(Numbers(vl::testing::GridStoreWhole(f.ws.layers.grid)) == Numbers(expected), c.what);
+            delete reopened.data();
             delete m.data();
         }
     }
