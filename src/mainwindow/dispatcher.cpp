@@ -135,8 +135,9 @@ bool Dispatcher::SettleUnsavedMark(const GeometryBackup& b, int o, CorrectionAns
         SetUnsavedMark(o, true, showPath);
         return true;
     }
-    if (obj.unsaved() && SavedSince(b, obj) && HoldsWhatItsFileHolds(obj)) SetUnsavedMark(o, false, showPath);
-    return false;
+    if (!obj.unsaved() || !SavedSince(b, obj) || !HoldsWhatItsFileHolds(obj)) return false;
+    SetUnsavedMark(o, false, showPath);
+    return true;
 }
 
 void Dispatcher::SettleStep(int o) {

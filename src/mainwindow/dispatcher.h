@@ -150,7 +150,7 @@ class Dispatcher {
     // WindowBackupOf), after a step of the window or the answer to its closing question: marked where
     // NeedsUnsavedMark says; saved during the correction and holding again byte for byte what its file
     // holds (a step taken back after the save and made again), it has nothing to lose and the mark goes.
-    // True when it marked the object.
+    // True when it marked the object or took the mark away.
     bool SettleUnsavedMark(const GeometryBackup& b, int o, CorrectionAnswer answer, bool openedOn,
                            bool showPath = true);
     // The same after a correction, an Undo or a Redo of object `o`, the window staying open.
