@@ -8,6 +8,8 @@
 
 #include "core/compute/coordinate_grid.h"
 #include "core/compute/measures.h"
+#include "core/files/file_io.h"
+#include "core/files/project_format.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -27,6 +29,17 @@ std::string Take(std::string& mailbox) {
     std::string word = std::move(mailbox);
     mailbox.clear();
     return word;
+}
+
+// True when a save of `o` would write byte for byte what its file holds now: closing it without a
+// save loses nothing.
+bool HoldsWhatItsFileHolds(const SurveyObject& o) {
+    const std::string path = o.unsaved() ? o.objectpath.substr(1) : o.objectpath;
+    if (path.empty()) return false;
+    const std::optional<std::string> bytes = files::ReadWholeFile(path);
+    if (!bytes) return false;
+    SurveyObject copy = o; // the writer shortens the room list of what it writes
+    return files::WriteProjectText(copy) == *bytes;
 }
 
 } // namespace
@@ -102,10 +115,36 @@ void Dispatcher::RequestExtendedProfileReload() {
 }
 
 void Dispatcher::MarkUnsaved(int object) {
+    SetUnsavedMark(object, true, true);
+}
+
+void Dispatcher::SetUnsavedMark(int object, bool marked, bool showPath) {
     SurveyObject& o = ws_.store.object(object);
-    o.MarkUnsaved();
+    if (marked)
+        o.MarkUnsaved();
+    else if (o.unsaved())
+        o.objectpath.erase(0, 1);
     // The path box belongs to the current object: another object's mark shows in its own row only.
-    if (object == ws_.store.currentobject) host_.ShowObjectPath(o.objectpath);
+    if (showPath && object == ws_.store.currentobject) host_.ShowObjectPath(o.objectpath);
+}
+
+bool Dispatcher::SettleUnsavedMark(const GeometryBackup& b, int o, CorrectionAnswer answer, bool openedOn,
+                                   bool showPath) {
+    SurveyObject& obj = ws_.store.object(o);
+    if (NeedsUnsavedMark(b, obj, answer, openedOn)) {
+        SetUnsavedMark(o, true, showPath);
+        return true;
+    }
+    if (!obj.unsaved() || !SavedSince(b, obj) || !HoldsWhatItsFileHolds(obj)) return false;
+    SetUnsavedMark(o, false, showPath);
+    return true;
+}
+
+void Dispatcher::SettleStep(int o) {
+    if (!IsObject(o)) return;
+    const CorrectionBackups& backups = ws_.mail.backups;
+    if (const GeometryBackup* b = WindowBackupOf(backups, ws_.store.object(o)))
+        SettleUnsavedMark(*b, o, CorrectionAnswer::Step, b == &backups.corr);
 }
 
 void Dispatcher::ComputeOtherObject(int object) {
@@ -350,25 +389,20 @@ void Dispatcher::ServeAccept(int activationObject) {
     ws_.correctionWindowTag.clear();
     RequestExtendedProfileReload();
     ws_.SetReloadFlags();
-    // Each object the correction holds a backup of is marked by the one rule of NeedsUnsavedMark (the
+    // Each object the correction holds a backup of is marked by the one rule of SettleUnsavedMark (the
     // object the window was opened on, and those it took over); without any backup, the current one.
-    std::vector<int> marked;
-    auto markIfNeeded = [&](const GeometryBackup& b, bool openedOn) {
-        const int o = BackupObject(b, ws_.store);
-        if (IsObject(o) && NeedsUnsavedMark(b, ws_.store.object(o), CorrectionAnswer::Keep, openedOn))
-            marked.push_back(o);
-    };
-    if (backups.corr.exists())
-        markIfNeeded(backups.corr, true);
-    else if (backups.takenOver.empty())
-        marked.push_back(activationObject);
-    for (const GeometryBackup& b : backups.takenOver) markIfNeeded(b, false);
     bool any = false;
-    for (int o : marked)
-        if (IsObject(o)) {
-            ws_.store.object(o).MarkUnsaved();
-            any = true;
-        }
+    auto settle = [&](const GeometryBackup& b, bool openedOn) {
+        const int o = BackupObject(b, ws_.store);
+        if (IsObject(o)) any = SettleUnsavedMark(b, o, CorrectionAnswer::Keep, openedOn, false) || any;
+    };
+    if (backups.corr.exists()) {
+        settle(backups.corr, true);
+    } else if (backups.takenOver.empty() && IsObject(activationObject)) {
+        SetUnsavedMark(activationObject, true, false);
+        any = true;
+    }
+    for (const GeometryBackup& b : backups.takenOver) settle(b, false);
     // The path box belongs to the current object, whichever objects were marked.
     if (any && IsObject(ws_.store.currentobject)) host_.ShowObjectPath(ws_.store.current().objectpath);
     backups.DeleteAll();
@@ -384,14 +418,15 @@ void Dispatcher::ServeDiscard() {
     // be the current one. A backup whose object was closed restores nothing, also not into an object
     // opened later under the same code.
     // Saved during the correction, the file holds what that save wrote: an object that differs from
-    // it once restored is marked, or closing it would keep the file's data without a word.
+    // it once restored is marked, or closing it would keep the file's data without a word
+    // (SettleUnsavedMark).
     // A change the user committed meanwhile from another window has been recorded into the backups
     // as the user's input and is made again: it stays, the shots it added or removed included.
     auto restore = [&](const GeometryBackup& b, bool openedOn) {
         const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
         if (!IsObject(o)) return;
         RestoreBackup(b, o);
-        if (NeedsUnsavedMark(b, ws_.store.object(o), CorrectionAnswer::Discard, openedOn)) MarkUnsaved(o);
+        SettleUnsavedMark(b, o, CorrectionAnswer::Discard, openedOn);
     };
     restore(backups.corr, true);
     for (const GeometryBackup& b : backups.takenOver) restore(b, false);
@@ -568,33 +603,44 @@ void Dispatcher::ServeOperationOn(int o, const std::string& word, const std::str
     }
     ws_.correctionWindowTag = req::kOk;
     ws_.correctionTag = req::kNalozi;
+    SettleStep(o);
 }
 
 void Dispatcher::ServeUndoRedo(bool undo) {
     CorrectionWindowState& kor = ws_.mail.korekcija;
     CorrectionBackups& backups = ws_.mail.backups;
-    const int o = ws_.store.FindObjectByLoadNumber(kor.okvirLoad);
-    if (o != 0) {
+    // The step is taken back or made again in the object its backup was taken from, whichever object
+    // the window holds now: the user may have made another object current since (by its row in the
+    // main window, by a commit of an entry window), which the window then took over.
+    const GeometryBackup& step = undo ? backups.undo : backups.redo;
+    const int o = BackupObject(step, ws_.store);
+    if (IsObject(o) && BackupMatches(step, ws_.store.object(o))) {
         SurveyObject& obj = ws_.store.object(o);
         if (undo) {
-            kor.tbundoImage = kImageUndoOff;
-            kor.tbredoImage = kImageRedoOn;
-            if (BackupMatches(backups.undo, obj)) {
-                WriteGeometryBackup(backups.redo, obj);
-                // Making the user's inputs again changes more than the geometry (the flips the
-                // extended profile derives, the shots a commit writes): the redo brings back the
-                // object whole.
-                if (!backups.undo.inputs.empty()) backups.redo.base = std::make_shared<const SurveyObject>(obj);
-                if (RestoreBackup(backups.undo, o)) ws_.correctionTag = req::kNalozi;
-            }
-        } else if (BackupMatches(backups.redo, obj)) {
-            kor.tbundoImage = kImageUndoOn;
-            kor.tbredoImage = kImageRedoOff;
-            if (RestoreBackup(backups.redo, o)) ws_.correctionTag = req::kNalozi;
-        } else {
-            kor.tbundoImage = kImageUndoOff;
-            kor.tbredoImage = kImageRedoOff;
+            WriteGeometryBackup(backups.redo, obj);
+            // Making the user's inputs again changes more than the geometry (the flips the
+            // extended profile derives, the shots a commit writes): the redo brings back the
+            // object whole.
+            if (!backups.undo.inputs.empty()) backups.redo.base = std::make_shared<const SurveyObject>(obj);
         }
+        RestoreBackup(step, o);
+        kor.tbundoImage = undo ? kImageUndoOff : kImageUndoOn;
+        kor.tbredoImage = undo ? kImageRedoOn : kImageRedoOff;
+        ws_.correctionTag = req::kNalozi;
+        SettleStep(o);
+    } else {
+        // Nothing is taken back or made again, and the window does not show it as done nor offer the
+        // step again. A step that exists but fits its object no longer (its shots were changed in a way
+        // no backup records) is refused with a word.
+        if (undo)
+            kor.tbundoImage = kImageUndoOff;
+        else
+            kor.tbredoImage = kImageRedoOff;
+        if (step.exists() && !step.vizure->empty() && ws_.prompter)
+            ws_.prompter->MessageBox("Popravka ni mogo" + ws_.letters.letterch + "e " +
+                                         (undo ? "razveljaviti" : "ponoviti") +
+                                         ", ker je bil objekt medtem drugje spremenjen.",
+                                     kOkOnly | kIconExclamation, "Korekcija");
     }
     ws_.correctionWindowTag = req::kOk;
     host_.Show(RequestWindow::kKorekcija);
@@ -614,6 +660,7 @@ void Dispatcher::ServeCorrectionMeasures() {
     if (rebuilt) {
         routines_.ComputeObject(ws_);
         ws_.correctionTag = req::kNalozi;
+        SettleStep(ws_.store.currentobject);
     }
     // A move made after an Undo is a new step: the redo, taken before the move, would bring back the
     // object without it, so it is offered no longer.

@@ -144,6 +144,17 @@ class Dispatcher {
 
     void RequestExtendedProfileReload();
     void MarkUnsaved(int object);
+    // Puts the unsaved mark on `object` or takes it away; the path box shows it when `showPath`.
+    void SetUnsavedMark(int object, bool marked, bool showPath);
+    // The one rule of the unsaved mark of object `o` while the correction holds `b` of it (its
+    // WindowBackupOf), after a step of the window or the answer to its closing question: marked where
+    // NeedsUnsavedMark says; saved during the correction and holding again byte for byte what its file
+    // holds (a step taken back after the save and made again), it has nothing to lose and the mark goes.
+    // True when it marked the object or took the mark away.
+    bool SettleUnsavedMark(const GeometryBackup& b, int o, CorrectionAnswer answer, bool openedOn,
+                           bool showPath = true);
+    // The same after a correction, an Undo or a Redo of object `o`, the window staying open.
+    void SettleStep(int o);
     // Computes `object` (a manual move made in a view, whichever object is current) and leaves the
     // main window showing the current object.
     void ComputeOtherObject(int object);

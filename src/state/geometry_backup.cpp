@@ -199,10 +199,21 @@ void NoteObjectSaved(SurveyObject& object) {
     object.savedgeometry = GeometryDigest(object);
 }
 
+const GeometryBackup* WindowBackupOf(const CorrectionBackups& backups, const SurveyObject& object) {
+    if (backups.corr.exists() && BackupBelongsTo(backups.corr, object)) return &backups.corr;
+    for (const GeometryBackup& b : backups.takenOver)
+        if (BackupBelongsTo(b, object)) return &b;
+    return nullptr;
+}
+
+bool SavedSince(const GeometryBackup& backup, const SurveyObject& object) {
+    return object.savecount != backup.savecount;
+}
+
 bool NeedsUnsavedMark(const GeometryBackup& backup, const SurveyObject& object, CorrectionAnswer answer,
                       bool openedOn) {
-    if (object.savecount != backup.savecount) return GeometryDigest(object) != object.savedgeometry;
-    if (answer == CorrectionAnswer::Discard) return false;
+    if (SavedSince(backup, object)) return GeometryDigest(object) != object.savedgeometry;
+    if (answer != CorrectionAnswer::Keep) return false;
     return openedOn || !GeometryUnchanged(backup, object);
 }
 
@@ -214,9 +225,7 @@ void BackUpTakenObject(CorrectionBackups& backups, const SurveyStore& store, int
 
     if (object < 1 || object > store.objectcount()) return;
     const SurveyObject& o = store.object(object);
-    if (backups.corr.exists() && BackupBelongsTo(backups.corr, o)) return;
-    for (const GeometryBackup& b : backups.takenOver)
-        if (BackupBelongsTo(b, o)) return;
+    if (WindowBackupOf(backups, o)) return;
     WriteGeometryBackup(backups.takenOver.emplace_back(), o);
 }
 

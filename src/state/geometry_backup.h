@@ -137,18 +137,28 @@ std::uint64_t GeometryDigest(const SurveyObject& object);
 // it wrote is remembered in the object.
 void NoteObjectSaved(SurveyObject& object);
 
-// How the correction window's closing question was answered: keep the corrections or discard them.
-enum class CorrectionAnswer { Keep, Discard };
+// How the correction window's closing question was answered: keep the corrections or discard them;
+// or no answer yet: a step of the window (a correction, its Undo or Redo) and the window stays open.
+enum class CorrectionAnswer { Keep, Discard, Step };
 
-// Whether `object`, of which the correction holds `backup` (taken when the window opened on it or
-// took it over), must carry the unsaved mark after the answer; for Discard, `backup` has already
-// been restored into it. A mark it carries already stays.
+// The backup the correction took of `object` when the window was opened on it ("corr") or took it
+// over; null when it holds none.
+const GeometryBackup* WindowBackupOf(const CorrectionBackups& backups, const SurveyObject& object);
+
+// True when `object` has been written to a file since `backup` was taken.
+bool SavedSince(const GeometryBackup& backup, const SurveyObject& object);
+
+// Whether `object`, of which the correction holds `backup` (its WindowBackupOf), must carry the
+// unsaved mark after the answer or the step; for Discard, `backup` has already been restored into it.
 // - Saved since the backup was taken: the file holds what that save wrote, so the object is marked
 //   exactly when its geometry now differs from it (a correction undone or discarded after the save,
-//   or made after it), and stays unmarked when it holds what its file holds.
+//   made after it, or made again by a Redo), and stays unmarked when it holds what its file holds.
 // - Not saved since: Keep marks the object the window was opened on (keeping marks it whether or
 //   not a step changed it) and an object taken over when a correction changed it; Discard brings
-//   back what the object held when the backup was taken and marks nothing.
+//   back what the object held when the backup was taken and marks nothing; a Step marks nothing, the
+//   answer to come decides.
+// A false answer takes no mark away: whether the object holds all its file holds is more than its
+// geometry (the caller compares the file).
 bool NeedsUnsavedMark(const GeometryBackup& backup, const SurveyObject& object, CorrectionAnswer answer,
                       bool openedOn);
 

@@ -101,19 +101,23 @@ TEST(CorrectionSteps, UndoRedoUndoSwitchesExactlyBetweenTheTwoStates) {
     EXPECT_EQ(s.Messages(), 0);
 }
 
+// An Undo or a Redo that restores nothing is not shown as done: no Redo is offered after it.
 TEST(CorrectionSteps, UndoBeforeAnyStepRestoresNothing) {
     CorrectionScene s;
     const auto original = Geometry(s.ws.store.object(2));
     s.Post("undo");
     EXPECT_THAT(s.log, ElementsAreArray(Log{"show:korekcija"}));
     EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
-    EXPECT_EQ(s.Images(), std::make_pair(19, 18));
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOff, kImageRedoOff));
     EXPECT_EQ(s.ws.mail.backups.redo.vizure, "");
     s.Post("redo");
-    EXPECT_EQ(s.Images(), std::make_pair(19, 20));
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOff, kImageRedoOff));
     EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.Messages(), 0);
 }
 
+// The shots changed in a way no backup records: the Undo is refused with a word, offered no longer,
+// and no Redo is offered.
 TEST(CorrectionSteps, UndoAfterTheShotsChangedRestoresNothing) {
     CorrectionScene s;
     s.Post("objektsmeri");
@@ -121,12 +125,19 @@ TEST(CorrectionSteps, UndoAfterTheShotsChangedRestoresNothing) {
     const auto edited = Geometry(s.ws.store.object(2));
     s.Post("undo");
     EXPECT_EQ(Geometry(s.ws.store.object(2)), edited);
-    EXPECT_EQ(s.Images(), std::make_pair(19, 18));
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOff, kImageRedoOff));
     EXPECT_FALSE(s.ws.mail.backups.redo.exists() && s.ws.mail.backups.redo.vizure != "");
+    ASSERT_EQ(s.Messages(), 1);
+    EXPECT_EQ(s.prompter.shown.back().text,
+              "Popravka ni mogo" + s.ws.letters.letterch +
+                  "e razveljaviti, ker je bil objekt medtem drugje spremenjen.");
 }
 
+// The window took over another object after a step: Undo and Redo act on the object the step's
+// backups were taken from, never on the one the window holds now.
 TEST(CorrectionSteps, BackupsNeverGoIntoAnotherObjectWithTheSameShotCount) {
     CorrectionScene s;
+    const auto original = Geometry(s.ws.store.object(2));
     s.Post("poligonkoti");
     // The correction window has taken over object 1 (same shot count as the backup's object 2).
     s.ws.store.currentobject = 1;
@@ -134,16 +145,21 @@ TEST(CorrectionSteps, BackupsNeverGoIntoAnotherObjectWithTheSameShotCount) {
     ASSERT_EQ(s.ws.mail.korekcija.okvir, "AAAAA");
     const auto a = Geometry(s.ws.store.object(1));
     const auto b = Geometry(s.ws.store.object(2));
+    ASSERT_NE(b, original);
     s.Post("undo");
     EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
-    EXPECT_EQ(Geometry(s.ws.store.object(2)), b);
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOff, kImageRedoOn));
     s.Post("redo");
     EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
     EXPECT_EQ(Geometry(s.ws.store.object(2)), b);
+    EXPECT_EQ(s.Images(), std::make_pair(kImageUndoOn, kImageRedoOff));
+    EXPECT_EQ(s.ws.store.currentobject, 1);
     // Discarding with object 1 current restores object 2, which the backup came from.
     s.Leave("ok-");
     EXPECT_EQ(Geometry(s.ws.store.object(1)), a);
-    EXPECT_NE(Geometry(s.ws.store.object(2)), b);
+    EXPECT_EQ(Geometry(s.ws.store.object(2)), original);
+    EXPECT_EQ(s.Messages(), 0);
 }
 
 TEST(CorrectionSteps, OperationOnTheObjectWithTheCodeEvenWhenAnotherIsCurrent) {
@@ -693,7 +709,8 @@ TEST_P(MarkAfterTheAnswer, FollowsWhatTheFileHolds) {
     const auto corrected = Geometry(s.ws.store.object(o));
     if (c.saved) NoteObjectSaved(s.ws.store.object(o)); // as the save does once the file is written
     if (c.undo) s.Post("undo");
-    ASSERT_FALSE(s.ws.store.object(o).unsaved());
+    // The Undo follows the same rule while the window stays open: marked when it differs from the save.
+    ASSERT_EQ(s.ws.store.object(o).unsaved(), c.saved && Geometry(s.ws.store.object(o)) != corrected);
     s.Leave(c.answer);
     EXPECT_EQ(s.ws.store.object(o).unsaved(), c.marked);
     // Whatever the mark, it agrees with the geometry the save remembered.

@@ -62,6 +62,12 @@ std::string WithoutMark(const std::string& path) {
     return !path.empty() && path[0] == '*' ? path.substr(1) : path;
 }
 
+// True when `o` was loaded from, or last saved to, the file at `path`, whether or not it carries the
+// unsaved mark.
+bool HeldFrom(const SurveyObject& o, const std::string& path) {
+    return WithoutMark(o.objectpath) == path;
+}
+
 std::string LimitMessage(const Workspace& ws) {
     const auto& l = ws.letters;
     return "Maksimalno " + l.lettersh + "tevilo objektov, ki jih lahko nalo" + l.letterzh +
@@ -292,7 +298,7 @@ void OpenOldFile(Workspace& ws, const std::string& path, const std::string& byte
 // Opens one name of the queue.
 void OpenOne(Workspace& ws, const std::string& path) {
     for (int i = 1; i <= ws.store.objectcount(); ++i) {
-        if (ws.store.object(i).objectpath != path) continue;
+        if (!HeldFrom(ws.store.object(i), path)) continue;
         const auto& l = ws.letters;
         if (Ask(ws,
                 path + ": Izbrana datoteka je " + l.letterzh + "e odprta. Odprem " + l.lettersh +
@@ -394,7 +400,7 @@ SaveOutcome SaveAs(Workspace& ws, std::string handover, bool wasUnsaved) {
             AssignNewObjectId(ws, c);
         bool openElsewhere = false;
         for (int i = 1; i <= ws.store.objectcount(); ++i)
-            if (i != c && ws.store.object(i).objectpath == chosen) openElsewhere = true;
+            if (i != c && HeldFrom(ws.store.object(i), chosen)) openElsewhere = true;
         if (!openElsewhere ||
             Ask(ws, "Izbrana datoteka je trenutno odprta. Jo povozim?", kYesNo | kQuestionIcon) == kAnswerYes)
             break;
@@ -560,7 +566,7 @@ SaveOutcome ObjSaveToOne(Workspace& ws) {
         return SaveOutcome::Cancelled;
     const std::string id = NewObjectId(ws);
     for (int i = 1; i <= ws.store.objectcount(); ++i) {
-        if (ws.store.object(i).objectpath != path) continue;
+        if (!HeldFrom(ws.store.object(i), path)) continue;
         if (Ask(ws, "Izbrana datoteka je trenutno odprta. Jo povozim?", kYesNo | kQuestionIcon) != kAnswerYes)
             return SaveOutcome::Cancelled;
         break;

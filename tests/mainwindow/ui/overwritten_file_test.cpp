@@ -26,6 +26,7 @@ enum class Route { SaveCopy, SaveOtherAs, SaveAllInOne };
 // What the first loading of the file holds when it is written over, and how it got there.
 enum class First {
     AsOpened,             // nothing changed
+    Renamed,              // its name changed in the main window, not saved: it carries "*"
     RenamedAndSaved,      // its name changed in the main window, then "Shrani"
     CorrectedAndSaved,    // "Popravi smeri vizur" 10 in the correction window, then "Shrani"
     CorrectedSavedUndone, // as above, then "Razveljavi" in the correction window
@@ -56,6 +57,9 @@ void OverwrittenFileTest::anObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt
     QTest::addColumn<First>("first");
     QTest::addColumn<bool>("marked");
     QTest::newRow("Shrani of the copy, first renamed and saved") << Route::SaveCopy << First::RenamedAndSaved << true;
+    // The first is open on the file although its path carries the mark.
+    QTest::newRow("Shrani of the copy, first renamed") << Route::SaveCopy << First::Renamed << true;
+    QTest::newRow("Shrani vse v enega, first renamed") << Route::SaveAllInOne << First::Renamed << true;
     QTest::newRow("Shrani of the copy, first corrected and saved")
         << Route::SaveCopy << First::CorrectedAndSaved << true;
     QTest::newRow("Shrani kot of another object") << Route::SaveOtherAs << First::AsOpened << true;
@@ -64,8 +68,10 @@ void OverwrittenFileTest::anObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt
         << Route::SaveAllInOne << First::CorrectedAndSaved << true;
     // The copy writes what the first holds: the first still holds what its file holds.
     QTest::newRow("Shrani of an identical copy") << Route::SaveCopy << First::AsOpened << false;
+    // The Undo after the save marked the first, which then differed from its file; a loading marked
+    // already keeps its mark when its file is written over.
     QTest::newRow("Shrani of an identical copy, first corrected, saved and undone")
-        << Route::SaveCopy << First::CorrectedSavedUndone << false;
+        << Route::SaveCopy << First::CorrectedSavedUndone << true;
 }
 
 // LOOPA.kvx is opened (the first) and, for "Shrani" of a copy, opened again; for the other routes,
@@ -108,7 +114,7 @@ void OverwrittenFileTest::anObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt
     QCOMPARE(pw.ws.store.object(firstRow()).objectpath, path);
 
     Korekcija* w = nullptr;
-    if (first == First::RenamedAndSaved) {
+    if (first == First::Renamed || first == First::RenamedAndSaved) {
         pw.main->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(pw.main));
         QLineEdit* name = pw.main->ime[static_cast<std::size_t>(firstRow())];
@@ -126,7 +132,7 @@ void OverwrittenFileTest::anObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt
         w->Item("ko1")->trigger();
         QCOMPARE(pw.ws.store.object(firstRow()).shot(1).shotazimuth, std::string("10"));
     }
-    if (first != First::AsOpened) {
+    if (first != First::AsOpened && first != First::Renamed) {
         pw.main->Item("objsave")->trigger();
         QVERIFY(!pw.ws.store.object(firstRow()).unsaved());
     }
@@ -135,6 +141,7 @@ void OverwrittenFileTest::anObjectWhoseFileIsWrittenOverIsMarkedUnlessItEqualsIt
         w->Button("tbundo")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(pw.ws.store.object(firstRow()).shot(1).shotazimuth, std::string("0"));
+        QVERIFY(pw.ws.store.object(firstRow()).unsaved()); // its file holds the corrected azimuth
         WindowHost::show(w);
     }
 

@@ -1,0 +1,278 @@
+// The correction window's Undo and Redo through the real windows as main() joins them.
+// - After a save made during the correction ("Shrani" in the main window), each step leaves the object
+//   marked exactly when it differs from its file, so that "Zapri objekt" with the window still open asks
+//   then and only then, and the file opened again holds what the object showed.
+// - With two objects open, the other one made current (by its row in the main window, or by a commit
+//   of its shot entry) after a correction of the first: Undo, Redo, "Ne" and OK act as where the other
+//   one never became current, compared whole (both objects' project files, computed ends and unsaved
+//   marks, and the buttons the window offers); the window draws what is stored.
+#include <QtTest>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "correction/correction_view.h"
+#include "korekcija_program.h"
+
+using namespace vl;
+using namespace vl::testing;
+
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The object whole (Whole) but its unsaved mark.
+QStringList WholeButTheMark(const SurveyObject& o) {
+    QStringList lines = Whole(o);
+    lines.removeLast();
+    return lines;
+}
+
+// Every drawn shot of a correction scene with both ends, to the last bit.
+QStringList SceneText(const CorrectionScene& scene) {
+    QStringList lines;
+    for (const CorrectionSceneShot& s : scene.shots) {
+        QString line = QStringLiteral("%1/%2:").arg(s.object).arg(s.shot);
+        for (double v : {s.e1, s.u1, s.n1, s.e2, s.u2, s.n2}) {
+            char b[32];
+            const auto r = std::to_chars(b, b + sizeof b, v);
+            line += QLatin1Char(' ') + QString::fromLatin1(b, static_cast<int>(r.ptr - b));
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// "Shrani" in the main window, a correction ("Popravi smeri vizur" 5), Undo, Redo, or the object's
+// name retyped in the main window.
+enum class Step { kSave, kCorrect, kUndo, kRedo, kName };
+
+struct SaveCase {
+    const char* name;
+    std::vector<Step> steps; // after "Popravi smeri vizur" 10
+};
+
+const SaveCase kSaveCases[] = {
+    {"Shrani, Undo", {Step::kSave, Step::kUndo}},
+    {"Shrani, Undo, Redo", {Step::kSave, Step::kUndo, Step::kRedo}},
+    {"Shrani, Undo, Redo, Undo", {Step::kSave, Step::kUndo, Step::kRedo, Step::kUndo}},
+    {"Undo, Shrani, Redo", {Step::kUndo, Step::kSave, Step::kRedo}},
+    {"Undo, Shrani, Redo, Undo", {Step::kUndo, Step::kSave, Step::kRedo, Step::kUndo}},
+    {"Shrani, correction, Undo", {Step::kSave, Step::kCorrect, Step::kUndo}},
+    {"Shrani, correction, Undo, Redo", {Step::kSave, Step::kCorrect, Step::kUndo, Step::kRedo}},
+    {"Shrani, correction", {Step::kSave, Step::kCorrect}},
+    {"Shrani, Undo, name, Redo", {Step::kSave, Step::kUndo, Step::kName, Step::kRedo}},
+};
+
+// How the second object is made current after the correction of the first.
+enum class MadeCurrent { kByRow, kByCommit };
+// Undo, Redo, "Ne", OK; "Zapri objekt" on the second object or on the corrected one.
+enum class Act { kUndo, kRedo, kDiscard, kAccept, kCloseOther, kCloseSample };
+
+struct OtherCase {
+    const char* name;
+    MadeCurrent made;
+    std::vector<Act> acts;
+};
+
+const OtherCase kOtherCases[] = {
+    {"row; Undo", MadeCurrent::kByRow, {Act::kUndo}},
+    {"row; Undo, Redo", MadeCurrent::kByRow, {Act::kUndo, Act::kRedo}},
+    {"row; Undo, Ne", MadeCurrent::kByRow, {Act::kUndo, Act::kDiscard}},
+    {"row; Undo, OK", MadeCurrent::kByRow, {Act::kUndo, Act::kAccept}},
+    {"row; Undo, Redo, Undo, OK", MadeCurrent::kByRow, {Act::kUndo, Act::kRedo, Act::kUndo, Act::kAccept}},
+    {"row; Undo, Redo, Ne", MadeCurrent::kByRow, {Act::kUndo, Act::kRedo, Act::kDiscard}},
+    {"row; Ne", MadeCurrent::kByRow, {Act::kDiscard}},
+    {"row; Undo, the second closed, Redo, Ne",
+     MadeCurrent::kByRow,
+     {Act::kUndo, Act::kCloseOther, Act::kRedo, Act::kDiscard}},
+    {"row; the corrected closed, Ne", MadeCurrent::kByRow, {Act::kCloseSample, Act::kDiscard}},
+    {"commit; Undo", MadeCurrent::kByCommit, {Act::kUndo}},
+    {"commit; Undo, Redo, Ne", MadeCurrent::kByCommit, {Act::kUndo, Act::kRedo, Act::kDiscard}},
+    {"commit; Undo, OK", MadeCurrent::kByCommit, {Act::kUndo, Act::kAccept}},
+};
+
+// Clicks the row of the object with the code `id` in the main window: it becomes current.
+void ClickRow(Program& p, const std::string& id) {
+    QVERIFY(UserActivates(p.main));
+    const int row = p.ws.store.FindObjectById(id);
+    QVERIFY(row > 0);
+    QTest::mouseClick(p.main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
+    Settle();
+    QCOMPARE(p.ws.store.currentobject, row);
+}
+
+// "Zapri objekt" on the object with the code `id`, made current by its row; it is unmarked and closes
+// without a question.
+void CloseObject(Program& p, const std::string& id) {
+    ClickRow(p, id);
+    if (QTest::currentTestFailed()) return;
+    const int count = p.ws.store.objectcount();
+    const std::size_t shown = p.prompter.shown.size();
+    p.main->Item("objclose")->trigger();
+    Settle();
+    QCOMPARE(p.ws.store.objectcount(), count - 1);
+    QCOMPARE(p.prompter.shown.size(), shown);
+}
+
+// The sample and a second object OTHER; the sample corrected ("Popravi smeri vizur" 10); OTHER made
+// current after the correction (`switched`) or never; then the acts. `log` gets, after each act, the
+// buttons the window offers and both objects whole. Where OTHER is made current by a commit of its
+// shot entry, the run without the switch commits the same edit before the correction.
+void RunWithTwoObjects(const OtherCase& c, bool switched, QStringList& log) {
+    Program p{Entry::kShots, Survey::kSample};
+    OpenRowsObject(p, "OTHER", "Druga", "0", kOtherRows);
+    QCOMPARE(p.ws.store.objectcount(), 2);
+    const std::string sample = p.ws.store.object(1).objectid;
+    if (c.made == MadeCurrent::kByCommit) {
+        ClickRow(p, "OTHER");
+        p.ShotCell(1, entry::kLength, QStringLiteral("12"));
+        if (!switched) p.Commit();
+    }
+    ClickRow(p, sample);
+    p.Correct(true);
+    if (QTest::currentTestFailed()) return;
+    if (switched) {
+        if (c.made == MadeCurrent::kByRow)
+            ClickRow(p, "OTHER");
+        else
+            p.Commit();
+        QCOMPARE(p.ws.store.current().objectid, std::string("OTHER"));
+    }
+    for (Act a : c.acts) {
+        switch (a) {
+        case Act::kUndo:
+            p.Toolbar("tbundo");
+            break;
+        case Act::kRedo:
+            p.Toolbar("tbredo");
+            break;
+        case Act::kDiscard:
+            p.Discard();
+            break;
+        case Act::kAccept:
+            p.Accept();
+            break;
+        case Act::kCloseOther:
+            CloseObject(p, "OTHER");
+            break;
+        case Act::kCloseSample:
+            CloseObject(p, sample);
+            break;
+        }
+        if (QTest::currentTestFailed()) return;
+        log << QStringLiteral("after act %1").arg(int(a));
+        if (p.ws.correctionOpen) {
+            // Back in the window: it draws what is stored, whichever object it holds.
+            QVERIFY(UserActivates(p.korekcija));
+            CorrectionScene fresh;
+            BuildCorrectionScene(p.ws, fresh);
+            QCOMPARE(SceneText(p.korekcija->scene), SceneText(fresh));
+            log << QStringLiteral("Undo %1, Redo %2")
+                       .arg(p.korekcija->Button("tbundo")->isEnabled())
+                       .arg(p.korekcija->Button("tbredo")->isEnabled());
+        }
+        for (const std::string& id : {sample, std::string("OTHER")}) {
+            const int o = p.ws.store.FindObjectById(id);
+            log << (o ? Whole(p.ws.store.object(o)) : QStringList{QString::fromStdString(id) + " closed"});
+        }
+    }
+}
+
+} // namespace
+
+class KorekcijaUndoTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void aStepAfterASaveMarksWhatDiffersFromTheFile_data();
+    void aStepAfterASaveMarksWhatDiffersFromTheFile();
+    void undoActsOnTheObjectItsBackupHolds_data();
+    void undoActsOnTheObjectItsBackupHolds();
+};
+
+void KorekcijaUndoTest::aStepAfterASaveMarksWhatDiffersFromTheFile_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kSaveCases); ++i) QTest::newRow(kSaveCases[i].name) << int(i);
+}
+
+void KorekcijaUndoTest::aStepAfterASaveMarksWhatDiffersFromTheFile() {
+    QFETCH(int, index);
+    const SaveCase& c = kSaveCases[index];
+    Program p{Entry::kShots, Survey::kSample};
+    const std::string path = p.object().objectpath;
+    p.Correct(true);
+    if (QTest::currentTestFailed()) return;
+    bool saved = false;
+    for (Step s : c.steps) {
+        switch (s) {
+        case Step::kSave:
+            QVERIFY(UserActivates(p.main));
+            p.main->Item("objsave")->trigger();
+            Settle();
+            QVERIFY(!p.object().unsaved());
+            QCOMPARE(FileBytes(path), ProjectText(p.object()));
+            saved = true;
+            continue;
+        case Step::kCorrect:
+            p.CorrectWhole(1, "5");
+            break;
+        case Step::kUndo:
+            p.Toolbar("tbundo");
+            break;
+        case Step::kRedo:
+            p.Toolbar("tbredo");
+            break;
+        case Step::kName:
+            p.MainName(QStringLiteral("Jama pod skrbino 2"));
+            break;
+        }
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(p.ws.correctionOpen);
+        if (!saved) continue;
+        // Saved during the correction: the mark, in the object and in the path box, says whether the
+        // object differs from what its file holds.
+        const bool differs = ProjectText(p.object()) != FileBytes(path);
+        QCOMPARE(p.object().unsaved(), differs);
+        QCOMPARE(p.main->dato->text(), QString::fromStdString((differs ? "*" : "") + path));
+    }
+
+    // "Zapri objekt" with the correction window still open: asked exactly when the object is marked,
+    // answered "Da"; the file opened again holds what the object showed.
+    const QStringList shown = WholeButTheMark(p.object());
+    const std::string text = ProjectText(p.object());
+    const bool marked = p.object().unsaved();
+    QVERIFY(UserActivates(p.main));
+    const std::size_t asked = p.prompter.shown.size();
+    if (marked) p.prompter.answers.push_back(kAnswerYes);
+    p.main->Item("objclose")->trigger();
+    Settle();
+    QCOMPARE(p.ws.store.objectcount(), 0);
+    QCOMPARE(p.prompter.shown.size(), asked + (marked ? 1 : 0));
+    QCOMPARE(FileBytes(path), text);
+    OpenObjectFile(p, path);
+    QCOMPARE(p.ws.store.objectcount(), 1);
+    QCOMPARE(WholeButTheMark(p.object()), shown);
+}
+
+void KorekcijaUndoTest::undoActsOnTheObjectItsBackupHolds_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kOtherCases); ++i) QTest::newRow(kOtherCases[i].name) << int(i);
+}
+
+void KorekcijaUndoTest::undoActsOnTheObjectItsBackupHolds() {
+    QFETCH(int, index);
+    const OtherCase& c = kOtherCases[index];
+    QStringList unswitched, switched;
+    RunWithTwoObjects(c, false, unswitched);
+    if (QTest::currentTestFailed()) return;
+    RunWithTwoObjects(c, true, switched);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(switched, unswitched);
+}
+
+QTEST_MAIN(KorekcijaUndoTest)
+#include "korekcija_undo_test.moc"
