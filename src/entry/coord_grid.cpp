@@ -110,34 +110,52 @@ void ConnectionGrid::Clear() {
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
     decimals_ = std::clamp(decimals, 0, 10);
     const int n = std::max(o.shotcount(), 0);
-    stored_.clear();
+    // The rows and what is stored are written over where they are: a grid loaded again (the window
+    // opened anew, a correction's undo making several commits again) takes no memory afresh.
     stored_.resize(static_cast<std::size_t>(n) + 1);
-    rows_.clear();
+    stored_[0] = Stored{};
     rows_.resize(static_cast<std::size_t>(std::max(n, 1)));
     nextId_ = 1;
     choices_.clear();
-    for (Row& row : rows_) row.id = NewId();
+    offset_ = {x0, z0, y0};
+    endsShifted_ = false;
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         Stored& st = stored_[static_cast<std::size_t>(s)];
-        Row& row = rows_[static_cast<std::size_t>(s - 1)];
-        row.source = s;
-        for (int k = kCFrom; k <= kCSwitches; ++k) {
-            st.value[k] = StoredValueOf(shot, k);
-            row.text[k] = Shown(k, st.value[k]);
-        }
-        st.geometry = GeometryOf(shot);
+        for (int k = kCFrom; k <= kCSwitches; ++k) st.value[k] = StoredValueOf(shot, k);
+        st.geometry.length = shot.shotlength;
+        st.geometry.azimuth = shot.shotazimuth;
+        st.geometry.inclination = shot.shotinclination;
         st.ends = EndsOf(shot);
-        row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0),
-                    CoordFullText(shot.endy1 + y0), CoordFullText(shot.endx2 + x0),
-                    CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
     }
-    offset_ = {x0, z0, y0};
-    endsShifted_ = false;
-    if (n == 0) {
-        Row& row = rows_[0];
-        row.ends = {CoordFullText(x0), CoordFullText(z0), CoordFullText(y0),
-                    CoordFullText(x0), CoordFullText(z0), CoordFullText(y0)};
+    for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) {
+        Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        row.id = NewId();
+        row.source = r <= n ? r : 0;
+        row.own = row.edited = 0;
+        row.endsWritten = row.endsTyped = row.endsCarried = 0;
+        row.chosen = {};
+        row.text[0].clear();
+        for (int k = kCFrom; k <= kCSwitches; ++k) {
+            if (r > n)
+                row.text[k].clear();
+            else
+                row.text[k] = Shown(k, stored_[static_cast<std::size_t>(r)].value[k]);
+        }
+        for (int c = 0; c < 6; ++c) {
+            std::string& end = row.ends[static_cast<std::size_t>(c)];
+            if (r > n) {
+                end = CoordFullText(offset_[static_cast<std::size_t>(c % 3)]);
+                continue;
+            }
+            const double v = ComputedEnd(r, c);
+            // A station's from-end is mostly the target of the shot before: its text is taken, not
+            // made again.
+            if (r > 1 && c < 3 && ComputedEnd(r - 1, c + 3) == v)
+                end = rows_[static_cast<std::size_t>(r - 2)].ends[static_cast<std::size_t>(c + 3)];
+            else
+                end = CoordFullText(v);
+        }
     }
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
@@ -295,18 +313,21 @@ double ConnectionGrid::ComputedEnd(int shot, int end) const {
 
 void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     const int n = std::max(o.shotcount(), 0);
-    std::vector<Stored> next(static_cast<std::size_t>(n) + 1);
+    // Row r held shot r and the grid keeps its shots: what is stored is brought up to date where it is.
+    bool inPlace = n == shotcount_ && n <= RowCount();
+    for (int r = 1; inPlace && r <= n; ++r) inPlace = rows_[static_cast<std::size_t>(r - 1)].source == r;
+    std::vector<Stored> next(inPlace ? 0 : static_cast<std::size_t>(n) + 1);
     // Bit c of shown[r - 1]: end c of row r shows its shot's computed end as the object still has it
     // (nobody wrote it since, and the commit left the station where it was), so that its text stands.
     std::vector<std::uint8_t> shown(static_cast<std::size_t>(std::min(n, RowCount())), 0);
     for (int r = 1; r <= n; ++r) {
-        Stored& st = next[static_cast<std::size_t>(r)];
+        Stored& st = inPlace ? stored_[static_cast<std::size_t>(r)] : next[static_cast<std::size_t>(r)];
         std::uint8_t same = 0;
         if (r <= RowCount()) {
             // Mostly the same texts as before: moved, and compared before they are copied.
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             if (row.source >= 1 && row.source < static_cast<int>(stored_.size())) {
-                st = std::move(stored_[static_cast<std::size_t>(row.source)]);
+                if (!inPlace) st = std::move(stored_[static_cast<std::size_t>(row.source)]);
                 if (!endsShifted_)
                     same = static_cast<std::uint8_t>(~(row.endsWritten | row.endsTyped | row.endsCarried) &
                                                      0x3Fu);
@@ -323,7 +344,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         st.ends = now;
         if (r <= RowCount()) shown[static_cast<std::size_t>(r - 1)] = same;
     }
-    stored_ = std::move(next);
+    if (!inPlace) stored_ = std::move(next);
     // Row r holds a shot the computation took (the others have no place: their ends stay as given).
     const auto placed = [&](int r) {
         return r >= 1 && r <= n && r <= static_cast<int>(o.shotstatus.size()) && !LeftOut(o, r);
@@ -366,7 +387,16 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     shotcount_ = n;
     // No coordinate of a point counts as typed any longer: each point shows its first end, which, the
     // rows now holding the object's shots under their stored names, is the first end that names it.
-    if (points.rows.empty()) return;
+    bool any = all;
+    for (std::size_t i = 0; !any && i < redone.size(); ++i) any = redone[i] != 0;
+    std::vector<bool> typed(points.rows.size(), false);
+    for (std::size_t i = 0; i < points.rows.size(); ++i) {
+        PointRow& p = points.rows[i];
+        typed[i] = p.typed[0] || p.typed[1] || p.typed[2];
+        any = any || typed[i];
+        p.typed = {};
+    }
+    if (!any) return;
     std::vector<bool> seen(points.rows.size(), false);
     for (int r = 1; r <= RowCount(); ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
@@ -377,9 +407,9 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
             if (at == 0 || seen[static_cast<std::size_t>(at - 1)]) continue;
             seen[static_cast<std::size_t>(at - 1)] = true;
             PointRow& p = points.rows[static_cast<std::size_t>(at - 1)];
-            const bool typed = p.typed[0] || p.typed[1] || p.typed[2];
-            p.typed = {};
-            if (!all && !typed && !((redone[static_cast<std::size_t>(r - 1)] >> (side * 3)) & 7u)) continue;
+            if (!all && !typed[static_cast<std::size_t>(at - 1)] &&
+                !((redone[static_cast<std::size_t>(r - 1)] >> (side * 3)) & 7u))
+                continue;
             const bool computed = placed(r);
             for (int c = 0; c < 3; ++c) {
                 const std::string& end = row.ends[static_cast<std::size_t>(side * 3 + c)];
@@ -390,7 +420,6 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
             }
         }
     }
-    for (PointRow& p : points.rows) p.typed = {};
 }
 
 int ConnectionGrid::ShotOfRow(int r, const SurveyObject& o) const {
@@ -448,11 +477,26 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
 
 void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edits) {
     Load(o, edits.decimals, edits.offset[0], edits.offset[2], edits.offset[1]);
+    // Each row of the edits takes the loaded row of its shot, which is moved rather than copied; where
+    // the rows still hold the shots in their order (no row added or removed), they stay where they are.
+    bool inPlace = !edits.rows.empty() && edits.rows.size() == rows_.size();
+    for (std::size_t i = 0; inPlace && i < edits.rows.size(); ++i)
+        inPlace = edits.rows[i].source == static_cast<int>(i) + 1;
     std::vector<Row> rows;
-    rows.reserve(std::max<std::size_t>(edits.rows.size(), 1));
-    for (const ConnectionEdits::Row& e : edits.rows) {
+    if (!inPlace) rows.reserve(std::max<std::size_t>(edits.rows.size(), 1));
+    std::vector<int> uses(rows_.size(), 0); // rows of the edits still to take each loaded row
+    for (const ConnectionEdits::Row& e : edits.rows)
+        if (!inPlace && e.source >= 1 && e.source <= shotcount_)
+            ++uses[static_cast<std::size_t>(e.source - 1)];
+    for (std::size_t i = 0; i < edits.rows.size(); ++i) {
+        const ConnectionEdits::Row& e = edits.rows[i];
         const bool loaded = e.source >= 1 && e.source <= shotcount_;
-        Row row = loaded ? rows_[static_cast<std::size_t>(e.source - 1)] : Row{};
+        Row fresh;
+        if (!inPlace && loaded) {
+            Row& from = rows_[static_cast<std::size_t>(e.source - 1)];
+            fresh = --uses[static_cast<std::size_t>(e.source - 1)] == 0 ? std::move(from) : from;
+        }
+        Row& row = inPlace ? rows_[i] : fresh;
         row.id = e.id;
         std::size_t t = 0;
         for (int k = 1; k <= kCoordFields && t < e.texts.size(); ++k)
@@ -474,13 +518,15 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
             if (e.endsWritten & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.ends[x++];
         for (const auto& [c, choice] : e.chosen)
             if (c >= 0 && c < 6) row.chosen[static_cast<std::size_t>(c)] = choice;
-        rows.push_back(std::move(row));
+        if (!inPlace) rows.push_back(std::move(fresh));
     }
-    if (rows.empty()) {
-        rows.emplace_back();
-        rows[0].id = edits.nextId;
+    if (!inPlace) {
+        if (rows.empty()) {
+            rows.emplace_back();
+            rows[0].id = edits.nextId;
+        }
+        rows_ = std::move(rows);
     }
-    rows_ = std::move(rows);
     nextId_ = std::max(edits.nextId, nextId_);
     choices_ = edits.choices;
     // The carried ends take the points as this object has them; each choice is made among the
@@ -491,15 +537,22 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
 }
 
 void ConnectionGrid::CarryPoints(const SurveyObject& o, const std::vector<PointRow>& points) {
+    // The names some end carries, with every end of each, in order.
+    std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> endsOf;
+    for (const Row& row : rows_)
+        for (int side = 0; side < 2; ++side)
+            if (row.endsCarried & (7u << (side * 3))) endsOf.try_emplace(row.text[side == 0 ? kCFrom : kCTo]);
+    if (endsOf.empty()) return;
+    for (int r = 1; r <= RowCount(); ++r)
+        for (int side = 0; side < 2; ++side) {
+            const auto it =
+                endsOf.find(rows_[static_cast<std::size_t>(r - 1)].text[side == 0 ? kCFrom : kCTo]);
+            if (it != endsOf.end()) it->second.emplace_back(r, side * 3);
+        }
     std::unordered_map<std::string_view, const PointRow*> given;
     for (const PointRow& p : points) given.emplace(p.name, &p);
-    const auto endsOf = EndsByName(*this);
     const Stations stations(o);
     for (const auto& [name, ends] : endsOf) {
-        bool any = false;
-        for (const auto& [r, base] : ends)
-            any = any || (rows_[static_cast<std::size_t>(r - 1)].endsCarried & (7u << base));
-        if (!any) continue;
         const std::string point(name);
         const auto rec = given.find(name);
         for (int c = 0; c < 3; ++c) {

@@ -3,6 +3,7 @@
 // state/recorded_input.h), and the commits' writing that both the dispatcher and the replays run: one
 // piece of code for each kind of change, whichever of the two makes it.
 
+#include <any>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,16 @@ class InputReplay {
         int was_;
     };
     void ComputeObject(int o);
+
+    // What an input keeps for the inputs made after it in the same restore, by its type: a grid of
+    // the object's connections is built once and loaded again, not made afresh for every commit.
+    template <class T> T& Kept() {
+        if (T* t = std::any_cast<T>(&kept_)) return *t;
+        return kept_.emplace<T>();
+    }
+
+  private:
+    std::any kept_;
 };
 
 // The shot-entry commit's writing into the current object: the header boxes, one shot per grid row

@@ -180,7 +180,8 @@ void MakeChoice(Program& p, Choice choice) {
 // not committed, while the object changes: "Popravi smeri vizur" 10, or that correction made first
 // and the choice then taken back by the correction window's Undo or "Ne". The window holds the
 // choice as the choice (which place of the point) and a carried point as the point: entered again,
-// and committed, it equals the same choice made in a coordinate window opened after the change.
+// and committed, it equals the same choice made in a coordinate window opened after the change (the
+// points grid and every connection's ends before "Potrdi", the whole object and the grids after it).
 void KorekcijaCommitsTest::aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands_data() {
     QTest::addColumn<int>("choice");
     QTest::addColumn<int>("change");
@@ -215,7 +216,7 @@ void KorekcijaCommitsTest::aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands() {
         MakeChoice(p, Choice(choice));
         freshPoints = p.Points();
         p.Commit();
-        fresh = Whole(p.object());
+        fresh = Whole(p.object()) + p.Points();
     }
 
     Program p{Entry::kCoordinates, Survey::kSample};
@@ -233,7 +234,7 @@ void KorekcijaCommitsTest::aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands() {
     QVERIFY(UserActivates(p.window));
     QCOMPARE(p.Points(), freshPoints);
     p.Commit();
-    QCOMPARE(Whole(p.object()), fresh);
+    QCOMPARE(Whole(p.object()) + p.Points(), fresh);
 }
 
 void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard_data() {
