@@ -434,14 +434,16 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
     e.offset = offset_;
     e.nextId = nextId_;
     e.choices = choices_;
-    e.rows.reserve(rows_.size());
+    e.sources.reserve(rows_.size());
+    e.ids.reserve(rows_.size());
     std::unordered_set<std::string_view> carried;
     for (int r = 1; r <= RowCount(); ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-        ConnectionEdits::Row out;
         const int shot = ShotOfRow(r, o);
-        out.source = shot >= 0 ? shot : r <= o.shotcount() ? r : 0;
-        out.id = row.id;
+        e.sources.push_back(shot >= 0 ? shot : r <= o.shotcount() ? r : 0);
+        e.ids.push_back(row.id);
+        ConnectionEdits::Row out;
+        out.at = static_cast<std::size_t>(r - 1);
         out.written = row.edited;
         for (int k = 1; k <= kCoordFields; ++k)
             if (row.edited & (1u << k)) out.texts.push_back(row.text[k]);
@@ -468,7 +470,9 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
         }
         for (int side = 0; side < 2; ++side)
             if (row.endsCarried & (7u << (side * 3))) carried.insert(row.text[side == 0 ? kCFrom : kCTo]);
-        e.rows.push_back(std::move(out));
+        if (out.written || out.endsWritten || out.endsTyped || out.endsCarried || out.endsHeld ||
+            !out.chosen.empty())
+            e.rows.push_back(std::move(out));
     }
     for (std::string_view name : carried)
         if (const int p = points.Find(std::string(name))) e.points.push_back(points.rows[static_cast<std::size_t>(p - 1)]);
@@ -479,25 +483,32 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
     Load(o, edits.decimals, edits.offset[0], edits.offset[2], edits.offset[1]);
     // Each row of the edits takes the loaded row of its shot, which is moved rather than copied; where
     // the rows still hold the shots in their order (no row added or removed), they stay where they are.
-    bool inPlace = !edits.rows.empty() && edits.rows.size() == rows_.size();
-    for (std::size_t i = 0; inPlace && i < edits.rows.size(); ++i)
-        inPlace = edits.rows[i].source == static_cast<int>(i) + 1;
+    const std::size_t count = std::min(edits.sources.size(), edits.ids.size());
+    bool inPlace = count != 0 && count == rows_.size();
+    for (std::size_t i = 0; inPlace && i < count; ++i) inPlace = edits.sources[i] == static_cast<int>(i) + 1;
     std::vector<Row> rows;
-    if (!inPlace) rows.reserve(std::max<std::size_t>(edits.rows.size(), 1));
+    if (!inPlace) rows.reserve(std::max<std::size_t>(count, 1));
     std::vector<int> uses(rows_.size(), 0); // rows of the edits still to take each loaded row
-    for (const ConnectionEdits::Row& e : edits.rows)
-        if (!inPlace && e.source >= 1 && e.source <= shotcount_)
-            ++uses[static_cast<std::size_t>(e.source - 1)];
-    for (std::size_t i = 0; i < edits.rows.size(); ++i) {
-        const ConnectionEdits::Row& e = edits.rows[i];
-        const bool loaded = e.source >= 1 && e.source <= shotcount_;
+    for (std::size_t i = 0; !inPlace && i < count; ++i)
+        if (edits.sources[i] >= 1 && edits.sources[i] <= shotcount_)
+            ++uses[static_cast<std::size_t>(edits.sources[i] - 1)];
+    auto written = edits.rows.begin();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int source = edits.sources[i];
+        const bool loaded = source >= 1 && source <= shotcount_;
         Row fresh;
         if (!inPlace && loaded) {
-            Row& from = rows_[static_cast<std::size_t>(e.source - 1)];
-            fresh = --uses[static_cast<std::size_t>(e.source - 1)] == 0 ? std::move(from) : from;
+            Row& from = rows_[static_cast<std::size_t>(source - 1)];
+            fresh = --uses[static_cast<std::size_t>(source - 1)] == 0 ? std::move(from) : from;
         }
         Row& row = inPlace ? rows_[i] : fresh;
-        row.id = e.id;
+        row.id = edits.ids[i];
+        while (written != edits.rows.end() && written->at < i) ++written;
+        if (written == edits.rows.end() || written->at != i) {
+            if (!inPlace) rows.push_back(std::move(fresh));
+            continue;
+        }
+        const ConnectionEdits::Row& e = *written;
         std::size_t t = 0;
         for (int k = 1; k <= kCoordFields && t < e.texts.size(); ++k)
             if (e.written & (1u << k)) {
@@ -508,7 +519,7 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
         row.endsWritten = e.endsWritten;
         row.endsTyped = e.endsTyped;
         row.endsCarried = e.endsCarried;
-        if (loaded && LeftOut(o, e.source)) {
+        if (loaded && LeftOut(o, source)) {
             std::size_t h = 0;
             for (int c = 0; c < 6 && h < e.held.size(); ++c)
                 if (e.endsHeld & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.held[h++];

@@ -16,7 +16,8 @@
 // takes the end the object has computed now (a correction, its undo, a misclosure move made in a
 // drawing window), and so does a point's coordinate the user has not typed, with the ends that carry
 // it; what the user typed stays, so that a commit derives the shots from the typed coordinates and
-// the stored ends around them, as a window opened afresh would. A point's
+// the stored ends around them, as a window opened afresh would. A variant chosen or a mean taken is
+// held as the choice and made again on the ends as they then stand (ConnectionChoice). A point's
 // coordinate cell keeps an unrounded shadow beside the rounded text it shows, so that carrying a
 // point into its connections never rounds away precision.
 
@@ -96,7 +97,7 @@ enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
 // it stays as it is. A mean is the mean of the ends as they then stand.
 struct ConnectionChoice {
     struct End {
-        std::uint32_t row = 0; // the row's identity (ConnectionEdits::Row::id)
+        std::uint32_t row = 0; // the row's identity (ConnectionEdits::ids)
         int side = 0;          // 0 the point, 1 the target
         std::uint8_t written = 0, typed = 0, carried = 0; // bits 0..2: east, north, height
         std::uint16_t chosen = 0;                          // the earlier choice its coordinates came from
@@ -114,9 +115,13 @@ struct ConnectionChoice {
 // made, and the points whose coordinates the carried ends follow. Together with the object they give
 // the grid the commit reads (ConnectionGrid::LoadEdits).
 struct ConnectionEdits {
+    // Per grid row, in order: the shot the row holds (0 for a row added since), and the row's identity
+    // in the grid (choices name their rows by it).
+    std::vector<int> sources;
+    std::vector<std::uint32_t> ids;
+    // The rows something was written into, in order.
     struct Row {
-        int source = 0;        // the shot the row holds, 0 for a row added since
-        std::uint32_t id = 0;  // the row's identity in the grid (choices name their rows by it)
+        std::size_t at = 0;            // the row's place among the grid rows (0..)
         std::uint16_t written = 0;     // bit k: field k written
         std::vector<std::string> texts; // their texts, in field order
         std::uint8_t endsWritten = 0, endsTyped = 0, endsCarried = 0;
@@ -156,15 +161,17 @@ class ConnectionGrid {
     // As ShotGrid::TakeObjectChanges, for the cells, the ends and the points: the ends nobody has
     // written take the object's computed ends where these moved; a point's coordinate the user has
     // not typed takes the computed coordinate of the point's first end, where that moved, and carries
-    // it into the ends that carry the point. What changed is told apart: a cell's text, or an end or
-    // a point's coordinate (the points grid and the variants then show it).
+    // it into the ends that carry the point; each choice is then made again on the ends as they stand.
+    // What changed is told apart: a cell's text, or an end or a point's coordinate (the points grid
+    // and the variants then show it).
     struct Followed {
         bool cells = false;
         bool coordinates = false;
     };
     Followed TakeObjectChanges(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::HandedOver; the ends count as unwritten again, the row's geometry being the one
-    // the commit derived from them, and no coordinate of a point counts as typed.
+    // the commit derived from them, and show the object's computed ends (only those that changed are
+    // written again); no coordinate of a point counts as typed.
     void HandedOver(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::ShotOfRow.
     int ShotOfRow(int r, const SurveyObject& o) const;
@@ -264,8 +271,8 @@ class ConnectionGrid {
     // The first end of point `name` (among `ends`, its ends in order) that holds coordinate c (0..2) of
     // its own: one the user typed, or a loaded shot's station still under the name it was loaded with.
     // Where no row holds one (the rows naming the station retyped), the object's own place of the
-    // station: its first shot in the computation that names it (`stations`, StationsOf), from the
-    // point before the target. `row` is 0 for such an end; `shot` is the stored shot of an end not typed.
+    // station: its first shot in the computation that names it (`stations`), the point before the
+    // target. `row` is 0 for such an end; `shot` is the stored shot of an end not typed.
     struct OwnEnd {
         int row = 0, shot = 0, end = 0;
         bool typed = false;
