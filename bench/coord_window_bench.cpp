@@ -1,7 +1,9 @@
 // Coordinate-entry window at the largest object (65,025 connections, a long passage with a loop
 // every hundred shots): loading the object into the window's grids, "Potrdi" through the dispatcher
 // (the commit computes the object), and the look-ups the editing runs on every row. Runs on the
-// offscreen platform.
+// offscreen platform. VOTLINARJI_BENCH_PIECES=1 builds the passage as it was first built here, where
+// each loop shot took the name of the passage's next station, so that all but the first hundred
+// shots are a piece the computation does not reach.
 #include <QApplication>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -66,9 +68,14 @@ struct Env {
         o.fixy = "1200";
         o.fixz = "96000.5";
         bench::FillPassage(o, kShots, "opomba");
-        // Every hundredth shot closes back to a station fifty shots earlier: the passage has loops,
-        // so points have several coordinate variants.
-        for (int k = 100; k <= kShots; k += 100) o.shot(k).shotto = "T" + std::to_string(k - 50);
+        // Every hundredth shot closes back to a station fifty shots earlier, and the passage goes on
+        // from the station before it: the passage has loops, so points have several coordinate
+        // variants.
+        const bool pieces = std::getenv("VOTLINARJI_BENCH_PIECES") != nullptr;
+        for (int k = 100; k <= kShots; k += 100) {
+            o.shot(k).shotto = "T" + std::to_string(k - 50);
+            if (k < kShots && !pieces) o.shot(k + 1).shotfrom = "T" + std::to_string(k - 1);
+        }
         vl::ComputeObject(ws);
         mainHost.dispatcher = &dispatcher;
         window = new vl::Vnostock(ws, &mainHost);
@@ -95,10 +102,12 @@ void BM_LoadIntoWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadIntoWindow)->Unit(benchmark::kMillisecond);
 
-// Argument 1: every row's ends were edited, so every shot is derived from its coordinates.
+// First argument 1: every row's ends were edited, so every shot is derived from its coordinates.
+// Second argument 1: a correction holds the object's backup, so the commit is recorded into it.
 void BM_CommitFromWindow(benchmark::State& state) {
     Env env;
     env.Load();
+    if (state.range(1)) vl::WriteGeometryBackup(env.ws.mail.backups.corr, env.ws.store.object(1));
     if (state.range(0)) {
         vl::entry::ConnectionGrid& g = env.window->connections;
         for (int r = 1; r <= g.RowCount(); ++r)
@@ -109,7 +118,7 @@ void BM_CommitFromWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(env.ws.store.object(1).shotcount());
     }
 }
-BENCHMARK(BM_CommitFromWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitFromWindow)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
 
 void BM_NameCheck(benchmark::State& state) {
     Env env;
@@ -230,7 +239,7 @@ struct TenCommits {
     }
     void Commit(int i) {
         vl::entry::PointGrid& points = env.window->points;
-        const int p = points.Find("T" + std::to_string(3000 + 6000 * i));
+        const int p = points.Find("T" + std::to_string(3001 + 6000 * i));
         points.SetCoordinate(p, 2, std::to_string(96000 + 10 * i) + ".5");
         const vl::entry::PointRow& row = points.rows[static_cast<std::size_t>(p - 1)];
         vl::entry::CopyPointToEnds(env.window->connections, row.name, {row.full[0], row.full[1], row.full[2]},

@@ -110,33 +110,52 @@ void ConnectionGrid::Clear() {
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
     decimals_ = std::clamp(decimals, 0, 10);
     const int n = std::max(o.shotcount(), 0);
-    stored_.clear();
+    // The rows and what is stored are written over where they are: a grid loaded again (the window
+    // opened anew, a correction's undo making several commits again) takes no memory afresh.
     stored_.resize(static_cast<std::size_t>(n) + 1);
-    rows_.clear();
+    stored_[0] = Stored{};
     rows_.resize(static_cast<std::size_t>(std::max(n, 1)));
     nextId_ = 1;
     choices_.clear();
-    for (Row& row : rows_) row.id = NewId();
+    offset_ = {x0, z0, y0};
+    endsShifted_ = false;
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         Stored& st = stored_[static_cast<std::size_t>(s)];
-        Row& row = rows_[static_cast<std::size_t>(s - 1)];
-        row.source = s;
-        for (int k = kCFrom; k <= kCSwitches; ++k) {
-            st.value[k] = StoredValueOf(shot, k);
-            row.text[k] = Shown(k, st.value[k]);
-        }
-        st.geometry = GeometryOf(shot);
+        for (int k = kCFrom; k <= kCSwitches; ++k) st.value[k] = StoredValueOf(shot, k);
+        st.geometry.length = shot.shotlength;
+        st.geometry.azimuth = shot.shotazimuth;
+        st.geometry.inclination = shot.shotinclination;
         st.ends = EndsOf(shot);
-        row.ends = {CoordFullText(shot.endx1 + x0), CoordFullText(shot.endz1 + z0),
-                    CoordFullText(shot.endy1 + y0), CoordFullText(shot.endx2 + x0),
-                    CoordFullText(shot.endz2 + z0), CoordFullText(shot.endy2 + y0)};
     }
-    offset_ = {x0, z0, y0};
-    if (n == 0) {
-        Row& row = rows_[0];
-        row.ends = {CoordFullText(x0), CoordFullText(z0), CoordFullText(y0),
-                    CoordFullText(x0), CoordFullText(z0), CoordFullText(y0)};
+    for (int r = 1; r <= static_cast<int>(rows_.size()); ++r) {
+        Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        row.id = NewId();
+        row.source = r <= n ? r : 0;
+        row.own = row.edited = 0;
+        row.endsWritten = row.endsTyped = row.endsCarried = 0;
+        row.chosen = {};
+        row.text[0].clear();
+        for (int k = kCFrom; k <= kCSwitches; ++k) {
+            if (r > n)
+                row.text[k].clear();
+            else
+                row.text[k] = Shown(k, stored_[static_cast<std::size_t>(r)].value[k]);
+        }
+        for (int c = 0; c < 6; ++c) {
+            std::string& end = row.ends[static_cast<std::size_t>(c)];
+            if (r > n) {
+                end = CoordFullText(offset_[static_cast<std::size_t>(c % 3)]);
+                continue;
+            }
+            const double v = ComputedEnd(r, c);
+            // A station's from-end is mostly the target of the shot before: its text is taken, not
+            // made again.
+            if (r > 1 && c < 3 && ComputedEnd(r - 1, c + 3) == v)
+                end = rows_[static_cast<std::size_t>(r - 2)].ends[static_cast<std::size_t>(c + 3)];
+            else
+                end = CoordFullText(v);
+        }
     }
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
@@ -191,79 +210,153 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
 
     // The points: every end of each name, the first one first.
     const auto endsOf = EndsByName(*this);
+    const Stations stations(o);
     for (PointRow& p : points.rows) {
         if (p.name.empty() || (p.typed[0] && p.typed[1] && p.typed[2])) continue;
         const auto it = endsOf.find(p.name);
-        if (it == endsOf.end()) continue;
-        // The point's row shows its first end that holds a value of its own: the coordinates the user
-        // did not type follow it where it is the station of a loaded shot, still under the name it was
-        // loaded with (a row added since has no end of its own: the point is found further on).
-        bool changed = false;
-        for (int c = 0; c < 3; ++c) {
-            if (p.typed[static_cast<std::size_t>(c)]) continue;
-            const auto own = FirstOwnEnd(it->second, p.name, c);
-            if (!own || own->typed) continue;
-            const Row& first = rows_[static_cast<std::size_t>(own->row - 1)];
-            if (!(moved[static_cast<std::size_t>(first.source)] & EndBit(own->end))) continue;
-            const double v =
-                stored_[static_cast<std::size_t>(first.source)].ends[static_cast<std::size_t>(own->end)] +
-                offset_[static_cast<std::size_t>(c)];
-            p.full[static_cast<std::size_t>(c)] = CoordFullText(v);
-            p.shown[static_cast<std::size_t>(c)] = CoordDisplayText(v, decimals_);
-            changed = true;
-        }
-        if (!changed) continue;
+        if (it != endsOf.end() && FollowPoint(p, it->second, stations, &moved)) out.coordinates = true;
+    }
+    // A choice is held as the choice: it is made on the ends as they now stand, and its point shows it.
+    for (const std::string& name : MakeChoicesAgain(o)) {
         out.coordinates = true;
-        // The ends that carry the point take its coordinates again.
-        for (const auto& [er, ebase] : it->second) {
-            Row& row = rows_[static_cast<std::size_t>(er - 1)];
-            for (int c = 0; c < 3; ++c) {
-                const int e = ebase + c;
-                std::string& end = row.ends[static_cast<std::size_t>(e)];
-                if (!(row.endsCarried & EndBit(e)) || (row.endsTyped & EndBit(e)) ||
-                    end == p.full[static_cast<std::size_t>(c)])
-                    continue;
-                end = p.full[static_cast<std::size_t>(c)];
-                row.endsWritten |= EndBit(e);
-            }
-        }
+        const int p = points.Find(name);
+        const auto it = endsOf.find(name);
+        if (p != 0 && it != endsOf.end())
+            FollowPoint(points.rows[static_cast<std::size_t>(p - 1)], it->second, stations, nullptr);
     }
     return out;
 }
 
-std::optional<ConnectionGrid::OwnEnd> ConnectionGrid::FirstOwnEnd(const std::vector<std::pair<int, int>>& ends,
-                                                                  const std::string& name, int c) const {
+bool ConnectionGrid::FollowPoint(PointRow& p, const std::vector<std::pair<int, int>>& ends,
+                                 const Stations& stations, const std::vector<std::uint8_t>* moved) {
+    // The point's row shows its first end that holds a value of its own: the coordinates the user did
+    // not type follow it where it is the station of a loaded shot, still under the name it was loaded
+    // with (a row added since has no end of its own: the point is found further on).
+    bool changed = false;
+    for (int c = 0; c < 3; ++c) {
+        if (p.typed[static_cast<std::size_t>(c)]) continue;
+        const auto own = FirstOwnEnd(ends, p.name, c, stations);
+        if (!own) continue;
+        if (moved && (own->typed || !((*moved)[static_cast<std::size_t>(own->shot)] & EndBit(own->end))))
+            continue;
+        std::string full, shown;
+        if (own->typed) {
+            const std::string& t =
+                rows_[static_cast<std::size_t>(own->row - 1)].ends[static_cast<std::size_t>(own->end)];
+            full = EndFullText(t);
+            shown = EndDisplayText(t, decimals_);
+        } else {
+            const double v = ComputedEnd(own->shot, own->end);
+            full = CoordFullText(v);
+            shown = CoordDisplayText(v, decimals_);
+        }
+        if (full == p.full[static_cast<std::size_t>(c)] && shown == p.shown[static_cast<std::size_t>(c)])
+            continue;
+        p.full[static_cast<std::size_t>(c)] = std::move(full);
+        p.shown[static_cast<std::size_t>(c)] = std::move(shown);
+        changed = true;
+    }
+    if (!changed) return false;
+    // The ends that carry the point take its coordinates again.
+    for (const auto& [er, ebase] : ends) {
+        Row& row = rows_[static_cast<std::size_t>(er - 1)];
+        for (int c = 0; c < 3; ++c) {
+            const int e = ebase + c;
+            std::string& end = row.ends[static_cast<std::size_t>(e)];
+            if (!(row.endsCarried & EndBit(e)) || (row.endsTyped & EndBit(e)) ||
+                end == p.full[static_cast<std::size_t>(c)])
+                continue;
+            end = p.full[static_cast<std::size_t>(c)];
+            row.endsWritten |= EndBit(e);
+        }
+    }
+    return true;
+}
+
+std::optional<std::pair<int, int>> ConnectionGrid::Stations::Find(std::string_view name) const {
+    if (!map_) {
+        map_.emplace();
+        const int n = o_.shotcount();
+        for (int s = 1; s <= n; ++s) {
+            if (LeftOut(o_, s) || static_cast<std::size_t>(s) > o_.shotstatus.size()) continue;
+            const Shot& shot = o_.shot(s);
+            if (!shot.shotfrom.empty()) map_->try_emplace(shot.shotfrom, s, 0);
+            if (!shot.shotto.empty()) map_->try_emplace(shot.shotto, s, 3);
+        }
+    }
+    const auto it = map_->find(name);
+    if (it == map_->end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<ConnectionGrid::OwnEnd>
+ConnectionGrid::FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name, int c,
+                            const Stations& stations) const {
     for (const auto& [r, base] : ends) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         const int e = base + c;
-        if (row.endsTyped & EndBit(e)) return OwnEnd{r, e, true};
+        if (row.endsTyped & EndBit(e)) return OwnEnd{r, row.source, e, true};
         if (row.source >= 1 && row.source <= shotcount_ &&
             stored_[static_cast<std::size_t>(row.source)].value[base == 0 ? kCFrom : kCTo] == name)
-            return OwnEnd{r, e, false};
+            return OwnEnd{r, row.source, e, false};
     }
+    // Every row naming the station was retyped (D3-D4 into D4-N1): the point is where the object has it.
+    if (const auto at = stations.Find(name); at && at->first <= shotcount_)
+        return OwnEnd{0, at->first, at->second + c, false};
     return std::nullopt;
+}
+
+double ConnectionGrid::ComputedEnd(int shot, int end) const {
+    return stored_[static_cast<std::size_t>(shot)].ends[static_cast<std::size_t>(end)] +
+           offset_[static_cast<std::size_t>(end % 3)];
 }
 
 void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     const int n = std::max(o.shotcount(), 0);
-    std::vector<Stored> next(static_cast<std::size_t>(n) + 1);
+    // Row r held shot r and the grid keeps its shots: what is stored is brought up to date where it is.
+    bool inPlace = n == shotcount_ && n <= RowCount();
+    for (int r = 1; inPlace && r <= n; ++r) inPlace = rows_[static_cast<std::size_t>(r - 1)].source == r;
+    std::vector<Stored> next(inPlace ? 0 : static_cast<std::size_t>(n) + 1);
+    // Bit c of shown[r - 1]: end c of row r shows its shot's computed end as the object still has it
+    // (nobody wrote it since, and the commit left the station where it was), so that its text stands.
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(std::min(n, RowCount())), 0);
     for (int r = 1; r <= n; ++r) {
-        Stored& st = next[static_cast<std::size_t>(r)];
+        Stored& st = inPlace ? stored_[static_cast<std::size_t>(r)] : next[static_cast<std::size_t>(r)];
+        std::uint8_t same = 0;
         if (r <= RowCount()) {
             // Mostly the same texts as before: moved, and compared before they are copied.
-            const int from = rows_[static_cast<std::size_t>(r - 1)].source;
-            if (from >= 1 && from < static_cast<int>(stored_.size()))
-                st = std::move(stored_[static_cast<std::size_t>(from)]);
+            const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+            if (row.source >= 1 && row.source < static_cast<int>(stored_.size())) {
+                if (!inPlace) st = std::move(stored_[static_cast<std::size_t>(row.source)]);
+                if (!endsShifted_)
+                    same = static_cast<std::uint8_t>(~(row.endsWritten | row.endsTyped | row.endsCarried) &
+                                                     0x3Fu);
+            }
         }
         const Shot& shot = o.shot(r);
         for (int k = kCFrom; k <= kCSwitches; ++k)
             if (const std::string& now = StoredValueOf(shot, k); st.value[k] != now) st.value[k] = now;
         if (!SameGeometry(st.geometry, shot)) st.geometry = GeometryOf(shot);
-        st.ends = EndsOf(shot);
+        const std::array<double, 6> now = EndsOf(shot);
+        for (int c = 0; c < 6; ++c)
+            if (!(now[static_cast<std::size_t>(c)] == st.ends[static_cast<std::size_t>(c)]))
+                same = static_cast<std::uint8_t>(same & ~EndBit(c));
+        st.ends = now;
+        if (r <= RowCount()) shown[static_cast<std::size_t>(r - 1)] = same;
     }
-    stored_ = std::move(next);
+    if (!inPlace) stored_ = std::move(next);
+    // Row r holds a shot the computation took (the others have no place: their ends stay as given).
+    const auto placed = [&](int r) {
+        return r >= 1 && r <= n && r <= static_cast<int>(o.shotstatus.size()) && !LeftOut(o, r);
+    };
+    // Bit c of redone[r - 1]: end c of row r shows another text now.
+    std::vector<std::uint8_t> redone(static_cast<std::size_t>(RowCount()), 0);
+    // Rows added, removed or named anew may give a point another first end: every point looks again.
+    bool all = RowCount() != shotcount_;
     for (int r = 1; r <= RowCount(); ++r) {
         Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        const std::uint8_t same = r <= n ? shown[static_cast<std::size_t>(r - 1)] : 0;
+        if (row.source != r || (row.edited & ((1u << kCFrom) | (1u << kCTo)))) all = true;
         row.source = r <= n ? r : 0;
         row.edited = 0;
         row.endsWritten = 0;
@@ -273,29 +366,58 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         // The ends show where the object has the stations now, as a window opened on it would: the
         // commit derived the shots from the ends typed, and the computation placed the stations. A
         // shot the computation left out has no place: its ends stay as they were given.
-        if (row.source == 0 || r > static_cast<int>(o.shotstatus.size()) ||
-            o.shotstatus[static_cast<std::size_t>(r - 1)] == '0')
-            continue;
-        const Stored& st = stored_[static_cast<std::size_t>(row.source)];
-        for (int c = 0; c < 6; ++c)
-            row.ends[static_cast<std::size_t>(c)] = CoordFullText(st.ends[static_cast<std::size_t>(c)] +
-                                                                  offset_[static_cast<std::size_t>(c % 3)]);
+        if (!placed(r)) continue;
+        for (int c = 0; c < 6; ++c) {
+            if (same & EndBit(c)) continue;
+            const double v = ComputedEnd(row.source, c);
+            // A station's from-end is mostly the target of the row before: its text is taken, not made again.
+            const Row* before = r > 1 && c < 3 ? &rows_[static_cast<std::size_t>(r - 2)] : nullptr;
+            std::string text = before && placed(r - 1) && ComputedEnd(r - 1, c + 3) == v
+                                   ? before->ends[static_cast<std::size_t>(c + 3)]
+                                   : CoordFullText(v);
+            std::string& end = row.ends[static_cast<std::size_t>(c)];
+            if (text == end) continue;
+            end = std::move(text);
+            redone[static_cast<std::size_t>(r - 1)] |= EndBit(c);
+        }
     }
+    endsShifted_ = false;
     choices_.clear();
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
-    // No coordinate of a point counts as typed any longer: each point shows its first end.
-    const auto endsOf = EndsByName(*this);
-    for (PointRow& p : points.rows) {
+    // No coordinate of a point counts as typed any longer: each point shows its first end, which, the
+    // rows now holding the object's shots under their stored names, is the first end that names it.
+    bool any = all;
+    for (std::size_t i = 0; !any && i < redone.size(); ++i) any = redone[i] != 0;
+    std::vector<bool> typed(points.rows.size(), false);
+    for (std::size_t i = 0; i < points.rows.size(); ++i) {
+        PointRow& p = points.rows[i];
+        typed[i] = p.typed[0] || p.typed[1] || p.typed[2];
+        any = any || typed[i];
         p.typed = {};
-        const auto it = endsOf.find(p.name);
-        if (p.name.empty() || it == endsOf.end()) continue;
-        for (int c = 0; c < 3; ++c) {
-            const auto own = FirstOwnEnd(it->second, p.name, c);
-            if (!own) continue;
-            const std::string& end = rows_[static_cast<std::size_t>(own->row - 1)].ends[static_cast<std::size_t>(own->end)];
-            p.full[static_cast<std::size_t>(c)] = EndFullText(end);
-            p.shown[static_cast<std::size_t>(c)] = EndDisplayText(end, decimals_);
+    }
+    if (!any) return;
+    std::vector<bool> seen(points.rows.size(), false);
+    for (int r = 1; r <= RowCount(); ++r) {
+        const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = row.text[side == 0 ? kCFrom : kCTo];
+            if (name.empty()) continue;
+            const int at = points.Find(name);
+            if (at == 0 || seen[static_cast<std::size_t>(at - 1)]) continue;
+            seen[static_cast<std::size_t>(at - 1)] = true;
+            PointRow& p = points.rows[static_cast<std::size_t>(at - 1)];
+            if (!all && !typed[static_cast<std::size_t>(at - 1)] &&
+                !((redone[static_cast<std::size_t>(r - 1)] >> (side * 3)) & 7u))
+                continue;
+            const bool computed = placed(r);
+            for (int c = 0; c < 3; ++c) {
+                const std::string& end = row.ends[static_cast<std::size_t>(side * 3 + c)];
+                p.full[static_cast<std::size_t>(c)] = computed ? end : EndFullText(end);
+                p.shown[static_cast<std::size_t>(c)] =
+                    computed ? CoordDisplayText(ComputedEnd(r, side * 3 + c), decimals_)
+                             : EndDisplayText(end, decimals_);
+            }
         }
     }
 }
@@ -312,14 +434,16 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
     e.offset = offset_;
     e.nextId = nextId_;
     e.choices = choices_;
-    e.rows.reserve(rows_.size());
+    e.sources.reserve(rows_.size());
+    e.ids.reserve(rows_.size());
     std::unordered_set<std::string_view> carried;
     for (int r = 1; r <= RowCount(); ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-        ConnectionEdits::Row out;
         const int shot = ShotOfRow(r, o);
-        out.source = shot >= 0 ? shot : r <= o.shotcount() ? r : 0;
-        out.id = row.id;
+        e.sources.push_back(shot >= 0 ? shot : r <= o.shotcount() ? r : 0);
+        e.ids.push_back(row.id);
+        ConnectionEdits::Row out;
+        out.at = static_cast<std::size_t>(r - 1);
         out.written = row.edited;
         for (int k = 1; k <= kCoordFields; ++k)
             if (row.edited & (1u << k)) out.texts.push_back(row.text[k]);
@@ -346,7 +470,9 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
         }
         for (int side = 0; side < 2; ++side)
             if (row.endsCarried & (7u << (side * 3))) carried.insert(row.text[side == 0 ? kCFrom : kCTo]);
-        e.rows.push_back(std::move(out));
+        if (out.written || out.endsWritten || out.endsTyped || out.endsCarried || out.endsHeld ||
+            !out.chosen.empty())
+            e.rows.push_back(std::move(out));
     }
     for (std::string_view name : carried)
         if (const int p = points.Find(std::string(name))) e.points.push_back(points.rows[static_cast<std::size_t>(p - 1)]);
@@ -355,12 +481,34 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
 
 void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edits) {
     Load(o, edits.decimals, edits.offset[0], edits.offset[2], edits.offset[1]);
+    // Each row of the edits takes the loaded row of its shot, which is moved rather than copied; where
+    // the rows still hold the shots in their order (no row added or removed), they stay where they are.
+    const std::size_t count = std::min(edits.sources.size(), edits.ids.size());
+    bool inPlace = count != 0 && count == rows_.size();
+    for (std::size_t i = 0; inPlace && i < count; ++i) inPlace = edits.sources[i] == static_cast<int>(i) + 1;
     std::vector<Row> rows;
-    rows.reserve(std::max<std::size_t>(edits.rows.size(), 1));
-    for (const ConnectionEdits::Row& e : edits.rows) {
-        const bool loaded = e.source >= 1 && e.source <= shotcount_;
-        Row row = loaded ? rows_[static_cast<std::size_t>(e.source - 1)] : Row{};
-        row.id = e.id;
+    if (!inPlace) rows.reserve(std::max<std::size_t>(count, 1));
+    std::vector<int> uses(rows_.size(), 0); // rows of the edits still to take each loaded row
+    for (std::size_t i = 0; !inPlace && i < count; ++i)
+        if (edits.sources[i] >= 1 && edits.sources[i] <= shotcount_)
+            ++uses[static_cast<std::size_t>(edits.sources[i] - 1)];
+    auto written = edits.rows.begin();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int source = edits.sources[i];
+        const bool loaded = source >= 1 && source <= shotcount_;
+        Row fresh;
+        if (!inPlace && loaded) {
+            Row& from = rows_[static_cast<std::size_t>(source - 1)];
+            fresh = --uses[static_cast<std::size_t>(source - 1)] == 0 ? std::move(from) : from;
+        }
+        Row& row = inPlace ? rows_[i] : fresh;
+        row.id = edits.ids[i];
+        while (written != edits.rows.end() && written->at < i) ++written;
+        if (written == edits.rows.end() || written->at != i) {
+            if (!inPlace) rows.push_back(std::move(fresh));
+            continue;
+        }
+        const ConnectionEdits::Row& e = *written;
         std::size_t t = 0;
         for (int k = 1; k <= kCoordFields && t < e.texts.size(); ++k)
             if (e.written & (1u << k)) {
@@ -371,7 +519,7 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
         row.endsWritten = e.endsWritten;
         row.endsTyped = e.endsTyped;
         row.endsCarried = e.endsCarried;
-        if (loaded && LeftOut(o, e.source)) {
+        if (loaded && LeftOut(o, source)) {
             std::size_t h = 0;
             for (int c = 0; c < 6 && h < e.held.size(); ++c)
                 if (e.endsHeld & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.held[h++];
@@ -381,41 +529,49 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
             if (e.endsWritten & EndBit(c)) row.ends[static_cast<std::size_t>(c)] = e.ends[x++];
         for (const auto& [c, choice] : e.chosen)
             if (c >= 0 && c < 6) row.chosen[static_cast<std::size_t>(c)] = choice;
-        rows.push_back(std::move(row));
+        if (!inPlace) rows.push_back(std::move(fresh));
     }
-    if (rows.empty()) {
-        rows.emplace_back();
-        rows[0].id = edits.nextId;
+    if (!inPlace) {
+        if (rows.empty()) {
+            rows.emplace_back();
+            rows[0].id = edits.nextId;
+        }
+        rows_ = std::move(rows);
     }
-    rows_ = std::move(rows);
     nextId_ = std::max(edits.nextId, nextId_);
     choices_ = edits.choices;
     // The carried ends take the points as this object has them; each choice is made among the
     // variants the ends then give, and what it chose is carried on in turn.
-    CarryPoints(edits.points);
-    MakeChoicesAgain(choices_);
-    CarryPoints(edits.points);
+    CarryPoints(o, edits.points);
+    MakeChoicesAgain(o);
+    CarryPoints(o, edits.points);
 }
 
-void ConnectionGrid::CarryPoints(const std::vector<PointRow>& points) {
+void ConnectionGrid::CarryPoints(const SurveyObject& o, const std::vector<PointRow>& points) {
+    // The names some end carries, with every end of each, in order.
+    std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> endsOf;
+    for (const Row& row : rows_)
+        for (int side = 0; side < 2; ++side)
+            if (row.endsCarried & (7u << (side * 3))) endsOf.try_emplace(row.text[side == 0 ? kCFrom : kCTo]);
+    if (endsOf.empty()) return;
+    for (int r = 1; r <= RowCount(); ++r)
+        for (int side = 0; side < 2; ++side) {
+            const auto it =
+                endsOf.find(rows_[static_cast<std::size_t>(r - 1)].text[side == 0 ? kCFrom : kCTo]);
+            if (it != endsOf.end()) it->second.emplace_back(r, side * 3);
+        }
     std::unordered_map<std::string_view, const PointRow*> given;
     for (const PointRow& p : points) given.emplace(p.name, &p);
-    const auto endsOf = EndsByName(*this);
+    const Stations stations(o);
     for (const auto& [name, ends] : endsOf) {
-        bool any = false;
-        for (const auto& [r, base] : ends)
-            any = any || (rows_[static_cast<std::size_t>(r - 1)].endsCarried & (7u << base));
-        if (!any) continue;
         const std::string point(name);
         const auto rec = given.find(name);
         for (int c = 0; c < 3; ++c) {
             std::string value;
-            if (const auto own = FirstOwnEnd(ends, point, c)) {
-                const Row& first = rows_[static_cast<std::size_t>(own->row - 1)];
-                value = own->typed ? first.ends[static_cast<std::size_t>(own->end)]
-                                   : CoordFullText(stored_[static_cast<std::size_t>(first.source)]
-                                                       .ends[static_cast<std::size_t>(own->end)] +
-                                                   offset_[static_cast<std::size_t>(c)]);
+            if (const auto own = FirstOwnEnd(ends, point, c, stations)) {
+                value = own->typed ? rows_[static_cast<std::size_t>(own->row - 1)]
+                                         .ends[static_cast<std::size_t>(own->end)]
+                                   : CoordFullText(ComputedEnd(own->shot, own->end));
             } else if (rec != given.end()) {
                 value = rec->second->full[static_cast<std::size_t>(c)];
             } else {
@@ -438,7 +594,6 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
     ConnectionChoice choice;
     choice.name = name;
     choice.kind = kind;
-    choice.k = k;
     for (const Row& row : rows_)
         for (int side = 0; side < 2; ++side) {
             if (row.text[side == 0 ? kCFrom : kCTo] != name) continue;
@@ -452,6 +607,16 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
             for (int c = 0; c < 3; ++c) end.text[static_cast<std::size_t>(c)] = row.ends[static_cast<std::size_t>(side * 3 + c)];
             choice.before.push_back(std::move(end));
         }
+    if (kind == PointChoice::kVariant) {
+        // The variant is the ends at its place.
+        const std::vector<VariantRow> variants = ListVariants(*this, name);
+        if (k >= 1 && k <= static_cast<int>(variants.size()))
+            for (int r = 1; r <= RowCount(); ++r)
+                for (int side = 0; side < 2; ++side)
+                    if (Text(r, side == 0 ? kCFrom : kCTo) == name &&
+                        VariantPlace(*this, r, side) == variants[static_cast<std::size_t>(k - 1)].shown)
+                        choice.place.emplace_back(rows_[static_cast<std::size_t>(r - 1)].id, side);
+    }
     choices_.push_back(std::move(choice));
     return static_cast<std::uint16_t>(choices_.size());
 }
@@ -465,53 +630,151 @@ void ConnectionGrid::MarkChosen(std::uint16_t choice) {
                 for (int c = 0; c < 3; ++c) row.chosen[static_cast<std::size_t>(side * 3 + c)] = choice;
 }
 
-void ConnectionGrid::MakeChoicesAgain(const std::vector<ConnectionChoice>& choices) {
+std::vector<std::string> ConnectionGrid::MakeChoicesAgain(const SurveyObject& o) {
+    std::vector<std::string> names;
+    if (choices_.empty()) return names;
     std::unordered_map<std::uint32_t, int> rowOf;
     for (int r = 1; r <= RowCount(); ++r) rowOf.emplace(rows_[static_cast<std::size_t>(r - 1)].id, r);
-    std::vector<std::optional<PointValues>> made(choices.size() + 1);
-    for (std::size_t i = 0; i < choices.size(); ++i) {
+    const Stations stations(o);
+    // made[i]: the coordinates choice i gave each end of its point, by row index * 6 + end.
+    std::vector<std::unordered_map<std::size_t, std::string>> made(choices_.size() + 1);
+    for (std::size_t i = 0; i < choices_.size(); ++i) {
         const auto id = static_cast<std::uint16_t>(i + 1);
-        const ConnectionChoice& choice = choices[i];
+        const ConnectionChoice& choice = choices_[i];
         bool holds = false;
         for (const Row& row : rows_)
             for (std::uint16_t ch : row.chosen) holds = holds || ch == id;
         if (!holds) continue;
-        // The point's ends as they stood just before the choice, in this object.
-        std::vector<std::pair<std::size_t, std::string>> kept; // (row index * 6 + end, its value now)
+        // The point's ends as they stood just before the choice, in the object as it now is: a value the
+        // user gave as given (or as the earlier choice it came from now makes it), an end carrying the
+        // point as the point's own end gives it, any other end as the shot's computed end.
+        struct Before {
+            int row = 0;
+            const ConnectionChoice::End* end = nullptr;
+            std::size_t at = 0; // row index * 6 + the side's first end
+            std::array<std::string, 3> value;
+        };
+        std::vector<Before> ends;
         std::unordered_set<int> rows;
         for (const ConnectionChoice::End& b : choice.before) {
             const auto it = rowOf.find(b.row);
             if (it == rowOf.end()) continue;
-            rows.insert(it->second);
-            Row& row = rows_[static_cast<std::size_t>(it->second - 1)];
+            Before x{it->second,
+                     &b,
+                     static_cast<std::size_t>(it->second - 1) * 6 + static_cast<std::size_t>(b.side) * 3,
+                     {}};
+            const Row& row = rows_[static_cast<std::size_t>(x.row - 1)];
             for (int c = 0; c < 3; ++c) {
-                const int e = b.side * 3 + c;
-                std::string& end = row.ends[static_cast<std::size_t>(e)];
-                kept.emplace_back(static_cast<std::size_t>(it->second - 1) * 6 + static_cast<std::size_t>(e), end);
-                const std::optional<PointValues>& earlier = b.chosen && b.chosen <= i ? made[b.chosen] : std::nullopt;
+                std::string& v = x.value[static_cast<std::size_t>(c)];
                 if (b.typed & (1u << c)) {
-                    if (earlier && (*earlier)[static_cast<std::size_t>(c)] && b.chosen)
-                        end = *(*earlier)[static_cast<std::size_t>(c)];
-                    else
-                        end = b.text[static_cast<std::size_t>(c)];
-                } else if (!(b.carried & (1u << c))) {
-                    // Unwritten: the shot's computed end, as the load shows it.
-                    end = row.source >= 1 ? CoordFullText(stored_[static_cast<std::size_t>(row.source)]
-                                                              .ends[static_cast<std::size_t>(e)] +
-                                                          offset_[static_cast<std::size_t>(c)])
-                                          : std::string();
+                    const auto& earlier = made[b.chosen <= i ? b.chosen : 0];
+                    const auto found = earlier.find(x.at + static_cast<std::size_t>(c));
+                    v = found != earlier.end() ? found->second : b.text[static_cast<std::size_t>(c)];
+                } else if (!(b.carried & (1u << c)) && row.source >= 1) {
+                    v = CoordFullText(ComputedEnd(row.source, b.side * 3 + c));
                 }
             }
+            rows.insert(x.row);
+            ends.push_back(std::move(x));
         }
-        made[id] = ChosenCoordinates(*this, choice.name, choice.kind, choice.k,
-                                     [&](int r) { return rows.count(r) != 0; });
-        for (const auto& [at, value] : kept) rows_[at / 6].ends[at % 6] = value;
-        if (!made[id]) continue;
-        for (Row& row : rows_)
-            for (int e = 0; e < 6; ++e)
-                if (row.chosen[static_cast<std::size_t>(e)] == id)
-                    if (const auto& v = (*made[id])[static_cast<std::size_t>(e % 3)]) row.ends[static_cast<std::size_t>(e)] = *v;
+        for (int c = 0; c < 3; ++c) {
+            const auto bit = static_cast<std::uint8_t>(1u << c);
+            std::optional<std::string>
+                point; // the point's coordinate before the choice, as its first own end gave it
+            bool sought = false;
+            for (Before& x : ends) {
+                if (!(x.end->carried & bit) || (x.end->typed & bit)) continue;
+                if (!sought) {
+                    sought = true;
+                    for (const Before& y : ends) {
+                        const Row& row = rows_[static_cast<std::size_t>(y.row - 1)];
+                        if (y.end->typed & bit) {
+                            point = y.value[static_cast<std::size_t>(c)];
+                        } else if (row.source >= 1 && row.source <= shotcount_ &&
+                                   stored_[static_cast<std::size_t>(row.source)]
+                                           .value[y.end->side == 0 ? kCFrom : kCTo] == choice.name) {
+                            point = CoordFullText(ComputedEnd(row.source, y.end->side * 3 + c));
+                        } else {
+                            continue;
+                        }
+                        break;
+                    }
+                    if (!point)
+                        if (const auto at = stations.Find(choice.name); at && at->first <= shotcount_)
+                            point = CoordFullText(ComputedEnd(at->first, at->second + c));
+                }
+                x.value[static_cast<std::size_t>(c)] =
+                    point ? *point
+                          : rows_[static_cast<std::size_t>(x.row - 1)]
+                                .ends[static_cast<std::size_t>(x.end->side * 3 + c)];
+            }
+        }
+        // The choice made on those ends: the values each end takes.
+        std::vector<std::array<std::string, 3>> now(ends.size());
+        for (std::size_t k = 0; k < ends.size(); ++k)
+            for (int c = 0; c < 3; ++c) {
+                std::string& end = rows_[ends[k].at / 6].ends[ends[k].at % 6 + static_cast<std::size_t>(c)];
+                now[k][static_cast<std::size_t>(c)] = std::move(end);
+                end = ends[k].value[static_cast<std::size_t>(c)];
+            }
+        std::vector<std::optional<std::array<std::string, 3>>> values(ends.size());
+        std::vector<bool> leave(ends.size(), false);
+        if (choice.kind == PointChoice::kVariant) {
+            std::optional<std::array<std::string, 3>> chosen; // where the first end of the variant now is
+            for (const auto& [rid, side] : choice.place) {
+                const auto it = rowOf.find(rid);
+                if (it == rowOf.end() || !rows.count(it->second) ||
+                    Text(it->second, side == 0 ? kCFrom : kCTo) != choice.name)
+                    continue;
+                chosen = VariantPlace(*this, it->second, side);
+                break;
+            }
+            // An end of the variant that lies elsewhere now was moved there by another change, not by
+            // the choice, which took it as it found it: it stays as it is.
+            if (chosen)
+                for (std::size_t k = 0; k < ends.size(); ++k) {
+                    const std::pair<std::uint32_t, int> self{rows_[ends[k].at / 6].id, ends[k].end->side};
+                    const bool member =
+                        std::find(choice.place.begin(), choice.place.end(), self) != choice.place.end();
+                    leave[k] = member && VariantPlace(*this, ends[k].row, ends[k].end->side) != *chosen;
+                    values[k] = leave[k] ? ends[k].value : *chosen;
+                }
+        } else if (const auto mean = ChosenCoordinates(*this, choice.name, choice.kind, 0,
+                                                       [&](int r) { return rows.count(r) != 0; })) {
+            for (auto& v : values)
+                v = std::array<std::string, 3>{(*mean)[0].value_or(""), (*mean)[1].value_or(""),
+                                               (*mean)[2].value_or("")};
+        }
+        for (std::size_t k = 0; k < ends.size(); ++k)
+            for (int c = 0; c < 3; ++c)
+                rows_[ends[k].at / 6].ends[ends[k].at % 6 + static_cast<std::size_t>(c)] =
+                    std::move(now[k][static_cast<std::size_t>(c)]);
+        // Each end bound to the choice takes its value as the choice wrote it on the ends before it.
+        bool changed = false;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            if (!values[k]) continue;
+            const Before& x = ends[k];
+            Row& row = rows_[x.at / 6];
+            for (int c = 0; c < 3; ++c) {
+                made[id][x.at + static_cast<std::size_t>(c)] = (*values[k])[static_cast<std::size_t>(c)];
+                const int e = x.end->side * 3 + c;
+                if (row.chosen[static_cast<std::size_t>(e)] != id) continue;
+                const auto bit = EndBit(e);
+                const auto set = [&](std::uint8_t& bits, std::uint8_t before) {
+                    bits = static_cast<std::uint8_t>((before & (1u << c)) ? bits | bit : bits & ~bit);
+                };
+                set(row.endsWritten, x.end->written);
+                set(row.endsTyped, x.end->typed);
+                set(row.endsCarried, x.end->carried);
+                std::string was = std::move(row.ends[static_cast<std::size_t>(e)]);
+                row.ends[static_cast<std::size_t>(e)] = x.value[static_cast<std::size_t>(c)];
+                if (!leave[k]) WriteEnd(row, e, (*values[k])[static_cast<std::size_t>(c)], EndWrite::kTyped);
+                changed = changed || row.ends[static_cast<std::size_t>(e)] != was;
+            }
+        }
+        if (changed) names.push_back(choice.name);
     }
+    return names;
 }
 
 const ConnectionGrid::Row* ConnectionGrid::RowAt(int r) const {
@@ -562,8 +825,12 @@ const std::string& ConnectionGrid::End(int r, int c) const {
 void ConnectionGrid::SetEnd(int r, int c, std::string text, EndWrite how) {
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    std::string& e = row.ends[static_cast<std::size_t>(c)];
     row.chosen[static_cast<std::size_t>(c)] = 0; // a value written now is no longer a choice's
+    WriteEnd(row, c, std::move(text), how);
+}
+
+void ConnectionGrid::WriteEnd(Row& row, int c, std::string text, EndWrite how) {
+    std::string& e = row.ends[static_cast<std::size_t>(c)];
     // A point's coordinate carried into an end binds the end to the point, also where it holds the
     // value already: it follows the point from now on, not the shot's own computed end.
     if (how == EndWrite::kCarried) {
@@ -612,6 +879,7 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height) {
             if (const auto v = ShiftedCoordinate(e, by[c % 3])) e = CoordFullText(*v);
         }
     for (int c = 0; c < 3; ++c) offset_[static_cast<std::size_t>(c)] += by[c];
+    endsShifted_ = true;
 }
 
 const std::string& ConnectionGrid::CommitText(int r, int k) const {
@@ -790,16 +1058,11 @@ std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::stri
     std::vector<VariantRow> out;
     if (name.empty()) return out;
     std::unordered_map<std::array<std::string, 3>, std::size_t, TripleHash> seen;
-    const int d = grid.decimals();
     for (int r = 1; r <= grid.RowCount(); ++r) {
         if (included && !included(r)) continue;
         for (int side = 0; side < 2; ++side) {
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
-            std::array<std::string, 3> shown;
-            for (int c = 0; c < 3; ++c)
-                shown[static_cast<std::size_t>(c)] = grid.End(r, side * 3 + c).empty()
-                                                         ? CoordDisplayText(0, d)
-                                                         : EndDisplayText(grid.End(r, side * 3 + c), d);
+            std::array<std::string, 3> shown = VariantPlace(grid, r, side);
             const std::string end = (side == 0 ? ";+" : ";-") + text::IntText(r);
             auto [it, fresh] = seen.emplace(shown, out.size());
             if (!fresh) {
@@ -810,6 +1073,16 @@ std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::stri
         }
     }
     return out;
+}
+
+std::array<std::string, 3> VariantPlace(const ConnectionGrid& grid, int r, int side) {
+    std::array<std::string, 3> shown;
+    const int d = grid.decimals();
+    for (int c = 0; c < 3; ++c) {
+        const std::string& e = grid.End(r, side * 3 + c);
+        shown[static_cast<std::size_t>(c)] = e.empty() ? CoordDisplayText(0, d) : EndDisplayText(e, d);
+    }
+    return shown;
 }
 
 std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByName(const ConnectionGrid& grid) {

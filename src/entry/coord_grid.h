@@ -16,7 +16,8 @@
 // takes the end the object has computed now (a correction, its undo, a misclosure move made in a
 // drawing window), and so does a point's coordinate the user has not typed, with the ends that carry
 // it; what the user typed stays, so that a commit derives the shots from the typed coordinates and
-// the stored ends around them, as a window opened afresh would. A point's
+// the stored ends around them, as a window opened afresh would. A variant chosen or a mean taken is
+// held as the choice and made again on the ends as they then stand (ConnectionChoice). A point's
 // coordinate cell keeps an unrounded shadow beside the rounded text it shows, so that carrying a
 // point into its connections never rounds away precision.
 
@@ -88,10 +89,15 @@ enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
 
 // A choice the user made in a connection grid, with the state of the point's ends just before it (each
 // end by the grid row it lies in and its side), so that the same choice can be made again on the grid
-// of another state of the object.
+// of another state of the object: whenever the window follows the object (a correction, its undo, a
+// misclosure move elsewhere), at the commit, and when a correction's undo makes the commit again.
+// A variant is held by what it is, the ends it was made of (`place`), not by its number among the
+// variants: made again, every end of the point takes the place where the first of those ends then lies,
+// but for one of those ends that lies elsewhere by then (another change moved it, the choice did not):
+// it stays as it is. A mean is the mean of the ends as they then stand.
 struct ConnectionChoice {
     struct End {
-        std::uint32_t row = 0; // the row's identity (ConnectionEdits::Row::id)
+        std::uint32_t row = 0; // the row's identity (ConnectionEdits::ids)
         int side = 0;          // 0 the point, 1 the target
         std::uint8_t written = 0, typed = 0, carried = 0; // bits 0..2: east, north, height
         std::uint16_t chosen = 0;                          // the earlier choice its coordinates came from
@@ -99,8 +105,9 @@ struct ConnectionChoice {
     };
     std::string name;
     PointChoice kind = PointChoice::kVariant;
-    int k = 0; // the variant (1..) for kVariant
     std::vector<End> before;
+    // For kVariant: the ends (row identity, side) of the chosen variant, in row order.
+    std::vector<std::pair<std::uint32_t, int>> place;
 };
 
 // What the user wrote into a connection grid since it took the object's shots or last committed them
@@ -108,9 +115,13 @@ struct ConnectionChoice {
 // made, and the points whose coordinates the carried ends follow. Together with the object they give
 // the grid the commit reads (ConnectionGrid::LoadEdits).
 struct ConnectionEdits {
+    // Per grid row, in order: the shot the row holds (0 for a row added since), and the row's identity
+    // in the grid (choices name their rows by it).
+    std::vector<int> sources;
+    std::vector<std::uint32_t> ids;
+    // The rows something was written into, in order.
     struct Row {
-        int source = 0;        // the shot the row holds, 0 for a row added since
-        std::uint32_t id = 0;  // the row's identity in the grid (choices name their rows by it)
+        std::size_t at = 0;            // the row's place among the grid rows (0..)
         std::uint16_t written = 0;     // bit k: field k written
         std::vector<std::string> texts; // their texts, in field order
         std::uint8_t endsWritten = 0, endsTyped = 0, endsCarried = 0;
@@ -150,15 +161,17 @@ class ConnectionGrid {
     // As ShotGrid::TakeObjectChanges, for the cells, the ends and the points: the ends nobody has
     // written take the object's computed ends where these moved; a point's coordinate the user has
     // not typed takes the computed coordinate of the point's first end, where that moved, and carries
-    // it into the ends that carry the point. What changed is told apart: a cell's text, or an end or
-    // a point's coordinate (the points grid and the variants then show it).
+    // it into the ends that carry the point; each choice is then made again on the ends as they stand.
+    // What changed is told apart: a cell's text, or an end or a point's coordinate (the points grid
+    // and the variants then show it).
     struct Followed {
         bool cells = false;
         bool coordinates = false;
     };
     Followed TakeObjectChanges(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::HandedOver; the ends count as unwritten again, the row's geometry being the one
-    // the commit derived from them, and no coordinate of a point counts as typed.
+    // the commit derived from them, and show the object's computed ends (only those that changed are
+    // written again); no coordinate of a point counts as typed.
     void HandedOver(const SurveyObject& o, PointGrid& points);
     // As ShotGrid::ShotOfRow.
     int ShotOfRow(int r, const SurveyObject& o) const;
@@ -172,8 +185,9 @@ class ConnectionGrid {
     // point's ends then have. A row whose shot `o` leaves out of the computation takes the ends the
     // window held for it (the ones it was committed with), which a load from `o` would not give.
     void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits);
-    // A choice among the variants of `name` is about to be written into its ends: the grid notes the
-    // ends' state (their values before it), and MarkChosen then binds the ends it wrote to it.
+    // A choice among the variants of `name` (variant k, 1.., as ListVariants lists them, for kVariant)
+    // is about to be written into its ends: the grid notes the ends' state (their values before it),
+    // and MarkChosen then binds the ends it wrote to it.
     std::uint16_t BeginChoice(const std::string& name, PointChoice kind, int k);
     void MarkChosen(std::uint16_t choice);
     std::uint64_t loadnumber() const { return loadnumber_; }
@@ -261,16 +275,41 @@ class ConnectionGrid {
     std::uint32_t NewId() { return nextId_++; }
     // The first end of point `name` (among `ends`, its ends in order) that holds coordinate c (0..2) of
     // its own: one the user typed, or a loaded shot's station still under the name it was loaded with.
+    // Where no row holds one (the rows naming the station retyped), the object's own place of the
+    // station: its first shot in the computation that names it (`stations`), the point before the
+    // target. `row` is 0 for such an end; `shot` is the stored shot of an end not typed.
     struct OwnEnd {
-        int row = 0, end = 0;
+        int row = 0, shot = 0, end = 0;
         bool typed = false;
     };
+    // The stations of an object by name, each at the first shot the computation takes that names it
+    // (shot, end 0 or 3), as a window opened on the object lists its points; built at the first look-up.
+    class Stations {
+      public:
+        explicit Stations(const SurveyObject& o) : o_(o) {}
+        std::optional<std::pair<int, int>> Find(std::string_view name) const;
+
+      private:
+        const SurveyObject& o_;
+        mutable std::optional<std::unordered_map<std::string_view, std::pair<int, int>>> map_;
+    };
     std::optional<OwnEnd> FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name,
-                                      int c) const;
+                                      int c, const Stations& stations) const;
+    // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset.
+    double ComputedEnd(int shot, int end) const;
+    // Point p's coordinates the user did not type show its first own end (or the object's place of the
+    // station), and the ends of `ends` (the point's) that carry the point take them again. With `moved`
+    // (bit c of moved[s]: end c of shot s moved), only a coordinate whose own end is a computed one that
+    // moved is looked at. True when the point changed.
+    bool FollowPoint(PointRow& p, const std::vector<std::pair<int, int>>& ends, const Stations& stations,
+                     const std::vector<std::uint8_t>* moved);
     // The carried ends of every point take the point's coordinates (PointSource, else `points`).
-    void CarryPoints(const std::vector<PointRow>& points);
-    // Makes the choices of `edits` again.
-    void MakeChoicesAgain(const std::vector<ConnectionChoice>& choices);
+    void CarryPoints(const SurveyObject& o, const std::vector<PointRow>& points);
+    // Makes every choice still bound to an end again on the ends as they now stand (see
+    // ConnectionChoice); the names whose ends it changed are returned.
+    std::vector<std::string> MakeChoicesAgain(const SurveyObject& o);
+    // Writes end c of `row` as SetEnd does, without touching the choice it came from.
+    static void WriteEnd(Row& row, int c, std::string text, EndWrite how);
     // What a cell of field k shows for the stored value.
     std::string Shown(int k, const std::string& value) const;
 
@@ -280,6 +319,9 @@ class ConnectionGrid {
     // What is added to the object's computed ends to show them (east, north, height): the fixed
     // station's coordinates at the load, moved by every shift since.
     std::array<double, 3> offset_{};
+    // The ends were shifted since they last took the computed ends (ShiftEnds): their texts are no
+    // longer exactly the computed ends with the offset.
+    bool endsShifted_ = false;
     // The loading of the object the rows map to, and its shot count then (see ShotGrid).
     std::uint64_t loadnumber_ = 0;
     int shotcount_ = 0;
@@ -328,6 +370,10 @@ struct VariantRow {
     std::array<std::string, 3> shown; // east, north, height as shown
     std::string ends;                 // ";+3;-12": every connection end of the variant, in row order
 };
+
+// The place end `side` (0 the point, 1 the target) of row r shows among the variants: its coordinates
+// rounded to the grid's decimals, 0 for an empty one. Ends of one place make one variant.
+std::array<std::string, 3> VariantPlace(const ConnectionGrid& grid, int r, int side);
 
 // The variants of point `name`: every end where the name occurs (from-end before to-end, rows in
 // order, rows for which `included` says false skipped), merged when their three shown texts agree.

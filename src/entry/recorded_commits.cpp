@@ -89,7 +89,7 @@ class CoordinateEntryCommit final : public RecordedInput {
     CoordinateEntryCommit(Header header, ConnectionEdits edits)
         : header_(std::move(header)), edits_(std::move(edits)) {}
     bool Replay(InputReplay& replay, int object) const override {
-        ConnectionGrid grid;
+        ConnectionGrid& grid = replay.Kept<ConnectionGrid>();
         grid.LoadEdits(replay.ws.store.object(object), edits_);
         const InputReplay::Current current(replay.ws, object);
         WriteCoordinateEntry(replay.ws, replay.routines, header_, ConnectionSource(grid));

@@ -3,8 +3,12 @@
 // state/recorded_input.h), and the commits' writing that both the dispatcher and the replays run: one
 // piece of code for each kind of change, whichever of the two makes it.
 
+#include <any>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include "state/geometry_backup.h"
 #include "state/recorded_input.h"
@@ -38,15 +42,18 @@ class InputReplay {
     };
     void ComputeObject(int o);
 
-    // What a window keeps from one of its recorded inputs to its next one, kept likewise from the
-    // replay of one to the next within a restore: the extended profile's model keeps its undo
-    // record across its write-backs, so that an Undo made again takes back what the replayed
-    // command before it did.
-    class Kept {
-      public:
-        virtual ~Kept() = default;
-    };
-    std::shared_ptr<Kept> extendedProfile;
+    // What an input keeps for the inputs made after it in the same restore, one of each type: the
+    // extended profile's undo record as the replay of its commands left it (an Undo made again takes
+    // back what the replayed command before it did), and a grid of the object's connections built
+    // once and loaded again, not made afresh for every commit.
+    template <class T> T& Kept() {
+        std::any& a = kept_[std::type_index(typeid(T))];
+        if (T* t = std::any_cast<T>(&a)) return *t;
+        return a.emplace<T>();
+    }
+
+  private:
+    std::map<std::type_index, std::any> kept_;
 };
 
 // The shot-entry commit's writing into the current object: the header boxes, one shot per grid row

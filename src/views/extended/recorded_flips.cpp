@@ -1,5 +1,6 @@
 #include "views/extended/recorded_flips.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,9 +53,8 @@ void RedrawAfter(Workspace& ws, ExtendedModel& m, bool bulk) {
 }
 
 // The window's undo record as the replay of its commands left it for the next one.
-struct KeptUndo final : InputReplay::Kept {
-    explicit KeptUndo(UndoRecord r) : undo(std::move(r)) {}
-    UndoRecord undo;
+struct KeptUndo {
+    std::optional<UndoRecord> undo;
 };
 
 class FlipCommands final : public RecordedInput {
@@ -69,8 +69,8 @@ class FlipCommands final : public RecordedInput {
         // before had left: the one the replay of those commands left, where they were made again
         // (numbers taken from the object as the user had it then would be another state's).
         if (!steps_.loaded) {
-            const auto* kept = dynamic_cast<const KeptUndo*>(replay.extendedProfile.get());
-            m.undo = kept ? kept->undo : steps_.undo;
+            const KeptUndo& kept = replay.Kept<KeptUndo>();
+            m.undo = kept.undo ? *kept.undo : steps_.undo;
         }
         for (const FlipStep& step : steps_.steps) {
             m.obizbor = ws.store.FindObjectByLoadNumber(step.object);
@@ -93,7 +93,7 @@ class FlipCommands final : public RecordedInput {
             }
         }
         if (object <= m.objectcount()) WriteObjectFlips(ws.store.object(object), m.object(object));
-        replay.extendedProfile = std::make_shared<KeptUndo>(m.undo);
+        replay.Kept<KeptUndo>().undo = m.undo;
         return false;
     }
 

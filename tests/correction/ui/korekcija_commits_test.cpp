@@ -55,6 +55,8 @@ class KorekcijaCommitsTest : public QObject {
     void theUsersCommitOutlivesUndoRedoAndDiscard();
     void aCoordinateTypedWhileTheObjectChangesLandsWhereTyped_data();
     void aCoordinateTypedWhileTheObjectChangesLandsWhereTyped();
+    void aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands_data();
+    void aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands();
     void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry_data();
     void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry();
     void aFlipOutlivesTheCorrectionButNotTheDirectionsItGave_data();
@@ -150,6 +152,89 @@ void KorekcijaCommitsTest::aCoordinateTypedWhileTheObjectChangesLandsWhereTyped(
     QCOMPARE(p.Points(), freshPoints);
     p.Commit();
     QCOMPARE(Whole(p.object()), fresh);
+}
+
+// What the user does in the coordinate window and leaves uncommitted while the object changes.
+enum class Choice {
+    kVariant,      // V4: "Izberi varianto 1"
+    kMean,         // V4: "Povpreči variante"
+    kWeightedMean, // V4: "Utežno povpreči variante"
+    kRetypedRow,   // row 12 (D3-D4) retyped as D4-N1: D4 carried into it, N1 a new point
+};
+
+void MakeChoice(Program& p, Choice choice) {
+    switch (choice) {
+    case Choice::kVariant:
+        return p.ChooseVariant("V4", 1);
+    case Choice::kMean:
+        return p.ChooseVariant("V4", 0);
+    case Choice::kWeightedMean:
+        return p.ChooseVariant("V4", -1);
+    case Choice::kRetypedRow:
+        p.ConnectionCell(12, entry::kCFrom, QStringLiteral("D4"));
+        return p.ConnectionCell(12, entry::kCTo, QStringLiteral("N1"));
+    }
+}
+
+// The coordinate window holds a variant choice, a mean or a row whose retyped name carries a point,
+// not committed, while the object changes: "Popravi smeri vizur" 10, or that correction made first
+// and the choice then taken back by the correction window's Undo or "Ne". The window holds the
+// choice as the choice (which place of the point) and a carried point as the point: entered again,
+// and committed, it equals the same choice made in a coordinate window opened after the change (the
+// points grid and every connection's ends before "Potrdi", the whole object and the grids after it).
+void KorekcijaCommitsTest::aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("change");
+    const struct {
+        const char* name;
+        Choice choice;
+    } choices[] = {{"variant 1", Choice::kVariant},
+                   {"mean", Choice::kMean},
+                   {"weighted mean", Choice::kWeightedMean},
+                   {"row retyped", Choice::kRetypedRow}};
+    // kCorrection: the choice made before it; kUndo, kDiscard: made after the correction, before these.
+    const struct {
+        const char* name;
+        Change change;
+    } changes[] = {{"correction", Change::kCorrection}, {"undo", Change::kUndo}, {"Ne", Change::kDiscard}};
+    for (const auto& c : choices)
+        for (const auto& ch : changes)
+            QTest::newRow(QStringLiteral("%1, %2").arg(c.name, ch.name).toLatin1())
+                << int(c.choice) << int(ch.change);
+}
+
+void KorekcijaCommitsTest::aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands() {
+    QFETCH(int, choice);
+    QFETCH(int, change);
+
+    QStringList fresh, freshPoints;
+    {
+        Program p{Entry::kCoordinates, Survey::kSample};
+        MakeChange(p, Change(change));
+        if (QTest::currentTestFailed()) return;
+        p.OpenEntry();
+        MakeChoice(p, Choice(choice));
+        freshPoints = p.Points();
+        p.Commit();
+        fresh = Whole(p.object()) + p.Points();
+    }
+
+    Program p{Entry::kCoordinates, Survey::kSample};
+    p.OpenEntry();
+    if (Change(change) == Change::kCorrection) MakeChoice(p, Choice(choice));
+    p.Correct(true);
+    if (QTest::currentTestFailed()) return;
+    if (Change(change) != Change::kCorrection) {
+        MakeChoice(p, Choice(choice));
+        if (Change(change) == Change::kUndo)
+            p.Toolbar("tbundo");
+        else
+            p.Discard();
+    }
+    QVERIFY(UserActivates(p.window));
+    QCOMPARE(p.Points(), freshPoints);
+    p.Commit();
+    QCOMPARE(Whole(p.object()) + p.Points(), fresh);
 }
 
 void KorekcijaCommitsTest::theUsersCommitOutlivesUndoRedoAndDiscard_data() {

@@ -120,7 +120,8 @@ const Scenario kScenarios[] = {
      }},
     {"i: F3 Izravnaj objekt", Survey::kSample, "35", [](Program& p) { p.ExtendedCommand(4, "mnuprekla5"); }},
     {"i: F3 L", Survey::kSample, "35", [](Program& p) { p.ExtendedCommand(0, "mnuos", "L"); }},
-    {"i: F3 Preklopi po izbiri", Survey::kSample, "35", [](Program& p) { p.ExtendedCommand(0, "mnuos", "90/270"); }},
+    {"i: F3 Preklopi po izbiri", Survey::kSample, "35",
+     [](Program& p) { p.ExtendedCommand(0, "mnuos", "90/270"); }},
     {"j: F5 V3 east, F3 F9", Survey::kSample, "10",
      [](Program& p) {
          p.PointCell("V3", 1, QStringLiteral("16.028"));
@@ -156,6 +157,18 @@ const Scenario kScenarios[] = {
     {"m: F3 F9 twice before; F3 Preklopi po izbiri", Survey::kSample, "90",
      [](Program& p) { p.ExtendedCommand(0, "mnuos", "90/270"); },
      [](Program& p) { ExtendedVisit(p, 1, {"mnuprekla0", "mnuprekla0"}); }},
+    {"n: F5 B variant 1, plan Space on D>B, F5 commit", Survey::kLoop, "10",
+     [](Program& p) {
+         p.ChooseVariant("B", 1);
+         p.PlanMoveOn("D", "B");
+         p.Commit();
+     }},
+    {"n: F5 D variant 2, plan Space on D>B, F5 commit", Survey::kLoop, "10",
+     [](Program& p) {
+         p.ChooseVariant("D", 2);
+         p.PlanMoveOn("D", "B");
+         p.Commit();
+     }},
     {"k: F5 fixed station north twice", Survey::kFixedLoop, "10",
      [](Program& p) {
          p.PointCell("A", 2, QStringLiteral("12.5"));
