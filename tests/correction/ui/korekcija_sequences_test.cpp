@@ -1,41 +1,47 @@
 // Seeded random sequences over the program as main() joins its windows: random surveys (5 to 60 shots
-// with loops, a fixed station off the origin) opened from their project files, and on them the
+// with loops, a fixed station off the origin, now and then a second piece nothing ties on: a tie name
+// mistyped, a piece entered before its tie shot) opened from their project files, and on them the
 // correction window's corrections of every kind it offers ("Celoten objekt" with random answers;
-// "Prestavi nesklenjenost"; "Premakni k tarčni točki", "Določi nove koordinate", "Povpreči koordinate
-// izbranih točk" and "Deformiraj odsek poligona" on stations picked in the point picker; "Zapri odprto
-// zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo, OK and "Ne", the window opened
-// again, all mixed with the user's edits of every kind: values, names, rows inserted and deleted in the
-// shot entry (F4); point coordinates, variant cells, variant choices and both means, rows added, names
-// typed and pasted in the coordinate window (F5); Space in the plan, the profile and the extended
-// profile; the extended profile's flips, straightening and "Preklopi po izbiri"; the object's name and
-// fixed station in the main window.
+// "Prestavi nesklenjenost", also while a Redo is offered; "Premakni k tarčni točki", "Določi nove
+// koordinate", "Povpreči koordinate izbranih točk" and "Deformiraj odsek poligona" on stations picked in
+// the point picker; "Zapri odprto zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo,
+// OK and "Ne", the window opened again, all mixed with the user's edits of every kind: values, names,
+// rows inserted and deleted in the shot entry (F4), which may split the survey into pieces or join
+// them; point coordinates, variant cells, variant choices and both means, rows added, names typed and
+// pasted in the coordinate window (F5); a choice or mean left uncommitted in F5 while the object
+// changes (a correction, its Undo, Redo or "Ne", a misclosure move in the correction window, the plan
+// or the profile), then "Potrdi"; "Potrdi" with nothing typed in F4 and F5; Space in the plan, the
+// profile and the extended profile; the extended profile's flips, straightening, Undo and "Preklopi po
+// izbiri", the window left open across the changes that follow, or closed; the object's name and fixed
+// station in the main window.
 //
 // The oracle keeps the history: the user's edits and the corrections, each marked while it is in
 // effect. Undo takes the last correction step out of effect, Redo puts it back, "Ne" takes out every
 // correction since the window was opened. A separate program then makes the user's edits and the
 // corrections still in effect, in the order made, and the object must be the same whole (the project
 // file's text, every computed end to the last bit, the unsaved mark, and the flips the extended profile
-// draws once it was used, opened afresh) after every Undo, Redo and "Ne", and at the end.
+// draws once it was used) after every Undo, Redo and "Ne", and at the end (there with the extended
+// profile closed and opened again). So the separate run computes the object another number of times:
+// the ends of a piece the walk does not reach must not depend on it. It leaves out the commits of
+// nothing (but one that puts the unsaved mark on), and makes a choice held across changes where its
+// "Potrdi" was, as the same choice in a window opened after them. A variant is the place of the point
+// its connection ends say, and the separate run chooses the place holding the first of them (the end
+// the variant's name shows), at whatever index the variants list it there.
+//
+// A commit of nothing is also checked on its own, by what the user sees: the object (but the unsaved
+// mark every commit puts on), the main window's statistics figures and the bytes of an export are as
+// before it.
 //
 // A correction step is what the window's Undo takes back: the operation, with the misclosure moves
 // made from the correction window after it (the undo backup holds the measures string the operation
-// started from).
+// started from). A misclosure move made there while a Redo is offered ends the Redo and belongs to no
+// step: only "Ne" takes it out.
 //
 // Targets are chosen from the program as it stands: a point name chosen among those the sequence has
 // met may be gone (renamed, its shots deleted), and the gesture is then recorded as skipped and made in
 // neither run. An edit whose target only a correction taken out since gave (a variant of a station a
 // misclosure move made) has no result of the user's own: the separate run cannot make it, and the
 // sequence is compared no further (counted).
-//
-// What the sequences leave out, as the program does not do it yet:
-// - a misclosure move from the correction window while a Redo is offered: the Redo restores the
-//   object as the Undo found it and drops the move;
-// - a survey in more than one piece: a shot the computation does not reach keeps the ends of the
-//   computation before, which each computation then moves by the fixed station's place again, so that
-//   the result depends on how often the object was computed;
-// - the extended profile left open after "Preklopi po izbiri": each reload (a correction's too) lays
-//   the remembered limits over every shot again, over the flips made since, and the next write-back
-//   keeps that.
 //
 // A failure prints its seed and steps; VOTLINARJI_SEQUENCE_SEED=<seed> runs that sequence alone and
 // shrinks it to the fewest steps that still fail.
@@ -475,7 +481,8 @@ struct Tallies {
     int unreached = 0;        // steps whose computation found a shot the walk does not reach
     int nothingUnreached = 0; // commits of nothing whose computation found such a shot
     int flipsUnderLimits = 0; // flips made after "Preklopi po izbiri", then the object changed, F3 open
-    int placesMoved = 0;      // a choice the separate run finds at another index than the user's
+    int redoEnded = 0;        // misclosure moves in the correction window while a Redo was offered
+    int placesChanged = 0;    // a choice the separate run finds among places other than the user's
     std::map<std::string, int> heldAcross; // choices committed after a change of this kind
 };
 Tallies tallies;
@@ -490,9 +497,10 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
     if (!g.skipped.empty()) return g.skipped;
     const bool commitHeld = g.kind == Kind::kChoiceCommitted && held;
     if (const std::string why = commitHeld ? std::string() : Missing(p, g); !why.empty()) return why;
-    if ((g.kind == Kind::kChooseVariant || g.kind == Kind::kChoiceCommitted) && !held && g.k >= 1 &&
-        VariantAt(p, g.name, g.text3) != g.k)
-        ++tallies.placesMoved;
+    if ((g.kind == Kind::kChooseVariant || g.kind == Kind::kChoiceCommitted) && !held && g.k >= 1) {
+        const int k = VariantAt(p, g.name, g.text3);
+        if (k != g.k || VariantEnds(p, g.name, k) != g.text3) ++tallies.placesChanged;
+    }
     const void* undo = UndoBackup(p);
     auto q = [](const std::string& s) { return QString::fromStdString(s); };
     switch (g.kind) {
@@ -766,13 +774,14 @@ class Sequence {
             if (roll < 42) return Only(Kind::kDiscard);
             Gesture g = NextCorrection();
             if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
-        } else if (r_.Chance(0.6)) {
+        } else if (r_.Chance(0.5)) {
             return Only(Kind::kOpen);
         }
+        // Space on a shot of the point itself, where it has one: its places change.
         Gesture g;
         g.kind = Kind::kViewSpace;
         g.name = r_.Chance(0.6) ? "tloris" : "profil";
-        const int shot = MisclosureShot(g.name == "tloris");
+        const int shot = MisclosureShot(g.name == "tloris", held_->name);
         g.row = shot > 0 ? shot : r_.Int(1, p_.object().shotcount());
         return g;
     }
@@ -809,16 +818,18 @@ class Sequence {
         return n;
     }
     // A shot with a misclosure the view moves on: the plan a loop misclosure, the others ends apart.
-    int MisclosureShot(bool plan) {
+    // With `station`, one of its own shots where it has one.
+    int MisclosureShot(bool plan, const std::string& station = {}) {
         const SurveyObject& o = p_.object();
-        std::vector<int> shots;
+        std::vector<int> shots, at;
         for (int k = 1; k <= o.shotcount(); ++k)
             for (const TieEntry& t : TieList(o, k))
                 if (t.status2 == '-' && (!plan || t.status1 == 'b')) {
                     shots.push_back(k);
+                    if (o.shot(k).shotfrom == station || o.shot(k).shotto == station) at.push_back(k);
                     break;
                 }
-        return shots.empty() ? 0 : r_.Pick(shots);
+        return !at.empty() ? r_.Pick(at) : shots.empty() ? 0 : r_.Pick(shots);
     }
     // A coordinate near `shown` (the cell's text), as the user types it.
     std::string Near(const std::string& shown) {
@@ -872,20 +883,20 @@ class Sequence {
             if (QTest::currentTestFailed()) return g;
             Vnostock* v = p_.coordinates();
             const int rows = v->connections.RowCount();
-            if (roll < 42) {
+            if (roll < 40) {
                 g.kind = Kind::kPointCell;
                 g.name = SomePoint();
                 g.field = r_.Int(1, 3);
                 const int at = v->points.Find(g.name);
                 g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
-            } else if (roll < 52) {
+            } else if (roll < 54) {
                 // A point with variants, where there is one.
                 std::vector<std::string> varied;
                 for (const std::string& n : Points())
                     if (VariantCount(p_, n) >= 2) varied.push_back(n);
                 g.name = varied.empty() || r_.Chance(0.1) ? SomePoint() : r_.Pick(varied);
                 const int count = v->points.Find(g.name) > 0 ? VariantCount(p_, g.name) : 2;
-                if (roll < 46) {
+                if (roll < 44) {
                     g.kind = Kind::kVariantCell;
                     g.k = r_.Int(1, std::max(count, 1));
                     g.field = r_.Int(1, 3);
@@ -893,11 +904,11 @@ class Sequence {
                     g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
                 } else {
                     // Now and then the choice is left uncommitted while the object changes.
-                    g.kind = r_.Chance(0.4) ? Kind::kChoiceHeld : Kind::kChooseVariant;
+                    g.kind = r_.Chance(0.5) ? Kind::kChoiceHeld : Kind::kChooseVariant;
                     g.k = r_.Chance(0.5) ? r_.Int(1, std::min(std::max(count, 1), 9)) : r_.Int(-1, 0);
                 }
                 if (g.k >= 1 && v->points.Find(g.name) > 0) g.text3 = VariantEnds(p_, g.name, g.k);
-            } else if (roll < 55) {
+            } else if (roll < 56) {
                 g.kind = Kind::kInsertConnection;
                 g.row = r_.Int(1, rows);
                 g.name = SomePoint();
@@ -1110,7 +1121,10 @@ class Sequence {
             break;
         case Kind::kMisclosure:
             // A move that changes the object ends the Redo offered.
-            if (p_.object().ukrep != measures) model_.redo = false;
+            if (p_.object().ukrep != measures && model_.redo) {
+                model_.redo = false;
+                ++tallies.redoEnded;
+            }
             [[fallthrough]];
         default:
             if (IsCorrection(g.kind)) {
@@ -1342,14 +1356,15 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     std::ostringstream held;
     for (const auto& [change, n] : tallies.heldAcross) held << " " << change << " " << n << ";";
     qInfo("steps with a shot the walk does not reach %d (commits of nothing %d), flips after \"Preklopi po "
-          "izbiri\" followed by a change %d, choices found at another index %d, choices held across:%s",
-          tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesMoved,
+          "izbiri\" followed by a change %d, choices made where the places changed %d, misclosure moves ending a Redo %d, choices held across:%s",
+          tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesChanged, tallies.redoEnded,
           held.str().c_str());
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0, "no commit of nothing on a survey with a piece the walk does not reach");
     QVERIFY2(tallies.flipsUnderLimits > 0, "no flip after \"Preklopi po izbiri\" followed by a change");
-    QVERIFY2(tallies.placesMoved > 0, "no choice made again where the places of the point changed");
+    QVERIFY2(tallies.redoEnded > 0, "no misclosure move in the correction window while a Redo was offered");
+    QVERIFY2(tallies.placesChanged > 0, "no choice made again where the places of the point changed");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})
         QVERIFY2(tallies.heldAcross[change] > 0, qPrintable(QStringLiteral("no choice held across %1").arg(change)));
     // The sequences reach what they are to test: every gesture made, every kind of correction applied
