@@ -595,6 +595,14 @@ void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
         SetEnd(r, side * 3 + c, point.full[static_cast<std::size_t>(c)], PointWrite(point.typed, c));
 }
 
+std::optional<double> ConnectionGrid::UnwrittenEnd(int r, int c) const {
+    const Row* row = RowAt(r);
+    if (!row || c < 0 || c > 5 || row->source < 1 || row->source >= static_cast<int>(stored_.size()) ||
+        ((row->endsWritten | row->endsTyped | row->endsCarried) & EndBit(c)))
+        return std::nullopt;
+    return stored_[static_cast<std::size_t>(row->source)].ends[static_cast<std::size_t>(c)];
+}
+
 void ConnectionGrid::ShiftEnds(double east, double north, double height) {
     const double by[3] = {east, north, height};
     for (Row& row : rows_)

@@ -201,6 +201,11 @@ class ConnectionGrid {
     // that is still the shot's own as it is: the renamed shot keeps its length and angles rather than
     // lose them to ends that say nothing; any other end is emptied with it.
     void CarryPoint(int r, int side, const PointRow& point);
+    // What the ends are shown with over the object's own (east, north, height), and end c of row r
+    // as the object holds it while nobody has written it nor carried a point into it (nullopt
+    // otherwise, and for a row added since): what the commit hands back, in the object's own frame.
+    const std::array<double, 3>& EndOffset() const { return offset_; }
+    std::optional<double> UnwrittenEnd(int r, int c) const;
     // Moves every end by the same amounts (east, north, height) without counting as an edit: the
     // differences between the ends, and so each row's shot, stay as they were. An empty end (no
     // coordinates yet) stays empty, and an end beyond the survey range stays as typed.

@@ -35,6 +35,10 @@ class ConnectionSource final : public CoordinateGridSource {
     std::string CoordinateCell(int row, int column) const override { return grid_.End(row, column); }
     const StoredGeometry* PristineGeometry(int row) const override { return grid_.CommitGeometry(row); }
     const std::string* StoredSwitchRecord(int row) const override { return grid_.StoredSwitchRecord(row); }
+    std::array<double, 3> EndOffset() const override { return grid_.EndOffset(); }
+    std::optional<double> UnwrittenEnd(int row, int column) const override {
+        return grid_.UnwrittenEnd(row, column);
+    }
 
   private:
     const ConnectionGrid& grid_;

@@ -19,6 +19,10 @@ class TableSource : public CoordinateGridSource {
     std::string CoordinateCell(int r, int c) const override { return g_.End(r, c); }
     const StoredGeometry* PristineGeometry(int r) const override { return g_.PristineGeometry(r); }
     const std::string* StoredSwitchRecord(int r) const override { return g_.StoredSwitchRecord(r); }
+    std::array<double, 3> EndOffset() const override { return g_.EndOffset(); }
+    std::optional<double> UnwrittenEnd(int row, int column) const override {
+        return g_.UnwrittenEnd(row, column);
+    }
 
   private:
     const ConnectionGrid& g_;

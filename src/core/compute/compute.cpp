@@ -171,6 +171,14 @@ class ObjectComputation {
         return k >= 1 && k <= static_cast<int>(obj_.shotstatus.size()) ? obj_.shotstatus[k - 1] : '0';
     }
     bool Valid(int k) const { return Status(k) != '0'; }
+    // Whether the walk placed shot k. A valid shot it does not reach (a piece not tied to the rest)
+    // keeps the ends it has, as a left-out shot does: nothing of the computation moves it, so that
+    // its place does not depend on how often the object was computed. Outside a computation (a
+    // manual placement asked for by itself) every valid shot counts as placed.
+    bool Placed(int k) const {
+        return reached_.empty() ||
+               (k >= 1 && k < static_cast<int>(reached_.size()) && reached_[static_cast<std::size_t>(k)]);
+    }
 
     void AddProblem(std::string_view before, int shot, std::string_view after) {
         ++problemCount_;
@@ -215,6 +223,7 @@ class ObjectComputation {
     std::vector<int> position_;         // per shot end (TieGroups::Slot): its place in the ties' ends
     std::vector<char> misclosesUp_;     // per shot end: misses an end of a higher shot it is tied to
     std::vector<char> meetsLower_;      // per shot end: coincides now with an end of a lower shot
+    std::vector<char> reached_;         // per shot: placed by the walk (see Placed)
     std::string report_;
 };
 
@@ -466,7 +475,8 @@ void ObjectComputation::Propagate() {
         SetEnd(s, 1, Point{0, 0, 0});
         SetEnd(s, 2, ShotOffset(readings_[static_cast<std::size_t>(seed)], declination, false));
     }
-    std::vector<char> reached(static_cast<std::size_t>(n_ + 1), 0);
+    std::vector<char>& reached = reached_;
+    reached.assign(static_cast<std::size_t>(n_ + 1), 0);
     reached[static_cast<std::size_t>(seed)] = 1;
     WalkTies(
         obj_, seed, [](int) { return true; },
@@ -711,7 +721,9 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     unsigned stamp = 0;
     std::vector<int> moving;
     for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k)) continue;
+        // A misclosure of a piece the walk did not reach moves nothing: its shots, and so the
+        // statuses judged on them, stay as they are.
+        if (!Valid(k) || !Placed(k)) continue;
         // Only a misclosure towards a higher shot moves anything (known per end from the evaluation).
         bool up1 = misclosesUp_[TieGroups::Slot(k, 1)], up2 = misclosesUp_[TieGroups::Slot(k, 2)];
         if (!up1 && !up2) continue;
@@ -792,6 +804,7 @@ void ObjectComputation::ApplyGroups(const std::string& groups, bool seal) {
             Shot& s = obj_.shot(i);
             bool placed = false;
             if (g.GroupOf(i, 1) < 0) continue; // a left-out shot has no ties
+            if (!Placed(i)) continue;          // nor is a shot the walk did not reach placed again
             for (const TieEntry& e : TieList(obj_, i)) {
                 if (names[static_cast<std::size_t>(e.other)] != second) continue;
                 Point v{s.endx2 - s.endx1, s.endy2 - s.endy1, s.endz2 - s.endz1};
@@ -829,8 +842,11 @@ void ObjectComputation::ShiftToFixedStation() {
     }
     if (fixshot == 0) return; // the fixed station names no valid shot: reported by the propagation
     obj_.fixshot = fixshot;
+    // Only the shots the walk placed: they are placed afresh from the first one at every computation.
+    // A piece it did not reach keeps its ends, also when it holds the fixed station: the walked piece
+    // is then laid out from where the fixed station stands.
     for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k)) continue;
+        if (!Valid(k) || !Placed(k)) continue;
         Shot& s = obj_.shot(k);
         s.endx1 -= origin.x, s.endy1 -= origin.y, s.endz1 -= origin.z;
         s.endx2 -= origin.x, s.endy2 -= origin.y, s.endz2 -= origin.z;
@@ -840,7 +856,7 @@ void ObjectComputation::ShiftToFixedStation() {
     TieGroups& g = obj_.ties;
     if (!g.built || !g.judged || g.shots() != n_) return;
     for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k)) continue;
+        if (!Valid(k) || !Placed(k)) continue;
         for (int end = 1; end <= 2; ++end)
             for (TiePoint* q : {&g.judgedAt[TieGroups::Slot(k, end)], &g.nowAt[TieGroups::Slot(k, end)]})
                 q->x -= origin.x, q->y -= origin.y, q->z -= origin.z;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +24,17 @@ double CoordinateValue(const CoordinateGridSource& grid, int row, int column) {
     text::NumberReadOptions options;
     options.commaIsPoint = true;
     return text::NumericValue(grid.CoordinateCell(row, column), options);
+}
+
+// The ends of row `row` into the shot: as the window shows them (the shot is derived from them),
+// or, `shown` false, as the object is to hold them.
+void TakeEnds(const CoordinateGridSource& grid, int row, Shot& s, bool shown) {
+    double* const ends[6] = {&s.endx1, &s.endz1, &s.endy1, &s.endx2, &s.endz2, &s.endy2};
+    const std::array<double, 3> offset = shown ? std::array<double, 3>{} : grid.EndOffset();
+    for (int c = 0; c < 6; ++c) {
+        const std::optional<double> own = shown ? std::nullopt : grid.UnwrittenEnd(row, c);
+        *ends[c] = own ? *own : CoordinateValue(grid, row, c) - offset[static_cast<std::size_t>(c % 3)];
+    }
 }
 
 } // namespace
@@ -105,20 +117,15 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
             obj.shot(i).shotswitches = EmptySwitchRecord();
 
         Shot& s = store.object(j).shot(i);
-        s.endx1 = CoordinateValue(grid, i, 0);
-        s.endz1 = CoordinateValue(grid, i, 1);
-        s.endy1 = CoordinateValue(grid, i, 2);
-        s.endx2 = CoordinateValue(grid, i, 3);
-        s.endz2 = CoordinateValue(grid, i, 4);
-        s.endy2 = CoordinateValue(grid, i, 5);
-
         if (const CoordinateGridSource::StoredGeometry* kept = grid.PristineGeometry(i)) {
             s.shotlength = kept->length;
             s.shotazimuth = kept->azimuth;
             s.shotinclination = kept->inclination;
-            continue;
+        } else {
+            TakeEnds(grid, i, s, true);
+            DeriveShotFromEnds(s, store.object(j).declination);
         }
-        DeriveShotFromEnds(s, store.object(j).declination);
+        TakeEnds(grid, i, s, false);
     }
 
     ComputeObject(ws);

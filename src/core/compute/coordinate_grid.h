@@ -3,7 +3,9 @@
 // becomes a shot whose length, azimuth and inclination are derived from its two stations' coordinates,
 // and the object is then recomputed like any measured survey.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,16 @@ class CoordinateGridSource {
     virtual const StoredGeometry* PristineGeometry(int /*row*/) const { return nullptr; }
     // The stored switch record while the row's switch cell is untouched; null otherwise.
     virtual const std::string* StoredSwitchRecord(int /*row*/) const { return nullptr; }
+
+    // The window shows the object's ends with an offset added (east, north, height: the fixed
+    // station's coordinates, or what the relative display leaves of them). The commit derives the
+    // shots from the ends as shown, and hands the ends back without the offset, in the object's own
+    // frame: a shot the computation does not place (one it leaves out, a piece not tied to the rest)
+    // then stays where it is, however often the window commits.
+    virtual std::array<double, 3> EndOffset() const { return {}; }
+    // End coordinate `column` (as CoordinateCell) of the row's shot as the object holds it, while the
+    // row has not written that end: handed back to the bit. nullopt otherwise.
+    virtual std::optional<double> UnwrittenEnd(int /*row*/, int /*column*/) const { return std::nullopt; }
 };
 
 // Commits the connections into the current object (ws.store.currentobject), which the caller has made
@@ -67,8 +79,9 @@ class CoordinateGridSource {
 // title row); the copy grows the shot capacity as the rows outgrow it. Copies the eleven text fields of
 // every row, encodes its switch text, takes the end coordinates, derives the shot's length and, when
 // both stations are named and differ, its inclination and azimuth (declination taken off), takes the
-// first from-station as the fixed station when none is set, and finally computes the object with
-// ComputeObject. With no current object nothing happens.
+// first from-station as the fixed station when none is set, keeps the ends in the object's own frame
+// (EndOffset, UnwrittenEnd), and finally computes the object with ComputeObject. With no current
+// object nothing happens.
 void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid);
 
 // The length and, when both stations are named and differ, the inclination and azimuth of a shot

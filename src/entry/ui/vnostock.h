@@ -85,6 +85,10 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     const std::string* StoredSwitchRecord(int row) const override {
         return connections.StoredSwitchRecord(row);
     }
+    std::array<double, 3> EndOffset() const override { return connections.EndOffset(); }
+    std::optional<double> UnwrittenEnd(int row, int column) const override {
+        return connections.UnwrittenEnd(row, column);
+    }
     // ---- the commit's object (EntryGrid): the connections follow what other windows wrote ----
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "compute_fixture.h"
+#include "core/model/ties.h"
+#include "support/object_snapshot.h"
 
 namespace vl {
 namespace {
@@ -180,6 +185,81 @@ TEST(ComputePropagation, UnconnectedShotsKeepTheirCoordinates) {
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_EQ(f.prompter.shown[0].text, "Vizura 3 ni povezana!\r\n");
     EXPECT_EQ(f.prompter.shown[0].title, "Jama - Pozor !");
+}
+
+// The object as a computation leaves it: the project file's text, every shot's ends to the bit, its
+// draw flags and tie list with the statuses, the fixed shot and the height range.
+std::string Whole(const SurveyObject& o) {
+    std::string s = testing::ProjectText(o);
+    auto bits = [&](double v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        s.append(b, sizeof v);
+    };
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& sh = o.shot(k);
+        for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2}) bits(v);
+        s += static_cast<char>(sh.drawflags);
+        for (const TieEntry& e : TieList(o, k))
+            s += std::to_string(e.other) + e.thisEnd + e.otherEnd + e.status1 + e.status2;
+        s += '\n';
+    }
+    for (double v : {o.glomin, o.glomax}) bits(v);
+    return s + std::to_string(o.fixshot) + o.shotstatus;
+}
+
+// A piece of the survey the walk does not reach (no tie to the first shot's piece) keeps the ends it
+// has: however often the object is computed, nothing moves it, not the fixed station, a misclosure
+// move of its own or a manual placement, and every figure of the object stays.
+TEST(ComputePropagation, APieceTheWalkDoesNotReachHoldsStill) {
+    // The rectangle whose walk meets itself at E, 0.4 apart: computed alone, its ends with the
+    // misclosure open are the places a piece keeps when its tie to the rest is taken out.
+    const std::vector<ShotRow> rectangle = {{"A", "B", "10", "0", "0"},   {"B", "C", "10", "0", "0"},
+                                            {"C", "D", "10", "90", "0"},  {"D", "E", "10", "180", "0"},
+                                            {"E", "F", "10", "180", "0"}, {"F", "A", "10.4", "270", "0"}};
+    ComputeFixture alone;
+    alone.SetShots(rectangle);
+    alone.obj().fixt = "C";
+    alone.obj().fixx = alone.obj().fixy = alone.obj().fixz = "100";
+    alone.Compute();
+    struct Case {
+        const char* name;
+        std::string fixt, ukrep;
+    } cases[] = {
+        {"fixed station in the walked piece", "Q", ""},
+        {"fixed station in the piece apart", "D", ""},
+        {"misclosure move in the piece apart", "P", "_E\\-\\C"},
+        {"manual placement in the piece apart", "P", "{E×F|D×E}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComputeFixture f;
+        std::vector<ShotRow> rows = {{"P", "Q", "10", "0", "0"}, {"Q", "R", "10", "90", "-30"}};
+        rows.insert(rows.end(), rectangle.begin(), rectangle.end());
+        f.SetShots(rows);
+        for (int k = 1; k <= alone.obj().shotcount(); ++k) {
+            const Shot& was = alone.shot(k);
+            Shot& s = f.shot(k + 2);
+            s.endx1 = was.endx1, s.endy1 = was.endy1, s.endz1 = was.endz1;
+            s.endx2 = was.endx2, s.endy2 = was.endy2, s.endz2 = was.endz2;
+        }
+        f.obj().fixt = c.fixt;
+        f.obj().fixx = f.obj().fixy = f.obj().fixz = "100";
+        f.obj().ukrep = c.ukrep;
+        f.Compute();
+        const std::string once = Whole(f.obj());
+        for (int k = 1; k <= alone.obj().shotcount(); ++k) {
+            const Shot& was = alone.shot(k);
+            const Shot& s = f.shot(k + 2);
+            EXPECT_EQ((std::array{s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2}),
+                      (std::array{was.endx1, was.endy1, was.endz1, was.endx2, was.endy2, was.endz2}))
+                << "shot " << k + 2;
+        }
+        f.Compute();
+        EXPECT_EQ(Whole(f.obj()), once);
+        f.Compute();
+        EXPECT_EQ(Whole(f.obj()), once);
+    }
 }
 
 TEST(ComputePropagation, ReportTexts) {
