@@ -360,11 +360,13 @@ int VariantAt(Program& p, const std::string& name, const std::string& ends) {
     return 0;
 }
 
-// The connection ends of variant `k` (1..) of `name`, "" when there is none.
-std::string VariantEnds(Program& p, const std::string& name, int k) {
+// The connection ends of variant `k` (1..) of `name`, "" when there is none; with `where`, also the
+// place as the variants grid shows it ("e / n / h").
+std::string VariantEnds(Program& p, const std::string& name, int k, bool where = false) {
     const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
-    return k >= 1 && k <= static_cast<int>(variants.size()) ? variants[static_cast<std::size_t>(k - 1)].ends
-                                                             : std::string();
+    if (k < 1 || k > static_cast<int>(variants.size())) return {};
+    const entry::VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
+    return where ? v.ends + " at " + v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2] : v.ends;
 }
 
 // Why gesture `g` cannot be made on p as it stands ("" when it can): its point, variant, row or
@@ -482,7 +484,7 @@ struct Tallies {
     int nothingUnreached = 0; // commits of nothing whose computation found such a shot
     int flipsUnderLimits = 0; // flips made after "Preklopi po izbiri", then the object changed, F3 open
     int redoEnded = 0;        // misclosure moves in the correction window while a Redo was offered
-    int placesChanged = 0;    // a choice the separate run finds among places other than the user's
+    int placesChanged = 0;    // a choice the separate run makes where the point's places are other than the user's
     std::map<std::string, int> heldAcross; // choices committed after a change of this kind
 };
 Tallies tallies;
@@ -499,7 +501,7 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
     if (const std::string why = commitHeld ? std::string() : Missing(p, g); !why.empty()) return why;
     if ((g.kind == Kind::kChooseVariant || g.kind == Kind::kChoiceCommitted) && !held && g.k >= 1) {
         const int k = VariantAt(p, g.name, g.text3);
-        if (k != g.k || VariantEnds(p, g.name, k) != g.text3) ++tallies.placesChanged;
+        if (k != g.k || VariantEnds(p, g.name, k, true) != g.text2) ++tallies.placesChanged;
     }
     const void* undo = UndoBackup(p);
     auto q = [](const std::string& s) { return QString::fromStdString(s); };
@@ -739,6 +741,10 @@ class Sequence {
 
     Gesture Next() {
         if (held_) return NextWhileHeld();
+        if (!touched_.empty() && r_.Chance(0.3)) {
+            Gesture g = ChoiceAtTouched();
+            if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
+        }
         const bool open = model_.open;
         if (!open && r_.Chance(0.3)) return Only(Kind::kOpen);
         if (open) {
@@ -784,6 +790,41 @@ class Sequence {
         const int shot = MisclosureShot(g.name == "tloris", held_->name);
         g.row = shot > 0 ? shot : r_.Int(1, p_.object().shotcount());
         return g;
+    }
+    // A choice, committed or held, among the places of a point the last correction moved (its
+    // places differ from those the object has without it); kLook when none has two places.
+    Gesture ChoiceAtTouched() {
+        Gesture g;
+        g.kind = Kind::kLook;
+        Enter(p_, Entry::kCoordinates);
+        if (QTest::currentTestFailed()) return g;
+        std::vector<std::string> varied;
+        for (const std::string& n : touched_)
+            if (p_.coordinates()->points.Find(n) > 0 && VariantCount(p_, n) >= 2) varied.push_back(n);
+        if (varied.empty()) return g;
+        g.kind = r_.Chance(0.5) ? Kind::kChoiceHeld : Kind::kChooseVariant;
+        g.name = r_.Pick(varied);
+        g.k = r_.Chance(0.8) ? r_.Int(1, std::min(VariantCount(p_, g.name), 9)) : r_.Int(-1, 0);
+        if (g.k >= 1) g.text3 = VariantEnds(p_, g.name, g.k), g.text2 = VariantEnds(p_, g.name, g.k, true);
+        return g;
+    }
+    // The stations a correction moved: the station of the misclosure row moved and its target, the
+    // stations picked for a point move.
+    std::set<std::string> Touched(const Gesture& g, const std::string& measures) const {
+        std::set<std::string> names;
+        auto station = [](const std::string& item) { return item.substr(0, item.find("  /")); };
+        if (g.kind == Kind::kMisclosure) {
+            std::vector<std::string> entries;
+            for (std::size_t at = measures.find('_'); at != std::string::npos; at = measures.find('_', at + 1))
+                entries.push_back(measures.substr(at + 1, measures.find('\\', at + 1) - at - 1));
+            if (g.row >= 1 && g.row <= static_cast<int>(entries.size()))
+                names.insert(entries[static_cast<std::size_t>(g.row - 1)]);
+            if (!g.text.empty()) names.insert(g.text);
+        } else if (g.kind != Kind::kWhole && g.kind != Kind::kCloseLoop) {
+            for (const std::string* item : {&g.name, &g.text, &g.text2})
+                if (!item->empty()) names.insert(station(*item));
+        }
+        return names;
     }
     // The gestures a coordinate window holding a choice stays open through.
     static bool KeepsHeldChoice(Kind k) {
@@ -907,7 +948,8 @@ class Sequence {
                     g.kind = r_.Chance(0.5) ? Kind::kChoiceHeld : Kind::kChooseVariant;
                     g.k = r_.Chance(0.5) ? r_.Int(1, std::min(std::max(count, 1), 9)) : r_.Int(-1, 0);
                 }
-                if (g.k >= 1 && v->points.Find(g.name) > 0) g.text3 = VariantEnds(p_, g.name, g.k);
+                if (g.k >= 1 && v->points.Find(g.name) > 0)
+                    g.text3 = VariantEnds(p_, g.name, g.k), g.text2 = VariantEnds(p_, g.name, g.k, true);
             } else if (roll < 56) {
                 g.kind = Kind::kInsertConnection;
                 g.row = r_.Int(1, rows);
@@ -1041,7 +1083,7 @@ class Sequence {
         made_.push_back(g);
         // The commit of a held choice commits what the window holds.
         if (g.kind == Kind::kChoiceCommitted && held_) {
-            g.name = held_->name, g.k = held_->k, g.text3 = held_->text3;
+            g.name = held_->name, g.k = held_->k, g.text2 = held_->text2, g.text3 = held_->text3;
             g.skipped.clear();
         }
         HistoryEntry s;
@@ -1139,6 +1181,7 @@ class Sequence {
                 }
                 ++(s.correction ? tallies.corrected : tallies.refused);
                 if (s.correction) ++tallies.applied[g.kind];
+                if (s.correction) touched_ = Touched(g, measures);
                 log_ << (s.correction ? " (applied)" : " (not applied)");
             } else {
                 ++tallies.edits;
@@ -1161,12 +1204,14 @@ class Sequence {
             model_.undo = true, model_.redo = false;
             break;
         case Kind::kDiscard:
+            touched_.clear();
             ++tallies.discards;
             for (HistoryEntry& h : history_)
                 if (h.correction && h.session == model_.session) h.inEffect = false;
             model_.open = false;
             break;
         case Kind::kAccept:
+            touched_.clear();
             ++tallies.accepts;
             model_.open = false;
             break;
@@ -1281,6 +1326,7 @@ class Sequence {
     std::optional<Gesture> held_; // the choice the coordinate window holds uncommitted
     int heldSteps_ = 0;
     std::set<std::string> heldAcross_; // the changes made while it is held
+    std::set<std::string> touched_;    // the stations the last correction of the window open moved
     bool limits_ = false;              // "Preklopi po izbiri" made, the extended profile open since
     bool flippedUnderLimits_ = false;  // and a flip made after it
     int exports_ = 0;
