@@ -1,6 +1,7 @@
 #include "mainwindow/input_replay.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "core/compute/coordinate_grid.h"
@@ -39,6 +40,25 @@ void CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
     obj.fixz = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixz));
 }
 
+// While the extended profile is open, tells it how the commit about to be written numbers the
+// object's shots: row r of the grid becomes shot r. A row whose shot the grid cannot tell holds the
+// shot of its place, as the commit's record has it.
+template <class ShotOfRow>
+void NoteRenumbering(Workspace& ws, const SurveyObject& obj, int rows, ShotOfRow shotOfRow) {
+    if (!ws.extendedProfileOpen) return;
+    RenumberedShots r;
+    r.loadnumber = obj.loadnumber;
+    r.source.resize(static_cast<std::size_t>(rows));
+    bool same = rows == obj.shotcount();
+    for (int row = 1; row <= rows; ++row) {
+        const int shot = shotOfRow(row);
+        const int source = shot >= 0 ? shot : row <= obj.shotcount() ? row : 0;
+        r.source[static_cast<std::size_t>(row - 1)] = source;
+        same = same && source == row;
+    }
+    if (!same) ws.mail.iprofilRenumbered.push_back(std::move(r));
+}
+
 } // namespace
 
 void WriteShotEntry(Workspace& ws, SurveyRoutines& routines, const EntryGrid& grid) {
@@ -46,6 +66,7 @@ void WriteShotEntry(Workspace& ws, SurveyRoutines& routines, const EntryGrid& gr
     const int n = std::clamp(grid.DataRowCount(), 0, kMaxShots);
     {
         SurveyObject& obj = ws.store.object(o);
+        NoteRenumbering(ws, obj, n, [&](int r) { return grid.ShotOfRow(r, obj); });
         CopyEntryHeader(grid, obj);
         obj.declination = text::NumericValue(grid.HeaderField(EntryHeaderField::kDec));
         // Shots beyond the grid are dropped; the capacity grows row by row below.
@@ -91,6 +112,7 @@ void WriteCoordinateEntry(Workspace& ws, SurveyRoutines& routines, const EntryGr
     const int n = std::clamp(grid.Rows() - 1, 0, kMaxShots);
     {
         SurveyObject& obj = ws.store.current();
+        NoteRenumbering(ws, obj, n, [&](int r) { return header.ShotOfRow(r, obj); });
         CopyEntryHeader(header, obj);
         // The coordinate-grid copy fills the shots and grows the capacity as it goes.
         obj.SetShotCount(std::min(n, ws.store.shotcapacity()));
@@ -168,10 +190,15 @@ bool RestoreWithInputs(InputReplay& replay, const GeometryBackup& b, int o) {
         return true;
     }
     // Each input is made on the object as the ones before it left it, computed, as the user made it.
+    // The commits made again number the shots as the user's did, so the object ends numbered as it
+    // stood: the extended profile has nothing of theirs to follow.
+    const auto renumbered = static_cast<std::ptrdiff_t>(ws.mail.iprofilRenumbered.size());
     replay.ComputeObject(o);
     bool computed = true;
     for (const auto& input : b.inputs) computed = input->Replay(replay, o);
     if (!computed) replay.ComputeObject(o);
+    ws.mail.iprofilRenumbered.erase(ws.mail.iprofilRenumbered.begin() + renumbered,
+                                    ws.mail.iprofilRenumbered.end());
     return true;
 }
 

@@ -37,6 +37,16 @@ class InputReplay {
         int was_;
     };
     void ComputeObject(int o);
+
+    // What a window keeps from one of its recorded inputs to its next one, kept likewise from the
+    // replay of one to the next within a restore: the extended profile's model keeps its undo
+    // record across its write-backs, so that an Undo made again takes back what the replayed
+    // command before it did.
+    class Kept {
+      public:
+        virtual ~Kept() = default;
+    };
+    std::shared_ptr<Kept> extendedProfile;
 };
 
 // The shot-entry commit's writing into the current object: the header boxes, one shot per grid row

@@ -72,6 +72,13 @@ struct CorrectionWindowState {
 };
 inline constexpr int kImageUndoOn = 17, kImageUndoOff = 19, kImageRedoOn = 18, kImageRedoOff = 20;
 
+// The shots of an object as an entry window's commit numbered them: for each shot after the commit
+// (source[r - 1] for shot r), the shot it was before, 0 for a row added.
+struct RenumberedShots {
+    std::uint64_t loadnumber = 0; // SurveyObject::loadnumber
+    std::vector<int> source;
+};
+
 struct Mailboxes {
     ViewRequests tloris; // plan window
     ViewRequests profil; // profile window
@@ -82,6 +89,9 @@ struct Mailboxes {
     std::string iprofilUkrep;
     // The move itself, as the correction's backups keep it to make it again (null: not recorded).
     std::shared_ptr<const RecordedInput> iprofilMove;
+    // While the extended profile is open, every commit that numbered an object's shots otherwise, in
+    // order: its next load follows them (the shots it remembers the user flipped).
+    std::vector<RenumberedShots> iprofilRenumbered;
 
     // The whole new measures string of the object of a plan or profile "rocniukrep" (`uiber`).
     std::string postedmeasures;

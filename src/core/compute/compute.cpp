@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "core/compute/measures.h"
-#include "core/model/ties_walk.h"
 #include "core/compute/walls.h"
 #include "core/model/survey_range.h"
+#include "core/model/ties_walk.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "platform/prompter.h"
@@ -158,7 +158,8 @@ class ObjectComputation {
         }
         RangesAndFlags();
         if (options.wallPoints)
-            ComputePassageWallPoints(ws_, std::string(1, static_cast<char>(static_cast<unsigned char>(index_))));
+            ComputePassageWallPoints(ws_,
+                                     std::string(1, static_cast<char>(static_cast<unsigned char>(index_))));
         if (obj_.glomax < obj_.glomin) obj_.glomin = obj_.glomax = 0;
         if (!live_) ws_.UpdateStatistics();
     }
@@ -288,7 +289,8 @@ bool ObjectComputation::ValidateAndNumber() {
             if (dim.find('-') != std::string::npos && Num(dim) < 0) AddProblem(kDims[f][0], i, kDims[f][1]);
             // A dimension too large to be held draws no wall (the walls take it as none): said, as for
             // a length, not passed over.
-            else if (!dim.empty() && !WithinSurveyRange(Num(dim))) AddProblem(kDims[f][0], i, " je prevelika !!!");
+            else if (!dim.empty() && !WithinSurveyRange(Num(dim)))
+                AddProblem(kDims[f][0], i, " je prevelika !!!");
         }
         if (canBeValid && !s.shotfrom.empty() && !s.shotto.empty() && !s.shotlength.empty() &&
             !s.shotazimuth.empty() && !s.shotinclination.empty()) {
@@ -593,7 +595,8 @@ class ApartFinder {
     explicit ApartFinder(const TieGroups& g) : g_(g) {}
     int FirstApart(int group, int from, int to, const TiePoint& p) {
         if (from >= to) return -1;
-        int gFirst = g_.first[static_cast<std::size_t>(group)], gStop = g_.first[static_cast<std::size_t>(group) + 1];
+        int gFirst = g_.first[static_cast<std::size_t>(group)],
+            gStop = g_.first[static_cast<std::size_t>(group) + 1];
         if (gStop - gFirst <= kSmall) {
             for (int q = from; q < to; ++q) {
                 const TieEnd& e = g_.ends[static_cast<std::size_t>(q)];
@@ -635,6 +638,18 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
     std::vector<Naming> namings;
     misclosesUp_.assign(g.groupOf.size(), 0);
     ApartFinder finder(g);
+    // The stations that hold an entry now, read only when a piece lies apart from the walk: the ends
+    // of such a piece were not placed by this computation (after an opening they all lie at one
+    // point), so a tie of theirs that meets proves nothing, and the entry the user gave the station
+    // stays rather than be dropped for a misclosure the computation could not judge.
+    bool apart = false;
+    for (int k = 1; k <= n_ && !apart; ++k) apart = Valid(k) && !Placed(k);
+    std::unordered_set<std::string> entered;
+    if (apart) {
+        std::vector<std::string> elements = SplitAt(obj_.ukrep, '_');
+        for (std::size_t j = 1; j < elements.size(); ++j)
+            entered.insert(elements[j].substr(0, elements[j].find('\\')));
+    }
     for (int k = 1; k <= n_; ++k) {
         if (!Valid(k)) continue;
         const Shot& s = obj_.shot(k);
@@ -660,11 +675,15 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
                                            [](int shot, const TieEnd& e) { return shot < e.shot; });
                 consider(group + g.stations, static_cast<int>(it - g.ends.begin()), rStop);
             }
-            if (best == std::numeric_limits<long long>::max()) continue;
+            const std::string& name = ek == 1 ? s.shotfrom : s.shotto;
+            if (best == std::numeric_limits<long long>::max()) {
+                if (!Placed(k) && entered.count(name))
+                    namings.push_back({k, TieOrderKey(k, ek, n_ + 1, 1), name});
+                continue;
+            }
             misclosesUp_[TieGroups::Slot(k, ek)] = 1;
             // A name that would break the measures string gets no entry, so it is never a
             // misclosure with a target.
-            const std::string& name = ek == 1 ? s.shotfrom : s.shotto;
             if (!HasMeasuresReservedChar(name)) namings.push_back({k, best, name});
         }
     }
@@ -918,8 +937,9 @@ void ObjectComputation::FindLowerMeetings() {
             return v ^ (v >> 31);
         }
         std::size_t operator()(const Cell& c) const {
-            return static_cast<std::size_t>(Mix(static_cast<std::uint64_t>(c.x) ^ Mix(static_cast<std::uint64_t>(c.y) ^
-                                                                                       Mix(static_cast<std::uint64_t>(c.z)))));
+            return static_cast<std::size_t>(
+                Mix(static_cast<std::uint64_t>(c.x) ^
+                    Mix(static_cast<std::uint64_t>(c.y) ^ Mix(static_cast<std::uint64_t>(c.z)))));
         }
     };
     // Cells much larger than the tolerance: the ends that meet a point lie in the one or few cells
@@ -929,10 +949,13 @@ void ObjectComputation::FindLowerMeetings() {
         double c = std::floor(v / kCell);
         return static_cast<long long>(std::clamp(c, -1e18, 1e18));
     };
-    auto finite = [](const TiePoint& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    auto finite = [](const TiePoint& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    };
     std::unordered_map<Cell, std::vector<int>, CellHash> cells;
     for (int group = 0; group < g.stations; ++group) {
-        int from = g.first[static_cast<std::size_t>(group)], stop = g.first[static_cast<std::size_t>(group) + 1];
+        int from = g.first[static_cast<std::size_t>(group)],
+            stop = g.first[static_cast<std::size_t>(group) + 1];
         if (stop - from < 2) continue;
         auto at = [&](int p) -> const TiePoint& {
             const TieEnd& e = g.ends[static_cast<std::size_t>(p)];

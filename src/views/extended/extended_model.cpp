@@ -165,7 +165,41 @@ std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m,
     return out;
 }
 
+namespace {
+
+// The shots the user flipped since the limits, numbered as the commits since the last load numbered
+// them (a flip goes with its shot, a deleted shot's with it, a new shot has none); marks of objects
+// no longer loaded are dropped.
+void FollowRenumbering(Workspace& ws, ExtendedModel& m) {
+    for (const RenumberedShots& r : ws.mail.iprofilRenumbered) {
+        const auto it = m.flippedSinceLimits.find(r.loadnumber);
+        if (it == m.flippedSinceLimits.end()) continue;
+        const std::vector<char>& was = it->second;
+        std::vector<char> now(r.source.size() + 1, 0);
+        for (std::size_t k = 0; k < r.source.size(); ++k) {
+            const int source = r.source[k];
+            if (source >= 1 && static_cast<std::size_t>(source) < was.size())
+                now[k + 1] = was[static_cast<std::size_t>(source)];
+        }
+        it->second = std::move(now);
+    }
+    ws.mail.iprofilRenumbered.clear();
+    for (auto it = m.flippedSinceLimits.begin(); it != m.flippedSinceLimits.end();) {
+        if (ws.store.FindObjectByLoadNumber(it->first) == 0)
+            it = m.flippedSinceLimits.erase(it);
+        else
+            ++it;
+    }
+}
+
+} // namespace
+
 void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
+    FollowRenumbering(ws, m);
+    LoadExtendedProfileAsNumbered(ws, m);
+}
+
+void LoadExtendedProfileAsNumbered(Workspace& ws, ExtendedModel& m) {
     const SurveyStore& st = ws.store;
     ws.extendedProfileOpen = true;
     m.rulerlength = 10;
@@ -193,11 +227,14 @@ void LoadExtendedProfile(Workspace& ws, ExtendedModel& m) {
         MarkPossibleMisclosures(obj, om);
         for (int k = 1; k <= obj.shotcount(); ++k) om.preklop[k] = InitialFlip(obj.shot(k));
     }
-    // A choice made by limits while the window is open replaces the azimuth rule at every reload.
+    // A choice made by limits while the window is open replaces the azimuth rule at every reload, but
+    // for the shots the user flipped after it.
     m.undo = UndoRecord{};
+    if (m.flipLimits.empty()) m.flippedSinceLimits.clear();
     m.steps = FlipSteps{};
     m.steps.loaded = true;
     m.steps.limits = m.flipLimits;
+    m.steps.flipped = m.flippedSinceLimits;
     if (!m.flipLimits.empty()) FlipByLimits(ws, m, m.flipLimits, true);
     m.reloadMoves = true;
     m.unfoldReady = m.obizbor >= 1 && m.obizbor <= n && st.object(m.obizbor).stationuse.find('1') != std::string::npos;
@@ -257,9 +294,11 @@ void WriteFlipsToSwitches(Workspace& ws, ExtendedModel& m) {
         const PendingUserInput pending =
             HoldsBackupOf(ws.mail.backups, obj) ? BeforeUserInput(ws.mail.backups, obj) : PendingUserInput{};
         // Flips are survey data: a changed record must reach the project file with the next save.
-        if (!WriteObjectFlips(obj, m.object(o))) continue;
-        ws.MarkUnsaved(o);
-        if (!pending) continue;
+        const bool changed = WriteObjectFlips(obj, m.object(o));
+        if (changed) ws.MarkUnsaved(o);
+        // The commands are recorded as the user made them, also where they changed no record this
+        // time: made again on another state of the object, they may.
+        if (!pending || (!changed && m.steps.steps.empty())) continue;
         if (!input) input = FlipStepsInput(m.steps);
         RecordUserInput(pending, obj, input);
     }
@@ -419,6 +458,7 @@ void DeactivateExtendedProfile(Workspace& ws, ExtendedModel& m) {
 
 void UnloadExtendedProfile(Workspace& ws, ExtendedModel& m) {
     if (m.flipsChanged) WriteFlipsToSwitches(ws, m);
+    ws.mail.iprofilRenumbered.clear();
     ws.extendedProfileOpen = false;
     ws.extendedProfileTag.clear();
     m.klic = 0;

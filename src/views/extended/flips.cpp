@@ -57,6 +57,16 @@ void NoteStep(const Workspace& ws, ExtendedModel& m, FlipStep::Kind kind, int co
     m.steps.steps.push_back(std::move(step));
 }
 
+// Notes shots first..last of object o as flipped by the user since the remembered limits; nothing
+// while no limits are remembered (nothing is then applied again over the user's flips).
+void MarkUserFlipped(const Workspace& ws, ExtendedModel& m, int o, int first, int last) {
+    if (m.flipLimits.empty() || o < 1 || o > ws.store.objectcount()) return;
+    const SurveyObject& obj = ws.store.object(o);
+    std::vector<char>& marks = m.flippedSinceLimits[obj.loadnumber];
+    marks.resize(static_cast<std::size_t>(obj.shotcount()) + 1, 0);
+    for (int k = std::max(first, 1); k <= std::min(last, obj.shotcount()); ++k) marks[static_cast<std::size_t>(k)] = 1;
+}
+
 void MarkChanged(Workspace& ws, ExtendedModel& m) {
     m.flipsChanged = true;
     m.unfoldReady = true;
@@ -142,25 +152,29 @@ bool ApplyFlipCommand(Workspace& ws, ExtendedModel& m, FlipCommand c) {
     case FlipCommand::FlipShot:
         m.undo = UndoRecord{UndoRecord::Shot, o, s, {}};
         flips[s] = ToggledLeftFirst(flips[s]);
+        MarkUserFlipped(ws, m, o, s, s);
         break;
     case FlipCommand::FlipObject:
         m.undo = UndoRecord{UndoRecord::Object, o, 0, {}};
         for (int k = 1; k <= n; ++k) flips[k] = ToggledLeftFirst(flips[k]);
+        MarkUserFlipped(ws, m, o, 1, n);
         break;
     case FlipCommand::StraightenObject: {
         m.undo = Snapshot(m, o, UndoRecord::Snapshot);
         const double d = flips[1] == kFlipLeft ? kFlipLeft : kFlipRight;
         for (int k = 1; k <= n; ++k) flips[k] = d;
+        MarkUserFlipped(ws, m, o, 1, n);
         break;
     }
     case FlipCommand::FlipSection:
-        m.undo = Snapshot(m, o, UndoRecord::Section);
-        for (int k : SectionShots(ws, m, o, s)) flips[k] = Toggled(flips[k]);
-        break;
     case FlipCommand::StraightenSection: {
-        m.undo = Snapshot(m, o, UndoRecord::Snapshot);
+        const bool flip = c == FlipCommand::FlipSection;
+        m.undo = Snapshot(m, o, flip ? UndoRecord::Section : UndoRecord::Snapshot);
         const double d = flips[s] == kFlipLeft ? kFlipLeft : kFlipRight;
-        for (int k : SectionShots(ws, m, o, s)) flips[k] = d;
+        for (int k : SectionShots(ws, m, o, s)) {
+            flips[k] = flip ? Toggled(flips[k]) : d;
+            MarkUserFlipped(ws, m, o, k, k);
+        }
         break;
     }
     }
@@ -195,6 +209,8 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         NoteStep(ws, m, FlipStep::Limits, 0, answer);
         if (m.obizbor >= 1 && m.obizbor <= m.objectcount()) m.undo = Snapshot(m, m.obizbor, UndoRecord::Snapshot);
         MarkChanged(ws, m);
+        // New limits decide every shot again; the user's flips from here on are noted anew.
+        m.flippedSinceLimits.clear();
     }
     m.flipLimits = remembered;
     const int count = std::min(ws.store.objectcount(), m.objectcount());
@@ -203,7 +219,13 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         const SurveyObject& obj = ws.store.object(o);
         auto& flips = m.object(o).preklop;
         const int n = Shots(ws, m, o);
+        // Applied again, the limits leave the shots the user flipped after them as the user did.
+        const std::vector<char>* mine = nullptr;
+        if (reapply)
+            if (const auto it = m.flippedSinceLimits.find(obj.loadnumber); it != m.flippedSinceLimits.end())
+                mine = &it->second;
         for (int k = 1; k <= n; ++k) {
+            if (mine && k < static_cast<int>(mine->size()) && (*mine)[k]) continue;
             if (how != Limits) {
                 flips[k] = how == Left ? kFlipLeft : kFlipRight;
                 continue;
@@ -220,6 +242,9 @@ void ResetFlips(Workspace& ws, ExtendedModel& m) {
     NoteStep(ws, m, FlipStep::Reset);
     if (m.obizbor >= 1 && m.obizbor <= m.objectcount()) m.undo = Snapshot(m, m.obizbor, UndoRecord::Snapshot);
     MarkChanged(ws, m);
+    // Back at the starting state, nothing chosen before is applied again at a reload.
+    m.flipLimits.clear();
+    m.flippedSinceLimits.clear();
     const int count = std::min(ws.store.objectcount(), m.objectcount());
     for (int o = 1; o <= count; ++o) {
         if (!Bulk(ws, m, o)) continue;
@@ -239,19 +264,26 @@ void UndoFlips(Workspace& ws, ExtendedModel& m) {
     if (r.empty() || o < 1 || o > m.objectcount() || o > ws.store.objectcount()) return;
     auto& flips = m.object(o).preklop;
     const int n = Shots(ws, m, o);
+    int first = 1, last = n;
     switch (r.kind) {
     case UndoRecord::Shot:
-        if (r.shot >= 1 && r.shot <= n) flips[r.shot] = Toggled(flips[r.shot]);
+        if (r.shot < 1 || r.shot > n) return;
+        flips[r.shot] = Toggled(flips[r.shot]);
+        first = last = r.shot;
         break;
     case UndoRecord::Object:
         for (int k = 1; k <= n; ++k) flips[k] = Toggled(flips[k]);
         break;
     default:
         // A snapshot that no longer matches the object's shots changes nothing.
-        if (static_cast<int>(r.snapshot.size()) - 1 != ws.store.object(o).shotcount()) break;
+        if (static_cast<int>(r.snapshot.size()) - 1 != ws.store.object(o).shotcount()) return;
         for (int k = 1; k <= n; ++k) flips[k] = r.snapshot[k] ? kFlipRight : kFlipLeft;
         break;
     }
+    // What the undo set is the user's edit like a command's: written back when the window is left,
+    // and left as it is by a reload.
+    m.flipsChanged = true;
+    MarkUserFlipped(ws, m, o, first, last);
 }
 
 } // namespace vl::extended

@@ -26,7 +26,8 @@ enum class FlipCommand {
 };
 
 // Runs one command on the selected shot of the selected object: records the undo record, changes
-// the flips, sets the flips-changed mark, the unfold-ready flag and the request word "+". False (and
+// the flips, sets the flips-changed mark, the unfold-ready flag and the request word "+"; while limits
+// are remembered, the shots it set are noted as the user's (a reload leaves them). False (and
 // nothing changed) when the selected object has no drawn shot or the selection names no shot.
 bool ApplyFlipCommand(Workspace& ws, ExtendedModel& m, FlipCommand c);
 
@@ -45,16 +46,20 @@ enum class LimitsResult {
     Applied,
 };
 // `reapply` is the load's re-application of the remembered text: no undo record, no mark, no request
-// word. Otherwise an applied answer records the selected object (kind 4), remembers the text, sets
-// the flips-changed mark and the request word "+".
+// word, and the shots the user flipped since the text was given keep their flips. Otherwise an applied
+// answer records the selected object (kind 4), remembers the text (the user's flips from here on are
+// noted anew), sets the flips-changed mark and the request word "+".
 LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& answer, bool reapply);
 
 // "Ponastavi preklope" (after the user said Yes): every shot of every checked object back to the
-// azimuth rule and its own flip switch; the selected object recorded for undo first.
+// azimuth rule and its own flip switch; the selected object recorded for undo first. The remembered
+// limits are forgotten: back at the starting state, a reload applies nothing chosen before.
 void ResetFlips(Workspace& ws, ExtendedModel& m);
 
 // "Undo": takes back the last command on its object (a record that no longer fits the object changes
-// nothing), empties the record and writes the request word "+". The flips-changed mark stays as it is.
+// nothing), empties the record and writes the request word "+". What it takes back is the user's edit
+// as a command is: it sets the flips-changed mark (the write-back then stores it) and, while limits
+// are remembered, notes the shots it set as the user's.
 void UndoFlips(Workspace& ws, ExtendedModel& m);
 
 } // namespace extended

@@ -14,13 +14,15 @@ namespace vl::extended {
 namespace {
 
 // A model of every object as the window loads it, made without touching what the window holds (its
-// open flag and request word stay).
+// open flag and request word stay): with the remembered limits and the shots the user flipped since
+// them, as the window's load had them.
 class ScratchModel {
   public:
-    ScratchModel(Workspace& ws, const std::string& limits)
+    ScratchModel(Workspace& ws, std::string limits = {}, UserFlippedShots flipped = {})
         : ws_(ws), open_(ws.extendedProfileOpen), tag_(ws.extendedProfileTag) {
-        m.flipLimits = limits;
-        LoadExtendedProfile(ws, m);
+        m.flipLimits = std::move(limits);
+        m.flippedSinceLimits = std::move(flipped);
+        LoadExtendedProfileAsNumbered(ws, m);
     }
     ~ScratchModel() {
         ws_.extendedProfileOpen = open_;
@@ -49,14 +51,27 @@ void RedrawAfter(Workspace& ws, ExtendedModel& m, bool bulk) {
     ws.extendedProfileTag.clear();
 }
 
+// The window's undo record as the replay of its commands left it for the next one.
+struct KeptUndo final : InputReplay::Kept {
+    explicit KeptUndo(UndoRecord r) : undo(std::move(r)) {}
+    UndoRecord undo;
+};
+
 class FlipCommands final : public RecordedInput {
   public:
     explicit FlipCommands(FlipSteps steps) : steps_(std::move(steps)) {}
     bool Replay(InputReplay& replay, int object) const override {
         Workspace& ws = replay.ws;
-        ScratchModel scratch(ws, steps_.loaded ? steps_.limits : std::string());
+        ScratchModel scratch(ws, steps_.loaded ? steps_.limits : std::string(),
+                             steps_.loaded ? steps_.flipped : UserFlippedShots{});
         ExtendedModel& m = scratch.m;
-        if (!steps_.loaded) m.undo = steps_.undo;
+        // Not loaded since its last write-back, the window went on with the undo record its commands
+        // before had left: the one the replay of those commands left, where they were made again
+        // (numbers taken from the object as the user had it then would be another state's).
+        if (!steps_.loaded) {
+            const auto* kept = dynamic_cast<const KeptUndo*>(replay.extendedProfile.get());
+            m.undo = kept ? kept->undo : steps_.undo;
+        }
         for (const FlipStep& step : steps_.steps) {
             m.obizbor = ws.store.FindObjectByLoadNumber(step.object);
             m.izbor = step.shot;
@@ -78,6 +93,7 @@ class FlipCommands final : public RecordedInput {
             }
         }
         if (object <= m.objectcount()) WriteObjectFlips(ws.store.object(object), m.object(object));
+        replay.extendedProfile = std::make_shared<KeptUndo>(m.undo);
         return false;
     }
 
@@ -93,7 +109,7 @@ class ExtendedMove final : public RecordedInput {
         std::string groups;
         {
             // The records hold the flips the window had when the move was made.
-            ScratchModel scratch(ws, std::string());
+            ScratchModel scratch(ws);
             ExtendedModel& m = scratch.m;
             m.obizbor = object;
             m.izbor = shot_;

@@ -67,8 +67,8 @@ TEST(ComputePropagation, SeedShotDirections) {
 TEST(ComputePropagation, DeclinationBeyondTheSurveyRangeCountsAsZero) {
     // Turning a huge declination into radians overflows; the readers refuse such a value, and a
     // declination from elsewhere leaves no coordinate that is not finite.
-    const std::vector<ShotRow> rows = {{"A", "B", "10", "45", "10"}, {"B", "C", "5", "300", "-20"},
-                                       {"C", "A", "12", "170", "5"}};
+    const std::vector<ShotRow> rows = {
+        {"A", "B", "10", "45", "10"}, {"B", "C", "5", "300", "-20"}, {"C", "A", "12", "170", "5"}};
     ComputeFixture plain;
     plain.SetShots(rows);
     plain.Compute();
@@ -260,6 +260,34 @@ TEST(ComputePropagation, APieceTheWalkDoesNotReachHoldsStill) {
         f.Compute();
         EXPECT_EQ(Whole(f.obj()), once);
     }
+}
+
+// A piece cut off by a mistyped tie name, as a project file opens it (no ends of its own yet), keeps the
+// misclosure entry the user gave one of its stations: the computation cannot judge its ties, so it
+// drops nothing of it, and once the name is mended the object is the one never cut off.
+TEST(ComputePropagation, APieceApartKeepsItsMisclosureEntriesUntilItIsTiedAgain) {
+    const std::vector<ShotRow> rows = {{"P", "Q", "10", "0", "0"},   {"Q", "A", "10", "90", "-30"},
+                                       {"A", "B", "10", "0", "0"},   {"B", "C", "10", "0", "0"},
+                                       {"C", "D", "10", "90", "0"},  {"D", "E", "10", "180", "0"},
+                                       {"E", "F", "10", "180", "0"}, {"F", "A", "10.4", "270", "0"}};
+    const std::string measures = "_D\\-\\C";
+    ComputeFixture tied;
+    tied.SetShots(rows);
+    tied.obj().ukrep = measures;
+    tied.Compute();
+    ASSERT_EQ(tied.obj().ukrep, measures) << "D must misclose in the piece tied";
+
+    ComputeFixture f;
+    f.SetShots(rows);
+    f.shot(2).shotto = "Ax";
+    f.obj().ukrep = measures;
+    f.Compute();
+    EXPECT_EQ(f.obj().ukrep, measures);
+    f.Compute();
+    EXPECT_EQ(f.obj().ukrep, measures);
+    f.shot(2).shotto = "A";
+    f.Compute();
+    EXPECT_EQ(Whole(f.obj()), Whole(tied.obj()));
 }
 
 TEST(ComputePropagation, ReportTexts) {

@@ -3,9 +3,10 @@
 // edits give, in the same order, where no correction was made; after Undo and Redo, the one the
 // correction and the edits gave. The edits are made through the real windows as main() joins them:
 // values and names typed in the shot entry (F4), coordinates, variant cells, variant choices and
-// means, rows added and station names retyped in the coordinate window (F5), flips and straightening
-// in the extended profile (F3). Each result is compared whole: the project file's text, every
-// computed end to the last bit, the unsaved mark, and how the extended profile draws every shot.
+// means, rows added and station names retyped in the coordinate window (F5), flips, straightening,
+// flips by limits and the undo in the extended profile (F3), also with the window left open across
+// the correction's reloads. Each result is compared whole: the project file's text, every computed
+// end to the last bit, the unsaved mark, and how the extended profile draws every shot.
 #include <QtTest>
 #include <functional>
 
@@ -21,7 +22,17 @@ struct Scenario {
     Survey survey;
     const char* degrees; // "Popravi smeri vizur" by so many degrees
     std::function<void(Program&)> edits;
+    std::function<void(Program&)> before = {}; // edits made before the correction (in both runs)
 };
+
+// The extended profile (F3) open, and the menu items `items` triggered in turn on shot `shot` ("Izberi
+// vizuro"; none chosen for 0), then the main window: one visit of the user's.
+void ExtendedVisit(Program& p, int shot, std::initializer_list<const char*> items) {
+    p.OpenExtendedOn(shot);
+    if (QTest::currentTestFailed()) return;
+    for (const char* item : items) p.extended->Item(item)->trigger();
+    QVERIFY(UserActivates(p.main));
+}
 
 const Scenario kScenarios[] = {
     {"a: F5 V3 north, F4 shot 3 length", Survey::kSample, "10",
@@ -116,6 +127,35 @@ const Scenario kScenarios[] = {
          p.Commit();
          p.ExtendedCommand(4, "mnuprekla0");
      }},
+    {"l: F3 L, F9 on shot 4, F3 left open", Survey::kSample, "10",
+     [](Program& p) {
+         p.ExtendedCommand(0, "mnuos", "L");
+         p.ExtendedCommand(4, "mnuprekla0");
+     }},
+    {"l: F3 90/270, F9 on shot 4, F3 left open", Survey::kSample, "35",
+     [](Program& p) {
+         p.ExtendedCommand(0, "mnuos", "90/270");
+         p.ExtendedCommand(4, "mnuprekla0");
+     }},
+    {"l: F3 L, F9 on shot 4; F4 shot 1's length; F3 F9 on shot 5", Survey::kSample, "10",
+     [](Program& p) {
+         p.ExtendedCommand(0, "mnuos", "L");
+         p.ExtendedCommand(4, "mnuprekla0");
+         p.ShotCell(1, entry::kLength, QStringLiteral("9"));
+         p.Commit();
+         p.ExtendedCommand(5, "mnuprekla0");
+     }},
+    {"m: F3 Izravnaj objekt; F3 Undo, F9", Survey::kSample, "35",
+     [](Program& p) {
+         p.ExtendedCommand(4, "mnuprekla5");
+         p.OpenExtendedOn(0);
+         if (QTest::currentTestFailed()) return;
+         p.extended->Item("mnuundo")->trigger();
+         ExtendedVisit(p, 4, {"mnuprekla0"});
+     }},
+    {"m: F3 F9 twice before; F3 Preklopi po izbiri", Survey::kSample, "90",
+     [](Program& p) { p.ExtendedCommand(0, "mnuos", "90/270"); },
+     [](Program& p) { ExtendedVisit(p, 1, {"mnuprekla0", "mnuprekla0"}); }},
     {"k: F5 fixed station north twice", Survey::kFixedLoop, "10",
      [](Program& p) {
          p.PointCell("A", 2, QStringLiteral("12.5"));
@@ -167,12 +207,14 @@ void KorekcijaReplayTest::theUsersEditsAreMadeAgain() {
     QStringList alone;
     {
         Program p{Entry::kShots, s.survey};
+        if (s.before) s.before(p);
         s.edits(p);
         if (QTest::currentTestFailed()) return;
         alone = Result(p);
     }
 
     Program p{Entry::kShots, s.survey};
+    if (s.before) s.before(p);
     p.Correct(true, s.degrees);
     if (QTest::currentTestFailed()) return;
     s.edits(p);

@@ -203,11 +203,20 @@ TEST(ExtendedFlips, LimitsLettersAndPairs) {
     EXPECT_EQ(Flips(m, 1), (std::vector<double>{R, L, R, L, R, L, R, L}));
     EXPECT_EQ(Flips(m, 2), std::vector<double>{L});
 
-    // A reload applies the remembered choice again instead of the azimuth rule, and leaves no undo.
+    // A reload applies the remembered choice again instead of the azimuth rule, and leaves no undo;
+    // the shots the undo set after the choice are the user's and keep what the records give.
     ws.store.object(1).shot(1).shotazimuth = "5";
     LoadExtendedProfile(ws, m);
-    EXPECT_EQ(Flips(m, 1), (std::vector<double>{L, L, L, L, L, L, L, L}));
+    ExtendedModel records;
+    LoadExtendedProfile(ws, records);
+    EXPECT_EQ(Flips(m, 1), Flips(records, 1));
+    EXPECT_EQ(Flips(m, 2), std::vector<double>{L});
+    EXPECT_EQ(Flips(records, 2), std::vector<double>{R});
     EXPECT_TRUE(m.undo.empty());
+    // Given again, the choice decides every shot again.
+    ASSERT_EQ(FlipByLimits(ws, m, "L", false), LimitsResult::Applied);
+    LoadExtendedProfile(ws, m);
+    EXPECT_EQ(Flips(m, 1), (std::vector<double>{L, L, L, L, L, L, L, L}));
 }
 
 TEST(ExtendedFlips, ResetReturnsToTheAzimuthRuleAndIsUndone) {
@@ -222,7 +231,7 @@ TEST(ExtendedFlips, ResetReturnsToTheAzimuthRuleAndIsUndone) {
     Set(m, 1, {L, R, R, R});
     ResetFlips(ws, m);
     EXPECT_EQ(Flips(m, 1), (std::vector<double>{R, L, R, L})); // the negative azimuth keeps its flip
-    EXPECT_EQ(m.flipLimits, "L");                                // the reset does not forget the choice
+    EXPECT_EQ(m.flipLimits, "");                                 // a reload applies nothing chosen before
     EXPECT_TRUE(m.flipsChanged);
     UndoFlips(ws, m);
     EXPECT_EQ(Flips(m, 1), (std::vector<double>{L, R, R, R}));

@@ -407,7 +407,9 @@ void Iprofil::Form_Deactivate() {
 void Iprofil::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    model.flipLimits.clear(); // a choice by limits lasts as long as the window
+    // A choice by limits lasts as long as the window, and so does what the user flipped after it.
+    model.flipLimits.clear();
+    model.flippedSinceLimits.clear();
     extended::UnloadExtendedProfile(ws_, model);
 }
 

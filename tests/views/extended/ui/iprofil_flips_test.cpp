@@ -142,11 +142,19 @@ class IprofilFlipsTest : public QObject {
         w.Item("mnukonf")->trigger();
         QCOMPARE(Flips(w, 2), (std::vector<double>(2, R)));
         QVERIFY(w.model.flipsChanged);
-        // The remembered choice is applied again by a reload of the data.
+        // Back at the starting state, the choice is forgotten: a reload of the data applies nothing of
+        // it again.
+        e.ws.extendedProfileTag = "nalozi";
+        w.Form_Activate();
+        QCOMPARE(Flips(w, 1), (std::vector<double>(5, R)));
+        QCOMPARE(Flips(w, 2), (std::vector<double>(2, R)));
+        QVERIFY(!w.Item("mnuundo")->isEnabled());
+        // A choice given again is applied again by a reload.
+        e.prompter.inputs.push_back(std::string("L"));
+        w.Item("mnuos")->trigger();
         e.ws.extendedProfileTag = "nalozi";
         w.Form_Activate();
         QCOMPARE(Flips(w, 1), (std::vector<double>(5, L)));
-        QVERIFY(!w.Item("mnuundo")->isEnabled());
     }
 
     void choosingTheShotAndThePlacementMode() {
