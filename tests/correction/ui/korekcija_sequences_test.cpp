@@ -1,41 +1,47 @@
 // Seeded random sequences over the program as main() joins its windows: random surveys (5 to 60 shots
-// with loops, a fixed station off the origin) opened from their project files, and on them the
+// with loops, a fixed station off the origin, now and then a second piece nothing ties on: a tie name
+// mistyped, a piece entered before its tie shot) opened from their project files, and on them the
 // correction window's corrections of every kind it offers ("Celoten objekt" with random answers;
-// "Prestavi nesklenjenost"; "Premakni k tarčni točki", "Določi nove koordinate", "Povpreči koordinate
-// izbranih točk" and "Deformiraj odsek poligona" on stations picked in the point picker; "Zapri odprto
-// zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo, OK and "Ne", the window opened
-// again, all mixed with the user's edits of every kind: values, names, rows inserted and deleted in the
-// shot entry (F4); point coordinates, variant cells, variant choices and both means, rows added, names
-// typed and pasted in the coordinate window (F5); Space in the plan, the profile and the extended
-// profile; the extended profile's flips, straightening and "Preklopi po izbiri"; the object's name and
-// fixed station in the main window.
+// "Prestavi nesklenjenost", also while a Redo is offered; "Premakni k tarčni točki", "Določi nove
+// koordinate", "Povpreči koordinate izbranih točk" and "Deformiraj odsek poligona" on stations picked in
+// the point picker; "Zapri odprto zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo,
+// OK and "Ne", the window opened again, all mixed with the user's edits of every kind: values, names,
+// rows inserted and deleted in the shot entry (F4), which may split the survey into pieces or join
+// them; point coordinates, variant cells, variant choices and both means, rows added, names typed and
+// pasted in the coordinate window (F5); a choice or mean left uncommitted in F5 while the object
+// changes (a correction, its Undo, Redo or "Ne", a misclosure move in the correction window, the plan
+// or the profile), then "Potrdi"; "Potrdi" with nothing typed in F4 and F5; Space in the plan, the
+// profile and the extended profile; the extended profile's flips, straightening, Undo and "Preklopi po
+// izbiri", the window left open across the changes that follow, or closed; the object's name and fixed
+// station in the main window.
 //
 // The oracle keeps the history: the user's edits and the corrections, each marked while it is in
 // effect. Undo takes the last correction step out of effect, Redo puts it back, "Ne" takes out every
 // correction since the window was opened. A separate program then makes the user's edits and the
 // corrections still in effect, in the order made, and the object must be the same whole (the project
 // file's text, every computed end to the last bit, the unsaved mark, and the flips the extended profile
-// draws once it was used, opened afresh) after every Undo, Redo and "Ne", and at the end.
+// draws once it was used) after every Undo, Redo and "Ne", and at the end (there with the extended
+// profile closed and opened again). So the separate run computes the object another number of times:
+// the ends of a piece the walk does not reach must not depend on it. It leaves out the commits of
+// nothing (but one that puts the unsaved mark on), and makes a choice held across changes where its
+// "Potrdi" was, as the same choice in a window opened after them. A variant is the place of the point
+// its connection ends say, and the separate run chooses the place holding the first of them (the end
+// the variant's name shows), at whatever index the variants list it there.
+//
+// A commit of nothing is also checked on its own, by what the user sees: the object (but the unsaved
+// mark every commit puts on), the main window's statistics figures and the bytes of an export are as
+// before it.
 //
 // A correction step is what the window's Undo takes back: the operation, with the misclosure moves
 // made from the correction window after it (the undo backup holds the measures string the operation
-// started from).
+// started from). A misclosure move made there while a Redo is offered ends the Redo and belongs to no
+// step: only "Ne" takes it out.
 //
 // Targets are chosen from the program as it stands: a point name chosen among those the sequence has
 // met may be gone (renamed, its shots deleted), and the gesture is then recorded as skipped and made in
 // neither run. An edit whose target only a correction taken out since gave (a variant of a station a
 // misclosure move made) has no result of the user's own: the separate run cannot make it, and the
 // sequence is compared no further (counted).
-//
-// What the sequences leave out, as the program does not do it yet:
-// - a misclosure move from the correction window while a Redo is offered: the Redo restores the
-//   object as the Undo found it and drops the move;
-// - a survey in more than one piece: a shot the computation does not reach keeps the ends of the
-//   computation before, which each computation then moves by the fixed station's place again, so that
-//   the result depends on how often the object was computed;
-// - the extended profile left open after "Preklopi po izbiri": each reload (a correction's too) lays
-//   the remembered limits over every shot again, over the flips made since, and the next write-back
-//   keeps that.
 //
 // A failure prints its seed and steps; VOTLINARJI_SEQUENCE_SEED=<seed> runs that sequence alone and
 // shrinks it to the fewest steps that still fail.
@@ -109,6 +115,22 @@ SurveyFile RandomSurvey(Random& r) {
         s.shots.push_back({from, to, Fixed(r.Int(150, 3000) / 100.0, 2), Fixed(r.Int(0, 3599) / 10.0, 1),
                            Fixed(r.Int(-450, 450) / 10.0, 1)});
     }
+    // Now and then a second piece that nothing ties to the first: its first station a tie name
+    // mistyped, or a piece entered before the shot that is to tie it on. It goes after the first shot,
+    // where the walk starts.
+    if (r.Chance(0.35) && !qEnvironmentVariableIsSet("DEV_ONEPIECE")) {
+        std::vector<std::string> piece{r.Chance(0.5) ? r.Pick(stations) + "x" : "Y" + std::to_string(r.Int(1, 9))};
+        std::vector<std::array<std::string, 5>> shots;
+        const int m = r.Int(1, 4);
+        for (int i = 0; i < m; ++i) {
+            const std::string from = r.Chance(0.7) ? piece.back() : r.Pick(piece);
+            piece.push_back(piece.front() + "." + std::to_string(i + 1));
+            shots.push_back({from, piece.back(), Fixed(r.Int(150, 2000) / 100.0, 2),
+                             Fixed(r.Int(0, 3599) / 10.0, 1), Fixed(r.Int(-450, 450) / 10.0, 1)});
+        }
+        const auto at = s.shots.begin() + r.Int(1, static_cast<int>(s.shots.size()));
+        s.shots.insert(at, shots.begin(), shots.end());
+    }
     return s;
 }
 
@@ -120,17 +142,22 @@ enum class Kind {
     kRowDelete,        // F4: row `row` removed
     kPointCell,        // F5: point `name`'s coordinate `field` (1 east, 2 north, 3 height) typed `text`
     kVariantCell,      // F5: variant `k` of `name`, coordinate `field`, typed `text`
+                       // (a variant, here and below, is the place of the point whose connection ends
+                       // `text3` lists, found again by them: see VariantAt)
     kChooseVariant,    // F5: variant `k` of `name` chosen (0 "Povpreči", -1 "Uteženo povpreči")
     kInsertConnection, // F5: a row inserted above `row` naming `name` and `text`
     kConnectionName,   // F5: row `row`'s station `field` typed `text`
     kPaste,            // F5: `text` pasted at row `row`'s point
+    kChoiceCommitted,  // F5: "Potrdi" after kChoiceHeld and the changes since (the choice as kChooseVariant)
     kViewSpace,        // Space on shot `row` in the plan or the profile (`name`)
     kExtendedSpace,    // Space on shot `row` in the extended profile
     kExtendedCommand,  // the extended profile's `name` on shot `row` (0: none chosen), answered `text`;
-                       // the window closed after "Preklopi po izbiri"
+                       // the window closed after it when `flag`
     kMainName,         // the main window's name box retyped `text`
     kMainFix,          // the main window's fixed-station box `field` retyped `text`
-    kLook,             // F3 closed, opened again and left: how the extended profile draws the object
+    kNothingCommitted, // "Potrdi" with nothing typed, in F5 (`flag`) or F4: what the user sees is as before
+    kChoiceHeld,       // F5: a choice as kChooseVariant, not committed; changes follow, then kChoiceCommitted
+    kLook,             // F3 looked at (`flag`: closed and opened again), and left: how it draws the object
     // the correction window
     kOpen,           // "Korekcija"
     kWhole,          // "Celoten objekt" `k` answered `text`
@@ -202,15 +229,20 @@ std::string Describe(const Gesture& g) {
         s << "F5 point " << g.name << " " << Axis(g.field) << " " << g.text << ", Potrdi";
         break;
     case Kind::kVariantCell:
-        s << "F5 point " << g.name << " variant " << g.k << " " << Axis(g.field) << " " << g.text
-          << ", Potrdi";
+        s << "F5 point " << g.name << " variant " << g.k << " (ends " << g.text3 << ") " << Axis(g.field) << " "
+          << g.text << ", Potrdi";
         break;
     case Kind::kChooseVariant:
-        s << "F5 point " << g.name << " "
-          << (g.k >= 1   ? "variant " + std::to_string(g.k)
+    case Kind::kChoiceHeld:
+    case Kind::kChoiceCommitted:
+        s << (g.kind == Kind::kChoiceCommitted ? "F5 Potrdi of the choice held: " : "F5 point ") << g.name << " "
+          << (g.k >= 1   ? "variant " + std::to_string(g.k) + " (ends " + g.text3 + ")"
               : g.k == 0 ? std::string("mean")
                          : std::string("weighted mean"))
-          << ", Potrdi";
+          << (g.kind == Kind::kChooseVariant ? ", Potrdi" : g.kind == Kind::kChoiceHeld ? ", not committed" : "");
+        break;
+    case Kind::kNothingCommitted:
+        s << (g.flag ? "F5" : "F4") << " Potrdi with nothing typed";
         break;
     case Kind::kInsertConnection:
         s << "F5 row inserted above " << g.row << ": " << g.name << " - " << g.text << ", Potrdi";
@@ -234,7 +266,7 @@ std::string Describe(const Gesture& g) {
         break;
     case Kind::kExtendedCommand:
         s << "F3 " << g.name << (g.row > 0 ? " on shot " + std::to_string(g.row) : std::string())
-          << (g.text.empty() ? std::string() : " answered " + g.text + ", F3 closed");
+          << (g.text.empty() ? std::string() : " answered " + g.text) << (g.flag ? ", F3 closed" : "");
         break;
     case Kind::kMainName:
         s << "main window name " << g.text;
@@ -247,7 +279,7 @@ std::string Describe(const Gesture& g) {
           << " " << g.text;
         break;
     case Kind::kLook:
-        s << "F3 closed, opened again and looked at";
+        s << (g.flag ? "F3 closed, opened again and looked at" : "F3 looked at");
         break;
     case Kind::kOpen:
         s << "Korekcija opened";
@@ -294,38 +326,6 @@ std::string Describe(const Gesture& g) {
     return s.str();
 }
 
-// The stations of each shot, as the rows hold them.
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
-Rows RowsOf(const SurveyObject& o) {
-    Rows rows;
-    for (int k = 1; k <= o.shotcount(); ++k) rows.emplace_back(o.shot(k).shotfrom, o.shot(k).shotto);
-    return rows;
-}
-
-// Every shot between two named stations meets the others: the computation reaches all of them from
-// its first one. (A shot it does not reach keeps the ends of an earlier computation, which every
-// computation then moves again; the edits keep the survey in one piece.)
-bool InOnePiece(const Rows& rows) {
-    std::map<std::string, std::string> parent;
-    std::function<std::string(const std::string&)> root = [&](const std::string& n) {
-        auto it = parent.find(n);
-        if (it == parent.end() || it->second == n) return n;
-        return it->second = root(it->second);
-    };
-    std::string first;
-    for (const auto& [from, to] : rows) {
-        if (from.empty() || to.empty() || from == to) continue;
-        parent.emplace(from, from);
-        parent.emplace(to, to);
-        parent[root(from)] = root(to);
-        if (first.empty()) first = from;
-    }
-    for (const auto& [from, to] : rows)
-        if (!from.empty() && !to.empty() && from != to && root(from) != root(first)) return false;
-    return true;
-}
-
 // The correction window's selection of loops and points, as "Najdi (naslednjo) zanko" leaves it.
 std::string Selection(const Program& p) {
     const CorrectionSelection& sel = p.ws.correction;
@@ -346,6 +346,27 @@ bool Listed(const SurveyObject& o, const std::string& text) {
     for (const StationItem& item : BuildStationList(o))
         if (item.text == text) return true;
     return false;
+}
+
+// The variant (1..) of `name` that is the place whose connection ends `ends` lists (";+3;-12"): the one
+// holding its first end, the end the variant's name shows ("V4 (v.3)"); 0 when none does. So a place is
+// found again by what it is, wherever the variants of the point lie now.
+int VariantAt(Program& p, const std::string& name, const std::string& ends) {
+    if (ends.empty()) return 0;
+    const std::string first = ends.substr(0, ends.find(';', 1)) + ";";
+    const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
+    for (std::size_t i = 0; i < variants.size(); ++i)
+        if ((variants[i].ends + ";").find(first) != std::string::npos) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+// The connection ends of variant `k` (1..) of `name`, "" when there is none; with `where`, also the
+// place as the variants grid shows it ("e / n / h").
+std::string VariantEnds(Program& p, const std::string& name, int k, bool where = false) {
+    const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
+    if (k < 1 || k > static_cast<int>(variants.size())) return {};
+    const entry::VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
+    return where ? v.ends + " at " + v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2] : v.ends;
 }
 
 // Why gesture `g` cannot be made on p as it stands ("" when it can): its point, variant, row or
@@ -374,11 +395,17 @@ std::string Missing(Program& p, const Gesture& g) {
     case Kind::kPointCell:
         return point(g.name);
     case Kind::kVariantCell:
-    case Kind::kChooseVariant: {
+    case Kind::kChooseVariant:
+    case Kind::kChoiceHeld:
+    case Kind::kChoiceCommitted: {
         if (const std::string why = point(g.name); !why.empty()) return why;
-        const int need = std::max(g.k, 2);
-        return VariantCount(p, g.name) >= need ? std::string()
-                                               : g.name + " has fewer variants than " + std::to_string(need);
+        if (VariantCount(p, g.name) < 2) return g.name + " has fewer variants than 2";
+        if (g.k < 1) return {};
+        const int k = VariantAt(p, g.name, g.text3);
+        if (k == 0) return g.name + " has no place of ends " + g.text3;
+        return k > 9 && g.kind != Kind::kVariantCell ? g.name + "'s place of ends " + g.text3 + " is variant " +
+                                                           std::to_string(k) + ", beyond the menu's nine"
+                                                     : std::string();
     }
     case Kind::kInsertConnection:
         if (const std::string why = point(g.name); !why.empty()) return why;
@@ -412,8 +439,10 @@ std::string Missing(Program& p, const Gesture& g) {
 }
 
 // The entry window a gesture is made in.
-std::optional<Entry> EntryOf(Kind k) {
-    switch (k) {
+std::optional<Entry> EntryOf(const Gesture& g) {
+    switch (g.kind) {
+    case Kind::kNothingCommitted:
+        return g.flag ? Entry::kCoordinates : Entry::kShots;
     case Kind::kShotCell:
     case Kind::kShotRename:
     case Kind::kRowInsert:
@@ -422,6 +451,8 @@ std::optional<Entry> EntryOf(Kind k) {
     case Kind::kPointCell:
     case Kind::kVariantCell:
     case Kind::kChooseVariant:
+    case Kind::kChoiceHeld:
+    case Kind::kChoiceCommitted:
     case Kind::kInsertConnection:
     case Kind::kConnectionName:
     case Kind::kPaste:
@@ -444,13 +475,34 @@ const void* UndoBackup(const Program& p) {
     return p.ws.mail.backups.undo.records.data();
 }
 
+// Tallies over all sequences, to see that the sequences reach what they are to test.
+struct Tallies {
+    int checks = 0, undos = 0, redos = 0, discards = 0, accepts = 0, corrected = 0, refused = 0, skipped = 0,
+        undecided = 0, edits = 0;
+    std::map<Kind, int> made, applied, changed; // changed: the object's project file text
+    int unreached = 0;        // steps whose computation found a shot the walk does not reach
+    int nothingUnreached = 0; // commits of nothing whose computation found such a shot
+    int flipsUnderLimits = 0; // flips made after "Preklopi po izbiri", then the object changed, F3 open
+    int redoEnded = 0;        // misclosure moves in the correction window while a Redo was offered
+    int placesChanged = 0;    // a choice the separate run makes where the point's places are other than the user's
+    std::map<std::string, int> heldAcross; // choices committed after a change of this kind
+};
+Tallies tallies;
+
 // Makes `g` in p. Returns why it was left out ("" when it was made): its target is not there. A
 // correction's `applied` says whether the window applied it (an operation: its undo step is new).
-std::string Make(Program& p, const Gesture& g, bool* applied = nullptr) {
-    if (const auto e = EntryOf(g.kind)) Enter(p, *e);
+// `held`: p's coordinate window holds the choice of a kChoiceCommitted already (the sequence's own
+// program); elsewhere it is made with its "Potrdi".
+std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool held = false) {
+    if (const auto e = EntryOf(g)) Enter(p, *e);
     if (QTest::currentTestFailed()) return {};
     if (!g.skipped.empty()) return g.skipped;
-    if (const std::string why = Missing(p, g); !why.empty()) return why;
+    const bool commitHeld = g.kind == Kind::kChoiceCommitted && held;
+    if (const std::string why = commitHeld ? std::string() : Missing(p, g); !why.empty()) return why;
+    if ((g.kind == Kind::kChooseVariant || g.kind == Kind::kChoiceCommitted) && !held && g.k >= 1) {
+        const int k = VariantAt(p, g.name, g.text3);
+        if (k != g.k || VariantEnds(p, g.name, k, true) != g.text2) ++tallies.placesChanged;
+    }
     const void* undo = UndoBackup(p);
     auto q = [](const std::string& s) { return QString::fromStdString(s); };
     switch (g.kind) {
@@ -484,11 +536,17 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr) {
         p.Commit();
         break;
     case Kind::kVariantCell:
-        p.VariantCell(g.name.c_str(), g.k, g.field, q(g.text));
+        p.VariantCell(g.name.c_str(), VariantAt(p, g.name, g.text3), g.field, q(g.text));
         p.Commit();
         break;
     case Kind::kChooseVariant:
-        p.ChooseVariant(g.name.c_str(), g.k);
+    case Kind::kChoiceHeld:
+    case Kind::kChoiceCommitted:
+        if (g.kind != Kind::kChoiceCommitted || !held)
+            p.ChooseVariant(g.name.c_str(), g.k >= 1 ? VariantAt(p, g.name, g.text3) : g.k);
+        if (g.kind != Kind::kChoiceHeld) p.Commit();
+        break;
+    case Kind::kNothingCommitted:
         p.Commit();
         break;
     case Kind::kInsertConnection:
@@ -511,9 +569,7 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr) {
         break;
     case Kind::kExtendedCommand:
         p.ExtendedCommand(g.row, g.name.c_str(), g.text.empty() ? nullptr : g.text.c_str());
-        // The limits are laid over every shot again at each reload while the window stays open, over
-        // the flips made since too: the user closes it.
-        if (g.name == "mnuos") p.CloseExtended();
+        if (g.flag) p.CloseExtended();
         break;
     case Kind::kMainName:
         p.MainName(q(g.text));
@@ -522,7 +578,10 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr) {
         p.MainFix(g.field, q(g.text));
         break;
     case Kind::kLook:
-        p.DrawnAfresh();
+        if (g.flag)
+            p.DrawnAfresh();
+        else
+            p.Drawn();
         break;
     case Kind::kOpen:
         p.OpenCorrection();
@@ -593,20 +652,48 @@ struct HistoryEntry {
     bool inEffect = true;
 };
 
-QStringList Result(Program& p, bool extended) {
+// The object whole and, once the extended profile was used, the flips it draws: looked at as it
+// stands (left open when it is), or (`afresh`) closed and opened again.
+QStringList Result(Program& p, bool extended, bool afresh) {
     QStringList r = Whole(p.object());
     if (extended)
-        for (double flip : p.DrawnAfresh()) r << QStringLiteral("flip %1").arg(flip, 0, 'g', 17);
+        for (double flip : afresh ? p.DrawnAfresh() : p.Drawn()) r << QStringLiteral("flip %1").arg(flip, 0, 'g', 17);
     return r;
 }
 
-// Tallies over all sequences, to see that the sequences reach what they are to test.
-struct Tallies {
-    int checks = 0, undos = 0, redos = 0, discards = 0, accepts = 0, corrected = 0, refused = 0, skipped = 0,
-        undecided = 0, edits = 0;
-    std::map<Kind, int> made, applied, changed; // changed: the object's project file text
-};
-Tallies tallies;
+// The lines of `actual` that differ from `expected` (the first twelve), for a failure's message.
+std::string Differences(const QStringList& actual, const QStringList& expected) {
+    std::ostringstream d;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()) && shown < 12; ++i) {
+        const QString a = i < actual.size() ? actual[i] : QStringLiteral("(none)");
+        const QString e = i < expected.size() ? expected[i] : QStringLiteral("(none)");
+        if (a == e) continue;
+        ++shown;
+        d << "  line " << i + 1 << ": " << a.toStdString() << "\n      expected " << e.toStdString() << "\n";
+    }
+    return d.str();
+}
+
+// What the user sees of the object: the object whole but its unsaved mark (every commit puts it on),
+// the main window's statistics figures, and the bytes that "Izvozi objekt" -> "Object File (.OBJ)"
+// writes (into a file of its own, `exports` counts them).
+void Seen(Program& p, int& exports, QStringList& seen) {
+    seen = Whole(p.object());
+    seen.removeLast();
+    QVERIFY(UserActivates(p.main));
+    for (int i = 1; i <= kStatisticsRows; ++i)
+        seen << QStringLiteral("statistics %1: ").arg(i) + p.main->Label5[i]->text();
+    const QString path = p.dir.filePath(QStringLiteral("seen%1.obj").arg(++exports));
+    FileDialogResult r;
+    r.paths = {path.toStdString()};
+    p.dialogs.results.push_back(r);
+    p.main->Item("objexobj")->trigger();
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), "the export wrote no file");
+    for (const QByteArray& line : f.readAll().split('\n'))
+        seen << QStringLiteral("export ") + QString::fromLatin1(line.trimmed());
+}
 
 class Sequence {
   public:
@@ -637,14 +724,14 @@ class Sequence {
                                 g.kind == Kind::kAccept || IsCorrection(g.kind);
             if ((window && !model_.open) || (g.kind == Kind::kOpen && model_.open) ||
                 (g.kind == Kind::kUndo && !model_.undo) || (g.kind == Kind::kRedo && !model_.redo) ||
-                (g.kind == Kind::kMisclosure && model_.redo))
+                (held_ && !KeepsHeldChoice(g.kind)) || (!held_ && g.kind == Kind::kChoiceCommitted))
                 continue;
             g.skipped.clear();
             if (!Run(g, why)) return false;
         }
         return Finish(why);
     }
-    bool Finish(std::string& why) { return Check("at the end", why); }
+    bool Finish(std::string& why) { return Check("at the end", why, true); }
     // The separate run could not follow the sequence: it is compared no further.
     bool Undecided() const { return undecided_; }
     std::string Log() const { return log_.str(); }
@@ -653,6 +740,11 @@ class Sequence {
     // ---- generation: the next gesture, chosen from the program as it stands ----
 
     Gesture Next() {
+        if (held_) return NextWhileHeld();
+        if (!touched_.empty() && r_.Chance(0.3)) {
+            Gesture g = ChoiceAtTouched();
+            if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
+        }
         const bool open = model_.open;
         if (!open && r_.Chance(0.3)) return Only(Kind::kOpen);
         if (open) {
@@ -672,6 +764,72 @@ class Sequence {
         Gesture g;
         g.kind = k;
         return g;
+    }
+    // While the coordinate window holds a choice: changes that leave the window open (the correction
+    // window's steps, Space in the plan or the profile), one at least, then its "Potrdi".
+    Gesture NextWhileHeld() {
+        if (++heldSteps_ > 1 && (heldSteps_ > 4 || r_.Chance(0.35))) {
+            Gesture g = *held_;
+            g.kind = Kind::kChoiceCommitted;
+            return g;
+        }
+        if (model_.open) {
+            const int roll = r_.Int(0, 99);
+            if (roll < 30 && model_.redo) return Only(Kind::kRedo);
+            if (roll < 30 && model_.undo) return Only(Kind::kUndo);
+            if (roll < 42) return Only(Kind::kDiscard);
+            Gesture g = NextCorrection();
+            if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
+        } else if (r_.Chance(0.5)) {
+            return Only(Kind::kOpen);
+        }
+        // Space on a shot of the point itself, where it has one: its places change.
+        Gesture g;
+        g.kind = Kind::kViewSpace;
+        g.name = r_.Chance(0.6) ? "tloris" : "profil";
+        const int shot = MisclosureShot(g.name == "tloris", held_->name);
+        g.row = shot > 0 ? shot : r_.Int(1, p_.object().shotcount());
+        return g;
+    }
+    // A choice, committed or held, among the places of a point the last correction moved (its
+    // places differ from those the object has without it); kLook when none has two places.
+    Gesture ChoiceAtTouched() {
+        Gesture g;
+        g.kind = Kind::kLook;
+        Enter(p_, Entry::kCoordinates);
+        if (QTest::currentTestFailed()) return g;
+        std::vector<std::string> varied;
+        for (const std::string& n : touched_)
+            if (p_.coordinates()->points.Find(n) > 0 && VariantCount(p_, n) >= 2) varied.push_back(n);
+        if (varied.empty()) return g;
+        g.kind = r_.Chance(0.5) ? Kind::kChoiceHeld : Kind::kChooseVariant;
+        g.name = r_.Pick(varied);
+        g.k = r_.Chance(0.8) ? r_.Int(1, std::min(VariantCount(p_, g.name), 9)) : r_.Int(-1, 0);
+        if (g.k >= 1) g.text3 = VariantEnds(p_, g.name, g.k), g.text2 = VariantEnds(p_, g.name, g.k, true);
+        return g;
+    }
+    // The stations a correction moved: the station of the misclosure row moved and its target, the
+    // stations picked for a point move.
+    std::set<std::string> Touched(const Gesture& g, const std::string& measures) const {
+        std::set<std::string> names;
+        auto station = [](const std::string& item) { return item.substr(0, item.find("  /")); };
+        if (g.kind == Kind::kMisclosure) {
+            std::vector<std::string> entries;
+            for (std::size_t at = measures.find('_'); at != std::string::npos; at = measures.find('_', at + 1))
+                entries.push_back(measures.substr(at + 1, measures.find('\\', at + 1) - at - 1));
+            if (g.row >= 1 && g.row <= static_cast<int>(entries.size()))
+                names.insert(entries[static_cast<std::size_t>(g.row - 1)]);
+            if (!g.text.empty()) names.insert(g.text);
+        } else if (g.kind != Kind::kWhole && g.kind != Kind::kCloseLoop) {
+            for (const std::string* item : {&g.name, &g.text, &g.text2})
+                if (!item->empty()) names.insert(station(*item));
+        }
+        return names;
+    }
+    // The gestures a coordinate window holding a choice stays open through.
+    static bool KeepsHeldChoice(Kind k) {
+        return IsCorrection(k) || k == Kind::kOpen || k == Kind::kUndo || k == Kind::kRedo || k == Kind::kDiscard ||
+               k == Kind::kViewSpace || k == Kind::kChoiceCommitted;
     }
 
     std::vector<std::string> Stations() const {
@@ -701,68 +859,31 @@ class Sequence {
         return n;
     }
     // A shot with a misclosure the view moves on: the plan a loop misclosure, the others ends apart.
-    int MisclosureShot(bool plan) {
+    // With `station`, one of its own shots where it has one.
+    int MisclosureShot(bool plan, const std::string& station = {}) {
         const SurveyObject& o = p_.object();
-        std::vector<int> shots;
+        std::vector<int> shots, at;
         for (int k = 1; k <= o.shotcount(); ++k)
             for (const TieEntry& t : TieList(o, k))
                 if (t.status2 == '-' && (!plan || t.status1 == 'b')) {
                     shots.push_back(k);
+                    if (o.shot(k).shotfrom == station || o.shot(k).shotto == station) at.push_back(k);
                     break;
                 }
-        return shots.empty() ? 0 : r_.Pick(shots);
+        return !at.empty() ? r_.Pick(at) : shots.empty() ? 0 : r_.Pick(shots);
     }
     // A coordinate near `shown` (the cell's text), as the user types it.
     std::string Near(const std::string& shown) {
         return Fixed(entry::CoordValue(shown) + r_.Int(-500, 500) / 100.0, r_.Int(1, 3));
     }
 
-    // F4: a shot's length typed, the edit that changes no station.
-    Gesture LengthTyped() {
-        Gesture g;
-        g.kind = Kind::kShotCell;
-        g.row = r_.Int(1, p_.object().shotcount());
-        g.field = entry::kLength;
-        g.text = Fixed(r_.Int(100, 3500) / 100.0, 2);
-        return g;
-    }
-
-    // The survey stays in one piece after `g` (as generated on the program as it stands).
-    bool InOnePieceAfter(const Gesture& g) {
-        if (!g.skipped.empty()) return true;
-        Rows rows = RowsOf(p_.object());
-        auto at = [&](int row) { return rows.begin() + (row - 1); };
-        const bool from = g.field == entry::kFrom || g.field == entry::kCFrom;
-        switch (g.kind) {
-        case Kind::kShotCell:
-            if (g.field != entry::kFrom && g.field != entry::kTo) return true;
-            [[fallthrough]];
-        case Kind::kConnectionName:
-            (from ? at(g.row)->first : at(g.row)->second) = g.text;
-            break;
-        case Kind::kRowDelete:
-            rows.erase(at(g.row));
-            break;
-        case Kind::kPaste: {
-            int row = g.row;
-            for (const QString& line :
-                 QString::fromStdString(g.text).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-                const QStringList cells = line.split(QLatin1Char('\t'));
-                if (row > static_cast<int>(rows.size())) break;
-                at(row)->first = cells.value(0).toStdString();
-                at(row)->second = cells.value(1).toStdString();
-                ++row;
-            }
-            break;
-        }
-        default:
-            return true;
-        }
-        return InOnePiece(rows);
-    }
-
     Gesture NextEdit() {
         Gesture g;
+        if (r_.Chance(0.07)) {
+            g.kind = Kind::kNothingCommitted;
+            g.flag = r_.Chance(0.5);
+            return g;
+        }
         const int roll = r_.Int(0, 99);
         const int shots = p_.object().shotcount();
         if (roll < 30) {
@@ -796,37 +917,40 @@ class Sequence {
                 g.row = r_.Int(1, rows);
             }
             g.skipped = Missing(p_, g);
-            return InOnePieceAfter(g) ? g : LengthTyped();
+            return g;
         }
         if (roll < 62) {
             Enter(p_, Entry::kCoordinates);
             if (QTest::currentTestFailed()) return g;
             Vnostock* v = p_.coordinates();
             const int rows = v->connections.RowCount();
-            if (roll < 42) {
+            if (roll < 40) {
                 g.kind = Kind::kPointCell;
                 g.name = SomePoint();
                 g.field = r_.Int(1, 3);
                 const int at = v->points.Find(g.name);
                 g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
-            } else if (roll < 52) {
+            } else if (roll < 54) {
                 // A point with variants, where there is one.
                 std::vector<std::string> varied;
                 for (const std::string& n : Points())
                     if (VariantCount(p_, n) >= 2) varied.push_back(n);
                 g.name = varied.empty() || r_.Chance(0.1) ? SomePoint() : r_.Pick(varied);
                 const int count = v->points.Find(g.name) > 0 ? VariantCount(p_, g.name) : 2;
-                if (roll < 46) {
+                if (roll < 44) {
                     g.kind = Kind::kVariantCell;
                     g.k = r_.Int(1, std::max(count, 1));
                     g.field = r_.Int(1, 3);
                     const int at = v->points.Find(g.name);
                     g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
                 } else {
-                    g.kind = Kind::kChooseVariant;
+                    // Now and then the choice is left uncommitted while the object changes.
+                    g.kind = r_.Chance(0.5) ? Kind::kChoiceHeld : Kind::kChooseVariant;
                     g.k = r_.Chance(0.5) ? r_.Int(1, std::min(std::max(count, 1), 9)) : r_.Int(-1, 0);
                 }
-            } else if (roll < 55) {
+                if (g.k >= 1 && v->points.Find(g.name) > 0)
+                    g.text3 = VariantEnds(p_, g.name, g.k), g.text2 = VariantEnds(p_, g.name, g.k, true);
+            } else if (roll < 56) {
                 g.kind = Kind::kInsertConnection;
                 g.row = r_.Int(1, rows);
                 g.name = SomePoint();
@@ -846,7 +970,7 @@ class Sequence {
                 if (r_.Chance(0.4)) g.text += SomePoint() + "\t" + SomePoint() + "\r\n";
             }
             g.skipped = Missing(p_, g);
-            return InOnePieceAfter(g) ? g : LengthTyped();
+            return g;
         }
         if (roll < 72) {
             const bool plan = roll < 67;
@@ -874,6 +998,7 @@ class Sequence {
                              ? "D"
                              : std::to_string(r_.Int(0, 179)) + "/" + std::to_string(r_.Int(180, 359));
             }
+            g.flag = r_.Chance(0.15);
             return g;
         }
         if (roll < 94) {
@@ -902,9 +1027,8 @@ class Sequence {
             return g;
         }
         if (roll < 55) {
-            // Not while a Redo is offered: the Redo would drop it.
             const int rows = MisclosureRows(o);
-            if (rows == 0 || model_.redo) return g;
+            if (rows == 0) return g;
             g.kind = Kind::kMisclosure;
             g.row = r_.Int(1, rows);
             g.text = r_.Chance(0.2) ? std::string() : r_.Pick(Stations());
@@ -957,17 +1081,72 @@ class Sequence {
 
     bool Run(Gesture g, std::string& why) {
         made_.push_back(g);
+        // The commit of a held choice commits what the window holds.
+        if (g.kind == Kind::kChoiceCommitted && held_) {
+            g.name = held_->name, g.k = held_->k, g.text2 = held_->text2, g.text3 = held_->text3;
+            g.skipped.clear();
+        }
         HistoryEntry s;
         bool applied = false;
         const std::string before = ProjectText(p_.object());
-        const std::string left = Make(p_, g, &applied);
-        if (ProjectText(p_.object()) != before) ++tallies.changed[g.kind];
+        const std::string measures = p_.object().ukrep;
+        const std::size_t messages = p_.prompter.shown.size();
+        QStringList seen;
+        if (g.kind == Kind::kNothingCommitted) Seen(p_, exports_, seen);
+        const std::string left = QTest::currentTestFailed() ? std::string() : Make(p_, g, &applied, true);
+        const bool changed = ProjectText(p_.object()) != before;
+        if (changed) ++tallies.changed[g.kind];
         if (!left.empty() && g.skipped.empty()) g.skipped = left;
         s.g = g;
         log_ << "  " << Describe(g);
         if (QTest::currentTestFailed()) {
             log_ << "\n";
             return Failed("the step", why);
+        }
+        bool unreached = false;
+        for (std::size_t m = messages; m < p_.prompter.shown.size(); ++m)
+            unreached |= p_.prompter.shown[m].text.find("ni povezana") != std::string::npos;
+        tallies.unreached += unreached;
+        if (g.kind == Kind::kNothingCommitted && g.skipped.empty()) {
+            // A commit of nothing changes nothing the user sees.
+            tallies.nothingUnreached += unreached;
+            QStringList after;
+            Seen(p_, exports_, after);
+            if (QTest::currentTestFailed()) {
+                log_ << "\n";
+                return Failed("looking at the object", why);
+            }
+            if (after != seen) {
+                log_ << "\n";
+                why = "the commit of nothing changed what the user sees:\n" + Differences(after, seen);
+                return false;
+            }
+        }
+        // Held choices and the changes they are held across; flips made after "Preklopi po izbiri"
+        // while the extended profile stays open, and the changes after them.
+        if (g.kind == Kind::kChoiceHeld && g.skipped.empty()) {
+            held_ = g;
+            heldSteps_ = 0;
+            heldAcross_.clear();
+        } else if (g.kind == Kind::kChoiceCommitted && held_) {
+            for (const std::string& change : heldAcross_) ++tallies.heldAcross[change];
+            held_.reset();
+        } else if (held_ && g.skipped.empty()) {
+            if (g.kind == Kind::kUndo || g.kind == Kind::kRedo || g.kind == Kind::kDiscard)
+                heldAcross_.insert(Describe(g));
+            else if (p_.object().ukrep != measures)
+                heldAcross_.insert("a misclosure move");
+            else if (IsOperation(g.kind) && applied)
+                heldAcross_.insert("a correction");
+        }
+        if (g.kind == Kind::kExtendedCommand && g.skipped.empty()) {
+            if (g.name == "mnuos")
+                limits_ = true;
+            else if (limits_)
+                flippedUnderLimits_ = true;
+            if (g.flag) limits_ = flippedUnderLimits_ = false;
+        } else if (flippedUnderLimits_ && changed) {
+            ++tallies.flipsUnderLimits;
         }
         if (g.skipped.empty())
             ++tallies.made[g.kind];
@@ -981,6 +1160,32 @@ class Sequence {
             s.session = model_.session;
             model_.undo = model_.redo = false;
             model_.lastUnit = model_.undoneUnit = 0;
+            break;
+        case Kind::kMisclosure:
+            // A move that changes the object ends the Redo offered.
+            if (p_.object().ukrep != measures && model_.redo) {
+                model_.redo = false;
+                ++tallies.redoEnded;
+            }
+            [[fallthrough]];
+        default:
+            if (IsCorrection(g.kind)) {
+                s.correction = g.skipped.empty() && applied;
+                if (s.correction && IsOperation(g.kind)) {
+                    s.unit = ++units_;
+                    model_.lastUnit = s.unit;
+                    model_.undo = true, model_.redo = false;
+                    model_.undoneUnit = 0;
+                } else if (s.correction) {
+                    s.unit = model_.undo ? model_.lastUnit : 0;
+                }
+                ++(s.correction ? tallies.corrected : tallies.refused);
+                if (s.correction) ++tallies.applied[g.kind];
+                if (s.correction) touched_ = Touched(g, measures);
+                log_ << (s.correction ? " (applied)" : " (not applied)");
+            } else {
+                ++tallies.edits;
+            }
             break;
         case Kind::kUndo:
             ++tallies.undos;
@@ -999,32 +1204,16 @@ class Sequence {
             model_.undo = true, model_.redo = false;
             break;
         case Kind::kDiscard:
+            touched_.clear();
             ++tallies.discards;
             for (HistoryEntry& h : history_)
                 if (h.correction && h.session == model_.session) h.inEffect = false;
             model_.open = false;
             break;
         case Kind::kAccept:
+            touched_.clear();
             ++tallies.accepts;
             model_.open = false;
-            break;
-        default:
-            if (IsCorrection(g.kind)) {
-                s.correction = g.skipped.empty() && applied;
-                if (s.correction && IsOperation(g.kind)) {
-                    s.unit = ++units_;
-                    model_.lastUnit = s.unit;
-                    model_.undo = true, model_.redo = false;
-                    model_.undoneUnit = 0;
-                } else if (s.correction) {
-                    s.unit = model_.undo ? model_.lastUnit : 0;
-                }
-                ++(s.correction ? tallies.corrected : tallies.refused);
-                if (s.correction) ++tallies.applied[g.kind];
-                log_ << (s.correction ? " (applied)" : " (not applied)");
-            } else {
-                ++tallies.edits;
-            }
             break;
         }
         log_ << "\n";
@@ -1053,11 +1242,12 @@ class Sequence {
     }
 
     // The object compared whole with the one the user's edits and the corrections in effect give.
-    bool Check(const std::string& when, std::string& why) {
+    // The extended profile is looked at as it stands, or (`afresh`) closed and opened again.
+    bool Check(const std::string& when, std::string& why, bool afresh = false) {
         if (undecided_) return true;
         ++tallies.checks;
         const bool extended = ExtendedUsed();
-        const QStringList actual = Result(p_, extended);
+        const QStringList actual = Result(p_, extended, afresh);
         if (QTest::currentTestFailed()) return Failed("reading the object " + when, why);
         QStringList expected;
         {
@@ -1066,6 +1256,10 @@ class Sequence {
             for (const HistoryEntry& s : history_) {
                 const Kind k = s.g.kind;
                 if (k == Kind::kOpen || k == Kind::kUndo || k == Kind::kRedo || k == Kind::kDiscard) continue;
+                // A commit of nothing is left out, the object computed fewer times is the same, but
+                // where it puts the unsaved mark on. A choice held is made with its "Potrdi", where
+                // the changes since are made already.
+                if ((k == Kind::kNothingCommitted && o.object().unsaved()) || k == Kind::kChoiceHeld) continue;
                 if (IsCorrection(k) && !(s.correction && s.inEffect)) continue;
                 if (k == Kind::kAccept || IsCorrection(k)) {
                     if (!open) o.OpenCorrection();
@@ -1099,30 +1293,21 @@ class Sequence {
                     return false;
                 }
             }
-            expected = Result(o, extended);
+            expected = Result(o, extended, afresh);
             if (QTest::currentTestFailed()) return Failed("the separate run's result", why);
         }
         if (extended) {
             Gesture look;
             look.kind = Kind::kLook;
+            look.flag = afresh;
             HistoryEntry s;
             s.g = look;
             history_.push_back(s);
+            if (afresh) limits_ = flippedUnderLimits_ = false;
         }
         if (actual == expected) return true;
-        std::ostringstream d;
-        d << "the object " << when
-          << " is not the one the user's edits and the corrections in effect give:\n";
-        int shown = 0;
-        for (qsizetype i = 0; i < std::max(actual.size(), expected.size()) && shown < 12; ++i) {
-            const QString a = i < actual.size() ? actual[i] : QStringLiteral("(none)");
-            const QString e = i < expected.size() ? expected[i] : QStringLiteral("(none)");
-            if (a == e) continue;
-            ++shown;
-            d << "  line " << i + 1 << ": " << a.toStdString() << "\n      expected " << e.toStdString()
-              << "\n";
-        }
-        why = d.str();
+        why = "the object " + when + " is not the one the user's edits and the corrections in effect give:\n" +
+              Differences(actual, expected);
         return false;
     }
 
@@ -1138,6 +1323,13 @@ class Sequence {
     int renamed_ = 0, units_ = 0;
     bool undecided_ = false; // an edit the separate run cannot make: compared no further
     Model model_;
+    std::optional<Gesture> held_; // the choice the coordinate window holds uncommitted
+    int heldSteps_ = 0;
+    std::set<std::string> heldAcross_; // the changes made while it is held
+    std::set<std::string> touched_;    // the stations the last correction of the window open moved
+    bool limits_ = false;              // "Preklopi po izbiri" made, the extended profile open since
+    bool flippedUnderLimits_ = false;  // and a flip made after it
+    int exports_ = 0;
     std::vector<HistoryEntry> history_;
     std::vector<Gesture> made_;
     std::ostringstream log_;
@@ -1164,6 +1356,7 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
         for (int step = 0; step < kSteps && ok && !s.Undecided(); ++step) ok = s.Step(why);
         if (ok) ok = s.Finish(why);
         if (ok) continue;
+        if (qEnvironmentVariableIsSet("DEV_ALL")) { qWarning("DEVFAIL seed %u: %s\n%s", seed, why.c_str(), s.Log().c_str()); continue; }
         if (QTest::currentTestFailed() || only.isEmpty())
             QFAIL(qPrintable(QString::fromStdString(
                 why + "\nsteps:\n" + s.Log() +
@@ -1206,7 +1399,20 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     std::ostringstream kinds;
     for (const auto& [kind, n] : tallies.made) kinds << " " << n << "/" << tallies.changed[kind];
     qInfo("gestures made / changing the object, by kind:%s", kinds.str().c_str());
+    std::ostringstream held;
+    for (const auto& [change, n] : tallies.heldAcross) held << " " << change << " " << n << ";";
+    qInfo("steps with a shot the walk does not reach %d (commits of nothing %d), flips after \"Preklopi po "
+          "izbiri\" followed by a change %d, choices made where the places changed %d, misclosure moves ending a Redo %d, choices held across:%s",
+          tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesChanged, tallies.redoEnded,
+          held.str().c_str());
     if (!only.isEmpty()) return;
+    // ... and the situations the moves are made for.
+    QVERIFY2(tallies.nothingUnreached > 0, "no commit of nothing on a survey with a piece the walk does not reach");
+    QVERIFY2(tallies.flipsUnderLimits > 0, "no flip after \"Preklopi po izbiri\" followed by a change");
+    QVERIFY2(tallies.redoEnded > 0, "no misclosure move in the correction window while a Redo was offered");
+    QVERIFY2(tallies.placesChanged > 0, "no choice made again where the places of the point changed");
+    for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})
+        QVERIFY2(tallies.heldAcross[change] > 0, qPrintable(QStringLiteral("no choice held across %1").arg(change)));
     // The sequences reach what they are to test: every gesture made, every kind of correction applied
     // and taken back.
     for (int k = 0; k <= static_cast<int>(Kind::kAccept); ++k) {
