@@ -171,8 +171,10 @@ void Dispatcher::AfterUserChange(int object, const PendingUserInput& pending,
 bool Dispatcher::RestoreBackup(const GeometryBackup& b, int o) {
     InputReplay replay(ws_, routines_);
     if (!RestoreWithInputs(replay, b, o)) return false;
-    // The replays computed the object they restored; the boxes go on showing the current object.
-    if (!b.inputs.empty() && o != ws_.store.currentobject) ws_.UpdateStatistics();
+    // The main window's figures follow the restored object: a restore of the object whole (the Redo
+    // after inputs made again) computes nothing, and replays computing another object than the
+    // current one leave the boxes showing the current object.
+    ws_.UpdateStatistics();
     return true;
 }
 

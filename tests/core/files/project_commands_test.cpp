@@ -345,13 +345,28 @@ TEST(ObjSaveTest, OpenRowQuestionNoShowsTheDialogAgain) {
     EXPECT_EQ(e.Obj(2).objectpath, e.Path("tretja.kvx"));
 }
 
-TEST(ObjSaveTest, PathOfAnObjectWithUnsavedMarkIsNotAnOpenRow) {
+// An object carrying the unsaved mark is still open on its file: saving another object over that
+// file, or opening the file again, asks first, as for an object without the mark. (Without the
+// question, the file of an object with unsaved changes was written over with no word, and closing
+// that object with "Ne" then lost the survey last saved there.)
+TEST(ObjSaveTest, AnObjectWithTheUnsavedMarkIsStillOpenOnItsFile) {
     Env e;
-    NewCave(e, "Prva");
-    e.Obj(1).objectpath = "*" + e.Path("prva.kvx");
+    const std::string p = e.Path("prva.kvx");
+    WriteFile(p, CaveFile("Prva", "KRTQZ"));
+    ObjOpen(e.ws, p);
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    e.Obj(1).objectpath = "*" + p;
+    e.prompter.answers = {kAnswerNo};
+    ObjOpen(e.ws, p);
+    EXPECT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_THAT(e.Texts(), ElementsAre(p + ": Izbrana datoteka je že odprta. Odprem še eno kopijo?"));
+
+    e.prompter.shown.clear();
     NewCave(e, "Druga");
-    EXPECT_EQ(ObjSaveAs(e.ws, e.Path("prva.kvx")), SaveOutcome::Saved);
-    EXPECT_TRUE(e.prompter.shown.empty());
+    e.prompter.answers = {kAnswerYes};
+    EXPECT_EQ(ObjSaveAs(e.ws, p), SaveOutcome::Saved);
+    EXPECT_THAT(e.Texts(), ElementsAre("Izbrana datoteka je trenutno odprta. Jo povozim?"));
+    EXPECT_THAT(ReadFile(p), HasSubstr("Druga"));
 }
 
 // A file written over, by a save under another spelling of its path or by the repaired copy of a

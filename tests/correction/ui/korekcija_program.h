@@ -319,8 +319,8 @@ struct Program : ProgramWindows {
     }
 
     // The extended profile closed (when open) and opened again: how it draws every shot of the object
-    // as loaded from the object. (While it stays open, a reload lays the flips "Preklopi po izbiri"
-    // chose over every shot again, whenever the data change.)
+    // as loaded from the object. (While it stays open, a reload lets the limits "Preklopi po izbiri"
+    // was given decide every shot the user has not flipped since, whenever the data change.)
     QList<double> DrawnAfresh() {
         CloseExtended();
         return Drawn();
