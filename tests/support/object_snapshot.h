@@ -11,13 +11,16 @@
 
 namespace vl::testing {
 
+// The bits of `v` appended to `s`: two numbers compare equal only to the last bit.
+inline void AppendBits(std::string& s, double v) {
+    char b[sizeof v];
+    std::memcpy(b, &v, sizeof v);
+    s.append(b, sizeof v);
+}
+
 inline std::string Snapshot(const SurveyObject& o) {
     std::string s;
-    auto num = [&](double v) {
-        char b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        s.append(b, sizeof v);
-    };
+    auto num = [&](double v) { AppendBits(s, v); };
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& sh = o.shot(k);
         s += sh.shotfrom + "|" + sh.shotto + "|" + sh.shotlength + "|" + sh.shotazimuth + "|" + sh.shotinclination + "|";

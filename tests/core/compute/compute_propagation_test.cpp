@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -191,11 +190,7 @@ TEST(ComputePropagation, UnconnectedShotsKeepTheirCoordinates) {
 // draw flags and tie list with the statuses, the fixed shot and the height range.
 std::string Whole(const SurveyObject& o) {
     std::string s = testing::ProjectText(o);
-    auto bits = [&](double v) {
-        char b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        s.append(b, sizeof v);
-    };
+    auto bits = [&](double v) { testing::AppendBits(s, v); };
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& sh = o.shot(k);
         for (double v : {sh.endx1, sh.endy1, sh.endz1, sh.endx2, sh.endy2, sh.endz2}) bits(v);

@@ -158,4 +158,4 @@ void UnreachedPieceTest::aCommitDuringACorrectionOutlivesItsUndo() {
 }
 
 QTEST_MAIN(UnreachedPieceTest)
-#include "unreached_piece_test.moc"
+#include "unreached_shots_test.moc"
