@@ -192,6 +192,8 @@ class KorekcijaUndoTest : public QObject {
     void aStepAfterASaveMarksWhatDiffersFromTheFile();
     void undoActsOnTheObjectItsBackupHolds_data();
     void undoActsOnTheObjectItsBackupHolds();
+    void theFiguresFollowUndoAndRedo_data();
+    void theFiguresFollowUndoAndRedo();
 };
 
 void KorekcijaUndoTest::aStepAfterASaveMarksWhatDiffersFromTheFile_data() {
@@ -272,6 +274,50 @@ void KorekcijaUndoTest::undoActsOnTheObjectItsBackupHolds() {
     RunWithTwoObjects(c, true, switched);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(switched, unswitched);
+}
+
+// The figures the main window shows of the object (its statistics rows).
+QStringList Figures(Program& p) {
+    QStringList figures;
+    if (!UserActivates(p.main)) return {QStringLiteral("the main window was not activated")};
+    for (int i = 1; i <= kStatisticsRows; ++i) figures << p.main->Label5[i]->text();
+    return figures;
+}
+
+// After the correction window's Undo, and after its Redo, the main window shows the figures of the
+// object as it then stands: those it shows where the user made by hand only what the object now
+// holds (a shot's length typed in the shot entry, with or without the correction). The survey is
+// level: the correction (E moved onto A) and the length change the lengths, not the heights.
+void KorekcijaUndoTest::theFiguresFollowUndoAndRedo_data() {
+    QTest::addColumn<bool>("redo");
+    QTest::newRow("Undo") << false;
+    QTest::newRow("Undo, Redo") << true;
+}
+
+void KorekcijaUndoTest::theFiguresFollowUndoAndRedo() {
+    QFETCH(bool, redo);
+    auto typeALength = [](Program& p) {
+        p.OpenEntry();
+        p.TypeShot(2, entry::kLength, QStringLiteral("12.5"));
+        p.Commit();
+    };
+    QStringList byHand;
+    {
+        Program p{Entry::kShots, Survey::kLine};
+        if (redo) p.Correct(true);
+        typeALength(p);
+        if (QTest::currentTestFailed()) return;
+        byHand = Figures(p);
+    }
+    Program p{Entry::kShots, Survey::kLine};
+    const QStringList before = Figures(p);
+    p.Correct(true);
+    typeALength(p);
+    p.Toolbar("tbundo");
+    if (redo) p.Toolbar("tbredo");
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(byHand != before);
+    QCOMPARE(Figures(p), byHand);
 }
 
 QTEST_MAIN(KorekcijaUndoTest)
