@@ -81,6 +81,46 @@ void TypeDelimiter(Gis& g, const char* text) {
     QTest::keyClicks(g.Combo1->lineEdit(), QString::fromUtf8(text));
 }
 
+// The overlay window on the table FillOverlay gives, with that table's point Shapefile set already in
+// t.shp (.shx, .dbf), for a save over it.
+struct OverOldShapefile {
+    Env e;
+    QPointer<Gis> g = new Gis(e.ws);
+    std::string file = e.Path("t.shp");
+    std::string base = file.substr(0, file.size() - 3);
+    ShapefileSet old;
+    OverOldShapefile() {
+        WindowHost::show(g);
+        FillOverlay(table());
+        g->RefreshAll();
+        old = WriteOverlayShapefile(table());
+        QVERIFY(WriteFilesTogether({{base + "shp", old.shp}, {base + "shx", old.shx}, {base + "dbf", old.dbf}},
+                                   nullptr));
+    }
+    ~OverOldShapefile() { delete g.data(); }
+    OverOldShapefile(const OverOldShapefile&) = delete;
+    OverOldShapefile& operator=(const OverOldShapefile&) = delete;
+    PointTable& table() { return e.ws.layers.overlay; }
+    std::string Asked() const { return "Datoteka " + file + " že obstaja. Naj jo povozim?"; }
+    // "Shrani" into t.shp, the overwrite question answered: refused saying `why` (no beep, the old set
+    // keeps its bytes), or, for an empty `why`, written (with the two beeps of a save).
+    void Save(const std::string& why) {
+        e.Choose(file);
+        g->mnusave_Click();
+        if (why.empty()) {
+            QCOMPARE(Messages(e.prompter), std::vector<std::string>{Asked()});
+            QCOMPARE(e.prompter.beeps, 2);
+            return;
+        }
+        QCOMPARE(Messages(e.prompter),
+                 (std::vector<std::string>{Asked(), "Datoteke " + file + " ni mogoče shraniti. " + why}));
+        QCOMPARE(e.prompter.beeps, 0);
+        QCOMPARE(files::ReadWholeFile(base + "shp"), old.shp);
+        QCOMPARE(files::ReadWholeFile(base + "shx"), old.shx);
+        QCOMPARE(files::ReadWholeFile(base + "dbf"), old.dbf);
+    }
+};
+
 // The overlay's settings as the file reader and writer take them.
 std::string Settings(const PointTable& t) {
     std::string s = t.separator + "|" + (t.titleLine ? "1" : "0") + "|";
@@ -239,46 +279,24 @@ class LayerSavesReadBackTest : public QObject {
             const char* reopened; // "" refused
         } cases[] = {{"1.7976931348623157e308", ""}, {"1.7976931348623e308", "1.7976931348623E+308"}};
         for (const Case& c : cases) {
-            Env e;
-            QPointer<Gis> g = new Gis(e.ws);
-            WindowHost::show(g);
-            PointTable& t = e.ws.layers.overlay;
-            FillOverlay(t);
-            g->RefreshAll();
-            const std::string file = e.Path("t.shp");
-            const std::string base = file.substr(0, file.size() - 3);
-            const ShapefileSet old = WriteOverlayShapefile(t);
-            QVERIFY(WriteFilesTogether(
-                {{base + "shp", old.shp}, {base + "shx", old.shx}, {base + "dbf", old.dbf}}, nullptr));
-            TypeInto(*g, 2, kEastColumn, c.typed);
+            OverOldShapefile o;
+            PointTable& t = o.table();
+            TypeInto(*o.g, 2, kEastColumn, c.typed);
             QCOMPARE(t.cell(2, kEastColumn), std::string(c.typed));
-            e.Choose(file);
-            g->mnusave_Click();
-            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
             if (!*c.reopened) {
-                QCOMPARE(Messages(e.prompter),
-                         (std::vector<std::string>{
-                             asked, "Datoteke " + file +
-                                        " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika."}));
-                QCOMPARE(e.prompter.beeps, 0);
-                QCOMPARE(files::ReadWholeFile(base + "shp"), old.shp);
-                QCOMPARE(files::ReadWholeFile(base + "shx"), old.shx);
-                QCOMPARE(files::ReadWholeFile(base + "dbf"), old.dbf);
-            } else {
-                QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
-                QCOMPARE(e.prompter.beeps, 2);
-                PointTable expected = t;
-                expected.cell(2, kEastColumn) = c.reopened;
-                e.Choose(file);
-                g->mnuopen_Click();
-                QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
-                QCOMPARE(t.rowCount(), 3);
-                for (int r = 1; r <= 3; ++r)
-                    for (int k = kNameColumn; k <= kAttributeA; ++k)
-                        QCOMPARE(t.cell(r, k), expected.cell(r, k));
-                QCOMPARE(FirstPointTooLarge(t, true), 0);
+                o.Save("Koordinata točke v vrstici 2 je prevelika.");
+                continue;
             }
-            delete g.data();
+            o.Save("");
+            PointTable expected = t;
+            expected.cell(2, kEastColumn) = c.reopened;
+            o.e.Choose(o.file);
+            o.g->mnuopen_Click();
+            QCOMPARE(Messages(o.e.prompter), std::vector<std::string>{o.Asked()});
+            QCOMPARE(t.rowCount(), 3);
+            for (int r = 1; r <= 3; ++r)
+                for (int k = kNameColumn; k <= kAttributeA; ++k) QCOMPARE(t.cell(r, k), expected.cell(r, k));
+            QCOMPARE(FirstPointTooLarge(t, true), 0);
         }
     }
 
@@ -292,53 +310,29 @@ class LayerSavesReadBackTest : public QObject {
             bool refused;
         } cases[] = {{"ČŽ", false}, {"Ω1", true}, {"Čuk žleb", false}};
         for (const Case& c : cases) {
-            Env e;
-            QPointer<Gis> g = new Gis(e.ws);
-            WindowHost::show(g);
-            PointTable& t = e.ws.layers.overlay;
-            FillOverlay(t);
-            g->RefreshAll();
-            const std::string file = e.Path("t.shp");
-            const std::string base = file.substr(0, file.size() - 3);
-            const ShapefileSet old = WriteOverlayShapefile(t);
-            QVERIFY(WriteFilesTogether(
-                {{base + "shp", old.shp}, {base + "shx", old.shx}, {base + "dbf", old.dbf}}, nullptr));
+            OverOldShapefile o;
+            PointTable& t = o.table();
             // Pasted into its cell (the table takes no key for a letter beyond the code page).
-            g->tabela->setFocus();
-            g->SetCurrentCell(2, kNameColumn);
-            e.clipboard.SetText(c.name);
-            g->mnupaste_Click();
+            o.g->tabela->setFocus();
+            o.g->SetCurrentCell(2, kNameColumn);
+            o.e.clipboard.SetText(c.name);
+            o.g->mnupaste_Click();
             QCOMPARE(t.cell(2, kNameColumn), std::string(c.name));
             const auto saved = t.rows;
-            e.Choose(file);
-            g->mnusave_Click();
-            const std::string asked = "Datoteka " + file + " že obstaja. Naj jo povozim?";
+            o.Save(c.refused ? "Točke v vrstici 2 ni mogoče zapisati tako, da bi se prebrala enako." : "");
             if (c.refused) {
-                QCOMPARE(
-                    Messages(e.prompter),
-                    (std::vector<std::string>{asked, "Datoteke " + file +
-                                                         " ni mogoče shraniti. Točke v vrstici 2 ni mogoče "
-                                                         "zapisati tako, da bi se prebrala enako."}));
-                QCOMPARE(e.prompter.beeps, 0);
-                QCOMPARE(files::ReadWholeFile(base + "shp"), old.shp);
-                QCOMPARE(files::ReadWholeFile(base + "shx"), old.shx);
-                QCOMPARE(files::ReadWholeFile(base + "dbf"), old.dbf);
                 QVERIFY(t.rows == saved);
-                delete g.data();
                 continue;
             }
-            QCOMPARE(Messages(e.prompter), std::vector<std::string>{asked});
-            QCOMPARE(e.prompter.beeps, 2);
             Env f;
             QPointer<Gis> reopened = new Gis(f.ws);
             WindowHost::show(reopened);
-            f.Choose(file);
+            f.Choose(o.file);
             reopened->mnuopen_Click();
             QVERIFY(Messages(f.prompter).empty());
             QCOMPARE(f.ws.layers.overlay.cell(2, kNameColumn), std::string(c.name));
             QVERIFY(f.ws.layers.overlay.rows == saved);
             delete reopened.data();
-            delete g.data();
         }
     }
 
