@@ -45,6 +45,28 @@ OverlaySaveRefusal SaveOverlay(const PointTable& t, const std::string& path) {
     return {};
 }
 
+// A point Shapefile saved as the window saves it over an old set at t.shp (its .shp, .shx and .dbf
+// holding kOld): the save's refusal, and the set as the save left it.
+struct SavedOverOldSet {
+    vl::testing::TempDir dir;
+    std::string path = (dir.path / "t.shp").string();
+    std::string base = path.substr(0, path.size() - 3);
+    OverlaySaveRefusal refused;
+    explicit SavedOverOldSet(const PointTable& t) {
+        for (const char* ext : {"shp", "shx", "dbf"}) EXPECT_TRUE(files::WriteFileAtomically(base + ext, kOld));
+        refused = SaveOverlay(t, path);
+    }
+    // Refused for `why`, naming row 2, with the message ending in `text`: the old set keeps its bytes
+    // and gains no .cpg.
+    void ExpectRefused(Why why, const std::string& text) const {
+        EXPECT_EQ(refused.why, why);
+        EXPECT_EQ(refused.row, 2);
+        EXPECT_EQ(OverlaySaveRefusalText(path, refused), "Datoteke " + path + " ni mogoče shraniti. " + text);
+        for (const char* ext : {"shp", "shx", "dbf"}) EXPECT_EQ(files::ReadWholeFile(base + ext), std::string(kOld));
+        EXPECT_FALSE(files::ReadWholeFile(base + "cpg"));
+    }
+};
+
 // A table of the rows given (name, east, north, height, A, B, C), keyed 1..n, with `separator` and
 // `columns`; the cells of unticked columns stay empty, so that the table is what its file holds.
 PointTable Overlay(const std::vector<std::array<std::string, 7>>& rows, const std::string& separator,
@@ -244,22 +266,13 @@ TEST(OverlayShapefileSave, OpensAgainAsTheSameNumbersOrRefusesNamingTheRow) {
         PointTable t = Overlay(
             {{"T1", "100", "200", "300", "", "", ""}, {"T2", "400", "500", "600", "", "", ""}}, ";", columns);
         t.cell(2, c.column) = c.value;
-        vl::testing::TempDir dir;
-        const std::string path = (dir.path / "t.shp").string();
-        const std::string base = path.substr(0, path.size() - 3);
-        for (const char* ext : {"shp", "shx", "dbf"})
-            ASSERT_TRUE(files::WriteFileAtomically(base + ext, kOld));
-        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        const SavedOverOldSet saved(t);
         if (c.refused) {
-            EXPECT_EQ(refused.why, Why::kTooLarge);
-            EXPECT_EQ(refused.row, c.refused);
-            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
-                      "Datoteke " + path + " ni mogoče shraniti. Koordinata točke v vrstici 2 je prevelika.");
-            for (const char* ext : {"shp", "shx", "dbf"})
-                EXPECT_EQ(files::ReadWholeFile(base + ext), std::string(kOld));
+            saved.ExpectRefused(Why::kTooLarge, "Koordinata točke v vrstici 2 je prevelika.");
             continue;
         }
-        ASSERT_FALSE(refused);
+        ASSERT_FALSE(saved.refused);
+        const std::string& base = saved.base;
         const auto shp = files::ReadWholeFile(base + "shp");
         const auto dbf = files::ReadWholeFile(base + "dbf");
         const OverlayReadResult back = ReadOverlayShapefile(*shp, std::string_view(*dbf), std::nullopt,
@@ -311,25 +324,14 @@ TEST(OverlayShapefileSave, TextsOpenAgainAsTypedOrTheRowIsRefused) {
                                 {"T3", "700", "800", "900", "3", c.emptyB, "z"}},
                                ";", c.columns);
         t.cell(2, c.column) = c.value;
-        vl::testing::TempDir dir;
-        const std::string path = (dir.path / "t.shp").string();
-        const std::string base = path.substr(0, path.size() - 3);
-        for (const char* ext : {"shp", "shx", "dbf"})
-            ASSERT_TRUE(files::WriteFileAtomically(base + ext, kOld));
-        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        const SavedOverOldSet saved(t);
         if (c.refused) {
-            EXPECT_EQ(refused.why, Why::kReadOtherwise);
-            EXPECT_EQ(refused.row, c.refused);
-            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
-                      "Datoteke " + path +
-                          " ni mogoče shraniti. Točke v vrstici 2 ni mogoče zapisati tako, da bi "
-                          "se prebrala enako.");
-            for (const char* ext : {"shp", "shx", "dbf"})
-                EXPECT_EQ(files::ReadWholeFile(base + ext), std::string(kOld));
-            EXPECT_FALSE(files::ReadWholeFile(base + "cpg"));
+            saved.ExpectRefused(Why::kReadOtherwise,
+                                "Točke v vrstici 2 ni mogoče zapisati tako, da bi se prebrala enako.");
             continue;
         }
-        ASSERT_FALSE(refused) << refused.row;
+        ASSERT_FALSE(saved.refused) << saved.refused.row;
+        const std::string& base = saved.base;
         const auto shp = files::ReadWholeFile(base + "shp");
         const auto dbf = files::ReadWholeFile(base + "dbf");
         const auto cpg = files::ReadWholeFile(base + "cpg");
@@ -349,7 +351,7 @@ TEST(OverlayShapefileSave, TextsOpenAgainAsTypedOrTheRowIsRefused) {
         // GDAL's reading of the set, with no code page given: each name as the table holds it.
         if (std::all_of(c.value.begin(), c.value.end(), [](char ch) { return ch > 0; })) continue;
         int status = -1;
-        const std::string info = RunTool("ogrinfo -ro -al '" + path + "'", &status);
+        const std::string info = RunTool("ogrinfo -ro -al '" + saved.path + "'", &status);
         ASSERT_EQ(status, 0) << "ogrinfo (gdal-bin) is needed";
         for (int r = 1; r <= 3; ++r)
             EXPECT_NE(info.find("(String) = " + expected.cell(r, kNameColumn) + "\n"), std::string::npos)
