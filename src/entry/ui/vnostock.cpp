@@ -568,7 +568,7 @@ void Vnostock::LoadCurrentObject() {
             });
         });
     });
-    ShowVariants(variants.size() >= 2);
+    ShowVariants();
     FitCoordinateColumns();
     if (exists) {
         const SurveyObject& obj = ws_.store.object(o);
@@ -614,10 +614,23 @@ void Vnostock::SetVariantsToolTip(const std::string& point) {
     tabela3->setToolTip(Q("Variante to" + ws_.letters.letterch + "ke " + point));
 }
 
-void Vnostock::ShowVariants(bool shown) {
+// The variants grid and the "Nesklenjenost" menu, its "Izberi varianto" commands included, show the
+// variants listed for the current point: also when a load lists them, with no cell entered.
+void Vnostock::ShowVariants() {
+    const int n = static_cast<int>(variants.size());
+    const bool shown = n >= 2;
     variantsShown_ = shown;
     tabela3->setVisible(shown);
     mnud->menuAction()->setVisible(shown);
+    if (shown)
+        for (int k = 1; k <= 9; ++k) {
+            QAction* a = dvar[static_cast<std::size_t>(k)];
+            a->setVisible(k <= n);
+            if (k <= n) {
+                const VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
+                a->setText(Q(v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2]));
+            }
+        }
     Form_Resize();
 }
 
@@ -1128,17 +1141,7 @@ void Vnostock::ListVariants() {
             model2->CellsChanged(r, 1, r, 3);
         }
     });
-    const int n = static_cast<int>(variants.size());
-    ShowVariants(n >= 2);
-    if (n >= 2)
-        for (int k = 1; k <= 9; ++k) {
-            QAction* a = dvar[static_cast<std::size_t>(k)];
-            a->setVisible(k <= n);
-            if (k <= n) {
-                const VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
-                a->setText(Q(v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2]));
-            }
-        }
+    ShowVariants();
 }
 
 void Vnostock::SetPointEnds(const std::array<std::optional<std::string>, 3>& values) {

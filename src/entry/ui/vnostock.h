@@ -284,7 +284,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
     // A choice among the current point's variants (ChoosePointCoordinates); false when there was none.
     bool ChoosePoint(entry::PointChoice kind, int k);
-    void ShowVariants(bool shown);
+    void ShowVariants();
     void SetVariantsToolTip(const std::string& point); // the variants grid names its point
     void FitCoordinateColumns();
     void RefreshHeadings();

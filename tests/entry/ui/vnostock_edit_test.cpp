@@ -5,7 +5,9 @@
 #include <QTableView>
 #include <QtTest/QtTest>
 #include <cmath>
+#include <fstream>
 
+#include "core/files/project_format.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "entry/coord_edit.h"
@@ -21,6 +23,7 @@ class VnostockEditTest : public QObject {
     void newConnectionTypedByKeysGetsPointsAndCoordinates();
     void editedPointMovesEveryEndAndBrowsingChangesNothing();
     void misclosureVariantsMeanAndChosenVariant();
+    void theFirstPointsVariantsAreOfferedAtOnce();
     void rowCommandsKeepNumberingAndVariantsInStep();
     void rowKeysAndAutoNumbering();
     void rowCountAnswers();
@@ -188,6 +191,46 @@ void VnostockEditTest::misclosureVariantsMeanAndChosenVariant() {
     v->mnudutez_Click();
     QCOMPARE(env.prompter.beeps, beeps + 1);
     QCOMPARE(Ends(v, r34), ends);
+}
+
+// The window opened on an object whose first point has variants (B, where the loop's walk closes)
+// lists them at once, with no cell entered: "Izberi varianto" offers the places the variants grid
+// shows, and choosing one gives the point that place.
+void VnostockEditTest::theFirstPointsVariantsAreOfferedAtOnce() {
+    CoordEnv env;
+    SurveyObject o;
+    o.objectid = "ZANKA";
+    o.objectname = "Zanka";
+    o.fixt = "Z";
+    o.fixx = o.fixy = o.fixz = "0";
+    const char* shots[][5] = {
+        {"Z", "M", "10", "0", "0"}, {"M", "N", "10", "90", "0"}, {"N", "B", "10", "180", "0"}, {"B", "M", "10.2", "271", "2"}};
+    o.SetShotCount(4);
+    for (int r = 1; r <= 4; ++r) {
+        Shot& s = o.shot(r);
+        const auto& t = shots[r - 1];
+        s.shotfrom = t[0], s.shotto = t[1], s.shotlength = t[2], s.shotazimuth = t[3], s.shotinclination = t[4];
+        s.shotswitches.assign(kSwitchRecordLength, static_cast<char>(kSwitchUnset));
+    }
+    const std::string path = env.dir.filePath(QStringLiteral("zanka.kvx")).toStdString();
+    std::ofstream(path, std::ios::binary) << files::WriteProjectText(o);
+    ObjOpen(env.ws, path);
+    Vnostock* v = env.OpenCoordinates();
+    QCOMPARE(v->points.rows[0].name, std::string("B"));
+    QCOMPARE(v->Row2(), 1);
+    QVERIFY(v->variantsShown());
+    QCOMPARE(v->variants.size(), std::size_t(2));
+    QVERIFY(v->mnud->menuAction()->isVisible());
+    for (std::size_t k = 1; k <= 2; ++k) {
+        QVERIFY(v->dvar[k]->isVisible());
+        const VariantRow& shown = v->variants[k - 1];
+        QCOMPARE(v->dvar[k]->text().toStdString(), shown.shown[0] + " / " + shown.shown[1] + " / " + shown.shown[2]);
+    }
+    QVERIFY(!v->dvar[3]->isVisible());
+    const VariantRow second = v->variants[1];
+    v->dvar[2]->trigger();
+    QVERIFY(!v->variantsShown());
+    for (int c = 1; c <= 3; ++c) QCOMPARE(v->points.CellText(1, c), second.shown[static_cast<std::size_t>(c - 1)]);
 }
 
 void VnostockEditTest::rowCommandsKeepNumberingAndVariantsInStep() {
