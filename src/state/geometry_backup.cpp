@@ -131,8 +131,10 @@ bool RestoreGeometryBackup(const GeometryBackup& backup, SurveyObject& object) {
         s.drawflags = backup.drawflags[static_cast<std::size_t>(k - 1)];
     }
     object.ukrep = backup.ukrep;
-    // Restored with its base, the object is computed by the caller once the inputs are made again.
-    if (backup.base) return true;
+    // With inputs to make again, the caller computes the object once they are made. Without any (the
+    // Redo's object brought back whole), nothing computes it after: what its computation gave comes
+    // back with the geometry.
+    if (!backup.inputs.empty()) return true;
     object.ties = backup.ties;
     object.glomin = backup.glomin;
     object.glomax = backup.glomax;

@@ -580,6 +580,39 @@ TEST(GeometryBackup, KeepsFullPrecisionAndTheLoading) {
     EXPECT_EQ(b.ShotCountText(), "0");
 }
 
+// The Redo brings the object back whole: a backup with its base and nothing to make again. Nothing
+// computes the object after it, so what the computation had given (the height range, the ties, the
+// fixed shot, whether it is drawn) comes back with the geometry, as the backup took it.
+TEST(GeometryBackup, AnObjectBroughtBackWholeHasWhatItsComputationGave) {
+    SurveyObject o;
+    o.objectid = "QWERT";
+    o.loadnumber = 7;
+    o.SetShotCount(2);
+    o.shot(1).endz2 = -12.5;
+    o.shot(2).endz1 = -12.5;
+    o.shot(2).endz2 = 3.25;
+    o.glomin = -12.5;
+    o.glomax = 3.25;
+    o.fixshot = 2;
+    o.drawobject = true;
+    o.drawable = true;
+    GeometryBackup b;
+    WriteGeometryBackup(b, o);
+    b.base = std::make_shared<const SurveyObject>(o);
+    SurveyObject later = o;
+    later.shot(2).endz2 = -40;
+    later.glomin = -40;
+    later.glomax = 0;
+    later.fixshot = 1;
+    later.drawobject = false;
+    later.drawable = false;
+    ASSERT_TRUE(RestoreGeometryBackup(b, later));
+    EXPECT_EQ(files::WriteProjectText(later), files::WriteProjectText(o));
+    EXPECT_EQ(later.shot(2).endz2, 3.25);
+    EXPECT_EQ(std::tuple(later.glomin, later.glomax, later.fixshot, later.drawobject, later.drawable),
+              std::tuple(o.glomin, o.glomax, o.fixshot, o.drawobject, o.drawable));
+}
+
 // A change the user makes outside the corrections is recorded into a backup shot by shot, as the
 // change carried the shots over: restored, the backup takes back the corrections' values and keeps
 // every value the user wrote, every shot the user added and none the user removed.
