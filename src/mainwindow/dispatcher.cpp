@@ -8,8 +8,7 @@
 
 #include "core/compute/coordinate_grid.h"
 #include "core/compute/measures.h"
-#include "core/files/file_io.h"
-#include "core/files/project_format.h"
+#include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -29,17 +28,6 @@ std::string Take(std::string& mailbox) {
     std::string word = std::move(mailbox);
     mailbox.clear();
     return word;
-}
-
-// True when a save of `o` would write byte for byte what its file holds now: closing it without a
-// save loses nothing.
-bool HoldsWhatItsFileHolds(const SurveyObject& o) {
-    const std::string path = o.unsaved() ? o.objectpath.substr(1) : o.objectpath;
-    if (path.empty()) return false;
-    const std::optional<std::string> bytes = files::ReadWholeFile(path);
-    if (!bytes) return false;
-    SurveyObject copy = o; // the writer shortens the room list of what it writes
-    return files::WriteProjectText(copy) == *bytes;
 }
 
 } // namespace
@@ -135,7 +123,7 @@ bool Dispatcher::SettleUnsavedMark(const GeometryBackup& b, int o, CorrectionAns
         SetUnsavedMark(o, true, showPath);
         return true;
     }
-    if (!obj.unsaved() || !SavedSince(b, obj) || !HoldsWhatItsFileHolds(obj)) return false;
+    if (!obj.unsaved() || !SavedSince(b, obj) || !SaveWouldWriteWhatItsFileHolds(obj)) return false;
     SetUnsavedMark(o, false, showPath);
     return true;
 }

@@ -443,6 +443,13 @@ void ShowFileWriteFailure(Workspace& ws, const std::string& path) {
     ShowWriteFailure(ws, path);
 }
 
+bool SaveWouldWriteWhatItsFileHolds(SurveyObject& o) {
+    const std::string path = WithoutMark(o.objectpath);
+    if (path.empty()) return false;
+    const std::optional<std::string> bytes = files::ReadWholeFile(path);
+    return bytes && ProjectTextUnderCode(o, "") == *bytes;
+}
+
 void NoteFileWritten(Workspace& ws, const std::string& path) {
     for (int i = 1; i <= ws.store.objectcount(); ++i) {
         const SurveyObject& o = ws.store.object(i);

@@ -13,6 +13,7 @@
 namespace vl {
 
 struct Workspace;
+struct SurveyObject;
 class SettingsStore;
 
 // Opens project files (main.objopen Click). `handover` is the name handover of the "Odpri" item: a
@@ -84,5 +85,10 @@ void ShowFileWriteFailure(Workspace& ws, const std::string& path);
 // it carries "*" from now on, and the main window shows it at once, so that closing it or quitting
 // asks first. Every writer calls this after each file it replaced, and never after a failed write.
 void NoteFileWritten(Workspace& ws, const std::string& path);
+
+// True when a save of `o` would write byte for byte what the project file it was loaded from or last
+// saved to (its path, with or without the unsaved mark) holds now: closing it without a save loses
+// nothing. The object is left as it was.
+bool SaveWouldWriteWhatItsFileHolds(SurveyObject& o);
 
 } // namespace vl
