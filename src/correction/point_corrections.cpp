@@ -11,6 +11,7 @@
 
 #include "core/compute/compute.h"
 #include "core/compute/placement.h"
+#include "core/model/ties.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "correction/correction_engine.h"
@@ -41,12 +42,26 @@ struct EndPlan {
 };
 
 // Writes the planned ends and the re-derived shot texts, then recomputes with the usual validation.
-// Shots the last computation left out keep their texts: their end fields do not describe them.
+// Every shot of a piece of the survey that the plan moves is rewritten from its planned ends; a piece
+// it moves nowhere keeps its texts, which its places (walked from its own shots) only repeat. Shots
+// the last computation left out keep their texts: their end fields do not describe them.
 CorrectionOutcome WritePlan(Workspace& ws, const EndPlan& plan) {
     SurveyObject& o = ws.store.current();
-    StagedShots staged;
+    const std::vector<int> piece = ShotPieces(o);
+    std::vector<char> moved(piece.size(), 0);
     for (int k = 1; k <= o.shotcount(); ++k) {
         if (!IsPlaced(o, k)) continue;
+        const auto i = static_cast<std::size_t>(k);
+        const Shot& s = o.shot(k);
+        if (!(plan.from[i] == Vec3{s.endx1, s.endy1, s.endz1}) || !(plan.to[i] == Vec3{s.endx2, s.endy2, s.endz2}))
+            moved[static_cast<std::size_t>(piece[i])] = 1;
+    }
+    auto rewritten = [&](int k) {
+        return IsPlaced(o, k) && moved[static_cast<std::size_t>(piece[static_cast<std::size_t>(k)])];
+    };
+    StagedShots staged;
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        if (!rewritten(k)) continue;
         const auto i = static_cast<std::size_t>(k);
         if (!plan.from[i].Finite() || !plan.to[i].Finite()) return Refuse(ws, kMsgNotComputable);
         staged.Add(k, plan.to[i] - plan.from[i]);
@@ -55,7 +70,7 @@ CorrectionOutcome WritePlan(Workspace& ws, const EndPlan& plan) {
     // The texts first: whether a shot's ends lie above one another is judged by the computed ends.
     staged.Write(o);
     for (int k = 1; k <= o.shotcount(); ++k) {
-        if (!IsPlaced(o, k)) continue;
+        if (!rewritten(k)) continue;
         Shot& s = o.shot(k);
         const auto i = static_cast<std::size_t>(k);
         s.endx1 = plan.from[i].x, s.endy1 = plan.from[i].y, s.endz1 = plan.from[i].z;

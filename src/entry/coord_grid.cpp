@@ -6,6 +6,7 @@
 
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
+#include "core/model/ties.h"
 #include "core/model/switches.h"
 #include "core/text/number.h"
 #include "entry/cell_rules.h"
@@ -105,6 +106,8 @@ void ConnectionGrid::Clear() {
     choices_.clear();
     loadnumber_ = 0;
     shotcount_ = 0;
+    pieces_.clear();
+    pieceOfName_.reset();
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
@@ -159,11 +162,33 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     }
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
+    TakePieces(o);
+}
+
+void ConnectionGrid::TakePieces(const SurveyObject& o) {
+    pieces_ = ShotPieces(o);
+    pieceOfName_.reset();
+}
+
+int ConnectionGrid::PieceOfName(const std::string& name) const {
+    if (!pieceOfName_) {
+        pieceOfName_.emplace();
+        const std::size_t n = std::min(stored_.size(), pieces_.size());
+        for (std::size_t s = 1; s < n; ++s) {
+            if (pieces_[s] == 0) continue;
+            for (int k : {kCFrom, kCTo})
+                if (!stored_[s].value[k].empty()) pieceOfName_->try_emplace(stored_[s].value[k], pieces_[s]);
+        }
+    }
+    const auto it = pieceOfName_->find(name);
+    return it == pieceOfName_->end() ? 0 : it->second;
 }
 
 ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o, PointGrid& points) {
     Followed out;
     if (loadnumber_ == 0 || o.loadnumber != loadnumber_ || o.shotcount() != shotcount_) return out;
+    // Names and statuses may have changed elsewhere (a shot-entry commit): the pieces with them.
+    TakePieces(o);
     // Bit c of moved[s]: the computed end c of shot s is no longer the one the rows were given.
     std::vector<std::uint8_t> moved(stored_.size(), 0);
     bool anyMoved = false;
@@ -385,6 +410,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     choices_.clear();
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
+    TakePieces(o);
     // No coordinate of a point counts as typed any longer: each point shows its first end, which, the
     // rows now holding the object's shots under their stored names, is the first end that names it.
     bool any = all;
@@ -858,6 +884,24 @@ void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
     if (noCoordinates && row->source != 0 &&
         !((row->endsWritten | row->endsTyped | row->endsCarried) & sideBits))
         return;
+    if (row->source >= 1 && row->source < static_cast<int>(pieces_.size()) &&
+        !(point.typed[0] && point.typed[1] && point.typed[2])) {
+        const int mine = pieces_[static_cast<std::size_t>(row->source)], theirs = PieceOfName(point.name);
+        if (mine != 0 && theirs != 0 && mine != theirs) {
+            // The end keeps what the user typed into it; one that carried a point goes back to the
+            // shot's own and follows no point.
+            Row& own = rows_[static_cast<std::size_t>(r - 1)];
+            for (int c = side * 3; c < side * 3 + 3; ++c) {
+                const auto bit = EndBit(c);
+                if (!(own.endsCarried & bit) || (own.endsTyped & bit)) continue;
+                own.ends[static_cast<std::size_t>(c)] = CoordFullText(ComputedEnd(own.source, c));
+                own.endsCarried = static_cast<std::uint8_t>(own.endsCarried & ~bit);
+                own.endsWritten = static_cast<std::uint8_t>(own.endsWritten & ~bit);
+                own.chosen[static_cast<std::size_t>(c)] = 0;
+            }
+            return;
+        }
+    }
     for (int c = 0; c < 3; ++c)
         SetEnd(r, side * 3 + c, point.full[static_cast<std::size_t>(c)], PointWrite(point.typed, c));
 }

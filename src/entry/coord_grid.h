@@ -213,7 +213,11 @@ class ConnectionGrid {
     // Row r's station on side 0 (point) or 1 (target) has been named `point`: its end takes the point's
     // coordinates (PointWrite). A point without coordinates (a name new to the window) leaves an end
     // that is still the shot's own as it is: the renamed shot keeps its length and angles rather than
-    // lose them to ends that say nothing; any other end is emptied with it.
+    // lose them to ends that say nothing; any other end is emptied with it. So does a point whose place
+    // (not typed) the computation gave in another piece of the survey than the row's shot: pieces that
+    // no tie joins are each placed from their own first shot, so their places say nothing of one
+    // another, and the row, as the same name typed in the shot entry, keeps its measured shot, by
+    // which the computation then joins the two pieces.
     void CarryPoint(int r, int side, const PointRow& point);
     // What the ends are shown with over the object's own (east, north, height), and end c of row r
     // as the object holds it while nobody has written it nor carried a point into it (nullopt
@@ -297,6 +301,10 @@ class ConnectionGrid {
                                       int c, const Stations& stations) const;
     // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset.
     double ComputedEnd(int shot, int end) const;
+    // The pieces of the survey (ShotPieces) of the object the rows took; the piece of a station name
+    // (0 when no shot the computation took names it), found at the first question.
+    void TakePieces(const SurveyObject& o);
+    int PieceOfName(const std::string& name) const;
     // Point p's coordinates the user did not type show its first own end (or the object's place of the
     // station), and the ends of `ends` (the point's) that carry the point take them again. With `moved`
     // (bit c of moved[s]: end c of shot s moved), only a coordinate whose own end is a computed one that
@@ -327,6 +335,8 @@ class ConnectionGrid {
     int shotcount_ = 0;
     std::uint32_t nextId_ = 1;
     std::vector<ConnectionChoice> choices_; // made since the load or the last commit
+    std::vector<int> pieces_;               // per stored shot: the first shot of its piece, 0 left out
+    mutable std::optional<std::unordered_map<std::string, int>> pieceOfName_;
     static const std::string kEmptyText;
 };
 

@@ -172,14 +172,6 @@ class ObjectComputation {
         return k >= 1 && k <= static_cast<int>(obj_.shotstatus.size()) ? obj_.shotstatus[k - 1] : '0';
     }
     bool Valid(int k) const { return Status(k) != '0'; }
-    // Whether the walk placed shot k. A valid shot it does not reach (a piece not tied to the rest)
-    // keeps the ends it has, as a left-out shot does: nothing of the computation moves it, so that
-    // its place does not depend on how often the object was computed. Outside a computation (a
-    // manual placement asked for by itself) every valid shot counts as placed.
-    bool Placed(int k) const {
-        return reached_.empty() ||
-               (k >= 1 && k < static_cast<int>(reached_.size()) && reached_[static_cast<std::size_t>(k)]);
-    }
 
     void AddProblem(std::string_view before, int shot, std::string_view after) {
         ++problemCount_;
@@ -224,7 +216,6 @@ class ObjectComputation {
     std::vector<int> position_;         // per shot end (TieGroups::Slot): its place in the ties' ends
     std::vector<char> misclosesUp_;     // per shot end: misses an end of a higher shot it is tied to
     std::vector<char> meetsLower_;      // per shot end: coincides now with an end of a lower shot
-    std::vector<char> reached_;         // per shot: placed by the walk (see Placed)
     std::string report_;
 };
 
@@ -468,18 +459,28 @@ void ObjectComputation::BuildTies() {
 
 void ObjectComputation::Propagate() {
     const double declination = obj_.declination;
+    // A seed's from-end lies at the origin, its to-end a forward step away.
+    std::vector<int>& piece = obj_.ties.piece;
+    piece.assign(static_cast<std::size_t>(n_ + 1), 0);
+    auto plant = [&](int k) {
+        piece[static_cast<std::size_t>(k)] = k;
+        Shot& s = obj_.shot(k);
+        SetEnd(s, 1, Point{0, 0, 0});
+        SetEnd(s, 2, ShotOffset(readings_[static_cast<std::size_t>(k)], declination, false));
+    };
     int seed = 0;
     for (int k = 1; k <= n_ && seed == 0; ++k)
         if (Valid(k)) seed = k;
-
-    {
-        Shot& s = obj_.shot(seed);
-        SetEnd(s, 1, Point{0, 0, 0});
-        SetEnd(s, 2, ShotOffset(readings_[static_cast<std::size_t>(seed)], declination, false));
-    }
-    std::vector<char>& reached = reached_;
-    reached.assign(static_cast<std::size_t>(n_ + 1), 0);
+    plant(seed);
+    std::vector<char> reached(static_cast<std::size_t>(n_ + 1), 0);
     reached[static_cast<std::size_t>(seed)] = 1;
+    // A piece of the survey that no tie joins to the pieces before it is walked from its own first
+    // valid shot, as the first piece is: every place follows from the shots alone, the same however
+    // often the object is computed, whatever rows stand above the piece, and after a project file
+    // (which stores no places) is opened again. The first shot the first walk did not reach is named
+    // in the report.
+    int unconnected = 0;
+    int next = seed + 1;
     WalkTies(
         obj_, seed, [](int) { return true; },
         [&](int c, int ec, int o, int eo) {
@@ -492,6 +493,15 @@ void ObjectComputation::Propagate() {
             else
                 SetEnd(other, 1, Add(p, ShotOffset(r, declination, true)));
             reached[static_cast<std::size_t>(o)] = 1;
+            piece[static_cast<std::size_t>(o)] = piece[static_cast<std::size_t>(c)];
+        },
+        [&] {
+            while (next <= n_ && (!Valid(next) || reached[static_cast<std::size_t>(next)])) ++next;
+            if (next > n_) return 0;
+            if (unconnected == 0) unconnected = next;
+            reached[static_cast<std::size_t>(next)] = 1;
+            plant(next);
+            return next;
         });
 
     // The fixed station must be a station of a valid shot. (An empty name, which only a run that kept
@@ -508,12 +518,8 @@ void ObjectComputation::Propagate() {
         else
             report_ += std::string(kCrLf) + line;
     }
-    for (int k = 1; k <= n_; ++k) {
-        if (Valid(k) && !reached[static_cast<std::size_t>(k)]) {
-            report_ = "Vizura " + text::IntText(k) + " ni povezana!" + std::string(kCrLf) + report_;
-            break;
-        }
-    }
+    if (unconnected != 0)
+        report_ = "Vizura " + text::IntText(unconnected) + " ni povezana!" + std::string(kCrLf) + report_;
     if (!report_.empty()) ShowReport(report_);
 }
 
@@ -638,14 +644,21 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
     std::vector<Naming> namings;
     misclosesUp_.assign(g.groupOf.size(), 0);
     ApartFinder finder(g);
-    // The stations that hold an entry now, read only when a piece lies apart from the walk: the ends
-    // of such a piece were not placed by this computation (after an opening they all lie at one
-    // point), so a tie of theirs that meets proves nothing, and the entry the user gave the station
-    // stays rather than be dropped for a misclosure the computation could not judge.
-    bool apart = false;
-    for (int k = 1; k <= n_ && !apart; ++k) apart = Valid(k) && !Placed(k);
+    // A piece apart from the first one (cut off by a mistyped or missing tie) keeps the misclosure
+    // entries the user gave its stations, also where its own walk finds no misclosure: where its loops
+    // meet depends on where the walk enters them, which tying it again changes, and the entry must then
+    // still be there rather than be dropped for a meeting that only the cut made.
+    const std::vector<int>& piece = g.piece;
+    int first = 0;
+    for (int k = 1; k <= n_ && first == 0; ++k)
+        if (Valid(k)) first = k;
+    auto apart = [&](int k) {
+        return static_cast<std::size_t>(k) < piece.size() && piece[static_cast<std::size_t>(k)] != first;
+    };
+    bool anyApart = false;
+    for (int k = 1; k <= n_ && !anyApart; ++k) anyApart = Valid(k) && apart(k);
     std::unordered_set<std::string> entered;
-    if (apart) {
+    if (anyApart) {
         std::vector<std::string> elements = SplitAt(obj_.ukrep, '_');
         for (std::size_t j = 1; j < elements.size(); ++j)
             entered.insert(elements[j].substr(0, elements[j].find('\\')));
@@ -677,7 +690,7 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
             }
             const std::string& name = ek == 1 ? s.shotfrom : s.shotto;
             if (best == std::numeric_limits<long long>::max()) {
-                if (!Placed(k) && entered.count(name))
+                if (anyApart && apart(k) && entered.count(name))
                     namings.push_back({k, TieOrderKey(k, ek, n_ + 1, 1), name});
                 continue;
             }
@@ -740,9 +753,7 @@ void ObjectComputation::MoveMisclosures(const std::vector<std::string_view>& sta
     unsigned stamp = 0;
     std::vector<int> moving;
     for (int k = 1; k <= n_; ++k) {
-        // A misclosure of a piece the walk did not reach moves nothing: its shots, and so the
-        // statuses judged on them, stay as they are.
-        if (!Valid(k) || !Placed(k)) continue;
+        if (!Valid(k)) continue;
         // Only a misclosure towards a higher shot moves anything (known per end from the evaluation).
         bool up1 = misclosesUp_[TieGroups::Slot(k, 1)], up2 = misclosesUp_[TieGroups::Slot(k, 2)];
         if (!up1 && !up2) continue;
@@ -823,7 +834,6 @@ void ObjectComputation::ApplyGroups(const std::string& groups, bool seal) {
             Shot& s = obj_.shot(i);
             bool placed = false;
             if (g.GroupOf(i, 1) < 0) continue; // a left-out shot has no ties
-            if (!Placed(i)) continue;          // nor is a shot the walk did not reach placed again
             for (const TieEntry& e : TieList(obj_, i)) {
                 if (names[static_cast<std::size_t>(e.other)] != second) continue;
                 Point v{s.endx2 - s.endx1, s.endy2 - s.endy1, s.endz2 - s.endz1};
@@ -861,11 +871,9 @@ void ObjectComputation::ShiftToFixedStation() {
     }
     if (fixshot == 0) return; // the fixed station names no valid shot: reported by the propagation
     obj_.fixshot = fixshot;
-    // Only the shots the walk placed: they are placed afresh from the first one at every computation.
-    // A piece it did not reach keeps its ends, also when it holds the fixed station: the walked piece
-    // is then laid out from where the fixed station stands.
+    // Every piece of the survey, wherever the fixed station lies: it stands at its fixed coordinates.
     for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k) || !Placed(k)) continue;
+        if (!Valid(k)) continue;
         Shot& s = obj_.shot(k);
         s.endx1 -= origin.x, s.endy1 -= origin.y, s.endz1 -= origin.z;
         s.endx2 -= origin.x, s.endy2 -= origin.y, s.endz2 -= origin.z;
@@ -875,7 +883,7 @@ void ObjectComputation::ShiftToFixedStation() {
     TieGroups& g = obj_.ties;
     if (!g.built || !g.judged || g.shots() != n_) return;
     for (int k = 1; k <= n_; ++k) {
-        if (!Valid(k) || !Placed(k)) continue;
+        if (!Valid(k)) continue;
         for (int end = 1; end <= 2; ++end)
             for (TiePoint* q : {&g.judgedAt[TieGroups::Slot(k, end)], &g.nowAt[TieGroups::Slot(k, end)]})
                 q->x -= origin.x, q->y -= origin.y, q->z -= origin.z;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/model/survey.h"
+#include "core/model/ties_walk.h"
 
 namespace vl {
 
@@ -126,6 +127,34 @@ bool HasTieWithStatus(const SurveyObject& obj, int k, int end, char status2) {
             return true;
     }
     return false;
+}
+
+} // namespace vl
+
+namespace vl {
+
+std::vector<int> ShotPieces(const SurveyObject& obj) {
+    const int n = obj.shotcount();
+    if (obj.ties.built && obj.ties.shots() == n && obj.ties.piece.size() == static_cast<std::size_t>(n) + 1)
+        return obj.ties.piece;
+    std::vector<int> piece(static_cast<std::size_t>(std::max(n, 0) + 1), 0);
+    auto valid = [&](int k) {
+        return static_cast<std::size_t>(k) <= obj.shotstatus.size() && obj.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
+    };
+    int next = 1; // shots below it are reached or left out
+    auto restart = [&] {
+        while (next <= n && (!valid(next) || piece[static_cast<std::size_t>(next)] != 0)) ++next;
+        if (next > n) return 0;
+        piece[static_cast<std::size_t>(next)] = next;
+        return next;
+    };
+    const int seed = restart();
+    if (seed == 0) return piece;
+    WalkTies(
+        obj, seed, valid,
+        [&](int c, int, int o, int) { piece[static_cast<std::size_t>(o)] = piece[static_cast<std::size_t>(c)]; },
+        restart);
+    return piece;
 }
 
 } // namespace vl

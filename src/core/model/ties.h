@@ -51,6 +51,10 @@ struct TieGroups {
     // they stood when the first status was set, and when the second was last brought up to date.
     bool judged = false;
     std::vector<TiePoint> judgedAt, nowAt;
+    // Per shot (index 0 unused): the first shot of the piece of the survey the computation walked it
+    // in (each piece that no tie joins to the ones before is walked from its own first valid shot);
+    // 0 for a shot it left out.
+    std::vector<int> piece;
 
     int shots() const { return static_cast<int>(radial.size()) - 1; }
     static std::size_t Slot(int shot, int end) { return static_cast<std::size_t>(2 * shot + end - 1); }
@@ -91,6 +95,16 @@ void TieListInto(const SurveyObject& obj, int k, std::vector<TieEntry>& out);
 // (Defined in core/model/ties_walk.h.)
 template <class Eligible, class Reach>
 void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach);
+// The same, and each time the shots reached so far reach no further, the walk starts again at
+// restart() (a shot not yet reached; anything else ends it): the pieces of a survey that no tie
+// joins, each walked from its own first shot.
+template <class Eligible, class Reach, class Restart>
+void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach, Restart&& restart);
+
+// Per shot 0..shotcount of `obj` (index 0 unused): the first shot of the piece of the survey it lies
+// in, as the computation walks the pieces (each from its own lowest-numbered valid shot, through the
+// tie lists of the last computation); 0 for a shot the computation left out.
+std::vector<int> ShotPieces(const SurveyObject& obj);
 
 // Turns the computed lists of `obj` into a list per shot (Shot::shotties), for code that edits
 // single entries by hand (test fixtures); the next computation keeps its lists per station again.

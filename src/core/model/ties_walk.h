@@ -3,24 +3,37 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/model/survey.h"
 
 namespace vl {
 
-template <class Eligible, class Reach>
-void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach) {
+template <class Eligible, class Reach, class Restart>
+void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach, Restart&& restart) {
     const int n = obj.shotcount();
     if (seed < 1 || seed > n) return;
     std::vector<char> reached(static_cast<std::size_t>(n + 1), 0);
     std::vector<int> queue;
     reached[static_cast<std::size_t>(seed)] = 1;
     queue.push_back(seed);
+    // The seed of the next piece, once the walk has reached all it can from the seeds before: a shot
+    // not yet reached, or none (0) to end.
+    auto nextSeed = [&]() {
+        const int s = restart();
+        return s >= 1 && s <= n && !reached[static_cast<std::size_t>(s)] ? s : 0;
+    };
     const TieGroups& g = obj.ties;
     if (!g.built || g.shots() != n) {
         // Lists made by hand: walk them as they stand.
-        for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (std::size_t head = 0;; ++head) {
+            if (head == queue.size()) {
+                const int s = nextSeed();
+                if (s == 0) break;
+                reached[static_cast<std::size_t>(s)] = 1;
+                queue.push_back(s);
+            }
             int c = queue[head];
             for (const TieEntry& e : obj.shot(c).shotties) {
                 int o = e.other;
@@ -99,7 +112,14 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
         }
     };
     Source sources[3];
-    for (std::size_t head = 0; head < queue.size(); ++head) {
+    for (std::size_t head = 0;; ++head) {
+        if (head == queue.size()) {
+            const int s = nextSeed();
+            if (s == 0) break;
+            reached[static_cast<std::size_t>(s)] = 1;
+            unlink(s);
+            queue.push_back(s);
+        }
         int c = queue[head];
         int count = 0;
         auto add = [&](int ek, int group, int minShot, int maxShot, int onlyEnd) {
@@ -189,6 +209,11 @@ void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& re
             queue.push_back(o);
         }
     }
+}
+
+template <class Eligible, class Reach>
+void WalkTies(const SurveyObject& obj, int seed, Eligible&& eligible, Reach&& reach) {
+    WalkTies(obj, seed, std::forward<Eligible>(eligible), std::forward<Reach>(reach), [] { return 0; });
 }
 
 } // namespace vl

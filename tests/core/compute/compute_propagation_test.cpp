@@ -169,18 +169,21 @@ TEST(ComputePropagation, FixedStationAsToStationGivesNegativeFixshot) {
     EXPECT_TRUE(f.prompter.shown.empty());
 }
 
-TEST(ComputePropagation, UnconnectedShotsKeepTheirCoordinates) {
+TEST(ComputePropagation, UnconnectedShotsArePlacedFromTheirOwnFirstShot) {
     ComputeFixture f;
     f.SetShots({{"A", "B", "1", "0", "0"},
                 {"Q", "R", "", "0", "0"},
-                {"X", "Y", "1", "0", "0"},
+                {"X", "Y", "1", "90", "0"},
                 {"Y", "Z", "1", "0", "0"}});
+    // Whatever they held before the computation says nothing of them.
     f.shot(3).endx1 = 7, f.shot(3).endx2 = 8;
     f.shot(4).endz2 = -3;
     f.Compute();
-    EXPECT_EQ(f.shot(3).endx1, 7);
-    EXPECT_EQ(f.shot(3).endx2, 8);
-    EXPECT_EQ(f.shot(4).endz2, -3);
+    const Step east = Forward(1, 90, 0, 0), north = Forward(1, 0, 0, 0);
+    EXPECT_EQ((std::array{f.shot(3).endx1, f.shot(3).endy1, f.shot(3).endz1}), (std::array{0.0, 0.0, 0.0}));
+    EXPECT_EQ((std::array{f.shot(3).endx2, f.shot(3).endy2, f.shot(3).endz2}), (std::array{east.x, east.y, east.z}));
+    EXPECT_EQ((std::array{f.shot(4).endx2, f.shot(4).endy2, f.shot(4).endz2}),
+              (std::array{east.x + north.x, east.y + north.y, east.z + north.z}));
     ASSERT_EQ(f.prompter.shown.size(), 1u);
     EXPECT_EQ(f.prompter.shown[0].text, "Vizura 3 ni povezana!\r\n");
     EXPECT_EQ(f.prompter.shown[0].title, "Jama - Pozor !");
@@ -203,63 +206,90 @@ std::string Whole(const SurveyObject& o) {
     return s + std::to_string(o.fixshot) + o.shotstatus;
 }
 
-// A piece of the survey the walk does not reach (no tie to the first shot's piece) keeps the ends it
-// has: however often the object is computed, nothing moves it, not the fixed station, a misclosure
-// move of its own or a manual placement, and every figure of the object stays.
-TEST(ComputePropagation, APieceTheWalkDoesNotReachHoldsStill) {
-    // The rectangle whose walk meets itself at E, 0.4 apart: computed alone, its ends with the
-    // misclosure open are the places a piece keeps when its tie to the rest is taken out.
+// A piece of the survey the walk does not reach (no tie to the first shot's piece) is walked from its
+// own first shot as the first piece is: its places follow from the survey's data alone, whatever the
+// shots held before, whatever rows stood above it, however often the object is computed; its fixed
+// station, misclosure moves and manual placements act on it as on any piece.
+TEST(ComputePropagation, APieceTheWalkDoesNotReachIsPlacedFromItsOwnShots) {
+    // The rectangle whose walk meets itself at E, 0.4 apart.
     const std::vector<ShotRow> rectangle = {{"A", "B", "10", "0", "0"},   {"B", "C", "10", "0", "0"},
                                             {"C", "D", "10", "90", "0"},  {"D", "E", "10", "180", "0"},
                                             {"E", "F", "10", "180", "0"}, {"F", "A", "10.4", "270", "0"}};
-    ComputeFixture alone;
-    alone.SetShots(rectangle);
-    alone.obj().fixt = "C";
-    alone.obj().fixx = alone.obj().fixy = alone.obj().fixz = "100";
-    alone.Compute();
+    const std::vector<ShotRow> walked = {{"P", "Q", "10", "0", "0"}, {"Q", "R", "10", "90", "-30"}};
     struct Case {
         const char* name;
         std::string fixt, ukrep;
     } cases[] = {
         {"fixed station in the walked piece", "Q", ""},
         {"fixed station in the piece apart", "D", ""},
-        {"misclosure move in the piece apart", "P", "_E\\-\\C"},
-        {"manual placement in the piece apart", "P", "{E×F|D×E}"},
+        {"misclosure move in the piece apart", "A", "_E\\-\\C"},
+        {"manual placement in the piece apart", "A", "{E×F|D×E}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ComputeFixture f;
-        std::vector<ShotRow> rows = {{"P", "Q", "10", "0", "0"}, {"Q", "R", "10", "90", "-30"}};
+        auto object = [&](ComputeFixture& f, const std::vector<ShotRow>& rows) {
+            f.SetShots(rows);
+            f.obj().fixt = c.fixt;
+            f.obj().fixx = f.obj().fixy = f.obj().fixz = "100";
+            f.obj().ukrep = c.ukrep;
+        };
+        std::vector<ShotRow> rows = walked;
         rows.insert(rows.end(), rectangle.begin(), rectangle.end());
-        f.SetShots(rows);
+        ComputeFixture fresh;
+        object(fresh, rows);
+        fresh.Compute();
+        const std::string expected = Whole(fresh.obj());
+
+        // The rectangle alone: the piece apart has its shape, misclosure moves and placements.
+        ComputeFixture alone;
+        object(alone, rectangle);
+        alone.obj().fixt = "A";
+        alone.Compute();
+        const Shot& seed = fresh.shot(3);
         for (int k = 1; k <= alone.obj().shotcount(); ++k) {
             const Shot& was = alone.shot(k);
-            Shot& s = f.shot(k + 2);
-            s.endx1 = was.endx1, s.endy1 = was.endy1, s.endz1 = was.endz1;
-            s.endx2 = was.endx2, s.endy2 = was.endy2, s.endz2 = was.endz2;
+            const Shot& s = fresh.shot(k + 2);
+            const double got[6] = {s.endx1 - seed.endx1, s.endy1 - seed.endy1, s.endz1 - seed.endz1,
+                                   s.endx2 - seed.endx1, s.endy2 - seed.endy1, s.endz2 - seed.endz1};
+            const double want[6] = {was.endx1, was.endy1, was.endz1, was.endx2, was.endy2, was.endz2};
+            for (int i = 0; i < 6; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "shot " << k + 2 << " value " << i;
         }
-        f.obj().fixt = c.fixt;
-        f.obj().fixx = f.obj().fixy = f.obj().fixz = "100";
-        f.obj().ukrep = c.ukrep;
-        f.Compute();
-        const std::string once = Whole(f.obj());
-        for (int k = 1; k <= alone.obj().shotcount(); ++k) {
-            const Shot& was = alone.shot(k);
-            const Shot& s = f.shot(k + 2);
-            EXPECT_EQ((std::array{s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2}),
-                      (std::array{was.endx1, was.endy1, was.endz1, was.endx2, was.endy2, was.endz2}))
-                << "shot " << k + 2;
+        // The fixed station stands at the origin, in whichever piece it lies.
+        for (int k = 1; k <= fresh.obj().shotcount(); ++k) {
+            const Shot& s = fresh.shot(k);
+            if (s.shotfrom == c.fixt) EXPECT_NEAR(std::hypot(s.endx1, s.endy1, s.endz1), 0, 1e-9) << k;
+            if (s.shotto == c.fixt) EXPECT_NEAR(std::hypot(s.endx2, s.endy2, s.endz2), 0, 1e-9) << k;
         }
-        f.Compute();
-        EXPECT_EQ(Whole(f.obj()), once);
-        f.Compute();
-        EXPECT_EQ(Whole(f.obj()), once);
+
+        // Ends held before (a session's earlier places, or none after a load), computed again and again.
+        ComputeFixture held;
+        object(held, rows);
+        for (int k = 1; k <= held.obj().shotcount(); ++k) {
+            Shot& s = held.shot(k);
+            s.endx1 = 3 * k, s.endy1 = -k, s.endz1 = 7, s.endx2 = 2, s.endy2 = k, s.endz2 = -5 * k;
+        }
+        for (int run = 0; run < 3; ++run) {
+            held.Compute();
+            EXPECT_EQ(Whole(held.obj()), expected) << "run " << run;
+        }
+
+        // A row inserted above the piece, computed, and deleted again.
+        for (const std::ptrdiff_t at : {0, 1, 2}) {
+            ComputeFixture shifted;
+            std::vector<ShotRow> more = rows;
+            more.insert(more.begin() + at, ShotRow{"S", "T", "4", "10", "5"});
+            object(shifted, more);
+            shifted.Compute();
+            shifted.SetShots(rows);
+            shifted.Compute();
+            EXPECT_EQ(Whole(shifted.obj()), expected) << "row at " << at;
+        }
     }
 }
 
-// A piece cut off by a mistyped tie name, as a project file opens it (no ends of its own yet), keeps the
-// misclosure entry the user gave one of its stations: the computation cannot judge its ties, so it
-// drops nothing of it, and once the name is mended the object is the one never cut off.
+// A piece cut off by a mistyped tie name keeps the misclosure entry the user gave one of its stations,
+// though its own walk meets the loop elsewhere, and once the name is mended the object is the one
+// never cut off.
 TEST(ComputePropagation, APieceApartKeepsItsMisclosureEntriesUntilItIsTiedAgain) {
     const std::vector<ShotRow> rows = {{"P", "Q", "10", "0", "0"},   {"Q", "A", "10", "90", "-30"},
                                        {"A", "B", "10", "0", "0"},   {"B", "C", "10", "0", "0"},
@@ -276,10 +306,12 @@ TEST(ComputePropagation, APieceApartKeepsItsMisclosureEntriesUntilItIsTiedAgain)
     f.SetShots(rows);
     f.shot(2).shotto = "Ax";
     f.obj().ukrep = measures;
+    // Walked from its own first shot, the cut-off rectangle meets itself at E rather than at D.
+    const std::string cut = measures + "_E\\\\";
     f.Compute();
-    EXPECT_EQ(f.obj().ukrep, measures);
+    EXPECT_EQ(f.obj().ukrep, cut);
     f.Compute();
-    EXPECT_EQ(f.obj().ukrep, measures);
+    EXPECT_EQ(f.obj().ukrep, cut);
     f.shot(2).shotto = "A";
     f.Compute();
     EXPECT_EQ(Whole(f.obj()), Whole(tied.obj()));

@@ -1,16 +1,20 @@
 // A piece of the survey that no tie joins to the rest (a station name mistyped, a piece entered before
-// its tie shot) keeps its place through the entry windows' commits. The program runs as main() joins
-// its windows; a commit of nothing in the shot entry (F4) or the coordinate window (F5), made again and
-// again, changes nothing the user can see or take away: the object (the project file's text and every
-// computed end to the bit), the main window's statistics and the plot export's bytes. And the same
-// coordinate typed in the coordinate window gives the same object, whatever commits came before it.
+// its tie shot) takes its places from its own shots alone, through the real windows as main() joins
+// them: a commit of nothing in the shot entry (F4) or the coordinate window (F5), made again and again,
+// changes nothing the user can see or take away (the object, the main window's statistics, the plot
+// export's bytes); a saved survey shows the same once opened again; rows inserted or deleted above the
+// piece move nothing of it; its fixed station stands at its fixed coordinates; a correction that does
+// not move it keeps its texts; and retying it in F5 gives the object that retying it in F4 gives.
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
+#include <cmath>
 #include <string>
 
 #include "correction/ui/korekcija_program.h"
+#include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
 #include "mainwindow/ui/main.h"
 #include "platform/file_dialogs.h"
@@ -23,38 +27,83 @@ using namespace vl::testing;
 namespace {
 
 // A>B and B>C tied, X>Y apart: the computation says "Vizura 3 ni povezana!".
-SurveyFile TwoPieces(const char* fixed) {
-    SurveyFile s{"DVEJA", "Dva kosa", fixed, "100", "300", "200", {}};
+SurveyFile TwoPieces(const char* fixed, const char* north = "200", const char* height = "300") {
+    SurveyFile s{"DVEJA", "Dva kosa", fixed, "100", height, north, {}};
     s.shots = {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "-30"}, {"X", "Y", "5", "45", "-20"}};
     return s;
 }
 
+// The survey a file holding the object's data would give: its code, name, fixed station and shots.
+SurveyFile FileOf(const SurveyObject& o) {
+    SurveyFile s{o.objectid, o.objectname, o.fixt, o.fixx, o.fixy, o.fixz, {}};
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& sh = o.shot(k);
+        s.shots.push_back({sh.shotfrom, sh.shotto, sh.shotlength, sh.shotazimuth, sh.shotinclination});
+    }
+    return s;
+}
+
+// The object less its saved or unsaved mark.
+QStringList Data(const SurveyObject& o) {
+    QStringList whole = Whole(o);
+    whole.removeLast();
+    return whole;
+}
+
 // The program with the survey opened from its project file.
 struct Apart : Program {
-    explicit Apart(const char* fixed) : Program(TwoPieces(fixed)) {}
+    explicit Apart(const SurveyFile& file) : Program(file), path(ObjectPath(*this, file.id.c_str())) {}
+    explicit Apart(const char* fixed) : Apart(TwoPieces(fixed)) {}
 
     // What the user sees and takes away: the object (less the unsaved mark, which any commit sets),
     // the statistics of the current object and of all, and the bytes of a plot export.
     QStringList Seen() {
-        QStringList seen = Whole(object());
-        seen.removeLast();
+        QStringList seen = Data(object());
         if (!UserActivates(main)) return {QStringLiteral("the main window is not active")};
         for (int i = 1; i <= kStatisticsRows; ++i)
             seen << QStringLiteral("statistics %1: %2 | %3")
                         .arg(i)
                         .arg(main->Label5[i]->text(), main->Label7[i]->text());
-        const QString path = dir.filePath(QStringLiteral("izvoz%1.plt").arg(++exports));
+        const QString plotPath = dir.filePath(QStringLiteral("izvoz%1.plt").arg(++exports));
         FileDialogResult chosen;
-        chosen.paths = {path.toStdString()};
+        chosen.paths = {plotPath.toStdString()};
         dialogs.results.push_back(chosen);
         main->Item("objexpax")->trigger();
-        QFile plot(path);
+        QFile plot(plotPath);
         if (!plot.open(QIODevice::ReadOnly)) return {QStringLiteral("no plot written")};
         seen << QString::fromLatin1(plot.readAll()).split(QStringLiteral("\r\n"));
         return seen;
     }
+    // Ctrl+S, "Zapri objekt", and the same file opened again.
+    void SaveCloseAndOpenAgain() {
+        CloseEntry();
+        QVERIFY(UserActivates(main));
+        main->Item("objsave")->trigger();
+        QVERIFY(!object().unsaved());
+        main->Item("objclose")->trigger();
+        QCOMPARE(ws.store.objectcount(), 0);
+        OpenObjectFile(*this, path);
+        QCOMPARE(ws.store.objectcount(), 1);
+    }
+    // F4: row `row` typed whole (stations and the three measures).
+    void TypeRow(int row, const std::array<const char*, 5>& texts) {
+        const int fields[5] = {entry::kFrom, entry::kTo, entry::kLength, entry::kAzimuth, entry::kInclination};
+        for (int i = 0; i < 5; ++i) ShotCell(row, fields[i], QString::fromLatin1(texts[static_cast<std::size_t>(i)]));
+    }
     int exports = 0;
+    std::string path;
 };
+
+// The object of a program opened afresh on a file holding `file`.
+QStringList Fresh(const SurveyFile& file) {
+    Apart fresh(file);
+    return Data(fresh.object());
+}
+
+// A shot's measured texts read as numbers.
+std::array<double, 3> Measured(const SurveyObject& o, int k) {
+    return {std::stod(o.shot(k).shotlength), std::stod(o.shot(k).shotazimuth), std::stod(o.shot(k).shotinclination)};
+}
 
 } // namespace
 
@@ -67,6 +116,15 @@ class UnreachedPieceTest : public QObject {
     void aTypedCoordinateGivesTheSameObjectWhateverCameBefore();
     void aCommitDuringACorrectionOutlivesItsUndo_data();
     void aCommitDuringACorrectionOutlivesItsUndo();
+    void aSavedSurveyShowsTheSameOpenedAgain_data();
+    void aSavedSurveyShowsTheSameOpenedAgain();
+    void aRowAboveThePieceMovesNothingOfIt_data();
+    void aRowAboveThePieceMovesNothingOfIt();
+    void theFixedStationInThePieceStandsAtItsCoordinates();
+    void aCorrectionKeepsThePieceItDoesNotMove_data();
+    void aCorrectionKeepsThePieceItDoesNotMove();
+    void aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheShotEntry_data();
+    void aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheShotEntry();
 };
 
 void UnreachedPieceTest::aCommitOfNothingChangesNothing_data() {
@@ -98,6 +156,8 @@ void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore_da
     for (const char* fixed : {"C", "A", "X"}) QTest::addRow("fixed %s", fixed) << QString::fromLatin1(fixed);
 }
 
+// X's north typed in the coordinate window after none, one or two commits of nothing: the same object,
+// which is the one a file holding its survey opens as.
 void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore() {
     QFETCH(QString, fixed);
     QStringList first;
@@ -108,12 +168,9 @@ void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore() 
         p.PointCell("X", 2, QStringLiteral("250"));
         p.Commit();
         if (QTest::currentTestFailed()) return;
-        const QStringList whole = Whole(p.object());
-        // X stands where its north was typed.
-        Vnostock* v = p.coordinates();
-        QVERIFY(v->points.Find("X") > 0);
-        QCOMPARE(v->points.rows[static_cast<std::size_t>(v->points.Find("X") - 1)].full[1],
-                 std::string("250"));
+        const QStringList whole = Data(p.object());
+        QVERIFY(p.object().shot(3).shotlength != "5"); // X>Y was derived from the typed north
+        QCOMPARE(whole, Fresh(FileOf(p.object())));
         if (earlier == 0)
             first = whole;
         else
@@ -155,6 +212,167 @@ void UnreachedPieceTest::aCommitDuringACorrectionOutlivesItsUndo() {
     else
         p.Discard();
     QCOMPARE(Whole(p.object()), alone);
+}
+
+// A survey cut in two by a station name retyped in F4: the statistics, the object and the plot export
+// are the same before Ctrl+S and once the file is opened again.
+void UnreachedPieceTest::aSavedSurveyShowsTheSameOpenedAgain_data() {
+    QTest::addColumn<QString>("fixed");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("field");
+    QTest::newRow("fixed C, C>X cut") << "C" << 3 << int(entry::kFrom);
+    QTest::newRow("fixed A, B>C cut") << "A" << 2 << int(entry::kTo);
+}
+
+void UnreachedPieceTest::aSavedSurveyShowsTheSameOpenedAgain() {
+    QFETCH(QString, fixed);
+    QFETCH(int, row);
+    QFETCH(int, field);
+    SurveyFile file{"DOLGA", "Dolga", fixed.toStdString(), "100", "300", "200", {}};
+    file.shots = {{"A", "B", "10", "0", "0"},
+                  {"B", "C", "10", "90", "-30"},
+                  {"C", "X", "5", "45", "-20"},
+                  {"X", "Y", "4", "10", "5"},
+                  {"Y", "Z", "30", "100", "-40"}};
+    Apart p(file);
+    p.ShotCell(row, field, QStringLiteral("Cq"));
+    p.Commit();
+    QVERIFY(p.object().shotstatus == "22222");
+    const QStringList seen = p.Seen();
+    p.SaveCloseAndOpenAgain();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(p.Seen(), seen);
+}
+
+// Rows inserted or deleted in F4 above a piece not yet tied (and a piece X placed in F5 first): the
+// object is the one a file holding the final survey opens as.
+void UnreachedPieceTest::aRowAboveThePieceMovesNothingOfIt_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("row 1 deleted") << "delete";
+    QTest::newRow("row inserted above") << "insert";
+    QTest::newRow("X placed in F5, then a row inserted above") << "placed";
+}
+
+void UnreachedPieceTest::aRowAboveThePieceMovesNothingOfIt() {
+    QFETCH(QString, edit);
+    Apart p("C");
+    if (edit == QLatin1String("placed")) {
+        p.PointCell("X", 2, QStringLiteral("250"));
+        p.Commit();
+    }
+    p.Use(Entry::kShots);
+    if (edit == QLatin1String("delete")) {
+        p.RowKey(1, Qt::Key_Delete);
+    } else {
+        p.RowKey(1, Qt::Key_Insert);
+        p.TypeRow(1, {"Q", "A", "3", "180", "0"});
+    }
+    p.Commit();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(p.object().shotcount(), edit == QLatin1String("delete") ? 2 : 4);
+    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+}
+
+// X's north typed in F5, then X made the fixed station in F4: F5 opened again shows X at its fixed
+// coordinates.
+void UnreachedPieceTest::theFixedStationInThePieceStandsAtItsCoordinates() {
+    Apart p("C");
+    p.PointCell("X", 2, QStringLiteral("250"));
+    p.Commit();
+    p.Use(Entry::kShots);
+    QVERIFY(UserActivates(p.window));
+    QLineEdit* box = p.shots()->fixt;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("X"));
+    p.Commit();
+    QCOMPARE(p.object().fixt, std::string("X"));
+    p.Use(Entry::kCoordinates);
+    Vnostock* v = p.coordinates();
+    const int x = v->points.Find("X");
+    QVERIFY(x > 0);
+    const entry::PointRow& point = v->points.rows[static_cast<std::size_t>(x - 1)];
+    QCOMPARE(point.full, (std::array<std::string, 3>{"100", "200", "300"}));
+    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+}
+
+// The piece apart, just opened (fixed C at 100/300/200): a correction that moves the walked piece
+// keeps X>Y's texts; the vertical stretch, which moves every piece, gives X>Y what its own rule gives
+// the shot as measured (after a length retyped 8 in F4, from that length).
+void UnreachedPieceTest::aCorrectionKeepsThePieceItDoesNotMove_data() {
+    QTest::addColumn<QString>("correction");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("B moved east 2") << "new" << "";
+    QTest::newRow("stretched 2") << "stretch" << "";
+    QTest::newRow("X>Y length 8, stretched 2") << "stretch" << "8";
+}
+
+void UnreachedPieceTest::aCorrectionKeepsThePieceItDoesNotMove() {
+    QFETCH(QString, correction);
+    QFETCH(QString, length);
+    Apart p(TwoPieces("C", "300", "200"));
+    if (!length.isEmpty()) {
+        p.ShotCell(3, entry::kLength, length);
+        p.Commit();
+        p.CloseEntry();
+    }
+    const std::vector<std::string> before = ShotTexts(p.object());
+    p.OpenCorrection();
+    if (correction == QLatin1String("new")) {
+        p.Pick("mnuizborstart", QStringLiteral("B"));
+        p.NewCoordinates({QStringLiteral("2"), QString(), QString()});
+    } else {
+        p.CorrectWhole(3, "2");
+    }
+    p.Accept();
+    if (QTest::currentTestFailed()) return;
+    const std::vector<std::string> after = ShotTexts(p.object());
+    QVERIFY(after[1] != before[1]); // the walked piece moved
+    if (correction == QLatin1String("new")) {
+        QCOMPARE(after[2], before[2]);
+    } else {
+        const double l = length.isEmpty() ? 5 : 8, pi = std::acos(-1.0);
+        const double across = l * std::cos(20 * pi / 180), rise = 2 * l * std::sin(20 * pi / 180);
+        const std::array<double, 3> got = Measured(p.object(), 3);
+        QVERIFY2(std::fabs(got[0] - std::hypot(across, rise)) < 1e-9, p.object().shot(3).shotlength.c_str());
+        QVERIFY2(std::fabs(got[1] - 45) < 1e-9, p.object().shot(3).shotazimuth.c_str());
+        QVERIFY2(std::fabs(got[2] + std::atan(rise / across) * 180 / pi) < 1e-4,
+                 p.object().shot(3).shotinclination.c_str());
+    }
+    // Saved and opened again, the object is the same.
+    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+}
+
+// B>Cq (a mistyped tie) retied to C: typed in the coordinate window's connection row or in the shot
+// entry, the same object (the shot keeps what was measured); on a piece apart that is a line with
+// fixed A, and on one that is a loop with fixed C.
+void UnreachedPieceTest::aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheShotEntry_data() {
+    QTest::addColumn<bool>("loop");
+    QTest::newRow("line, fixed A") << false;
+    QTest::newRow("loop, fixed C") << true;
+}
+
+void UnreachedPieceTest::aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheShotEntry() {
+    QFETCH(bool, loop);
+    SurveyFile file{"PREVE", "Prevez", loop ? "C" : "A", "100", "300", "200", {}};
+    file.shots = {{"A", "B", "10", "0", "0"},
+                  {"B", "Cq", "10", "90", "-30"},
+                  {"C", "D", "5", "45", "-20"},
+                  {"D", "E", "4", "10", "5"}};
+    if (loop) file.shots.push_back({"E", "C", "6", "250", "10"});
+    QStringList shotEntry;
+    {
+        Apart p(file);
+        p.ShotCell(2, entry::kTo, QStringLiteral("C"));
+        p.Commit();
+        QCOMPARE(p.object().shot(2).shotto, std::string("C"));
+        QCOMPARE(ShotTexts(p.object())[1], std::string("B|C|10|90|-30"));
+        shotEntry = Data(p.object());
+    }
+    Apart p(file);
+    p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+    p.Commit();
+    QCOMPARE(Data(p.object()), shotEntry);
 }
 
 QTEST_MAIN(UnreachedPieceTest)
