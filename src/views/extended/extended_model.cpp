@@ -168,8 +168,8 @@ std::vector<TieEntry> WindowTieList(const Workspace& ws, const ExtendedModel& m,
 namespace {
 
 // The shots the user flipped since the limits, numbered as the commits since the last load numbered
-// them (a flip goes with its shot, a deleted shot's with it, a new shot has none); marks of objects
-// no longer loaded are dropped.
+// them (a flip goes with its shot, a deleted shot's with it, a new shot has none); loadings no longer
+// loaded are dropped (an object opened again is another loading, which the limits were not given for).
 void FollowRenumbering(Workspace& ws, ExtendedModel& m) {
     for (const RenumberedShots& r : ws.mail.iprofilRenumbered) {
         const auto it = m.flippedSinceLimits.find(r.loadnumber);
@@ -227,8 +227,8 @@ void LoadExtendedProfileAsNumbered(Workspace& ws, ExtendedModel& m) {
         MarkPossibleMisclosures(obj, om);
         for (int k = 1; k <= obj.shotcount(); ++k) om.preklop[k] = InitialFlip(obj.shot(k));
     }
-    // A choice made by limits while the window is open replaces the azimuth rule at every reload, but
-    // for the shots the user flipped after it.
+    // A choice made by limits while the window is open replaces the azimuth rule at every reload in the
+    // objects it was given for, but for the shots the user flipped after it.
     m.undo = UndoRecord{};
     if (m.flipLimits.empty()) m.flippedSinceLimits.clear();
     m.steps = FlipSteps{};

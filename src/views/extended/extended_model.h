@@ -95,15 +95,18 @@ struct FlipStep {
     int shot = 0;             // the selected shot
 };
 
-// The shots whose flips the user set since the remembered flip limits were given (flip and straighten
-// commands, the undo), per loading of an object (SurveyObject::loadnumber): per shot 1..shotcount
-// (index 0 unused), 1 for such a shot. A reload lays the limits over every other shot only.
+// The loadings of objects the remembered flip limits were given for (SurveyObject::loadnumber of each
+// object checked when they were given), each with the shots whose flips the user set since (flip and
+// straighten commands, the undo): per shot 1..shotcount (index 0 unused), 1 for such a shot. A reload
+// lays the limits over every other shot of these loadings only: an object loaded later (opened again,
+// new, imported, merged) or left unchecked when they were given has flips of its own (its switch
+// records, the azimuth rule) that the limits never decided.
 using UserFlippedShots = std::map<std::uint64_t, std::vector<char>>;
 
 // The user's flip commands since the flips were last written into the switch records, and what the
 // model held before the first of them besides the records' flips: whether it was loaded since (the
-// remembered limits then applied again, but to the shots the user flipped since them), and the undo
-// record.
+// remembered limits then applied again to the loadings they were given for, but to the shots the user
+// flipped since them), and the undo record.
 struct FlipSteps {
     std::vector<FlipStep> steps;
     bool loaded = false;
@@ -131,7 +134,8 @@ struct ExtendedModel {
 
     bool flipsChanged = false;   // mnuprlek "+": flips changed since the last write-back
     std::string flipLimits;      // remembered flip-limits text (mnuos)
-    // The shots the user flipped since those limits were given (kept only while they are remembered).
+    // The loadings those limits were given for and the shots the user flipped since (kept only while
+    // they are remembered).
     UserFlippedShots flippedSinceLimits;
     UndoRecord undo;             // mnuundo: the last flip command's record ("Undo" enabled when set)
     FlipSteps steps;             // the flip commands the next write-back writes
@@ -151,7 +155,8 @@ double InitialFlip(const Shot& shot, double otherwise = 0);
 // Rebuilds the whole model from the survey data (the window's load): view defaults, flips, tie-list
 // copies, link chains, placements; then unfolds every drawable object and places the others. The
 // flips are the switch records', with the remembered limits laid over every shot of a checked object
-// but those the user flipped since the limits were given, which keep the flips the write-back stored;
+// they were given for (the same loading) but those the user flipped since the limits were given, which
+// keep the flips the write-back stored;
 // the shots an entry window's commit renumbered since the last load are followed first
 // (Mailboxes::iprofilRenumbered), so that a flip stays with its shot and a new shot takes the limits.
 void LoadExtendedProfile(Workspace& ws, ExtendedModel& m);

@@ -58,11 +58,14 @@ void NoteStep(const Workspace& ws, ExtendedModel& m, FlipStep::Kind kind, int co
 }
 
 // Notes shots first..last of object o as flipped by the user since the remembered limits; nothing
-// while no limits are remembered (nothing is then applied again over the user's flips).
+// while no limits are remembered, or for an object they were not given for (nothing is then applied
+// again over the user's flips).
 void MarkUserFlipped(const Workspace& ws, ExtendedModel& m, int o, int first, int last) {
     if (m.flipLimits.empty() || o < 1 || o > ws.store.objectcount()) return;
     const SurveyObject& obj = ws.store.object(o);
-    std::vector<char>& marks = m.flippedSinceLimits[obj.loadnumber];
+    const auto it = m.flippedSinceLimits.find(obj.loadnumber);
+    if (it == m.flippedSinceLimits.end()) return;
+    std::vector<char>& marks = it->second;
     marks.resize(static_cast<std::size_t>(obj.shotcount()) + 1, 0);
     for (int k = std::max(first, 1); k <= std::min(last, obj.shotcount()); ++k) marks[static_cast<std::size_t>(k)] = 1;
 }
@@ -209,8 +212,13 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         NoteStep(ws, m, FlipStep::Limits, 0, answer);
         if (m.obizbor >= 1 && m.obizbor <= m.objectcount()) m.undo = Snapshot(m, m.obizbor, UndoRecord::Snapshot);
         MarkChanged(ws, m);
-        // New limits decide every shot again; the user's flips from here on are noted anew.
+        // New limits decide every shot again; the user's flips from here on are noted anew. They are
+        // given for the objects checked now, as these loadings: an object loaded later brings flips of
+        // its own, and one checked later keeps those it had.
         m.flippedSinceLimits.clear();
+        const int loaded = std::min(ws.store.objectcount(), m.objectcount());
+        for (int o = 1; o <= loaded; ++o)
+            if (ws.store.object(o).drawobject) m.flippedSinceLimits.try_emplace(ws.store.object(o).loadnumber);
     }
     m.flipLimits = remembered;
     const int count = std::min(ws.store.objectcount(), m.objectcount());
@@ -219,11 +227,14 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         const SurveyObject& obj = ws.store.object(o);
         auto& flips = m.object(o).preklop;
         const int n = Shots(ws, m, o);
-        // Applied again, the limits leave the shots the user flipped after them as the user did.
+        // Applied again, the limits decide only the loadings they were given for, and leave the shots
+        // the user flipped after them as the user did.
         const std::vector<char>* mine = nullptr;
-        if (reapply)
-            if (const auto it = m.flippedSinceLimits.find(obj.loadnumber); it != m.flippedSinceLimits.end())
-                mine = &it->second;
+        if (reapply) {
+            const auto it = m.flippedSinceLimits.find(obj.loadnumber);
+            if (it == m.flippedSinceLimits.end()) continue;
+            mine = &it->second;
+        }
         for (int k = 1; k <= n; ++k) {
             if (mine && k < static_cast<int>(mine->size()) && (*mine)[k]) continue;
             if (how != Limits) {

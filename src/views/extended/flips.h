@@ -46,9 +46,11 @@ enum class LimitsResult {
     Applied,
 };
 // `reapply` is the load's re-application of the remembered text: no undo record, no mark, no request
-// word, and the shots the user flipped since the text was given keep their flips. Otherwise an applied
-// answer records the selected object (kind 4), remembers the text (the user's flips from here on are
-// noted anew), sets the flips-changed mark and the request word "+".
+// word, only the objects loaded as they were when the text was given (the same loadings) and checked
+// then, and there the shots the user flipped since the text was given keep their flips. Otherwise an
+// applied answer records the selected object (kind 4), remembers the text with the loadings of the
+// checked objects (the user's flips from here on are noted anew), sets the flips-changed mark and the
+// request word "+".
 LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& answer, bool reapply);
 
 // "Ponastavi preklope" (after the user said Yes): every shot of every checked object back to the

@@ -15,8 +15,8 @@ namespace vl::extended {
 namespace {
 
 // A model of every object as the window loads it, made without touching what the window holds (its
-// open flag and request word stay): with the remembered limits and the shots the user flipped since
-// them, as the window's load had them.
+// open flag and request word stay): with the remembered limits, the loadings they were given for and
+// the shots the user flipped since them, as the window's load had them.
 class ScratchModel {
   public:
     ScratchModel(Workspace& ws, std::string limits = {}, UserFlippedShots flipped = {})

@@ -219,6 +219,43 @@ TEST(ExtendedFlips, LimitsLettersAndPairs) {
     EXPECT_EQ(Flips(m, 1), (std::vector<double>{L, L, L, L, L, L, L, L}));
 }
 
+// The remembered limits belong to the objects checked when they were given, as those objects were
+// loaded: an object unchecked then and checked later, or one closed and opened again (a new loading of
+// the same survey), keeps at a reload the flips its records and the azimuth rule give.
+TEST(ExtendedFlips, RememberedLimitsDecideOnlyTheLoadingsTheyWereGivenFor) {
+    const std::vector<XShot> rows = {{"A", "B", "1", "10"}, {"B", "C", "1", "200"}, {"C", "D", "1", "10"}};
+    Workspace ws;
+    for (int o = 1; o <= 3; ++o) FillObject(ws, o, rows);
+    ws.store.object(2).drawobject = false;
+    ExtendedModel m;
+    LoadExtendedProfile(ws, m);
+    m.obizbor = 1;
+    ASSERT_EQ(FlipByLimits(ws, m, "L", false), LimitsResult::Applied);
+    EXPECT_EQ(Flips(m, 2), (std::vector<double>{R, L, R})); // unchecked: left alone
+
+    // Object 2 checked; object 3 closed and its file, holding shot 1 left, opened again.
+    ws.store.object(2).drawobject = true;
+    ws.store.RemoveObject(3);
+    FillObject(ws, 3, rows);
+    ws.store.object(3).shot(1).shotswitches[kSwFlip - 1] = kFlipCodeLeft;
+    LoadExtendedProfile(ws, m);
+    ExtendedModel records;
+    LoadExtendedProfile(ws, records);
+    EXPECT_EQ(Flips(m, 1), (std::vector<double>{L, L, L}));
+    for (int o : {2, 3}) EXPECT_EQ(Flips(m, o), Flips(records, o)) << o;
+    EXPECT_EQ(Flips(m, 3), (std::vector<double>{L, L, R}));
+    // A flip of the user's there is kept as made and noted for no limits.
+    m.obizbor = 3;
+    m.izbor = 1;
+    ASSERT_TRUE(ApplyFlipCommand(ws, m, FlipCommand::FlipShot));
+    EXPECT_EQ(m.flippedSinceLimits.count(ws.store.object(3).loadnumber), 0u);
+
+    // Given again, the limits decide every checked object.
+    ASSERT_EQ(FlipByLimits(ws, m, "L", false), LimitsResult::Applied);
+    LoadExtendedProfile(ws, m);
+    for (int o = 1; o <= 3; ++o) EXPECT_EQ(Flips(m, o), (std::vector<double>{L, L, L})) << o;
+}
+
 TEST(ExtendedFlips, ResetReturnsToTheAzimuthRuleAndIsUndone) {
     Workspace ws;
     FillObject(ws, 1, {{"A", "B", "1", "10"}, {"B", "C", "1", "200"}, {"C", "D", "1", "-5"}, {"D", "E", "1", "10"}});

@@ -6,10 +6,19 @@
 // numbered now (a row inserted or deleted in the shot entry or the coordinate window, a correction
 // kept). The object is compared whole (the project file's text, every computed end, the unsaved
 // mark) with how the extended profile draws every shot, after the next write-back.
+//
+// The limits decide only the objects they were given for, as those objects were loaded: an object
+// saved, closed and opened again while the extended profile stays open, or one left unchecked when the
+// limits were given, keeps the flips its file holds, as the same object opened in a program where no
+// limits were ever given.
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "core/files/file_io.h"
 #include "correction/ui/korekcija_program.h"
 
 using namespace vl;
@@ -123,6 +132,95 @@ QStringList Result(Program& p) {
     return r;
 }
 
+// ---- the line of shots loaded first, the sample after it ----
+
+// The sample's row in the object list.
+constexpr int kSampleRow = 2;
+
+std::string SamplePath(Program& p) { return p.dir.filePath(QStringLiteral("sample.kvx")).toStdString(); }
+
+// "Shrani" (Ctrl+S) on the sample, "Zapri objekt", "Odpri" its file again: a new loading of the same
+// file in the sample's row, while the extended profile stays open.
+void SavedClosedOpenedAgain(Program& p) {
+    QVERIFY(UserActivates(p.main));
+    QCOMPARE(p.ws.store.currentobject, kSampleRow);
+    p.main->Item("objsave")->trigger();
+    QVERIFY(!p.ws.store.object(kSampleRow).unsaved());
+    p.main->Item("objclose")->trigger();
+    QCOMPARE(p.ws.store.objectcount(), 1);
+    OpenObjectFile(p, SamplePath(p));
+    QCOMPARE(p.ws.store.objectcount(), kSampleRow);
+    QCOMPARE(p.ws.store.currentobject, kSampleRow);
+    QVERIFY(!p.ws.store.object(kSampleRow).unsaved());
+}
+
+// The sample's check box in the main window clicked.
+void SampleCheckClicked(Program& p) {
+    QVERIFY(UserActivates(p.main));
+    const bool was = p.ws.store.object(kSampleRow).drawobject;
+    p.main->Check[kSampleRow]->click();
+    QCOMPARE(p.ws.store.object(kSampleRow).drawobject, !was);
+}
+
+// "Korekcija" on the sample, "Popravi smeri vizur" 10; F3 F9 on shot 4; "Undo" in the correction
+// window (the flip made again on the sample as it was).
+void CorrectionFlipUndone(Program& p) {
+    const std::string before = ProjectText(p.ws.store.object(kSampleRow));
+    p.OpenCorrection();
+    if (QTest::currentTestFailed()) return;
+    p.CorrectWhole(1, "10");
+    QCOMPARE(QString::fromStdString(p.ws.correctionWindowTag), QStringLiteral("ok"));
+    QVERIFY2(ProjectText(p.ws.store.object(kSampleRow)) != before, "the correction changed nothing");
+    Flip(p, 4);
+    p.Toolbar("tbundo");
+}
+
+struct LoadingCase {
+    const char* name;
+    Gestures before;  // made on the sample as first opened
+    bool openedAgain; // then saved, closed and opened again
+    Gestures after;   // made in both runs on the sample as opened last
+};
+
+const LoadingCase kLoadingCases[] = {
+    {"L, F9 on shot 4; opened again", LimitsThenFlips("L", {4}), true, [](Program&) {}},
+    {"90/270, F9 on shots 4 and 10; opened again", LimitsThenFlips("90/270", {4, 10}), true, [](Program&) {}},
+    {"L; undo; opened again", LimitsThenUndo, true, [](Program&) {}},
+    {"L, F9 on shot 4; opened again; F4 shot 1's length", LimitsThenFlips("L", {4}), true, ShotOneLength},
+    {"L, F9 on shot 4; opened again; a correction, F9 on shot 4, undone", LimitsThenFlips("L", {4}), true,
+     CorrectionFlipUndone},
+    {"sample unchecked, L, sample checked; F4 shot 1's length",
+     [](Program& p) {
+         SampleCheckClicked(p);
+         Limits(p, "L");
+         SampleCheckClicked(p);
+     },
+     false, ShotOneLength},
+};
+
+// The next write-back (F9 twice on shot 1 of the sample), then the sample as its file would hold it
+// and how the extended profile draws it.
+QStringList SampleResult(Program& p) {
+    p.OpenExtendedOn(1);
+    if (QTest::currentTestFailed()) return {};
+    if (p.extended->model.obizbor != kSampleRow) {
+        QTest::qFail("F3 has not selected the sample", __FILE__, __LINE__);
+        return {};
+    }
+    p.extended->Item("mnuprekla0")->trigger();
+    p.extended->Item("mnuprekla0")->trigger();
+    if (!UserActivates(p.main)) return {};
+    QStringList r = Whole(p.ws.store.object(kSampleRow));
+    // F3 again: how it draws every shot.
+    p.main->Item("mnuiprofil")->trigger();
+    auto* w = qobject_cast<Iprofil*>(p.main->Window("iprofil"));
+    if (!w || !UserActivates(w)) return {};
+    const auto& flips = w->model.object(kSampleRow).preklop;
+    for (std::size_t k = 1; k < flips.size(); ++k) r << QString::number(flips[k]);
+    UserActivates(p.main);
+    return r;
+}
+
 } // namespace
 
 class IprofilReloadTest : public QObject {
@@ -130,6 +228,8 @@ class IprofilReloadTest : public QObject {
   private slots:
     void flipsMadeBeforeAChangeStayAsMade_data();
     void flipsMadeBeforeAChangeStayAsMade();
+    void limitsDecideOnlyTheLoadingsTheyWereGivenFor_data();
+    void limitsDecideOnlyTheLoadingsTheyWereGivenFor();
 };
 
 void IprofilReloadTest::flipsMadeBeforeAChangeStayAsMade_data() {
@@ -155,6 +255,49 @@ void IprofilReloadTest::flipsMadeBeforeAChangeStayAsMade() {
     if (QTest::currentTestFailed()) return;
     QVERIFY(p.extended && p.extended->isVisible());
     QCOMPARE(Result(p), after);
+}
+
+void IprofilReloadTest::limitsDecideOnlyTheLoadingsTheyWereGivenFor_data() {
+    QTest::addColumn<int>("which");
+    for (std::size_t i = 0; i < std::size(kLoadingCases); ++i) QTest::newRow(kLoadingCases[i].name) << int(i);
+}
+
+// The line of shots, then the sample; the gestures before, with F3 left open; the sample saved, closed
+// and opened again where the case says so; the gestures after. The sample then is the one its file
+// gives in a program where the line and that file are opened and only the gestures after are made.
+void IprofilReloadTest::limitsDecideOnlyTheLoadingsTheyWereGivenFor() {
+    QFETCH(int, which);
+    const LoadingCase& c = kLoadingCases[which];
+
+    QStringList made;
+    std::string file;
+    {
+        Program p{Entry::kShots, Survey::kLine};
+        p.OpenSample();
+        QCOMPARE(p.ws.store.currentobject, kSampleRow);
+        c.before(p);
+        if (QTest::currentTestFailed()) return;
+        if (c.openedAgain) SavedClosedOpenedAgain(p);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(p.extended && p.extended->isVisible());
+        c.after(p);
+        if (QTest::currentTestFailed()) return;
+        made = SampleResult(p);
+        if (QTest::currentTestFailed()) return;
+        file = files::ReadWholeFile(SamplePath(p)).value_or("");
+    }
+    QVERIFY(!file.empty());
+
+    Program p{Entry::kShots, Survey::kLine};
+    {
+        std::ofstream out(SamplePath(p), std::ios::binary);
+        out << file;
+    }
+    OpenObjectFile(p, SamplePath(p));
+    QCOMPARE(p.ws.store.currentobject, kSampleRow);
+    c.after(p);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(made, SampleResult(p));
 }
 
 QTEST_MAIN(IprofilReloadTest)
