@@ -212,10 +212,13 @@ QStringList WindowState(const Program& p) {
 
 // The window opened on the sample, OTHER loaded after it; what the user does in the window before an
 // object is closed in the main window: the sample corrected ("Popravi smeri vizur" 10), OTHER taken
-// over (its row clicked, back in the window), OTHER corrected, the last correction undone.
+// over (its row clicked, back in the window), OTHER corrected, the last correction undone; then one of
+// the window's dialogs opened: the point picker ("Izbor" -> "Tarčna točka") or the misclosure dialog
+// ("Prestavi nesklenjenost").
 struct BeforeTheClose {
     const char* name;
     bool correctSample, takeOver, correctOther, undo;
+    const char* dialog = nullptr; // "kortocka", "dis"
 };
 
 // Opens the correction window on the sample and makes `c`'s steps.
@@ -230,6 +233,12 @@ void StepsBeforeTheClose(Program& p, const BeforeTheClose& c) {
         if (c.correctOther) p.CorrectWhole(1, "10");
     }
     if (c.undo) p.Toolbar("tbundo");
+    if (c.dialog) {
+        QVERIFY(UserActivates(p.korekcija));
+        p.korekcija->Item(std::string(c.dialog) == "dis" ? "mnuukrep" : "mnuizborcilj")->trigger();
+        Settle();
+        QVERIFY(p.main->Window(c.dialog));
+    }
 }
 
 const BeforeTheClose kHeldCases[] = {
@@ -239,6 +248,8 @@ const BeforeTheClose kHeldCases[] = {
     {"the sample corrected, OTHER taken over and closed", true, true, false, false},
     {"the sample corrected, OTHER taken over, corrected and closed", true, true, true, false},
     {"OTHER taken over, corrected, Undo, closed", false, true, true, true},
+    {"the sample corrected, the point picker open, closed", true, false, false, false, "kortocka"},
+    {"the sample corrected, the misclosure dialog open, closed", true, false, false, false, "dis"},
 };
 
 const BeforeTheClose kOtherClosedCases[] = {
@@ -391,7 +402,8 @@ void KorekcijaUndoTest::theFiguresFollowUndoAndRedo() {
 }
 
 // "Zapri objekt" on the object the correction window holds, another object loaded: the window unloads
-// without a question (no step of the closed object is left to offer), and the object left is the one
+// without a question (no step of the closed object is left to offer), with the dialog of its own that
+// was open, and the object left is the one
 // the user's input gives: untouched, or, where the window corrected it before it took the closed one,
 // with that correction kept and marked unsaved, as "Potrdi in zapusti korekcijo" would leave it. A
 // correction opened again afterwards starts afresh, asking nothing.
@@ -435,6 +447,7 @@ void KorekcijaUndoTest::closingTheHeldObjectUnloadsTheWindow() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!p.main->Window("korekcija"));
     QVERIFY(!p.ws.correctionOpen);
+    if (c.dialog) QVERIFY(!p.main->Window(c.dialog)); // the window's dialog goes with it
     const std::string left = sampleLeft ? sample : "OTHER";
     QCOMPARE(p.ws.store.current().objectid, left);
     QCOMPARE(WholeOf(p, left), byHand);
