@@ -401,10 +401,10 @@ void Dispatcher::ServeAccept(int activationObject) {
 }
 
 // The closed object's backups and its undo step went with it. Nothing is restored without the user's
-// answer, so what the window corrected in the objects it held before stays in them: such an object is
-// marked unsaved when a correction changed it, as keeping would (whether or not it is the object the
-// window was opened on), so that closing it asks to save; one it left unchanged keeps its mark as it
-// was. The backups of those objects can no longer be reached and go with the window.
+// answer, so what the window corrected in the objects it held before stays in them, and each gets its
+// unsaved mark by the rule of keeping for an object taken over, whether or not the window was opened
+// on it: marked when a correction changed it (or, saved meanwhile, when it differs from its file), so
+// that closing it asks to save. Their backups can no longer be reached and go with the window.
 void Dispatcher::HeldObjectClosed() {
     CorrectionBackups& backups = ws_.mail.backups;
     bool any = false;
