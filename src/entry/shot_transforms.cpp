@@ -35,6 +35,10 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
     return out;
 }
 
+// The dive shot has always turned its arc tangent into degrees with this pi, not the computation's;
+// the inclinations it writes (-17.45762 for a depth difference of 3 on 10) are read against it.
+constexpr double kDiveShotPi = 3.14159;
+
 // The decimals of a number as the program writes it (its 15 significant digits): "2.25" two,
 // "1E-05" five, "1200" none.
 int ShownDecimals(double v) {
@@ -159,9 +163,11 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
         res.message = "Hej, globinska razlika ne more biti večja od razdalje med točkama!";
         return res;
     }
-    // A difference equal to the length is a vertical shot; any other gives the computation's own
-    // arc tangent, held within -90..90. The horizontal part is taken from the ratio of the two, so
-    // that no length the program holds squares beyond the range.
+    // A difference equal to the length is a vertical shot; any other gives the arc tangent in the
+    // dive shot's own degrees, held within -90..90 like every inclination the program derives (the
+    // short pi would carry a steep shot a hair beyond 90, which the computation refuses). The
+    // horizontal part is taken from the ratio of the two, so that no length the program holds
+    // squares beyond the range.
     const double ratio = std::fabs(d) / std::fabs(L);
     const double h = std::fabs(L) * std::sqrt((1 - ratio) * (1 + ratio));
     double inc = 0;
@@ -170,7 +176,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
     else if (h == 0 && d < 0)
         inc = -90;
     else if (h != 0)
-        inc = ArcTanDegrees(d / h);
+        inc = ArcTanDegrees(d / h, kDiveShotPi);
     res.inclination = NumberText(text::RoundHalfEven(inc, decimals));
 
     auto pieces = text::SplitText(note, ";");

@@ -400,6 +400,26 @@ void Dispatcher::ServeAccept(int activationObject) {
     ws_.UpdateStatistics();
 }
 
+// The closed object's backups and its undo step went with it. Nothing is restored without the user's
+// answer, so what the window corrected in the objects it held before stays in them, and each gets its
+// unsaved mark by the rule of keeping for an object taken over, whether or not the window was opened
+// on it: marked when a correction changed it (or, saved meanwhile, when it differs from its file), so
+// that closing it asks to save. Their backups can no longer be reached and go with the window.
+void Dispatcher::HeldObjectClosed() {
+    CorrectionBackups& backups = ws_.mail.backups;
+    bool any = false;
+    auto settle = [&](const GeometryBackup& b) {
+        const int o = b.exists() ? BackupObject(b, ws_.store) : 0;
+        if (IsObject(o)) any = SettleUnsavedMark(b, o, CorrectionAnswer::Keep, false, false) || any;
+    };
+    settle(backups.corr);
+    for (const GeometryBackup& b : backups.takenOver) settle(b);
+    if (any && IsObject(ws_.store.currentobject)) host_.ShowObjectPath(ws_.store.current().objectpath);
+    backups.DeleteAll();
+    CloseCorrectionWindow();
+    ws_.UpdateStatistics();
+}
+
 void Dispatcher::ServeDiscard() {
     CorrectionBackups& backups = ws_.mail.backups;
     ws_.correctionWindowTag.clear();

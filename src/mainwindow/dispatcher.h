@@ -106,6 +106,11 @@ class Dispatcher {
     // "undo" and "redo" emptied, correction window shown afresh).
     void objcorr_Click();
 
+    // "Zapri objekt" has closed the object the correction window held, and other objects stay
+    // loaded: the window unloads without a question (see the definition for what the other objects
+    // it corrected keep).
+    void HeldObjectClosed();
+
   private:
     void Serve(int activationObject);
     bool ServeViewRequest(ViewRequests& view, RequestWindow window);

@@ -92,8 +92,14 @@ TEST(DiveShot, InclinationAndNote) {
         {"10", "-5/-8", 3, "-17.458", ""},
         {"10", "-3", 3, "-17.458", ""},
         {"10", "-5\\-8", 3, "-17.458", ""},
-        {"10", "-5/-8", 5, "-17.4576", ""},
-        {"10", "-5/-8", 10, "-17.4576031237", ""},
+        // The dive shot's own pi, 3.14159 (the true one gives -17.4576 and -17.4576031237).
+        {"10", "-5/-8", 5, "-17.45762", ""},
+        {"10", "-5/-8", 10, "-17.4576178695", ""},
+        // Steep shots just short of vertical, whose arc tangent the short pi carries past 90
+        // (-90.00007 at 5 decimals): held at the bound.
+        {"10", "-9.9999999999999", 5, "-90", ""},
+        {"10", "9.9999999999999", 10, "90", ""},
+        {"1", "0/-.99999999999999", 8, "-90", ""},
         // A difference equal to the length in the digits typed is a vertical shot, however the
         // binary fractions of the two depths fall.
         {"1", "-1.2/-2.2", 3, "-90", ""},

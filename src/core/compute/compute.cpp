@@ -22,7 +22,11 @@
 namespace vl {
 
 double ArcTanDegrees(double ratio) {
-    return std::clamp(180 * std::atan(ratio) / kComputePi, -90.0, 90.0);
+    return ArcTanDegrees(ratio, kComputePi);
+}
+
+double ArcTanDegrees(double ratio, double pi) {
+    return std::clamp(180 * std::atan(ratio) / pi, -90.0, 90.0);
 }
 
 namespace {

@@ -437,10 +437,15 @@ void Korekcija::Activate(bool returning) {
     if (!returning && ws_.correctionTag == req::kNalozi) ResetCorrectionRoles(ws_);
     ServePickerReturn();
 
-    Button("tbundo")->setEnabled(kor.tbundoImage == kImageUndoOn);
-    Button("tbredo")->setEnabled(kor.tbredoImage == kImageRedoOn);
+    ShowStepButtons();
     RedrawCorrectionView();
     activating_ = false;
+}
+
+void Korekcija::ShowStepButtons() {
+    const CorrectionWindowState& kor = ws_.mail.korekcija;
+    Button("tbundo")->setEnabled(kor.tbundoImage == kImageUndoOn);
+    Button("tbredo")->setEnabled(kor.tbredoImage == kImageRedoOn);
 }
 
 void Korekcija::Form_Deactivate() {

@@ -57,6 +57,9 @@ class Korekcija : public QMainWindow, public ActivatedWindow, public WheelAware 
     void Form_DblClick();
 
     void RedrawCorrectionView();
+    // Undo and Redo offered as the backups allow (ws.mail.korekcija's pictures): a step whose object
+    // was closed meanwhile is offered no longer.
+    void ShowStepButtons();
     void Toolbar1_ButtonClick(const std::string& key);
     void mnuodstraniizbor_Click();
     void mndiskrepvse_Click();

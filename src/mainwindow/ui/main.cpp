@@ -29,6 +29,7 @@
 #include "core/text/number.h"
 #include "state/graphic_settings.h"
 #include "correction/correction_engine.h"
+#include "correction/ui/korekcija.h"
 #include "mainwindow/ui/dxf_shapefile_web_menu.h"
 #include "mainwindow/input_replay.h"
 #include "mainwindow/survey_routines.h"
@@ -1302,7 +1303,30 @@ void Main::objsavetoone_Click() {
     ObjSaveToOne(ws_);
 }
 void Main::objclose_Click() {
-    if (ws_.store.objectcount() >= 1) ObjClose(ws_);
+    if (ws_.store.objectcount() >= 1) {
+        // The object the correction window holds goes, and the window with it, without a question:
+        // left open it would follow another object and offer steps that no longer act. Closing any
+        // other object leaves the window as it was, but for a step of the closed object, which is
+        // offered no longer. (The last object takes every window with it.)
+        const int c = ws_.store.currentobject;
+        const bool held = ws_.correctionOpen && c >= 1 && c <= ws_.store.objectcount() &&
+                          ws_.mail.korekcija.okvirLoad == ws_.store.object(c).loadnumber;
+        const bool disOfCorrection = !ws_.mail.korekcija.mnuukrep.empty();
+        if (ObjClose(ws_) && ws_.store.objectcount() >= 1) {
+            if (held) {
+                dispatcher_->HeldObjectClosed();
+                // The window's own dialogs named the closed object.
+                UnloadWindow("korek");
+                UnloadWindow("kortocka");
+                if (disOfCorrection) {
+                    UnloadMisclosureDialog();
+                    ws_.mail.dis = MisclosureDialog{};
+                }
+            } else if (auto* k = qobject_cast<Korekcija*>(Window("korekcija"))) {
+                k->ShowStepButtons();
+            }
+        }
+    }
     SyncRows();
     RefreshStatistics(true);
 }

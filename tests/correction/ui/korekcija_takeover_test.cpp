@@ -1,7 +1,8 @@
 // The correction window opened on one object takes over another when the current object changes
-// (the object it was opened on closed, or another made current in the main window). The corrections
-// made there are kept or discarded like those of the object it was opened on: "Potrdim spremembe?"
-// Yes marks the object unsaved, so that closing it asks to save; No brings it back exactly.
+// (another made current in the main window; closing the object the window holds unloads the window).
+// The corrections made there are kept or discarded like those of the object it was opened on:
+// "Potrdim spremembe?" Yes marks the object unsaved, so that closing it asks to save; No brings it
+// back exactly.
 #include <QAction>
 #include <QRadioButton>
 #include <QtTest>
@@ -145,16 +146,12 @@ class KorekcijaTakeoverTest : public QObject {
 };
 
 void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded_data() {
-    QTest::addColumn<bool>("closeLoopa");
     QTest::addColumn<bool>("keep");
-    QTest::newRow("LOOPA closed, Yes") << true << true;
-    QTest::newRow("LOOPA closed, No") << true << false;
-    QTest::newRow("OTHER made current, Yes") << false << true;
-    QTest::newRow("OTHER made current, No") << false << false;
+    QTest::newRow("OTHER made current, Yes") << true;
+    QTest::newRow("OTHER made current, No") << false;
 }
 
 void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded() {
-    QFETCH(bool, closeLoopa);
     QFETCH(bool, keep);
     Program p;
     ProgramWindows& pw = p.pw;
@@ -172,14 +169,7 @@ void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded() {
     QCOMPARE(pw.ws.mail.korekcija.okvir, std::string("LOOPA"));
 
     const int otherRow = pw.ws.store.FindObjectById("OTHER");
-    if (closeLoopa) {
-        const std::size_t shown = pw.prompter.shown.size();
-        pw.main->Item("objclose")->trigger(); // saved and unchanged: closed without a question
-        QCOMPARE(pw.ws.store.objectcount(), 1);
-        QCOMPARE(pw.prompter.shown.size(), shown);
-    } else {
-        QTest::mouseClick(pw.main->krog[static_cast<std::size_t>(otherRow)], Qt::LeftButton);
-    }
+    QTest::mouseClick(pw.main->krog[static_cast<std::size_t>(otherRow)], Qt::LeftButton);
     QCOMPARE(pw.ws.store.current().objectid, std::string("OTHER"));
 
     // Back in the correction window, which takes OTHER and turns every azimuth by 10 degrees.
@@ -200,7 +190,7 @@ void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded() {
         // Exactly as before the correction window took it, and not marked.
         QCOMPARE(p.object("OTHER").shot(1).shotazimuth, std::string("90"));
         QVERIFY(Snapshot(p.object("OTHER")) == otherBefore);
-        if (!closeLoopa) QVERIFY(Snapshot(p.object("LOOPA")) == loopaBefore);
+        QVERIFY(Snapshot(p.object("LOOPA")) == loopaBefore);
         return;
     }
 
@@ -220,10 +210,11 @@ void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded() {
     QCOMPARE(p.object("OTHER").shot(1).shotazimuth, std::string("100"));
 }
 
-// An object the window corrected is closed and a file with the same code is opened: the backups,
-// the undo and the redo step went with the closed object, so neither "Razveljavi" and "Uveljavi" nor
-// the answer to "Potrdim spremembe?" changes or marks the object opened later. The window takes the
-// new object as any other it has not corrected.
+// An object the window corrected is closed while the window holds another one (closing the object it
+// holds unloads it) and a file with the same code is opened: the backups, the undo and the redo step
+// went with the closed object, so neither "Razveljavi" and "Uveljavi" nor the answer to "Potrdim
+// spremembe?" changes or marks the object opened later. The window takes the new object as any other
+// it has not corrected.
 enum class Closed { TakenOverOther, TakenOverOtherSavedAndReopened, OpeningObject };
 Q_DECLARE_METATYPE(Closed)
 
@@ -280,8 +271,13 @@ void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsC
     QCOMPARE(p.object(corrected).shot(1).shotazimuth,
              std::string(closed == Closed::OpeningObject ? "10" : "100"));
 
-    // In the main window the corrected object is saved (in one case) and closed, and a file with its
-    // code is opened.
+    // The window takes the other object over; in the main window the corrected object is made
+    // current again, saved (in one case) and closed, and a file with its code is opened.
+    const char* held = closed == Closed::OpeningObject ? "OTHER" : "LOOPA";
+    p.ClickRow(held);
+    WindowHost::show(w);
+    QCOMPARE(pw.ws.mail.korekcija.okvir, std::string(held));
+    p.ClickRow(corrected);
     QCOMPARE(pw.ws.store.current().objectid, std::string(corrected));
     if (closed == Closed::TakenOverOtherSavedAndReopened) {
         pw.main->Item("objsave")->trigger();
@@ -289,6 +285,7 @@ void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsC
     }
     p.CloseCurrent();
     if (QTest::currentTestFailed()) return;
+    QCOMPARE(pw.main->Window("korekcija"), static_cast<QWidget*>(w));
     QCOMPARE(pw.ws.store.FindObjectById(corrected), 0);
     if (closed == Closed::TakenOverOther)
         p.Open("OTHER", "Druga 2", kOther2, "OTHER2");

@@ -6,6 +6,8 @@
 //   of its shot entry) after a correction of the first: Undo, Redo, "Ne" and OK act as where the other
 //   one never became current, compared whole (both objects' project files, computed ends and unsaved
 //   marks, and the buttons the window offers); the window draws what is stored.
+// - "Zapri objekt" on the object the window holds unloads the window without a question; on any other
+//   object it leaves the window as it was, offering no step of the closed object.
 #include <QtTest>
 #include <charconv>
 #include <fstream>
@@ -87,10 +89,10 @@ const OtherCase kOtherCases[] = {
     {"row; Undo, Redo, Undo, OK", MadeCurrent::kByRow, {Act::kUndo, Act::kRedo, Act::kUndo, Act::kAccept}},
     {"row; Undo, Redo, Ne", MadeCurrent::kByRow, {Act::kUndo, Act::kRedo, Act::kDiscard}},
     {"row; Ne", MadeCurrent::kByRow, {Act::kDiscard}},
-    {"row; Undo, the second closed, Redo, Ne",
+    {"row; the second closed, Undo, Redo, Ne",
      MadeCurrent::kByRow,
-     {Act::kUndo, Act::kCloseOther, Act::kRedo, Act::kDiscard}},
-    {"row; the corrected closed, Ne", MadeCurrent::kByRow, {Act::kCloseSample, Act::kDiscard}},
+     {Act::kCloseOther, Act::kUndo, Act::kRedo, Act::kDiscard}},
+    {"row; the corrected closed", MadeCurrent::kByRow, {Act::kCloseSample}},
     {"commit; Undo", MadeCurrent::kByCommit, {Act::kUndo}},
     {"commit; Undo, Redo, Ne", MadeCurrent::kByCommit, {Act::kUndo, Act::kRedo, Act::kDiscard}},
     {"commit; Undo, OK", MadeCurrent::kByCommit, {Act::kUndo, Act::kAccept}},
@@ -183,6 +185,81 @@ void RunWithTwoObjects(const OtherCase& c, bool switched, QStringList& log) {
     }
 }
 
+// The object with the code `id`, whole, or a line saying it is closed.
+QStringList WholeOf(Program& p, const std::string& id) {
+    const int o = p.ws.store.FindObjectById(id);
+    return o ? Whole(p.ws.store.object(o)) : QStringList{QString::fromStdString(id) + " closed"};
+}
+
+// The buttons Undo and Redo as the correction window offers them.
+QString StepButtons(const Program& p) {
+    return QStringLiteral("Undo %1, Redo %2")
+        .arg(p.korekcija->Button("tbundo")->isEnabled())
+        .arg(p.korekcija->Button("tbredo")->isEnabled());
+}
+
+// What the correction window holds besides its step buttons: the object, its state, the selection
+// and the percentage.
+QStringList WindowState(const Program& p) {
+    const CorrectionWindowState& kor = p.ws.mail.korekcija;
+    const CorrectionSelection& sel = p.ws.correction;
+    return {QString::fromStdString("object " + kor.okvir), QString::fromStdString("tag " + p.ws.correctionWindowTag),
+            QString::fromStdString("tbok " + kor.tbok),
+            QString::fromStdString("masks " + sel.izbrane + " " + sel.izbraneto + " " + sel.izbraneta),
+            QStringLiteral("target %1 %2, point %3 %4").arg(sel.glavaq).arg(sel.glavaw).arg(sel.repq).arg(sel.repw),
+            p.korekcija->Panel(4)};
+}
+
+// The window opened on the sample, OTHER loaded after it; what the user does in the window before an
+// object is closed in the main window: the sample corrected ("Popravi smeri vizur" 10), OTHER taken
+// over (its row clicked, back in the window), OTHER corrected, the last correction undone; then one of
+// the window's dialogs opened: the point picker ("Izbor" -> "Tarčna točka") or the misclosure dialog
+// ("Prestavi nesklenjenost").
+struct BeforeTheClose {
+    const char* name;
+    bool correctSample, takeOver, correctOther, undo;
+    const char* dialog = nullptr; // "kortocka", "dis"
+};
+
+// Opens the correction window on the sample and makes `c`'s steps.
+void StepsBeforeTheClose(Program& p, const BeforeTheClose& c) {
+    ClickRow(p, p.object().objectid);
+    p.Correct(c.correctSample);
+    if (QTest::currentTestFailed()) return;
+    if (c.takeOver) {
+        ClickRow(p, "OTHER");
+        QVERIFY(UserActivates(p.korekcija));
+        QCOMPARE(p.ws.mail.korekcija.okvir, std::string("OTHER"));
+        if (c.correctOther) p.CorrectWhole(1, "10");
+    }
+    if (c.undo) p.Toolbar("tbundo");
+    if (c.dialog) {
+        QVERIFY(UserActivates(p.korekcija));
+        p.korekcija->Item(std::string(c.dialog) == "dis" ? "mnuukrep" : "mnuizborcilj")->trigger();
+        Settle();
+        QVERIFY(p.main->Window(c.dialog));
+    }
+}
+
+const BeforeTheClose kHeldCases[] = {
+    {"opened, the sample closed", false, false, false, false},
+    {"the sample corrected, closed", true, false, false, false},
+    {"the sample corrected, Undo, closed", true, false, false, true},
+    {"the sample corrected, OTHER taken over and closed", true, true, false, false},
+    {"the sample corrected, OTHER taken over, corrected and closed", true, true, true, false},
+    {"OTHER taken over, corrected, Undo, closed", false, true, true, true},
+    {"the sample corrected, the point picker open, closed", true, false, false, false, "kortocka"},
+    {"the sample corrected, the misclosure dialog open, closed", true, false, false, false, "dis"},
+};
+
+const BeforeTheClose kOtherClosedCases[] = {
+    {"opened, OTHER closed", false, false, false, false},
+    {"the sample corrected, OTHER closed", true, false, false, false},
+    {"the sample corrected, Undo, OTHER closed", true, false, false, true},
+    {"the sample corrected, OTHER taken over, the sample closed", true, true, false, false},
+    {"OTHER taken over and corrected, the sample closed", false, true, true, false},
+};
+
 } // namespace
 
 class KorekcijaUndoTest : public QObject {
@@ -194,6 +271,10 @@ class KorekcijaUndoTest : public QObject {
     void undoActsOnTheObjectItsBackupHolds();
     void theFiguresFollowUndoAndRedo_data();
     void theFiguresFollowUndoAndRedo();
+    void closingTheHeldObjectUnloadsTheWindow_data();
+    void closingTheHeldObjectUnloadsTheWindow();
+    void closingAnotherObjectLeavesTheWindowAsItWas_data();
+    void closingAnotherObjectLeavesTheWindowAsItWas();
 };
 
 void KorekcijaUndoTest::aStepAfterASaveMarksWhatDiffersFromTheFile_data() {
@@ -318,6 +399,137 @@ void KorekcijaUndoTest::theFiguresFollowUndoAndRedo() {
     if (QTest::currentTestFailed()) return;
     QVERIFY(byHand != before);
     QCOMPARE(Figures(p), byHand);
+}
+
+// "Zapri objekt" on the object the correction window holds, another object loaded: the window unloads
+// without a question (no step of the closed object is left to offer), with the dialog of its own that
+// was open, and the object left is the one
+// the user's input gives: untouched, or, where the window corrected it before it took the closed one,
+// with that correction kept and marked unsaved, as "Potrdi in zapusti korekcijo" would leave it. A
+// correction opened again afterwards starts afresh, asking nothing.
+void KorekcijaUndoTest::closingTheHeldObjectUnloadsTheWindow_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kHeldCases); ++i) QTest::newRow(kHeldCases[i].name) << int(i);
+}
+
+void KorekcijaUndoTest::closingTheHeldObjectUnloadsTheWindow() {
+    QFETCH(int, index);
+    const BeforeTheClose& c = kHeldCases[index];
+    // The object closed is the one the window holds; the other is left.
+    const bool sampleLeft = c.takeOver;
+    const bool leftCorrected = sampleLeft && c.correctSample;
+
+    // By hand: the correction of the object left (if any) confirmed with OK, the other object closed.
+    QStringList byHand;
+    {
+        Program p{Entry::kShots, Survey::kSample};
+        OpenRowsObject(p, "OTHER", "Druga", "0", kOtherRows);
+        const std::string sample = p.object().objectid;
+        if (leftCorrected) {
+            ClickRow(p, sample);
+            p.Correct(true);
+            p.Accept();
+        }
+        CloseObject(p, sampleLeft ? "OTHER" : sample);
+        if (QTest::currentTestFailed()) return;
+        byHand = WholeOf(p, sampleLeft ? sample : "OTHER");
+    }
+
+    Program p{Entry::kShots, Survey::kSample};
+    OpenRowsObject(p, "OTHER", "Druga", "0", kOtherRows);
+    const std::string sample = p.object().objectid;
+    StepsBeforeTheClose(p, c);
+    if (QTest::currentTestFailed()) return;
+    const std::string closed = sampleLeft ? "OTHER" : sample;
+    QCOMPARE(p.ws.mail.korekcija.okvir, closed);
+    CloseObject(p, closed); // asks nothing
+    if (QTest::currentTestFailed()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!p.main->Window("korekcija"));
+    QVERIFY(!p.ws.correctionOpen);
+    if (c.dialog) QVERIFY(!p.main->Window(c.dialog)); // the window's dialog goes with it
+    const std::string left = sampleLeft ? sample : "OTHER";
+    QCOMPARE(p.ws.store.current().objectid, left);
+    QCOMPARE(WholeOf(p, left), byHand);
+
+    // "Korekcija" again: a fresh window on the object left, no question, no step offered; closed, it
+    // leaves the object as it is.
+    QVERIFY(UserActivates(p.main));
+    const std::size_t shown = p.prompter.shown.size();
+    p.main->Item("objcorr")->trigger();
+    Settle();
+    QCOMPARE(p.prompter.shown.size(), shown);
+    p.korekcija = qobject_cast<Korekcija*>(p.main->Window("korekcija"));
+    QVERIFY(p.korekcija);
+    QVERIFY(UserActivates(p.korekcija));
+    QCOMPARE(p.ws.mail.korekcija.okvir, left);
+    QCOMPARE(StepButtons(p), QStringLiteral("Undo 0, Redo 0"));
+    p.Discard();
+    QCOMPARE(p.prompter.shown.size(), shown);
+    QCOMPARE(WholeOf(p, left), byHand);
+}
+
+// "Zapri objekt" on an object the correction window does not hold leaves the window open as it was:
+// the same object, state and selection, and the same steps offered, unless the step is of the closed
+// object, which is offered no longer from the moment it is closed. The user then goes on as where
+// nothing was closed: the next step (or the closing question's "Ne") leaves the object the window
+// holds as it leaves it there.
+void KorekcijaUndoTest::closingAnotherObjectLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kOtherClosedCases); ++i)
+        QTest::newRow(kOtherClosedCases[i].name) << int(i);
+}
+
+void KorekcijaUndoTest::closingAnotherObjectLeavesTheWindowAsItWas() {
+    QFETCH(int, index);
+    const BeforeTheClose& c = kOtherClosedCases[index];
+    // The window holds OTHER when it took it over, the sample otherwise; the other one is closed.
+    // The step the window offers belongs to the closed object when the sample was corrected last
+    // before the window took OTHER over.
+    const bool stepOfTheClosed = c.takeOver && c.correctSample && !c.correctOther;
+    QStringList log[2];
+    for (int closing = 0; closing < 2; ++closing) {
+        Program p{Entry::kShots, Survey::kSample};
+        OpenRowsObject(p, "OTHER", "Druga", "0", kOtherRows);
+        const std::string sample = p.object().objectid;
+        const std::string holds = c.takeOver ? "OTHER" : sample;
+        StepsBeforeTheClose(p, c);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(UserActivates(p.korekcija));
+        const QStringList state = WindowState(p);
+        const QString buttons = StepButtons(p);
+        if (closing) {
+            CloseObject(p, c.takeOver ? sample : "OTHER"); // asks nothing
+            if (QTest::currentTestFailed()) return;
+            QCOMPARE(p.ws.store.current().objectid, holds);
+            QCOMPARE(p.main->Window("korekcija"), static_cast<QWidget*>(p.korekcija));
+            QVERIFY(p.ws.correctionOpen);
+            // Before the user is back in the window, and when they are.
+            for (bool back : {false, true}) {
+                if (back) QVERIFY(UserActivates(p.korekcija));
+                QCOMPARE(StepButtons(p), stepOfTheClosed ? QStringLiteral("Undo 0, Redo 0") : buttons);
+                QCOMPARE(WindowState(p), state);
+            }
+        }
+        if (QTest::currentTestFailed()) return;
+        // Going on: Redo after an Undo, Undo after a correction; a correction where none was made.
+        if (!c.takeOver) {
+            if (c.undo)
+                p.Toolbar("tbredo");
+            else if (c.correctSample)
+                p.Toolbar("tbundo");
+            else
+                p.CorrectWhole(1, "10");
+            if (QTest::currentTestFailed()) return;
+            QVERIFY(UserActivates(p.korekcija));
+            log[closing] << StepButtons(p);
+        } else {
+            p.Discard();
+            if (QTest::currentTestFailed()) return;
+        }
+        log[closing] << WholeOf(p, holds);
+    }
+    QCOMPARE(log[1], log[0]);
 }
 
 QTEST_MAIN(KorekcijaUndoTest)

@@ -109,8 +109,9 @@ void VnosToolsTest::diveShotFromTheToolbar() {
     v->zakljucivnosTag.clear();
     env.prompter.inputs.push_back(std::string("-5/-8"));
     v->Toolbar1_ButtonClick(QStringLiteral("gpotop"));
-    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.4576")); // rounded to the window's 5 decimals
-    QCOMPARE(v->pisi->text(), QStringLiteral("-17.4576"));
+    // With the dive shot's pi, 3.14159, rounded to the window's 5 decimals (the true pi gives -17.4576).
+    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.45762"));
+    QCOMPARE(v->pisi->text(), QStringLiteral("-17.45762"));
     QCOMPARE(v->grid.Text(1, kNote), std::string("x; y; dive (-5/-8)"));
     QCOMPARE(v->zakljucivnosTag, std::string("!"));
     QCOMPARE(v->Label16->text(), QStringLiteral("Pritikline"));
@@ -120,7 +121,7 @@ void VnosToolsTest::diveShotFromTheToolbar() {
     // A refused answer changes nothing.
     env.prompter.inputs.push_back(std::string("-5-8"));
     v->mnupotop_Click();
-    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.4576"));
+    QCOMPARE(v->grid.Text(1, kInclination), std::string("-17.45762"));
     QCOMPARE(env.prompter.shown.back().text,
              std::string("Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!"));
 }
@@ -140,6 +141,10 @@ void VnosToolsTest::diveShotOfTheLengthIsVertical() {
         {"1", "-2.2/-1.2", "3", "90"},
         {"1", "-1.3/-2.3", "5", "-90"},
         {"2.35", "-0,7/-3,05", "8", "-90"},
+        // Just short of vertical: the dive shot's short pi carries the arc tangent a hair past 90,
+        // and the inclination is held at the bound.
+        {"10", "-9.9999999999999", "5", "-90"},
+        {"10", "9,9999999999999", "10", "90"},
     };
     for (const Case& c : cases) {
         std::string committed[2];
