@@ -667,6 +667,14 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
         for (std::size_t j = 1; j < elements.size(); ++j)
             entered.insert(elements[j].substr(0, elements[j].find('\\')));
     }
+    // Whether a station (by its number) holds an entry: asked once per station, not once per end.
+    std::vector<signed char> stationEntered(entered.empty() ? 0 : static_cast<std::size_t>(g.stations), -1);
+    auto isEntered = [&](int group, const std::string& name) {
+        if (entered.empty() || group < 0) return false;
+        signed char& known = stationEntered[static_cast<std::size_t>(group)];
+        if (known < 0) known = entered.count(name) ? 1 : 0;
+        return known == 1;
+    };
     for (int k = 1; k <= n_; ++k) {
         if (!Valid(k)) continue;
         const Shot& s = obj_.shot(k);
@@ -694,7 +702,7 @@ std::vector<std::string_view> ObjectComputation::EvaluateTies() {
             }
             const std::string& name = ek == 1 ? s.shotfrom : s.shotto;
             if (best == std::numeric_limits<long long>::max()) {
-                if (anyApart && apart(k) && entered.count(name))
+                if (anyApart && apart(k) && isEntered(group, name))
                     namings.push_back({k, TieOrderKey(k, ek, n_ + 1, 1), name});
                 continue;
             }
