@@ -2,8 +2,8 @@
 // every hundred shots): loading the object into the window's grids, "Potrdi" through the dispatcher
 // (the commit computes the object), and the look-ups the editing runs on every row. Runs on the
 // offscreen platform. VOTLINARJI_BENCH_PIECES=1 builds the passage as it was first built here, where
-// each loop shot took the name of the passage's next station, so that all but the first hundred
-// shots are a piece the computation does not reach.
+// each loop shot took the name of the passage's next station, so that the passage falls into pieces
+// of a hundred shots that no tie joins (the computation walks each from its own first shot).
 #include <QApplication>
 #include <QTableView>
 #include <benchmark/benchmark.h>
