@@ -46,7 +46,8 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
                 // A coordinate the user did not type is carried as the point shows it, from its first
                 // end; where a choice wrote that, the end stays the choice's, to be made again with it
                 // when the object changes, rather than follow the shot's unrounded end.
-                if (!typed[static_cast<std::size_t>(c)] && grid.Chosen(r, e) && grid.End(r, e) == *value) continue;
+                if (!typed[static_cast<std::size_t>(c)] && grid.Chosen(r, e) && grid.End(r, e) == *value)
+                    continue;
                 grid.SetEnd(r, e, *value, PointWrite(typed, c));
             }
             ++written;

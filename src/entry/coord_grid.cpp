@@ -757,11 +757,12 @@ std::vector<std::string> ConnectionGrid::MakeChoicesAgain(const SurveyObject& o)
                     Text(it->second, side == 0 ? kCFrom : kCTo) != choice.name)
                     continue;
                 const std::array<std::string, 3> at = VariantPlace(*this, it->second, side);
-                if (!value)
+                if (!value) {
                     value = at;
-                else if (at != *value)
+                } else if (at != *value) {
                     apart = true;
-                if (apart) break;
+                    break;
+                }
             }
             if (apart || !value) {
                 value.reset();

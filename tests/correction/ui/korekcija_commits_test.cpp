@@ -283,7 +283,8 @@ void KorekcijaCommitsTest::aChoiceWhosePlaceCameApartIsTheSameCommandOnTheObject
                  {"misclosure on to V5, Ne", Joining::kMisclosureOnToV5, Ending::kDiscard}};
     for (const auto& c : cases)
         for (bool committed : {true, false})
-            QTest::newRow(QStringLiteral("%1, %2").arg(c.name, committed ? "committed before" : "held").toLatin1())
+            QTest::newRow(
+                QStringLiteral("%1, %2").arg(c.name, committed ? "committed before" : "held").toLatin1())
                 << int(c.joining) << committed << int(c.ending);
 }
 
@@ -320,10 +321,10 @@ void KorekcijaCommitsTest::aChoiceWhosePlaceCameApartIsTheSameCommandOnTheObject
 
 // How the object changes after the user's choice and typing in F5.
 enum class Later {
-    kStretch,        // "Vertikalni razteg objekta" 1.5, F5 held
-    kTurn,           // "Popravi smeri vizur" 10, F5 held
-    kStretchUndone,  // "Vertikalni razteg objekta" 1.5 first; the choice and the typing then committed,
-                     // and the correction taken back (Undo)
+    kStretch,       // "Vertikalni razteg objekta" 1.5, F5 held
+    kTurn,          // "Popravi smeri vizur" 10, F5 held
+    kStretchUndone, // "Vertikalni razteg objekta" 1.5 first; the choice and the typing then committed,
+                    // and the correction taken back (Undo)
 };
 
 // F5: V4's variant 1, "Povpreči variante" or "Utežno povpreči variante", then V4's north typed and left;
@@ -337,14 +338,17 @@ void KorekcijaCommitsTest::theCoordinatesNotTypedAfterAChoiceStayTheChoices_data
     const struct {
         const char* name;
         Choice choice;
-    } choices[] = {{"variant 1", Choice::kVariant}, {"mean", Choice::kMean}, {"weighted mean", Choice::kWeightedMean}};
+    } choices[] = {
+        {"variant 1", Choice::kVariant}, {"mean", Choice::kMean}, {"weighted mean", Choice::kWeightedMean}};
     const struct {
         const char* name;
         Later later;
-    } changes[] = {{"stretch", Later::kStretch}, {"turn", Later::kTurn}, {"stretch undone", Later::kStretchUndone}};
+    } changes[] = {
+        {"stretch", Later::kStretch}, {"turn", Later::kTurn}, {"stretch undone", Later::kStretchUndone}};
     for (const auto& c : choices)
         for (const auto& ch : changes)
-            QTest::newRow(QStringLiteral("%1, %2").arg(c.name, ch.name).toLatin1()) << int(c.choice) << int(ch.later);
+            QTest::newRow(QStringLiteral("%1, %2").arg(c.name, ch.name).toLatin1())
+                << int(c.choice) << int(ch.later);
 }
 
 void KorekcijaCommitsTest::theCoordinatesNotTypedAfterAChoiceStayTheChoices() {
