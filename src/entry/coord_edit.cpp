@@ -39,9 +39,17 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int side = 0; side < 2; ++side) {
             if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
-            for (int c = 0; c < 3; ++c)
-                if (values[static_cast<std::size_t>(c)])
-                    grid.SetEnd(r, side * 3 + c, *values[static_cast<std::size_t>(c)], PointWrite(typed, c));
+            for (int c = 0; c < 3; ++c) {
+                const auto& value = values[static_cast<std::size_t>(c)];
+                if (!value) continue;
+                const int e = side * 3 + c;
+                // A coordinate the user did not type is carried as the point shows it, from its first
+                // end; where a choice wrote that, the end stays the choice's, to be made again with it
+                // when the object changes, rather than follow the shot's unrounded end.
+                if (!typed[static_cast<std::size_t>(c)] && grid.Chosen(r, e) && grid.End(r, e) == *value)
+                    continue;
+                grid.SetEnd(r, e, *value, PointWrite(typed, c));
+            }
             ++written;
         }
     return written;

@@ -27,7 +27,8 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
 using PointValues = std::array<std::optional<std::string>, 3>;
 
 // Writes the values into every end where `name` occurs (exact comparison), from-end and to-end:
-// the coordinates `typed` names as values the user gave, the others as carried from the point.
+// the coordinates `typed` names as values the user gave, the others as carried from the point; an end
+// a choice wrote keeps, for a coordinate not typed that it holds already, the choice it came from.
 // Returns the number of ends written.
 int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values,
                     const std::array<bool, 3>& typed = {true, true, true});

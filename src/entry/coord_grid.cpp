@@ -620,6 +620,7 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
     ConnectionChoice choice;
     choice.name = name;
     choice.kind = kind;
+    choice.k = kind == PointChoice::kVariant ? k : 0;
     for (const Row& row : rows_)
         for (int side = 0; side < 2; ++side) {
             if (row.text[side == 0 ? kCFrom : kCTo] != name) continue;
@@ -743,46 +744,49 @@ std::vector<std::string> ConnectionGrid::MakeChoicesAgain(const SurveyObject& o)
                 now[k][static_cast<std::size_t>(c)] = std::move(end);
                 end = ends[k].value[static_cast<std::size_t>(c)];
             }
-        std::vector<std::optional<std::array<std::string, 3>>> values(ends.size());
-        std::vector<bool> leave(ends.size(), false);
+        // What the choice gives every end of the point: one value for all, or none (the ends then stand
+        // as they did before it).
+        std::optional<std::array<std::string, 3>> value;
+        const auto included = [&](int r) { return rows.count(r) != 0; };
         if (choice.kind == PointChoice::kVariant) {
-            std::optional<std::array<std::string, 3>> chosen; // where the first end of the variant now is
+            // The place the variant was made of, while its ends still lie together.
+            bool apart = false;
             for (const auto& [rid, side] : choice.place) {
                 const auto it = rowOf.find(rid);
                 if (it == rowOf.end() || !rows.count(it->second) ||
                     Text(it->second, side == 0 ? kCFrom : kCTo) != choice.name)
                     continue;
-                chosen = VariantPlace(*this, it->second, side);
-                break;
-            }
-            // An end of the variant that lies elsewhere now was moved there by another change, not by
-            // the choice, which took it as it found it: it stays as it is.
-            if (chosen)
-                for (std::size_t k = 0; k < ends.size(); ++k) {
-                    const std::pair<std::uint32_t, int> self{rows_[ends[k].at / 6].id, ends[k].end->side};
-                    const bool member =
-                        std::find(choice.place.begin(), choice.place.end(), self) != choice.place.end();
-                    leave[k] = member && VariantPlace(*this, ends[k].row, ends[k].end->side) != *chosen;
-                    values[k] = leave[k] ? ends[k].value : *chosen;
+                const std::array<std::string, 3> at = VariantPlace(*this, it->second, side);
+                if (!value) {
+                    value = at;
+                } else if (at != *value) {
+                    apart = true;
+                    break;
                 }
-        } else if (const auto mean = ChosenCoordinates(*this, choice.name, choice.kind, 0,
-                                                       [&](int r) { return rows.count(r) != 0; })) {
-            for (auto& v : values)
-                v = std::array<std::string, 3>{(*mean)[0].value_or(""), (*mean)[1].value_or(""),
+            }
+            if (apart || !value) {
+                value.reset();
+                if (const auto again = ChosenCoordinates(*this, choice.name, choice.kind, choice.k, included))
+                    value = std::array<std::string, 3>{(*again)[0].value_or(""), (*again)[1].value_or(""),
+                                                       (*again)[2].value_or("")};
+            }
+        } else if (const auto mean = ChosenCoordinates(*this, choice.name, choice.kind, 0, included)) {
+            value = std::array<std::string, 3>{(*mean)[0].value_or(""), (*mean)[1].value_or(""),
                                                (*mean)[2].value_or("")};
         }
         for (std::size_t k = 0; k < ends.size(); ++k)
             for (int c = 0; c < 3; ++c)
                 rows_[ends[k].at / 6].ends[ends[k].at % 6 + static_cast<std::size_t>(c)] =
                     std::move(now[k][static_cast<std::size_t>(c)]);
-        // Each end bound to the choice takes its value as the choice wrote it on the ends before it.
+        // Each end bound to the choice takes its value as the choice wrote it on the ends before it, or,
+        // when the choice gives none, stands as before it.
         bool changed = false;
         for (std::size_t k = 0; k < ends.size(); ++k) {
-            if (!values[k]) continue;
             const Before& x = ends[k];
             Row& row = rows_[x.at / 6];
             for (int c = 0; c < 3; ++c) {
-                made[id][x.at + static_cast<std::size_t>(c)] = (*values[k])[static_cast<std::size_t>(c)];
+                made[id][x.at + static_cast<std::size_t>(c)] =
+                    value ? (*value)[static_cast<std::size_t>(c)] : x.value[static_cast<std::size_t>(c)];
                 const int e = x.end->side * 3 + c;
                 if (row.chosen[static_cast<std::size_t>(e)] != id) continue;
                 const auto bit = EndBit(e);
@@ -794,7 +798,7 @@ std::vector<std::string> ConnectionGrid::MakeChoicesAgain(const SurveyObject& o)
                 set(row.endsCarried, x.end->carried);
                 std::string was = std::move(row.ends[static_cast<std::size_t>(e)]);
                 row.ends[static_cast<std::size_t>(e)] = x.value[static_cast<std::size_t>(c)];
-                if (!leave[k]) WriteEnd(row, e, (*values[k])[static_cast<std::size_t>(c)], EndWrite::kTyped);
+                if (value) WriteEnd(row, e, (*value)[static_cast<std::size_t>(c)], EndWrite::kTyped);
                 changed = changed || row.ends[static_cast<std::size_t>(e)] != was;
             }
         }
@@ -846,6 +850,11 @@ const std::string& ConnectionGrid::End(int r, int c) const {
     const Row* row = RowAt(r);
     if (!row || c < 0 || c > 5) return kEmptyText;
     return row->ends[static_cast<std::size_t>(c)];
+}
+
+bool ConnectionGrid::Chosen(int r, int c) const {
+    const Row* row = RowAt(r);
+    return row && c >= 0 && c <= 5 && row->chosen[static_cast<std::size_t>(c)] != 0;
 }
 
 void ConnectionGrid::SetEnd(int r, int c, std::string text, EndWrite how) {

@@ -91,10 +91,13 @@ enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
 // end by the grid row it lies in and its side), so that the same choice can be made again on the grid
 // of another state of the object: whenever the window follows the object (a correction, its undo, a
 // misclosure move elsewhere), at the commit, and when a correction's undo makes the commit again.
-// A variant is held by what it is, the ends it was made of (`place`), not by its number among the
-// variants: made again, every end of the point takes the place where the first of those ends then lies,
-// but for one of those ends that lies elsewhere by then (another change moved it, the choice did not):
-// it stays as it is. A mean is the mean of the ends as they then stand.
+// Made again, a choice is made on the whole point or not at all, never on some of its ends:
+//   - a variant is held by what it is, the ends it was made of (`place`), while those ends still lie
+//     together, wherever the variants are listed then; once another change has taken them apart, the
+//     place is no longer one, and the choice is what the same command, variant `k` among the variants
+//     then listed, chooses; when fewer than k are listed, the command chooses nothing, and the ends
+//     stand as they would without it;
+//   - a mean is the mean of the ends as they then stand.
 struct ConnectionChoice {
     struct End {
         std::uint32_t row = 0; // the row's identity (ConnectionEdits::ids)
@@ -105,6 +108,7 @@ struct ConnectionChoice {
     };
     std::string name;
     PointChoice kind = PointChoice::kVariant;
+    int k = 0; // for kVariant: the variant's number (1..) as the user chose it
     std::vector<End> before;
     // For kVariant: the ends (row identity, side) of the chosen variant, in row order.
     std::vector<std::pair<std::uint32_t, int>> place;
@@ -208,6 +212,8 @@ class ConnectionGrid {
 
     // End coordinate c (0..5: east, north, height of the point, then of the target) of row r.
     const std::string& End(int r, int c) const;
+    // True while end c of row r holds the value a choice wrote into it (BeginChoice, MarkChosen).
+    bool Chosen(int r, int c) const;
     // Writes an end; a text equal to the present one changes nothing.
     void SetEnd(int r, int c, std::string text, EndWrite how = EndWrite::kTyped);
     // Row r's station on side 0 (point) or 1 (target) has been named `point`: its end takes the point's

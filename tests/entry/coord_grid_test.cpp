@@ -583,5 +583,92 @@ TEST(ConnectionGrid, MadeAgainFromItsEditsItHoldsTheEndsOfALeftOutShot) {
     EXPECT_EQ(ends(ws.store.object(1).shot(3)), ends(committed));
 }
 
+// Four shots meeting P, A-P, P-B, C-P and P-D, its four ends at the eastings `east` (in row order),
+// north and height 0; the other stations lie apart.
+SurveyObject FourEndsOfP(const std::array<double, 4>& east) {
+    SurveyObject o;
+    o.loadnumber = 3;
+    o.fixt = "A";
+    o.SetShotCount(4);
+    const struct {
+        const char* from;
+        const char* to;
+        int fi, ti;
+    } shots[] = {{"A", "P", 1, 2}, {"P", "B", 2, 3}, {"C", "P", 4, 2}, {"P", "D", 2, 5}};
+    for (int k = 1; k <= 4; ++k) {
+        const auto& r = shots[k - 1];
+        Shot& s = o.shot(k);
+        s.shotfrom = r.from, s.shotto = r.to, s.fromindex = r.fi, s.toindex = r.ti;
+        s.shotlength = "1", s.shotazimuth = "2", s.shotinclination = "3";
+        s.shotswitches = EmptySwitchRecord();
+        const double p = east[static_cast<std::size_t>(k - 1)], other = 100 + 10 * k;
+        if (r.from == std::string("P")) {
+            s.endx1 = p;
+            s.endx2 = other, s.endy2 = 1, s.endz2 = 1;
+        } else {
+            s.endx1 = other, s.endy1 = 1, s.endz1 = 1;
+            s.endx2 = p;
+        }
+    }
+    o.shotstatus = "2222";
+    o.stationuse = "11111";
+    return o;
+}
+
+// What a coordinate commit reads of a grid besides its cells: every end, whether the row keeps its
+// loaded geometry, and the ends it hands back unwritten.
+std::vector<std::string> CommitRead(const ConnectionGrid& g) {
+    std::vector<std::string> out;
+    for (int r = 1; r <= g.RowCount(); ++r) {
+        out.push_back("row " + std::to_string(r) + (g.CommitGeometry(r) ? " kept" : " derived"));
+        for (int c = 0; c < 6; ++c) {
+            const auto unwritten = g.UnwrittenEnd(r, c);
+            out.push_back(g.End(r, c) + (unwritten ? " unwritten " + CoordFullText(*unwritten) : ""));
+        }
+    }
+    return out;
+}
+
+// "Izberi varianto k" on P, held while the object changes (the window follows it) or made again from
+// the window's edits on the changed object (a correction's undo making the commit again). While the
+// ends the variant was made of lie together, it is that place, at whatever number the variants list
+// it; once they lie apart, it is variant k as the variants are listed then, or nothing when fewer are
+// listed. Either way every end of P takes it: the grid is the one a window opened on the changed
+// object gives with the same command (or none), never one with some of P's ends chosen.
+TEST(ConnectionGrid, AVariantMadeAgainIsItsPlaceWhileTogetherElseTheSameCommand) {
+    const struct {
+        const char* what;
+        std::array<double, 4> before, after;
+        int k;
+        int again; // the variant chosen on the changed object, 0 none
+    } cases[] = {
+        {"the place together, listed third", {0, 0, 1, 1}, {2, 3, 1, 1}, 2, 3},
+        {"the place apart", {0, 0, 1, 1}, {0, 1, 2, 3}, 2, 2},
+        {"the place apart, fewer variants than k", {0, 1, 2, 2}, {0, 1, 1, 0}, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SurveyObject before = FourEndsOfP(c.before), after = FourEndsOfP(c.after);
+        ConnectionGrid fresh;
+        fresh.Load(after, 3, 0, 0, 0);
+        ASSERT_GE(ListVariants(fresh, "P").size(), static_cast<std::size_t>(c.again));
+        if (c.again) {
+            ASSERT_TRUE(ChoosePointCoordinates(fresh, "P", PointChoice::kVariant, c.again));
+        }
+        const std::vector<std::string> expected = CommitRead(fresh);
+
+        ConnectionGrid grid;
+        PointGrid points;
+        std::vector<VariantRow> variants;
+        LoadCoordinateEditor(before, 3, kSortGeneric, {&grid, &points, &variants});
+        ASSERT_TRUE(ChoosePointCoordinates(grid, "P", PointChoice::kVariant, c.k));
+        ConnectionGrid again;
+        again.LoadEdits(after, grid.Edits(before, points));
+        EXPECT_EQ(CommitRead(again), expected) << "made again from the edits";
+        grid.TakeObjectChanges(after, points);
+        EXPECT_EQ(CommitRead(grid), expected) << "held while the object changed";
+    }
+}
+
 } // namespace
 } // namespace vl::entry

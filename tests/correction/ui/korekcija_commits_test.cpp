@@ -57,6 +57,10 @@ class KorekcijaCommitsTest : public QObject {
     void aCoordinateTypedWhileTheObjectChangesLandsWhereTyped();
     void aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands_data();
     void aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands();
+    void aChoiceWhosePlaceCameApartIsTheSameCommandOnTheObjectNow_data();
+    void aChoiceWhosePlaceCameApartIsTheSameCommandOnTheObjectNow();
+    void theCoordinatesNotTypedAfterAChoiceStayTheChoices_data();
+    void theCoordinatesNotTypedAfterAChoiceStayTheChoices();
     void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry_data();
     void aMisclosureMoveInThePlanOutlivesOnlyItsOwnEntry();
     void aFlipOutlivesTheCorrectionButNotTheDirectionsItGave_data();
@@ -234,6 +238,162 @@ void KorekcijaCommitsTest::aChoiceLeftOpenIsMadeOnTheObjectAsItNowStands() {
     QVERIFY(UserActivates(p.window));
     QCOMPARE(p.Points(), freshPoints);
     p.Commit();
+    QCOMPARE(Whole(p.object()) + p.Points(), fresh);
+}
+
+// The number of places (variants) the coordinate window lists for `point`.
+int PlacesOf(Program& p, const char* point) {
+    return static_cast<int>(entry::ListVariants(p.coordinates()->connections, point).size());
+}
+
+// A correction that brings the sample's V4 together: the loop misses V4, which has two places; "Zapri
+// odprto zanko" on the loop "Najdi (naslednjo) zanko" selects closes it, and "Prestavi nesklenjenost"
+// moves V4's misclosure on to V5.
+enum class Joining { kCloseLoop, kMisclosureOnToV5 };
+
+void JoinV4(Program& p, Joining joining) {
+    p.OpenCorrection();
+    if (QTest::currentTestFailed()) return;
+    if (joining == Joining::kCloseLoop) {
+        p.CorrectionItem("mnumagiczanka");
+        p.CorrectionItem("mnudef1");
+    } else {
+        p.MoveMisclosure(1, QStringLiteral("V5"), false);
+    }
+}
+
+// With V4 brought together by a correction, F5 lists it at one place and the user chooses that place
+// ("Izberi varianto 1"), and commits it ("Potrdi") or holds it; the correction is then taken back
+// (Undo, or the correction window closed, "Ne"), and a held choice committed. The place the choice was
+// made of has come apart again. The choice is made again on the whole point, as the same command chooses
+// on the object as it now stands: the object, and the grids after the commit, are those of variant 1
+// chosen in a coordinate window opened on the sample as it is without the correction. (Made again on
+// one end of the point, the others kept, V4 would be left at two places, its shots half rewritten and
+// its misclosure still in the measures.)
+void KorekcijaCommitsTest::aChoiceWhosePlaceCameApartIsTheSameCommandOnTheObjectNow_data() {
+    QTest::addColumn<int>("joining");
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<int>("ending");
+    const struct {
+        const char* name;
+        Joining joining;
+        Ending ending;
+    } cases[] = {{"loop closed, undo", Joining::kCloseLoop, Ending::kUndo},
+                 {"loop closed, Ne", Joining::kCloseLoop, Ending::kDiscard},
+                 {"misclosure on to V5, Ne", Joining::kMisclosureOnToV5, Ending::kDiscard}};
+    for (const auto& c : cases)
+        for (bool committed : {true, false})
+            QTest::newRow(
+                QStringLiteral("%1, %2").arg(c.name, committed ? "committed before" : "held").toLatin1())
+                << int(c.joining) << committed << int(c.ending);
+}
+
+void KorekcijaCommitsTest::aChoiceWhosePlaceCameApartIsTheSameCommandOnTheObjectNow() {
+    QFETCH(int, joining);
+    QFETCH(bool, committed);
+    QFETCH(int, ending);
+
+    QStringList fresh;
+    {
+        Program p{Entry::kCoordinates, Survey::kSample};
+        p.OpenEntry();
+        QCOMPARE(PlacesOf(p, "V4"), 2);
+        p.ChooseVariant("V4", 1);
+        p.Commit();
+        fresh = Whole(p.object()) + p.Points();
+    }
+
+    Program p{Entry::kCoordinates, Survey::kSample};
+    JoinV4(p, Joining(joining));
+    if (QTest::currentTestFailed()) return;
+    p.OpenEntry();
+    QCOMPARE(PlacesOf(p, "V4"), 1);
+    p.ChooseVariant("V4", 1);
+    if (committed) p.Commit();
+    if (Ending(ending) == Ending::kUndo)
+        p.Toolbar("tbundo");
+    else
+        p.Discard();
+    QVERIFY(UserActivates(p.window));
+    if (!committed) p.Commit();
+    QCOMPARE(Whole(p.object()) + p.Points(), fresh);
+}
+
+// How the object changes after the user's choice and typing in F5.
+enum class Later {
+    kStretch,       // "Vertikalni razteg objekta" 1.5, F5 held
+    kTurn,          // "Popravi smeri vizur" 10, F5 held
+    kStretchUndone, // "Vertikalni razteg objekta" 1.5 first; the choice and the typing then committed,
+                    // and the correction taken back (Undo)
+};
+
+// F5: V4's variant 1, "Povpreči variante" or "Utežno povpreči variante", then V4's north typed and left;
+// the object then changes elsewhere, and the user commits ("Potrdi"). V4's coordinates that were not
+// typed are still the choice's, made on the object as it now stands (the listed, rounded values of the
+// variant, or the mean), the north the one typed: the object and the grids are those of the same
+// choice and the same typing in a coordinate window opened after the change.
+void KorekcijaCommitsTest::theCoordinatesNotTypedAfterAChoiceStayTheChoices_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("later");
+    const struct {
+        const char* name;
+        Choice choice;
+    } choices[] = {
+        {"variant 1", Choice::kVariant}, {"mean", Choice::kMean}, {"weighted mean", Choice::kWeightedMean}};
+    const struct {
+        const char* name;
+        Later later;
+    } changes[] = {
+        {"stretch", Later::kStretch}, {"turn", Later::kTurn}, {"stretch undone", Later::kStretchUndone}};
+    for (const auto& c : choices)
+        for (const auto& ch : changes)
+            QTest::newRow(QStringLiteral("%1, %2").arg(c.name, ch.name).toLatin1())
+                << int(c.choice) << int(ch.later);
+}
+
+void KorekcijaCommitsTest::theCoordinatesNotTypedAfterAChoiceStayTheChoices() {
+    QFETCH(int, choice);
+    QFETCH(int, later);
+    const auto correct = [&](Program& p) {
+        p.OpenCorrection();
+        if (QTest::currentTestFailed()) return;
+        if (Later(later) == Later::kTurn)
+            p.CorrectWhole(1, "10");
+        else
+            p.CorrectWhole(3, "1.5");
+        QCOMPARE(QString::fromStdString(p.ws.correctionWindowTag), QStringLiteral("ok"));
+    };
+    const auto chooseAndType = [&](Program& p) {
+        MakeChoice(p, Choice(choice));
+        p.PointCell("V4", 2, QStringLiteral("-7.5"));
+    };
+
+    QStringList fresh;
+    {
+        Program p{Entry::kCoordinates, Survey::kSample};
+        if (Later(later) != Later::kStretchUndone) correct(p);
+        if (QTest::currentTestFailed()) return;
+        p.OpenEntry();
+        chooseAndType(p);
+        p.Commit();
+        fresh = Whole(p.object()) + p.Points();
+    }
+
+    Program p{Entry::kCoordinates, Survey::kSample};
+    if (Later(later) == Later::kStretchUndone) {
+        correct(p);
+        if (QTest::currentTestFailed()) return;
+        chooseAndType(p);
+        p.Commit();
+        p.Toolbar("tbundo");
+        QVERIFY(UserActivates(p.window));
+    } else {
+        chooseAndType(p);
+        correct(p);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(UserActivates(p.window));
+        p.Commit();
+    }
     QCOMPARE(Whole(p.object()) + p.Points(), fresh);
 }
 

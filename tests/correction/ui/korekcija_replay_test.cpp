@@ -3,10 +3,11 @@
 // edits give, in the same order, where no correction was made; after Undo and Redo, the one the
 // correction and the edits gave. The edits are made through the real windows as main() joins them:
 // values and names typed in the shot entry (F4), coordinates, variant cells, variant choices and
-// means, rows added and station names retyped in the coordinate window (F5), flips, straightening,
-// flips by limits and the undo in the extended profile (F3), also with the window left open across
-// the correction's reloads. Each result is compared whole: the project file's text, every computed
-// end to the last bit, the unsaved mark, and how the extended profile draws every shot.
+// means (also with a coordinate of the point typed after them), rows added and station names retyped
+// in the coordinate window (F5), flips, straightening, flips by limits and the undo in the extended
+// profile (F3), also with the window left open across the correction's reloads. Each result is
+// compared whole: the project file's text, every computed end to the last bit, the unsaved mark, and
+// how the extended profile draws every shot.
 #include <QtTest>
 #include <functional>
 
@@ -90,6 +91,24 @@ const Scenario kScenarios[] = {
     {"e: F5 V4 weighted mean", Survey::kSample, "10",
      [](Program& p) {
          p.ChooseVariant("V4", -1);
+         p.Commit();
+     }},
+    {"e: F5 V4 variant 1, V4 north", Survey::kSample, "10",
+     [](Program& p) {
+         p.ChooseVariant("V4", 1);
+         p.PointCell("V4", 2, QStringLiteral("-7.5"));
+         p.Commit();
+     }},
+    {"e: F5 V4 mean, V4 height", Survey::kSample, "10",
+     [](Program& p) {
+         p.ChooseVariant("V4", 0);
+         p.PointCell("V4", 3, QStringLiteral("-4.5"));
+         p.Commit();
+     }},
+    {"e: F5 V4 weighted mean, V4 east", Survey::kSample, "10",
+     [](Program& p) {
+         p.ChooseVariant("V4", -1);
+         p.PointCell("V4", 1, QStringLiteral("23.5"));
          p.Commit();
      }},
     {"f: F5 row V1-V2 added above row 2", Survey::kSample, "10",
