@@ -447,6 +447,13 @@ struct Activations : QObject {
 
     // The window system reports `w` active.
     void Reported(QWidget* w, ActivatedWindow* a) {
+        // A window the program has hidden is on no screen, and the user is not in it. The window system
+        // reports one all the same where its answers to a window shown and closed at once come after the
+        // closing (on a busy machine), and on an X server Qt takes its own request to activate a window,
+        // sent as the window is mapped, for an activation, in whatever order against the window
+        // manager's focus moves. Such a report moves no one: taken as a move, the window the user is in
+        // would be left and served afresh at their next key.
+        if (!w->isVisible()) return;
         if (showing == w) {
             // Activated while WindowHost::show maps it: that show serves it, and the report is the
             // window system's answer.

@@ -37,6 +37,8 @@ void PlaceTwips(QWidget* w, double left, double top, double width, double height
 //   user back with Form_Return, not with its ordinary activation. A close request moves no keyboard.
 // - A request the user overtook by a move of their own is answered no longer: a report after it is a
 //   move.
+// - A report of a window the program has hidden comes too late (the window was closed before the
+//   window system answered its showing): it changes nothing.
 // - Keys typed straight after a request, before the window system has answered it, belong to the
 //   window asked for: they are held and delivered there once it is active, or once their time is up.
 // - A window the program shows on its own (WindowHost::OnItsOwn: a view's link, a follower's

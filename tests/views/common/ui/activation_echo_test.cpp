@@ -155,6 +155,8 @@ class ActivationEchoTest : public QObject {
     void theSpaceRoundTripKeepsTheUsersSelection();
     void aBoxOfTheExtendedProfileIsNoActivation();
     void aFollowerHandsTheExtendedProfileBackAsTheUserLeftIt();
+    void lateReportsOfAClosedWindowMoveNoOne_data();
+    void lateReportsOfAClosedWindowMoveNoOne();
     void handBacksLeaveTheMenusAsTheUserSetThem_data();
     void handBacksLeaveTheMenusAsTheUserSetThem();
     void aManualMoveOfAnotherObjectLeavesTheMainWindowOnTheCurrentOne_data();
@@ -257,6 +259,49 @@ void ActivationEchoTest::aFollowerHandsTheExtendedProfileBackAsTheUserLeftIt() {
     QVERIFY(ext->activationsServed() > served); // the hand-back was served ...
     QCOMPARE(plan->view.obrat, ext->model.obrat);
     ext->Item("mnuklictloris")->trigger(); // ... and the link is switched off again
+}
+
+void ActivationEchoTest::lateReportsOfAClosedWindowMoveNoOne_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("the surface grid") << QStringLiteral("mreza");
+    QTest::newRow("the image underlay") << QStringLiteral("georef");
+}
+
+// A layer's window that the extended profile opens and that is confirmed at once is closed before the
+// window system has answered its showing. On a busy machine the answers come after it: the closed
+// window reported active, then the extended profile, then the closed window again (on an X server, Qt
+// takes its own request to activate the window, sent as the window is mapped, for an activation). The
+// user never was in the closed window: nothing is left or served, and their next key in the extended
+// profile finds the selection and their layer unticks as they left them.
+void ActivationEchoTest::lateReportsOfAClosedWindowMoveNoOne() {
+    QFETCH(QString, window);
+    testing::ProgramWindows pw;
+    Iprofil* ext = nullptr;
+    TwoObjectsInTheExtendedProfile(pw, ext);
+    QVERIFY(ext);
+    QTest::keyClick(ext->centralWidget(), Qt::Key_Tab); // object 2: not the main window's current one
+    QCOMPARE(ext->model.obizbor, 2);
+    QWidget* closed = pw.main->Window(window.toStdString());
+    auto* closedHandler = dynamic_cast<ActivatedWindow*>(closed);
+    QVERIFY(closed && closedHandler && !closed->isVisible());
+    Settle();
+    const ExtendedState before = StateOf(ext);
+    const int activations = ext->activationsServed(), deactivations = ext->deactivationsServed();
+    const int closedActivations = closedHandler->activationsServed();
+
+    for (QWidget* reported : {closed, static_cast<QWidget*>(ext), closed}) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(reported); // as Qt takes the window system's report
+        QT_WARNING_POP
+    }
+    Settle();
+    QTest::keyClick(ext->centralWidget(), Qt::Key_F13); // a key no window uses
+    QVERIFY2(StateOf(ext) == before, Describe(StateOf(ext)));
+    QVERIFY(!ItemOf(ext, "mnumre")->isChecked() && !ItemOf(ext, "mnupodlaga")->isChecked());
+    QCOMPARE(ext->deactivationsServed(), deactivations);
+    QCOMPARE(ext->activationsServed(), activations);
+    QCOMPARE(closedHandler->activationsServed(), closedActivations);
 }
 
 void ActivationEchoTest::handBacksLeaveTheMenusAsTheUserSetThem_data() {
