@@ -40,7 +40,8 @@
 //
 // Targets are chosen from the program as it stands: a point name chosen among those the sequence has
 // met may be gone (renamed, its shots deleted), and the gesture is then recorded as skipped and made in
-// neither run. An edit whose target only a correction taken out since gave (a variant of a station a
+// neither run. So is a gesture that does nothing where it is made: Space on a shot where the view moves
+// no misclosure, a command the extended profile does not offer (its Undo after a reload). An edit whose target only a correction taken out since gave (a variant of a station a
 // misclosure move made) has no result of the user's own: the separate run cannot make it, and the
 // sequence is compared no further (counted).
 //
@@ -1366,6 +1367,7 @@ class Sequence {
         HistoryEntry s;
         bool applied = false;
         const std::string before = ProjectText(p_.object());
+        const bool wasUnsaved = p_.object().unsaved();
         const std::string measures = p_.object().ukrep;
         const std::size_t messages = p_.prompter.shown.size();
         const int apartBefore = FirstApart(p_.object()), piecesBefore = PieceCount(p_.object());
@@ -1377,6 +1379,11 @@ class Sequence {
         const bool changed = ProjectText(p_.object()) != before;
         if (changed) ++tallies.changed[g.kind];
         if (!left.empty() && g.skipped.empty()) g.skipped = left;
+        // Space on a shot where the view moves no misclosure (the view refuses it, or a correction
+        // took the misclosure away) is no edit of the user's: made in neither run.
+        if ((g.kind == Kind::kViewSpace || g.kind == Kind::kExtendedSpace) && g.skipped.empty() && !changed &&
+            p_.object().unsaved() == wasUnsaved)
+            g.skipped = "the view moved no misclosure";
         s.g = g;
         log_ << "  " << Describe(g);
         if (QTest::currentTestFailed()) {
