@@ -27,7 +27,8 @@
 // did, and makes a choice held across changes where its
 // "Potrdi" was, as the same choice in a window opened after them. A variant is the place of the point
 // its connection ends say, and the separate run chooses the place holding the first of them (the end
-// the variant's name shows), at whatever index the variants list it there.
+// the variant's name shows), at whatever index the variants list it there; a variant's coordinate is
+// typed into those ends, so it types only a place of the same ends.
 //
 // A commit of nothing is also checked on its own, by what the user sees: the object (but the unsaved
 // mark every commit puts on), the main window's statistics figures and the bytes of an export are as
@@ -431,6 +432,11 @@ std::string Missing(Program& p, const Gesture& g) {
         if (g.k < 1) return {};
         const int k = VariantAt(p, g.name, g.text3);
         if (k == 0) return g.name + " has no place of ends " + g.text3;
+        // A coordinate is typed into the ends of the place: where the place holding the first of them
+        // holds other ends too (a misclosure move, taken out now, had parted them), it is another
+        // place than the one the user typed.
+        if (g.kind == Kind::kVariantCell && VariantEnds(p, g.name, k) != g.text3)
+            return g.name + "'s place of ends " + g.text3 + " holds the ends " + VariantEnds(p, g.name, k);
         return k > 9 && g.kind != Kind::kVariantCell ? g.name + "'s place of ends " + g.text3 + " is variant " +
                                                            std::to_string(k) + ", beyond the menu's nine"
                                                      : std::string();
