@@ -5,15 +5,19 @@
 // "Prestavi nesklenjenost", also while a Redo is offered; "Premakni k tarčni točki", "Določi nove
 // koordinate", "Povpreči koordinate izbranih točk" and "Deformiraj odsek poligona" on stations picked in
 // the point picker; "Zapri odprto zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo,
-// OK and "Ne", the window opened again, all mixed with the user's edits of every kind: values, names,
-// rows inserted and deleted in the shot entry (F4), which may split the survey into pieces or join
-// them; point coordinates, variant cells, variant choices and both means, rows added, names typed and
-// pasted in the coordinate window (F5); a choice or mean left uncommitted in F5 while the object
-// changes (a correction, its Undo, Redo or "Ne", a misclosure move in the correction window, the plan
-// or the profile), then "Potrdi"; "Potrdi" with nothing typed in F4 and F5; Space in the plan, the
-// profile and the extended profile; the extended profile's flips, straightening, Undo and "Preklopi po
-// izbiri", the window left open across the changes that follow, or closed; the object's name and fixed
-// station in the main window.
+// OK (more often while a piece lies apart) and "Ne", the window opened again, all mixed with the user's
+// edits of every kind: values, names, rows inserted and deleted in the shot entry (F4), which may split
+// the survey into pieces or join them, and rows inserted and deleted above a piece the walk does not
+// reach; a tie the survey hangs by retyped a new name in F4 or F5, which cuts a piece off, and the name
+// typed back in F4 or F5, straight away or later, which ties it again; point coordinates, variant
+// cells, variant choices and both means, rows added, names typed and pasted in the coordinate window
+// (F5); a choice or mean left uncommitted in F5 while the object changes (a correction, its Undo, Redo
+// or "Ne", a misclosure move in the correction window, the plan or the profile), then "Potrdi";
+// "Potrdi" with nothing typed in F4 and F5; Ctrl+S, "Zapri objekt" and "Odpri" on the same file (with
+// the correction window open, it goes with the object and its corrections stay); Space in the plan,
+// the profile and the extended profile; the extended profile's flips, straightening, Undo and
+// "Preklopi po izbiri", the window left open across the changes that follow, or closed; the object's
+// name and fixed station in the main window.
 //
 // The oracle keeps the history: the user's edits and the corrections, each marked while it is in
 // effect. Undo takes the last correction step out of effect, Redo puts it back, "Ne" takes out every
@@ -24,15 +28,20 @@
 // profile closed and opened again). So the separate run computes the object another number of times:
 // the ends of a piece the walk does not reach must not depend on it. It leaves out the commits of
 // nothing (but one that puts the unsaved mark on), opening their entry window all the same as the user
-// did, and makes a choice held across changes where its
-// "Potrdi" was, as the same choice in a window opened after them. A variant is the place of the point
-// its connection ends say, and the separate run chooses the place holding the first of them (the end
-// the variant's name shows), at whatever index the variants list it there; a variant's coordinate is
-// typed into those ends, so it types only a place of the same ends.
+// did, and makes a choice held across changes where its "Potrdi" was, as the same choice in a window
+// opened after them. A variant is the place of the point its connection ends say, and the separate run
+// chooses the place holding the first of them (the end the variant's name shows), at whatever index the
+// variants list it there; a variant's coordinate is typed into those ends, so it types only a place of
+// the same ends.
 //
-// A commit of nothing is also checked on its own, by what the user sees: the object (but the unsaved
-// mark every commit puts on), the main window's statistics figures and the bytes of an export are as
-// before it.
+// The object is also checked against its own data: after a cut, a tie typed back, a row inserted or
+// deleted while a piece lies apart, and OK on such a survey, it is the one a program opened afresh on a
+// file holding it makes (the project file's text and the ends of every shot the computation places; a
+// shot it leaves out has no place, and the ends it keeps in a session are in no file); a piece tied
+// again straight after its cut is as it was before the cut. A commit of nothing, and a save with the
+// file opened again, are checked by what the user sees: the object (but the unsaved mark; across the
+// save, as its file holds it), the main window's statistics figures, the bytes of the OBJ and the plot
+// exports, and what the plan draws (its SVG export) are as before it.
 //
 // A correction step is what the window's Undo takes back: the operation, with the misclosure moves
 // made from the correction window after it (the undo backup holds the measures string the operation
@@ -42,9 +51,10 @@
 // Targets are chosen from the program as it stands: a point name chosen among those the sequence has
 // met may be gone (renamed, its shots deleted), and the gesture is then recorded as skipped and made in
 // neither run. So is a gesture that does nothing where it is made: Space on a shot where the view moves
-// no misclosure, a command the extended profile does not offer (its Undo after a reload). An edit whose target only a correction taken out since gave (a variant of a station a
-// misclosure move made) has no result of the user's own: the separate run cannot make it, and the
-// sequence is compared no further (counted).
+// no misclosure, a command the extended profile does not offer (its Undo after a reload). An edit whose
+// target only a correction taken out since gave (a variant of a station a misclosure move made) has no
+// result of the user's own: the separate run cannot make it, and the sequence is compared no further
+// (counted).
 //
 // A failure prints its seed and steps; VOTLINARJI_SEQUENCE_SEED=<seed> runs that sequence alone and
 // shrinks it to the fewest steps that still fail.
@@ -472,6 +482,10 @@ std::string Missing(Program& p, const Gesture& g) {
     }
 }
 
+// A cut and a tie typed back name their station's field by the shot entry's numbers, which are the
+// coordinate window's too.
+static_assert(entry::kFrom == entry::kCFrom && entry::kTo == entry::kCTo);
+
 // The entry window a gesture is made in.
 std::optional<Entry> EntryOf(const Gesture& g) {
     switch (g.kind) {
@@ -591,6 +605,7 @@ struct Tallies {
     int retied[2] = {};     // pieces tied again in F4, in F5
     int rowsAboveApart = 0; // rows inserted or deleted above a piece apart
     int savedApart = 0;     // saves and openings of a survey with a piece apart
+    int savedInCorrection = 0; // ... while the correction window held the object
     int acceptedApart = 0;  // corrections kept with OK on a survey with a piece apart
     int fromItsFile = 0;    // objects compared with the one a file holding their data gives
     int retiedAsBefore = 0; // pieces tied again straight after their cut
@@ -1403,7 +1418,10 @@ class Sequence {
         if (looked && g.skipped.empty()) {
             // A commit of nothing, or a save and the file opened again, changes nothing the user sees.
             if (g.kind == Kind::kNothingCommitted) tallies.nothingUnreached += unreached;
-            if (g.kind == Kind::kSaveReopen) tallies.savedApart += apartBefore != 0;
+            if (g.kind == Kind::kSaveReopen) {
+                tallies.savedApart += apartBefore != 0;
+                tallies.savedInCorrection += model_.open;
+            }
             QStringList after;
             Seen(p_, exports_, after, g.kind == Kind::kSaveReopen);
             if (QTest::currentTestFailed()) {
@@ -1768,9 +1786,10 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
           tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesChanged, tallies.redoEnded,
           held.str().c_str());
     qInfo("pieces cut off %d, tied again in F4 %d and in F5 %d; rows inserted or deleted above a piece apart %d; "
-          "saved and opened again with a piece apart %d; kept with OK with a piece apart %d; objects compared with "
-          "the one a file of their data gives %d, tied again straight after the cut %d",
+          "saved and opened again with a piece apart %d (while correcting %d); kept with OK with a piece apart %d; "
+          "objects compared with the one a file of their data gives %d, tied again straight after the cut %d",
           tallies.cutOff, tallies.retied[0], tallies.retied[1], tallies.rowsAboveApart, tallies.savedApart,
+          tallies.savedInCorrection,
           tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
@@ -1784,6 +1803,7 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.retiedAsBefore > 0, "no piece tied again straight after its cut");
     QVERIFY2(tallies.rowsAboveApart > 0, "no row inserted or deleted above a piece apart");
     QVERIFY2(tallies.savedApart > 0, "no survey with a piece apart saved and opened again");
+    QVERIFY2(tallies.savedInCorrection > 0, "no object saved and opened again while the correction window held it");
     QVERIFY2(tallies.acceptedApart > 0, "no correction kept with OK on a survey with a piece apart");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})
         QVERIFY2(tallies.heldAcross[change] > 0, qPrintable(QStringLiteral("no choice held across %1").arg(change)));
