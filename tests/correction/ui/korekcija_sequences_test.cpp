@@ -609,6 +609,7 @@ struct Tallies {
     int acceptedApart = 0;  // corrections kept with OK on a survey with a piece apart
     int fromItsFile = 0;    // objects compared with the one a file holding their data gives
     int retiedAsBefore = 0; // pieces tied again straight after their cut
+    int keptByPointCorrection = 0; // point corrections with shots of other pieces, or left out, to keep
 };
 Tallies tallies;
 
@@ -1392,6 +1393,8 @@ class Sequence {
         const std::string measures = p_.object().ukrep;
         const std::size_t messages = p_.prompter.shown.size();
         const int apartBefore = FirstApart(p_.object()), piecesBefore = PieceCount(p_.object());
+        const std::vector<int> pieces = ShotPieces(p_.object());
+        const std::vector<std::string> texts = ShotTexts(p_.object());
         QStringList seen;
         const QStringList data = g.kind == Kind::kCut ? Data(p_.object()) : QStringList();
         const bool looked = g.kind == Kind::kNothingCommitted || g.kind == Kind::kSaveReopen;
@@ -1435,6 +1438,33 @@ class Sequence {
                       " changed what the user sees:\n" + Differences(after, seen);
                 return false;
             }
+        }
+        // A point correction moves the pieces of the stations picked for it: the shots of every other
+        // piece, and those the computation leaves out, keep their measured texts.
+        if (IsOperation(g.kind) && g.kind != Kind::kWhole && g.kind != Kind::kCloseLoop && g.skipped.empty() &&
+            applied) {
+            std::set<std::string> picked; // as the picker lists them: a station at a misclosure once per place
+            for (const std::string* item : {&g.name, &g.text, &g.text2})
+                if (!item->empty() && (item == &g.name || g.kind != Kind::kNewCoordinates))
+                    picked.insert(item->substr(0, item->find("  /")));
+            std::set<int> moving;
+            const SurveyObject& o = p_.object();
+            for (int k = 1; k <= o.shotcount() && static_cast<std::size_t>(k) < pieces.size(); ++k)
+                if (picked.count(o.shot(k).shotfrom) || picked.count(o.shot(k).shotto))
+                    moving.insert(pieces[static_cast<std::size_t>(k)]);
+            const std::vector<std::string> now = ShotTexts(o);
+            bool kept = false;
+            for (std::size_t k = 1; k < pieces.size() && k <= now.size() && k <= texts.size(); ++k) {
+                if (pieces[k] != 0 && moving.count(pieces[k])) continue;
+                kept = true;
+                if (now[k - 1] != texts[k - 1]) {
+                    log_ << "\n";
+                    why = "the correction rewrote shot " + std::to_string(k) + " of a piece it does not move: " +
+                          texts[k - 1] + " became " + now[k - 1];
+                    return false;
+                }
+            }
+            tallies.keptByPointCorrection += kept;
         }
         // Where a piece is cut off or tied again, rows are inserted or deleted while a piece lies apart,
         // or corrections are kept on such a survey, the object is the one its data give: the one a
@@ -1787,10 +1817,11 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
           held.str().c_str());
     qInfo("pieces cut off %d, tied again in F4 %d and in F5 %d; rows inserted or deleted above a piece apart %d; "
           "saved and opened again with a piece apart %d (while correcting %d); kept with OK with a piece apart %d; "
-          "objects compared with the one a file of their data gives %d, tied again straight after the cut %d",
+          "objects compared with the one a file of their data gives %d, tied again straight after the cut %d, "
+          "point corrections keeping other pieces %d",
           tallies.cutOff, tallies.retied[0], tallies.retied[1], tallies.rowsAboveApart, tallies.savedApart,
           tallies.savedInCorrection,
-          tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore);
+          tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore, tallies.keptByPointCorrection);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0, "no commit of nothing on a survey with a piece the walk does not reach");
@@ -1801,6 +1832,7 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.retied[0] > 0, "no piece tied again in F4");
     QVERIFY2(tallies.retied[1] > 0, "no piece tied again in F5");
     QVERIFY2(tallies.retiedAsBefore > 0, "no piece tied again straight after its cut");
+    QVERIFY2(tallies.keptByPointCorrection > 0, "no point correction on a survey with a piece it does not move");
     QVERIFY2(tallies.rowsAboveApart > 0, "no row inserted or deleted above a piece apart");
     QVERIFY2(tallies.savedApart > 0, "no survey with a piece apart saved and opened again");
     QVERIFY2(tallies.savedInCorrection > 0, "no object saved and opened again while the correction window held it");
