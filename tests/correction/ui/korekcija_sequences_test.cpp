@@ -38,7 +38,8 @@
 // deleted while a piece lies apart, and OK on such a survey, it is the one a program opened afresh on a
 // file holding it makes (the project file's text and the ends of every shot the computation places; a
 // shot it leaves out has no place, and the ends it keeps in a session are in no file); a piece tied
-// again straight after its cut is as it was before the cut. A commit of nothing, and a save with the
+// again straight after its cut is as it was before the cut; a point correction keeps the measured texts
+// of every piece holding none of the stations picked for it. A commit of nothing, and a save with the
 // file opened again, are checked by what the user sees: the object (but the unsaved mark; across the
 // save, as its file holds it), the main window's statistics figures, the bytes of the OBJ and the plot
 // exports, and what the plan draws (its SVG export) are as before it.
