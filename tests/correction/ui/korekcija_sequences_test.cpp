@@ -1157,9 +1157,10 @@ class Sequence {
             return g.flag ? p_.coordinates()->connections.Text(r, f) : p_.shots()->grid.Text(r, f);
         };
         const int otherField = field == entry::kFrom ? entry::kTo : entry::kFrom;
+        auto holds = [&](int r) { return text(r, field) == g.name && text(r, otherField) == other; };
         g.row = shot;
-        for (int r = 1; r <= rows && !(text(g.row, field) == g.name && text(g.row, otherField) == other); ++r)
-            g.row = r;
+        for (int r = 1; r <= rows && !holds(g.row); ++r)
+            if (holds(r)) g.row = r;
         g.skipped = Missing(p_, g);
         return g;
     }
@@ -1610,8 +1611,9 @@ class Sequence {
             model_.open = false;
             break;
         case Kind::kSaveReopen:
-            // The object's closing took every window with it: the correction window (the
-            // corrections in effect stay, as with OK) and the extended profile.
+            // The object's closing took the correction window with it (the corrections in effect
+            // stay, as with OK); opened again, it is a loading that flip limits given before do not
+            // decide.
             touched_.clear();
             model_.open = model_.undo = model_.redo = false;
             limits_ = flippedUnderLimits_ = false;
