@@ -34,6 +34,16 @@ void SurveyObject::SetShotCount(int n) {
     shots.resize(static_cast<std::size_t>(n) + 1);
 }
 
+int SurveyObject::FixedStationEnd() const {
+    const int k = fixshot < 0 ? -fixshot : fixshot;
+    if (k < 1 || k > shotcount() || static_cast<std::size_t>(k) > shotstatus.size() ||
+        shotstatus[static_cast<std::size_t>(k - 1)] == '0')
+        return 0;
+    // With no fixed station named, the first valid shot's from-end bears it.
+    if (fixt.empty()) return fixshot;
+    return (fixshot > 0 ? shot(k).shotfrom : shot(k).shotto) == fixt ? fixshot : 0;
+}
+
 void SurveyObject::MarkUnsaved() {
     if (!unsaved()) objectpath.insert(objectpath.begin(), '*');
 }

@@ -106,6 +106,11 @@ struct SurveyObject {
     bool unsaved() const { return !objectpath.empty() && objectpath[0] == '*'; }
     // Puts the unsaved mark in front of the path (once).
     void MarkUnsaved();
+    // The signed shot end that bears the fixed station (fixshot) while it does: 0 once the fixed
+    // station names no valid shot, where the computation keeps fixshot from an earlier run. What is
+    // drawn at the fixed station is drawn where it stands, as for the object opened again, which
+    // never had the earlier run.
+    int FixedStationEnd() const;
 };
 
 // The objects and the three counters that bound them. Objects are numbered 1..objectcount;

@@ -5,15 +5,19 @@
 // "Prestavi nesklenjenost", also while a Redo is offered; "Premakni k tarčni točki", "Določi nove
 // koordinate", "Povpreči koordinate izbranih točk" and "Deformiraj odsek poligona" on stations picked in
 // the point picker; "Zapri odprto zanko" on the loop "Najdi (naslednjo) zanko" selects), its Undo, Redo,
-// OK and "Ne", the window opened again, all mixed with the user's edits of every kind: values, names,
-// rows inserted and deleted in the shot entry (F4), which may split the survey into pieces or join
-// them; point coordinates, variant cells, variant choices and both means, rows added, names typed and
-// pasted in the coordinate window (F5); a choice or mean left uncommitted in F5 while the object
-// changes (a correction, its Undo, Redo or "Ne", a misclosure move in the correction window, the plan
-// or the profile), then "Potrdi"; "Potrdi" with nothing typed in F4 and F5; Space in the plan, the
-// profile and the extended profile; the extended profile's flips, straightening, Undo and "Preklopi po
-// izbiri", the window left open across the changes that follow, or closed; the object's name and fixed
-// station in the main window.
+// OK (more often while a piece lies apart) and "Ne", the window opened again, all mixed with the user's
+// edits of every kind: values, names, rows inserted and deleted in the shot entry (F4), which may split
+// the survey into pieces or join them, and rows inserted and deleted above a piece the walk does not
+// reach; a tie the survey hangs by retyped a new name in F4 or F5, which cuts a piece off, and the name
+// typed back in F4 or F5, straight away or later, which ties it again; point coordinates, variant
+// cells, variant choices and both means, rows added, names typed and pasted in the coordinate window
+// (F5); a choice or mean left uncommitted in F5 while the object changes (a correction, its Undo, Redo
+// or "Ne", a misclosure move in the correction window, the plan or the profile), then "Potrdi";
+// "Potrdi" with nothing typed in F4 and F5; Ctrl+S, "Zapri objekt" and "Odpri" on the same file (with
+// the correction window open, it goes with the object and its corrections stay); Space in the plan,
+// the profile and the extended profile; the extended profile's flips, straightening, Undo and
+// "Preklopi po izbiri", the window left open across the changes that follow, or closed; the object's
+// name and fixed station in the main window.
 //
 // The oracle keeps the history: the user's edits and the corrections, each marked while it is in
 // effect. Undo takes the last correction step out of effect, Redo puts it back, "Ne" takes out every
@@ -23,14 +27,22 @@
 // draws once it was used) after every Undo, Redo and "Ne", and at the end (there with the extended
 // profile closed and opened again). So the separate run computes the object another number of times:
 // the ends of a piece the walk does not reach must not depend on it. It leaves out the commits of
-// nothing (but one that puts the unsaved mark on), and makes a choice held across changes where its
-// "Potrdi" was, as the same choice in a window opened after them. A variant is the place of the point
-// its connection ends say, and the separate run chooses the place holding the first of them (the end
-// the variant's name shows), at whatever index the variants list it there.
+// nothing (but one that puts the unsaved mark on), opening their entry window all the same as the user
+// did, and makes a choice held across changes where its "Potrdi" was, as the same choice in a window
+// opened after them. A variant is the place of the point its connection ends say, and the separate run
+// chooses the place holding the first of them (the end the variant's name shows), at whatever index the
+// variants list it there; a variant's coordinate is typed into those ends, so it types only a place of
+// the same ends.
 //
-// A commit of nothing is also checked on its own, by what the user sees: the object (but the unsaved
-// mark every commit puts on), the main window's statistics figures and the bytes of an export are as
-// before it.
+// The object is also checked against its own data: after a cut, a tie typed back, a row inserted or
+// deleted while a piece lies apart, and OK on such a survey, it is the one a program opened afresh on a
+// file holding it makes (the project file's text and the ends of every shot the computation places; a
+// shot it leaves out has no place, and the ends it keeps in a session are in no file); a piece tied
+// again straight after its cut is as it was before the cut; a point correction keeps the measured texts
+// of every piece holding none of the stations picked for it. A commit of nothing, and a save with the
+// file opened again, are checked by what the user sees: the object (but the unsaved mark; across the
+// save, as its file holds it), the main window's statistics figures, the bytes of the OBJ and the plot
+// exports, and what the plan draws (its SVG export) are as before it.
 //
 // A correction step is what the window's Undo takes back: the operation, with the misclosure moves
 // made from the correction window after it (the undo backup holds the measures string the operation
@@ -39,9 +51,11 @@
 //
 // Targets are chosen from the program as it stands: a point name chosen among those the sequence has
 // met may be gone (renamed, its shots deleted), and the gesture is then recorded as skipped and made in
-// neither run. An edit whose target only a correction taken out since gave (a variant of a station a
-// misclosure move made) has no result of the user's own: the separate run cannot make it, and the
-// sequence is compared no further (counted).
+// neither run. So is a gesture that does nothing where it is made: Space on a shot where the view moves
+// no misclosure, a command the extended profile does not offer (its Undo after a reload). An edit whose
+// target only a correction taken out since gave (a variant of a station a misclosure move made) has no
+// result of the user's own: the separate run cannot make it, and the sequence is compared no further
+// (counted).
 //
 // A failure prints its seed and steps; VOTLINARJI_SEQUENCE_SEED=<seed> runs that sequence alone and
 // shrinks it to the fewest steps that still fail.
@@ -53,6 +67,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "core/model/ties.h"
 #include "entry/coord_grid.h"
@@ -118,7 +133,7 @@ SurveyFile RandomSurvey(Random& r) {
     // Now and then a second piece that nothing ties to the first: its first station a tie name
     // mistyped, or a piece entered before the shot that is to tie it on. It goes after the first shot,
     // where the walk starts.
-    if (r.Chance(0.35) && !qEnvironmentVariableIsSet("DEV_ONEPIECE")) {
+    if (r.Chance(0.35)) {
         std::vector<std::string> piece{r.Chance(0.5) ? r.Pick(stations) + "x" : "Y" + std::to_string(r.Int(1, 9))};
         std::vector<std::array<std::string, 5>> shots;
         const int m = r.Int(1, 4);
@@ -140,6 +155,10 @@ enum class Kind {
     kShotRename,       // F4: every cell naming `name` retyped `text`
     kRowInsert,        // F4: a row inserted above `row`: name - text, length, azimuth, inclination
     kRowDelete,        // F4: row `row` removed
+    kCut,              // F4 (F5 when `flag`): row `row`'s station `field` (from or to), a tie the survey
+                       // hangs by, retyped `text`, a name new to it (it was `name`): a piece is cut off
+    kRetie,            // F4 (F5 when `flag`): row `row`'s station `field`, the name `text` a cut gave,
+                       // typed back `name`: the piece cut off tied again
     kPointCell,        // F5: point `name`'s coordinate `field` (1 east, 2 north, 3 height) typed `text`
     kVariantCell,      // F5: variant `k` of `name`, coordinate `field`, typed `text`
                        // (a variant, here and below, is the place of the point whose connection ends
@@ -156,6 +175,7 @@ enum class Kind {
     kMainName,         // the main window's name box retyped `text`
     kMainFix,          // the main window's fixed-station box `field` retyped `text`
     kNothingCommitted, // "Potrdi" with nothing typed, in F5 (`flag`) or F4: what the user sees is as before
+    kSaveReopen,       // Ctrl+S, "Zapri objekt" and "Odpri" on the same file: what the user sees is as before
     kChoiceHeld,       // F5: a choice as kChooseVariant, not committed; changes follow, then kChoiceCommitted
     kLook,             // F3 looked at (`flag`: closed and opened again), and left: how it draws the object
     // the correction window
@@ -225,6 +245,13 @@ std::string Describe(const Gesture& g) {
     case Kind::kRowDelete:
         s << "F4 row " << g.row << " deleted, Potrdi";
         break;
+    case Kind::kCut:
+    case Kind::kRetie:
+        s << (g.flag ? "F5 row " : "F4 row ") << g.row << " " << (g.field == entry::kFrom ? "from " : "to ")
+          << (g.kind == Kind::kCut ? g.name + " typed " + g.text + " (a piece cut off)"
+                                   : g.text + " typed back " + g.name + " (the piece tied again)")
+          << ", Potrdi";
+        break;
     case Kind::kPointCell:
         s << "F5 point " << g.name << " " << Axis(g.field) << " " << g.text << ", Potrdi";
         break;
@@ -243,6 +270,9 @@ std::string Describe(const Gesture& g) {
         break;
     case Kind::kNothingCommitted:
         s << (g.flag ? "F5" : "F4") << " Potrdi with nothing typed";
+        break;
+    case Kind::kSaveReopen:
+        s << "Ctrl+S, Zapri objekt, Odpri the same file";
         break;
     case Kind::kInsertConnection:
         s << "F5 row inserted above " << g.row << ": " << g.name << " - " << g.text << ", Potrdi";
@@ -386,6 +416,16 @@ std::string Missing(Program& p, const Gesture& g) {
     case Kind::kRowDelete:
         return p.shots()->grid.RowCount() < 3 ? std::string("too few rows")
                                               : row(g.row, p.shots()->grid.RowCount());
+    case Kind::kCut:
+    case Kind::kRetie: {
+        // The station the gesture retypes names what it named when the gesture was chosen.
+        const std::string& was = g.kind == Kind::kCut ? g.name : g.text;
+        const int rows = g.flag ? p.coordinates()->connections.RowCount() : p.shots()->grid.RowCount();
+        if (const std::string why = row(g.row, rows); !why.empty()) return why;
+        const std::string& now = g.flag ? p.coordinates()->connections.Text(g.row, g.field)
+                                        : p.shots()->grid.Text(g.row, g.field);
+        return now == was ? std::string() : "row " + std::to_string(g.row) + " names " + now + ", not " + was;
+    }
     case Kind::kShotRename:
         for (int r = 1; r <= p.shots()->grid.RowCount(); ++r)
             if (p.shots()->grid.Text(r, entry::kFrom) == g.name ||
@@ -403,6 +443,11 @@ std::string Missing(Program& p, const Gesture& g) {
         if (g.k < 1) return {};
         const int k = VariantAt(p, g.name, g.text3);
         if (k == 0) return g.name + " has no place of ends " + g.text3;
+        // A coordinate is typed into the ends of the place: where the place holding the first of them
+        // holds other ends too (a misclosure move, taken out now, had parted them), it is another
+        // place than the one the user typed.
+        if (g.kind == Kind::kVariantCell && VariantEnds(p, g.name, k) != g.text3)
+            return g.name + "'s place of ends " + g.text3 + " holds the ends " + VariantEnds(p, g.name, k);
         return k > 9 && g.kind != Kind::kVariantCell ? g.name + "'s place of ends " + g.text3 + " is variant " +
                                                            std::to_string(k) + ", beyond the menu's nine"
                                                      : std::string();
@@ -438,10 +483,16 @@ std::string Missing(Program& p, const Gesture& g) {
     }
 }
 
+// A cut and a tie typed back name their station's field by the shot entry's numbers, which are the
+// coordinate window's too.
+static_assert(entry::kFrom == entry::kCFrom && entry::kTo == entry::kCTo);
+
 // The entry window a gesture is made in.
 std::optional<Entry> EntryOf(const Gesture& g) {
     switch (g.kind) {
     case Kind::kNothingCommitted:
+    case Kind::kCut:
+    case Kind::kRetie:
         return g.flag ? Entry::kCoordinates : Entry::kShots;
     case Kind::kShotCell:
     case Kind::kShotRename:
@@ -468,6 +519,71 @@ void Enter(Program& p, Entry e) {
     if (!QTest::currentTestFailed()) QVERIFY(UserActivates(p.window));
 }
 
+// Ctrl+S, "Zapri objekt" and "Odpri" on the object's file: the entry window is closed first, as "Zapri
+// objekt" asks. The correction window goes with the object it holds; the views stay open.
+void SaveCloseAndOpenAgain(Program& p) {
+    p.CloseEntry();
+    QVERIFY(UserActivates(p.main));
+    p.main->Item("objsave")->trigger();
+    QVERIFY2(!p.object().unsaved(), "Ctrl+S left the object unsaved");
+    const std::string path = p.object().objectpath; // marked unsaved no longer
+    QVERIFY(!path.empty());
+    p.main->Item("objclose")->trigger();
+    Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(p.ws.store.objectcount(), 0);
+    for (const char* name : {"vnos", "vnostock", "korekcija", "korek", "kortocka", "dis"})
+        QVERIFY2(!p.main->Window(name), name);
+    p.window = nullptr;
+    p.korekcija = nullptr;
+    if (!p.main->Window("tloris")) p.plan = nullptr;
+    if (!p.main->Window("profil")) p.profile = nullptr;
+    if (!p.main->Window("iprofil")) p.extended = nullptr;
+    OpenObjectFile(p, path);
+    QCOMPARE(p.ws.store.objectcount(), 1);
+}
+
+// The first shot of a piece that the walk from the first valid shot does not reach, 0 when there is
+// none: the rows above it are rows above a piece apart.
+int FirstApart(const SurveyObject& o) {
+    const std::vector<int> piece = ShotPieces(o);
+    int first = 0;
+    for (std::size_t k = 1; k < piece.size(); ++k) {
+        if (piece[k] == 0) continue;
+        if (first == 0) first = piece[k];
+        if (piece[k] != first) return static_cast<int>(k);
+    }
+    return 0;
+}
+int PieceCount(const SurveyObject& o) {
+    const std::vector<int> piece = ShotPieces(o);
+    return static_cast<int>(std::set<int>(piece.begin() + 1, piece.end()).size()) -
+           (std::count(piece.begin() + 1, piece.end(), 0) > 0 ? 1 : 0);
+}
+
+// The object as a file holds it and the computation places it: the project file's text and the
+// computed ends of every shot the computation took. A shot it leaves out has no place: the ends it
+// keeps in a session (those the coordinate window committed it with) are in no file.
+QStringList Data(const SurveyObject& o) {
+    QStringList whole = Whole(o);
+    whole.removeLast();
+    const qsizetype first = whole.size() - o.shotcount();
+    for (int k = 1; k <= o.shotcount(); ++k)
+        if (static_cast<std::size_t>(k) > o.shotstatus.size() || o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
+            whole[first + k - 1] = QStringLiteral("ends %1: left out").arg(k);
+    return whole;
+}
+
+// The object a program opened afresh on a file holding `o` (as Ctrl+S writes it) makes of it (Data).
+QStringList FromItsFile(const SurveyObject& o) {
+    ProgramWindows fresh;
+    const std::string path = ObjectPath(fresh, "SVEZA");
+    std::ofstream(path, std::ios::binary) << ProjectText(o);
+    OpenObjectFile(fresh, path);
+    if (fresh.ws.store.objectcount() != 1) return {QStringLiteral("the file did not open")};
+    return Data(fresh.ws.store.object(1));
+}
+
 // The correction window's undo step was applied by the last operation: its undo backup is a new one.
 // (The dispatcher moves the backup of the step before aside while it serves, and puts it back, buffer
 // and all, when the engine refuses the operation.)
@@ -486,6 +602,15 @@ struct Tallies {
     int redoEnded = 0;        // misclosure moves in the correction window while a Redo was offered
     int placesChanged = 0;    // a choice the separate run makes where the point's places are other than the user's
     std::map<std::string, int> heldAcross; // choices committed after a change of this kind
+    int cutOff = 0;         // cuts that left a piece apart
+    int retied[2] = {};     // pieces tied again in F4, in F5
+    int rowsAboveApart = 0; // rows inserted or deleted above a piece apart
+    int savedApart = 0;     // saves and openings of a survey with a piece apart
+    int savedInCorrection = 0; // ... while the correction window held the object
+    int acceptedApart = 0;  // corrections kept with OK on a survey with a piece apart
+    int fromItsFile = 0;    // objects compared with the one a file holding their data gives
+    int retiedAsBefore = 0; // pieces tied again straight after their cut
+    int keptByPointCorrection = 0; // point corrections with shots of other pieces, or left out, to keep
 };
 Tallies tallies;
 
@@ -531,6 +656,19 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
         p.RowKey(g.row, Qt::Key_Delete);
         p.Commit();
         break;
+    case Kind::kCut:
+    case Kind::kRetie: {
+        const QString typed = q(g.kind == Kind::kCut ? g.text : g.name);
+        if (g.flag)
+            p.ConnectionCell(g.row, g.field, typed);
+        else
+            p.ShotCell(g.row, g.field, typed);
+        p.Commit();
+        break;
+    }
+    case Kind::kSaveReopen:
+        SaveCloseAndOpenAgain(p);
+        break;
     case Kind::kPointCell:
         p.PointCell(g.name.c_str(), g.field, q(g.text));
         p.Commit();
@@ -567,10 +705,26 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
     case Kind::kExtendedSpace:
         p.ExtendedSpace(g.row);
         break;
-    case Kind::kExtendedCommand:
-        p.ExtendedCommand(g.row, g.name.c_str(), g.text.empty() ? nullptr : g.text.c_str());
+    case Kind::kExtendedCommand: {
+        p.OpenExtendedOn(g.row);
+        if (QTest::currentTestFailed()) return {};
+        // A command the window does not offer is no gesture of the user's: "Undo" is offered only while
+        // the window holds an undo record, which every load of the object (a commit, a correction)
+        // empties.
+        QAction* item = p.extended->Item(g.name);
+        if (!item || !item->isEnabled()) {
+            UserActivates(p.main);
+            return "the extended profile does not offer " + g.name;
+        }
+        if (!g.text.empty()) p.prompter.inputs.push_back(g.text);
+        item->trigger();
+        if (!UserActivates(p.main)) {
+            QTest::qFail("the main window is not active after the command", __FILE__, __LINE__);
+            return {};
+        }
         if (g.flag) p.CloseExtended();
         break;
+    }
     case Kind::kMainName:
         p.MainName(q(g.text));
         break;
@@ -675,24 +829,61 @@ std::string Differences(const QStringList& actual, const QStringList& expected) 
     return d.str();
 }
 
-// What the user sees of the object: the object whole but its unsaved mark (every commit puts it on),
-// the main window's statistics figures, and the bytes that "Izvozi objekt" -> "Object File (.OBJ)"
-// writes (into a file of its own, `exports` counts them).
-void Seen(Program& p, int& exports, QStringList& seen) {
-    seen = Whole(p.object());
-    seen.removeLast();
-    QVERIFY(UserActivates(p.main));
-    for (int i = 1; i <= kStatisticsRows; ++i)
-        seen << QStringLiteral("statistics %1: ").arg(i) + p.main->Label5[i]->text();
-    const QString path = p.dir.filePath(QStringLiteral("seen%1.obj").arg(++exports));
+// The bytes an export writes into a file of its own (`exports` counts them) through the save dialog,
+// as lines headed `what`.
+void Exported(Program& p, QAction* item, const QString& what, int& exports, QStringList& seen) {
+    QVERIFY(item);
+    const QString path = p.dir.filePath(QStringLiteral("seen%1.%2").arg(++exports).arg(what));
     FileDialogResult r;
     r.paths = {path.toStdString()};
     p.dialogs.results.push_back(r);
-    p.main->Item("objexobj")->trigger();
+    item->trigger();
     QFile f(path);
-    QVERIFY2(f.open(QIODevice::ReadOnly), "the export wrote no file");
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(what + QStringLiteral(": the export wrote no file")));
     for (const QByteArray& line : f.readAll().split('\n'))
-        seen << QStringLiteral("export ") + QString::fromLatin1(line.trimmed());
+        seen << what + QLatin1Char(' ') + QString::fromLatin1(line.trimmed());
+}
+
+// A view window (the plan) closed where it is open, so that it is shown afresh.
+void CloseView(Program& p, const char* name) {
+    if (QWidget* w = p.main->Window(name)) {
+        QVERIFY(UserActivates(w));
+        w->close();
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    (std::string(name) == "profil" ? p.profile : p.plan) = nullptr;
+}
+
+// What the user sees of the object and takes away: the object whole but its unsaved mark (every commit
+// puts it on), the main window's statistics figures (the object's and all objects'), the bytes that
+// "Izvozi objekt" -> "Object File (.OBJ)" and the plot export write, and what the plan draws, as its
+// SVG export from a plan shown afresh (closed again after it). Across a save and an opening, the
+// object as its file holds it (Data).
+void Seen(Program& p, int& exports, QStringList& seen, bool file) {
+    if (file) {
+        seen = Data(p.object());
+    } else {
+        seen = Whole(p.object());
+        seen.removeLast();
+    }
+    QVERIFY(UserActivates(p.main));
+    for (int i = 1; i <= kStatisticsRows; ++i)
+        seen << QStringLiteral("statistics %1: %2 | %3").arg(i).arg(p.main->Label5[i]->text(), p.main->Label7[i]->text());
+    Exported(p, p.main->Item("objexobj"), QStringLiteral("obj"), exports, seen);
+    if (QTest::currentTestFailed()) return;
+    Exported(p, p.main->Item("objexpax"), QStringLiteral("plt"), exports, seen);
+    if (QTest::currentTestFailed()) return;
+    CloseView(p, "tloris");
+    if (QTest::currentTestFailed()) return;
+    p.main->ShowWindow("tloris");
+    auto* plan = qobject_cast<Tloris*>(p.main->Window("tloris"));
+    QVERIFY(plan);
+    QVERIFY(UserActivates(plan));
+    Exported(p, plan->Item("mnuexpsvg"), QStringLiteral("svg"), exports, seen);
+    if (QTest::currentTestFailed()) return;
+    CloseView(p, "tloris");
+    QVERIFY(UserActivates(p.main));
 }
 
 class Sequence {
@@ -741,6 +932,11 @@ class Sequence {
 
     Gesture Next() {
         if (held_) return NextWhileHeld();
+        // Now and then the piece a cut cut off is tied again straight away.
+        if (beforeCut_ && r_.Chance(0.4)) {
+            Gesture g = Retie();
+            if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
+        }
         if (!touched_.empty() && r_.Chance(0.3)) {
             Gesture g = ChoiceAtTouched();
             if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
@@ -750,9 +946,16 @@ class Sequence {
         if (open) {
             const int roll = r_.Int(0, 99);
             if (roll < 25 && model_.redo) return Only(Kind::kRedo);
+            // Now and then a misclosure move while a Redo is offered, which ends it.
+            if (roll >= 80 && model_.redo) {
+                Gesture g = NextMisclosure();
+                if (g.kind != Kind::kLook) return g;
+            }
             if (roll < 14 && model_.undo) return Only(Kind::kUndo);
             if (roll >= 25 && roll < 31) return Only(Kind::kDiscard);
-            if (roll >= 31 && roll < 33) return Only(Kind::kAccept);
+            // OK now and then; more often with a piece apart.
+            if ((roll >= 31 && roll < 33) || (roll >= 33 && roll < 37 && FirstApart(p_.object()) != 0))
+                return Only(Kind::kAccept);
             if (roll >= 33 && roll < 63) {
                 Gesture g = NextCorrection();
                 if (!QTest::currentTestFailed() && g.kind != Kind::kLook) return g;
@@ -877,6 +1080,91 @@ class Sequence {
         return Fixed(entry::CoordValue(shown) + r_.Int(-500, 500) / 100.0, r_.Int(1, 3));
     }
 
+    // The piece the last cut cut off tied again: a row naming the name the cut gave typed back, in F4
+    // or F5; kLook when no row names it any longer.
+    Gesture Retie() {
+        Gesture g;
+        g.kind = Kind::kLook;
+        g.flag = r_.Chance(0.5);
+        Enter(p_, g.flag ? Entry::kCoordinates : Entry::kShots);
+        if (QTest::currentTestFailed()) return g;
+        std::vector<std::pair<int, int>> at; // row, field
+        const int rows = g.flag ? p_.coordinates()->connections.RowCount() : p_.shots()->grid.RowCount();
+        for (int r = 1; r <= rows; ++r)
+            for (int f : {entry::kFrom, entry::kTo})
+                if ((g.flag ? p_.coordinates()->connections.Text(r, f) : p_.shots()->grid.Text(r, f)) == cut_->first)
+                    at.emplace_back(r, f);
+        if (at.empty()) {
+            cut_.reset();
+            return g;
+        }
+        g.kind = Kind::kRetie;
+        std::tie(g.row, g.field) = r_.Pick(at);
+        g.text = cut_->first;
+        g.name = cut_->second;
+        return g;
+    }
+    // A tie the survey hangs by retyped a name new to it, in F4 or F5: an end of a shot without which
+    // its two stations are joined no longer, at a station that other shots name too; kLook when the
+    // survey has none.
+    Gesture Cut() {
+        Gesture g;
+        g.kind = Kind::kLook;
+        const SurveyObject& o = p_.object();
+        const int n = o.shotcount();
+        auto valid = [&](int k) {
+            return static_cast<std::size_t>(k) <= o.shotstatus.size() &&
+                   o.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
+        };
+        std::map<std::string, int> id, uses;
+        for (int k = 1; k <= n; ++k)
+            if (valid(k))
+                for (const std::string* name : {&o.shot(k).shotfrom, &o.shot(k).shotto}) {
+                    id.emplace(*name, static_cast<int>(id.size()));
+                    ++uses[*name];
+                }
+        std::vector<std::pair<int, int>> cuts; // shot, field
+        std::vector<int> up(id.size());
+        auto root = [&](int a) {
+            while (up[static_cast<std::size_t>(a)] != a) a = up[static_cast<std::size_t>(a)];
+            return a;
+        };
+        for (int cut = 1; cut <= n; ++cut) {
+            if (!valid(cut)) continue;
+            for (std::size_t i = 0; i < up.size(); ++i) up[i] = static_cast<int>(i);
+            for (int k = 1; k <= n; ++k)
+                if (k != cut && valid(k))
+                    up[static_cast<std::size_t>(root(id[o.shot(k).shotfrom]))] = root(id[o.shot(k).shotto]);
+            const Shot& s = o.shot(cut);
+            if (root(id[s.shotfrom]) == root(id[s.shotto])) continue;
+            if (uses[s.shotfrom] >= 2) cuts.emplace_back(cut, entry::kFrom);
+            if (uses[s.shotto] >= 2) cuts.emplace_back(cut, entry::kTo);
+        }
+        if (cuts.empty()) return g;
+        const auto [shot, field] = r_.Pick(cuts);
+        g.kind = Kind::kCut;
+        g.flag = r_.Chance(0.4);
+        g.field = field;
+        g.name = field == entry::kFrom ? o.shot(shot).shotfrom : o.shot(shot).shotto;
+        const std::string other = field == entry::kFrom ? o.shot(shot).shotto : o.shot(shot).shotfrom;
+        g.text = names_.count(g.name + "q") ? NewName() : g.name + "q";
+        names_.insert(g.text);
+        Enter(p_, g.flag ? Entry::kCoordinates : Entry::kShots);
+        if (QTest::currentTestFailed()) return g;
+        // The row of the shot: the shot's own where the window lists the shots in their order.
+        const int rows = g.flag ? p_.coordinates()->connections.RowCount() : p_.shots()->grid.RowCount();
+        auto text = [&](int r, int f) {
+            return g.flag ? p_.coordinates()->connections.Text(r, f) : p_.shots()->grid.Text(r, f);
+        };
+        const int otherField = field == entry::kFrom ? entry::kTo : entry::kFrom;
+        auto holds = [&](int r) { return text(r, field) == g.name && text(r, otherField) == other; };
+        g.row = shot;
+        for (int r = 1; r <= rows && !holds(g.row); ++r)
+            if (holds(r)) g.row = r;
+        g.skipped = Missing(p_, g);
+        return g;
+    }
+
     Gesture NextEdit() {
         Gesture g;
         if (r_.Chance(0.07)) {
@@ -884,7 +1172,17 @@ class Sequence {
             g.flag = r_.Chance(0.5);
             return g;
         }
-        const int roll = r_.Int(0, 99);
+        if (r_.Chance(0.04)) return Only(Kind::kSaveReopen);
+        if (cut_ && r_.Chance(0.3)) {
+            g = Retie();
+            if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
+        } else if (!cut_ && r_.Chance(0.08)) {
+            g = Cut();
+            if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
+        }
+        // With a piece apart, rows are inserted and deleted above it, now and then.
+        const int apart = FirstApart(p_.object());
+        const int roll = apart != 0 && r_.Chance(0.12) ? r_.Int(20, 29) : r_.Int(0, 99);
         const int shots = p_.object().shotcount();
         if (roll < 30) {
             Enter(p_, Entry::kShots);
@@ -907,14 +1205,14 @@ class Sequence {
                 g.text = NewName();
             } else if (roll < 26) {
                 g.kind = Kind::kRowInsert;
-                g.row = r_.Int(1, rows);
+                g.row = apart != 0 && r_.Chance(0.7) ? r_.Int(1, apart) : r_.Int(1, rows);
                 g.name = r_.Pick(Stations());
                 g.text = NewName();
                 g.text2 = Fixed(r_.Int(100, 2000) / 100.0, 2);
                 g.text3 = Fixed(r_.Int(0, 3599) / 10.0, 1);
             } else {
                 g.kind = Kind::kRowDelete;
-                g.row = r_.Int(1, rows);
+                g.row = apart > 1 && r_.Chance(0.7) ? r_.Int(1, apart - 1) : r_.Int(1, rows);
             }
             g.skipped = Missing(p_, g);
             return g;
@@ -1012,6 +1310,18 @@ class Sequence {
         return g;
     }
 
+    // "Prestavi nesklenjenost" on a row of the misclosure dialog; kLook when the object has none.
+    Gesture NextMisclosure() {
+        Gesture g;
+        g.kind = Kind::kLook;
+        const int rows = MisclosureRows(p_.object());
+        if (rows == 0) return g;
+        g.kind = Kind::kMisclosure;
+        g.row = r_.Int(1, rows);
+        g.text = r_.Chance(0.2) ? std::string() : r_.Pick(Stations());
+        g.flag = r_.Chance(0.5);
+        return g;
+    }
     // A correction the window offers; kLook when none fits the object.
     Gesture NextCorrection() {
         Gesture g;
@@ -1026,15 +1336,7 @@ class Sequence {
             if (g.k == 3) g.text = Fixed(1 + (r_.Chance(0.5) ? 1 : -1) * r_.Int(1, 300) / 1000.0, 3);
             return g;
         }
-        if (roll < 55) {
-            const int rows = MisclosureRows(o);
-            if (rows == 0) return g;
-            g.kind = Kind::kMisclosure;
-            g.row = r_.Int(1, rows);
-            g.text = r_.Chance(0.2) ? std::string() : r_.Pick(Stations());
-            g.flag = r_.Chance(0.5);
-            return g;
-        }
+        if (roll < 55) return NextMisclosure();
         if (roll < 88) {
             // Stations picked in the point picker: as it lists them, a station at a misclosure once
             // for each of its places.
@@ -1089,14 +1391,25 @@ class Sequence {
         HistoryEntry s;
         bool applied = false;
         const std::string before = ProjectText(p_.object());
+        const bool wasUnsaved = p_.object().unsaved();
         const std::string measures = p_.object().ukrep;
         const std::size_t messages = p_.prompter.shown.size();
+        const int apartBefore = FirstApart(p_.object()), piecesBefore = PieceCount(p_.object());
+        const std::vector<int> pieces = ShotPieces(p_.object());
+        const std::vector<std::string> texts = ShotTexts(p_.object());
         QStringList seen;
-        if (g.kind == Kind::kNothingCommitted) Seen(p_, exports_, seen);
+        const QStringList data = g.kind == Kind::kCut ? Data(p_.object()) : QStringList();
+        const bool looked = g.kind == Kind::kNothingCommitted || g.kind == Kind::kSaveReopen;
+        if (looked && g.skipped.empty()) Seen(p_, exports_, seen, g.kind == Kind::kSaveReopen);
         const std::string left = QTest::currentTestFailed() ? std::string() : Make(p_, g, &applied, true);
         const bool changed = ProjectText(p_.object()) != before;
         if (changed) ++tallies.changed[g.kind];
         if (!left.empty() && g.skipped.empty()) g.skipped = left;
+        // Space on a shot where the view moves no misclosure (the view refuses it, or a correction
+        // took the misclosure away) is no edit of the user's: made in neither run.
+        if ((g.kind == Kind::kViewSpace || g.kind == Kind::kExtendedSpace) && g.skipped.empty() && !changed &&
+            p_.object().unsaved() == wasUnsaved)
+            g.skipped = "the view moved no misclosure";
         s.g = g;
         log_ << "  " << Describe(g);
         if (QTest::currentTestFailed()) {
@@ -1107,20 +1420,102 @@ class Sequence {
         for (std::size_t m = messages; m < p_.prompter.shown.size(); ++m)
             unreached |= p_.prompter.shown[m].text.find("ni povezana") != std::string::npos;
         tallies.unreached += unreached;
-        if (g.kind == Kind::kNothingCommitted && g.skipped.empty()) {
-            // A commit of nothing changes nothing the user sees.
-            tallies.nothingUnreached += unreached;
+        if (looked && g.skipped.empty()) {
+            // A commit of nothing, or a save and the file opened again, changes nothing the user sees.
+            if (g.kind == Kind::kNothingCommitted) tallies.nothingUnreached += unreached;
+            if (g.kind == Kind::kSaveReopen) {
+                tallies.savedApart += apartBefore != 0;
+                tallies.savedInCorrection += model_.open;
+            }
             QStringList after;
-            Seen(p_, exports_, after);
+            Seen(p_, exports_, after, g.kind == Kind::kSaveReopen);
             if (QTest::currentTestFailed()) {
                 log_ << "\n";
                 return Failed("looking at the object", why);
             }
             if (after != seen) {
                 log_ << "\n";
-                why = "the commit of nothing changed what the user sees:\n" + Differences(after, seen);
+                why = std::string(g.kind == Kind::kNothingCommitted ? "the commit of nothing"
+                                                                     : "the save and the file opened again") +
+                      " changed what the user sees:\n" + Differences(after, seen);
                 return false;
             }
+        }
+        // A point correction moves the pieces of the stations picked for it: the shots of every other
+        // piece, and those the computation leaves out, keep their measured texts.
+        if (IsOperation(g.kind) && g.kind != Kind::kWhole && g.kind != Kind::kCloseLoop && g.skipped.empty() &&
+            applied) {
+            std::set<std::string> picked; // as the picker lists them: a station at a misclosure once per place
+            for (const std::string* item : {&g.name, &g.text, &g.text2})
+                if (!item->empty() && (item == &g.name || g.kind != Kind::kNewCoordinates))
+                    picked.insert(item->substr(0, item->find("  /")));
+            std::set<int> moving;
+            const SurveyObject& o = p_.object();
+            for (int k = 1; k <= o.shotcount() && static_cast<std::size_t>(k) < pieces.size(); ++k)
+                if (picked.count(o.shot(k).shotfrom) || picked.count(o.shot(k).shotto))
+                    moving.insert(pieces[static_cast<std::size_t>(k)]);
+            const std::vector<std::string> now = ShotTexts(o);
+            bool kept = false;
+            for (std::size_t k = 1; k < pieces.size() && k <= now.size() && k <= texts.size(); ++k) {
+                if (pieces[k] != 0 && moving.count(pieces[k])) continue;
+                kept = true;
+                if (now[k - 1] != texts[k - 1]) {
+                    log_ << "\n";
+                    why = "the correction rewrote shot " + std::to_string(k) + " of a piece it does not move: " +
+                          texts[k - 1] + " became " + now[k - 1];
+                    return false;
+                }
+            }
+            tallies.keptByPointCorrection += kept;
+        }
+        // Where a piece is cut off or tied again, rows are inserted or deleted while a piece lies apart,
+        // or corrections are kept on such a survey, the object is the one its data give: the one a
+        // program opened afresh on a file holding them makes.
+        const int apartAfter = FirstApart(p_.object()), piecesAfter = PieceCount(p_.object());
+        const bool aboveApart = (g.kind == Kind::kRowInsert && g.row <= apartBefore) ||
+                                (g.kind == Kind::kRowDelete && g.row < apartBefore);
+        if (g.skipped.empty() &&
+            (g.kind == Kind::kCut || g.kind == Kind::kRetie ||
+             ((g.kind == Kind::kRowInsert || g.kind == Kind::kRowDelete || g.kind == Kind::kAccept) &&
+              (apartBefore != 0 || apartAfter != 0)))) {
+            ++tallies.fromItsFile;
+            const QStringList whole = Data(p_.object());
+            const QStringList fresh = FromItsFile(p_.object());
+            if (QTest::currentTestFailed()) {
+                log_ << "\n";
+                return Failed("opening a file holding the object", why);
+            }
+            if (whole != fresh) {
+                log_ << "\n";
+                why = "the object is not the one a program opened on a file holding its data makes:\n" +
+                      Differences(whole, fresh);
+                return false;
+            }
+        }
+        // A piece tied again straight after its cut is where it was before: the cut and the tie take
+        // nothing away, the misclosure entries of its stations included.
+        if (g.kind == Kind::kRetie && g.skipped.empty() && beforeCut_) {
+            ++tallies.retiedAsBefore;
+            if (const QStringList now = Data(p_.object()); now != *beforeCut_) {
+                log_ << "\n";
+                why = "the piece cut off and tied again straight away is not as it was before the cut:\n" +
+                      Differences(now, *beforeCut_);
+                return false;
+            }
+        }
+        if (g.skipped.empty() || g.kind == Kind::kCut) beforeCut_.reset();
+        if (g.skipped.empty()) {
+            if (g.kind == Kind::kCut && apartAfter != 0 && piecesAfter > piecesBefore) {
+                ++tallies.cutOff;
+                cut_ = std::make_pair(g.text, g.name);
+                beforeCut_ = data;
+            }
+            if (g.kind == Kind::kRetie) {
+                cut_.reset();
+                if (piecesAfter < piecesBefore) ++tallies.retied[g.flag];
+            }
+            if (aboveApart && changed) ++tallies.rowsAboveApart;
+            if (g.kind == Kind::kAccept && apartBefore != 0) ++tallies.acceptedApart;
         }
         // Held choices and the changes they are held across; flips made after "Preklopi po izbiri"
         // while the extended profile stays open, and the changes after them.
@@ -1215,6 +1610,15 @@ class Sequence {
             ++tallies.accepts;
             model_.open = false;
             break;
+        case Kind::kSaveReopen:
+            // The object's closing took the correction window with it (the corrections in effect
+            // stay, as with OK); opened again, it is a loading that flip limits given before do not
+            // decide.
+            touched_.clear();
+            model_.open = model_.undo = model_.redo = false;
+            limits_ = flippedUnderLimits_ = false;
+            ++tallies.edits;
+            break;
         }
         log_ << "\n";
         history_.push_back(s);
@@ -1257,9 +1661,16 @@ class Sequence {
                 const Kind k = s.g.kind;
                 if (k == Kind::kOpen || k == Kind::kUndo || k == Kind::kRedo || k == Kind::kDiscard) continue;
                 // A commit of nothing is left out, the object computed fewer times is the same, but
-                // where it puts the unsaved mark on. A choice held is made with its "Potrdi", where
-                // the changes since are made already.
-                if ((k == Kind::kNothingCommitted && o.object().unsaved()) || k == Kind::kChoiceHeld) continue;
+                // where it puts the unsaved mark on; its entry window is opened all the same, as the
+                // user opened it (the other one closing: the coordinate window holds, while it stays
+                // open, the ends it committed a shot the computation leaves out with). A choice held
+                // is made with its "Potrdi", where the changes since are made already.
+                if (k == Kind::kNothingCommitted && o.object().unsaved() && s.g.skipped.empty()) {
+                    Enter(o, *EntryOf(s.g));
+                    if (QTest::currentTestFailed()) return Failed("the separate run, at " + Describe(s.g) + ",", why);
+                    continue;
+                }
+                if (k == Kind::kChoiceHeld) continue;
                 if (IsCorrection(k) && !(s.correction && s.inEffect)) continue;
                 if (k == Kind::kAccept || IsCorrection(k)) {
                     if (!open) o.OpenCorrection();
@@ -1272,6 +1683,7 @@ class Sequence {
                 }
                 bool applied = false;
                 const std::string left = Make(o, s.g, &applied);
+                if (k == Kind::kSaveReopen) open = false;
                 if (QTest::currentTestFailed())
                     return Failed("the separate run, at " + Describe(s.g) + ",", why);
                 if (!left.empty() && s.g.skipped.empty()) {
@@ -1327,6 +1739,8 @@ class Sequence {
     int heldSteps_ = 0;
     std::set<std::string> heldAcross_; // the changes made while it is held
     std::set<std::string> touched_;    // the stations the last correction of the window open moved
+    std::optional<std::pair<std::string, std::string>> cut_; // the name a cut gave, and the one it took
+    std::optional<QStringList> beforeCut_; // the object (Data) before the cut just made
     bool limits_ = false;              // "Preklopi po izbiri" made, the extended profile open since
     bool flippedUnderLimits_ = false;  // and a flip made after it
     int exports_ = 0;
@@ -1356,7 +1770,6 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
         for (int step = 0; step < kSteps && ok && !s.Undecided(); ++step) ok = s.Step(why);
         if (ok) ok = s.Finish(why);
         if (ok) continue;
-        if (qEnvironmentVariableIsSet("DEV_ALL")) { qWarning("DEVFAIL seed %u: %s\n%s", seed, why.c_str(), s.Log().c_str()); continue; }
         if (QTest::currentTestFailed() || only.isEmpty())
             QFAIL(qPrintable(QString::fromStdString(
                 why + "\nsteps:\n" + s.Log() +
@@ -1405,12 +1818,28 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
           "izbiri\" followed by a change %d, choices made where the places changed %d, misclosure moves ending a Redo %d, choices held across:%s",
           tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesChanged, tallies.redoEnded,
           held.str().c_str());
+    qInfo("pieces cut off %d, tied again in F4 %d and in F5 %d; rows inserted or deleted above a piece apart %d; "
+          "saved and opened again with a piece apart %d (while correcting %d); kept with OK with a piece apart %d; "
+          "objects compared with the one a file of their data gives %d, tied again straight after the cut %d, "
+          "point corrections keeping other pieces %d",
+          tallies.cutOff, tallies.retied[0], tallies.retied[1], tallies.rowsAboveApart, tallies.savedApart,
+          tallies.savedInCorrection,
+          tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore, tallies.keptByPointCorrection);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0, "no commit of nothing on a survey with a piece the walk does not reach");
     QVERIFY2(tallies.flipsUnderLimits > 0, "no flip after \"Preklopi po izbiri\" followed by a change");
     QVERIFY2(tallies.redoEnded > 0, "no misclosure move in the correction window while a Redo was offered");
     QVERIFY2(tallies.placesChanged > 0, "no choice made again where the places of the point changed");
+    QVERIFY2(tallies.cutOff > 0, "no piece cut off by a tie retyped");
+    QVERIFY2(tallies.retied[0] > 0, "no piece tied again in F4");
+    QVERIFY2(tallies.retied[1] > 0, "no piece tied again in F5");
+    QVERIFY2(tallies.retiedAsBefore > 0, "no piece tied again straight after its cut");
+    QVERIFY2(tallies.keptByPointCorrection > 0, "no point correction on a survey with a piece it does not move");
+    QVERIFY2(tallies.rowsAboveApart > 0, "no row inserted or deleted above a piece apart");
+    QVERIFY2(tallies.savedApart > 0, "no survey with a piece apart saved and opened again");
+    QVERIFY2(tallies.savedInCorrection > 0, "no object saved and opened again while the correction window held it");
+    QVERIFY2(tallies.acceptedApart > 0, "no correction kept with OK on a survey with a piece apart");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})
         QVERIFY2(tallies.heldAcross[change] > 0, qPrintable(QStringLiteral("no choice held across %1").arg(change)));
     // The sequences reach what they are to test: every gesture made, every kind of correction applied

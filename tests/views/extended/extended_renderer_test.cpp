@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "core/compute/compute.h"
 #include "core/workspace.h"
+#include "platform/scripted.h"
 #include "state/graphic_settings.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_renderer.h"
@@ -189,6 +194,75 @@ TEST(ExtendedDrawing, PrinterWidthsAndNameBeforeLinks) {
     ASSERT_GE(lastName, 0);
     ASSERT_GE(linkAt, 0);
     EXPECT_LT(lastName, linkAt);
+}
+
+// Every call of a recording, to compare two drawings whole.
+std::vector<std::string> Drawing(const RecordingCanvas& rec) {
+    std::vector<std::string> out;
+    for (const CanvasOp& op : rec.ops()) {
+        std::string s = std::to_string(static_cast<int>(op.kind)) + " " + op.text;
+        for (const CanvasPoint& p : op.points) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        s += " r " + std::to_string(op.rx) + "," + std::to_string(op.ry);
+        s += " pen " + std::to_string(op.pen.colour.r) + "," + std::to_string(op.pen.colour.g) + "," +
+             std::to_string(op.pen.colour.b) + " " + std::to_string(op.pen.width);
+        s += " fill " + std::to_string(op.fill.solid) + " " + std::to_string(op.fill.colour.r) + "," +
+             std::to_string(op.fill.colour.g) + "," + std::to_string(op.fill.colour.b);
+        s += " font " + std::to_string(op.font.size) + " " + std::to_string(op.font.colour.r);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// The extended profile, on the window and on the page, of a computed survey whose first station "1"
+// is the fixed station, with the fixed points and the objects' names shown; `renamed`: shot 1 names
+// its from-station "R", so that the fixed station names no shot; `once`: computed only so, as a file
+// opened again is, not first with the station there.
+std::vector<std::string> FixedStationProfile(bool renamed, bool once) {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ws.prompter = &prompter;
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
+    ws.store.currentobject = 1;
+    SurveyObject& o = ws.store.object(1);
+    o.objectid = "AAAAA";
+    o.objectname = "Jama";
+    o.drawobject = true;
+    o.fixt = "1";
+    o.fixx = o.fixy = o.fixz = "0";
+    o.SetShotCount(2);
+    const char* rows[2][5] = {{"1", "2", "10", "90", "-10"}, {"2", "3", "10", "0", "20"}};
+    for (int k = 1; k <= 2; ++k) {
+        Shot& s = o.shot(k);
+        s.shotfrom = rows[k - 1][0], s.shotto = rows[k - 1][1], s.shotlength = rows[k - 1][2];
+        s.shotazimuth = rows[k - 1][3], s.shotinclination = rows[k - 1][4];
+    }
+    if (!once) ComputeObject(ws);
+    if (renamed) o.shot(1).shotfrom = "R";
+    ComputeObject(ws);
+    ExtendedModel m;
+    LoadExtendedProfile(ws, m);
+    ExtendedView v;
+    v.width = 6000, v.height = 4000, v.tppx = v.tppy = 10;
+    v.checks.ravnilo = false;
+    v.checks.fix = true;
+    v.checks.imeobj = true;
+    RecordingCanvas window, page;
+    DrawExtendedProfile(ws, m, v, window, &page);
+    std::vector<std::string> drawn = Drawing(window);
+    for (const std::string& op : Drawing(page)) drawn.push_back("page " + op);
+    return drawn;
+}
+
+// A fixed station that names no shot any longer is marked nowhere: the extended profile draws the
+// survey as it does once it is opened again (computed only with the station gone), not at the end
+// where the station stood before the rename.
+TEST(ExtendedDrawing, AFixedStationThatNamesNoShotIsMarkedNowhere) {
+    const std::vector<std::string> fixed = FixedStationProfile(false, false);
+    const auto named = std::count_if(fixed.begin(), fixed.end(), [](const std::string& op) {
+        return op.rfind("4 Jama ", 0) == 0; // on the window, at the fixed station
+    });
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(FixedStationProfile(true, false), FixedStationProfile(true, true));
 }
 
 // The ruler's labels: the window's length and the page's scale are printed as numbers, with a blank
