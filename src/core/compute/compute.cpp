@@ -21,10 +21,6 @@
 
 namespace vl {
 
-double ArcTanDegrees(double ratio) {
-    return ArcTanDegrees(ratio, kComputePi);
-}
-
 double ArcTanDegrees(double ratio, double pi) {
     return std::clamp(180 * std::atan(ratio) / pi, -90.0, 90.0);
 }

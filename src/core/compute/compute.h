@@ -17,12 +17,9 @@ inline constexpr double kComputePi = 3.14159265358979;
 // The angle whose tangent is `ratio`, in degrees as the computation counts them (with its pi), held
 // within -90..90. The arc tangent reaches the true pi / 2, which the computation's slightly smaller pi
 // turns into a hair more than 90 degrees: a steep shot would be written "90.0000000000001", an
-// inclination the computation refuses.
-double ArcTanDegrees(double ratio);
-// The same with another value of pi, for a command that has always converted with its own (the dive
-// shot's 3.14159): held within -90..90 by the same rule, as a pi below the true one carries a steep
-// angle beyond 90 as well.
-double ArcTanDegrees(double ratio, double pi);
+// inclination the computation refuses. Another value of pi serves a command that has always converted
+// with its own (the dive shot's 3.14159), held within -90..90 by the same rule.
+double ArcTanDegrees(double ratio, double pi = kComputePi);
 
 struct ComputeOptions {
     // Keep the shot statuses and station numbers of the previous computation (the correction engine

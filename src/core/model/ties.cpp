@@ -129,17 +129,14 @@ bool HasTieWithStatus(const SurveyObject& obj, int k, int end, char status2) {
     return false;
 }
 
-} // namespace vl
-
-namespace vl {
-
 std::vector<int> ShotPieces(const SurveyObject& obj) {
     const int n = obj.shotcount();
     if (obj.ties.built && obj.ties.shots() == n && obj.ties.piece.size() == static_cast<std::size_t>(n) + 1)
         return obj.ties.piece;
     std::vector<int> piece(static_cast<std::size_t>(std::max(n, 0) + 1), 0);
     auto valid = [&](int k) {
-        return static_cast<std::size_t>(k) <= obj.shotstatus.size() && obj.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
+        return static_cast<std::size_t>(k) <= obj.shotstatus.size() &&
+               obj.shotstatus[static_cast<std::size_t>(k - 1)] != '0';
     };
     int next = 1; // shots below it are reached or left out
     auto restart = [&] {

@@ -280,8 +280,8 @@ void DrawExtendedProfile(const Workspace& ws, const ExtendedModel& m, const Exte
             }
             ShotStyle st = StyleShot(ws, pv, sc, sw, place);
             // The fixed station takes the fixed-point colour and size on every target.
-            const int fixshot = obj.FixedStationEnd();
-            const bool fixFrom = fixshot == sh, fixTo = fixshot == -sh && sh > 0;
+            const bool atFix = (obj.fixshot == sh || obj.fixshot == -sh) && obj.FixedStationEnd() != 0;
+            const bool fixFrom = atFix && obj.fixshot == sh, fixTo = atFix && obj.fixshot == -sh && sh > 0;
             if (checks.fix && fixFrom) st.frompointcolour = gs.fixcolor, st.frompointsize = gs.fixsize;
             if (checks.fix && fixTo) st.topointcolour = gs.fixcolor, st.topointsize = gs.fixsize;
             for (Target* t : {&win, page ? &pg : nullptr}) {

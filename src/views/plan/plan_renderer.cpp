@@ -534,8 +534,8 @@ void DrawPlanView(const Workspace& ws, const PlanViewState& view, PlanScene& sce
             }
             DrawLinks(win, ctx, it, a, b);
             // Fixed station and the object's name, at the end of the shot that carries the fixed station.
-            if (const int fixshot = o.FixedStationEnd(); fixshot != 0 && (fixshot == shot || fixshot == -shot)) {
-                const bool fromEnd = fixshot == shot;
+            if (o.fixshot != 0 && (o.fixshot == shot || o.fixshot == -shot) && o.FixedStationEnd() != 0) {
+                const bool fromEnd = o.fixshot == shot;
                 const CanvasPoint at = fromEnd ? a : b;
                 if (checks.fix) {
                     (fromEnd ? st.frompointcolour : st.topointcolour) = gs.fixcolor;

@@ -257,8 +257,12 @@ TEST(ComputePropagation, APieceTheWalkDoesNotReachIsPlacedFromItsOwnShots) {
         // The fixed station stands at the origin, in whichever piece it lies.
         for (int k = 1; k <= fresh.obj().shotcount(); ++k) {
             const Shot& s = fresh.shot(k);
-            if (s.shotfrom == c.fixt) EXPECT_NEAR(std::hypot(s.endx1, s.endy1, s.endz1), 0, 1e-9) << k;
-            if (s.shotto == c.fixt) EXPECT_NEAR(std::hypot(s.endx2, s.endy2, s.endz2), 0, 1e-9) << k;
+            if (s.shotfrom == c.fixt) {
+                EXPECT_NEAR(std::hypot(s.endx1, s.endy1, s.endz1), 0, 1e-9) << k;
+            }
+            if (s.shotto == c.fixt) {
+                EXPECT_NEAR(std::hypot(s.endx2, s.endy2, s.endz2), 0, 1e-9) << k;
+            }
         }
 
         // Ends held before (a session's earlier places, or none after a load), computed again and again.

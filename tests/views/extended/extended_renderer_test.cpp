@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "platform/scripted.h"
 #include "state/graphic_settings.h"
+#include "support/renamed_fixed_station.h"
 #include "views/extended/extended_fixture.h"
 #include "views/extended/extended_renderer.h"
 #include "views/output/page_mapping.h"
@@ -196,49 +197,13 @@ TEST(ExtendedDrawing, PrinterWidthsAndNameBeforeLinks) {
     EXPECT_LT(lastName, linkAt);
 }
 
-// Every call of a recording, to compare two drawings whole.
-std::vector<std::string> Drawing(const RecordingCanvas& rec) {
-    std::vector<std::string> out;
-    for (const CanvasOp& op : rec.ops()) {
-        std::string s = std::to_string(static_cast<int>(op.kind)) + " " + op.text;
-        for (const CanvasPoint& p : op.points) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-        s += " r " + std::to_string(op.rx) + "," + std::to_string(op.ry);
-        s += " pen " + std::to_string(op.pen.colour.r) + "," + std::to_string(op.pen.colour.g) + "," +
-             std::to_string(op.pen.colour.b) + " " + std::to_string(op.pen.width);
-        s += " fill " + std::to_string(op.fill.solid) + " " + std::to_string(op.fill.colour.r) + "," +
-             std::to_string(op.fill.colour.g) + "," + std::to_string(op.fill.colour.b);
-        s += " font " + std::to_string(op.font.size) + " " + std::to_string(op.font.colour.r);
-        out.push_back(s);
-    }
-    return out;
-}
-
-// The extended profile, on the window and on the page, of a computed survey whose first station "1"
-// is the fixed station, with the fixed points and the objects' names shown; `renamed`: shot 1 names
-// its from-station "R", so that the fixed station names no shot; `once`: computed only so, as a file
-// opened again is, not first with the station there.
+// The extended profile, on the window and on the page, of the survey whose fixed station the user
+// renamed away (see RenamedFixedStationSurvey), with the fixed points and the objects' names shown.
 std::vector<std::string> FixedStationProfile(bool renamed, bool once) {
     Workspace ws;
     ScriptedPrompter prompter;
     ws.prompter = &prompter;
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
-    ws.store.currentobject = 1;
-    SurveyObject& o = ws.store.object(1);
-    o.objectid = "AAAAA";
-    o.objectname = "Jama";
-    o.drawobject = true;
-    o.fixt = "1";
-    o.fixx = o.fixy = o.fixz = "0";
-    o.SetShotCount(2);
-    const char* rows[2][5] = {{"1", "2", "10", "90", "-10"}, {"2", "3", "10", "0", "20"}};
-    for (int k = 1; k <= 2; ++k) {
-        Shot& s = o.shot(k);
-        s.shotfrom = rows[k - 1][0], s.shotto = rows[k - 1][1], s.shotlength = rows[k - 1][2];
-        s.shotazimuth = rows[k - 1][3], s.shotinclination = rows[k - 1][4];
-    }
-    if (!once) ComputeObject(ws);
-    if (renamed) o.shot(1).shotfrom = "R";
-    ComputeObject(ws);
+    testing::RenamedFixedStationSurvey(ws, {{{"10", "90", "-10"}, {"10", "0", "20"}}}, renamed, once);
     ExtendedModel m;
     LoadExtendedProfile(ws, m);
     ExtendedView v;
@@ -248,8 +213,8 @@ std::vector<std::string> FixedStationProfile(bool renamed, bool once) {
     v.checks.imeobj = true;
     RecordingCanvas window, page;
     DrawExtendedProfile(ws, m, v, window, &page);
-    std::vector<std::string> drawn = Drawing(window);
-    for (const std::string& op : Drawing(page)) drawn.push_back("page " + op);
+    std::vector<std::string> drawn = testing::RecordedCalls(window);
+    for (const std::string& op : testing::RecordedCalls(page)) drawn.push_back("page " + op);
     return drawn;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/compute/compute.h"
 #include "plan_fixture.h"
+#include "support/renamed_fixed_station.h"
 #include "platform/scripted.h"
 #include "views/output/recording_canvas.h"
 #include "views/plan/plan_renderer.h"
@@ -228,48 +229,13 @@ TEST(PlanRenderer, PointFilterAndFixedStation) {
     EXPECT_EQ(labels(2), (std::vector<std::string>{"1", "Jama AAAAA"}));
 }
 
-// Every call of a recording, to compare two drawings whole.
-std::vector<std::string> Drawing(const RecordingCanvas& rec) {
-    std::vector<std::string> out;
-    for (const CanvasOp& op : rec.ops()) {
-        std::string s = std::to_string(static_cast<int>(op.kind)) + " " + op.text;
-        for (const CanvasPoint& p : op.points) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
-        s += " r " + std::to_string(op.rx) + "," + std::to_string(op.ry);
-        s += " pen " + std::to_string(op.pen.colour.r) + "," + std::to_string(op.pen.colour.g) + "," +
-             std::to_string(op.pen.colour.b) + " " + std::to_string(op.pen.width);
-        s += " fill " + std::to_string(op.fill.solid) + " " + std::to_string(op.fill.colour.r) + "," +
-             std::to_string(op.fill.colour.g) + "," + std::to_string(op.fill.colour.b);
-        s += " font " + std::to_string(op.font.size) + " " + std::to_string(op.font.colour.r);
-        out.push_back(s);
-    }
-    return out;
-}
-
-// The plan of a computed survey whose first station "1" is the fixed station, with the fixed points
-// and the objects' names shown; `renamed`: computed once more after shot 1 named its from-station
-// "R", so that the fixed station names no shot.
+// The plan of the survey whose fixed station the user renamed away (see RenamedFixedStationSurvey),
+// with the fixed points and the objects' names shown.
 std::vector<std::string> FixedStationPlan(bool renamed, bool once) {
     Workspace ws;
     ScriptedPrompter prompter;
     ws.prompter = &prompter;
-    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
-    ws.store.currentobject = 1;
-    SurveyObject& o = ws.store.object(1);
-    o.objectid = "AAAAA";
-    o.objectname = "Jama";
-    o.drawobject = true;
-    o.fixt = "1";
-    o.fixx = o.fixy = o.fixz = "0";
-    o.SetShotCount(2);
-    const char* rows[2][5] = {{"1", "2", "10", "90", "0"}, {"2", "3", "10", "0", "0"}};
-    for (int k = 1; k <= 2; ++k) {
-        Shot& s = o.shot(k);
-        s.shotfrom = rows[k - 1][0], s.shotto = rows[k - 1][1], s.shotlength = rows[k - 1][2];
-        s.shotazimuth = rows[k - 1][3], s.shotinclination = rows[k - 1][4];
-    }
-    if (!once) ComputeObject(ws);
-    if (renamed) o.shot(1).shotfrom = "R";
-    ComputeObject(ws);
+    testing::RenamedFixedStationSurvey(ws, {{{"10", "90", "0"}, {"10", "0", "0"}}}, renamed, once);
     PlanViewState v = plantest::View();
     v.zoom = 100;
     v.checks.fix = true;
@@ -278,7 +244,7 @@ std::vector<std::string> FixedStationPlan(bool renamed, bool once) {
     BuildPlanScene(ws, v, sc);
     RecordingCanvas rec;
     DrawPlanView(ws, v, sc, rec);
-    return Drawing(rec);
+    return testing::RecordedCalls(rec);
 }
 
 // A fixed station that names no shot any longer is marked nowhere: the plan draws the survey as it
