@@ -40,11 +40,22 @@ Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z
 
 const std::string& EndName(const Shot& s, char end) { return end == '2' ? s.shotto : s.shotfrom; }
 
-// The breadth-first walk of one object from its start shot.
+// The breadth-first walk of one object from its start shot. A piece of the survey that no tie joins
+// to the pieces before it is walked from its own first valid shot, as the computation places it: every
+// unfolded end follows from the shots alone, the same however often the profile is unfolded, whatever
+// rows stand above the piece, and after the project file (which stores no unfolding) is opened again.
 void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
     const int n = std::min(obj.shotcount(), om.shotcount());
-    om.unfold[start].p1 = {};
-    om.unfold[start].p2 = WalkStep(obj.shot(start), om.preklop[start], true);
+    // A shot no walk reaches (one the computation leaves out) keeps nothing of an earlier unfolding.
+    std::fill(om.unfold.begin(), om.unfold.end(), UnfoldedShot{});
+    auto plant = [&](int k) {
+        om.unfold[k].p1 = {};
+        om.unfold[k].p2 = WalkStep(obj.shot(k), om.preklop[k], true);
+    };
+    plant(start);
+    std::vector<char> reached(static_cast<std::size_t>(n) + 1, 0);
+    reached[static_cast<std::size_t>(start)] = 1;
+    int next = 1;
     // The same walk as the propagation's, over the object's tie lists.
     WalkTies(
         obj, start, [n](int s) { return s <= n; },
@@ -58,6 +69,15 @@ void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
                 us.p1 = at;
                 us.p2 = Add(us.p1, WalkStep(obj.shot(s), om.preklop[s], true));
             }
+            reached[static_cast<std::size_t>(s)] = 1;
+        },
+        [&] {
+            while (next <= n && (ShotStatus(obj, next) == '0' || reached[static_cast<std::size_t>(next)]))
+                ++next;
+            if (next > n) return 0;
+            reached[static_cast<std::size_t>(next)] = 1;
+            plant(next);
+            return next;
         });
 }
 
