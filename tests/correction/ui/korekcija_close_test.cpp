@@ -74,9 +74,10 @@ QStringList Outcome(Program& p, const std::string& sample, const std::string& pa
 // What the user did before the close: nothing else; a shot's length typed in the shot entry (F4,
 // committed and closed) before "Korekcija"; the sample open alone (the last object closes); the
 // window taking OTHER over after the correction of the sample (OTHER's row clicked, back in the
-// window), the sample made current again.
-enum class Before { kNothing, kShotEdit, kLast, kTakenOver };
-// "Zapri objekt" on the sample, or "Izhod".
+// window), the sample made current again; OTHER taken over so and corrected too ("Popravi smeri vizur"
+// 10), and closed instead of the sample.
+enum class Before { kNothing, kShotEdit, kLast, kTakenOver, kTakenOverCorrected };
+// "Zapri objekt" on the sample (on OTHER after kTakenOverCorrected), or "Izhod".
 enum class Route { kCloseObject, kQuit };
 
 struct CloseCase {
@@ -99,6 +100,10 @@ const CloseCase kCloseCases[] = {
     {"corrected, OTHER taken over, closed, Da", Before::kTakenOver, Route::kCloseObject, kAnswerYes},
     {"corrected, OTHER taken over, closed, Ne", Before::kTakenOver, Route::kCloseObject, kAnswerNo},
     {"corrected, OTHER taken over, closed, Prekliči", Before::kTakenOver, Route::kCloseObject, kAnswerCancel},
+    {"both corrected, OTHER held and closed, Da", Before::kTakenOverCorrected, Route::kCloseObject, kAnswerYes},
+    {"both corrected, OTHER held and closed, Ne", Before::kTakenOverCorrected, Route::kCloseObject, kAnswerNo},
+    {"both corrected, OTHER held and closed, Prekliči", Before::kTakenOverCorrected, Route::kCloseObject,
+     kAnswerCancel},
     {"corrected, Izhod, Da", Before::kNothing, Route::kQuit, kAnswerYes},
     {"corrected, Izhod, Ne", Before::kNothing, Route::kQuit, kAnswerNo},
     {"corrected, Izhod, Prekliči", Before::kNothing, Route::kQuit, kAnswerCancel},
@@ -127,11 +132,13 @@ void Run(const CloseCase& c, bool byHand, QStringList& log) {
     }
     p.Correct(true);
     if (QTest::currentTestFailed()) return;
-    if (c.before == Before::kTakenOver) {
+    const std::string closing = c.before == Before::kTakenOverCorrected ? "OTHER" : sample;
+    if (c.before == Before::kTakenOver || c.before == Before::kTakenOverCorrected) {
         ClickRow(p, "OTHER");
         QVERIFY2(UserActivates(p.korekcija), "the window was not entered again");
         QCOMPARE(p.ws.mail.korekcija.okvir, std::string("OTHER"));
-        if (!byHand) ClickRow(p, sample);
+        if (c.before == Before::kTakenOverCorrected) p.CorrectWhole(1, "10");
+        if (!byHand) ClickRow(p, closing);
     }
     if (QTest::currentTestFailed()) return;
 
@@ -142,7 +149,7 @@ void Run(const CloseCase& c, bool byHand, QStringList& log) {
         p.korekcija->close();
         Settle();
         FlushDeletes();
-        ClickRow(p, sample);
+        ClickRow(p, closing);
         if (QTest::currentTestFailed()) return;
         if (c.answer == kAnswerCancel) {
             log = Outcome(p, sample, path, asked);
