@@ -530,7 +530,8 @@ bool Dispatcher::CorrectionPendingFor(int o) const {
 }
 
 bool Dispatcher::SettleCorrectionBeforeClosing(const std::vector<int>& objects) {
-    if (std::none_of(objects.begin(), objects.end(), [&](int o) { return CorrectionPendingFor(o); })) return true;
+    if (std::none_of(objects.begin(), objects.end(), [&](int o) { return CorrectionPendingFor(o); }))
+        return true;
     return SettlePendingCorrection();
 }
 

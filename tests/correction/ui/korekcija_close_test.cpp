@@ -66,7 +66,8 @@ QStringList Outcome(Program& p, const std::string& sample, const std::string& pa
         log << QStringLiteral("Undo %1, Redo %2")
                    .arg(k->Button("tbundo")->isEnabled())
                    .arg(k->Button("tbredo")->isEnabled());
-        log << QString::fromStdString("holds " + p.ws.mail.korekcija.okvir + ", tag " + p.ws.correctionWindowTag);
+        log << QString::fromStdString("holds " + p.ws.mail.korekcija.okvir + ", tag " +
+                                      p.ws.correctionWindowTag);
     }
     return log;
 }
@@ -100,8 +101,10 @@ const CloseCase kCloseCases[] = {
     {"corrected, OTHER taken over, closed, Da", Before::kTakenOver, Route::kCloseObject, kAnswerYes},
     {"corrected, OTHER taken over, closed, Ne", Before::kTakenOver, Route::kCloseObject, kAnswerNo},
     {"corrected, OTHER taken over, closed, Prekliči", Before::kTakenOver, Route::kCloseObject, kAnswerCancel},
-    {"both corrected, OTHER held and closed, Da", Before::kTakenOverCorrected, Route::kCloseObject, kAnswerYes},
-    {"both corrected, OTHER held and closed, Ne", Before::kTakenOverCorrected, Route::kCloseObject, kAnswerNo},
+    {"both corrected, OTHER held and closed, Da", Before::kTakenOverCorrected, Route::kCloseObject,
+     kAnswerYes},
+    {"both corrected, OTHER held and closed, Ne", Before::kTakenOverCorrected, Route::kCloseObject,
+     kAnswerNo},
     {"both corrected, OTHER held and closed, Prekliči", Before::kTakenOverCorrected, Route::kCloseObject,
      kAnswerCancel},
     {"corrected, Izhod, Da", Before::kNothing, Route::kQuit, kAnswerYes},
@@ -255,7 +258,10 @@ void KorekcijaCloseTest::theWindowsDialogsGoWithIt_data() {
                                                       {"the misclosure dialog", Dialog::kMisclosure}};
     for (const auto& [dn, d] : dialogs)
         for (const auto& [ln, l] : leaves)
-            QTest::newRow(QStringLiteral("%1 open, %2").arg(QString::fromUtf8(dn), QLatin1String(ln)).toUtf8().constData())
+            QTest::newRow(QStringLiteral("%1 open, %2")
+                              .arg(QString::fromUtf8(dn), QLatin1String(ln))
+                              .toUtf8()
+                              .constData())
                 << int(l) << int(d);
 }
 

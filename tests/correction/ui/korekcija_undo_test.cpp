@@ -12,8 +12,8 @@
 #include <QtTest>
 #include <charconv>
 #include <fstream>
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "correction/correction_view.h"
@@ -406,11 +406,11 @@ void KorekcijaUndoTest::theFiguresFollowUndoAndRedo() {
 }
 
 // "Zapri objekt" on the object the correction window holds, no correction of it pending, another
-// object loaded: the window unloads without a question (no step of the closed object is left to offer), with the dialog of its own that
-// was open, and the object left is the one
-// the user's input gives: untouched, or, where the window corrected it before it took the closed one,
-// with that correction kept and marked unsaved, as "Potrdi in zapusti korekcijo" would leave it. A
-// correction opened again afterwards starts afresh, asking nothing.
+// object loaded: the window unloads without a question (no step of the closed object is left to offer), with
+// the dialog of its own that was open, and the object left is the one the user's input gives: untouched, or,
+// where the window corrected it before it took the closed one, with that correction kept and marked unsaved,
+// as "Potrdi in zapusti korekcijo" would leave it. A correction opened again afterwards starts afresh, asking
+// nothing.
 void KorekcijaUndoTest::closingTheHeldObjectUnloadsTheWindow_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < std::size(kHeldCases); ++i) QTest::newRow(kHeldCases[i].name) << int(i);
