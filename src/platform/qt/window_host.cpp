@@ -599,12 +599,8 @@ Activations& State() {
 
 } // namespace
 
-void ActivatedWindow::RunActivation() {
-    RunOnce(&ActivatedWindow::Form_Activate);
-}
-void ActivatedWindow::RunReturn() {
-    RunOnce(&ActivatedWindow::Form_Return);
-}
+void ActivatedWindow::RunActivation() { RunOnce(&ActivatedWindow::Form_Activate); }
+void ActivatedWindow::RunReturn() { RunOnce(&ActivatedWindow::Form_Return); }
 
 void ActivatedWindow::RunOnce(void (ActivatedWindow::*handler)()) {
     if (running_) return;
@@ -757,12 +753,8 @@ void WindowHost::show(QWidget* window) {
     if (!target->isActiveWindow()) s.Request(target);
 }
 
-WindowHost::OnItsOwn::OnItsOwn() {
-    ++State().ownShows;
-}
-WindowHost::OnItsOwn::~OnItsOwn() {
-    --State().ownShows;
-}
+WindowHost::OnItsOwn::OnItsOwn() { ++State().ownShows; }
+WindowHost::OnItsOwn::~OnItsOwn() { --State().ownShows; }
 
 void WindowHost::SetRequester(std::function<void(QWidget*)> requester) {
     State().requester = std::move(requester);
