@@ -285,8 +285,6 @@ void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExte
     Iprofil* ext = ExtendedProfileWithHiddenLayers(pw, pictures);
     QVERIFY(ext);
     BusyMachine busy;
-    int wrong = 0;
-    QByteArray first;
     for (int round = 0; round < rounds; ++round) {
         ItemOf(ext, kLayerItems[round % 2])->trigger();
         QWidget* layer = pw.main->Window(kLayerWindows[round % 2]);
@@ -295,17 +293,13 @@ void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExte
         QVERIFY(!layer->isVisible());
         TypeTheRound();
         Settle();
+        // A wrong round leaves the program where the reference never was: the rounds end there.
         const Seen now = SeenIn(pw, ext);
-        if (now != expected[static_cast<std::size_t>(round)]) {
-            ++wrong;
-            qWarning("round %d (%s): %s\n  expected %s", round + 1, kLayerWindows[round % 2],
-                     Describe(now).constData(),
-                     Describe(expected[static_cast<std::size_t>(round)]).constData());
-            // The rounds after a wrong one go on from what the user sees, as the reference did.
-            break;
-        }
+        QVERIFY2(now == expected[static_cast<std::size_t>(round)],
+                 QByteArray("round ") + QByteArray::number(round + 1) + " (" + kLayerWindows[round % 2] +
+                     "): " + Describe(now) + "\n   expected " +
+                     Describe(expected[static_cast<std::size_t>(round)]));
     }
-    QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 rounds wrong").arg(wrong).arg(rounds)));
 }
 
 QTEST_MAIN(HiddenWindowKeysTest)
