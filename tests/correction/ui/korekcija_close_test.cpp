@@ -27,16 +27,6 @@ void FlushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Clicks the row of the object with the code `id` in the main window: it becomes current.
-void ClickRow(Program& p, const std::string& id) {
-    QVERIFY(UserActivates(p.main));
-    const int row = p.ws.store.FindObjectById(id);
-    QVERIFY(row > 0);
-    QTest::mouseClick(p.main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
-    Settle();
-    QCOMPARE(p.ws.store.currentobject, row);
-}
-
 // The object with the code `id`, whole, or a line saying it is closed.
 QStringList WholeOf(Program& p, const std::string& id) {
     const int o = p.ws.store.FindObjectById(id);

@@ -139,6 +139,16 @@ inline void OpenSurveyFile(ProgramWindows& pw, const SurveyFile& s) {
     OpenObjectFile(pw, path);
 }
 
+// Clicks the row of the object with the code `id` in the main window: it becomes current.
+inline void ClickRow(ProgramWindows& pw, const std::string& id) {
+    QVERIFY(UserActivates(pw.main));
+    const int row = pw.ws.store.FindObjectById(id);
+    QVERIFY(row > 0);
+    QTest::mouseClick(pw.main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
+    Settle();
+    QCOMPARE(pw.ws.store.currentobject, row);
+}
+
 struct Program : ProgramWindows {
     Entry entry;
     Survey survey;

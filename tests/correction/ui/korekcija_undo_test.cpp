@@ -100,16 +100,6 @@ const OtherCase kOtherCases[] = {
     {"commit; Undo, OK", MadeCurrent::kByCommit, {Act::kUndo, Act::kAccept}},
 };
 
-// Clicks the row of the object with the code `id` in the main window: it becomes current.
-void ClickRow(Program& p, const std::string& id) {
-    QVERIFY(UserActivates(p.main));
-    const int row = p.ws.store.FindObjectById(id);
-    QVERIFY(row > 0);
-    QTest::mouseClick(p.main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
-    Settle();
-    QCOMPARE(p.ws.store.currentobject, row);
-}
-
 // "Zapri objekt" on the object with the code `id`, made current by its row; it is unmarked and closes
 // without a question, or, where a correction of it is pending, after the correction window's
 // question, answered `correctionAnswer`.

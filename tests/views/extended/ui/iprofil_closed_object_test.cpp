@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kShot = 5; // the sample's shot chosen in the extended profile
 
-// Clicks the row of the object with the code `id` in the main window: it becomes current.
-void ClickRow(Program& p, const std::string& id) {
-    QVERIFY(UserActivates(p.main));
-    const int row = p.ws.store.FindObjectById(id);
-    QVERIFY(row > 0);
-    QTest::mouseClick(p.main->krog[static_cast<std::size_t>(row)], Qt::LeftButton);
-    Settle();
-    QCOMPARE(p.ws.store.currentobject, row);
-}
-
 // F3 in the main window: the extended profile, entered.
 Iprofil* F3(Program& p) {
     if (!UserActivates(p.main)) return nullptr;
