@@ -197,20 +197,27 @@ std::optional<std::string> ConnectionGrid::FirstTypedPointOffItsPiece(const Poin
         origins.emplace(stored_[s].value[kCFrom], piece);
     }
     if (origins.empty()) return std::nullopt;
-    // Within half a unit of the last decimal shown, a coordinate typed as shown is where it stands.
-    const double near = 0.5 * std::pow(10.0, -decimals_);
     for (const PointRow& p : points.rows) {
         if (!(p.typed[0] || p.typed[1] || p.typed[2])) continue;
         const auto it = origins.find(p.name);
         if (it == origins.end()) continue;
-        for (int c = 0; c < 3; ++c) {
-            if (!p.typed[static_cast<std::size_t>(c)]) continue;
-            const std::string& t = p.full[static_cast<std::size_t>(c)];
-            if (!CoordWithinRange(t) || std::fabs(CoordValue(t) - ComputedEnd(it->second, c)) > near)
-                return p.name;
-        }
+        const std::array<double, 3> place{ComputedEnd(it->second, 0), ComputedEnd(it->second, 1),
+                                          ComputedEnd(it->second, 2)};
+        if (TypedElsewhere(p, place, decimals_)) return p.name;
     }
     return std::nullopt;
+}
+
+bool TypedElsewhere(const PointRow& p, const std::array<double, 3>& place, int decimals) {
+    // Within half a unit of the last decimal shown, a coordinate typed as shown is where it stands.
+    const double near = 0.5 * std::pow(10.0, -decimals);
+    for (int c = 0; c < 3; ++c) {
+        if (!p.typed[static_cast<std::size_t>(c)]) continue;
+        const std::string& t = p.full[static_cast<std::size_t>(c)];
+        if (!CoordWithinRange(t) || std::fabs(CoordValue(t) - place[static_cast<std::size_t>(c)]) > near)
+            return true;
+    }
+    return false;
 }
 
 int ConnectionGrid::PieceOfName(const std::string& name) const {

@@ -145,6 +145,10 @@ struct ConnectionEdits {
     std::uint32_t nextId = 1;
 };
 
+// True when a coordinate the user typed for point `p` lies elsewhere than `place` (east, north,
+// height): beyond half a unit of the last of `decimals` decimals shown, or beyond the survey range.
+bool TypedElsewhere(const PointRow& p, const std::array<double, 3>& place, int decimals);
+
 // How a point's coordinate c (0..2) goes into its ends: as typed when the user typed it.
 inline EndWrite PointWrite(const std::array<bool, 3>& typed, int c) {
     return typed[static_cast<std::size_t>(c)] ? EndWrite::kTyped : EndWrite::kCarried;
