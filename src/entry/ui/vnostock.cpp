@@ -1696,21 +1696,7 @@ bool Vnostock::Commit(bool save) {
         if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
     }
     if (RefuseTooLargeHeader()) return false;
-    // A typed coordinate stands where it was typed after the commit, or nothing is committed. The
-    // computation puts the fixed station at its boxes, whatever the shots around it say.
-    if (const std::string fixed = StationNameAsFiled(HeaderField(EntryHeaderField::kFixt)); !fixed.empty()) {
-        const std::array<double, 3> at = FixedStationShownAt();
-        for (const PointRow& p : points.rows) {
-            if (!(p.typed[0] || p.typed[1] || p.typed[2]) || StationNameAsFiled(p.name) != fixed ||
-                !TypedElsewhere(p, at, connections.decimals()))
-                continue;
-            const text::Letters& l = ws_.letters;
-            Message("To" + l.letterch + "ka " + p.name + " je fiksna to" + l.letterch +
-                    "ka: njene koordinate so dolo" + l.letterch + "ene v poljih fiksne to" + l.letterch +
-                    "ke, zato vpisanih koordinat ni mogo" + l.letterch + "e upo" + l.lettersh + "tevati.");
-            return false;
-        }
-    }
+    // A typed coordinate stands where it was typed after the commit, or nothing is committed.
     if (const auto off = connections.FirstTypedPointOffItsPiece(points)) {
         const text::Letters& l = ws_.letters;
         Message("To" + l.letterch + "ka " + *off + " je prvo stoji" + l.lettersh + l.letterch +
@@ -1724,6 +1710,20 @@ bool Vnostock::Commit(bool save) {
     if (const auto end = FirstEndBeyondRange(connections)) {
         Message(TooLargeValueText(SurveyValueKind::Coordinate, *end, ws_.letters));
         return false;
+    }
+    // The computation puts the fixed station at its boxes, whatever the shots around it say.
+    if (const std::string fixed = StationNameAsFiled(HeaderField(EntryHeaderField::kFixt)); !fixed.empty()) {
+        const std::array<double, 3> at = FixedStationShownAt();
+        for (const PointRow& p : points.rows) {
+            if (!(p.typed[0] || p.typed[1] || p.typed[2]) || StationNameAsFiled(p.name) != fixed ||
+                !TypedElsewhere(p, at, connections.decimals()))
+                continue;
+            const text::Letters& l = ws_.letters;
+            Message("To" + l.letterch + "ka " + p.name + " je fiksna to" + l.letterch +
+                    "ka: njene koordinate so dolo" + l.letterch + "ene v poljih fiksne to" + l.letterch +
+                    "ke, zato vpisanih koordinat ni mogo" + l.letterch + "e upo" + l.lettersh + "tevati.");
+            return false;
+        }
     }
     zakljucivnosTag.clear();
     // The grid shows the station names as they are stored and as the project file gives them back.
