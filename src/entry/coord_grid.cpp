@@ -111,6 +111,8 @@ void ConnectionGrid::Clear() {
     pieces_.clear();
     pieceOfName_.reset();
     joined_.clear();
+    moves_.clear();
+    ties_.clear();
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
@@ -125,6 +127,8 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     choices_.clear();
     offset_ = {x0, z0, y0};
     endsShifted_ = false;
+    moves_.clear();
+    ties_.clear();
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         Stored& st = stored_[static_cast<std::size_t>(s)];
@@ -197,20 +201,27 @@ std::optional<std::string> ConnectionGrid::FirstTypedPointOffItsPiece(const Poin
         origins.emplace(stored_[s].value[kCFrom], piece);
     }
     if (origins.empty()) return std::nullopt;
-    // Within half a unit of the last decimal shown, a coordinate typed as shown is where it stands.
-    const double near = 0.5 * std::pow(10.0, -decimals_);
     for (const PointRow& p : points.rows) {
         if (!(p.typed[0] || p.typed[1] || p.typed[2])) continue;
         const auto it = origins.find(p.name);
         if (it == origins.end()) continue;
-        for (int c = 0; c < 3; ++c) {
-            if (!p.typed[static_cast<std::size_t>(c)]) continue;
-            const std::string& t = p.full[static_cast<std::size_t>(c)];
-            if (!CoordWithinRange(t) || std::fabs(CoordValue(t) - ComputedEnd(it->second, c)) > near)
-                return p.name;
-        }
+        const std::array<double, 3> place{ComputedEnd(it->second, 0), ComputedEnd(it->second, 1),
+                                          ComputedEnd(it->second, 2)};
+        if (TypedElsewhere(p, place, decimals_)) return p.name;
     }
     return std::nullopt;
+}
+
+bool TypedElsewhere(const PointRow& p, const std::array<double, 3>& place, int decimals) {
+    // Within half a unit of the last decimal shown, a coordinate typed as shown is where it stands.
+    const double near = 0.5 * std::pow(10.0, -decimals);
+    for (int c = 0; c < 3; ++c) {
+        if (!p.typed[static_cast<std::size_t>(c)]) continue;
+        const std::string& t = p.full[static_cast<std::size_t>(c)];
+        if (!CoordWithinRange(t) || std::fabs(CoordValue(t) - place[static_cast<std::size_t>(c)]) > near)
+            return true;
+    }
+    return false;
 }
 
 int ConnectionGrid::PieceOfName(const std::string& name) const {
@@ -269,8 +280,7 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
                                       ~(row.endsWritten | row.endsTyped | row.endsCarried));
         for (int c = 0; c < 6; ++c)
             if (take & EndBit(c)) {
-                row.ends[static_cast<std::size_t>(c)] = CoordFullText(
-                    st.ends[static_cast<std::size_t>(c)] + offset_[static_cast<std::size_t>(c % 3)]);
+                row.ends[static_cast<std::size_t>(c)] = CoordFullText(ComputedEnd(row.source, c));
                 out.coordinates = true;
             }
     }
@@ -377,8 +387,12 @@ ConnectionGrid::FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const 
 }
 
 double ConnectionGrid::ComputedEnd(int shot, int end) const {
-    return stored_[static_cast<std::size_t>(shot)].ends[static_cast<std::size_t>(end)] +
-           offset_[static_cast<std::size_t>(end % 3)];
+    double v = stored_[static_cast<std::size_t>(shot)].ends[static_cast<std::size_t>(end)] +
+               offset_[static_cast<std::size_t>(end % 3)];
+    if (!moves_.empty() && shot >= 1 && shot < static_cast<int>(pieces_.size()))
+        for (const auto& [piece, by] : moves_)
+            if (pieces_[static_cast<std::size_t>(shot)] == piece) v += by[static_cast<std::size_t>(end % 3)];
+    return v;
 }
 
 void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
@@ -398,7 +412,12 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             if (row.source >= 1 && row.source < static_cast<int>(stored_.size())) {
                 if (!inPlace) st = std::move(stored_[static_cast<std::size_t>(row.source)]);
-                if (!endsShifted_)
+                // An end a tie moved shows no computed end of the object's.
+                const bool tied = row.source < static_cast<int>(pieces_.size()) &&
+                                  std::any_of(moves_.begin(), moves_.end(), [&](const auto& m) {
+                                      return m.first == pieces_[static_cast<std::size_t>(row.source)];
+                                  });
+                if (!endsShifted_ && !tied)
                     same = static_cast<std::uint8_t>(~(row.endsWritten | row.endsTyped | row.endsCarried) &
                                                      0x3Fu);
             }
@@ -415,6 +434,9 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         if (r <= RowCount()) shown[static_cast<std::size_t>(r - 1)] = same;
     }
     if (!inPlace) stored_ = std::move(next);
+    // The ties are committed: the object's computed ends are where they put the pieces.
+    moves_.clear();
+    ties_.clear();
     // Row r holds a shot the computation took (the others have no place: their ends stay as given).
     const auto placed = [&](int r) {
         return r >= 1 && r <= n && r <= static_cast<int>(o.shotstatus.size()) && !LeftOut(o, r);
@@ -506,6 +528,7 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
     e.offset = offset_;
     e.nextId = nextId_;
     e.choices = choices_;
+    e.ties = ties_;
     e.sources.reserve(rows_.size());
     e.ids.reserve(rows_.size());
     std::unordered_set<std::string_view> carried;
@@ -614,6 +637,25 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
     }
     nextId_ = std::max(edits.nextId, nextId_);
     choices_ = edits.choices;
+    // Each tie is made again, as the name typed again makes it, on the pieces of this object: the piece
+    // it moves shows its ends where the computation will place it, and the points take their places
+    // from there.
+    if (!edits.ties.empty()) {
+        std::unordered_map<std::uint32_t, int> rowOf;
+        for (int r = 1; r <= RowCount(); ++r) rowOf.emplace(rows_[static_cast<std::size_t>(r - 1)].id, r);
+        for (const ConnectionEdits::Tie& tie : edits.ties) {
+            const auto it = rowOf.find(tie.row);
+            if (it == rowOf.end()) continue;
+            const Row& row = rows_[static_cast<std::size_t>(it->second - 1)];
+            if (row.source < 1 || row.source >= static_cast<int>(pieces_.size())) continue;
+            const int mine = pieces_[static_cast<std::size_t>(row.source)], theirs = PieceOfName(tie.name);
+            if (mine == 0 || theirs == 0 || mine == theirs) continue;
+            PointRow point;
+            point.name = tie.name;
+            point.typed = tie.typed;
+            JoinPieces(mine, theirs, it->second, tie.side, point);
+        }
+    }
     // The carried ends take the points as this object has them; each choice is made among the
     // variants the ends then give, and what it chose is carried on in turn.
     CarryPoints(o, edits.points);
@@ -990,6 +1032,7 @@ bool ConnectionGrid::JoinPieces(int mine, int theirs, int r, int side, const Poi
     }
     joined_.push_back(mine);
     joined_.push_back(theirs);
+    ties_.push_back({row.id, side, point.name, point.typed});
     if (!at || row.source < 1 || row.source >= static_cast<int>(stored_.size())) return false;
     std::array<double, 3> by{};
     for (int c = 0; c < 3; ++c) {
@@ -1000,16 +1043,16 @@ bool ConnectionGrid::JoinPieces(int mine, int theirs, int r, int side, const Poi
         by[static_cast<std::size_t>(c)] = mineMoves ? -d : d;
     }
     if (by == std::array<double, 3>{}) return false;
+    // The piece's computed ends are moved from now on (ComputedEnd): the points and choices that take
+    // their places from them, now or when the grid is made again, find them where the ends show them.
+    moves_.emplace_back(moved, by);
     for (Row& x : rows_) {
         if (x.source < 1 || x.source >= static_cast<int>(pieces_.size()) ||
             pieces_[static_cast<std::size_t>(x.source)] != moved)
             continue;
-        const Stored& st = stored_[static_cast<std::size_t>(x.source)];
         for (int c = 0; c < 6; ++c) {
             if ((x.endsWritten | x.endsTyped | x.endsCarried) & EndBit(c)) continue;
-            x.ends[static_cast<std::size_t>(c)] =
-                CoordFullText(st.ends[static_cast<std::size_t>(c)] + by[static_cast<std::size_t>(c % 3)] +
-                              offset_[static_cast<std::size_t>(c % 3)]);
+            x.ends[static_cast<std::size_t>(c)] = CoordFullText(ComputedEnd(x.source, c));
         }
     }
     return true;

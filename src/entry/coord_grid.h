@@ -139,11 +139,26 @@ struct ConnectionEdits {
     };
     std::vector<Row> rows;
     std::vector<ConnectionChoice> choices;
+    // The ties the user typed that joined two pieces of the survey (ConnectionGrid::CarryPoint), in
+    // order: the row (by its identity) and side named, the point's name and which of its coordinates
+    // the user had typed then. Made again on the object as it then stands, each moves the piece it
+    // moves there, by what that object gives.
+    struct Tie {
+        std::uint32_t row = 0;
+        int side = 0;
+        std::string name;
+        std::array<bool, 3> typed{};
+    };
+    std::vector<Tie> ties;
     std::vector<PointRow> points; // the points of the names that carried ends follow
     int decimals = 3;
     std::array<double, 3> offset{}; // east, north, height (see ConnectionGrid::Load)
     std::uint32_t nextId = 1;
 };
+
+// True when a coordinate the user typed for point `p` lies elsewhere than `place` (east, north,
+// height): beyond half a unit of the last of `decimals` decimals shown, or beyond the survey range.
+bool TypedElsewhere(const PointRow& p, const std::array<double, 3>& place, int decimals);
 
 // How a point's coordinate c (0..2) goes into its ends: as typed when the user typed it.
 inline EndWrite PointWrite(const std::array<bool, 3>& typed, int c) {
@@ -319,7 +334,8 @@ class ConnectionGrid {
     bool JoinPieces(int mine, int theirs, int r, int side, const PointRow& point);
     std::optional<OwnEnd> FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name,
                                       int c, const Stations& stations) const;
-    // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset.
+    // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset,
+    // and moved with its piece where a tie typed since moved it (moves_).
     double ComputedEnd(int shot, int end) const;
     // The pieces of the survey (ShotPieces) of the object the rows took; the piece of a station name
     // (0 when no shot the computation took names it), found at the first question.
@@ -358,6 +374,9 @@ class ConnectionGrid {
     std::vector<int> pieces_;               // per stored shot: the first shot of its piece, 0 left out
     std::string fixedName_;                 // the object's fixed station
     std::vector<int> joined_; // the pieces tied to another one since the load or the last commit
+    // The pieces those ties moved, each with its move (east, north, height), and the ties themselves.
+    std::vector<std::pair<int, std::array<double, 3>>> moves_;
+    std::vector<ConnectionEdits::Tie> ties_;
     mutable std::optional<std::unordered_map<std::string, int>> pieceOfName_;
     static const std::string kEmptyText;
 };

@@ -79,6 +79,17 @@ bool ParseEditTarget(const std::string& tag, int& r, int& c, std::string& grid) 
     grid = tag.substr(b + 1);
     return true;
 }
+
+// Whether a shot the computation takes names station `name` (it then has a place).
+bool PlacesStation(const SurveyObject& o, const std::string& name) {
+    if (name.empty()) return false;
+    const int n = std::min(o.shotcount(), static_cast<int>(o.shotstatus.size()));
+    for (int k = 1; k <= n; ++k)
+        if (o.shotstatus[static_cast<std::size_t>(k - 1)] != '0' &&
+            (o.shot(k).shotfrom == name || o.shot(k).shotto == name))
+            return true;
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -659,6 +670,24 @@ void Vnostock::TakeObjectChanges(const SurveyObject& object) {
 
 void Vnostock::HandedOver(const SurveyObject& object) {
     const std::string shown = connections.CellText(Row(), Col());
+    // The commit put the fixed station at its boxes. Where a box was retyped after the station's own
+    // coordinate (which then stood at the box already, so that nothing shifted), the window still
+    // shows the object over the boxes it was loaded with: it now shows it over the boxes committed,
+    // as a window opened afresh does.
+    if (PlacesStation(object, object.fixt)) {
+        const std::array<double, 3> at = FixedStationShownAt();
+        const std::array<double, 3>& offset = connections.EndOffset();
+        const std::array<double, 3> by{at[0] - offset[0], at[1] - offset[1], at[2] - offset[2]};
+        if (by != std::array<double, 3>{}) {
+            connections.ShiftEnds(by[0], by[1], by[2]);
+            for (PointRow& p : points.rows)
+                for (std::size_t c = 0; c < 3; ++c)
+                    if (const auto v = ShiftedCoordinate(p.full[c].empty() ? p.shown[c] : p.full[c], by[c])) {
+                        p.full[c] = CoordFullText(*v);
+                        p.shown[c] = CoordDisplayText(*v, connections.decimals());
+                    }
+        }
+    }
     connections.HandedOver(object, points);
     if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
     // The points and their variants show where the object has them now.
@@ -865,6 +894,13 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
     }
     // The connection now meets another point: the listed variants name their connections.
     FollowCurrentPoint();
+}
+
+std::array<double, 3> Vnostock::FixedStationShownAt() const {
+    if (Check1->isChecked()) return {};
+    // Read as the load reads the object's boxes: a link string or an empty box as 0.
+    return {NumVal(HeaderField(EntryHeaderField::kFixx)), NumVal(HeaderField(EntryHeaderField::kFixz)),
+            NumVal(HeaderField(EntryHeaderField::kFixy))};
 }
 
 void Vnostock::FollowPlaces() {
@@ -1674,6 +1710,20 @@ bool Vnostock::Commit(bool save) {
     if (const auto end = FirstEndBeyondRange(connections)) {
         Message(TooLargeValueText(SurveyValueKind::Coordinate, *end, ws_.letters));
         return false;
+    }
+    // The computation puts the fixed station at its boxes, whatever the shots around it say.
+    if (const std::string fixed = StationNameAsFiled(HeaderField(EntryHeaderField::kFixt)); !fixed.empty()) {
+        const std::array<double, 3> at = FixedStationShownAt();
+        for (const PointRow& p : points.rows) {
+            if (!(p.typed[0] || p.typed[1] || p.typed[2]) || StationNameAsFiled(p.name) != fixed ||
+                !TypedElsewhere(p, at, connections.decimals()))
+                continue;
+            const text::Letters& l = ws_.letters;
+            Message("To" + l.letterch + "ka " + p.name + " je fiksna to" + l.letterch +
+                    "ka: njene koordinate so dolo" + l.letterch + "ene v poljih fiksne to" + l.letterch +
+                    "ke, zato vpisanih koordinat ni mogo" + l.letterch + "e upo" + l.lettersh + "tevati.");
+            return false;
+        }
     }
     zakljucivnosTag.clear();
     // The grid shows the station names as they are stored and as the project file gives them back.

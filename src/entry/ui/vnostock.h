@@ -240,6 +240,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // After a tie moved a piece's ends: each point shows the coordinates it was not typed as its first
     // end (of a shot not left out) gives them.
     void FollowPlaces();
+    // Where the commit puts the fixed station, as the window shows it (east, north, height): at the
+    // fixed-station boxes, or at 0, 0, 0 while the coordinates are shown relative to it.
+    std::array<double, 3> FixedStationShownAt() const;
     void AddPoint(const std::string& name, const std::string& end);
     void SortPoints();
     // Every command that rebuilds the points grid (its rows added, replaced, reordered or shifted)

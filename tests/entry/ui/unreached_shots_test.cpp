@@ -6,6 +6,7 @@
 // piece move nothing of it; its fixed station stands at its fixed coordinates; a correction that does
 // not move it keeps its texts; and retying it in F5 gives the object that retying it in F4 gives.
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +134,8 @@ class UnreachedPieceTest : public QObject {
     void aCoordinateOfAPieceApartStandsOrIsRefused();
     void aShotLeftOutLendsNoEndToACoordinate();
     void aRetieAndACoordinateInOneCommitAreTheTwoCommits();
+    void aRetieAndACoordinateDuringACorrectionOutliveItsUndo_data();
+    void aRetieAndACoordinateDuringACorrectionOutliveItsUndo();
     void aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfresh_data();
     void aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfresh();
 };
@@ -393,16 +396,30 @@ void UnreachedPieceTest::aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheSho
 // computation places by convention, no shot tying it to the fixed station) cannot stand where it was
 // typed, so the commit is refused with a message naming it and nothing is written; the piece's other
 // station stands where it was typed, in the object and in the window kept open or opened afresh, as
-// in a file of the final survey opened again.
+// in a file of the final survey opened again. So for the fixed station C, which the computation puts
+// at the fixed-station boxes: typed elsewhere it is refused; typed where it stands, or where the north
+// box, retyped in the same commit (before or after it), puts it, it stands. Shown relative to the
+// fixed station ("Prikazuj relativne koordinate"), C stands at 0.
 void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused_data() {
     QTest::addColumn<QString>("point");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("stands");
-    QTest::newRow("X north") << "X" << 2 << "250" << false;
-    QTest::newRow("X east") << "X" << 1 << "17.5" << false;
-    QTest::newRow("Y north") << "Y" << 2 << "250" << true;
-    QTest::newRow("Y height") << "Y" << 3 << "310.25" << true;
+    // "" the boxes untouched; "before" or "after": the north box retyped `value` before or after the
+    // point's cell; "relative": the window shown relative to the fixed station first.
+    QTest::addColumn<QString>("also");
+    QTest::newRow("X north") << "X" << 2 << "250" << false << "";
+    QTest::newRow("X east") << "X" << 1 << "17.5" << false << "";
+    QTest::newRow("Y north") << "Y" << 2 << "250" << true << "";
+    QTest::newRow("Y height") << "Y" << 3 << "310.25" << true << "";
+    QTest::newRow("fixed C north elsewhere") << "C" << 2 << "250" << false << "";
+    QTest::newRow("fixed C height elsewhere") << "C" << 3 << "299.9" << false << "";
+    QTest::newRow("fixed C north where it stands") << "C" << 2 << "200" << true << "";
+    QTest::newRow("fixed C north within the decimals shown") << "C" << 2 << "200.0004" << true << "";
+    QTest::newRow("fixed C north, then the north box") << "C" << 2 << "250" << true << "after";
+    QTest::newRow("the north box, then fixed C north") << "C" << 2 << "250" << true << "before";
+    QTest::newRow("relative, fixed C north elsewhere") << "C" << 2 << "50" << false << "relative";
+    QTest::newRow("relative, fixed C north where it stands") << "C" << 2 << "0" << true << "relative";
 }
 
 void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused() {
@@ -410,9 +427,26 @@ void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused() {
     QFETCH(int, col);
     QFETCH(QString, value);
     QFETCH(bool, stands);
+    QFETCH(QString, also);
     Apart p("C");
     const QStringList before = Whole(p.object());
+    auto northBox = [&] {
+        Vnostock* v = p.coordinates();
+        QVERIFY(UserActivates(p.window));
+        v->fixz->setFocus();
+        v->fixz->selectAll();
+        QTest::keyClicks(v->fixz, value);
+        v->fixx->setFocus(); // the box left: the window shows the fixed station at its new place
+    };
+    p.Use(Entry::kCoordinates);
+    if (also == QLatin1String("relative")) {
+        QVERIFY(UserActivates(p.window));
+        QTest::mouseClick(p.coordinates()->Check1, Qt::LeftButton);
+        QVERIFY(p.coordinates()->Check1->isChecked());
+    }
+    if (also == QLatin1String("before")) northBox();
     p.PointCell(qPrintable(point), col, value);
+    if (also == QLatin1String("after")) northBox();
     p.prompter.shown.clear();
     p.Commit();
     if (QTest::currentTestFailed()) return;
@@ -428,14 +462,17 @@ void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused() {
     auto listed = [&] {
         Vnostock* v = p.coordinates();
         const int r = v->points.Find(point.toStdString());
-        return r > 0 ? QString::fromStdString(v->points.rows[static_cast<std::size_t>(r - 1)]
-                                                  .full[static_cast<std::size_t>(col - 1)])
-                     : QString();
+        return r > 0 ? entry::CoordValue(v->points.rows[static_cast<std::size_t>(r - 1)]
+                                             .full[static_cast<std::size_t>(col - 1)])
+                     : std::nan("");
     };
-    QCOMPARE(entry::CoordValue(listed().toStdString()), entry::CoordValue(value.toStdString()));
+    const double typed = entry::CoordValue(value.toStdString());
+    QVERIFY2(std::fabs(listed() - typed) < 0.0005, qPrintable(QString::number(listed())));
     p.CloseEntry();
     p.Use(Entry::kCoordinates);
-    QCOMPARE(entry::CoordValue(listed().toStdString()), entry::CoordValue(value.toStdString()));
+    // Opened afresh, the window shows the object's own coordinates, not relative ones.
+    const double shift = also == QLatin1String("relative") ? 200 : 0;
+    QVERIFY2(std::fabs(listed() - (typed + shift)) < 0.0005, qPrintable(QString::number(listed())));
     QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
 }
 
@@ -501,6 +538,45 @@ void UnreachedPieceTest::aRetieAndACoordinateInOneCommitAreTheTwoCommits() {
     p.PointCell("C", 2, QStringLiteral("215"));
     p.Commit();
     QCOMPARE(Data(p.object()), two);
+}
+
+// B>Cq retied to C in F5's connection row and C's north typed, in one commit made while a correction
+// ("Popravi smeri vizur" 10) is held; its Undo or "Ne" makes the commit again on the object without the
+// correction: the object the same keys give where no correction was made.
+void UnreachedPieceTest::aRetieAndACoordinateDuringACorrectionOutliveItsUndo_data() {
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("Undo") << true;
+    QTest::newRow("Ne") << false;
+}
+
+void UnreachedPieceTest::aRetieAndACoordinateDuringACorrectionOutliveItsUndo() {
+    QFETCH(bool, undo);
+    SurveyFile file{"PREVE", "Prevez", "A", "100", "300", "200", {}};
+    file.shots = {{"A", "B", "10", "0", "0"},
+                  {"B", "Cq", "10", "90", "-30"},
+                  {"C", "D", "5", "45", "-20"},
+                  {"D", "E", "4", "10", "5"}};
+    auto keys = [](Apart& p) {
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        p.PointCell("C", 2, QStringLiteral("215"));
+        p.Commit();
+    };
+    QStringList alone;
+    {
+        Apart p(file);
+        keys(p);
+        if (QTest::currentTestFailed()) return;
+        alone = Whole(p.object());
+    }
+    Apart p(file);
+    p.Correct(true);
+    keys(p);
+    if (QTest::currentTestFailed()) return;
+    if (undo)
+        p.Toolbar("tbundo");
+    else
+        p.Discard();
+    QCOMPARE(Whole(p.object()), alone);
 }
 
 // While a correction is open, F5 renames B>Xq's to-station X9 and commits, stays open across "Popravi
