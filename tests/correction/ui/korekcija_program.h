@@ -510,6 +510,17 @@ struct Program : ProgramWindows {
         window = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Ctrl+S, "Zapri objekt", and the file at `path` (the one object's) opened again.
+    void SaveCloseAndOpenAgain(const std::string& path) {
+        CloseEntry();
+        QVERIFY(UserActivates(main));
+        main->Item("objsave")->trigger();
+        QVERIFY(!object().unsaved());
+        main->Item("objclose")->trigger();
+        QCOMPARE(ws.store.objectcount(), 0);
+        OpenObjectFile(*this, path);
+        QCOMPARE(ws.store.objectcount(), 1);
+    }
     // The main window: the object's name box retyped.
     void MainName(const QString& name) {
         CloseEntry();

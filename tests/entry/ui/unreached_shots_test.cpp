@@ -76,17 +76,6 @@ struct Apart : Program {
         seen << QString::fromLatin1(plot.readAll()).split(QStringLiteral("\r\n"));
         return seen;
     }
-    // Ctrl+S, "Zapri objekt", and the same file opened again.
-    void SaveCloseAndOpenAgain() {
-        CloseEntry();
-        QVERIFY(UserActivates(main));
-        main->Item("objsave")->trigger();
-        QVERIFY(!object().unsaved());
-        main->Item("objclose")->trigger();
-        QCOMPARE(ws.store.objectcount(), 0);
-        OpenObjectFile(*this, path);
-        QCOMPARE(ws.store.objectcount(), 1);
-    }
     // F4: row `row` typed whole (stations and the three measures).
     void TypeRow(int row, const std::array<const char*, 5>& texts) {
         const int fields[5] = {entry::kFrom, entry::kTo, entry::kLength, entry::kAzimuth,
@@ -253,7 +242,7 @@ void UnreachedPieceTest::aSavedSurveyShowsTheSameOpenedAgain() {
     p.Commit();
     QVERIFY(p.object().shotstatus == "22222");
     const QStringList seen = p.Seen();
-    p.SaveCloseAndOpenAgain();
+    p.SaveCloseAndOpenAgain(p.path);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(p.Seen(), seen);
 }

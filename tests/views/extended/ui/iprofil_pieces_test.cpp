@@ -77,17 +77,6 @@ struct Pieces : Program {
         UserActivates(main);
         return bytes;
     }
-    // Ctrl+S, "Zapri objekt", and the same file opened again.
-    void SaveCloseAndOpenAgain() {
-        CloseEntry();
-        QVERIFY(UserActivates(main));
-        main->Item("objsave")->trigger();
-        QVERIFY(!object().unsaved());
-        main->Item("objclose")->trigger();
-        QCOMPARE(ws.store.objectcount(), 0);
-        OpenObjectFile(*this, path);
-        QCOMPARE(ws.store.objectcount(), 1);
-    }
     std::string path;
     int exports = 0;
 };
@@ -148,7 +137,7 @@ void IprofilPiecesTest::aPieceApartExportsTheSameInTheSessionAndOpenedAgain() {
         QCOMPARE(fresh.Exports(), session);
     }
     // So does the same file saved and opened again.
-    p.SaveCloseAndOpenAgain();
+    p.SaveCloseAndOpenAgain(p.path);
     p.OpenExtendedOn(1);
     QVERIFY(UserActivates(p.main));
     QCOMPARE(p.Exports(), session);
