@@ -130,8 +130,11 @@ std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::s
 std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name,
                                              PointChoice kind, int k,
                                              const std::function<bool(int)>& included) {
-    if (kind == PointChoice::kWeightedMean) return WeightedMean(grid, name, included);
-    const std::vector<VariantRow> variants = ListVariants(grid, name, included);
+    // A shot the computation left out lends no end: the choice is made among the variants the window
+    // lists, and made again among them.
+    const auto listed = [&](int r) { return !grid.LeftOutRow(r) && (!included || included(r)); };
+    if (kind == PointChoice::kWeightedMean) return WeightedMean(grid, name, listed);
+    const std::vector<VariantRow> variants = ListVariants(grid, name, listed);
     if (kind == PointChoice::kPlainMean) {
         if (variants.empty()) return std::nullopt;
         return PlainMean(variants);

@@ -397,6 +397,9 @@ double ConnectionGrid::ComputedEnd(int shot, int end) const {
 
 void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     const int n = std::max(o.shotcount(), 0);
+    // Which rows held a shot the computation left out: where that changes, the points look again.
+    std::vector<bool> wasLeftOut(rows_.size());
+    for (int r = 1; r <= RowCount(); ++r) wasLeftOut[static_cast<std::size_t>(r - 1)] = LeftOutRow(r);
     // Row r held shot r and the grid keeps its shots: what is stored is brought up to date where it is.
     bool inPlace = n == shotcount_ && n <= RowCount();
     for (int r = 1; inPlace && r <= n; ++r) inPlace = rows_[static_cast<std::size_t>(r - 1)].source == r;
@@ -449,6 +452,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         Row& row = rows_[static_cast<std::size_t>(r - 1)];
         const std::uint8_t same = r <= n ? shown[static_cast<std::size_t>(r - 1)] : 0;
         if (row.source != r || (row.edited & ((1u << kCFrom) | (1u << kCTo)))) all = true;
+        if (wasLeftOut[static_cast<std::size_t>(r - 1)] != (r <= n && LeftOut(o, r))) all = true;
         row.source = r <= n ? r : 0;
         row.edited = 0;
         row.endsWritten = 0;
@@ -496,7 +500,8 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         for (int side = 0; side < 2; ++side) {
             const std::string& name = row.text[side == 0 ? kCFrom : kCTo];
-            if (name.empty()) continue;
+            // A shot the computation left out gives its stations no place, as in a window opened afresh.
+            if (name.empty() || (r <= n && LeftOut(o, r))) continue;
             const int at = points.Find(name);
             if (at == 0 || seen[static_cast<std::size_t>(at - 1)]) continue;
             seen[static_cast<std::size_t>(at - 1)] = true;
@@ -512,6 +517,19 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
                     computed ? CoordDisplayText(ComputedEnd(r, side * 3 + c), decimals_)
                              : EndDisplayText(end, decimals_);
             }
+        }
+    }
+    // A point only shots left out name has no place.
+    for (int r = 1; r <= std::min(n, RowCount()); ++r) {
+        if (!LeftOut(o, r)) continue;
+        const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        for (int side = 0; side < 2; ++side) {
+            const std::string& name = row.text[side == 0 ? kCFrom : kCTo];
+            const int at = name.empty() ? 0 : points.Find(name);
+            if (at == 0 || seen[static_cast<std::size_t>(at - 1)]) continue;
+            PointRow& p = points.rows[static_cast<std::size_t>(at - 1)];
+            p.full = {};
+            p.shown = {};
         }
     }
 }
@@ -711,9 +729,11 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
     choice.name = name;
     choice.kind = kind;
     choice.k = kind == PointChoice::kVariant ? k : 0;
-    for (const Row& row : rows_)
+    // The ends of a shot the computation left out are no place of the point: the choice leaves them.
+    for (int r = 1; r <= RowCount(); ++r)
         for (int side = 0; side < 2; ++side) {
-            if (row.text[side == 0 ? kCFrom : kCTo] != name) continue;
+            const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+            if (row.text[side == 0 ? kCFrom : kCTo] != name || LeftOutRow(r)) continue;
             ConnectionChoice::End end;
             end.row = row.id;
             end.side = side;
@@ -727,11 +747,12 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
         }
     if (kind == PointChoice::kVariant) {
         // The variant is the ends at its place.
-        const std::vector<VariantRow> variants = ListVariants(*this, name);
+        const std::vector<VariantRow> variants =
+            ListVariants(*this, name, [this](int r) { return !LeftOutRow(r); });
         if (k >= 1 && k <= static_cast<int>(variants.size()))
             for (int r = 1; r <= RowCount(); ++r)
                 for (int side = 0; side < 2; ++side)
-                    if (Text(r, side == 0 ? kCFrom : kCTo) == name &&
+                    if (Text(r, side == 0 ? kCFrom : kCTo) == name && !LeftOutRow(r) &&
                         VariantPlace(*this, r, side) == variants[static_cast<std::size_t>(k - 1)].shown)
                         choice.place.emplace_back(rows_[static_cast<std::size_t>(r - 1)].id, side);
     }
@@ -742,10 +763,13 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
 void ConnectionGrid::MarkChosen(std::uint16_t choice) {
     if (choice == 0 || choice > choices_.size()) return;
     const std::string& name = choices_[choice - 1u].name;
-    for (Row& row : rows_)
+    for (int r = 1; r <= RowCount(); ++r) {
+        Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        if (LeftOutRow(r)) continue; // the choice wrote nothing there
         for (int side = 0; side < 2; ++side)
             if (row.text[side == 0 ? kCFrom : kCTo] == name)
                 for (int c = 0; c < 3; ++c) row.chosen[static_cast<std::size_t>(side * 3 + c)] = choice;
+    }
 }
 
 std::vector<std::string> ConnectionGrid::MakeChoicesAgain(const SurveyObject& o) {
@@ -776,7 +800,8 @@ std::vector<std::string> ConnectionGrid::MakeChoicesAgain(const SurveyObject& o)
         std::unordered_set<int> rows;
         for (const ConnectionChoice::End& b : choice.before) {
             const auto it = rowOf.find(b.row);
-            if (it == rowOf.end()) continue;
+            // A shot the computation now leaves out lends no end to the choice, nor takes one from it.
+            if (it == rowOf.end() || LeftOutRow(it->second)) continue;
             Before x{it->second,
                      &b,
                      static_cast<std::size_t>(it->second - 1) * 6 + static_cast<std::size_t>(b.side) * 3,
@@ -1304,6 +1329,41 @@ std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const P
     return std::nullopt;
 }
 
+std::optional<std::string> FirstTypedPointWithoutPlace(const ConnectionGrid& grid, const PointGrid& points) {
+    std::unordered_set<std::string_view> placed;
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (grid.LeftOutRow(r)) continue;
+        for (int k : {kCFrom, kCTo})
+            if (!grid.Text(r, k).empty()) placed.insert(grid.Text(r, k));
+    }
+    for (const PointRow& p : points.rows)
+        if ((p.typed[0] || p.typed[1] || p.typed[2]) && !placed.count(p.name)) return p.name;
+    return std::nullopt;
+}
+
+namespace {
+std::unordered_set<std::string_view> ConnectionNames(const ConnectionGrid& grid) {
+    std::unordered_set<std::string_view> named;
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int k : {kCFrom, kCTo})
+            if (!grid.Text(r, k).empty()) named.insert(grid.Text(r, k));
+    return named;
+}
+} // namespace
+
+bool ListsUnnamedPoint(const ConnectionGrid& grid, const PointGrid& points) {
+    const auto named = ConnectionNames(grid);
+    return std::any_of(points.rows.begin(), points.rows.end(),
+                       [&](const PointRow& p) { return !p.name.empty() && !named.count(p.name); });
+}
+
+void DropUnnamedPoints(const ConnectionGrid& grid, PointGrid& points) {
+    const auto named = ConnectionNames(grid);
+    const auto gone = [&](const PointRow& p) { return !p.name.empty() && !named.count(p.name); };
+    points.rows.erase(std::remove_if(points.rows.begin(), points.rows.end(), gone), points.rows.end());
+    points.Touch();
+}
+
 std::optional<std::string> FirstEndBeyondRange(const ConnectionGrid& grid) {
     for (int r = 1; r <= grid.RowCount(); ++r) {
         if (grid.CommitGeometry(r)) continue;
@@ -1350,8 +1410,29 @@ void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, con
             add(s.fromindex, s.shotfrom, s.endx1 + x0, s.endz1 + z0, s.endy1 + y0, '+', k);
             add(s.toindex, s.shotto, s.endx2 + x0, s.endz2 + z0, s.endy2 + y0, '-', k);
         }
-        if (!points.rows.empty()) points.Sort(sortMode);
     }
+    // A station only shots the computation left out name has no place: it is listed without
+    // coordinates, so that every name of the connections is a point and a commit stays possible.
+    {
+        std::unordered_set<std::string_view> named;
+        for (const PointRow& p : points.rows) named.insert(p.name);
+        std::vector<PointRow> unplaced;
+        for (int k = 1; k <= n; ++k) {
+            if (included(k)) continue;
+            const Shot& s = o.shot(k);
+            for (int side = 0; side < 2; ++side) {
+                const std::string& name = side == 0 ? s.shotfrom : s.shotto;
+                if (name.empty() || named.count(name)) continue;
+                named.insert(name);
+                PointRow p;
+                p.name = name;
+                p.end = (side == 0 ? "+" : "-") + text::IntText(k);
+                unplaced.push_back(std::move(p));
+            }
+        }
+        for (PointRow& p : unplaced) points.rows.push_back(std::move(p));
+    }
+    if (!points.rows.empty()) points.Sort(sortMode);
     points.Touch();
 
     into.variants->clear();

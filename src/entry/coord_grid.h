@@ -438,6 +438,16 @@ std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByNam
 // the points grid does not list; nullopt when all are listed. Exact comparison.
 std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points);
 
+// The first point (in the grid's order) with a coordinate the user typed that no connection places:
+// no row names it but rows whose shot the computation left out (ConnectionGrid::LeftOutRow), whose
+// ends are no place, so that the coordinate could not stand where it was typed; nullopt when none.
+std::optional<std::string> FirstTypedPointWithoutPlace(const ConnectionGrid& grid, const PointGrid& points);
+
+// Whether the points grid lists a (named) point that no connection names any longer; the removal of
+// every such point, as a window opened afresh does not list them.
+bool ListsUnnamedPoint(const ConnectionGrid& grid, const PointGrid& points);
+void DropUnnamedPoints(const ConnectionGrid& grid, PointGrid& points);
+
 // The first end coordinate beyond the survey range among the rows whose shot the commit derives from
 // their ends (rows in order, each row's six ends in order), as it stands without the blanks at its
 // ends; nullopt when there is none. Rows that keep their loaded geometry are not read.
@@ -450,7 +460,8 @@ struct CoordinateLoad {
     std::vector<VariantRow>* variants = nullptr;
 };
 // Loads object `o` into the grids: connections and ends, one point per station that an included
-// shot touches (status not "0"), sorted in `sortMode`, and the variants of the first point. The
+// shot touches (status not "0"), and, without coordinates, one per station that only shots left out
+// name, sorted in `sortMode`, and the variants of the first point. The
 // fixed station's numeric coordinates (0 for a link string) are added to every coordinate.
 void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, const CoordinateLoad& into);
 

@@ -125,8 +125,9 @@ TEST(CoordinateLoad, FillsConnectionsEndsPointsAndVariants) {
     EXPECT_EQ(grid.End(1, 3), "41.7341");
     EXPECT_EQ(grid.End(1, 4), "15");
     EXPECT_EQ(grid.End(1, 5), "32");
-    // Stations of included shots only (B1, B2 are left out), each at its first occurrence, sorted.
-    ASSERT_EQ(points.RowCount(), 4);
+    // Stations of included shots, each at its first occurrence, and, without coordinates, those only
+    // shots left out name (B1, B2, at their shot), sorted.
+    ASSERT_EQ(points.RowCount(), 6);
     EXPECT_EQ(points.CellText(1, 0), "A0");
     EXPECT_EQ(points.CellText(1, 1), "40.5");
     EXPECT_EQ(points.CellText(1, 2), "12");
@@ -136,9 +137,13 @@ TEST(CoordinateLoad, FillsConnectionsEndsPointsAndVariants) {
     EXPECT_EQ(points.CellText(2, 1), "41.734");
     EXPECT_EQ(points.rows[1].full[0], "41.7341");
     EXPECT_EQ(points.CellText(2, 4), "-1");
-    EXPECT_EQ(points.CellText(4, 0), "C1"); // from a shot hidden by its switches
+    EXPECT_EQ(points.CellText(6, 0), "C1"); // from a shot hidden by its switches
     EXPECT_EQ(points.Find("A2"), 3);
-    EXPECT_EQ(points.Find("B1"), 0);
+    ASSERT_EQ(points.Find("B1"), 4);
+    EXPECT_EQ(points.rows[3].full, (std::array<std::string, 3>{}));
+    EXPECT_EQ(points.rows[3].shown, (std::array<std::string, 3>{}));
+    EXPECT_EQ(points.CellText(4, 4), "+4");
+    EXPECT_EQ(points.CellText(5, 0), "B2");
     // The first point has one variant.
     ASSERT_EQ(variants.size(), 1u);
     // A1: 1.2341 and 1.2344 round to one variant, 1.5 is another.
@@ -167,11 +172,12 @@ TEST(CoordinateLoad, LinkedOrEmptyObjects) {
     EXPECT_EQ(grid.End(1, 3), "7");
     EXPECT_EQ(points.RowCount(), 0);
     EXPECT_EQ(grid.PristineGeometry(1), nullptr);
-    // Station numbers outside the occupancy string are not listed (and read nothing past it).
+    // Station numbers outside the occupancy string are not listed from their shots (and read nothing
+    // past it); B1 and B2, only a shot left out naming them, are listed without coordinates.
     o = Computed();
     o.stationuse = "11";
     LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
-    EXPECT_EQ(points.RowCount(), 2);
+    EXPECT_EQ(points.RowCount(), 4);
 }
 
 TEST(PointOrder, GenericAndText) {
@@ -306,8 +312,9 @@ TEST(ConnectionGrid, CoordinatesFollowTheObjectButWhatTheUserTyped) {
     std::vector<std::string> shown;
     for (int r = 1; r <= points.RowCount(); ++r)
         for (int c = 0; c <= 3; ++c) shown.push_back(points.CellText(r, c));
-    EXPECT_EQ(shown, (std::vector<std::string>{"A0", "41.5", "12", "30", "A1", "42.734", "15", "32", "A2",
-                                               "46.5", "20", "36", "C1", "51.5", "24", "41"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"A0", "41.5", "12", "30", "A1", "42.734", "15", "32",
+                                               "A2", "46.5", "20", "36", "B1", "",       "",   "",
+                                               "B2", "",     "",   "",   "C1", "51.5",   "24", "41"}));
     // Rows whose ends nobody wrote keep the object's geometry; the rows meeting A2 are derived.
     EXPECT_NE(grid.PristineGeometry(1), nullptr);
     EXPECT_NE(grid.PristineGeometry(4), nullptr);

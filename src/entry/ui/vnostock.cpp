@@ -690,6 +690,10 @@ void Vnostock::HandedOver(const SurveyObject& object) {
     }
     connections.HandedOver(object, points);
     if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
+    // A name no connection holds any longer is no point of the object: a window opened afresh does not
+    // list it.
+    if (ListsUnnamedPoint(connections, points))
+        RebuildPoints([&] { DropUnnamedPoints(connections, points); });
     // The points and their variants show where the object has them now.
     model2->CellsChanged(1, 1, points.RowCount(), 3);
     FollowCurrentPoint();
@@ -1689,6 +1693,16 @@ bool Vnostock::Commit(bool save) {
     // On a refusal the mark stays: the edits have not been handed over, and closing must still ask.
     if (const auto missing = FirstUnlistedName(connections, points)) {
         Message("To" + ws_.letters.letterch + "ka " + *missing + " nima definiranih koordinat!");
+        return false;
+    }
+    // A coordinate typed for a point that no shot the computation takes names could not stand where
+    // it was typed: nothing is committed.
+    if (const auto unplaced = FirstTypedPointWithoutPlace(connections, points)) {
+        const text::Letters& l = ws_.letters;
+        Message("To" + l.letterch + "ke " + *unplaced + " ne postavi nobena vizura, ki jo izra" + l.letterch +
+                "un upo" + l.lettersh + "teva (vizure z njo so izpu" + l.lettersh + l.letterch +
+                "ene ali je ni ve" + l.letterch + " v povezavah), zato vpisanih koordinat ni mogo" +
+                l.letterch + "e upo" + l.lettersh + "tevati.");
         return false;
     }
     for (QLineEdit* b : {fixy, fixx, fixz}) {
