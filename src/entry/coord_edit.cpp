@@ -38,7 +38,8 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
     int written = 0;
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int side = 0; side < 2; ++side) {
-            if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name) continue;
+            // A shot the computation left out has no place for the point to take: it keeps its measures.
+            if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name || grid.LeftOutRow(r)) continue;
             for (int c = 0; c < 3; ++c) {
                 const auto& value = values[static_cast<std::size_t>(c)];
                 if (!value) continue;
@@ -53,6 +54,13 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
             ++written;
         }
     return written;
+}
+
+bool NamedElsewhere(const ConnectionGrid& grid, const std::string& name, int row, int side) {
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int s = 0; s < 2; ++s)
+            if ((r != row || s != side) && grid.Text(r, s == 0 ? kCFrom : kCTo) == name) return true;
+    return false;
 }
 
 int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
@@ -72,6 +80,7 @@ int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, c
 
 std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name) {
     for (int r = 1; r <= grid.RowCount(); ++r) {
+        if (grid.LeftOutRow(r)) continue;
         if (grid.Text(r, kCFrom) == name) return std::make_pair(r, 0);
         if (grid.Text(r, kCTo) == name) return std::make_pair(r, 3);
     }
@@ -118,8 +127,9 @@ std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::s
     return out;
 }
 
-std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name, PointChoice kind,
-                                             int k, const std::function<bool(int)>& included) {
+std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name,
+                                             PointChoice kind, int k,
+                                             const std::function<bool(int)>& included) {
     if (kind == PointChoice::kWeightedMean) return WeightedMean(grid, name, included);
     const std::vector<VariantRow> variants = ListVariants(grid, name, included);
     if (kind == PointChoice::kPlainMean) {

@@ -26,7 +26,8 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
 // Three new coordinates of a point (east, north, height); an empty one keeps each end's own value.
 using PointValues = std::array<std::optional<std::string>, 3>;
 
-// Writes the values into every end where `name` occurs (exact comparison), from-end and to-end:
+// Writes the values into every end where `name` occurs (exact comparison), from-end and to-end, of
+// the rows whose shot the computation took or that were added since (ConnectionGrid::LeftOutRow):
 // the coordinates `typed` names as values the user gave, the others as carried from the point; an end
 // a choice wrote keeps, for a coordinate not typed that it holds already, the choice it came from.
 // Returns the number of ends written.
@@ -40,7 +41,11 @@ int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointVa
 int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
                        const std::string& toBefore);
 
-// The first end where `name` occurs: {row, first end column (0 or 3)}.
+// Whether an end other than side `side` (0 the point, 1 the target) of row `row` names `name`.
+bool NamedElsewhere(const ConnectionGrid& grid, const std::string& name, int row, int side);
+
+// The first end where `name` occurs, among the rows whose shot is not left out of the computation:
+// {row, first end column (0 or 3)}.
 std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name);
 
 // An edited variant cell (col 1..3) goes into the ends of its occurrence list (";+3;-12"), as typed.
@@ -56,8 +61,9 @@ std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::s
 // The coordinates a choice among the variants of `name` gives (the variants and ends of the rows
 // `included` admits): variant k (1..) as the variants grid shows it, the plain mean of the variants, or
 // the weighted mean of the ends; nullopt when there is nothing to choose.
-std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name, PointChoice kind,
-                                             int k, const std::function<bool(int)>& included = {});
+std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name,
+                                             PointChoice kind, int k,
+                                             const std::function<bool(int)>& included = {});
 // The user's choice: the chosen coordinates go into every end of `name` as values the user gave, and
 // the grid keeps the choice, so that the grid made again on another state of the object chooses again
 // (ConnectionGrid::LoadEdits). False, changing nothing, when there is nothing to choose.

@@ -1,13 +1,14 @@
 #include "entry/coord_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
-#include "core/model/ties.h"
 #include "core/model/switches.h"
+#include "core/model/ties.h"
 #include "core/text/number.h"
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
@@ -83,7 +84,8 @@ constexpr std::uint8_t EndBit(int c) {
     return static_cast<std::uint8_t>(1u << c);
 }
 bool SameGeometry(const StoredGeometry& a, const Shot& shot) {
-    return a.length == shot.shotlength && a.azimuth == shot.shotazimuth && a.inclination == shot.shotinclination;
+    return a.length == shot.shotlength && a.azimuth == shot.shotazimuth &&
+           a.inclination == shot.shotinclination;
 }
 // Shot s of `o` is one the computation left out (it has no place).
 bool LeftOut(const SurveyObject& o, int s) {
@@ -108,6 +110,7 @@ void ConnectionGrid::Clear() {
     shotcount_ = 0;
     pieces_.clear();
     pieceOfName_.reset();
+    joined_.clear();
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
@@ -162,12 +165,49 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     }
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
+    joined_.clear();
     TakePieces(o);
 }
 
 void ConnectionGrid::TakePieces(const SurveyObject& o) {
     pieces_ = ShotPieces(o);
     pieceOfName_.reset();
+    fixedName_ = o.fixt;
+}
+
+bool ConnectionGrid::LeftOutRow(int r) const {
+    const Row* row = RowAt(r);
+    return row && row->source >= 1 && row->source < static_cast<int>(pieces_.size()) &&
+           pieces_[static_cast<std::size_t>(row->source)] == 0;
+}
+
+std::optional<std::string> ConnectionGrid::FirstTypedPointOffItsPiece(const PointGrid& points) const {
+    // The first station of each piece the computation places by convention, with its first shot.
+    std::unordered_map<std::string_view, int> origins;
+    const int fixedPiece = fixedName_.empty() ? 0 : PieceOfName(fixedName_);
+    const std::size_t n = std::min(stored_.size(), pieces_.size());
+    for (std::size_t s = 1; s < n; ++s) {
+        const int piece = pieces_[s];
+        if (piece != static_cast<int>(s) || piece == fixedPiece ||
+            std::find(joined_.begin(), joined_.end(), piece) != joined_.end())
+            continue;
+        origins.emplace(stored_[s].value[kCFrom], piece);
+    }
+    if (origins.empty()) return std::nullopt;
+    // Within half a unit of the last decimal shown, a coordinate typed as shown is where it stands.
+    const double near = 0.5 * std::pow(10.0, -decimals_);
+    for (const PointRow& p : points.rows) {
+        if (!(p.typed[0] || p.typed[1] || p.typed[2])) continue;
+        const auto it = origins.find(p.name);
+        if (it == origins.end()) continue;
+        for (int c = 0; c < 3; ++c) {
+            if (!p.typed[static_cast<std::size_t>(c)]) continue;
+            const std::string& t = p.full[static_cast<std::size_t>(c)];
+            if (!CoordWithinRange(t) || std::fabs(CoordValue(t) - ComputedEnd(it->second, c)) > near)
+                return p.name;
+        }
+    }
+    return std::nullopt;
 }
 
 int ConnectionGrid::PieceOfName(const std::string& name) const {
@@ -321,6 +361,8 @@ ConnectionGrid::FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const 
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         const int e = base + c;
         if (row.endsTyped & EndBit(e)) return OwnEnd{r, row.source, e, true};
+        // A shot the computation left out has no place to give.
+        if (row.source >= 1 && row.source <= shotcount_ && LeftOutRow(r)) continue;
         if (row.source >= 1 && row.source <= shotcount_ &&
             stored_[static_cast<std::size_t>(row.source)].value[base == 0 ? kCFrom : kCTo] == name)
             return OwnEnd{r, row.source, e, false};
@@ -408,6 +450,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     }
     endsShifted_ = false;
     choices_.clear();
+    joined_.clear();
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
     TakePieces(o);
@@ -478,7 +521,8 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
         out.endsCarried = row.endsCarried;
         for (int c = 0; c < 6; ++c) {
             if (row.endsWritten & EndBit(c)) out.ends.push_back(row.ends[static_cast<std::size_t>(c)]);
-            if (const std::uint16_t ch = row.chosen[static_cast<std::size_t>(c)]) out.chosen.emplace_back(c, ch);
+            if (const std::uint16_t ch = row.chosen[static_cast<std::size_t>(c)])
+                out.chosen.emplace_back(c, ch);
         }
         // A shot the computation left out keeps, in the window, the ends it was committed with
         // (HandedOver), which a window opened afresh would not show: they go with the edits.
@@ -501,7 +545,8 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o, const PointGrid& po
             e.rows.push_back(std::move(out));
     }
     for (std::string_view name : carried)
-        if (const int p = points.Find(std::string(name))) e.points.push_back(points.rows[static_cast<std::size_t>(p - 1)]);
+        if (const int p = points.Find(std::string(name)))
+            e.points.push_back(points.rows[static_cast<std::size_t>(p - 1)]);
     return e;
 }
 
@@ -631,7 +676,8 @@ std::uint16_t ConnectionGrid::BeginChoice(const std::string& name, PointChoice k
             end.typed = static_cast<std::uint8_t>((row.endsTyped >> (side * 3)) & 7u);
             end.carried = static_cast<std::uint8_t>((row.endsCarried >> (side * 3)) & 7u);
             end.chosen = row.chosen[static_cast<std::size_t>(side * 3)];
-            for (int c = 0; c < 3; ++c) end.text[static_cast<std::size_t>(c)] = row.ends[static_cast<std::size_t>(side * 3 + c)];
+            for (int c = 0; c < 3; ++c)
+                end.text[static_cast<std::size_t>(c)] = row.ends[static_cast<std::size_t>(side * 3 + c)];
             choice.before.push_back(std::move(end));
         }
     if (kind == PointChoice::kVariant) {
@@ -885,14 +931,14 @@ void ConnectionGrid::WriteEnd(Row& row, int c, std::string text, EndWrite how) {
     }
 }
 
-void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
+bool ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
     const Row* row = RowAt(r);
-    if (!row || side < 0 || side > 1) return;
+    if (!row || side < 0 || side > 1) return false;
     const auto sideBits = static_cast<std::uint8_t>(7u << (side * 3));
     const bool noCoordinates = point.full[0].empty() && point.full[1].empty() && point.full[2].empty();
     if (noCoordinates && row->source != 0 &&
         !((row->endsWritten | row->endsTyped | row->endsCarried) & sideBits))
-        return;
+        return false;
     if (row->source >= 1 && row->source < static_cast<int>(pieces_.size()) &&
         !(point.typed[0] && point.typed[1] && point.typed[2])) {
         const int mine = pieces_[static_cast<std::size_t>(row->source)], theirs = PieceOfName(point.name);
@@ -908,11 +954,62 @@ void ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
                 own.endsWritten = static_cast<std::uint8_t>(own.endsWritten & ~bit);
                 own.chosen[static_cast<std::size_t>(c)] = 0;
             }
-            return;
+            return JoinPieces(mine, theirs, r, side, point);
         }
     }
     for (int c = 0; c < 3; ++c)
         SetEnd(r, side * 3 + c, point.full[static_cast<std::size_t>(c)], PointWrite(point.typed, c));
+    return false;
+}
+
+bool ConnectionGrid::JoinPieces(int mine, int theirs, int r, int side, const PointRow& point) {
+    if (std::find(joined_.begin(), joined_.end(), mine) != joined_.end() ||
+        std::find(joined_.begin(), joined_.end(), theirs) != joined_.end())
+        return false; // a second tie between pieces already moved: they stay as the first one put them
+    // The tie puts the point's station of piece `theirs` onto row r's end in piece `mine`; the computation
+    // keeps the piece of the fixed station where it is, else the piece it walks first (the one of the
+    // lower first shot), and moves the other by the difference.
+    const int fixedPiece = fixedName_.empty() ? 0 : PieceOfName(fixedName_);
+    const bool mineMoves = theirs == fixedPiece || (mine != fixedPiece && mine > theirs);
+    const int moved = mineMoves ? mine : theirs;
+    // The difference in the object's own frame, from the computed ends (the row's end is its shot's own,
+    // the point's the first end naming it in its piece): the ends moved are then made as the
+    // computation will make them, the piece's place plus each shot's own.
+    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+    std::optional<std::pair<int, int>> at; // the point's station in piece `theirs`: (shot, first end)
+    const std::size_t n = std::min(stored_.size(), pieces_.size());
+    for (std::size_t s = 1; s < n && !at; ++s) {
+        if (pieces_[s] != theirs) continue;
+        if (stored_[s].value[kCFrom] == point.name)
+            at.emplace(static_cast<int>(s), 0);
+        else if (stored_[s].value[kCTo] == point.name)
+            at.emplace(static_cast<int>(s), 3);
+    }
+    joined_.push_back(mine);
+    joined_.push_back(theirs);
+    if (!at || row.source < 1 || row.source >= static_cast<int>(stored_.size())) return false;
+    std::array<double, 3> by{};
+    for (int c = 0; c < 3; ++c) {
+        if (point.typed[static_cast<std::size_t>(c)]) continue;
+        const double d =
+            stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(side * 3 + c)] -
+            stored_[static_cast<std::size_t>(at->first)].ends[static_cast<std::size_t>(at->second + c)];
+        by[static_cast<std::size_t>(c)] = mineMoves ? -d : d;
+    }
+    if (by == std::array<double, 3>{}) return false;
+    for (Row& x : rows_) {
+        if (x.source < 1 || x.source >= static_cast<int>(pieces_.size()) ||
+            pieces_[static_cast<std::size_t>(x.source)] != moved)
+            continue;
+        const Stored& st = stored_[static_cast<std::size_t>(x.source)];
+        for (int c = 0; c < 6; ++c) {
+            if ((x.endsWritten | x.endsTyped | x.endsCarried) & EndBit(c)) continue;
+            x.ends[static_cast<std::size_t>(c)] =
+                CoordFullText(st.ends[static_cast<std::size_t>(c)] + by[static_cast<std::size_t>(c % 3)] +
+                              offset_[static_cast<std::size_t>(c % 3)]);
+        }
+    }
+    return true;
 }
 
 std::optional<double> ConnectionGrid::UnwrittenEnd(int r, int c) const {
@@ -1138,7 +1235,8 @@ std::array<std::string, 3> VariantPlace(const ConnectionGrid& grid, int r, int s
     return shown;
 }
 
-std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByName(const ConnectionGrid& grid) {
+std::unordered_map<std::string_view, std::vector<std::pair<int, int>>>
+EndsByName(const ConnectionGrid& grid) {
     std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> ends;
     ends.reserve(static_cast<std::size_t>(grid.RowCount()) * 2);
     for (int r = 1; r <= grid.RowCount(); ++r) {

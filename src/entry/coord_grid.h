@@ -100,11 +100,11 @@ enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
 //   - a mean is the mean of the ends as they then stand.
 struct ConnectionChoice {
     struct End {
-        std::uint32_t row = 0; // the row's identity (ConnectionEdits::ids)
-        int side = 0;          // 0 the point, 1 the target
+        std::uint32_t row = 0;                            // the row's identity (ConnectionEdits::ids)
+        int side = 0;                                     // 0 the point, 1 the target
         std::uint8_t written = 0, typed = 0, carried = 0; // bits 0..2: east, north, height
-        std::uint16_t chosen = 0;                          // the earlier choice its coordinates came from
-        std::array<std::string, 3> text;                   // the typed coordinates
+        std::uint16_t chosen = 0;                         // the earlier choice its coordinates came from
+        std::array<std::string, 3> text;                  // the typed coordinates
     };
     std::string name;
     PointChoice kind = PointChoice::kVariant;
@@ -125,11 +125,11 @@ struct ConnectionEdits {
     std::vector<std::uint32_t> ids;
     // The rows something was written into, in order.
     struct Row {
-        std::size_t at = 0;            // the row's place among the grid rows (0..)
-        std::uint16_t written = 0;     // bit k: field k written
+        std::size_t at = 0;             // the row's place among the grid rows (0..)
+        std::uint16_t written = 0;      // bit k: field k written
         std::vector<std::string> texts; // their texts, in field order
         std::uint8_t endsWritten = 0, endsTyped = 0, endsCarried = 0;
-        std::vector<std::string> ends;  // the written ends' texts, in end order
+        std::vector<std::string> ends;                     // the written ends' texts, in end order
         std::vector<std::pair<int, std::uint16_t>> chosen; // (end, choice) for the ends a choice wrote
         // Bit c: end c as the window holds it where the object's shot has no place (the computation
         // left it out) and the window shows the end it was given rather than the one the object
@@ -223,8 +223,19 @@ class ConnectionGrid {
     // (not typed) the computation gave in another piece of the survey than the row's shot: pieces that
     // no tie joins are each placed from their own first shot, so their places say nothing of one
     // another, and the row, as the same name typed in the shot entry, keeps its measured shot, by
-    // which the computation then joins the two pieces.
-    void CarryPoint(int r, int side, const PointRow& point);
+    // which the computation then joins the two pieces. The piece the tie moves (the one without the
+    // fixed station; of two without it, the one the computation walks second) shows its ends where the
+    // computation will place them, as a window opened after the tie was committed shows them, so that
+    // a coordinate typed now is derived against places of one origin. True when it moved a piece.
+    bool CarryPoint(int r, int side, const PointRow& point);
+    // True when row r holds a shot the computation left out: its ends are no place, so a point neither
+    // is listed from them nor carries its coordinates into them, and the shot keeps what was measured.
+    bool LeftOutRow(int r) const;
+    // The first point among `points` with a coordinate typed that cannot stand where it was typed: the
+    // first station of a piece of the survey that neither holds the fixed station nor was tied to
+    // another piece in this window (the computation places such a piece from that station, at a
+    // conventional place no shot relates to the fixed station), typed elsewhere than it stands.
+    std::optional<std::string> FirstTypedPointOffItsPiece(const PointGrid& points) const;
     // What the ends are shown with over the object's own (east, north, height), and end c of row r
     // as the object holds it while nobody has written it nor carried a point into it (nullopt
     // otherwise, and for a row added since): what the commit hands back, in the object's own frame.
@@ -268,10 +279,10 @@ class ConnectionGrid {
         std::array<double, 6> ends{}; // the shot's computed ends, east, north, height of each
     };
     struct Row {
-        int source = 0;           // shot the row was loaded from (index into stored_), 0 for a new row
-        std::uint32_t id = 0;     // the row's identity, kept while rows are inserted and removed
-        std::uint16_t own = 0;    // bit k: field k holds its own text
-        std::uint16_t edited = 0; // bit k: field k written since the load or the last commit
+        int source = 0;               // shot the row was loaded from (index into stored_), 0 for a new row
+        std::uint32_t id = 0;         // the row's identity, kept while rows are inserted and removed
+        std::uint16_t own = 0;        // bit k: field k holds its own text
+        std::uint16_t edited = 0;     // bit k: field k written since the load or the last commit
         std::uint8_t endsWritten = 0; // bit c: end c written since the load or the last commit
         std::uint8_t endsTyped = 0;   // bit c: end c holds a value the user gave it
         // Bit c: end c carries its point's coordinate (written or found equal) and follows the point.
@@ -303,6 +314,9 @@ class ConnectionGrid {
         const SurveyObject& o_;
         mutable std::optional<std::unordered_map<std::string_view, std::pair<int, int>>> map_;
     };
+    // Row r (in piece `mine`) was tied to `point` of piece `theirs` (CarryPoint): the piece the tie moves
+    // shows its ends moved with it. True when it moved.
+    bool JoinPieces(int mine, int theirs, int r, int side, const PointRow& point);
     std::optional<OwnEnd> FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name,
                                       int c, const Stations& stations) const;
     // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset.
@@ -342,6 +356,8 @@ class ConnectionGrid {
     std::uint32_t nextId_ = 1;
     std::vector<ConnectionChoice> choices_; // made since the load or the last commit
     std::vector<int> pieces_;               // per stored shot: the first shot of its piece, 0 left out
+    std::string fixedName_;                 // the object's fixed station
+    std::vector<int> joined_; // the pieces tied to another one since the load or the last commit
     mutable std::optional<std::unordered_map<std::string, int>> pieceOfName_;
     static const std::string kEmptyText;
 };

@@ -25,18 +25,18 @@
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
 #include "entry/coord_tools.h"
-#include "entry/recorded_commits.h"
 #include "entry/numbering.h"
+#include "entry/recorded_commits.h"
 #include "entry/switch_tokens.h"
 #include "entry/ui/entry_keys.h"
 #include "entry/ui/table_layout_dialog.h"
-#include "state/requests.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/stored_geometry.h"
 #include "platform/settings_store.h"
 #include "services/messages.h"
+#include "state/requests.h"
 
 namespace vl {
 
@@ -470,7 +470,8 @@ void Vnostock::SaveSettings() {
     };
     const auto widths = CurrentWidthsTwips();
     st->Set("tstolpci", "kljuc-wdth", text::IntText(widths[0]));
-    for (int k = 1; k <= kCoordFields; ++k) st->Set("tstolpci", CoordKeyStem(k) + "-wdth", text::IntText(widths[red[k]]));
+    for (int k = 1; k <= kCoordFields; ++k)
+        st->Set("tstolpci", CoordKeyStem(k) + "-wdth", text::IntText(widths[red[k]]));
     for (int c = 0; c <= 3; ++c)
         st->Set("tstolpci", "co" + text::IntText(c) + "-wdth",
                 text::IntText(twips(tabela2->columnWidth(c), kShownWidth)));
@@ -844,12 +845,47 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
         // Only a name that was typed takes the point's coordinates: passing through the cell must
         // not overwrite the row's own (unrounded, perhaps differing) ends.
         if (!written) return;
-        connections.CarryPoint(row, k == kCFrom ? 0 : 1, points.rows[static_cast<std::size_t>(p - 1)]);
+        const int side = k == kCFrom ? 0 : 1;
+        const PointRow& point = points.rows[static_cast<std::size_t>(p - 1)];
+        if (!(point.typed[0] || point.typed[1] || point.typed[2]) &&
+            !NamedElsewhere(connections, point.name, row, side)) {
+            // A point no other connection names is a name gone from the survey since the window listed
+            // it (renamed in a commit): its coordinates are no place the object gives, and the name
+            // counts as new, as in a window opened afresh.
+            PointRow none;
+            none.name = point.name;
+            connections.CarryPoint(row, side, none);
+        } else if (connections.CarryPoint(row, side, point)) {
+            // The tie moved a piece of the survey: its points show where its ends now are.
+            model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
+            FollowPlaces();
+        }
     } else if (!written) {
         return;
     }
     // The connection now meets another point: the listed variants name their connections.
     FollowCurrentPoint();
+}
+
+void Vnostock::FollowPlaces() {
+    // Each point's coordinates the user did not type show its first end, as a window opened on the
+    // object lists them.
+    const auto ends = EndsByName(connections);
+    for (PointRow& p : points.rows) {
+        const auto it = ends.find(p.name);
+        if (it == ends.end()) continue;
+        for (const auto& [r, base] : it->second) {
+            if (connections.LeftOutRow(r)) continue;
+            for (int c = 0; c < 3; ++c) {
+                if (p.typed[static_cast<std::size_t>(c)]) continue;
+                const std::string& e = connections.End(r, base + c);
+                p.full[static_cast<std::size_t>(c)] = EndFullText(e);
+                p.shown[static_cast<std::size_t>(c)] = EndDisplayText(e, connections.decimals());
+            }
+            break;
+        }
+    }
+    model2->CellsChanged(1, 1, points.RowCount(), 3);
 }
 
 void Vnostock::AddPoint(const std::string& name, const std::string& end) {
@@ -1129,7 +1165,8 @@ void Vnostock::ListVariants() {
         if (!point) return;
         PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
         SetVariantsToolTip(p.name);
-        variants = entry::ListVariants(connections, p.name);
+        variants = entry::ListVariants(connections, p.name,
+                                       [this](int row) { return !connections.LeftOutRow(row); });
         // The point's row shows its first occurrence.
         if (const auto first = FirstOccurrence(connections, p.name)) {
             for (int c = 0; c < 3; ++c) {
@@ -1623,6 +1660,15 @@ bool Vnostock::Commit(bool save) {
         if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
     }
     if (RefuseTooLargeHeader()) return false;
+    // A typed coordinate stands where it was typed after the commit, or nothing is committed.
+    if (const auto off = connections.FirstTypedPointOffItsPiece(points)) {
+        const text::Letters& l = ws_.letters;
+        Message("To" + l.letterch + "ka " + *off + " je prvo stoji" + l.lettersh + l.letterch +
+                "e dela poligona, ki ga nobena vizura ne povezuje s fiksno to" + l.letterch + "ko: ra" +
+                l.letterch + "unanje ga postavi od nje, zato vpisanih koordinat ni mogo" + l.letterch +
+                "e upo" + l.lettersh + "tevati.");
+        return false;
+    }
     // A station's coordinate is held to the bound of the fixed station's: beyond it no shot could be
     // derived (the length would not be finite).
     if (const auto end = FirstEndBeyondRange(connections)) {
@@ -1917,7 +1963,8 @@ void Vnostock::mnured_Click() {
 void Vnostock::ApplyCoordTableLayout() {
     // The cell being edited is settled under the map it was typed into.
     if (Row() >= 1 && Col() >= 1) tabela_LeaveCell(Row(), Col());
-    const LayoutDraft d = TableLayoutDialog::Requested(vnostockred, ws_, TableKind::kCoordinates, red.data(), GroupTicks());
+    const LayoutDraft d =
+        TableLayoutDialog::Requested(vnostockred, ws_, TableKind::kCoordinates, red.data(), GroupTicks());
     auto widths = CurrentWidthsTwips();
     ApplyLayoutToMap(d, red.data(), redime.data(), widths.data());
     connections.map.Rebuild();

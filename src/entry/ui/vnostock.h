@@ -79,9 +79,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // The text a cell commits: its own text once written, else the value the shot held when loaded.
     std::string Cell(int row, int column) const override;
     std::string CoordinateCell(int row, int column) const override { return connections.End(row, column); }
-    const StoredGeometry* PristineGeometry(int row) const override {
-        return connections.CommitGeometry(row);
-    }
+    const StoredGeometry* PristineGeometry(int row) const override { return connections.CommitGeometry(row); }
     const std::string* StoredSwitchRecord(int row) const override {
         return connections.StoredSwitchRecord(row);
     }
@@ -100,9 +98,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // ---- window state (the base's Tag also takes "+", a commit request kept in ws.mail;
     // mnuzaokroziTag: decimals of the printed listing; Label1Tag: edit target, "", a grid name, or
     // " r; c;grid") ----
-    std::string crta72Tag;       // grid that had the focus last ("tabela" / "tabela2")
-    std::string tabela2Tag;      // "+" edited point cell, "sort" while sorting
-    std::string tabela3Tag;      // "+" edited variant cell
+    std::string crta72Tag;  // grid that had the focus last ("tabela" / "tabela2")
+    std::string tabela2Tag; // "+" edited point cell, "sort" while sorting
+    std::string tabela3Tag; // "+" edited variant cell
     int pointsortmode = entry::kSortGeneric;
     std::string& mnushraniTag(); // save request ("+") / served ("-"), kept in ws.mail
 
@@ -239,6 +237,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // Entered again: the connections show what the object holds now where the user has not written.
     void FollowObject();
     void ShowRowSwitches();
+    // After a tie moved a piece's ends: each point shows the coordinates it was not typed as its first
+    // end (of a shot not left out) gives them.
+    void FollowPlaces();
     void AddPoint(const std::string& name, const std::string& end);
     void SortPoints();
     // Every command that rebuilds the points grid (its rows added, replaced, reordered or shifted)

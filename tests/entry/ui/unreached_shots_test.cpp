@@ -19,6 +19,7 @@
 #include "mainwindow/ui/main.h"
 #include "platform/file_dialogs.h"
 #include "support/program_windows.h"
+#include "support/shown_messages.h"
 #include "support/window_system.h"
 
 using namespace vl;
@@ -87,8 +88,10 @@ struct Apart : Program {
     }
     // F4: row `row` typed whole (stations and the three measures).
     void TypeRow(int row, const std::array<const char*, 5>& texts) {
-        const int fields[5] = {entry::kFrom, entry::kTo, entry::kLength, entry::kAzimuth, entry::kInclination};
-        for (int i = 0; i < 5; ++i) ShotCell(row, fields[i], QString::fromLatin1(texts[static_cast<std::size_t>(i)]));
+        const int fields[5] = {entry::kFrom, entry::kTo, entry::kLength, entry::kAzimuth,
+                               entry::kInclination};
+        for (int i = 0; i < 5; ++i)
+            ShotCell(row, fields[i], QString::fromLatin1(texts[static_cast<std::size_t>(i)]));
     }
     int exports = 0;
     std::string path;
@@ -102,7 +105,8 @@ QStringList Fresh(const SurveyFile& file) {
 
 // A shot's measured texts read as numbers.
 std::array<double, 3> Measured(const SurveyObject& o, int k) {
-    return {std::stod(o.shot(k).shotlength), std::stod(o.shot(k).shotazimuth), std::stod(o.shot(k).shotinclination)};
+    return {std::stod(o.shot(k).shotlength), std::stod(o.shot(k).shotazimuth),
+            std::stod(o.shot(k).shotinclination)};
 }
 
 } // namespace
@@ -125,6 +129,12 @@ class UnreachedPieceTest : public QObject {
     void aCorrectionKeepsThePieceItDoesNotMove();
     void aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheShotEntry_data();
     void aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheShotEntry();
+    void aCoordinateOfAPieceApartStandsOrIsRefused_data();
+    void aCoordinateOfAPieceApartStandsOrIsRefused();
+    void aShotLeftOutLendsNoEndToACoordinate();
+    void aRetieAndACoordinateInOneCommitAreTheTwoCommits();
+    void aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfresh_data();
+    void aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfresh();
 };
 
 void UnreachedPieceTest::aCommitOfNothingChangesNothing_data() {
@@ -156,8 +166,9 @@ void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore_da
     for (const char* fixed : {"C", "A", "X"}) QTest::addRow("fixed %s", fixed) << QString::fromLatin1(fixed);
 }
 
-// X's north typed in the coordinate window after none, one or two commits of nothing: the same object,
-// which is the one a file holding its survey opens as.
+// Y's north typed in the coordinate window after none, one or two commits of nothing: the same object,
+// which is the one a file holding its survey opens as. (X, the piece's first station, stands where the
+// computation places the piece: a north typed for it is refused.)
 void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore() {
     QFETCH(QString, fixed);
     QStringList first;
@@ -165,7 +176,7 @@ void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore() 
         Apart p(qPrintable(fixed));
         p.Use(Entry::kCoordinates);
         for (int commit = 1; commit <= earlier; ++commit) p.Commit();
-        p.PointCell("X", 2, QStringLiteral("250"));
+        p.PointCell("Y", 2, QStringLiteral("250"));
         p.Commit();
         if (QTest::currentTestFailed()) return;
         const QStringList whole = Data(p.object());
@@ -179,7 +190,7 @@ void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore() 
 }
 
 // While the correction window holds a correction ("Popravi smeri vizur" 10), the coordinate window
-// commits X's north 250, or nothing; the correction's Undo or "Ne" makes the commit again on the object
+// commits Y's north 250, or nothing; the correction's Undo or "Ne" makes the commit again on the object
 // without the correction: the object is the one the same commit gives where no correction was made.
 void UnreachedPieceTest::aCommitDuringACorrectionOutlivesItsUndo_data() {
     QTest::addColumn<QString>("north");
@@ -195,7 +206,7 @@ void UnreachedPieceTest::aCommitDuringACorrectionOutlivesItsUndo() {
     QFETCH(bool, undo);
     auto commit = [&](Apart& p) {
         p.Use(Entry::kCoordinates);
-        if (!north.isEmpty()) p.PointCell("X", 2, north);
+        if (!north.isEmpty()) p.PointCell("Y", 2, north);
         p.Commit();
     };
     QStringList alone;
@@ -245,19 +256,19 @@ void UnreachedPieceTest::aSavedSurveyShowsTheSameOpenedAgain() {
 }
 
 // Rows inserted or deleted in F4 above a piece not yet tied (and a piece X placed in F5 first): the
-// object is the one a file holding the final survey opens as.
+// object is the one a file holding the final survey opens as (Y placed in F5 first).
 void UnreachedPieceTest::aRowAboveThePieceMovesNothingOfIt_data() {
     QTest::addColumn<QString>("edit");
     QTest::newRow("row 1 deleted") << "delete";
     QTest::newRow("row inserted above") << "insert";
-    QTest::newRow("X placed in F5, then a row inserted above") << "placed";
+    QTest::newRow("Y placed in F5, then a row inserted above") << "placed";
 }
 
 void UnreachedPieceTest::aRowAboveThePieceMovesNothingOfIt() {
     QFETCH(QString, edit);
     Apart p("C");
     if (edit == QLatin1String("placed")) {
-        p.PointCell("X", 2, QStringLiteral("250"));
+        p.PointCell("Y", 2, QStringLiteral("250"));
         p.Commit();
     }
     p.Use(Entry::kShots);
@@ -273,11 +284,11 @@ void UnreachedPieceTest::aRowAboveThePieceMovesNothingOfIt() {
     QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
 }
 
-// X's north typed in F5, then X made the fixed station in F4: F5 opened again shows X at its fixed
+// Y's north typed in F5, then X made the fixed station in F4: F5 opened again shows X at its fixed
 // coordinates.
 void UnreachedPieceTest::theFixedStationInThePieceStandsAtItsCoordinates() {
     Apart p("C");
-    p.PointCell("X", 2, QStringLiteral("250"));
+    p.PointCell("Y", 2, QStringLiteral("250"));
     p.Commit();
     p.Use(Entry::kShots);
     QVERIFY(UserActivates(p.window));
@@ -302,9 +313,12 @@ void UnreachedPieceTest::theFixedStationInThePieceStandsAtItsCoordinates() {
 void UnreachedPieceTest::aCorrectionKeepsThePieceItDoesNotMove_data() {
     QTest::addColumn<QString>("correction");
     QTest::addColumn<QString>("length");
-    QTest::newRow("B moved east 2") << "new" << "";
-    QTest::newRow("stretched 2") << "stretch" << "";
-    QTest::newRow("X>Y length 8, stretched 2") << "stretch" << "8";
+    QTest::newRow("B moved east 2") << "new"
+                                    << "";
+    QTest::newRow("stretched 2") << "stretch"
+                                 << "";
+    QTest::newRow("X>Y length 8, stretched 2") << "stretch"
+                                               << "8";
 }
 
 void UnreachedPieceTest::aCorrectionKeepsThePieceItDoesNotMove() {
@@ -373,6 +387,156 @@ void UnreachedPieceTest::aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheSho
     p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
     p.Commit();
     QCOMPARE(Data(p.object()), shotEntry);
+}
+
+// A coordinate typed in F5 for a station of the piece apart: the piece's first station (which the
+// computation places by convention, no shot tying it to the fixed station) cannot stand where it was
+// typed, so the commit is refused with a message naming it and nothing is written; the piece's other
+// station stands where it was typed, in the object and in the window kept open or opened afresh, as
+// in a file of the final survey opened again.
+void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused_data() {
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("stands");
+    QTest::newRow("X north") << "X" << 2 << "250" << false;
+    QTest::newRow("X east") << "X" << 1 << "17.5" << false;
+    QTest::newRow("Y north") << "Y" << 2 << "250" << true;
+    QTest::newRow("Y height") << "Y" << 3 << "310.25" << true;
+}
+
+void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused() {
+    QFETCH(QString, point);
+    QFETCH(int, col);
+    QFETCH(QString, value);
+    QFETCH(bool, stands);
+    Apart p("C");
+    const QStringList before = Whole(p.object());
+    p.PointCell(qPrintable(point), col, value);
+    p.prompter.shown.clear();
+    p.Commit();
+    if (QTest::currentTestFailed()) return;
+    const std::vector<std::string> messages = Messages(p.prompter);
+    const std::string named = p.ws.letters.letterch + "ka " + point.toStdString() + " ";
+    if (!stands) {
+        QVERIFY(!messages.empty());
+        QVERIFY2(messages[0].find(named) != std::string::npos, messages[0].c_str());
+        QCOMPARE(Whole(p.object()), before);
+        return;
+    }
+    for (const std::string& m : messages) QVERIFY2(m.find(named) == std::string::npos, m.c_str());
+    auto listed = [&] {
+        Vnostock* v = p.coordinates();
+        const int r = v->points.Find(point.toStdString());
+        return r > 0 ? QString::fromStdString(v->points.rows[static_cast<std::size_t>(r - 1)]
+                                                  .full[static_cast<std::size_t>(col - 1)])
+                     : QString();
+    };
+    QCOMPARE(entry::CoordValue(listed().toStdString()), entry::CoordValue(value.toStdString()));
+    p.CloseEntry();
+    p.Use(Entry::kCoordinates);
+    QCOMPARE(entry::CoordValue(listed().toStdString()), entry::CoordValue(value.toStdString()));
+    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+}
+
+// A>B, B>C left out (an inclination of 95), C>D and B>D: C's north typed in F5 on the survey opened
+// from its file, and on the same survey reached in a session (B>C's inclination retyped 95 in F4):
+// the same shots, C's east and height being where the window lists C (from C>D), never B>C's ends.
+void UnreachedPieceTest::aShotLeftOutLendsNoEndToACoordinate() {
+    auto file = [](const char* inclination) {
+        SurveyFile s{"IZPUS", "Izpuscena", "A", "100", "300", "200", {}};
+        s.shots = {{"A", "B", "10", "0", "0"},
+                   {"B", "C", "10", "90", inclination},
+                   {"C", "D", "5", "45", "-20"},
+                   {"B", "D", "12", "60", "-10"}};
+        return s;
+    };
+    auto typeNorth = [](Apart& p) {
+        p.Use(Entry::kCoordinates);
+        Vnostock* v = p.coordinates();
+        const int c = v->points.Find("C");
+        QVERIFY(c > 0);
+        QCOMPARE(v->points.CellText(c, 1), std::string("106.912"));
+        p.PointCell("C", 2, QStringLiteral("207.5"));
+        p.Commit();
+    };
+    std::string opened;
+    {
+        Apart p(file("95"));
+        QCOMPARE(p.object().shotstatus.substr(0, 4), std::string("2022"));
+        typeNorth(p);
+        if (QTest::currentTestFailed()) return;
+        opened = ProjectText(p.object());
+    }
+    Apart p(file("-30"));
+    p.ShotCell(2, entry::kInclination, QStringLiteral("95"));
+    p.Commit();
+    QCOMPARE(p.object().shotstatus.substr(0, 4), std::string("2022"));
+    typeNorth(p);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(QString::fromStdString(ProjectText(p.object())).split(QStringLiteral("\r\n")),
+             QString::fromStdString(opened).split(QStringLiteral("\r\n")));
+}
+
+// B>Cq retied to C in F5's connection row and C's north typed in the points grid, in one commit: the
+// object the two commits give one after the other.
+void UnreachedPieceTest::aRetieAndACoordinateInOneCommitAreTheTwoCommits() {
+    SurveyFile file{"PREVE", "Prevez", "A", "100", "300", "200", {}};
+    file.shots = {{"A", "B", "10", "0", "0"},
+                  {"B", "Cq", "10", "90", "-30"},
+                  {"C", "D", "5", "45", "-20"},
+                  {"D", "E", "4", "10", "5"}};
+    QStringList two;
+    {
+        Apart p(file);
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        p.Commit();
+        p.PointCell("C", 2, QStringLiteral("215"));
+        p.Commit();
+        if (QTest::currentTestFailed()) return;
+        two = Data(p.object());
+    }
+    Apart p(file);
+    p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+    p.PointCell("C", 2, QStringLiteral("215"));
+    p.Commit();
+    QCOMPARE(Data(p.object()), two);
+}
+
+// While a correction is open, F5 renames B>Xq's to-station X9 and commits, stays open across "Popravi
+// dolžine vizur" 1.1, renames it back to Xq and commits; OK (or "Ne") in the correction window: the
+// object the same keys give with F5 closed and opened again between the two renames.
+void UnreachedPieceTest::aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfresh_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Ne") << false;
+}
+
+void UnreachedPieceTest::aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfresh() {
+    QFETCH(bool, accept);
+    SurveyFile file{"PREIM", "Preimenovanje", "A", "100", "300", "200", {}};
+    file.shots = {{"A", "B", "10", "0", "0"},
+                  {"B", "C", "10", "90", "-30"},
+                  {"C", "D", "8", "200", "5"},
+                  {"B", "Xq", "16.94", "105.1", "-19.6"}};
+    auto keys = [&](bool reopen) {
+        Apart p(file);
+        p.OpenCorrection();
+        p.ConnectionCell(4, entry::kCTo, QStringLiteral("X9"));
+        p.Commit();
+        p.CorrectWhole(2, "1.1");
+        if (reopen) p.CloseEntry();
+        p.ConnectionCell(4, entry::kCTo, QStringLiteral("Xq"));
+        p.Commit();
+        if (accept)
+            p.Accept();
+        else
+            p.Discard();
+        return Data(p.object());
+    };
+    const QStringList afresh = keys(true);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(keys(false), afresh);
 }
 
 QTEST_MAIN(UnreachedPieceTest)
