@@ -619,10 +619,15 @@ constexpr const char* kFileName = "SEKVE";
 constexpr const char* kFirstStationRefused = "je prvo stoji";
 
 // The extended profile's PDF and SVG exports as bytes, with shot `shot` chosen in it ("Izberi vizuro"),
-// then the main window.
+// then the main window. The view is centred on the object first (a double click): the window fits its
+// view to the survey as it loads it and keeps it so across the changes that follow, as a view the user
+// panned, so that the exports compare what is drawn, not where the loading put the view.
 QByteArray ExtendedExports(Program& p, int shot, int& exports) {
     p.OpenExtendedOn(shot);
     if (QTest::currentTestFailed()) return {};
+    QWidget* view = p.extended->centralWidget();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, view->rect().center());
+    Settle();
     QByteArray bytes;
     for (const char* kind : {"pdf", "svg"}) {
         const QString file =
