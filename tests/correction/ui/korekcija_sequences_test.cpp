@@ -385,9 +385,16 @@ std::string Selection(const Program& p) {
     return sel.izbrane + "|" + sel.izbraneto + "|" + sel.izbraneta;
 }
 
+// The variants the coordinate window lists for `name`: the places of the point's ends, those of the
+// shots the computation leaves out not among them (they have no place).
+std::vector<entry::VariantRow> Variants(Program& p, const std::string& name) {
+    const entry::ConnectionGrid& grid = p.coordinates()->connections;
+    return entry::ListVariants(grid, name, [&grid](int r) { return !grid.LeftOutRow(r); });
+}
+
 // The number of variants the coordinate window lists for `name`.
 int VariantCount(Program& p, const std::string& name) {
-    return static_cast<int>(entry::ListVariants(p.coordinates()->connections, name).size());
+    return static_cast<int>(Variants(p, name).size());
 }
 
 // The rows of the misclosure dialog: one for each misclosure of the measures string.
@@ -407,7 +414,7 @@ bool Listed(const SurveyObject& o, const std::string& text) {
 int VariantAt(Program& p, const std::string& name, const std::string& ends) {
     if (ends.empty()) return 0;
     const std::string first = ends.substr(0, ends.find(';', 1)) + ";";
-    const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
+    const std::vector<entry::VariantRow> variants = Variants(p, name);
     for (std::size_t i = 0; i < variants.size(); ++i)
         if ((variants[i].ends + ";").find(first) != std::string::npos) return static_cast<int>(i) + 1;
     return 0;
@@ -416,7 +423,7 @@ int VariantAt(Program& p, const std::string& name, const std::string& ends) {
 // The connection ends of variant `k` (1..) of `name`, "" when there is none; with `where`, also the
 // place as the variants grid shows it ("e / n / h").
 std::string VariantEnds(Program& p, const std::string& name, int k, bool where = false) {
-    const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
+    const std::vector<entry::VariantRow> variants = Variants(p, name);
     if (k < 1 || k > static_cast<int>(variants.size())) return {};
     const entry::VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
     return where ? v.ends + " at " + v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2] : v.ends;
@@ -615,16 +622,28 @@ QStringList FromItsFile(const SurveyObject& o) {
 // The sequence's project file is named after its object's code, and so is the file a program opened
 // afresh is given: the exports show nothing that differs by the file's name.
 constexpr const char* kFileName = "SEKVE";
-// What the coordinate window's refusal of a coordinate typed for the first station of a piece says.
-constexpr const char* kFirstStationRefused = "je prvo stoji";
+// The coordinate window's refusal of a commit, among the messages shown from the `from`th on ("" when
+// none): a coordinate typed for the first station of a piece, a name of no point.
+std::string Refusal(const ScriptedPrompter& prompter, std::size_t from) {
+    for (std::size_t m = from; m < prompter.shown.size(); ++m)
+        for (const char* refused : {"je prvo stoji", "nima definiranih koordinat"})
+            if (prompter.shown[m].text.find(refused) != std::string::npos) return prompter.shown[m].text;
+    return {};
+}
 
 // The extended profile's PDF and SVG exports as bytes, with shot `shot` chosen in it ("Izberi vizuro"),
-// then the main window. The view is centred on the object first (a double click): the window fits its
-// view to the survey as it loads it and keeps it so across the changes that follow, as a view the user
-// panned, so that the exports compare what is drawn, not where the loading put the view.
+// then the main window. The view is fitted to the page first ("Predogled strani" switched on afresh)
+// and centred on the object (a double click): the window fits its view to the survey as it loads it and
+// keeps it so across the changes that follow, as a view the user zoomed and panned, so that the exports
+// compare what is drawn, not where the loading put the view.
 QByteArray ExtendedExports(Program& p, int shot, int& exports) {
     p.OpenExtendedOn(shot);
     if (QTest::currentTestFailed()) return {};
+    QAction* page = p.extended->Item("mnupodrocje");
+    if (!page) return "no page preview item";
+    if (page->isChecked()) page->trigger();
+    page->trigger();
+    if (!page->isChecked()) return "the page preview is not on";
     QWidget* view = p.extended->centralWidget();
     QTest::mouseDClick(view, Qt::LeftButton, {}, view->rect().center());
     Settle();
@@ -696,8 +715,9 @@ Afresh OpenedAfresh(const SurveyObject& o, const std::string& point = {}, int co
 }
 
 // The points a typed coordinate may not stand at, as the sequence chooses them for what they are: the
-// first station of each piece (the from-station of its first valid shot) where the survey has more than
-// one, and the stations of the shots the computation leaves out; each with why it was chosen.
+// fixed station, the first station of each piece (the from-station of its first valid shot) where the
+// survey has more than one, and the stations of the shots the computation leaves out; each with why it
+// was chosen.
 std::vector<std::pair<std::string, std::string>> Conventional(const SurveyObject& o) {
     std::map<std::string, std::string> names;
     const std::vector<int> piece = ShotPieces(o);
@@ -710,6 +730,7 @@ std::vector<std::pair<std::string, std::string>> Conventional(const SurveyObject
         for (std::size_t k = 1; k < piece.size() && static_cast<int>(k) <= o.shotcount(); ++k)
             if (piece[k] == static_cast<int>(k) && !o.shot(static_cast<int>(k)).shotfrom.empty())
                 names[o.shot(static_cast<int>(k)).shotfrom] = "the first station of a piece";
+    if (!o.fixt.empty()) names[o.fixt] = "the fixed station";
     return {names.begin(), names.end()};
 }
 
@@ -743,6 +764,7 @@ struct Tallies {
     int keptByPointCorrection = 0; // point corrections with shots of other pieces, or left out, to keep
     int typedFirst[2] = {};        // coordinates typed for the first station of a piece: refused, committed
     int typedLeftOut[2] = {};      // ... for a station of a shot left out: refused, committed
+    int typedFixed[2] = {};        // ... for the fixed station: refused, committed
     int typedStood = 0;  // typed coordinates found where F5 opened afresh on a file of the object lists them
     int retiedTyped = 0; // ties typed back in F5 with a coordinate of the station in the same commit
     int keptOpenAcross = 0; // F5 commits changing the object in the window kept open across a correction
@@ -1603,12 +1625,9 @@ class Sequence {
             return Failed("the step", why);
         }
         bool unreached = false;
-        std::string refusal;
-        for (std::size_t m = messages; m < p_.prompter.shown.size(); ++m) {
+        for (std::size_t m = messages; m < p_.prompter.shown.size(); ++m)
             unreached |= p_.prompter.shown[m].text.find("ni povezana") != std::string::npos;
-            if (p_.prompter.shown[m].text.find(kFirstStationRefused) != std::string::npos)
-                refusal = p_.prompter.shown[m].text;
-        }
+        const std::string refusal = Refusal(p_.prompter, messages);
         tallies.unreached += unreached;
         // The point whose coordinate the user typed, the coordinate and the value.
         const bool typing = g.skipped.empty() &&
@@ -1616,8 +1635,8 @@ class Sequence {
         const int typedCol = g.kind == Kind::kPointCell ? g.field : g.k;
         const std::string& typedValue = g.kind == Kind::kPointCell ? g.text : g.text2;
         if (coordinates && g.skipped.empty() && !refusal.empty()) {
-            // A commit refused: it names the point typed and writes nothing; the user closes the window,
-            // its edits dropped.
+            // A commit refused writes nothing, and where the user typed a coordinate, the message names
+            // the point; the user closes the window, its edits dropped.
             g.refused = true;
             s.g.refused = true;
             log_ << " -- refused";
@@ -1636,8 +1655,9 @@ class Sequence {
                 return Failed("closing the coordinate window after the refusal", why);
         }
         if (typing && g.kind == Kind::kPointCell && !g.text3.empty())
-            ++(g.text3 == "a station of a shot left out" ? tallies.typedLeftOut
-                                                         : tallies.typedFirst)[!g.refused];
+            ++(g.text3 == "a station of a shot left out"   ? tallies.typedLeftOut
+               : g.text3 == "the first station of a piece" ? tallies.typedFirst
+                                                           : tallies.typedFixed)[!g.refused];
         if (typing && g.kind == Kind::kRetie && !g.refused) ++tallies.retiedTyped;
         if (looked && g.skipped.empty()) {
             // A commit of nothing, or a save and the file opened again, changes nothing the user sees.
@@ -1698,6 +1718,9 @@ class Sequence {
         const bool aboveApart = (g.kind == Kind::kRowInsert && g.row <= apartBefore) ||
                                 (g.kind == Kind::kRowDelete && g.row < apartBefore);
         const bool typedStands = typing && !g.refused;
+        // (For a failure's message: where the window kept open lists the point after the commit.)
+        const std::string ownListed =
+            typedStands && F5Open() ? ListedPlace(p_, g.name, typedCol) : std::string();
         if (g.skipped.empty() && !g.refused &&
             (g.kind == Kind::kCut || g.kind == Kind::kRetie || typedStands || (g.afresh && changed) ||
              exporting ||
@@ -1725,7 +1748,9 @@ class Sequence {
                     log_ << "\n";
                     why = "F5 opened afresh on a file of the object lists " + g.name + "'s " +
                           Axis(typedCol) + " " + fresh.listed + ", not where it was typed (" + typedValue +
-                          ", listed " + fresh.typed + ")";
+                          ", listed " + fresh.typed + "); the window kept open lists " + ownListed +
+                          (changed ? "" : "; the commit changed nothing") +
+                          (g.name == p_.object().fixt ? "; it is the fixed station" : "");
                     return false;
                 }
             }
@@ -1967,7 +1992,17 @@ class Sequence {
                     continue;
                 }
                 bool applied = false;
-                const std::size_t messages = o.prompter.shown.size();
+                // A commit the separate run's window refuses is dropped there too, as the user dropped
+                // theirs (the comparison shows what it lacks).
+                auto make = [&](const Gesture& g, bool* madeApplied) {
+                    const std::size_t messages = o.prompter.shown.size();
+                    const std::string why = Make(o, g, madeApplied);
+                    if (EntryOf(g) == Entry::kCoordinates && !Refusal(o.prompter, messages).empty()) {
+                        log_ << "    (the separate run's commit refused at " << Describe(g) << ")\n";
+                        o.CloseEntry();
+                    }
+                    return why;
+                };
                 std::string left;
                 if (k == Kind::kRetie && s.g.flag && s.g.k > 0) {
                     // A tie typed back and a coordinate of its station in one commit: the two commits
@@ -1976,20 +2011,12 @@ class Sequence {
                     retie.k = 0;
                     typed.kind = Kind::kPointCell;
                     typed.name = s.g.name, typed.field = s.g.k, typed.text = s.g.text2;
-                    left = Make(o, retie);
-                    if (left.empty() && !QTest::currentTestFailed()) left = Make(o, typed);
+                    left = make(retie, nullptr);
+                    if (left.empty() && !QTest::currentTestFailed()) left = make(typed, nullptr);
                 } else {
-                    left = Make(o, s.g, &applied);
+                    left = make(s.g, &applied);
                 }
                 if (k == Kind::kSaveReopen) open = false;
-                // A commit the separate run's window refuses is dropped there too (the comparison shows
-                // what it lacks).
-                for (std::size_t m = messages; m < o.prompter.shown.size(); ++m)
-                    if (o.prompter.shown[m].text.find(kFirstStationRefused) != std::string::npos) {
-                        log_ << "    (the separate run's commit refused at " << Describe(s.g) << ")\n";
-                        o.CloseEntry();
-                        break;
-                    }
                 if (QTest::currentTestFailed())
                     return Failed("the separate run, at " + Describe(s.g) + ",", why);
                 if (!left.empty() && s.g.skipped.empty()) {
@@ -2138,15 +2165,16 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
         tallies.cutOff, tallies.retied[0], tallies.retied[1], tallies.rowsAboveApart, tallies.savedApart,
         tallies.savedInCorrection, tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore,
         tallies.keptByPointCorrection);
-    qInfo(
-        "coordinates typed for the first station of a piece refused %d, committed %d; for a station of a "
-        "shot "
-        "left out refused %d, committed %d; typed coordinates found where typed %d; ties typed back in F5 "
-        "with a "
-        "coordinate %d; F5 commits in the window kept open across a correction %d; extended profile exports "
-        "compared across a save with a piece apart %d",
-        tallies.typedFirst[0], tallies.typedFirst[1], tallies.typedLeftOut[0], tallies.typedLeftOut[1],
-        tallies.typedStood, tallies.retiedTyped, tallies.keptOpenAcross, tallies.exportedApart);
+    qInfo("coordinates typed for the first station of a piece refused %d, committed %d; for a station of a "
+          "shot "
+          "left out refused %d, committed %d; for the fixed station refused %d, committed %d; typed "
+          "coordinates "
+          "found where typed %d; ties typed back in F5 with a coordinate %d; F5 commits in the window kept "
+          "open "
+          "across a correction %d; extended profile exports compared across a save with a piece apart %d",
+          tallies.typedFirst[0], tallies.typedFirst[1], tallies.typedLeftOut[0], tallies.typedLeftOut[1],
+          tallies.typedFixed[0], tallies.typedFixed[1], tallies.typedStood, tallies.retiedTyped,
+          tallies.keptOpenAcross, tallies.exportedApart);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0,
@@ -2168,6 +2196,7 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.typedFirst[0] > 0, "no coordinate typed for the first station of a piece refused");
     QVERIFY2(tallies.typedFirst[1] > 0, "no coordinate typed for the first station of a piece committed");
     QVERIFY2(tallies.typedLeftOut[1] > 0, "no coordinate typed for a station of a shot left out committed");
+    QVERIFY2(tallies.typedFixed[0] + tallies.typedFixed[1] > 0, "no coordinate typed for the fixed station");
     QVERIFY2(tallies.retiedTyped > 0,
              "no tie typed back in F5 with a coordinate of its station in the same commit");
     QVERIFY2(tallies.keptOpenAcross > 0, "no F5 commit in the window kept open across a correction");
