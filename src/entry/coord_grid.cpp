@@ -182,6 +182,9 @@ bool ConnectionGrid::LeftOutRow(int r) const {
 }
 
 std::optional<std::string> ConnectionGrid::FirstTypedPointOffItsPiece(const PointGrid& points) const {
+    if (std::none_of(points.rows.begin(), points.rows.end(),
+                     [](const PointRow& p) { return p.typed[0] || p.typed[1] || p.typed[2]; }))
+        return std::nullopt;
     // The first station of each piece the computation places by convention, with its first shot.
     std::unordered_map<std::string_view, int> origins;
     const int fixedPiece = fixedName_.empty() ? 0 : PieceOfName(fixedName_);

@@ -520,6 +520,21 @@ bool Dispatcher::SettlePendingCorrection() {
     return false;
 }
 
+bool Dispatcher::CorrectionPendingFor(int o) const {
+    if (!ws_.correctionOpen || ws_.correctionWindowTag != req::kOk || !IsObject(o)) return false;
+    const SurveyObject& obj = ws_.store.object(o);
+    const GeometryBackup* b = WindowBackupOf(ws_.mail.backups, obj);
+    // Saved since the backup, the object is marked exactly when it differs from its file, and
+    // closing it asks to save it.
+    return b && !SavedSince(*b, obj) && !GeometryUnchanged(*b, obj);
+}
+
+bool Dispatcher::SettleCorrectionBeforeClosing(const std::vector<int>& objects) {
+    if (std::none_of(objects.begin(), objects.end(), [&](int o) { return CorrectionPendingFor(o); }))
+        return true;
+    return SettlePendingCorrection();
+}
+
 void Dispatcher::objcorr_Click() {
     const int c = ws_.store.currentobject;
     if (!IsObject(c)) return;

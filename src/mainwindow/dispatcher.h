@@ -111,6 +111,16 @@ class Dispatcher {
     // it corrected keep).
     void HeldObjectClosed();
 
+    // True when closing object `o` would drop work of the correction window that the user has
+    // neither confirmed nor saved: a correction applied and not yet answered ("ok") changed the
+    // object from the state the window backed up, and the object has not been written since.
+    bool CorrectionPendingFor(int o) const;
+    // Before an object or the program closes with such work: the correction window's own closing
+    // question ("Potrdim spremembe?"). Yes keeps every correction, No takes them back, either way the
+    // window unloads; false (Cancel, or Yes refused while an entry window is open) closes nothing.
+    // True without a question when nothing of `objects` is pending.
+    bool SettleCorrectionBeforeClosing(const std::vector<int>& objects);
+
   private:
     void Serve(int activationObject);
     bool ServeViewRequest(ViewRequests& view, RequestWindow window);

@@ -151,6 +151,12 @@ UserWindowModel::Steps UserWindowModel::Tick(Ms now) {
     return {};
 }
 
+void UserWindowModel::Hidden(Window w) {
+    if (!w) return;
+    std::erase_if(asked_, [w](const Asked& a) { return a.w == w; });
+    if (heldFor_ == w && userIn_ && userIn_ != w) heldFor_ = userIn_;
+}
+
 void UserWindowModel::Forget(Window w) {
     if (!w) return;
     if (served_ == w) served_ = nullptr;

@@ -82,6 +82,10 @@ class UserWindowModel {
     Steps CloseRequest(Window w, Ms now);
     // Time passes: keys held past their time go to the window asked for.
     Steps Tick(Ms now);
+    // The program hides `w` (a window confirmed at once): it takes no key. A request for it is answered
+    // no longer (a report of it is the window system's late answer to a window gone), and keys held
+    // for it belong to the window the user typed them in.
+    void Hidden(Window w);
     // `w` is gone.
     void Forget(Window w);
 

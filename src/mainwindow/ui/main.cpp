@@ -27,18 +27,20 @@
 #include "core/files/project_commands.h"
 #include "core/model/survey_range.h"
 #include "core/text/number.h"
-#include "state/graphic_settings.h"
 #include "correction/correction_engine.h"
+#include "correction/ui/dis.h"
 #include "correction/ui/korekcija.h"
-#include "mainwindow/ui/dxf_shapefile_web_menu.h"
 #include "mainwindow/input_replay.h"
 #include "mainwindow/survey_routines.h"
+#include "mainwindow/ui/dxf_shapefile_web_menu.h"
 #include "platform/prompter.h"
 #include "platform/qt/plain_letters.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/settings_store.h"
 #include "services/program_settings.h"
 #include "services/ui/nasta.h"
+#include "state/graphic_settings.h"
+#include "views/extended/ui/iprofil.h"
 #include "views/output/ui/print_view.h"
 
 namespace vl {
@@ -1126,6 +1128,9 @@ void Main::CloseWindowsAfterLastObject() {
         else
             w->close();
     }
+    // Closing the extended profile only hides it, for its user to open it again as it was left;
+    // with no object left it goes, as the plan and the profile do.
+    UnloadWindow("iprofil");
 }
 
 void Main::CloseEntryWindow(bool coordinateEntry) {
@@ -1304,27 +1309,31 @@ void Main::objsavetoone_Click() {
 }
 void Main::objclose_Click() {
     if (ws_.store.objectcount() >= 1) {
-        // The object the correction window holds goes, and the window with it, without a question:
-        // left open it would follow another object and offer steps that no longer act. Closing any
-        // other object leaves the window as it was, but for a step of the closed object, which is
-        // offered no longer. (The last object takes every window with it.)
         const int c = ws_.store.currentobject;
+        // Corrections of the object that the user has neither confirmed nor saved are not dropped
+        // without a word: the correction window's own closing question comes first ("Da" keeps them,
+        // and the object, now marked, asks to be saved; "Ne" takes them back; "Prekliči" closes
+        // nothing). An object an entry window edits is refused by the close itself, before any
+        // question.
+        const bool refused = c >= 1 && c <= ws_.store.objectcount() && EditedInEntryWindow(c);
+        if (!refused && !dispatcher_->SettleCorrectionBeforeClosing({c})) {
+            SyncRows();
+            RefreshStatistics(true);
+            return;
+        }
+        // The object the correction window holds goes, and the window with it (and its dialogs),
+        // without a further question: left open it would follow another object and offer steps
+        // that no longer act. Closing any other object leaves the window as it was, but for a step
+        // of the closed object, which is offered no longer. (The last object takes every window
+        // with it.)
         const bool held = ws_.correctionOpen && c >= 1 && c <= ws_.store.objectcount() &&
                           ws_.mail.korekcija.okvirLoad == ws_.store.object(c).loadnumber;
-        const bool disOfCorrection = !ws_.mail.korekcija.mnuukrep.empty();
         if (ObjClose(ws_) && ws_.store.objectcount() >= 1) {
-            if (held) {
+            if (held)
                 dispatcher_->HeldObjectClosed();
-                // The window's own dialogs named the closed object.
-                UnloadWindow("korek");
-                UnloadWindow("kortocka");
-                if (disOfCorrection) {
-                    UnloadMisclosureDialog();
-                    ws_.mail.dis = MisclosureDialog{};
-                }
-            } else if (auto* k = qobject_cast<Korekcija*>(Window("korekcija"))) {
+            else if (auto* k = qobject_cast<Korekcija*>(Window("korekcija")))
                 k->ShowStepButtons();
-            }
+            if (auto* e = qobject_cast<Iprofil*>(Window("iprofil"))) e->ForgetClosedShot();
         }
     }
     SyncRows();
@@ -1429,12 +1438,21 @@ void Main::UnloadWindow(const std::string& name) {
 }
 
 void Main::ShowCorrectionWindowAfresh() {
-    UnloadWindow("korekcija");
+    UnloadCorrectionWindow();
     ShowWindow("korekcija");
 }
 
 void Main::UnloadCorrectionWindow() {
     UnloadWindow("korekcija");
+    // Its dialogs name the window's object and answer to it: left open, their OK would open a
+    // correction window nobody asked for, or act on what the window no longer holds. A misclosure
+    // dialog opened from another window is that window's and stays.
+    UnloadWindow("korek");
+    UnloadWindow("kortocka");
+    if (auto* dis = qobject_cast<Dis*>(Window("dis")); dis && dis->caller.empty()) {
+        UnloadMisclosureDialog();
+        ws_.mail.dis = MisclosureDialog{};
+    }
 }
 
 void Main::UnloadMisclosureDialog() {
@@ -1518,6 +1536,14 @@ void DeleteBackups(Workspace& ws) {
 }
 } // namespace
 
+// Quitting drops what the correction window holds as closing its objects does: the same question
+// first, then the unsaved objects (those the kept corrections marked among them).
+bool Main::SettleCorrectionBeforeQuitting() {
+    std::vector<int> all;
+    for (int i = 1; i <= ws_.store.objectcount(); ++i) all.push_back(i);
+    return dispatcher_->SettleCorrectionBeforeClosing(all);
+}
+
 void Main::izhod_Click() {
     if (ws_.store.objectcount() >= 1) {
         if (ws_.shotEntry.open || ws_.coordEntry.open) {
@@ -1525,7 +1551,7 @@ void Main::izhod_Click() {
                 ws_.prompter->MessageBox("Najprej prosim zaprite tabelo z vnosom podatkov.", kOkOnly);
             return;
         }
-        if (!AskShutdown(ws_)) return;
+        if (!SettleCorrectionBeforeQuitting() || !AskShutdown(ws_)) return;
         DeleteBackups(ws_);
     }
     quitting_ = true;
@@ -1549,7 +1575,7 @@ void Main::closeEvent(QCloseEvent* event) {
         return;
     }
     if (ws_.store.objectcount() >= 1) {
-        if (!Form_Unload() || !AskShutdown(ws_)) {
+        if (!Form_Unload() || !SettleCorrectionBeforeQuitting() || !AskShutdown(ws_)) {
             event->ignore();
             return;
         }

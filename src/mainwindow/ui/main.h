@@ -111,6 +111,7 @@ class Main : public QMainWindow, public ActivatedWindow, public MainWindowHooks,
     void Form_Resize();
     bool Form_KeyDown(int key);
     bool Form_Unload(); // true when the program may end
+    bool SettleCorrectionBeforeQuitting();
     void krog_Click(int i);
     void ime_GotFocus(int i);
     void ime_Change(int i);

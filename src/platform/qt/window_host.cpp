@@ -171,13 +171,83 @@ struct Activations : QObject {
         // ends there, and a mapped window the platform activated without the windows hearing of it (a
         // popup open) awaits that activation no longer.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            if (handingBack && (!handedFrom || handedFrom->windowHandle() == focus)) {
+            const bool handedBack = handingBack && (!handedFrom || handedFrom->windowHandle() == focus);
+            if (handedBack) {
                 handingBack = false;
                 handedFrom = handedTo = nullptr;
             }
             std::erase_if(quietMaps,
                           [focus](const QPointer<QWidget>& m) { return !m || m->windowHandle() == focus; });
+            // A window the program has hidden that Qt held as active already: the keyboard goes back
+            // all the same (one handed back has been asked for already).
+            if (!handedBack && HiddenWindowOf(focus))
+                QTimer::singleShot(0, this, [this] { GiveTheKeyboardBack(); });
         });
+    }
+
+    // The program's window whose native window is `focus`, where the program has hidden it.
+    static QWidget* HiddenWindowOf(QWindow* focus) {
+        if (!focus) return nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focus && !w->isVisible()) return w;
+        return nullptr;
+    }
+
+    // The window the user sees and types in: a modal box open, else the window the user is in, else the
+    // one served last, else the window Qt holds as active; never a window the program has hidden.
+    QWidget* WindowTheUserSees() const {
+        QWidget* modal = QApplication::activeModalWidget();
+        for (QWidget* w :
+             {modal, WindowOf(model.userIn()), WindowOf(model.served()), QApplication::activeWindow()})
+            if (w && w->isVisible()) return w;
+        return nullptr;
+    }
+
+    // Qt holds a window the program has hidden as the one that takes the keys: the window system
+    // reported it active after the program hid it (its answer to the window's showing on a busy
+    // machine). The window the user sees is made active again (where the window system has kept the
+    // keyboard there all along, Qt hears so from the request's answer).
+    void GiveTheKeyboardBack() {
+        if (!HiddenWindowOf(QGuiApplication::focusWindow())) return;
+        QWidget* to = WindowTheUserSees();
+        if (!to) return;
+        if (QWindow* handle = to->windowHandle()) handle->requestActivate();
+    }
+
+    // A key that Qt delivers to a window the program has hidden, because it holds that window as the one
+    // that takes the keys: the window takes none. The key acts where the user is typing, as if it had
+    // reached that window (held for a window asked for, where it belongs there); its release goes with
+    // it (true: the event is taken here).
+    bool KeyOfAHiddenWindow(QWidget* receiver, QKeyEvent* e) {
+        switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            e->accept(); // no shortcut of the hidden window runs
+            return true;
+        case QEvent::KeyRelease: {
+            const auto it = std::find(heldReleases.begin(), heldReleases.end(), e->key());
+            if (it != heldReleases.end()) heldReleases.erase(it);
+            return true;
+        }
+        case QEvent::KeyPress: {
+            DeliverQueued();
+            QWidget* to = WindowTheUserSees();
+            if (!to || to == receiver->window()) return true;
+            if (KeyInput(to, e)) return true; // held for the window asked for
+            if (!e->isAutoRepeat()) heldReleases.push_back(e->key());
+            Deliver(to, {{e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
+                          static_cast<quint16>(e->count())}});
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // Qt takes `w`'s window as the one that receives the keys although the program has hidden it.
+    static bool HiddenKeysWindow(QWidget* w) {
+        QWidget* top = w->window();
+        return !top->isVisible() && top->windowHandle() &&
+               top->windowHandle() == QGuiApplication::focusWindow();
     }
 
     // A window mapped without activation on a platform that activates it all the same.
@@ -193,14 +263,19 @@ struct Activations : QObject {
         if (handingBack && (w == handedFrom || w == handedTo)) return true;
         if (type == QEvent::WindowDeactivate && w == qtActive) qtActive = nullptr;
         if (type != QEvent::WindowActivate || !w->isActiveWindow()) return false;
+        // A window the program has hidden, reported active late (the window system's answer to its
+        // showing, on a busy machine, after the program hid it): it takes neither the keyboard nor the
+        // focus of one of its controls, which would leave that control as the keyboard goes back.
+        const bool hidden = !w->isVisible();
         const auto it = std::find(quietMaps.begin(), quietMaps.end(), w);
-        if (it == quietMaps.end()) {
+        if (it == quietMaps.end() && !hidden) {
             qtActive = w;
             return false;
         }
-        quietMaps.erase(it);
+        if (it != quietMaps.end()) quietMaps.erase(it);
         // Qt activates the new window before it deactivates the one it displaces.
-        const QPointer<QWidget> before = qtActive;
+        QPointer<QWidget> before = qtActive;
+        if (hidden && (!before || before == w || !before->isVisible())) before = WindowTheUserSees();
         handingBack = true;
         handedFrom = w;
         handedTo = before;
@@ -318,6 +393,8 @@ struct Activations : QObject {
     }
 
     void Deliver(QPointer<QWidget> to, const std::vector<TypedKey>& keys) {
+        // Keys held for a window the program has hidden since act where the user types.
+        if (to && !to->isVisible()) to = WindowTheUserSees();
         if (!to) return;
         const bool outer = delivering;
         delivering = true;
@@ -352,7 +429,14 @@ struct Activations : QObject {
              type == QEvent::ActivationChange) &&
             w->isWindow() && HandsBack(w, type))
             return true;
+        if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+            !delivering && HiddenKeysWindow(w))
+            return KeyOfAHiddenWindow(w, static_cast<QKeyEvent*>(e));
         switch (type) {
+        case QEvent::Hide:
+            // The program hides one of its windows: it takes no key any longer.
+            if (w->isWindow() && !e->spontaneous() && windows.count(w)) model.Hidden(w);
+            break;
         case QEvent::ActivationChange:
             if (!w->isWindow()) break;
             // The window system has taken the window the user left: its box goes back quietly.

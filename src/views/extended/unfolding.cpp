@@ -398,11 +398,15 @@ void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all) {
         if (!obj.drawable || !(all || o == m.obizbor)) continue;
         ObjectModel& om = m.object(o);
         const int n = std::min(obj.shotcount(), om.shotcount());
+        // An object with no drawn shot has nothing to unfold. The walk starts where the computation's
+        // does, at the first valid shot, drawn or hidden, so that each piece is planted at the same shot.
+        bool drawn = false;
         int start = 0;
-        for (int k = 1; k <= n && !start; ++k) {
-            if (ShotStatus(obj, k) == '2') start = k;
+        for (int k = 1; k <= n && !drawn; ++k) {
+            if (!start && ShotStatus(obj, k) != '0') start = k;
+            drawn = ShotStatus(obj, k) == '2';
         }
-        if (!start) continue;
+        if (!drawn) continue;
         Walk(obj, om, start);
         if (m.reloadMoves) RebuildMoves(obj, om);
         ApplyLoopMoves(obj, om, ws, m, o);

@@ -211,10 +211,11 @@ void KorekcijaTakeoverTest::correctionsOfATakenObjectAreKeptOrDiscarded() {
 }
 
 // An object the window corrected is closed while the window holds another one (closing the object it
-// holds unloads it) and a file with the same code is opened: the backups, the undo and the redo step
-// went with the closed object, so neither "Razveljavi" and "Uveljavi" nor the answer to "Potrdim
-// spremembe?" changes or marks the object opened later. The window takes the new object as any other
-// it has not corrected.
+// holds unloads it) and a file with the same code is opened. So that it closes without a question, its
+// correction has been saved, or taken back by "Razveljavi" (a correction still pending asks first,
+// korekcija_undo_test). The backups, the undo and the redo step went with the closed object, so neither
+// "Razveljavi" and "Uveljavi" nor the answer to "Potrdim spremembe?" changes or marks the object opened
+// later. The window takes the new object as any other it has not corrected.
 enum class Closed { TakenOverOther, TakenOverOtherSavedAndReopened, OpeningObject };
 Q_DECLARE_METATYPE(Closed)
 
@@ -277,6 +278,13 @@ void KorekcijaTakeoverTest::aClosedObjectsBackupNeverReachesAFileOpenedUnderItsC
     p.ClickRow(held);
     WindowHost::show(w);
     QCOMPARE(pw.ws.mail.korekcija.okvir, std::string(held));
+    if (closed != Closed::TakenOverOtherSavedAndReopened) {
+        w->Button("tbundo")->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(p.object(corrected).shot(1).shotazimuth,
+                 std::string(closed == Closed::OpeningObject ? "0" : "90"));
+        QVERIFY(pw.ws.mail.korekcija.tbredoImage == kImageRedoOn);
+    }
     p.ClickRow(corrected);
     QCOMPARE(pw.ws.store.current().objectid, std::string(corrected));
     if (closed == Closed::TakenOverOtherSavedAndReopened) {

@@ -6,12 +6,14 @@
 //   of its shot entry) after a correction of the first: Undo, Redo, "Ne" and OK act as where the other
 //   one never became current, compared whole (both objects' project files, computed ends and unsaved
 //   marks, and the buttons the window offers); the window draws what is stored.
-// - "Zapri objekt" on the object the window holds unloads the window without a question; on any other
-//   object it leaves the window as it was, offering no step of the closed object.
+// - "Zapri objekt" on the object the window holds, with no correction of it pending, unloads the window
+//   without a question; on any other object it leaves the window as it was, offering no step of the
+//   closed object. (A pending correction asks first: korekcija_close_test.)
 #include <QtTest>
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "correction/correction_view.h"
@@ -92,7 +94,7 @@ const OtherCase kOtherCases[] = {
     {"row; the second closed, Undo, Redo, Ne",
      MadeCurrent::kByRow,
      {Act::kCloseOther, Act::kUndo, Act::kRedo, Act::kDiscard}},
-    {"row; the corrected closed", MadeCurrent::kByRow, {Act::kCloseSample}},
+    {"row; the corrected closed, Ne", MadeCurrent::kByRow, {Act::kCloseSample}},
     {"commit; Undo", MadeCurrent::kByCommit, {Act::kUndo}},
     {"commit; Undo, Redo, Ne", MadeCurrent::kByCommit, {Act::kUndo, Act::kRedo, Act::kDiscard}},
     {"commit; Undo, OK", MadeCurrent::kByCommit, {Act::kUndo, Act::kAccept}},
@@ -109,16 +111,19 @@ void ClickRow(Program& p, const std::string& id) {
 }
 
 // "Zapri objekt" on the object with the code `id`, made current by its row; it is unmarked and closes
-// without a question.
-void CloseObject(Program& p, const std::string& id) {
+// without a question, or, where a correction of it is pending, after the correction window's
+// question, answered `correctionAnswer`.
+void CloseObject(Program& p, const std::string& id, std::optional<int> correctionAnswer = std::nullopt) {
     ClickRow(p, id);
     if (QTest::currentTestFailed()) return;
     const int count = p.ws.store.objectcount();
     const std::size_t shown = p.prompter.shown.size();
+    if (correctionAnswer) p.prompter.answers = {*correctionAnswer};
     p.main->Item("objclose")->trigger();
     Settle();
     QCOMPARE(p.ws.store.objectcount(), count - 1);
-    QCOMPARE(p.prompter.shown.size(), shown);
+    QCOMPARE(p.prompter.shown.size(), shown + (correctionAnswer ? 1 : 0));
+    if (correctionAnswer) QCOMPARE(p.prompter.shown.back().text, std::string("Potrdim spremembe?"));
 }
 
 // The sample and a second object OTHER; the sample corrected ("Popravi smeri vizur" 10); OTHER made
@@ -163,7 +168,7 @@ void RunWithTwoObjects(const OtherCase& c, bool switched, QStringList& log) {
             CloseObject(p, "OTHER");
             break;
         case Act::kCloseSample:
-            CloseObject(p, sample);
+            CloseObject(p, sample, kAnswerNo); // its correction is pending
             break;
         }
         if (QTest::currentTestFailed()) return;
@@ -241,22 +246,21 @@ void StepsBeforeTheClose(Program& p, const BeforeTheClose& c) {
     }
 }
 
+// The object closed holds no pending correction (none made, or taken back by Undo).
 const BeforeTheClose kHeldCases[] = {
     {"opened, the sample closed", false, false, false, false},
-    {"the sample corrected, closed", true, false, false, false},
     {"the sample corrected, Undo, closed", true, false, false, true},
     {"the sample corrected, OTHER taken over and closed", true, true, false, false},
-    {"the sample corrected, OTHER taken over, corrected and closed", true, true, true, false},
     {"OTHER taken over, corrected, Undo, closed", false, true, true, true},
-    {"the sample corrected, the point picker open, closed", true, false, false, false, "kortocka"},
-    {"the sample corrected, the misclosure dialog open, closed", true, false, false, false, "dis"},
+    {"the sample corrected, Undo, the point picker open, closed", true, false, false, true, "kortocka"},
+    {"the sample corrected, Undo, the misclosure dialog open, closed", true, false, false, true, "dis"},
 };
 
 const BeforeTheClose kOtherClosedCases[] = {
     {"opened, OTHER closed", false, false, false, false},
     {"the sample corrected, OTHER closed", true, false, false, false},
     {"the sample corrected, Undo, OTHER closed", true, false, false, true},
-    {"the sample corrected, OTHER taken over, the sample closed", true, true, false, false},
+    {"the sample corrected, OTHER taken over, Undo, the sample closed", true, true, false, true},
     {"OTHER taken over and corrected, the sample closed", false, true, true, false},
 };
 
@@ -401,12 +405,12 @@ void KorekcijaUndoTest::theFiguresFollowUndoAndRedo() {
     QCOMPARE(Figures(p), byHand);
 }
 
-// "Zapri objekt" on the object the correction window holds, another object loaded: the window unloads
-// without a question (no step of the closed object is left to offer), with the dialog of its own that
-// was open, and the object left is the one
-// the user's input gives: untouched, or, where the window corrected it before it took the closed one,
-// with that correction kept and marked unsaved, as "Potrdi in zapusti korekcijo" would leave it. A
-// correction opened again afterwards starts afresh, asking nothing.
+// "Zapri objekt" on the object the correction window holds, no correction of it pending, another
+// object loaded: the window unloads without a question (no step of the closed object is left to offer), with
+// the dialog of its own that was open, and the object left is the one the user's input gives: untouched, or,
+// where the window corrected it before it took the closed one, with that correction kept and marked unsaved,
+// as "Potrdi in zapusti korekcijo" would leave it. A correction opened again afterwards starts afresh, asking
+// nothing.
 void KorekcijaUndoTest::closingTheHeldObjectUnloadsTheWindow_data() {
     QTest::addColumn<int>("index");
     for (std::size_t i = 0; i < std::size(kHeldCases); ++i) QTest::newRow(kHeldCases[i].name) << int(i);

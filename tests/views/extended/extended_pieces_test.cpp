@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/compute/compute.h"
+#include "core/model/switches.h"
 #include "core/workspace.h"
 #include "views/extended/extended_model.h"
 
@@ -29,7 +30,8 @@ const Rows kTwoPieces = {{"A", "B", "10", "0", "0"},
 struct Profile {
     Workspace ws;
     ExtendedModel m;
-    Profile(const Rows& rows, const std::string& fixed) {
+    // `hidden`: a shot hidden by its switch (drawn nowhere, still placed).
+    Profile(const Rows& rows, const std::string& fixed, int hidden = 0) : hidden(hidden) {
         ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
         ws.store.currentobject = 1;
         SurveyObject& o = ws.store.object(1);
@@ -48,9 +50,12 @@ struct Profile {
             Shot& s = o.shot(static_cast<int>(i) + 1);
             s.shotfrom = rows[i][0], s.shotto = rows[i][1], s.shotlength = rows[i][2];
             s.shotazimuth = rows[i][3], s.shotinclination = rows[i][4];
+            s.shotswitches = EmptySwitchRecord();
+            if (static_cast<int>(i) + 1 == hidden) s.shotswitches[1] = 1;
         }
         ComputeObject(ws);
     }
+    int hidden = 0;
     // Every shot's unfolded ends, the flips and the object's place in the profile.
     std::vector<double> Unfolded() const {
         const ObjectModel& om = m.object(1);
@@ -103,6 +108,19 @@ TEST(ExtendedPieces, APieceApartUnfoldsFromItsOwnFirstShotWhateverCameBefore) {
         for (int again = 1; again <= 3; ++again) {
             UnfoldExtendedProfile(p.ws, p.m, true);
             EXPECT_EQ(p.Unfolded(), loaded) << "unfolded again " << again;
+        }
+    }
+}
+
+// A hidden shot is placed where it lies when drawn: the walk starts at the computation's first valid
+// shot, so a hidden first shot moves neither piece.
+TEST(ExtendedPieces, AHiddenFirstShotMovesNoPiece) {
+    for (const char* fixed : {"X", "Z", "B"}) {
+        for (int hidden : {1, 3}) {
+            SCOPED_TRACE(std::string(fixed) + " hidden " + std::to_string(hidden));
+            Profile p(kTwoPieces, fixed, hidden);
+            ASSERT_EQ(p.ws.store.object(1).shotstatus[static_cast<std::size_t>(hidden) - 1], '1');
+            EXPECT_EQ(p.Unfolded(), Profile(kTwoPieces, fixed).Unfolded());
         }
     }
 }

@@ -333,6 +333,7 @@ void Iprofil::Form_Activate() {
         for (const char* n : {"mnuklictloris", "mnuklicprofil"}) Item(n)->setChecked(false);
         Form_Load();
     }
+    ForgetClosedShot();
     SyncViewSize();
     const int cur = ws_.store.currentobject;
     extended::ActivationInput in;
@@ -384,6 +385,12 @@ void Iprofil::Form_Activate() {
     mre->setEnabled(grid);
     SyncLayerLoadItem(Item("mnumreza"), ws_.gridOpen);
     if (r.redraw || groundChanged) DrawExtendedProfile();
+}
+
+void Iprofil::ForgetClosedShot() {
+    if (namedShotLoad_ == 0 || ws_.store.FindObjectByLoadNumber(namedShotLoad_) != 0) return;
+    SetPanel(3, "");
+    namedShotLoad_ = 0;
 }
 
 void Iprofil::Form_Return() {
@@ -693,6 +700,7 @@ void Iprofil::ShowSelectedShot() {
     if (!SelectionValid(ws_.store, model.obizbor, model.izbor)) return;
     const Shot& s = ws_.store.object(model.obizbor).shot(model.izbor);
     SetPanel(3, s.shotfrom + " - " + s.shotto);
+    namedShotLoad_ = ws_.store.object(model.obizbor).loadnumber;
 }
 
 void Iprofil::Form_KeyDown(int key, int mask) {
@@ -984,6 +992,7 @@ void Iprofil::Form_MouseMove(int buttons, int, double x, double y) {
         } else {
             const double height = model.pany - (y - view.height / 2) / model.zoom;
             SetPanel(3, ws_.settings.koz + ViewNumber(height, ws_.settings.decimals) + " " + ws_.settings.unitname);
+            namedShotLoad_ = 0;
         }
     }
 }

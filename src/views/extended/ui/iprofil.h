@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,6 +44,8 @@ class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDrive
     void Form_Return() override;
     void Form_Deactivate() override;
     void Form_Unload();
+    // An object has been closed in the main window: the status bar names no shot of it.
+    void ForgetClosedShot();
     // Keys of the drawing area: key is a Qt key code, mask 1 Shift, 2 Ctrl, 4 Alt.
     void Form_KeyDown(int key, int mask);
     void Form_KeyUp();
@@ -143,6 +146,8 @@ class Iprofil : public QMainWindow, public ActivatedWindow, public ExtendedDrive
     std::vector<std::string> designedTexts_; // of the plain-letters entries, as built
     bool unloaded_ = false;
     std::vector<QLabel*> panels_;
+    // The loading of the object whose shot panel 3 names; 0 while it shows anything else.
+    std::uint64_t namedShotLoad_ = 0;
     double downx_ = 0, downy_ = 0, lastx_ = 0, lasty_ = 0;
     bool moved_ = false; // the press has dragged the view (the picture may be the fast one)
     bool afterDoubleClick_ = false;

@@ -1,0 +1,306 @@
+// Keys go where the user looks. The extended profile opens a layer's window ("Naloži mrežo površja",
+// "Naloži slikovno podlago"), the user confirms it at once and types on: on a busy machine the window
+// system's answers to the window's showing come after the program has hidden it, and Qt may then hold
+// the hidden window as the one that takes the keys. The keys must act in the extended profile, the
+// window the user sees, exactly as the same keys typed there once the window system has settled.
+//
+// The suite runs this binary twice: on the offscreen platform, where the platform's answer to the
+// showing comes after the hiding whenever the program does not wait for it, and on an X server with a
+// window manager (tests/support/on_x_server), where the keys are typed through the X server (xdotool)
+// while the test keeps the machine busy, over many rounds.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+#include "layers/ui/georef.h"
+#include "layers/ui/mreza.h"
+#include "support/grid_store_whole.h"
+#include "support/ground_grid.h"
+#include "support/outside_tools.h"
+#include "support/program_windows.h"
+#include "support/window_system.h"
+
+using namespace vl;
+using namespace vl::testing;
+
+namespace {
+
+QAction* ItemOf(QWidget* w, const char* name) {
+    return w->findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool OnXServer() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// Processes that keep every core of the machine busy while they live (on an X server only: there the
+// window system's answers are asynchronous, and a busy machine is what delays them).
+struct BusyMachine {
+    std::vector<pid_t> burners;
+    BusyMachine() {
+        if (!OnXServer()) return;
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < (cores > 0 ? cores : 4); ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                while (true) n = n + 1;
+            }
+            if (pid > 0) burners.push_back(pid);
+        }
+    }
+    ~BusyMachine() {
+        for (pid_t pid : burners) kill(pid, SIGKILL);
+        for (pid_t pid : burners) waitpid(pid, nullptr, 0);
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+};
+
+// The user's keys of one round: Tab (the next object), F9 (flip the selected shot), "5" and "7".
+struct RoundKey {
+    Qt::Key key;
+    const char* text;
+    const char* xName; // as xdotool names the key
+};
+const RoundKey kRoundKeys[] = {
+    {Qt::Key_Tab, "\t", "Tab"}, {Qt::Key_F9, "", "F9"}, {Qt::Key_5, "5", "5"}, {Qt::Key_7, "7", "7"}};
+
+// The key events the X server delivers to the program (releases), counted as they come in.
+struct XKeysSeen : QAbstractNativeEventFilter {
+    int released = 0;
+    XKeysSeen() { qApp->installNativeEventFilter(this); }
+    ~XKeysSeen() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == "xcb_generic_event_t" &&
+            (static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f) == XCB_KEY_RELEASE)
+            ++released;
+        return false;
+    }
+};
+
+// The round's keys typed by the user where the window system has the keyboard: through the X server
+// on an X server, to the window Qt holds as the one taking keys on the offscreen platform.
+void TypeTheRound() {
+    if (OnXServer()) {
+        XKeysSeen seen;
+        std::vector<std::string> args = {"xdotool", "key", "--delay", "20"};
+        for (const RoundKey& k : kRoundKeys) args.push_back(k.xName);
+        TempDir dir;
+        QCOMPARE(Run(args, dir.path / "xdotool.log"), 0);
+        QVERIFY2(QTest::qWaitFor([&] { return seen.released >= static_cast<int>(std::size(kRoundKeys)); },
+                                 kWindowSystemBoundMs),
+                 "the X server delivered the keys to no window of the program");
+        return;
+    }
+    for (const RoundKey& k : kRoundKeys) {
+        KeyWhereTheKeyboardIs(k.key, QString::fromLatin1(k.text));
+        if (QTest::currentTestFailed()) return;
+    }
+}
+
+// The same keys typed into the extended profile itself, once the window system has settled.
+void TypeTheRoundInto(QWidget* w) {
+    for (const RoundKey& k : kRoundKeys) {
+        if (*k.text)
+            QTest::sendKeyEvent(QTest::Click, w->windowHandle(), k.key, QString::fromLatin1(k.text),
+                                Qt::NoModifier);
+        else
+            QTest::keyClick(w->windowHandle(), k.key);
+    }
+}
+
+// A picture of 60 x 45 pixels whose world file gives the edges -20 (left), 40 (right), 15 (top) and
+// -30 (bottom).
+std::string UnderlayPicture(const QTemporaryDir& dir) {
+    const std::string bmp = (dir.path() + QStringLiteral("/podlaga.bmp")).toStdString();
+    QImage img(60, 45, QImage::Format_RGB32);
+    img.fill(qRgb(200, 100, 50));
+    img.save(QString::fromStdString(bmp));
+    std::ofstream(dir.path().toStdString() + "/podlaga.bpw", std::ios::binary)
+        << "1\r\n0\r\n0\r\n-1\r\n-20\r\n15\r\n";
+    return bmp;
+}
+
+// Everything the rounds may change, as the user sees and stores it: the extended profile's selection,
+// pan, layer ticks and flips of every object, the surface grid's store whole, the underlay's edges as
+// stored and as its boxes show them.
+struct Seen {
+    int obizbor = 0, izbor = 0;
+    double panx = 0, pany = 0;
+    bool ground = false, underlay = false;
+    std::vector<std::vector<double>> flips;
+    std::vector<std::string> grid;
+    layers::EdgeTexts edges;
+    std::vector<QString> edgeBoxes;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen SeenIn(ProgramWindows& pw, Iprofil* ext) {
+    Seen s;
+    s.obizbor = ext->model.obizbor;
+    s.izbor = ext->model.izbor;
+    s.panx = ext->model.panx;
+    s.pany = ext->model.pany;
+    s.ground = ext->view.checks.mre;
+    s.underlay = ext->view.checks.podlaga;
+    for (int o = 1; o <= ext->model.objectcount(); ++o) s.flips.push_back(ext->model.object(o).preklop);
+    s.grid = GridStoreWhole(pw.ws.layers.grid);
+    s.edges = pw.ws.layers.underlay.edges;
+    if (auto* georef = qobject_cast<Georef*>(pw.main->Window("georef")))
+        for (QLineEdit* box : {georef->geolevo, georef->geodesno, georef->geogor, georef->geodol})
+            s.edgeBoxes.push_back(box->text());
+    return s;
+}
+
+QByteArray Describe(const Seen& s) {
+    QString flips;
+    for (const auto& o : s.flips) {
+        flips += QLatin1Char('[');
+        for (std::size_t k = 1; k < o.size(); ++k) flips += QString::number(o[k]) + QLatin1Char(' ');
+        flips += QLatin1Char(']');
+    }
+    QString grid;
+    for (const std::string& g : s.grid) grid += QString::fromStdString(g) + QLatin1Char(' ');
+    QString boxes;
+    for (const QString& b : s.edgeBoxes) boxes += b + QLatin1Char(' ');
+    return QStringLiteral("object %1 shot %2, pan %3/%4, grid %5, underlay %6, flips %7, grid store %8, "
+                          "edges %9/%10/%11/%12, edge boxes %13")
+        .arg(s.obizbor)
+        .arg(s.izbor)
+        .arg(s.panx)
+        .arg(s.pany)
+        .arg(s.ground)
+        .arg(s.underlay)
+        .arg(flips, grid)
+        .arg(QString::fromStdString(s.edges.left), QString::fromStdString(s.edges.right),
+             QString::fromStdString(s.edges.top), QString::fromStdString(s.edges.bottom), boxes)
+        .toUtf8();
+}
+
+// The sample and, as object 2, a copy of it with its own code and stations, row 1 current, the
+// extended profile shown (F3) with the surface grid (3 x 3 at height 5) and the underlay loaded through
+// its own items and both unticked by the user.
+Iprofil* ExtendedProfileWithHiddenLayers(ProgramWindows& pw, const QTemporaryDir& pictures) {
+    pw.OpenSample();
+    const std::string path = pw.dir.filePath(QStringLiteral("copy.kvx")).toStdString();
+    {
+        std::ifstream in(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", std::ios::binary);
+        std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto [from, to] :
+             {std::pair<std::string, std::string>{"&SKRBI", "&DRUGA"}, {"_V", "_W"}, {"\xA7 V0", "\xA7 W0"}})
+            for (std::size_t i = copy.find(from); i != std::string::npos; i = copy.find(from, i + to.size()))
+                copy.replace(i, from.size(), to);
+        std::ofstream(path, std::ios::binary) << copy;
+    }
+    FileDialogResult r;
+    r.paths = {path};
+    pw.dialogs.results.push_back(r);
+    pw.main->Item("objopen")->trigger();
+    if (pw.ws.store.objectcount() != 2) return nullptr;
+    WindowHost::show(pw.main);
+    Settle();
+    pw.main->krog[1]->click();
+    auto* ext = pw.Show<Iprofil>("iprofil");
+    if (!ext) return nullptr;
+    Settle();
+
+    ItemOf(ext, "mnumreza")->trigger();
+    auto* grid = qobject_cast<Mreza*>(pw.main->Window("mreza"));
+    if (!grid) return nullptr;
+    PublishGround(pw.ws);
+    grid->RefreshAll();
+    grid->Command1->click();
+    Settle();
+    ItemOf(ext, "mnupodlagaload")->trigger();
+    auto* georef = qobject_cast<Georef*>(pw.main->Window("georef"));
+    if (!georef || !georef->LoadPicture(UnderlayPicture(pictures))) return nullptr;
+    georef->Command1->click();
+    Settle();
+    if (!UserActivates(ext)) return nullptr;
+    for (const char* item : {"mnumre", "mnupodlaga"}) {
+        if (!ItemOf(ext, item)->isEnabled()) return nullptr;
+        if (ItemOf(ext, item)->isChecked()) ItemOf(ext, item)->trigger();
+    }
+    Settle();
+    return ext;
+}
+
+// The layer windows of the rounds, in turn.
+const char* const kLayerItems[] = {"mnumreza", "mnupodlagaload"};
+const char* const kLayerWindows[] = {"mreza", "georef"};
+
+QPushButton* OkOf(QWidget* layerWindow) {
+    if (auto* g = qobject_cast<Mreza*>(layerWindow)) return g->Command1;
+    if (auto* g = qobject_cast<Georef*>(layerWindow)) return g->Command1;
+    return nullptr;
+}
+
+} // namespace
+
+class HiddenWindowKeysTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void keysTypedAfterALayerWindowConfirmedAtOnceActInTheExtendedProfile();
+};
+
+// Each round: the extended profile's item shows a layer's window, OK hides it at once, and the user
+// types Tab, F9, "5" and "7" straight away. What the rounds leave is compared, round by round, with a
+// program opened afresh where each round's window is confirmed, the window system settles and the same
+// keys are typed into the extended profile.
+void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExtendedProfile() {
+    const int rounds = OnXServer() ? 16 : 4;
+    std::vector<Seen> expected;
+    {
+        QTemporaryDir pictures;
+        ProgramWindows pw;
+        Iprofil* ext = ExtendedProfileWithHiddenLayers(pw, pictures);
+        QVERIFY(ext);
+        for (int round = 0; round < rounds; ++round) {
+            ItemOf(ext, kLayerItems[round % 2])->trigger();
+            QWidget* layer = pw.main->Window(kLayerWindows[round % 2]);
+            QVERIFY(layer && layer->isVisible());
+            OkOf(layer)->click();
+            QVERIFY(!layer->isVisible());
+            Settle();
+            QVERIFY(UserActivates(ext));
+            TypeTheRoundInto(ext);
+            Settle();
+            expected.push_back(SeenIn(pw, ext));
+        }
+    }
+
+    QTemporaryDir pictures;
+    ProgramWindows pw;
+    Iprofil* ext = ExtendedProfileWithHiddenLayers(pw, pictures);
+    QVERIFY(ext);
+    BusyMachine busy;
+    for (int round = 0; round < rounds; ++round) {
+        ItemOf(ext, kLayerItems[round % 2])->trigger();
+        QWidget* layer = pw.main->Window(kLayerWindows[round % 2]);
+        QVERIFY(layer && layer->isVisible());
+        OkOf(layer)->click();
+        QVERIFY(!layer->isVisible());
+        TypeTheRound();
+        Settle();
+        // A wrong round leaves the program where the reference never was: the rounds end there.
+        const Seen now = SeenIn(pw, ext);
+        QVERIFY2(now == expected[static_cast<std::size_t>(round)],
+                 QByteArray("round ") + QByteArray::number(round + 1) + " (" + kLayerWindows[round % 2] +
+                     "): " + Describe(now) + "\n   expected " +
+                     Describe(expected[static_cast<std::size_t>(round)]));
+    }
+}
+
+QTEST_MAIN(HiddenWindowKeysTest)
+#include "hidden_window_keys_test.moc"
