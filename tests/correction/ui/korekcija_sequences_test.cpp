@@ -1,6 +1,7 @@
 // Seeded random sequences over the program as main() joins its windows: random surveys (5 to 60 shots
-// with loops, a fixed station off the origin, now and then a second piece nothing ties on: a tie name
-// mistyped, a piece entered before its tie shot) opened from their project files, and on them the
+// with loops, a fixed station off the origin, now and then a shot the computation leaves out (an
+// inclination beyond a right angle) and a second piece nothing ties on: a tie name mistyped, a piece
+// entered before its tie shot) opened from their project files, and on them the
 // correction window's corrections of every kind it offers ("Celoten objekt" with random answers;
 // "Prestavi nesklenjenost", also while a Redo is offered; "Premakni k tarčni točki", "Določi nove
 // koordinate", "Povpreči koordinate izbranih točk" and "Deformiraj odsek poligona" on stations picked in
@@ -9,12 +10,16 @@
 // edits of every kind: values, names, rows inserted and deleted in the shot entry (F4), which may split
 // the survey into pieces or join them, and rows inserted and deleted above a piece the walk does not
 // reach; a tie the survey hangs by retyped a new name in F4 or F5, which cuts a piece off, and the name
-// typed back in F4 or F5, straight away or later, which ties it again; point coordinates, variant
-// cells, variant choices and both means, rows added, names typed and pasted in the coordinate window
-// (F5); a choice or mean left uncommitted in F5 while the object changes (a correction, its Undo, Redo
-// or "Ne", a misclosure move in the correction window, the plan or the profile), then "Potrdi";
-// "Potrdi" with nothing typed in F4 and F5; Ctrl+S, "Zapri objekt" and "Odpri" on the same file (with
-// the correction window open, it goes with the object and its corrections stay); Space in the plan,
+// typed back in F4 or F5, straight away or later, which ties it again (in F5 now and then with a
+// coordinate of the station typed in the same commit); an inclination typed beyond a right angle;
+// point coordinates (often of the fixed station, of the first station of a piece, of a station of a
+// shot left out), variant cells, variant choices and both means, rows added, names typed and pasted in
+// the coordinate window (F5), also in the window kept open across corrections; a choice or mean left
+// uncommitted in F5 while the object changes (a correction, its Undo, Redo or "Ne", a misclosure move
+// in the correction window, the plan or the profile), then "Potrdi"; "Potrdi" with nothing typed in F4
+// and F5; Ctrl+S, "Zapri objekt" and "Odpri" on the same file (with the correction window open, it
+// goes with the object and its corrections stay), the extended profile exported before and after it
+// with a shot chosen in it; Space in the plan,
 // the profile and the extended profile; the extended profile's flips, straightening, Undo and
 // "Preklopi po izbiri", the window left open across the changes that follow, or closed; the object's
 // name and fixed station in the main window.
@@ -34,10 +39,22 @@
 // variants list it there; a variant's coordinate is typed into those ends, so it types only a place of
 // the same ends.
 //
+// The coordinate window's commits: one refused (its message) writes nothing, and where the user typed
+// a coordinate it names that point; the user then closes the window, its edits dropped, and the
+// separate run makes nothing for it. A commit made in F5 kept open across a change made elsewhere (a
+// correction, its Undo, Redo or "Ne", a misclosure move) is made in the separate run in an F5 opened
+// afresh; a tie typed back with a coordinate of its station in one commit, as the two commits one
+// after the other. A coordinate typed and committed stands where it was typed: F5 opened afresh on a
+// file of the object lists it so, rounded as it lists it.
+//
 // The object is also checked against its own data: after a cut, a tie typed back, a row inserted or
-// deleted while a piece lies apart, and OK on such a survey, it is the one a program opened afresh on a
+// deleted while a piece lies apart, OK on such a survey, a coordinate typed, a commit of F5 kept open
+// across a change, and a save with the file opened again, it is the one a program opened afresh on a
 // file holding it makes (the project file's text and the ends of every shot the computation places; a
-// shot it leaves out has no place, and the ends it keeps in a session are in no file); a piece tied
+// shot it leaves out has no place, and the ends it keeps in a session are in no file); across the save
+// the extended profile exports (PDF and SVG) the same bytes before, after, and in that program, with
+// the same shot chosen and the view fitted to the page and centred on the object (the window keeps the
+// view its loading fitted to the survey as it then was, as a view the user zoomed or panned); a piece tied
 // again straight after its cut is as it was before the cut; a point correction keeps the measured texts
 // of every piece holding none of the stations picked for it. A commit of nothing, and a save with the
 // file opened again, are checked by what the user sees: the object (but the unsaved mark; across the
