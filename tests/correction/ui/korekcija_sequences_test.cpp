@@ -1438,11 +1438,16 @@ class Sequence {
                 std::vector<std::pair<std::string, std::string>> chosen;
                 for (const auto& point : Conventional(p_.object()))
                     if (v->points.Find(point.first) > 0) chosen.push_back(point);
-                if (!chosen.empty() && r_.Chance(0.6)) std::tie(g.name, g.text3) = r_.Pick(chosen);
+                // (The first station of a piece, where there is one, half the time.)
+                std::vector<std::pair<std::string, std::string>> first;
+                for (const auto& point : chosen)
+                    if (point.second == "the first station of a piece") first.push_back(point);
+                if (!chosen.empty() && r_.Chance(0.6))
+                    std::tie(g.name, g.text3) = r_.Pick(!first.empty() && r_.Chance(0.5) ? first : chosen);
                 g.field = r_.Int(1, 3);
                 const int at = v->points.Find(g.name);
                 // Now and then where it is listed already.
-                g.text = at > 0 && !g.text3.empty() && r_.Chance(0.25)
+                g.text = at > 0 && !g.text3.empty() && r_.Chance(0.35)
                              ? v->points.CellText(at, g.field)
                              : Near(at > 0 ? v->points.CellText(at, g.field) : "0");
             } else if (roll < 54) {
