@@ -626,16 +626,6 @@ QStringList Data(const SurveyObject& o) {
     return whole;
 }
 
-// The object a program opened afresh on a file holding `o` (as Ctrl+S writes it) makes of it (Data).
-QStringList FromItsFile(const SurveyObject& o) {
-    ProgramWindows fresh;
-    const std::string path = ObjectPath(fresh, "SVEZA");
-    std::ofstream(path, std::ios::binary) << ProjectText(o);
-    OpenObjectFile(fresh, path);
-    if (fresh.ws.store.objectcount() != 1) return {QStringLiteral("the file did not open")};
-    return Data(fresh.ws.store.object(1));
-}
-
 // The sequence's project file is named after its object's code, and so is the file a program opened
 // afresh is given: the exports show nothing that differs by the file's name.
 constexpr const char* kFileName = "SEKVE";
