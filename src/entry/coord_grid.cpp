@@ -9,6 +9,7 @@
 #include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/model/ties.h"
+#include "core/model/ties_walk.h"
 #include "core/text/number.h"
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
@@ -175,6 +176,25 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
 
 void ConnectionGrid::TakePieces(const SurveyObject& o) {
     pieces_ = ShotPieces(o);
+    // The order in which the computation's walk reaches the shots: where a station has several places
+    // (a loop that misses it), a shot tied on there later takes the place of the first shot it reached.
+    reached_.assign(pieces_.size(), 0);
+    int count = 0;
+    std::size_t next = 1;
+    auto restart = [&] {
+        while (next < pieces_.size() && (pieces_[next] == 0 || reached_[next] != 0)) ++next;
+        if (next >= pieces_.size()) return 0;
+        reached_[next] = ++count;
+        return static_cast<int>(next);
+    };
+    if (const int seed = restart(); seed != 0)
+        WalkTies(
+            o, seed,
+            [&](int k) {
+                return static_cast<std::size_t>(k) < pieces_.size() &&
+                       pieces_[static_cast<std::size_t>(k)] != 0;
+            },
+            [&](int, int, int s, int) { reached_[static_cast<std::size_t>(s)] = ++count; }, restart);
     pieceOfName_.reset();
     fixedName_ = o.fixt;
 }
@@ -1043,13 +1063,16 @@ bool ConnectionGrid::JoinPieces(int mine, int theirs, int r, int side, const Poi
     const bool mineMoves = theirs == fixedPiece || (mine != fixedPiece && mine > theirs);
     const int moved = mineMoves ? mine : theirs;
     // The difference in the object's own frame, from the computed ends (the row's end is its shot's own,
-    // the point's the first end naming it in its piece): the ends moved are then made as the
-    // computation will make them, the piece's place plus each shot's own.
+    // the point's that of the shot the walk reaches first at the station): the ends moved are then made as
+    // the computation will make them, the piece's place plus each shot's own.
     const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    std::optional<std::pair<int, int>> at; // the point's station in piece `theirs`: (shot, first end)
-    const std::size_t n = std::min(stored_.size(), pieces_.size());
-    for (std::size_t s = 1; s < n && !at; ++s) {
-        if (pieces_[s] != theirs) continue;
+    // The point's station in piece `theirs`: (shot, end) of the shot the walk reaches first there, whose
+    // place the walk hands on to every shot tied on at the station.
+    std::optional<std::pair<int, int>> at;
+    const std::size_t n = std::min({stored_.size(), pieces_.size(), reached_.size()});
+    for (std::size_t s = 1; s < n; ++s) {
+        if (pieces_[s] != theirs || (at && reached_[s] >= reached_[static_cast<std::size_t>(at->first)]))
+            continue;
         if (stored_[s].value[kCFrom] == point.name)
             at.emplace(static_cast<int>(s), 0);
         else if (stored_[s].value[kCTo] == point.name)

@@ -372,6 +372,7 @@ class ConnectionGrid {
     std::uint32_t nextId_ = 1;
     std::vector<ConnectionChoice> choices_; // made since the load or the last commit
     std::vector<int> pieces_;               // per stored shot: the first shot of its piece, 0 left out
+    std::vector<int> reached_; // per stored shot: its place in the computation's walk (1..), 0 left out
     std::string fixedName_;                 // the object's fixed station
     std::vector<int> joined_; // the pieces tied to another one since the load or the last commit
     // The pieces those ties moved, each with its move (east, north, height), and the ties themselves.

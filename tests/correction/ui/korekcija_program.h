@@ -85,7 +85,8 @@ enum class Ending {
 // The object as the user's input leaves it: the project file's text, every shot's computed ends to
 // the last bit, and the unsaved mark.
 inline QStringList Whole(const SurveyObject& o) {
-    QStringList lines = QString::fromLatin1(QByteArray::fromStdString(ProjectText(o))).split(QStringLiteral("\r\n"));
+    QStringList lines =
+        QString::fromLatin1(QByteArray::fromStdString(ProjectText(o))).split(QStringLiteral("\r\n"));
     for (int k = 1; k <= o.shotcount(); ++k) {
         const Shot& s = o.shot(k);
         QString ends = QStringLiteral("ends %1:").arg(k);
@@ -170,6 +171,13 @@ struct Program : ProgramWindows {
     Program(Entry e, Edit edit) : Program(e, SurveyOf(e, edit)) {}
     explicit Program(const SurveyFile& file) : entry(Entry::kShots), survey(Survey::kLoop), sample(true) {
         OpenSurveyFile(*this, file);
+    }
+    // A program opened afresh on a file `file`.kvx holding `projectText` (as Ctrl+S writes it).
+    Program(const std::string& projectText, const char* file)
+        : entry(Entry::kShots), survey(Survey::kLoop), sample(true) {
+        const std::string path = ObjectPath(*this, file);
+        std::ofstream(path, std::ios::binary) << projectText;
+        OpenObjectFile(*this, path);
     }
     ~Program() { CloseCorrectionWindows(*this); }
     SurveyObject& object() { return ws.store.object(1); }

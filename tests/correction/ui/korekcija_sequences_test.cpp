@@ -1,6 +1,7 @@
 // Seeded random sequences over the program as main() joins its windows: random surveys (5 to 60 shots
-// with loops, a fixed station off the origin, now and then a second piece nothing ties on: a tie name
-// mistyped, a piece entered before its tie shot) opened from their project files, and on them the
+// with loops, a fixed station off the origin, now and then a shot the computation leaves out (an
+// inclination beyond a right angle) and a second piece nothing ties on: a tie name mistyped, a piece
+// entered before its tie shot) opened from their project files, and on them the
 // correction window's corrections of every kind it offers ("Celoten objekt" with random answers;
 // "Prestavi nesklenjenost", also while a Redo is offered; "Premakni k tarčni točki", "Določi nove
 // koordinate", "Povpreči koordinate izbranih točk" and "Deformiraj odsek poligona" on stations picked in
@@ -9,12 +10,16 @@
 // edits of every kind: values, names, rows inserted and deleted in the shot entry (F4), which may split
 // the survey into pieces or join them, and rows inserted and deleted above a piece the walk does not
 // reach; a tie the survey hangs by retyped a new name in F4 or F5, which cuts a piece off, and the name
-// typed back in F4 or F5, straight away or later, which ties it again; point coordinates, variant
-// cells, variant choices and both means, rows added, names typed and pasted in the coordinate window
-// (F5); a choice or mean left uncommitted in F5 while the object changes (a correction, its Undo, Redo
-// or "Ne", a misclosure move in the correction window, the plan or the profile), then "Potrdi";
-// "Potrdi" with nothing typed in F4 and F5; Ctrl+S, "Zapri objekt" and "Odpri" on the same file (with
-// the correction window open, it goes with the object and its corrections stay); Space in the plan,
+// typed back in F4 or F5, straight away or later, which ties it again (in F5 now and then with a
+// coordinate of the station typed in the same commit); an inclination typed beyond a right angle;
+// point coordinates (often of the fixed station, of the first station of a piece, of a station of a
+// shot left out), variant cells, variant choices and both means, rows added, names typed and pasted in
+// the coordinate window (F5), also in the window kept open across corrections; a choice or mean left
+// uncommitted in F5 while the object changes (a correction, its Undo, Redo or "Ne", a misclosure move
+// in the correction window, the plan or the profile), then "Potrdi"; "Potrdi" with nothing typed in F4
+// and F5; Ctrl+S, "Zapri objekt" and "Odpri" on the same file (with the correction window open, it
+// goes with the object and its corrections stay), the extended profile exported before and after it
+// with a shot chosen in it; Space in the plan,
 // the profile and the extended profile; the extended profile's flips, straightening, Undo and
 // "Preklopi po izbiri", the window left open across the changes that follow, or closed; the object's
 // name and fixed station in the main window.
@@ -34,10 +39,22 @@
 // variants list it there; a variant's coordinate is typed into those ends, so it types only a place of
 // the same ends.
 //
+// The coordinate window's commits: one refused (its message) writes nothing, and where the user typed
+// a coordinate it names that point; the user then closes the window, its edits dropped, and the
+// separate run makes nothing for it. A commit made in F5 kept open across a change made elsewhere (a
+// correction, its Undo, Redo or "Ne", a misclosure move) is made in the separate run in an F5 opened
+// afresh; a tie typed back with a coordinate of its station in one commit, as the two commits one
+// after the other. A coordinate typed and committed stands where it was typed: F5 opened afresh on a
+// file of the object lists it so, rounded as it lists it.
+//
 // The object is also checked against its own data: after a cut, a tie typed back, a row inserted or
-// deleted while a piece lies apart, and OK on such a survey, it is the one a program opened afresh on a
+// deleted while a piece lies apart, OK on such a survey, a coordinate typed, a commit of F5 kept open
+// across a change, and a save with the file opened again, it is the one a program opened afresh on a
 // file holding it makes (the project file's text and the ends of every shot the computation places; a
-// shot it leaves out has no place, and the ends it keeps in a session are in no file); a piece tied
+// shot it leaves out has no place, and the ends it keeps in a session are in no file); across the save
+// the extended profile exports (PDF and SVG) the same bytes before, after, and in that program, with
+// the same shot chosen and the view fitted to the page and centred on the object (the window keeps the
+// view its loading fitted to the survey as it then was, as a view the user zoomed or panned); a piece tied
 // again straight after its cut is as it was before the cut; a point correction keeps the measured texts
 // of every piece holding none of the stations picked for it. A commit of nothing, and a save with the
 // file opened again, are checked by what the user sees: the object (but the unsaved mark; across the
@@ -130,11 +147,15 @@ SurveyFile RandomSurvey(Random& r) {
         s.shots.push_back({from, to, Fixed(r.Int(150, 3000) / 100.0, 2), Fixed(r.Int(0, 3599) / 10.0, 1),
                            Fixed(r.Int(-450, 450) / 10.0, 1)});
     }
+    // Now and then a shot the computation leaves out: an inclination beyond a right angle.
+    if (r.Chance(0.25))
+        s.shots[static_cast<std::size_t>(r.Int(0, n - 1))][4] = r.Chance(0.5) ? "95" : "-92.5";
     // Now and then a second piece that nothing ties to the first: its first station a tie name
     // mistyped, or a piece entered before the shot that is to tie it on. It goes after the first shot,
     // where the walk starts.
     if (r.Chance(0.35)) {
-        std::vector<std::string> piece{r.Chance(0.5) ? r.Pick(stations) + "x" : "Y" + std::to_string(r.Int(1, 9))};
+        std::vector<std::string> piece{r.Chance(0.5) ? r.Pick(stations) + "x"
+                                                     : "Y" + std::to_string(r.Int(1, 9))};
         std::vector<std::array<std::string, 5>> shots;
         const int m = r.Int(1, 4);
         for (int i = 0; i < m; ++i) {
@@ -158,8 +179,10 @@ enum class Kind {
     kCut,              // F4 (F5 when `flag`): row `row`'s station `field` (from or to), a tie the survey
                        // hangs by, retyped `text`, a name new to it (it was `name`): a piece is cut off
     kRetie,            // F4 (F5 when `flag`): row `row`'s station `field`, the name `text` a cut gave,
-                       // typed back `name`: the piece cut off tied again
+                       // typed back `name`: the piece cut off tied again; in F5 with `k` (1..3), also
+                       // `name`'s coordinate `k` typed `text2`, in the same commit
     kPointCell,        // F5: point `name`'s coordinate `field` (1 east, 2 north, 3 height) typed `text`
+                       // (`text3`: why the point was chosen, where it was chosen for what it is)
     kVariantCell,      // F5: variant `k` of `name`, coordinate `field`, typed `text`
                        // (a variant, here and below, is the place of the point whose connection ends
                        // `text3` lists, found again by them: see VariantAt)
@@ -175,9 +198,10 @@ enum class Kind {
     kMainName,         // the main window's name box retyped `text`
     kMainFix,          // the main window's fixed-station box `field` retyped `text`
     kNothingCommitted, // "Potrdi" with nothing typed, in F5 (`flag`) or F4: what the user sees is as before
-    kSaveReopen,       // Ctrl+S, "Zapri objekt" and "Odpri" on the same file: what the user sees is as before
-    kChoiceHeld,       // F5: a choice as kChooseVariant, not committed; changes follow, then kChoiceCommitted
-    kLook,             // F3 looked at (`flag`: closed and opened again), and left: how it draws the object
+    kSaveReopen, // Ctrl+S, "Zapri objekt" and "Odpri" on the same file: what the user sees is as before;
+                 // the extended profile, shot `row` chosen in it, exports the same before and after
+    kChoiceHeld, // F5: a choice as kChooseVariant, not committed; changes follow, then kChoiceCommitted
+    kLook,       // F3 looked at (`flag`: closed and opened again), and left: how it draws the object
     // the correction window
     kOpen,           // "Korekcija"
     kWhole,          // "Celoten objekt" `k` answered `text`
@@ -200,6 +224,12 @@ struct Gesture {
     std::string name, text, text2, text3;
     bool flag = false;
     std::string skipped; // why it was made in neither run: its target was gone when it was generated
+    // An F5 commit refused with a message: nothing was written, and the user closed F5, its edits
+    // dropped ("Vseeno zaprem?" OK). The separate run makes nothing for it.
+    bool refused = false;
+    // An F5 gesture made in the window kept open across a change made elsewhere (a correction, its
+    // Undo, Redo or "Ne", a misclosure move): the separate run makes it in a window opened afresh.
+    bool afresh = false;
 };
 
 bool IsOperation(Kind k) {
@@ -250,29 +280,37 @@ std::string Describe(const Gesture& g) {
         s << (g.flag ? "F5 row " : "F4 row ") << g.row << " " << (g.field == entry::kFrom ? "from " : "to ")
           << (g.kind == Kind::kCut ? g.name + " typed " + g.text + " (a piece cut off)"
                                    : g.text + " typed back " + g.name + " (the piece tied again)")
+          << (g.kind == Kind::kRetie && g.k > 0
+                  ? std::string(", point ") + g.name + " " + Axis(g.k) + " " + g.text2
+                  : std::string())
           << ", Potrdi";
         break;
     case Kind::kPointCell:
-        s << "F5 point " << g.name << " " << Axis(g.field) << " " << g.text << ", Potrdi";
+        s << "F5 point " << g.name << (g.text3.empty() ? std::string() : " (" + g.text3 + ")") << " "
+          << Axis(g.field) << " " << g.text << ", Potrdi";
         break;
     case Kind::kVariantCell:
-        s << "F5 point " << g.name << " variant " << g.k << " (ends " << g.text3 << ") " << Axis(g.field) << " "
-          << g.text << ", Potrdi";
+        s << "F5 point " << g.name << " variant " << g.k << " (ends " << g.text3 << ") " << Axis(g.field)
+          << " " << g.text << ", Potrdi";
         break;
     case Kind::kChooseVariant:
     case Kind::kChoiceHeld:
     case Kind::kChoiceCommitted:
-        s << (g.kind == Kind::kChoiceCommitted ? "F5 Potrdi of the choice held: " : "F5 point ") << g.name << " "
+        s << (g.kind == Kind::kChoiceCommitted ? "F5 Potrdi of the choice held: " : "F5 point ") << g.name
+          << " "
           << (g.k >= 1   ? "variant " + std::to_string(g.k) + " (ends " + g.text3 + ")"
               : g.k == 0 ? std::string("mean")
                          : std::string("weighted mean"))
-          << (g.kind == Kind::kChooseVariant ? ", Potrdi" : g.kind == Kind::kChoiceHeld ? ", not committed" : "");
+          << (g.kind == Kind::kChooseVariant ? ", Potrdi"
+              : g.kind == Kind::kChoiceHeld  ? ", not committed"
+                                             : "");
         break;
     case Kind::kNothingCommitted:
         s << (g.flag ? "F5" : "F4") << " Potrdi with nothing typed";
         break;
     case Kind::kSaveReopen:
-        s << "Ctrl+S, Zapri objekt, Odpri the same file";
+        s << (g.row > 0 ? "F3 on shot " + std::to_string(g.row) + " exported, " : std::string())
+          << "Ctrl+S, Zapri objekt, Odpri the same file" << (g.row > 0 ? ", F3 exported again" : "");
         break;
     case Kind::kInsertConnection:
         s << "F5 row inserted above " << g.row << ": " << g.name << " - " << g.text << ", Potrdi";
@@ -352,6 +390,8 @@ std::string Describe(const Gesture& g) {
         s << "OK (kept)";
         break;
     }
+    if (g.afresh) s << " [F5 kept open across a change made elsewhere]";
+    if (g.refused) s << " -- refused, F5 closed without its edits";
     if (!g.skipped.empty()) s << " -- skipped: " << g.skipped;
     return s.str();
 }
@@ -362,9 +402,16 @@ std::string Selection(const Program& p) {
     return sel.izbrane + "|" + sel.izbraneto + "|" + sel.izbraneta;
 }
 
+// The variants the coordinate window lists for `name`: the places of the point's ends, those of the
+// shots the computation leaves out not among them (they have no place).
+std::vector<entry::VariantRow> Variants(Program& p, const std::string& name) {
+    const entry::ConnectionGrid& grid = p.coordinates()->connections;
+    return entry::ListVariants(grid, name, [&grid](int r) { return !grid.LeftOutRow(r); });
+}
+
 // The number of variants the coordinate window lists for `name`.
 int VariantCount(Program& p, const std::string& name) {
-    return static_cast<int>(entry::ListVariants(p.coordinates()->connections, name).size());
+    return static_cast<int>(Variants(p, name).size());
 }
 
 // The rows of the misclosure dialog: one for each misclosure of the measures string.
@@ -384,7 +431,7 @@ bool Listed(const SurveyObject& o, const std::string& text) {
 int VariantAt(Program& p, const std::string& name, const std::string& ends) {
     if (ends.empty()) return 0;
     const std::string first = ends.substr(0, ends.find(';', 1)) + ";";
-    const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
+    const std::vector<entry::VariantRow> variants = Variants(p, name);
     for (std::size_t i = 0; i < variants.size(); ++i)
         if ((variants[i].ends + ";").find(first) != std::string::npos) return static_cast<int>(i) + 1;
     return 0;
@@ -393,7 +440,7 @@ int VariantAt(Program& p, const std::string& name, const std::string& ends) {
 // The connection ends of variant `k` (1..) of `name`, "" when there is none; with `where`, also the
 // place as the variants grid shows it ("e / n / h").
 std::string VariantEnds(Program& p, const std::string& name, int k, bool where = false) {
-    const std::vector<entry::VariantRow> variants = entry::ListVariants(p.coordinates()->connections, name);
+    const std::vector<entry::VariantRow> variants = Variants(p, name);
     if (k < 1 || k > static_cast<int>(variants.size())) return {};
     const entry::VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
     return where ? v.ends + " at " + v.shown[0] + " / " + v.shown[1] + " / " + v.shown[2] : v.ends;
@@ -422,9 +469,10 @@ std::string Missing(Program& p, const Gesture& g) {
         const std::string& was = g.kind == Kind::kCut ? g.name : g.text;
         const int rows = g.flag ? p.coordinates()->connections.RowCount() : p.shots()->grid.RowCount();
         if (const std::string why = row(g.row, rows); !why.empty()) return why;
-        const std::string& now = g.flag ? p.coordinates()->connections.Text(g.row, g.field)
-                                        : p.shots()->grid.Text(g.row, g.field);
-        return now == was ? std::string() : "row " + std::to_string(g.row) + " names " + now + ", not " + was;
+        const std::string& now =
+            g.flag ? p.coordinates()->connections.Text(g.row, g.field) : p.shots()->grid.Text(g.row, g.field);
+        if (now != was) return "row " + std::to_string(g.row) + " names " + now + ", not " + was;
+        return g.kind == Kind::kRetie && g.flag && g.k > 0 ? point(g.name) : std::string();
     }
     case Kind::kShotRename:
         for (int r = 1; r <= p.shots()->grid.RowCount(); ++r)
@@ -448,9 +496,10 @@ std::string Missing(Program& p, const Gesture& g) {
         // place than the one the user typed.
         if (g.kind == Kind::kVariantCell && VariantEnds(p, g.name, k) != g.text3)
             return g.name + "'s place of ends " + g.text3 + " holds the ends " + VariantEnds(p, g.name, k);
-        return k > 9 && g.kind != Kind::kVariantCell ? g.name + "'s place of ends " + g.text3 + " is variant " +
-                                                           std::to_string(k) + ", beyond the menu's nine"
-                                                     : std::string();
+        return k > 9 && g.kind != Kind::kVariantCell
+                   ? g.name + "'s place of ends " + g.text3 + " is variant " + std::to_string(k) +
+                         ", beyond the menu's nine"
+                   : std::string();
     }
     case Kind::kInsertConnection:
         if (const std::string why = point(g.name); !why.empty()) return why;
@@ -462,6 +511,8 @@ std::string Missing(Program& p, const Gesture& g) {
     case Kind::kViewSpace:
     case Kind::kExtendedSpace:
         return row(g.row, o.shotcount());
+    case Kind::kSaveReopen:
+        return g.row == 0 ? std::string() : row(g.row, o.shotcount());
     case Kind::kExtendedCommand:
         return g.row == 0 ? std::string() : row(g.row, o.shotcount());
     case Kind::kMisclosure:
@@ -569,19 +620,125 @@ QStringList Data(const SurveyObject& o) {
     whole.removeLast();
     const qsizetype first = whole.size() - o.shotcount();
     for (int k = 1; k <= o.shotcount(); ++k)
-        if (static_cast<std::size_t>(k) > o.shotstatus.size() || o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
+        if (static_cast<std::size_t>(k) > o.shotstatus.size() ||
+            o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
             whole[first + k - 1] = QStringLiteral("ends %1: left out").arg(k);
     return whole;
 }
 
-// The object a program opened afresh on a file holding `o` (as Ctrl+S writes it) makes of it (Data).
-QStringList FromItsFile(const SurveyObject& o) {
-    ProgramWindows fresh;
-    const std::string path = ObjectPath(fresh, "SVEZA");
-    std::ofstream(path, std::ios::binary) << ProjectText(o);
-    OpenObjectFile(fresh, path);
-    if (fresh.ws.store.objectcount() != 1) return {QStringLiteral("the file did not open")};
-    return Data(fresh.ws.store.object(1));
+// The sequence's project file is named after its object's code, and so is the file a program opened
+// afresh is given: the exports show nothing that differs by the file's name.
+constexpr const char* kFileName = "SEKVE";
+// The coordinate window's refusal of a commit, among the messages shown from the `from`th on ("" when
+// none): a coordinate typed for the first station of a piece, a name of no point.
+std::string Refusal(const ScriptedPrompter& prompter, std::size_t from) {
+    for (std::size_t m = from; m < prompter.shown.size(); ++m)
+        for (const char* refused : {"je prvo stoji", "nima definiranih koordinat"})
+            if (prompter.shown[m].text.find(refused) != std::string::npos) return prompter.shown[m].text;
+    return {};
+}
+
+// The extended profile's PDF and SVG exports as bytes, with shot `shot` chosen in it ("Izberi vizuro"),
+// then the main window. The view is fitted to the page first ("Predogled strani" switched on afresh)
+// and centred on the object (a double click): the window fits its view to the survey as it loads it and
+// keeps it so across the changes that follow, as a view the user zoomed and panned, so that the exports
+// compare what is drawn, not where the loading put the view.
+QByteArray ExtendedExports(Program& p, int shot, int& exports) {
+    p.OpenExtendedOn(shot);
+    if (QTest::currentTestFailed()) return {};
+    QAction* page = p.extended->Item("mnupodrocje");
+    if (!page) return "no page preview item";
+    if (page->isChecked()) page->trigger();
+    page->trigger();
+    if (!page->isChecked()) return "the page preview is not on";
+    QWidget* view = p.extended->centralWidget();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, view->rect().center());
+    Settle();
+    QByteArray bytes;
+    for (const char* kind : {"pdf", "svg"}) {
+        const QString file =
+            p.dir.filePath(QStringLiteral("profil%1.%2").arg(++exports).arg(QLatin1String(kind)));
+        p.dialogs.results.push_back({{file.toStdString()}, 1});
+        auto* item = p.extended->findChild<QAction*>(kind == std::string("pdf") ? "mnuexppdf" : "mnuexpsvg");
+        if (!item) return "no export item";
+        item->trigger();
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray("no export written: ") + kind;
+        bytes += QByteArray(kind) + " " + QByteArray::number(f.size()) + ":\n" + f.readAll() + "\n";
+    }
+    UserActivates(p.main);
+    return bytes;
+}
+// Where two exports first differ, for a failure's message.
+std::string ExportDifference(const QByteArray& actual, const QByteArray& expected) {
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    auto around = [&](const QByteArray& b) {
+        std::string shown = b.mid(std::max<qsizetype>(at - 60, 0), 160).toStdString();
+        for (char& c : shown)
+            if (c < ' ' || c > '~') c = '.';
+        return shown;
+    };
+    return "  " + std::to_string(actual.size()) + " bytes, expected " + std::to_string(expected.size()) +
+           "; first differing at byte " + std::to_string(at) + ":\n    " + around(actual) +
+           "\n    expected " + around(expected) + "\n";
+}
+
+// Point `name`'s coordinate `col` (1 east, 2 north, 3 height) as the coordinate window lists it; "(not
+// listed)" when it lists no such point. The window is open.
+std::string ListedPlace(Program& p, const std::string& name, int col) {
+    const int r = p.coordinates()->points.Find(name);
+    return r > 0 ? p.coordinates()->points.CellText(r, col) : std::string("(not listed)");
+}
+
+// What a program opened afresh on a file holding `o` (as Ctrl+S writes it) shows: the object (Data),
+// with `point`, its coordinate `col` as F5 lists it and the value `typed` rounded as F5 lists it, and
+// with `shot` > 0, the extended profile's exports with that shot chosen.
+struct Afresh {
+    QStringList data;
+    std::string listed, typed;
+    QByteArray exports;
+};
+Afresh OpenedAfresh(const SurveyObject& o, const std::string& point = {}, int col = 0,
+                    const std::string& typed = {}, int shot = 0) {
+    Afresh a;
+    Program fresh(ProjectText(o), kFileName);
+    if (fresh.ws.store.objectcount() != 1) {
+        a.data = QStringList{QStringLiteral("the file did not open")};
+        return a;
+    }
+    a.data = Data(fresh.object());
+    if (!point.empty()) {
+        fresh.Use(Entry::kCoordinates);
+        if (QTest::currentTestFailed()) return a;
+        a.listed = ListedPlace(fresh, point, col);
+        a.typed =
+            entry::CoordDisplayText(entry::CoordValue(typed), fresh.coordinates()->connections.decimals());
+        fresh.CloseEntry();
+    }
+    int exports = 0;
+    if (shot > 0) a.exports = ExtendedExports(fresh, shot, exports);
+    return a;
+}
+
+// The points a typed coordinate may not stand at, as the sequence chooses them for what they are: the
+// fixed station, the first station of each piece (the from-station of its first valid shot) where the
+// survey has more than one, and the stations of the shots the computation leaves out; each with why it
+// was chosen.
+std::vector<std::pair<std::string, std::string>> Conventional(const SurveyObject& o) {
+    std::map<std::string, std::string> names;
+    const std::vector<int> piece = ShotPieces(o);
+    for (int k = 1; k <= o.shotcount(); ++k)
+        if (static_cast<std::size_t>(k) > o.shotstatus.size() ||
+            o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
+            for (const std::string* n : {&o.shot(k).shotfrom, &o.shot(k).shotto})
+                if (!n->empty()) names.emplace(*n, "a station of a shot left out");
+    if (PieceCount(o) >= 2)
+        for (std::size_t k = 1; k < piece.size() && static_cast<int>(k) <= o.shotcount(); ++k)
+            if (piece[k] == static_cast<int>(k) && !o.shot(static_cast<int>(k)).shotfrom.empty())
+                names[o.shot(static_cast<int>(k)).shotfrom] = "the first station of a piece";
+    if (!o.fixt.empty()) names[o.fixt] = "the fixed station";
+    return {names.begin(), names.end()};
 }
 
 // The correction window's undo step was applied by the last operation: its undo backup is a new one.
@@ -600,17 +757,25 @@ struct Tallies {
     int nothingUnreached = 0; // commits of nothing whose computation found such a shot
     int flipsUnderLimits = 0; // flips made after "Preklopi po izbiri", then the object changed, F3 open
     int redoEnded = 0;        // misclosure moves in the correction window while a Redo was offered
-    int placesChanged = 0;    // a choice the separate run makes where the point's places are other than the user's
+    int placesChanged =
+        0; // a choice the separate run makes where the point's places are other than the user's
     std::map<std::string, int> heldAcross; // choices committed after a change of this kind
-    int cutOff = 0;         // cuts that left a piece apart
-    int retied[2] = {};     // pieces tied again in F4, in F5
-    int rowsAboveApart = 0; // rows inserted or deleted above a piece apart
-    int savedApart = 0;     // saves and openings of a survey with a piece apart
-    int savedInCorrection = 0; // ... while the correction window held the object
-    int acceptedApart = 0;  // corrections kept with OK on a survey with a piece apart
-    int fromItsFile = 0;    // objects compared with the one a file holding their data gives
-    int retiedAsBefore = 0; // pieces tied again straight after their cut
+    int cutOff = 0;                        // cuts that left a piece apart
+    int retied[2] = {};                    // pieces tied again in F4, in F5
+    int rowsAboveApart = 0;                // rows inserted or deleted above a piece apart
+    int savedApart = 0;                    // saves and openings of a survey with a piece apart
+    int savedInCorrection = 0;             // ... while the correction window held the object
+    int acceptedApart = 0;                 // corrections kept with OK on a survey with a piece apart
+    int fromItsFile = 0;                   // objects compared with the one a file holding their data gives
+    int retiedAsBefore = 0;                // pieces tied again straight after their cut
     int keptByPointCorrection = 0; // point corrections with shots of other pieces, or left out, to keep
+    int typedFirst[2] = {};        // coordinates typed for the first station of a piece: refused, committed
+    int typedLeftOut[2] = {};      // ... for a station of a shot left out: refused, committed
+    int typedFixed[2] = {};        // ... for the fixed station: refused, committed
+    int typedStood = 0;  // typed coordinates found where F5 opened afresh on a file of the object lists them
+    int retiedTyped = 0; // ties typed back in F5 with a coordinate of the station in the same commit
+    int keptOpenAcross = 0; // F5 commits changing the object in the window kept open across a correction
+    int exportedApart = 0;  // extended profile exports compared across a save and opening with a piece apart
 };
 Tallies tallies;
 
@@ -663,10 +828,17 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
             p.ConnectionCell(g.row, g.field, typed);
         else
             p.ShotCell(g.row, g.field, typed);
+        if (g.kind == Kind::kRetie && g.flag && g.k > 0) p.PointCell(g.name.c_str(), g.k, q(g.text2));
         p.Commit();
         break;
     }
     case Kind::kSaveReopen:
+        // The extended profile looked at with the shot chosen (it writes its flips into the shots as
+        // it is left), then the save.
+        if (g.row > 0) {
+            p.OpenExtendedOn(g.row);
+            if (QTest::currentTestFailed() || !UserActivates(p.main)) return {};
+        }
         SaveCloseAndOpenAgain(p);
         break;
     case Kind::kPointCell:
@@ -811,7 +983,8 @@ struct HistoryEntry {
 QStringList Result(Program& p, bool extended, bool afresh) {
     QStringList r = Whole(p.object());
     if (extended)
-        for (double flip : afresh ? p.DrawnAfresh() : p.Drawn()) r << QStringLiteral("flip %1").arg(flip, 0, 'g', 17);
+        for (double flip : afresh ? p.DrawnAfresh() : p.Drawn())
+            r << QStringLiteral("flip %1").arg(flip, 0, 'g', 17);
     return r;
 }
 
@@ -869,7 +1042,9 @@ void Seen(Program& p, int& exports, QStringList& seen, bool file) {
     }
     QVERIFY(UserActivates(p.main));
     for (int i = 1; i <= kStatisticsRows; ++i)
-        seen << QStringLiteral("statistics %1: %2 | %3").arg(i).arg(p.main->Label5[i]->text(), p.main->Label7[i]->text());
+        seen << QStringLiteral("statistics %1: %2 | %3")
+                    .arg(i)
+                    .arg(p.main->Label5[i]->text(), p.main->Label7[i]->text());
     Exported(p, p.main->Item("objexobj"), QStringLiteral("obj"), exports, seen);
     if (QTest::currentTestFailed()) return;
     Exported(p, p.main->Item("objexpax"), QStringLiteral("plt"), exports, seen);
@@ -941,6 +1116,8 @@ class Sequence {
             Gesture g = ChoiceAtTouched();
             if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
         }
+        // The coordinate window, kept open across a correction, is now and then edited and committed.
+        if (f5Stale_ && r_.Chance(0.5)) return NextEdit(true);
         const bool open = model_.open;
         if (!open && r_.Chance(0.3)) return Only(Kind::kOpen);
         if (open) {
@@ -1018,7 +1195,8 @@ class Sequence {
         auto station = [](const std::string& item) { return item.substr(0, item.find("  /")); };
         if (g.kind == Kind::kMisclosure) {
             std::vector<std::string> entries;
-            for (std::size_t at = measures.find('_'); at != std::string::npos; at = measures.find('_', at + 1))
+            for (std::size_t at = measures.find('_'); at != std::string::npos;
+                 at = measures.find('_', at + 1))
                 entries.push_back(measures.substr(at + 1, measures.find('\\', at + 1) - at - 1));
             if (g.row >= 1 && g.row <= static_cast<int>(entries.size()))
                 names.insert(entries[static_cast<std::size_t>(g.row - 1)]);
@@ -1031,8 +1209,8 @@ class Sequence {
     }
     // The gestures a coordinate window holding a choice stays open through.
     static bool KeepsHeldChoice(Kind k) {
-        return IsCorrection(k) || k == Kind::kOpen || k == Kind::kUndo || k == Kind::kRedo || k == Kind::kDiscard ||
-               k == Kind::kViewSpace || k == Kind::kChoiceCommitted;
+        return IsCorrection(k) || k == Kind::kOpen || k == Kind::kUndo || k == Kind::kRedo ||
+               k == Kind::kDiscard || k == Kind::kViewSpace || k == Kind::kChoiceCommitted;
     }
 
     std::vector<std::string> Stations() const {
@@ -1092,7 +1270,8 @@ class Sequence {
         const int rows = g.flag ? p_.coordinates()->connections.RowCount() : p_.shots()->grid.RowCount();
         for (int r = 1; r <= rows; ++r)
             for (int f : {entry::kFrom, entry::kTo})
-                if ((g.flag ? p_.coordinates()->connections.Text(r, f) : p_.shots()->grid.Text(r, f)) == cut_->first)
+                if ((g.flag ? p_.coordinates()->connections.Text(r, f) : p_.shots()->grid.Text(r, f)) ==
+                    cut_->first)
                     at.emplace_back(r, f);
         if (at.empty()) {
             cut_.reset();
@@ -1102,6 +1281,12 @@ class Sequence {
         std::tie(g.row, g.field) = r_.Pick(at);
         g.text = cut_->first;
         g.name = cut_->second;
+        // In F5, now and then a coordinate of the station tied again typed in the same commit.
+        if (const int point = g.flag ? p_.coordinates()->points.Find(g.name) : 0;
+            point > 0 && r_.Chance(0.5)) {
+            g.k = r_.Int(1, 3);
+            g.text2 = Near(p_.coordinates()->points.CellText(point, g.k));
+        }
         return g;
     }
     // A tie the survey hangs by retyped a name new to it, in F4 or F5: an end of a shot without which
@@ -1165,15 +1350,24 @@ class Sequence {
         return g;
     }
 
-    Gesture NextEdit() {
+    // The user's next edit; with `coordinates`, one in the coordinate window.
+    Gesture NextEdit(bool coordinates = false) {
         Gesture g;
-        if (r_.Chance(0.07)) {
+        const int apart = FirstApart(p_.object());
+        if (!coordinates && r_.Chance(0.07)) {
             g.kind = Kind::kNothingCommitted;
             g.flag = r_.Chance(0.5);
             return g;
         }
-        if (r_.Chance(0.04)) return Only(Kind::kSaveReopen);
-        if (cut_ && r_.Chance(0.3)) {
+        // A save and the file opened again, more often with a piece apart: the extended profile
+        // exports the same before and after it, with a shot chosen.
+        if (!coordinates && r_.Chance(apart != 0 ? 0.07 : 0.04)) {
+            g.kind = Kind::kSaveReopen;
+            g.row = r_.Int(1, p_.object().shotcount());
+            return g;
+        }
+        if (coordinates) {
+        } else if (cut_ && r_.Chance(0.3)) {
             g = Retie();
             if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
         } else if (!cut_ && r_.Chance(0.08)) {
@@ -1181,8 +1375,9 @@ class Sequence {
             if (QTest::currentTestFailed() || g.kind != Kind::kLook) return g;
         }
         // With a piece apart, rows are inserted and deleted above it, now and then.
-        const int apart = FirstApart(p_.object());
-        const int roll = apart != 0 && r_.Chance(0.12) ? r_.Int(20, 29) : r_.Int(0, 99);
+        const int roll = coordinates                     ? r_.Int(30, 61)
+                         : apart != 0 && r_.Chance(0.12) ? r_.Int(20, 29)
+                                                         : r_.Int(0, 99);
         const int shots = p_.object().shotcount();
         if (roll < 30) {
             Enter(p_, Entry::kShots);
@@ -1195,7 +1390,10 @@ class Sequence {
                                              entry::kInclination, entry::kFrom, entry::kTo});
                 if (g.field == entry::kLength) g.text = Fixed(r_.Int(100, 3500) / 100.0, 2);
                 if (g.field == entry::kAzimuth) g.text = Fixed(r_.Int(0, 3599) / 10.0, r_.Int(0, 1));
-                if (g.field == entry::kInclination) g.text = Fixed(r_.Int(-600, 600) / 10.0, 1);
+                // Now and then beyond a right angle: a shot the computation leaves out.
+                if (g.field == entry::kInclination)
+                    g.text = r_.Chance(0.12) ? Fixed((r_.Chance(0.5) ? 1 : -1) * r_.Int(901, 990) / 10.0, 1)
+                                             : Fixed(r_.Int(-600, 600) / 10.0, 1);
                 if (g.field == entry::kFrom || g.field == entry::kTo)
                     g.text = r_.Chance(0.5) ? NewName() : r_.Pick(Stations());
             } else if (roll < 20) {
@@ -1225,9 +1423,23 @@ class Sequence {
             if (roll < 40) {
                 g.kind = Kind::kPointCell;
                 g.name = SomePoint();
+                // Often a point a typed coordinate may not stand at: the first station of a piece, a
+                // station of a shot the computation leaves out.
+                std::vector<std::pair<std::string, std::string>> chosen;
+                for (const auto& point : Conventional(p_.object()))
+                    if (v->points.Find(point.first) > 0) chosen.push_back(point);
+                // (The first station of a piece, where there is one, half the time.)
+                std::vector<std::pair<std::string, std::string>> first;
+                for (const auto& point : chosen)
+                    if (point.second == "the first station of a piece") first.push_back(point);
+                if (!chosen.empty() && r_.Chance(0.6))
+                    std::tie(g.name, g.text3) = r_.Pick(!first.empty() && r_.Chance(0.5) ? first : chosen);
                 g.field = r_.Int(1, 3);
                 const int at = v->points.Find(g.name);
-                g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
+                // Now and then where it is listed already.
+                g.text = at > 0 && !g.text3.empty() && r_.Chance(0.35)
+                             ? v->points.CellText(at, g.field)
+                             : Near(at > 0 ? v->points.CellText(at, g.field) : "0");
             } else if (roll < 54) {
                 // A point with variants, where there is one.
                 std::vector<std::string> varied;
@@ -1400,9 +1612,17 @@ class Sequence {
         QStringList seen;
         const QStringList data = g.kind == Kind::kCut ? Data(p_.object()) : QStringList();
         const bool looked = g.kind == Kind::kNothingCommitted || g.kind == Kind::kSaveReopen;
-        if (looked && g.skipped.empty()) Seen(p_, exports_, seen, g.kind == Kind::kSaveReopen);
+        const bool coordinates = EntryOf(g) == Entry::kCoordinates;
+        if (coordinates && g.skipped.empty()) g.afresh = f5Stale_ && F5Open();
+        // The extended profile's exports with the shot chosen, before the save.
+        const bool exporting = g.kind == Kind::kSaveReopen && g.skipped.empty() && g.row >= 1 &&
+                               g.row <= p_.object().shotcount();
+        const QByteArray exportedBefore = exporting ? ExtendedExports(p_, g.row, exports_) : QByteArray();
+        if (looked && g.skipped.empty() && !QTest::currentTestFailed())
+            Seen(p_, exports_, seen, g.kind == Kind::kSaveReopen);
         const std::string left = QTest::currentTestFailed() ? std::string() : Make(p_, g, &applied, true);
         const bool changed = ProjectText(p_.object()) != before;
+        if (g.afresh && f5StaleByCorrection_ && changed) ++tallies.keptOpenAcross;
         if (changed) ++tallies.changed[g.kind];
         if (!left.empty() && g.skipped.empty()) g.skipped = left;
         // Space on a shot where the view moves no misclosure (the view refuses it, or a correction
@@ -1419,7 +1639,38 @@ class Sequence {
         bool unreached = false;
         for (std::size_t m = messages; m < p_.prompter.shown.size(); ++m)
             unreached |= p_.prompter.shown[m].text.find("ni povezana") != std::string::npos;
+        const std::string refusal = Refusal(p_.prompter, messages);
         tallies.unreached += unreached;
+        // The point whose coordinate the user typed, the coordinate and the value.
+        const bool typing = g.skipped.empty() &&
+                            (g.kind == Kind::kPointCell || (g.kind == Kind::kRetie && g.flag && g.k > 0));
+        const int typedCol = g.kind == Kind::kPointCell ? g.field : g.k;
+        const std::string& typedValue = g.kind == Kind::kPointCell ? g.text : g.text2;
+        if (coordinates && g.skipped.empty() && !refusal.empty()) {
+            // A commit refused writes nothing, and where the user typed a coordinate, the message names
+            // the point; the user closes the window, its edits dropped.
+            g.refused = true;
+            s.g.refused = true;
+            log_ << " -- refused";
+            if (typing && refusal.find("ka " + g.name + " ") == std::string::npos) {
+                log_ << "\n";
+                why = "the refusal of the commit names another point than " + g.name + ": " + refusal;
+                return false;
+            }
+            if (changed || p_.object().unsaved() != wasUnsaved) {
+                log_ << "\n";
+                why = "the refused commit wrote into the object: " + refusal;
+                return false;
+            }
+            p_.CloseEntry();
+            if (QTest::currentTestFailed())
+                return Failed("closing the coordinate window after the refusal", why);
+        }
+        if (typing && g.kind == Kind::kPointCell && !g.text3.empty())
+            ++(g.text3 == "a station of a shot left out"   ? tallies.typedLeftOut
+               : g.text3 == "the first station of a piece" ? tallies.typedFirst
+                                                           : tallies.typedFixed)[!g.refused];
+        if (typing && g.kind == Kind::kRetie && !g.refused) ++tallies.retiedTyped;
         if (looked && g.skipped.empty()) {
             // A commit of nothing, or a save and the file opened again, changes nothing the user sees.
             if (g.kind == Kind::kNothingCommitted) tallies.nothingUnreached += unreached;
@@ -1436,16 +1687,17 @@ class Sequence {
             if (after != seen) {
                 log_ << "\n";
                 why = std::string(g.kind == Kind::kNothingCommitted ? "the commit of nothing"
-                                                                     : "the save and the file opened again") +
+                                                                    : "the save and the file opened again") +
                       " changed what the user sees:\n" + Differences(after, seen);
                 return false;
             }
         }
         // A point correction moves the pieces of the stations picked for it: the shots of every other
         // piece, and those the computation leaves out, keep their measured texts.
-        if (IsOperation(g.kind) && g.kind != Kind::kWhole && g.kind != Kind::kCloseLoop && g.skipped.empty() &&
-            applied) {
-            std::set<std::string> picked; // as the picker lists them: a station at a misclosure once per place
+        if (IsOperation(g.kind) && g.kind != Kind::kWhole && g.kind != Kind::kCloseLoop &&
+            g.skipped.empty() && applied) {
+            std::set<std::string>
+                picked; // as the picker lists them: a station at a misclosure once per place
             for (const std::string* item : {&g.name, &g.text, &g.text2})
                 if (!item->empty() && (item == &g.name || g.kind != Kind::kNewCoordinates))
                     picked.insert(item->substr(0, item->find("  /")));
@@ -1461,40 +1713,81 @@ class Sequence {
                 kept = true;
                 if (now[k - 1] != texts[k - 1]) {
                     log_ << "\n";
-                    why = "the correction rewrote shot " + std::to_string(k) + " of a piece it does not move: " +
-                          texts[k - 1] + " became " + now[k - 1];
+                    why = "the correction rewrote shot " + std::to_string(k) +
+                          " of a piece it does not move: " + texts[k - 1] + " became " + now[k - 1];
                     return false;
                 }
             }
             tallies.keptByPointCorrection += kept;
         }
         // Where a piece is cut off or tied again, rows are inserted or deleted while a piece lies apart,
-        // or corrections are kept on such a survey, the object is the one its data give: the one a
-        // program opened afresh on a file holding them makes.
+        // corrections are kept on such a survey, a coordinate is typed, the coordinate window kept open
+        // across a change made elsewhere commits, or the object is saved and opened again, the object
+        // is the one its data give: the one a program opened afresh on a file holding them makes. In
+        // it, F5 lists a typed coordinate where it was typed (rounded as it lists it), and the extended
+        // profile exports what it exported before the save and after it, with the same shot chosen.
         const int apartAfter = FirstApart(p_.object()), piecesAfter = PieceCount(p_.object());
         const bool aboveApart = (g.kind == Kind::kRowInsert && g.row <= apartBefore) ||
                                 (g.kind == Kind::kRowDelete && g.row < apartBefore);
-        if (g.skipped.empty() &&
-            (g.kind == Kind::kCut || g.kind == Kind::kRetie ||
+        const bool typedStands = typing && !g.refused;
+        // (For a failure's message: where the window kept open lists the point after the commit.)
+        const std::string ownListed =
+            typedStands && F5Open() ? ListedPlace(p_, g.name, typedCol) : std::string();
+        if (g.skipped.empty() && !g.refused &&
+            (g.kind == Kind::kCut || g.kind == Kind::kRetie || typedStands || (g.afresh && changed) ||
+             exporting ||
              ((g.kind == Kind::kRowInsert || g.kind == Kind::kRowDelete || g.kind == Kind::kAccept) &&
               (apartBefore != 0 || apartAfter != 0)))) {
             ++tallies.fromItsFile;
             const QStringList whole = Data(p_.object());
-            const QStringList fresh = FromItsFile(p_.object());
+            QByteArray exportedAfter;
+            if (exporting) exportedAfter = ExtendedExports(p_, g.row, exports_);
+            const Afresh fresh = OpenedAfresh(p_.object(), typedStands ? g.name : std::string(), typedCol,
+                                              typedValue, exporting ? g.row : 0);
             if (QTest::currentTestFailed()) {
                 log_ << "\n";
                 return Failed("opening a file holding the object", why);
             }
-            if (whole != fresh) {
+            if (whole != fresh.data) {
                 log_ << "\n";
                 why = "the object is not the one a program opened on a file holding its data makes:\n" +
-                      Differences(whole, fresh);
+                      Differences(whole, fresh.data);
                 return false;
+            }
+            if (typedStands) {
+                ++tallies.typedStood;
+                if (fresh.listed != fresh.typed) {
+                    log_ << "\n";
+                    why = "F5 opened afresh on a file of the object lists " + g.name + "'s " +
+                          Axis(typedCol) + " " + fresh.listed + ", not where it was typed (" + typedValue +
+                          ", listed " + fresh.typed + "); the window kept open lists " + ownListed +
+                          (changed ? "" : "; the commit changed nothing") +
+                          (g.name == p_.object().fixt ? "; it is the fixed station" : "");
+                    return false;
+                }
+            }
+            if (exporting) {
+                tallies.exportedApart += apartBefore != 0;
+                if (exportedAfter != exportedBefore) {
+                    log_ << "\n";
+                    why =
+                        "the extended profile exports otherwise after the save and the file opened again:\n" +
+                        ExportDifference(exportedAfter, exportedBefore);
+                    return false;
+                }
+                if (fresh.exports != exportedAfter) {
+                    log_ << "\n";
+                    why = "the extended profile exports otherwise than in a program opened afresh on a file "
+                          "of the "
+                          "object:\n" +
+                          ExportDifference(exportedAfter, fresh.exports);
+                    return false;
+                }
             }
         }
         // A piece tied again straight after its cut is where it was before: the cut and the tie take
         // nothing away, the misclosure entries of its stations included.
-        if (g.kind == Kind::kRetie && g.skipped.empty() && beforeCut_) {
+        if (g.kind == Kind::kRetie && g.skipped.empty() && g.k == 0 && beforeCut_) {
             ++tallies.retiedAsBefore;
             if (const QStringList now = Data(p_.object()); now != *beforeCut_) {
                 log_ << "\n";
@@ -1503,8 +1796,9 @@ class Sequence {
                 return false;
             }
         }
-        if (g.skipped.empty() || g.kind == Kind::kCut) beforeCut_.reset();
-        if (g.skipped.empty()) {
+        // (A refused commit made nothing: a piece cut off stays cut off.)
+        if ((g.skipped.empty() && !g.refused) || g.kind == Kind::kCut) beforeCut_.reset();
+        if (g.skipped.empty() && !g.refused) {
             if (g.kind == Kind::kCut && apartAfter != 0 && piecesAfter > piecesBefore) {
                 ++tallies.cutOff;
                 cut_ = std::make_pair(g.text, g.name);
@@ -1620,6 +1914,17 @@ class Sequence {
             ++tallies.edits;
             break;
         }
+        // The coordinate window kept open across a change made elsewhere: a correction, its Undo, Redo or
+        // "Ne", a misclosure move, the extended profile's flips.
+        if (!F5Open() || (coordinates && g.skipped.empty())) {
+            f5Stale_ = f5StaleByCorrection_ = false;
+        } else if (g.skipped.empty() && !coordinates &&
+                   (changed || p_.object().ukrep != measures || s.correction || g.kind == Kind::kUndo ||
+                    g.kind == Kind::kRedo || g.kind == Kind::kDiscard)) {
+            f5Stale_ = true;
+            f5StaleByCorrection_ |= IsCorrection(g.kind) || g.kind == Kind::kUndo || g.kind == Kind::kRedo ||
+                                    g.kind == Kind::kDiscard;
+        }
         log_ << "\n";
         history_.push_back(s);
         if (model_.open) {
@@ -1640,9 +1945,14 @@ class Sequence {
 
     bool ExtendedUsed() const {
         return std::any_of(history_.begin(), history_.end(), [](const HistoryEntry& s) {
-            return s.g.skipped.empty() && (s.g.kind == Kind::kExtendedCommand ||
-                                           s.g.kind == Kind::kExtendedSpace || s.g.kind == Kind::kLook);
+            return s.g.skipped.empty() &&
+                   (s.g.kind == Kind::kExtendedCommand || s.g.kind == Kind::kExtendedSpace ||
+                    s.g.kind == Kind::kLook || (s.g.kind == Kind::kSaveReopen && s.g.row > 0));
         });
+    }
+    // The coordinate window is open on the object.
+    bool F5Open() const {
+        return p_.window && p_.entry == Entry::kCoordinates && p_.main->Window("vnostock") == p_.window;
     }
 
     // The object compared whole with the one the user's edits and the corrections in effect give.
@@ -1665,9 +1975,21 @@ class Sequence {
                 // user opened it (the other one closing: the coordinate window holds, while it stays
                 // open, the ends it committed a shot the computation leaves out with). A choice held
                 // is made with its "Potrdi", where the changes since are made already.
+                // The coordinate window kept open across a change made elsewhere commits what one opened
+                // afresh commits. A commit refused made nothing: its window opened, and closed without its
+                // edits, as the user did.
+                if (s.g.afresh) o.CloseEntry();
+                if (s.g.refused) {
+                    Enter(o, *EntryOf(s.g));
+                    o.CloseEntry();
+                    if (QTest::currentTestFailed())
+                        return Failed("the separate run, at " + Describe(s.g) + ",", why);
+                    continue;
+                }
                 if (k == Kind::kNothingCommitted && o.object().unsaved() && s.g.skipped.empty()) {
                     Enter(o, *EntryOf(s.g));
-                    if (QTest::currentTestFailed()) return Failed("the separate run, at " + Describe(s.g) + ",", why);
+                    if (QTest::currentTestFailed())
+                        return Failed("the separate run, at " + Describe(s.g) + ",", why);
                     continue;
                 }
                 if (k == Kind::kChoiceHeld) continue;
@@ -1682,7 +2004,30 @@ class Sequence {
                     continue;
                 }
                 bool applied = false;
-                const std::string left = Make(o, s.g, &applied);
+                // A commit the separate run's window refuses is dropped there too, as the user dropped
+                // theirs (the comparison shows what it lacks).
+                auto make = [&](const Gesture& g, bool* madeApplied) {
+                    const std::size_t messages = o.prompter.shown.size();
+                    const std::string why = Make(o, g, madeApplied);
+                    if (EntryOf(g) == Entry::kCoordinates && !Refusal(o.prompter, messages).empty()) {
+                        log_ << "    (the separate run's commit refused at " << Describe(g) << ")\n";
+                        o.CloseEntry();
+                    }
+                    return why;
+                };
+                std::string left;
+                if (k == Kind::kRetie && s.g.flag && s.g.k > 0) {
+                    // A tie typed back and a coordinate of its station in one commit: the two commits
+                    // one after the other.
+                    Gesture retie = s.g, typed;
+                    retie.k = 0;
+                    typed.kind = Kind::kPointCell;
+                    typed.name = s.g.name, typed.field = s.g.k, typed.text = s.g.text2;
+                    left = make(retie, nullptr);
+                    if (left.empty() && !QTest::currentTestFailed()) left = make(typed, nullptr);
+                } else {
+                    left = make(s.g, &applied);
+                }
                 if (k == Kind::kSaveReopen) open = false;
                 if (QTest::currentTestFailed())
                     return Failed("the separate run, at " + Describe(s.g) + ",", why);
@@ -1718,7 +2063,8 @@ class Sequence {
             if (afresh) limits_ = flippedUnderLimits_ = false;
         }
         if (actual == expected) return true;
-        why = "the object " + when + " is not the one the user's edits and the corrections in effect give:\n" +
+        why = "the object " + when +
+              " is not the one the user's edits and the corrections in effect give:\n" +
               Differences(actual, expected);
         return false;
     }
@@ -1740,7 +2086,9 @@ class Sequence {
     std::set<std::string> heldAcross_; // the changes made while it is held
     std::set<std::string> touched_;    // the stations the last correction of the window open moved
     std::optional<std::pair<std::string, std::string>> cut_; // the name a cut gave, and the one it took
-    std::optional<QStringList> beforeCut_; // the object (Data) before the cut just made
+    std::optional<QStringList> beforeCut_;                   // the object (Data) before the cut just made
+    bool f5Stale_ = false;             // the coordinate window kept open across a change made elsewhere
+    bool f5StaleByCorrection_ = false; // ... by a correction, its Undo, Redo or "Ne"
     bool limits_ = false;              // "Preklopi po izbiri" made, the extended profile open since
     bool flippedUnderLimits_ = false;  // and a flip made after it
     int exports_ = 0;
@@ -1815,19 +2163,34 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     std::ostringstream held;
     for (const auto& [change, n] : tallies.heldAcross) held << " " << change << " " << n << ";";
     qInfo("steps with a shot the walk does not reach %d (commits of nothing %d), flips after \"Preklopi po "
-          "izbiri\" followed by a change %d, choices made where the places changed %d, misclosure moves ending a Redo %d, choices held across:%s",
-          tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesChanged, tallies.redoEnded,
-          held.str().c_str());
-    qInfo("pieces cut off %d, tied again in F4 %d and in F5 %d; rows inserted or deleted above a piece apart %d; "
-          "saved and opened again with a piece apart %d (while correcting %d); kept with OK with a piece apart %d; "
-          "objects compared with the one a file of their data gives %d, tied again straight after the cut %d, "
-          "point corrections keeping other pieces %d",
-          tallies.cutOff, tallies.retied[0], tallies.retied[1], tallies.rowsAboveApart, tallies.savedApart,
-          tallies.savedInCorrection,
-          tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore, tallies.keptByPointCorrection);
+          "izbiri\" followed by a change %d, choices made where the places changed %d, misclosure moves "
+          "ending a Redo %d, choices held across:%s",
+          tallies.unreached, tallies.nothingUnreached, tallies.flipsUnderLimits, tallies.placesChanged,
+          tallies.redoEnded, held.str().c_str());
+    qInfo(
+        "pieces cut off %d, tied again in F4 %d and in F5 %d; rows inserted or deleted above a piece apart "
+        "%d; "
+        "saved and opened again with a piece apart %d (while correcting %d); kept with OK with a piece apart "
+        "%d; "
+        "objects compared with the one a file of their data gives %d, tied again straight after the cut %d, "
+        "point corrections keeping other pieces %d",
+        tallies.cutOff, tallies.retied[0], tallies.retied[1], tallies.rowsAboveApart, tallies.savedApart,
+        tallies.savedInCorrection, tallies.acceptedApart, tallies.fromItsFile, tallies.retiedAsBefore,
+        tallies.keptByPointCorrection);
+    qInfo("coordinates typed for the first station of a piece refused %d, committed %d; for a station of a "
+          "shot "
+          "left out refused %d, committed %d; for the fixed station refused %d, committed %d; typed "
+          "coordinates "
+          "found where typed %d; ties typed back in F5 with a coordinate %d; F5 commits in the window kept "
+          "open "
+          "across a correction %d; extended profile exports compared across a save with a piece apart %d",
+          tallies.typedFirst[0], tallies.typedFirst[1], tallies.typedLeftOut[0], tallies.typedLeftOut[1],
+          tallies.typedFixed[0], tallies.typedFixed[1], tallies.typedStood, tallies.retiedTyped,
+          tallies.keptOpenAcross, tallies.exportedApart);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
-    QVERIFY2(tallies.nothingUnreached > 0, "no commit of nothing on a survey with a piece the walk does not reach");
+    QVERIFY2(tallies.nothingUnreached > 0,
+             "no commit of nothing on a survey with a piece the walk does not reach");
     QVERIFY2(tallies.flipsUnderLimits > 0, "no flip after \"Preklopi po izbiri\" followed by a change");
     QVERIFY2(tallies.redoEnded > 0, "no misclosure move in the correction window while a Redo was offered");
     QVERIFY2(tallies.placesChanged > 0, "no choice made again where the places of the point changed");
@@ -1835,13 +2198,25 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.retied[0] > 0, "no piece tied again in F4");
     QVERIFY2(tallies.retied[1] > 0, "no piece tied again in F5");
     QVERIFY2(tallies.retiedAsBefore > 0, "no piece tied again straight after its cut");
-    QVERIFY2(tallies.keptByPointCorrection > 0, "no point correction on a survey with a piece it does not move");
+    QVERIFY2(tallies.keptByPointCorrection > 0,
+             "no point correction on a survey with a piece it does not move");
     QVERIFY2(tallies.rowsAboveApart > 0, "no row inserted or deleted above a piece apart");
     QVERIFY2(tallies.savedApart > 0, "no survey with a piece apart saved and opened again");
-    QVERIFY2(tallies.savedInCorrection > 0, "no object saved and opened again while the correction window held it");
+    QVERIFY2(tallies.savedInCorrection > 0,
+             "no object saved and opened again while the correction window held it");
     QVERIFY2(tallies.acceptedApart > 0, "no correction kept with OK on a survey with a piece apart");
+    QVERIFY2(tallies.typedFirst[0] > 0, "no coordinate typed for the first station of a piece refused");
+    QVERIFY2(tallies.typedFirst[1] > 0, "no coordinate typed for the first station of a piece committed");
+    QVERIFY2(tallies.typedLeftOut[1] > 0, "no coordinate typed for a station of a shot left out committed");
+    QVERIFY2(tallies.typedFixed[0] + tallies.typedFixed[1] > 0, "no coordinate typed for the fixed station");
+    QVERIFY2(tallies.retiedTyped > 0,
+             "no tie typed back in F5 with a coordinate of its station in the same commit");
+    QVERIFY2(tallies.keptOpenAcross > 0, "no F5 commit in the window kept open across a correction");
+    QVERIFY2(tallies.exportedApart > 0,
+             "no extended profile export compared across a save with a piece apart");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})
-        QVERIFY2(tallies.heldAcross[change] > 0, qPrintable(QStringLiteral("no choice held across %1").arg(change)));
+        QVERIFY2(tallies.heldAcross[change] > 0,
+                 qPrintable(QStringLiteral("no choice held across %1").arg(change)));
     // The sequences reach what they are to test: every gesture made, every kind of correction applied
     // and taken back.
     for (int k = 0; k <= static_cast<int>(Kind::kAccept); ++k) {
