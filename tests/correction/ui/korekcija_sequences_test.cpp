@@ -630,10 +630,11 @@ QStringList Data(const SurveyObject& o) {
 // afresh is given: the exports show nothing that differs by the file's name.
 constexpr const char* kFileName = "SEKVE";
 // The coordinate window's refusal of a commit, among the messages shown from the `from`th on ("" when
-// none): a coordinate typed for the first station of a piece, a name of no point.
+// none): a coordinate typed where it cannot stand (for the first station of a piece, the fixed station,
+// a point no placed shot names), a name of no point.
 std::string Refusal(const ScriptedPrompter& prompter, std::size_t from) {
     for (std::size_t m = from; m < prompter.shown.size(); ++m)
-        for (const char* refused : {"je prvo stoji", "nima definiranih koordinat"})
+        for (const char* refused : {"vpisanih koordinat ni mogo", "nima definiranih koordinat"})
             if (prompter.shown[m].text.find(refused) != std::string::npos) return prompter.shown[m].text;
     return {};
 }
@@ -1652,7 +1653,7 @@ class Sequence {
             g.refused = true;
             s.g.refused = true;
             log_ << " -- refused";
-            if (typing && refusal.find("ka " + g.name + " ") == std::string::npos) {
+            if (typing && refusal.find(" " + g.name + " ") == std::string::npos) {
                 log_ << "\n";
                 why = "the refusal of the commit names another point than " + g.name + ": " + refusal;
                 return false;
