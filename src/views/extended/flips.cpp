@@ -237,13 +237,18 @@ LimitsResult FlipByLimits(Workspace& ws, ExtendedModel& m, const std::string& an
         }
         for (int k = 1; k <= n; ++k) {
             if (mine && k < static_cast<int>(mine->size()) && (*mine)[k]) continue;
+            const double was = flips[k];
             if (how != Limits) {
                 flips[k] = how == Left ? kFlipLeft : kFlipRight;
-                continue;
+            } else {
+                const double az = text::NumericValue(obj.shot(k).shotazimuth);
+                const bool right = a == b ? az == a : (a <= az && az < b);
+                flips[k] = right ? kFlipRight : kFlipLeft;
             }
-            const double az = text::NumericValue(obj.shot(k).shotazimuth);
-            const bool right = a == b ? az == a : (a <= az && az < b);
-            flips[k] = right ? kFlipRight : kFlipLeft;
+            // A flip the limits decide anew at a reload (a shot whose azimuth changed elsewhere) is
+            // written into the shot at the next write-back, as the limits' first application is: what
+            // is drawn is what the object saves and shows again once opened.
+            if (reapply && !(flips[k] == was)) m.flipsChanged = true;
         }
     }
     return LimitsResult::Applied;

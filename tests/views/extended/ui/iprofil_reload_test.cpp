@@ -230,6 +230,8 @@ class IprofilReloadTest : public QObject {
     void flipsMadeBeforeAChangeStayAsMade();
     void limitsDecideOnlyTheLoadingsTheyWereGivenFor_data();
     void limitsDecideOnlyTheLoadingsTheyWereGivenFor();
+    void flipsTheLimitsDecideAtAReloadAreSaved_data();
+    void flipsTheLimitsDecideAtAReloadAreSaved();
 };
 
 void IprofilReloadTest::flipsMadeBeforeAChangeStayAsMade_data() {
@@ -298,6 +300,37 @@ void IprofilReloadTest::limitsDecideOnlyTheLoadingsTheyWereGivenFor() {
     c.after(p);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(made, SampleResult(p));
+}
+
+void IprofilReloadTest::flipsTheLimitsDecideAtAReloadAreSaved_data() {
+    QTest::addColumn<int>("shot");
+    QTest::addColumn<QString>("azimuth");
+    QTest::newRow("shot 4 (40) turned into the limits") << 4 << QStringLiteral("200");
+    QTest::newRow("shot 3 (95) turned out of them") << 3 << QStringLiteral("20");
+}
+
+// "Preklopi po izbiri" 90/270; F4 a shot's azimuth retyped, "Potrdi"; F3 (the reload, where the limits
+// decide the shot anew) and back to the main window, no flip of the user's; Ctrl+S. The file then
+// draws in a program opened afresh on it as the session drew it.
+void IprofilReloadTest::flipsTheLimitsDecideAtAReloadAreSaved() {
+    QFETCH(int, shot);
+    QFETCH(QString, azimuth);
+    Program p{Entry::kShots, Survey::kSample};
+    Limits(p, "90/270");
+    p.ShotCell(shot, entry::kAzimuth, azimuth);
+    p.Commit();
+    p.CloseEntry();
+    if (QTest::currentTestFailed()) return;
+    const QList<double> drawn = p.Drawn();
+    QVERIFY(!drawn.isEmpty());
+    QVERIFY(UserActivates(p.main));
+    p.main->Item("objsave")->trigger();
+    QVERIFY(!p.object().unsaved());
+    const std::string file = files::ReadWholeFile(p.object().objectpath).value_or("");
+    QVERIFY(!file.empty());
+    Program fresh(file, "sample");
+    QCOMPARE(fresh.Drawn(), drawn);
+    QCOMPARE(fresh.DrawnAfresh(), drawn);
 }
 
 QTEST_MAIN(IprofilReloadTest)
