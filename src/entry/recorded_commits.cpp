@@ -91,6 +91,12 @@ class CoordinateEntryCommit final : public RecordedInput {
     bool Replay(InputReplay& replay, int object) const override {
         ConnectionGrid& grid = replay.Kept<ConnectionGrid>();
         grid.LoadEdits(replay.ws.store.object(object), edits_);
+        // A commit the window refuses on the object as it now stands (a coordinate typed where no shot
+        // can keep it) is no input of the user's on that object: nothing is written, as nothing is when
+        // the same keys are typed there.
+        PointGrid typed;
+        typed.rows = edits_.points;
+        if (grid.FirstTypedPointOffItsPiece(typed) || FirstTypedPointWithoutPlace(grid, typed)) return false;
         const InputReplay::Current current(replay.ws, object);
         WriteCoordinateEntry(replay.ws, replay.routines, header_, ConnectionSource(grid));
         return true;

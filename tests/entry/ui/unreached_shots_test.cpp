@@ -110,6 +110,8 @@ class UnreachedPieceTest : public QObject {
     void aTypedCoordinateGivesTheSameObjectWhateverCameBefore();
     void aCommitDuringACorrectionOutlivesItsUndo_data();
     void aCommitDuringACorrectionOutlivesItsUndo();
+    void aCoordinateThatStoodOnlyInTheCorrectionIsNoInputOnceItIsTakenBack_data();
+    void aCoordinateThatStoodOnlyInTheCorrectionIsNoInputOnceItIsTakenBack();
     void aSavedSurveyShowsTheSameOpenedAgain_data();
     void aSavedSurveyShowsTheSameOpenedAgain();
     void aRowAboveThePieceMovesNothingOfIt_data();
@@ -215,6 +217,51 @@ void UnreachedPieceTest::aCommitDuringACorrectionOutlivesItsUndo() {
     else
         p.Discard();
     QCOMPARE(Whole(p.object()), alone);
+}
+
+void UnreachedPieceTest::aCoordinateThatStoodOnlyInTheCorrectionIsNoInputOnceItIsTakenBack_data() {
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("Undo") << true;
+    QTest::newRow("Ne") << false;
+}
+
+// "Popravi smeri vizur" 10 turns the piece holding the fixed station C, and so moves X, the first station
+// of the piece apart, which stands where the computation puts it; F5 then takes X's north typed where it
+// lists it. Once Undo or "Ne" takes the correction back, X stands elsewhere and the same keys are
+// refused there: the commit made again writes nothing, and the object is the one the same keys give on
+// the survey never corrected.
+void UnreachedPieceTest::aCoordinateThatStoodOnlyInTheCorrectionIsNoInputOnceItIsTakenBack() {
+    QFETCH(bool, undo);
+    Apart p("C");
+    p.Correct(true);
+    p.Use(Entry::kCoordinates);
+    Vnostock* v = p.coordinates();
+    const int x = v->points.Find("X");
+    QVERIFY(x > 0);
+    const QString listed = QString::fromStdString(v->points.CellText(x, 2));
+    p.PointCell("X", 2, listed);
+    const std::size_t shown = p.prompter.shown.size();
+    p.Commit();
+    auto refused = [](const ScriptedPrompter& prompter, std::size_t from) {
+        for (std::size_t m = from; m < prompter.shown.size(); ++m)
+            if (prompter.shown[m].text.find("vpisanih koordinat") != std::string::npos) return true;
+        return false;
+    };
+    QVERIFY(!refused(p.prompter, shown)); // it stands where it was typed
+    QStringList alone;
+    {
+        Apart q("C");
+        q.Use(Entry::kCoordinates);
+        q.PointCell("X", 2, listed);
+        q.Commit();
+        QVERIFY(refused(q.prompter, 0)); // on the survey never corrected
+        alone = Data(q.object());
+    }
+    if (undo)
+        p.Toolbar("tbundo");
+    else
+        p.Discard();
+    QCOMPARE(Data(p.object()), alone);
 }
 
 // A survey cut in two by a station name retyped in F4: the statistics, the object and the plot export
