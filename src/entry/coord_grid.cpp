@@ -1,6 +1,7 @@
 #include "entry/coord_grid.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 #include <unordered_set>
@@ -1353,6 +1354,9 @@ std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const P
 }
 
 std::optional<std::string> FirstTypedPointWithoutPlace(const ConnectionGrid& grid, const PointGrid& points) {
+    if (std::none_of(points.rows.begin(), points.rows.end(),
+                     [](const PointRow& p) { return p.typed[0] || p.typed[1] || p.typed[2]; }))
+        return std::nullopt;
     std::unordered_set<std::string_view> placed;
     for (int r = 1; r <= grid.RowCount(); ++r) {
         if (grid.LeftOutRow(r)) continue;
@@ -1375,6 +1379,18 @@ std::unordered_set<std::string_view> ConnectionNames(const ConnectionGrid& grid)
 } // namespace
 
 bool ListsUnnamedPoint(const ConnectionGrid& grid, const PointGrid& points) {
+    // Mostly every point is named where its first end says (a look at one cell each); the names of all
+    // connections are gathered only when one is not.
+    const auto namedAtItsEnd = [&](const PointRow& p) {
+        if (p.end.size() < 2 || (p.end[0] != '+' && p.end[0] != '-')) return false;
+        int r = 0;
+        const auto [rest, ec] = std::from_chars(p.end.data() + 1, p.end.data() + p.end.size(), r);
+        return ec == std::errc() && rest == p.end.data() + p.end.size() && r >= 1 && r <= grid.RowCount() &&
+               grid.Text(r, p.end[0] == '+' ? kCFrom : kCTo) == p.name;
+    };
+    if (std::all_of(points.rows.begin(), points.rows.end(),
+                    [&](const PointRow& p) { return p.name.empty() || namedAtItsEnd(p); }))
+        return false;
     const auto named = ConnectionNames(grid);
     return std::any_of(points.rows.begin(), points.rows.end(),
                        [&](const PointRow& p) { return !p.name.empty() && !named.count(p.name); });
