@@ -18,10 +18,16 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#if defined(VL_HAVE_XCB) && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace vl {
 
@@ -67,6 +73,11 @@ namespace {
 // A modal box or a popup: it takes the keyboard for a moment on behalf of the window under it.
 bool IsBox(const QWidget* w) {
     return w->isModal() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip;
+}
+
+// Qt's offscreen platform activates every window it maps, whatever the window asks.
+bool PlatformActivatesWhatItMaps() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 // A key as the user typed it, to be delivered later to the window it belongs to.
@@ -243,11 +254,89 @@ struct Activations : QObject {
         }
     }
 
-    // Qt takes `w`'s window as the one that receives the keys although the program has hidden it.
-    static bool HiddenKeysWindow(QWidget* w) {
+    // Qt takes `w`'s window as the one that receives the keys although the program has hidden it; or
+    // Qt delivers a key to another window while it holds a window the program has hidden as the one
+    // taking the keys: the X server sent the key to the window under the pointer, where the keyboard
+    // fell as the program hid the window the window manager had just made active (no move of the
+    // user's: the key belongs to the window the user sees).
+    bool HiddenKeysWindow(QWidget* w) const {
         QWidget* top = w->window();
-        return !top->isVisible() && top->windowHandle() &&
-               top->windowHandle() == QGuiApplication::focusWindow();
+        QWindow* focus = QGuiApplication::focusWindow();
+        if (!top->windowHandle() || !focus) return false;
+        if (!top->isVisible()) return top->windowHandle() == focus;
+        return top->windowHandle() != focus && HiddenWindowOf(focus) && !IsBox(top) &&
+               WindowTheUserSees() != top;
+    }
+
+    // The program is about to hide `w`, its native window still mapped. Where the window system has not
+    // yet answered the request to make `w` active (on a busy machine), or has made it active, while the
+    // user is in another window, the window manager may make `w` active after all as it maps it, and then
+    // hand the keyboard, once `w` is unmapped, to the window under the pointer or to none for a moment:
+    // keys typed then land where the user never went, or nowhere. The window the user is in is asked
+    // for before the unmapping, so that the window manager's answers end there. (Not where the platform
+    // answers at once, nor where the program's requests reach no window system.)
+    void Hiding(QWidget* w) {
+        if (requester || PlatformActivatesWhatItMaps() || IsBox(w) || !windows.count(w)) return;
+        if (!model.requestPending(w) && w->windowHandle() != QGuiApplication::focusWindow()) return;
+        QWidget* to = WindowOf(model.userIn());
+        if (!to || to == w || !to->isVisible() || IsBox(to) || QApplication::activeModalWidget()) return;
+        if (QWindow* handle = to->windowHandle()) KeyboardBackBeforeHiding(handle, w->windowHandle());
+    }
+
+    // The keyboard goes to `to` before `hiding` is unmapped: at once (where the window manager has made
+    // `hiding` active already, its unmapping would hand the keyboard to the window under the pointer,
+    // then to none, until the window manager chooses one), and through the window manager after what
+    // it has still to do (making `hiding` active as it maps it, on a busy machine). Both carry the
+    // current time: Qt's requests carry the time of the last event it has handled, older on a busy
+    // machine than the window manager's own move, and the X server ignores a focus change older than
+    // the last one.
+    static void KeyboardBackBeforeHiding(QWindow* to, QWindow* hiding) {
+#if defined(VL_HAVE_XCB) && QT_CONFIG(xcb)
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+        if (!c) return;
+        const auto win = static_cast<xcb_window_t>(to->winId());
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr);
+        const xcb_window_t root = tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(tree);
+        static const xcb_atom_t active = [c] {
+            const char name[] = "_NET_ACTIVE_WINDOW";
+            xcb_intern_atom_reply_t* r =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+            const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+            std::free(r);
+            return a;
+        }();
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, win, XCB_CURRENT_TIME);
+        if (root != XCB_WINDOW_NONE && active != XCB_ATOM_NONE) {
+            xcb_client_message_event_t m{};
+            m.response_type = XCB_CLIENT_MESSAGE;
+            m.format = 32;
+            m.window = win;
+            m.type = active;
+            m.data.data32[0] = 1; // from an application
+            m.data.data32[1] = XCB_CURRENT_TIME;
+            m.data.data32[2] =
+                hiding ? static_cast<std::uint32_t>(hiding->winId()) : std::uint32_t{XCB_WINDOW_NONE};
+            xcb_send_event(c, 0, root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char*>(&m));
+        }
+        xcb_flush(c);
+#else
+        Q_UNUSED(hiding);
+        to->requestActivate();
+#endif
+    }
+
+    void WatchHiding(QWidget* w) {
+        QWindow* handle = w->windowHandle();
+        if (!handle || handle->property("vlWatchHiding").toBool()) return;
+        handle->setProperty("vlWatchHiding", true);
+        // QWindow says it is no longer visible before its platform window is unmapped.
+        connect(handle, &QWindow::visibleChanged, this, [this, w = QPointer<QWidget>(w)](bool visible) {
+            if (!visible && w) Hiding(w);
+        });
     }
 
     // A window mapped without activation on a platform that activates it all the same.
@@ -664,11 +753,6 @@ void FitToScreenOnce(QWidget* window) {
     KeepWindowInsideScreen(window);
 }
 
-// Qt's offscreen platform activates every window it maps, whatever the window asks.
-bool PlatformActivatesWhatItMaps() {
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
-}
-
 // The dynamic property of the native window through which Qt's platforms read
 // Qt::WA_ShowWithoutActivating as they map the window (xcb: _NET_WM_USER_TIME 0, which tells the window
 // manager not to activate it). Qt copies the attribute into it only as it creates the native window,
@@ -690,6 +774,7 @@ void MapWithoutActivating(QWidget* window) {
     window->show();
     SetShowWithoutActivating(window, quiet);
     if (mapping && window->isVisible() && PlatformActivatesWhatItMaps()) State().MappedQuietly(window);
+    State().WatchHiding(window);
 }
 
 // Maps `window` where it is not at the user's request: the window system makes it active as it maps it
@@ -697,6 +782,7 @@ void MapWithoutActivating(QWidget* window) {
 void MapAsked(QWidget* window) {
     SetShowWithoutActivating(window, false);
     window->show();
+    State().WatchHiding(window);
 }
 } // namespace
 

@@ -10,12 +10,14 @@
 // while the test keeps the machine busy, over many rounds.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 #include <csignal>
+#include <cstdarg>
 #include <fstream>
 #include <string>
 #include <sys/types.h>
@@ -246,6 +248,140 @@ QPushButton* OkOf(QWidget* layerWindow) {
     return nullptr;
 }
 
+// What Qt and the X server told the program during the rounds (the window system's focus moves, maps,
+// keys and client messages, Qt's activations and key events, the window host's steps), kept in memory
+// and printed only for a wrong round: printing as it comes would change the timing being tested.
+struct EventJournal : QObject, QAbstractNativeEventFilter {
+    struct Entry {
+        qint64 ns;
+        char text[160];
+    };
+    std::vector<Entry> ring = std::vector<Entry>(4096);
+    std::size_t next = 0, count = 0;
+    QElapsedTimer clock;
+    void Add(const char* fmt, ...) __attribute__((format(printf, 2, 3))) {
+        Entry& e = ring[next];
+        e.ns = clock.nsecsElapsed();
+        va_list ap;
+        va_start(ap, fmt);
+        vsnprintf(e.text, sizeof e.text, fmt, ap);
+        va_end(ap);
+        next = (next + 1) % ring.size();
+        if (count < ring.size()) ++count;
+    }
+    EventJournal() {
+        clock.start();
+        qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            Add("focusWindowChanged -> %s", w ? qPrintable(w->objectName()) : "null");
+        });
+        WindowHost::SetJournal([this](QWidget* w, char step) {
+            Add("host %c %s", step, w ? qPrintable(w->objectName()) : "null");
+        });
+    }
+    ~EventJournal() override {
+        WindowHost::SetJournal(nullptr);
+        qApp->removeNativeEventFilter(this);
+    }
+    static QByteArray Name(QObject* o) {
+        if (!o) return "null";
+        QByteArray b = o->objectName().toLatin1();
+        if (b.isEmpty()) b = o->metaObject()->className();
+        if (o->isWidgetType()) {
+            QWidget* t = static_cast<QWidget*>(o)->window();
+            if (t != o) b += "@" + t->objectName().toLatin1();
+        }
+        return b;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::ActivationChange:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            if (!o->isWidgetType()) break;
+            if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease ||
+                e->type() == QEvent::ShortcutOverride)
+                Add("qt %d key %x spont %d -> %s vis %d", int(e->type()), static_cast<QKeyEvent*>(e)->key(),
+                    e->spontaneous(), Name(o).constData(), static_cast<QWidget*>(o)->window()->isVisible());
+            else if (static_cast<QWidget*>(o)->isWindow() || e->type() == QEvent::FocusIn ||
+                     e->type() == QEvent::FocusOut)
+                Add("qt %d spont %d -> %s active %s", int(e->type()), e->spontaneous(), Name(o).constData(),
+                    Name(QApplication::activeWindow()).constData());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        switch (ev->response_type & 0x7f) {
+        case XCB_FOCUS_IN:
+        case XCB_FOCUS_OUT: {
+            auto* f = reinterpret_cast<xcb_focus_in_event_t*>(ev);
+            Add("x %s win %x mode %d detail %d",
+                (ev->response_type & 0x7f) == XCB_FOCUS_IN ? "FocusIn" : "FocusOut", f->event, f->mode,
+                f->detail);
+            break;
+        }
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE: {
+            auto* k = reinterpret_cast<xcb_key_press_event_t*>(ev);
+            Add("x %s win %x code %d time %u",
+                (ev->response_type & 0x7f) == XCB_KEY_PRESS ? "KeyPress" : "KeyRelease", k->event, k->detail,
+                k->time);
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            Add("x MapNotify %x", reinterpret_cast<xcb_map_notify_event_t*>(ev)->window);
+            break;
+        case XCB_UNMAP_NOTIFY:
+            Add("x UnmapNotify %x", reinterpret_cast<xcb_unmap_notify_event_t*>(ev)->window);
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            auto* p = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+            Add("x Property win %x atom %u", p->window, p->atom);
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            auto* c = reinterpret_cast<xcb_client_message_event_t*>(ev);
+            Add("x ClientMessage %x type %u d0 %u d1 %u", c->window, c->type, c->data.data32[0],
+                c->data.data32[1]);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+    void Dump() {
+        QString names;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle())
+                names += QStringLiteral("%1=%2 ").arg(w->objectName()).arg(w->windowHandle()->winId(), 0, 16);
+        qWarning("windows: %s", qPrintable(names));
+        if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>())
+            for (const char* a : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "_NET_WM_PING", "_NET_ACTIVE_WINDOW",
+                                  "_NET_WM_USER_TIME", "_NET_WM_STATE", "WM_STATE"})
+                qWarning("atom %s = %u", a, detail::WindowManagerAnswers::Atom(x->connection(), a));
+        const std::size_t start = (next + ring.size() - count) % ring.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry& e = ring[(start + i) % ring.size()];
+            qWarning("%10.3f %s", e.ns / 1e6, e.text);
+        }
+    }
+};
+
 } // namespace
 
 class HiddenWindowKeysTest : public QObject {
@@ -285,16 +421,22 @@ void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExte
     Iprofil* ext = ExtendedProfileWithHiddenLayers(pw, pictures);
     QVERIFY(ext);
     BusyMachine busy;
+    EventJournal journal;
     for (int round = 0; round < rounds; ++round) {
+        journal.Add("=== round %d trigger", round + 1);
         ItemOf(ext, kLayerItems[round % 2])->trigger();
         QWidget* layer = pw.main->Window(kLayerWindows[round % 2]);
         QVERIFY(layer && layer->isVisible());
+        journal.Add("=== OK");
         OkOf(layer)->click();
         QVERIFY(!layer->isVisible());
+        journal.Add("=== type");
         TypeTheRound();
+        journal.Add("=== typed");
         Settle();
         // A wrong round leaves the program where the reference never was: the rounds end there.
         const Seen now = SeenIn(pw, ext);
+        if (!(now == expected[static_cast<std::size_t>(round)])) journal.Dump();
         QVERIFY2(now == expected[static_cast<std::size_t>(round)],
                  QByteArray("round ") + QByteArray::number(round + 1) + " (" + kLayerWindows[round % 2] +
                      "): " + Describe(now) + "\n   expected " +
