@@ -182,7 +182,12 @@ struct Activations : QObject {
         // ends there, and a mapped window the platform activated without the windows hearing of it (a
         // popup open) awaits that activation no longer.
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            const bool handedBack = handingBack && (!handedFrom || handedFrom->windowHandle() == focus);
+            // The hand-back is over when Qt ends its step on the window it displaced, or when the
+            // keyboard has reached the window handed back to (a window the program hid may have been
+            // Qt's focus window before its late report: no step of Qt's ends on it then).
+            const bool handedBack =
+                handingBack && (!handedFrom || handedFrom->windowHandle() == focus ||
+                                (handedTo && focus && handedTo->windowHandle() == focus));
             if (handedBack) {
                 handingBack = false;
                 handedFrom = handedTo = nullptr;
@@ -379,10 +384,19 @@ struct Activations : QObject {
         QT_WARNING_POP
         // The window system's focus follows, once the events delivered with this one (a window the
         // program asked for among them) have been.
-        QTimer::singleShot(0, this, [w = QPointer<QWidget>(w), before] {
-            if (!w || !before || QApplication::activeWindow() != before) return;
+        QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(w), before, hidden] {
+            // A window the program hid is no step of Qt's still running: once the events delivered with
+            // its report have been, the hand-back is over, whatever became of the focus meanwhile.
+            if (hidden && handingBack && handedFrom == w) {
+                handingBack = false;
+                handedFrom = handedTo = nullptr;
+            }
+            if (!before || QApplication::activeWindow() != before) return;
             QWindow* handle = before->windowHandle();
-            if (handle && QGuiApplication::focusWindow() == w->windowHandle()) handle->requestActivate();
+            // The window system's focus follows the window handed back to; after a hidden window's
+            // report it may have gone to no window at all, and is asked for all the same.
+            const QWindow* focus = QGuiApplication::focusWindow();
+            if (handle && (hidden ? focus != handle : w && focus == w->windowHandle())) handle->requestActivate();
         });
         return true;
     }
