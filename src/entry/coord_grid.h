@@ -141,8 +141,8 @@ struct ConnectionEdits {
     std::vector<ConnectionChoice> choices;
     // The ties the user typed that joined two pieces of the survey (ConnectionGrid::CarryPoint), in
     // order: the row (by its identity) and side named, the point's name and which of its coordinates
-    // the user had typed then. Made again on the object as it then stands, each moves the piece it
-    // moves there, by what that object gives.
+    // the user had typed then. Made again on the object as it then stands, they place the ends as the
+    // computation of that object with the names the rows hold puts them (ConnectionGrid::PlaceTies).
     struct Tie {
         std::uint32_t row = 0;
         int side = 0;
