@@ -6,12 +6,13 @@
 #include <numeric>
 #include <unordered_set>
 
+#include "core/compute/compute.h"
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/model/ties.h"
-#include "core/model/ties_walk.h"
 #include "core/text/number.h"
+#include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
 #include "entry/shot_fields.h"
@@ -113,7 +114,7 @@ void ConnectionGrid::Clear() {
     pieces_.clear();
     pieceOfName_.reset();
     joined_.clear();
-    moves_.clear();
+    tiedEnds_.clear();
     ties_.clear();
 }
 
@@ -129,7 +130,7 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     choices_.clear();
     offset_ = {x0, z0, y0};
     endsShifted_ = false;
-    moves_.clear();
+    tiedEnds_.clear();
     ties_.clear();
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
@@ -177,25 +178,6 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
 
 void ConnectionGrid::TakePieces(const SurveyObject& o) {
     pieces_ = ShotPieces(o);
-    // The order in which the computation's walk reaches the shots: where a station has several places
-    // (a loop that misses it), a shot tied on there later takes the place of the first shot it reached.
-    reached_.assign(pieces_.size(), 0);
-    int count = 0;
-    std::size_t next = 1;
-    auto restart = [&] {
-        while (next < pieces_.size() && (pieces_[next] == 0 || reached_[next] != 0)) ++next;
-        if (next >= pieces_.size()) return 0;
-        reached_[next] = ++count;
-        return static_cast<int>(next);
-    };
-    if (const int seed = restart(); seed != 0)
-        WalkTies(
-            o, seed,
-            [&](int k) {
-                return static_cast<std::size_t>(k) < pieces_.size() &&
-                       pieces_[static_cast<std::size_t>(k)] != 0;
-            },
-            [&](int, int, int s, int) { reached_[static_cast<std::size_t>(s)] = ++count; }, restart);
     pieceOfName_.reset();
     fixedName_ = o.fixt;
 }
@@ -276,6 +258,21 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
                 anyMoved = true;
             }
         st.ends = now;
+    }
+    // Ties typed since place their pieces where the computation puts them: made again on the object as
+    // it now stands, each end moved is the one that shows another place than before.
+    if (anyMoved && !tiedEnds_.empty()) {
+        const std::vector<std::optional<std::array<double, 6>>> before = tiedEnds_;
+        ComputeTies(o);
+        for (std::size_t s = 1; s < moved.size() && s < before.size(); ++s) {
+            if (!before[s] && !tiedEnds_[s]) continue;
+            const std::array<double, 6>& was = before[s] ? *before[s] : stored_[s].ends;
+            const std::array<double, 6>& is = tiedEnds_[s] ? *tiedEnds_[s] : stored_[s].ends;
+            moved[s] = 0;
+            for (int c = 0; c < 6; ++c)
+                if (!(was[static_cast<std::size_t>(c)] == is[static_cast<std::size_t>(c)]))
+                    moved[s] |= EndBit(c);
+        }
     }
     for (Row& row : rows_) {
         if (row.source <= 0 || row.source > shotcount_) continue;
@@ -408,12 +405,10 @@ ConnectionGrid::FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const 
 }
 
 double ConnectionGrid::ComputedEnd(int shot, int end) const {
-    double v = stored_[static_cast<std::size_t>(shot)].ends[static_cast<std::size_t>(end)] +
-               offset_[static_cast<std::size_t>(end % 3)];
-    if (!moves_.empty() && shot >= 1 && shot < static_cast<int>(pieces_.size()))
-        for (const auto& [piece, by] : moves_)
-            if (pieces_[static_cast<std::size_t>(shot)] == piece) v += by[static_cast<std::size_t>(end % 3)];
-    return v;
+    const auto s = static_cast<std::size_t>(shot);
+    const std::array<double, 6>& ends =
+        s < tiedEnds_.size() && tiedEnds_[s] ? *tiedEnds_[s] : stored_[s].ends;
+    return ends[static_cast<std::size_t>(end)] + offset_[static_cast<std::size_t>(end % 3)];
 }
 
 void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
@@ -436,11 +431,9 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             if (row.source >= 1 && row.source < static_cast<int>(stored_.size())) {
                 if (!inPlace) st = std::move(stored_[static_cast<std::size_t>(row.source)]);
-                // An end a tie moved shows no computed end of the object's.
-                const bool tied = row.source < static_cast<int>(pieces_.size()) &&
-                                  std::any_of(moves_.begin(), moves_.end(), [&](const auto& m) {
-                                      return m.first == pieces_[static_cast<std::size_t>(row.source)];
-                                  });
+                // An end a tie placed shows no computed end of the object's.
+                const bool tied = static_cast<std::size_t>(row.source) < tiedEnds_.size() &&
+                                  tiedEnds_[static_cast<std::size_t>(row.source)].has_value();
                 if (!endsShifted_ && !tied)
                     same = static_cast<std::uint8_t>(~(row.endsWritten | row.endsTyped | row.endsCarried) &
                                                      0x3Fu);
@@ -459,7 +452,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o, PointGrid& points) {
     }
     if (!inPlace) stored_ = std::move(next);
     // The ties are committed: the object's computed ends are where they put the pieces.
-    moves_.clear();
+    tiedEnds_.clear();
     ties_.clear();
     // Row r holds a shot the computation took (the others have no place: their ends stay as given).
     const auto placed = [&](int r) {
@@ -692,8 +685,10 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
             PointRow point;
             point.name = tie.name;
             point.typed = tie.typed;
-            JoinPieces(mine, theirs, it->second, tie.side, point);
+            JoinPieces(mine, theirs, it->second, tie.side, point, nullptr);
         }
+        // The names as the rows now hold them, ties and all, placed once by the computation.
+        if (!ties_.empty()) PlaceTies(o);
     }
     // The carried ends take the points as this object has them; each choice is made among the
     // variants the ends then give, and what it chose is carried on in turn.
@@ -1045,7 +1040,7 @@ bool ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
                 own.endsWritten = static_cast<std::uint8_t>(own.endsWritten & ~bit);
                 own.chosen[static_cast<std::size_t>(c)] = 0;
             }
-            return JoinPieces(mine, theirs, r, side, point);
+            return JoinPieces(mine, theirs, r, side, point, objectSource_ ? objectSource_() : nullptr);
         }
     }
     for (int c = 0; c < 3; ++c)
@@ -1053,58 +1048,75 @@ bool ConnectionGrid::CarryPoint(int r, int side, const PointRow& point) {
     return false;
 }
 
-bool ConnectionGrid::JoinPieces(int mine, int theirs, int r, int side, const PointRow& point) {
-    if (std::find(joined_.begin(), joined_.end(), mine) != joined_.end() ||
-        std::find(joined_.begin(), joined_.end(), theirs) != joined_.end())
-        return false; // a second tie between pieces already moved: they stay as the first one put them
-    // The tie puts the point's station of piece `theirs` onto row r's end in piece `mine`; the computation
-    // keeps the piece of the fixed station where it is, else the piece it walks first (the one of the
-    // lower first shot), and moves the other by the difference.
-    const int fixedPiece = fixedName_.empty() ? 0 : PieceOfName(fixedName_);
-    const bool mineMoves = theirs == fixedPiece || (mine != fixedPiece && mine > theirs);
-    const int moved = mineMoves ? mine : theirs;
-    // The difference in the object's own frame, from the computed ends (the row's end is its shot's own,
-    // the point's that of the shot the walk reaches first at the station): the ends moved are then made as
-    // the computation will make them, the piece's place plus each shot's own.
-    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    // The point's station in piece `theirs`: (shot, end) of the shot the walk reaches first there, whose
-    // place the walk hands on to every shot tied on at the station.
-    std::optional<std::pair<int, int>> at;
-    const std::size_t n = std::min({stored_.size(), pieces_.size(), reached_.size()});
-    for (std::size_t s = 1; s < n; ++s) {
-        if (pieces_[s] != theirs || (at && reached_[s] >= reached_[static_cast<std::size_t>(at->first)]))
-            continue;
-        if (stored_[s].value[kCFrom] == point.name)
-            at.emplace(static_cast<int>(s), 0);
-        else if (stored_[s].value[kCTo] == point.name)
-            at.emplace(static_cast<int>(s), 3);
+bool ConnectionGrid::JoinPieces(int mine, int theirs, int r, int side, const PointRow& point,
+                                const SurveyObject* o) {
+    ties_.push_back({rows_[static_cast<std::size_t>(r - 1)].id, side, point.name, point.typed});
+    for (const int piece : {mine, theirs})
+        if (std::find(joined_.begin(), joined_.end(), piece) == joined_.end()) joined_.push_back(piece);
+    return o != nullptr && PlaceTies(*o);
+}
+
+void ConnectionGrid::ComputeTies(const SurveyObject& o) {
+    // A copy of the object with the station names as the rows hold them, computed as the commit will
+    // compute it: where a tie joins pieces, only the computation knows where it puts them (the walk's
+    // order, the misclosure moves, the shift to the fixed station and its last bits). The scratch
+    // workspace has no prompter: its computation shows no report.
+    Workspace scratch;
+    scratch.store.ResizeObjectArrays(std::max(scratch.store.shotcapacity(), o.shotcount()), 1, "");
+    SurveyObject& copy = scratch.store.object(1);
+    copy = o;
+    const int n = std::min(copy.shotcount(), static_cast<int>(stored_.size()) - 1);
+    for (const Row& row : rows_) {
+        if (row.source < 1 || row.source > n) continue;
+        Shot& shot = copy.shot(row.source);
+        if (row.own & (1u << kCFrom)) shot.shotfrom = row.text[kCFrom];
+        if (row.own & (1u << kCTo)) shot.shotto = row.text[kCTo];
     }
-    joined_.push_back(mine);
-    joined_.push_back(theirs);
-    ties_.push_back({row.id, side, point.name, point.typed});
-    if (!at || row.source < 1 || row.source >= static_cast<int>(stored_.size())) return false;
-    std::array<double, 3> by{};
-    for (int c = 0; c < 3; ++c) {
-        if (point.typed[static_cast<std::size_t>(c)]) continue;
-        const double d =
-            stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(side * 3 + c)] -
-            stored_[static_cast<std::size_t>(at->first)].ends[static_cast<std::size_t>(at->second + c)];
-        by[static_cast<std::size_t>(c)] = mineMoves ? -d : d;
-    }
-    if (by == std::array<double, 3>{}) return false;
-    // The piece's computed ends are moved from now on (ComputedEnd): the points and choices that take
-    // their places from them, now or when the grid is made again, find them where the ends show them.
-    moves_.emplace_back(moved, by);
+    scratch.store.currentobject = 1;
+    ComputeOptions options;
+    options.wallPoints = false;
+    ComputeObject(scratch, options);
+    tiedEnds_.assign(stored_.size(), std::nullopt);
+    for (int s = 1; s <= n; ++s)
+        if (static_cast<std::size_t>(s) <= copy.shotstatus.size() && !LeftOut(copy, s))
+            tiedEnds_[static_cast<std::size_t>(s)] = EndsOf(copy.shot(s));
+}
+
+bool ConnectionGrid::PlaceTies(const SurveyObject& o) {
+    ComputeTies(o);
+    // Every end nobody has written, typed or carried a point into shows where the computation puts its
+    // station, as a window opened afresh after the tie was committed shows it: a station's from-end equal
+    // to the target of the row before takes that text.
+    bool changed = false;
+    std::array<std::string, 3> before;
+    int beforeShot = 0;
     for (Row& x : rows_) {
-        if (x.source < 1 || x.source >= static_cast<int>(pieces_.size()) ||
-            pieces_[static_cast<std::size_t>(x.source)] != moved)
+        const auto s = static_cast<std::size_t>(x.source);
+        if (x.source < 1 || s >= tiedEnds_.size() || !tiedEnds_[s]) {
+            beforeShot = 0;
             continue;
-        for (int c = 0; c < 6; ++c) {
-            if ((x.endsWritten | x.endsTyped | x.endsCarried) & EndBit(c)) continue;
-            x.ends[static_cast<std::size_t>(c)] = CoordFullText(ComputedEnd(x.source, c));
         }
+        std::array<std::string, 6> fresh;
+        for (int c = 0; c < 6; ++c) {
+            const double v = ComputedEnd(x.source, c);
+            fresh[static_cast<std::size_t>(c)] =
+                c < 3 && beforeShot != 0 && ComputedEnd(beforeShot, c + 3) == v
+                    ? before[static_cast<std::size_t>(c)]
+                    : CoordFullText(v);
+        }
+        for (int c = 0; c < 6; ++c) {
+            std::string& end = x.ends[static_cast<std::size_t>(c)];
+            if (((x.endsWritten | x.endsTyped | x.endsCarried) & EndBit(c)) ||
+                end == fresh[static_cast<std::size_t>(c)])
+                continue;
+            end = fresh[static_cast<std::size_t>(c)];
+            changed = true;
+        }
+        for (int c = 0; c < 3; ++c)
+            before[static_cast<std::size_t>(c)] = fresh[static_cast<std::size_t>(c + 3)];
+        beforeShot = x.source;
     }
-    return true;
+    return changed;
 }
 
 std::optional<double> ConnectionGrid::UnwrittenEnd(int r, int c) const {

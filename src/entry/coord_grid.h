@@ -141,8 +141,8 @@ struct ConnectionEdits {
     std::vector<ConnectionChoice> choices;
     // The ties the user typed that joined two pieces of the survey (ConnectionGrid::CarryPoint), in
     // order: the row (by its identity) and side named, the point's name and which of its coordinates
-    // the user had typed then. Made again on the object as it then stands, each moves the piece it
-    // moves there, by what that object gives.
+    // the user had typed then. Made again on the object as it then stands, they place the ends as the
+    // computation of that object with the names the rows hold puts them (ConnectionGrid::PlaceTies).
     struct Tie {
         std::uint32_t row = 0;
         int side = 0;
@@ -238,11 +238,14 @@ class ConnectionGrid {
     // (not typed) the computation gave in another piece of the survey than the row's shot: pieces that
     // no tie joins are each placed from their own first shot, so their places say nothing of one
     // another, and the row, as the same name typed in the shot entry, keeps its measured shot, by
-    // which the computation then joins the two pieces. The piece the tie moves (the one without the
-    // fixed station; of two without it, the one the computation walks second) shows its ends where the
-    // computation will place them, as a window opened after the tie was committed shows them, so that
-    // a coordinate typed now is derived against places of one origin. True when it moved a piece.
+    // which the computation then joins the two pieces. Every end nobody has written then shows where the
+    // computation puts its station with the names the rows hold (a scratch computation of the object,
+    // SetObjectSource), as a window opened after the tie was committed shows it, so that a coordinate
+    // typed now is derived against places of one origin. True when an end moved.
     bool CarryPoint(int r, int side, const PointRow& point);
+    // The object the rows hold (null when there is none): a tie that joins pieces asks it for the
+    // computation (PlaceTies). Set by the grid's owner.
+    void SetObjectSource(std::function<const SurveyObject*()> source) { objectSource_ = std::move(source); }
     // True when row r holds a shot the computation left out: its ends are no place, so a point neither
     // is listed from them nor carries its coordinates into them, and the shot keeps what was measured.
     bool LeftOutRow(int r) const;
@@ -329,13 +332,20 @@ class ConnectionGrid {
         const SurveyObject& o_;
         mutable std::optional<std::unordered_map<std::string_view, std::pair<int, int>>> map_;
     };
-    // Row r (in piece `mine`) was tied to `point` of piece `theirs` (CarryPoint): the piece the tie moves
-    // shows its ends moved with it. True when it moved.
-    bool JoinPieces(int mine, int theirs, int r, int side, const PointRow& point);
+    // Row r (in piece `mine`) was tied to `point` of piece `theirs` (CarryPoint): the tie is noted and,
+    // given the object `o` the rows hold, its ends placed (PlaceTies). True when an end moved.
+    bool JoinPieces(int mine, int theirs, int r, int side, const PointRow& point, const SurveyObject* o);
+    // The computation run on a copy of `o` with the station names as the rows hold them: where it puts
+    // each shot's ends (tiedEnds_).
+    void ComputeTies(const SurveyObject& o);
+    // ComputeTies, and every end nobody has written, typed or carried a point into shows where it puts
+    // the station, as a window opened afresh after the ties were committed shows it. True when an end
+    // changed.
+    bool PlaceTies(const SurveyObject& o);
     std::optional<OwnEnd> FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name,
                                       int c, const Stations& stations) const;
     // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset,
-    // and moved with its piece where a tie typed since moved it (moves_).
+    // or where the computation puts it with the ties typed since (tiedEnds_).
     double ComputedEnd(int shot, int end) const;
     // The pieces of the survey (ShotPieces) of the object the rows took; the piece of a station name
     // (0 when no shot the computation took names it), found at the first question.
@@ -372,12 +382,13 @@ class ConnectionGrid {
     std::uint32_t nextId_ = 1;
     std::vector<ConnectionChoice> choices_; // made since the load or the last commit
     std::vector<int> pieces_;               // per stored shot: the first shot of its piece, 0 left out
-    std::vector<int> reached_; // per stored shot: its place in the computation's walk (1..), 0 left out
     std::string fixedName_;                 // the object's fixed station
     std::vector<int> joined_; // the pieces tied to another one since the load or the last commit
-    // The pieces those ties moved, each with its move (east, north, height), and the ties themselves.
-    std::vector<std::pair<int, std::array<double, 3>>> moves_;
+    // While a tie typed since joined pieces: per stored shot, its ends (object frame) as the computation
+    // puts them with the names the rows hold (none for a shot it leaves out); and the ties themselves.
+    std::vector<std::optional<std::array<double, 6>>> tiedEnds_;
     std::vector<ConnectionEdits::Tie> ties_;
+    std::function<const SurveyObject*()> objectSource_;
     mutable std::optional<std::unordered_map<std::string, int>> pieceOfName_;
     static const std::string kEmptyText;
 };

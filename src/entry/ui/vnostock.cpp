@@ -184,6 +184,11 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     connect(Slider, &QSlider::valueChanged, this, [this] { Form_Resize(); });
 
     model = new CoordTableModel(CoordTableModel::kConnections, kCoordColumns, this);
+    // A tie that joins pieces of the survey asks for the object the rows hold, to compute it.
+    connections.SetObjectSource([this]() -> const SurveyObject* {
+        const int o = ws_.store.FindObjectByLoadNumber(connections.loadnumber());
+        return o != 0 ? &ws_.store.object(o) : nullptr;
+    });
     model->rows = [this] { return connections.RowCount(); };
     model->cell = [this](int r, int c) { return connections.CellText(r, c); };
     model->heading = [this](int c) {
