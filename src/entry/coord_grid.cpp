@@ -194,8 +194,13 @@ std::optional<std::string> ConnectionGrid::FirstTypedPointOffItsPiece(const Poin
         return std::nullopt;
     // The first station of each piece the computation places by convention, with its first shot.
     std::unordered_map<std::string_view, int> origins;
-    const int fixedPiece = fixedName_.empty() ? 0 : PieceOfName(fixedName_);
     const std::size_t n = std::min(stored_.size(), pieces_.size());
+    // The fixed station's piece: the first shot naming it mostly stands near the top, so the shots are
+    // read up to it (a map of every name, made at each commit, would cost more than the commit).
+    int fixedPiece = 0;
+    for (std::size_t s = 1; s < n && fixedPiece == 0 && !fixedName_.empty(); ++s)
+        if (pieces_[s] != 0 && (stored_[s].value[kCFrom] == fixedName_ || stored_[s].value[kCTo] == fixedName_))
+            fixedPiece = pieces_[s];
     for (std::size_t s = 1; s < n; ++s) {
         const int piece = pieces_[s];
         if (piece != static_cast<int>(s) || piece == fixedPiece ||
@@ -1368,6 +1373,18 @@ std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const P
 std::optional<std::string> FirstTypedPointWithoutPlace(const ConnectionGrid& grid, const PointGrid& points) {
     if (std::none_of(points.rows.begin(), points.rows.end(),
                      [](const PointRow& p) { return p.typed[0] || p.typed[1] || p.typed[2]; }))
+        return std::nullopt;
+    // Mostly a point typed is named where its first end says, by a row the computation placed.
+    const auto placedAtItsEnd = [&](const PointRow& p) {
+        if (p.end.size() < 2 || (p.end[0] != '+' && p.end[0] != '-')) return false;
+        int r = 0;
+        const auto [rest, ec] = std::from_chars(p.end.data() + 1, p.end.data() + p.end.size(), r);
+        return ec == std::errc() && rest == p.end.data() + p.end.size() && r >= 1 && r <= grid.RowCount() &&
+               !grid.LeftOutRow(r) && grid.Text(r, p.end[0] == '+' ? kCFrom : kCTo) == p.name;
+    };
+    if (std::all_of(points.rows.begin(), points.rows.end(), [&](const PointRow& p) {
+            return !(p.typed[0] || p.typed[1] || p.typed[2]) || placedAtItsEnd(p);
+        }))
         return std::nullopt;
     std::unordered_set<std::string_view> placed;
     for (int r = 1; r <= grid.RowCount(); ++r) {
