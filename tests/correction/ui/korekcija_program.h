@@ -101,6 +101,13 @@ inline QStringList Whole(const SurveyObject& o) {
     return lines;
 }
 
+// The object less its saved or unsaved mark (any commit sets it).
+inline QStringList WholeUnmarked(const SurveyObject& o) {
+    QStringList whole = Whole(o);
+    whole.removeLast();
+    return whole;
+}
+
 // The object of an F4 edit: the line of shots, or the sample (its shot 8, S1-S2, is a dead end:
 // taking it out leaves every station connected).
 inline Survey SurveyOf(Entry entry, Edit edit) {
@@ -119,6 +126,16 @@ struct SurveyFile {
     std::string id, name, fixt, fixx, fixy, fixz;
     std::vector<std::array<std::string, 5>> shots; // from, to, length, azimuth, inclination
 };
+
+// The survey a file holding the object's data would give: its code, name, fixed station and shots.
+inline SurveyFile SurveyFileOf(const SurveyObject& o) {
+    SurveyFile s{o.objectid, o.objectname, o.fixt, o.fixx, o.fixy, o.fixz, {}};
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& sh = o.shot(k);
+        s.shots.push_back({sh.shotfrom, sh.shotto, sh.shotlength, sh.shotazimuth, sh.shotinclination});
+    }
+    return s;
+}
 
 // Writes the project file of `s` into the test's folder and opens it through the open dialog: a
 // saved object.

@@ -17,13 +17,6 @@ using namespace vl::testing;
 
 namespace {
 
-// The object less its saved or unsaved mark.
-QStringList Data(const SurveyObject& o) {
-    QStringList whole = Whole(o);
-    whole.removeLast();
-    return whole;
-}
-
 // Fixed A; A>B, B>X, X>C and A>C: a loop that misses C, so that C has two places, the one X>C gives
 // (the first shot naming C) and the one A>C gives (the shot the computation's walk reaches first
 // at C, from A); C>D and D>E hang on C.
@@ -151,7 +144,7 @@ void CoordinateJoinTest::aRetieAndACoordinateGiveOneObjectWhicheverWay() {
             fresh.PointCell(name.c_str(), col, value);
             fresh.Commit();
             if (QTest::currentTestFailed()) return {};
-            return Data(fresh.object());
+            return WholeUnmarked(fresh.object());
         }
         p.PointCell(name.c_str(), col, value);
         p.Commit();
@@ -166,7 +159,7 @@ void CoordinateJoinTest::aRetieAndACoordinateGiveOneObjectWhicheverWay() {
             v->points.rows[static_cast<std::size_t>(c - 1)].full[static_cast<std::size_t>(col - 1)];
         if (std::fabs(entry::CoordValue(listed) - entry::CoordValue(value.toStdString())) > 0.0005)
             return {point + QStringLiteral(" listed at %1").arg(QString::fromStdString(listed))};
-        return Data(p.object());
+        return WholeUnmarked(p.object());
     };
     const QStringList two = run(Path::kTwoCommits);
     if (QTest::currentTestFailed()) return;

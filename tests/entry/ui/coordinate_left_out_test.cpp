@@ -43,23 +43,6 @@ SurveyFile TwiceWithShotLeftOut() {
     return s;
 }
 
-// The survey a file holding the object's data would give.
-SurveyFile FileOf(const SurveyObject& o) {
-    SurveyFile s{o.objectid, o.objectname, o.fixt, o.fixx, o.fixy, o.fixz, {}};
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& sh = o.shot(k);
-        s.shots.push_back({sh.shotfrom, sh.shotto, sh.shotlength, sh.shotazimuth, sh.shotinclination});
-    }
-    return s;
-}
-
-// The object less its saved or unsaved mark (any commit sets it).
-QStringList Data(const SurveyObject& o) {
-    QStringList whole = Whole(o);
-    whole.removeLast();
-    return whole;
-}
-
 // The points grid as the user sees it: each point's name and shown coordinates.
 QStringList Listed(Program& p) {
     QStringList rows;
@@ -115,7 +98,7 @@ void CoordinateLeftOutTest::aStationOnlyAShotLeftOutNamesIsListedWithoutPlace() 
     QFETCH(QString, unplaced);
     Program p(WithStationLeftOut());
     QCOMPARE(p.object().shotstatus.substr(0, 4), std::string("2202"));
-    const QStringList before = Data(p.object());
+    const QStringList before = WholeUnmarked(p.object());
     p.Use(Entry::kCoordinates);
     QVERIFY2(Listed(p).contains(QStringLiteral("D|||")), qPrintable(Listed(p).join(QLatin1Char('\n'))));
     if (edit == 1) p.PointCell("B", 2, QStringLiteral("312.5"));
@@ -127,10 +110,10 @@ void CoordinateLeftOutTest::aStationOnlyAShotLeftOutNamesIsListedWithoutPlace() 
     for (const std::string& m : Messages(p.prompter))
         QVERIFY2(m.find("koordinat") == std::string::npos, m.c_str());
     QVERIFY(p.object().unsaved());
-    if (edit == 0) QCOMPARE(Data(p.object()), before);
+    if (edit == 0) QCOMPARE(WholeUnmarked(p.object()), before);
     {
-        Program fresh(FileOf(p.object()));
-        QCOMPARE(Data(p.object()), Data(fresh.object()));
+        Program fresh(SurveyFileOf(p.object()));
+        QCOMPARE(WholeUnmarked(p.object()), WholeUnmarked(fresh.object()));
     }
     const QStringList kept = Listed(p);
     QVERIFY2(kept.contains(unplaced + QStringLiteral("|||")), qPrintable(kept.join(QLatin1Char('\n'))));
@@ -205,7 +188,7 @@ void CoordinateLeftOutTest::aChoiceNeverRewritesAShotLeftOut() {
         }
         if (QTest::currentTestFailed()) return;
         QCOMPARE(Measured(p.object(), 5), (std::array<std::string, 3>{"8", "30", "95"}));
-        made = Data(p.object());
+        made = WholeUnmarked(p.object());
     }
     {
         Program p(file);
@@ -216,7 +199,7 @@ void CoordinateLeftOutTest::aChoiceNeverRewritesAShotLeftOut() {
         p.ChooseVariant("C", k);
         p.Commit();
         if (QTest::currentTestFailed()) return;
-        expected = Data(p.object());
+        expected = WholeUnmarked(p.object());
     }
     QCOMPARE(made, expected);
 }

@@ -35,23 +35,6 @@ SurveyFile TwoPieces(const char* fixed, const char* north = "200", const char* h
     return s;
 }
 
-// The survey a file holding the object's data would give: its code, name, fixed station and shots.
-SurveyFile FileOf(const SurveyObject& o) {
-    SurveyFile s{o.objectid, o.objectname, o.fixt, o.fixx, o.fixy, o.fixz, {}};
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        const Shot& sh = o.shot(k);
-        s.shots.push_back({sh.shotfrom, sh.shotto, sh.shotlength, sh.shotazimuth, sh.shotinclination});
-    }
-    return s;
-}
-
-// The object less its saved or unsaved mark.
-QStringList Data(const SurveyObject& o) {
-    QStringList whole = Whole(o);
-    whole.removeLast();
-    return whole;
-}
-
 // The program with the survey opened from its project file.
 struct Apart : Program {
     explicit Apart(const SurveyFile& file) : Program(file), path(ObjectPath(*this, file.id.c_str())) {}
@@ -60,7 +43,7 @@ struct Apart : Program {
     // What the user sees and takes away: the object (less the unsaved mark, which any commit sets),
     // the statistics of the current object and of all, and the bytes of a plot export.
     QStringList Seen() {
-        QStringList seen = Data(object());
+        QStringList seen = WholeUnmarked(object());
         if (!UserActivates(main)) return {QStringLiteral("the main window is not active")};
         for (int i = 1; i <= kStatisticsRows; ++i)
             seen << QStringLiteral("statistics %1: %2 | %3")
@@ -90,7 +73,7 @@ struct Apart : Program {
 // The object of a program opened afresh on a file holding `file`.
 QStringList Fresh(const SurveyFile& file) {
     Apart fresh(file);
-    return Data(fresh.object());
+    return WholeUnmarked(fresh.object());
 }
 
 // A shot's measured texts read as numbers.
@@ -173,9 +156,9 @@ void UnreachedPieceTest::aTypedCoordinateGivesTheSameObjectWhateverCameBefore() 
         p.PointCell("Y", 2, QStringLiteral("250"));
         p.Commit();
         if (QTest::currentTestFailed()) return;
-        const QStringList whole = Data(p.object());
+        const QStringList whole = WholeUnmarked(p.object());
         QVERIFY(p.object().shot(3).shotlength != "5"); // X>Y was derived from the typed north
-        QCOMPARE(whole, Fresh(FileOf(p.object())));
+        QCOMPARE(whole, Fresh(SurveyFileOf(p.object())));
         if (earlier == 0)
             first = whole;
         else
@@ -255,13 +238,13 @@ void UnreachedPieceTest::aCoordinateThatStoodOnlyInTheCorrectionIsNoInputOnceItI
         q.PointCell("X", 2, listed);
         q.Commit();
         QVERIFY(refused(q.prompter, 0)); // on the survey never corrected
-        alone = Data(q.object());
+        alone = WholeUnmarked(q.object());
     }
     if (undo)
         p.Toolbar("tbundo");
     else
         p.Discard();
-    QCOMPARE(Data(p.object()), alone);
+    QCOMPARE(WholeUnmarked(p.object()), alone);
 }
 
 // A survey cut in two by a station name retyped in F4: the statistics, the object and the plot export
@@ -320,7 +303,7 @@ void UnreachedPieceTest::aRowAboveThePieceMovesNothingOfIt() {
     p.Commit();
     if (QTest::currentTestFailed()) return;
     QCOMPARE(p.object().shotcount(), edit == QLatin1String("delete") ? 2 : 4);
-    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+    QCOMPARE(WholeUnmarked(p.object()), Fresh(SurveyFileOf(p.object())));
 }
 
 // Y's north typed in F5, then X made the fixed station in F4: F5 opened again shows X at its fixed
@@ -343,7 +326,7 @@ void UnreachedPieceTest::theFixedStationInThePieceStandsAtItsCoordinates() {
     QVERIFY(x > 0);
     const entry::PointRow& point = v->points.rows[static_cast<std::size_t>(x - 1)];
     QCOMPARE(point.full, (std::array<std::string, 3>{"100", "200", "300"}));
-    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+    QCOMPARE(WholeUnmarked(p.object()), Fresh(SurveyFileOf(p.object())));
 }
 
 // The piece apart, just opened (fixed C at 100/300/200): a correction that moves the walked piece
@@ -393,7 +376,7 @@ void UnreachedPieceTest::aCorrectionKeepsThePieceItDoesNotMove() {
                  p.object().shot(3).shotinclination.c_str());
     }
     // Saved and opened again, the object is the same.
-    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+    QCOMPARE(WholeUnmarked(p.object()), Fresh(SurveyFileOf(p.object())));
 }
 
 // B>Cq (a mistyped tie) retied to C: typed in the coordinate window's connection row or in the shot
@@ -420,12 +403,12 @@ void UnreachedPieceTest::aPieceRetiedInTheCoordinateWindowIsTheOneRetiedInTheSho
         p.Commit();
         QCOMPARE(p.object().shot(2).shotto, std::string("C"));
         QCOMPARE(ShotTexts(p.object())[1], std::string("B|C|10|90|-30"));
-        shotEntry = Data(p.object());
+        shotEntry = WholeUnmarked(p.object());
     }
     Apart p(file);
     p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
     p.Commit();
-    QCOMPARE(Data(p.object()), shotEntry);
+    QCOMPARE(WholeUnmarked(p.object()), shotEntry);
 }
 
 // A coordinate typed in F5 for a station of the piece apart: the piece's first station (which the
@@ -509,7 +492,7 @@ void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused() {
     // Opened afresh, the window shows the object's own coordinates, not relative ones.
     const double shift = also == QLatin1String("relative") ? 200 : 0;
     QVERIFY2(std::fabs(listed() - (typed + shift)) < 0.0005, qPrintable(QString::number(listed())));
-    QCOMPARE(Data(p.object()), Fresh(FileOf(p.object())));
+    QCOMPARE(WholeUnmarked(p.object()), Fresh(SurveyFileOf(p.object())));
 }
 
 // A>B, B>C left out (an inclination of 95), C>D and B>D: C's north typed in F5 on the survey opened
@@ -567,13 +550,13 @@ void UnreachedPieceTest::aRetieAndACoordinateInOneCommitAreTheTwoCommits() {
         p.PointCell("C", 2, QStringLiteral("215"));
         p.Commit();
         if (QTest::currentTestFailed()) return;
-        two = Data(p.object());
+        two = WholeUnmarked(p.object());
     }
     Apart p(file);
     p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
     p.PointCell("C", 2, QStringLiteral("215"));
     p.Commit();
-    QCOMPARE(Data(p.object()), two);
+    QCOMPARE(WholeUnmarked(p.object()), two);
 }
 
 // B>Cq retied to C in F5's connection row and C's north typed, in one commit made while a correction
@@ -644,7 +627,7 @@ void UnreachedPieceTest::aWindowKeptOpenAcrossACorrectionRenamesAsOneOpenedAfres
             p.Accept();
         else
             p.Discard();
-        return Data(p.object());
+        return WholeUnmarked(p.object());
     };
     const QStringList afresh = keys(true);
     if (QTest::currentTestFailed()) return;
