@@ -77,7 +77,7 @@ void ExpectShotSteps(const Profile& p, int k) {
     EXPECT_NEAR(u.p2.y - u.p1.y, len * std::sin(inc), 1e-9) << k;
 }
 
-TEST(ExtendedPieces, APieceApartUnfoldsFromItsOwnFirstShotWhateverCameBefore) {
+TEST(ExtendedUnconnected, APieceApartUnfoldsFromItsOwnFirstShotWhateverCameBefore) {
     for (const char* fixed : {"C", "A", "X", "Z"}) {
         SCOPED_TRACE(fixed);
         Profile p(kTwoPieces, fixed);
@@ -114,7 +114,7 @@ TEST(ExtendedPieces, APieceApartUnfoldsFromItsOwnFirstShotWhateverCameBefore) {
 
 // A hidden shot is placed where it lies when drawn: the walk starts at the computation's first valid
 // shot, so a hidden first shot moves neither piece.
-TEST(ExtendedPieces, AHiddenFirstShotMovesNoPiece) {
+TEST(ExtendedUnconnected, AHiddenFirstShotMovesNoPiece) {
     for (const char* fixed : {"X", "Z", "B"}) {
         for (int hidden : {1, 3}) {
             SCOPED_TRACE(std::string(fixed) + " hidden " + std::to_string(hidden));
@@ -125,7 +125,7 @@ TEST(ExtendedPieces, AHiddenFirstShotMovesNoPiece) {
     }
 }
 
-TEST(ExtendedPieces, RowsAboveAPieceApartLeaveItAsAFreshProfileOfTheSurvey) {
+TEST(ExtendedUnconnected, RowsAboveAPieceApartLeaveItAsAFreshProfileOfTheSurvey) {
     Rows inserted = kTwoPieces;
     inserted.insert(inserted.begin() + 2, {"C", "D", "7", "200", "10"});
     Profile p(kTwoPieces, "C");

@@ -83,20 +83,20 @@ struct Pieces : Program {
 
 } // namespace
 
-class IprofilPiecesTest : public QObject {
+class IprofilUnconnectedTest : public QObject {
     Q_OBJECT
   private slots:
     void aPieceApartExportsTheSameInTheSessionAndOpenedAgain_data();
     void aPieceApartExportsTheSameInTheSessionAndOpenedAgain();
 };
 
-void IprofilPiecesTest::aPieceApartExportsTheSameInTheSessionAndOpenedAgain_data() {
+void IprofilUnconnectedTest::aPieceApartExportsTheSameInTheSessionAndOpenedAgain_data() {
     QTest::addColumn<bool>("rowAbove");
     QTest::addRow("the survey as opened") << false;
     QTest::addRow("a row inserted above the piece in F4") << true;
 }
 
-void IprofilPiecesTest::aPieceApartExportsTheSameInTheSessionAndOpenedAgain() {
+void IprofilUnconnectedTest::aPieceApartExportsTheSameInTheSessionAndOpenedAgain() {
     QFETCH(bool, rowAbove);
     Pieces p;
     QCOMPARE(p.object().shotstatus, std::string("22222"));
@@ -143,5 +143,5 @@ void IprofilPiecesTest::aPieceApartExportsTheSameInTheSessionAndOpenedAgain() {
     QCOMPARE(p.Exports(), session);
 }
 
-QTEST_MAIN(IprofilPiecesTest)
-#include "iprofil_pieces_test.moc"
+QTEST_MAIN(IprofilUnconnectedTest)
+#include "iprofil_unconnected_test.moc"
