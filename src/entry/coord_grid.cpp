@@ -1370,17 +1370,26 @@ std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const P
     return std::nullopt;
 }
 
+namespace {
+// The row whose end named by point p's first end ("+3" the from-end of row 3, "-12" the to-end of row
+// 12) holds p's name; 0 when it does not (the grid changed since the point was listed).
+int RowNamingAtFirstEnd(const ConnectionGrid& grid, const PointRow& p) {
+    if (p.end.size() < 2 || (p.end[0] != '+' && p.end[0] != '-')) return 0;
+    int r = 0;
+    const auto [rest, ec] = std::from_chars(p.end.data() + 1, p.end.data() + p.end.size(), r);
+    if (ec != std::errc() || rest != p.end.data() + p.end.size() || r < 1 || r > grid.RowCount()) return 0;
+    return grid.Text(r, p.end[0] == '+' ? kCFrom : kCTo) == p.name ? r : 0;
+}
+} // namespace
+
 std::optional<std::string> FirstTypedPointWithoutPlace(const ConnectionGrid& grid, const PointGrid& points) {
     if (std::none_of(points.rows.begin(), points.rows.end(),
                      [](const PointRow& p) { return p.typed[0] || p.typed[1] || p.typed[2]; }))
         return std::nullopt;
     // Mostly a point typed is named where its first end says, by a row the computation placed.
     const auto placedAtItsEnd = [&](const PointRow& p) {
-        if (p.end.size() < 2 || (p.end[0] != '+' && p.end[0] != '-')) return false;
-        int r = 0;
-        const auto [rest, ec] = std::from_chars(p.end.data() + 1, p.end.data() + p.end.size(), r);
-        return ec == std::errc() && rest == p.end.data() + p.end.size() && r >= 1 && r <= grid.RowCount() &&
-               !grid.LeftOutRow(r) && grid.Text(r, p.end[0] == '+' ? kCFrom : kCTo) == p.name;
+        const int r = RowNamingAtFirstEnd(grid, p);
+        return r != 0 && !grid.LeftOutRow(r);
     };
     if (std::all_of(points.rows.begin(), points.rows.end(), [&](const PointRow& p) {
             return !(p.typed[0] || p.typed[1] || p.typed[2]) || placedAtItsEnd(p);
@@ -1410,13 +1419,7 @@ std::unordered_set<std::string_view> ConnectionNames(const ConnectionGrid& grid)
 bool ListsUnnamedPoint(const ConnectionGrid& grid, const PointGrid& points) {
     // Mostly every point is named where its first end says (a look at one cell each); the names of all
     // connections are gathered only when one is not.
-    const auto namedAtItsEnd = [&](const PointRow& p) {
-        if (p.end.size() < 2 || (p.end[0] != '+' && p.end[0] != '-')) return false;
-        int r = 0;
-        const auto [rest, ec] = std::from_chars(p.end.data() + 1, p.end.data() + p.end.size(), r);
-        return ec == std::errc() && rest == p.end.data() + p.end.size() && r >= 1 && r <= grid.RowCount() &&
-               grid.Text(r, p.end[0] == '+' ? kCFrom : kCTo) == p.name;
-    };
+    const auto namedAtItsEnd = [&](const PointRow& p) { return RowNamingAtFirstEnd(grid, p) != 0; };
     if (std::all_of(points.rows.begin(), points.rows.end(),
                     [&](const PointRow& p) { return p.name.empty() || namedAtItsEnd(p); }))
         return false;
