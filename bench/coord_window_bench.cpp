@@ -209,9 +209,7 @@ void BM_FollowTheObject(benchmark::State& state) {
     vl::entry::PointGrid& points = env.window->points;
     const int p = points.Find("T32450");
     points.SetCoordinate(p, 2, "96123.5");
-    const vl::entry::PointRow& row = points.rows[static_cast<std::size_t>(p - 1)];
-    vl::entry::CopyPointToEnds(env.window->connections, row.name, {row.full[0], row.full[1], row.full[2]},
-                               row.typed);
+    env.window->connections.PointTyped("T32450", {false, true, false});
     vl::SurveyObject& o = env.ws.store.object(1);
     double by = 0.5;
     for (auto _ : state) {
@@ -241,9 +239,7 @@ struct TenCommits {
         vl::entry::PointGrid& points = env.window->points;
         const int p = points.Find("T" + std::to_string(3001 + 6000 * i));
         points.SetCoordinate(p, 2, std::to_string(96000 + 10 * i) + ".5");
-        const vl::entry::PointRow& row = points.rows[static_cast<std::size_t>(p - 1)];
-        vl::entry::CopyPointToEnds(env.window->connections, row.name, {row.full[0], row.full[1], row.full[2]},
-                                   row.typed);
+        env.window->connections.PointTyped(points.rows[static_cast<std::size_t>(p - 1)].name, {false, true, false});
         env.window->zakljucivnos_Click();
     }
 };

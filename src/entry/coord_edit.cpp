@@ -33,62 +33,23 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
     return out;
 }
 
-int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values,
-                    const std::array<bool, 3>& typed) {
-    int written = 0;
-    for (int r = 1; r <= grid.RowCount(); ++r)
-        for (int side = 0; side < 2; ++side) {
-            // A shot the computation left out has no place for the point to take: it keeps its measures.
-            if (grid.Text(r, side == 0 ? kCFrom : kCTo) != name || grid.LeftOutRow(r)) continue;
-            for (int c = 0; c < 3; ++c) {
-                const auto& value = values[static_cast<std::size_t>(c)];
-                if (!value) continue;
-                const int e = side * 3 + c;
-                // A coordinate the user did not type is carried as the point shows it, from its first
-                // end; where a choice wrote that, the end stays the choice's, to be made again with it
-                // when the object changes, rather than follow the shot's unrounded end.
-                if (!typed[static_cast<std::size_t>(c)] && grid.Chosen(r, e) && grid.End(r, e) == *value)
-                    continue;
-                grid.SetEnd(r, e, *value, PointWrite(typed, c));
-            }
-            ++written;
-        }
-    return written;
-}
-
-bool NamedElsewhere(const ConnectionGrid& grid, const std::string& name, int row, int side) {
-    for (int r = 1; r <= grid.RowCount(); ++r)
-        for (int s = 0; s < 2; ++s)
-            if ((r != row || s != side) && grid.Text(r, s == 0 ? kCFrom : kCTo) == name) return true;
-    return false;
-}
-
-int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
-                       const std::string& toBefore) {
-    if (row < 1 || row > grid.RowCount()) return 0;
-    int written = 0;
-    for (int side = 0; side < 2; ++side) {
-        const std::string& name = grid.Text(row, side == 0 ? kCFrom : kCTo);
-        if (name.empty() || name == (side == 0 ? fromBefore : toBefore)) continue;
-        const int p = points.Find(name);
-        if (p == 0) continue;
-        grid.CarryPoint(row, side, points.rows[static_cast<std::size_t>(p - 1)]);
-        ++written;
+std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int row, const PointValues& values) {
+    std::array<bool, 3> typed{};
+    if (row < 1 || row > points.RowCount()) return typed;
+    PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
+    for (int c = 0; c < 3; ++c) {
+        const auto& value = values[static_cast<std::size_t>(c)];
+        if (!value || SameCoordinate(*value, p.shown[static_cast<std::size_t>(c)])) continue;
+        points.SetCoordinate(row, c + 1, *value);
+        typed[static_cast<std::size_t>(c)] = true;
     }
-    return written;
+    if (typed[0] || typed[1] || typed[2]) grid.PointTyped(p.name, typed);
+    return typed;
 }
 
-std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name) {
-    for (int r = 1; r <= grid.RowCount(); ++r) {
-        if (grid.LeftOutRow(r)) continue;
-        if (grid.Text(r, kCFrom) == name) return std::make_pair(r, 0);
-        if (grid.Text(r, kCTo) == name) return std::make_pair(r, 3);
-    }
-    return std::nullopt;
-}
-
-void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text) {
-    if (col < 1 || col > 3) return;
+void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text,
+                      const std::string& shown) {
+    if (col < 1 || col > 3 || SameCoordinate(text, shown)) return;
     for (const std::string& piece : text::SplitText(ends, ";")) {
         if (piece.empty()) continue;
         const double v = NumVal(piece);
@@ -130,7 +91,7 @@ std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::s
 std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name,
                                              PointChoice kind, int k,
                                              const std::function<bool(int)>& included) {
-    // A shot the computation left out lends no end: the choice is made among the variants the window
+    // A shot the computation leaves out lends no end: the choice is made among the variants the window
     // lists, and made again among them.
     const auto listed = [&](int r) { return !grid.LeftOutRow(r) && (!included || included(r)); };
     if (kind == PointChoice::kWeightedMean) return WeightedMean(grid, name, listed);
@@ -142,15 +103,6 @@ std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const s
     if (k < 1 || k > static_cast<int>(variants.size())) return std::nullopt;
     const VariantRow& v = variants[static_cast<std::size_t>(k - 1)];
     return PointValues{v.shown[0], v.shown[1], v.shown[2]};
-}
-
-bool ChoosePointCoordinates(ConnectionGrid& grid, const std::string& name, PointChoice kind, int k) {
-    const auto values = ChosenCoordinates(grid, name, kind, k);
-    if (!values) return false;
-    const std::uint16_t choice = grid.BeginChoice(name, kind, k);
-    CopyPointToEnds(grid, name, *values);
-    grid.MarkChosen(choice);
-    return true;
 }
 
 std::optional<PointValues> ParseTypedCoordinates(const std::string& answer) {

@@ -26,31 +26,16 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
 // Three new coordinates of a point (east, north, height); an empty one keeps each end's own value.
 using PointValues = std::array<std::optional<std::string>, 3>;
 
-// Writes the values into every end where `name` occurs (exact comparison), from-end and to-end, of
-// the rows whose shot the computation took or that were added since (ConnectionGrid::LeftOutRow):
-// the coordinates `typed` names as values the user gave, the others as carried from the point; an end
-// a choice wrote keeps, for a coordinate not typed that it holds already, the choice it came from.
-// Returns the number of ends written.
-int CopyPointToEnds(ConnectionGrid& grid, const std::string& name, const PointValues& values,
-                    const std::array<bool, 3>& typed = {true, true, true});
+// The user typed `values` for point row `row` (east, north, height; an empty one keeps the point's
+// value): each coordinate that is not the value the point shows already (SameCoordinate) is typed,
+// and the point's ends take it. Returns the coordinates typed.
+std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int row, const PointValues& values);
 
-// A connection row whose point or target the program has just named (automatic numbering, an
-// inserted or appended row) takes the coordinates of each name that is a known point, as a typed
-// name does (ConnectionGrid::CarryPoint). A name that equals `fromBefore` / `toBefore` was not
-// changed and keeps the row's ends. Returns the number of ends written.
-int TakeKnownPointEnds(ConnectionGrid& grid, const PointGrid& points, int row, const std::string& fromBefore,
-                       const std::string& toBefore);
-
-// Whether an end other than side `side` (0 the point, 1 the target) of row `row` names `name`.
-bool NamedElsewhere(const ConnectionGrid& grid, const std::string& name, int row, int side);
-
-// The first end where `name` occurs, among the rows whose shot is not left out of the computation:
-// {row, first end column (0 or 3)}.
-std::optional<std::pair<int, int>> FirstOccurrence(const ConnectionGrid& grid, const std::string& name);
-
-// An edited variant cell (col 1..3) goes into the ends of its occurrence list (";+3;-12"), as typed.
-// Entries outside the grid are skipped.
-void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text);
+// An edited variant cell (col 1..3) goes into the ends of its occurrence list (";+3;-12"), as typed,
+// unless it is the value the cell showed (`shown`, SameCoordinate). Entries outside the grid are
+// skipped.
+void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text,
+                      const std::string& shown);
 
 // The mean of the listed (rounded) variants, each counted once.
 PointValues PlainMean(const std::vector<VariantRow>& variants);
@@ -64,10 +49,6 @@ std::optional<PointValues> WeightedMean(const ConnectionGrid& grid, const std::s
 std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const std::string& name,
                                              PointChoice kind, int k,
                                              const std::function<bool(int)>& included = {});
-// The user's choice: the chosen coordinates go into every end of `name` as values the user gave, and
-// the grid keeps the choice, so that the grid made again on another state of the object chooses again
-// (ConnectionGrid::LoadEdits). False, changing nothing, when there is nothing to choose.
-bool ChoosePointCoordinates(ConnectionGrid& grid, const std::string& name, PointChoice kind, int k);
 // "east/north/height" as typed ("," counts as "."): nullopt unless there are exactly three parts; an
 // empty part keeps the present value; a part that is no number gives 0; a number beyond the survey
 // range is kept as typed.

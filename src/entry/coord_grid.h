@@ -1,29 +1,23 @@
 #pragma once
 // The coordinate-entry window's grids as data, without a window:
 //   - ConnectionGrid: the connections (`tabela`, row i is shot i, twelve fields through the column
-//     map) with, per row, the unrounded end coordinates of both stations (the hidden `tabelax`);
+//     map) with, per row, the end coordinates of both stations (the hidden `tabelax`);
 //   - PointGrid: the points (`tabela2`): name, east, north, height and the signed connection end
 //     of its first occurrence;
 //   - the variants of one point (`tabela3`).
 //
-// Opening and confirming changes no data: every row remembers the shot it was loaded from, and a
-// cell or an end nobody has written since hands the stored value back to the commit. The rows follow
-// the object as the shot grid's do (ShotGrid): before a commit, and whenever the window is entered
-// again, a cell nobody has written since the load or the last commit takes what the object holds now
-// (a flip another window wrote into a switch record), and so does the geometry of a row whose ends
-// nobody has written (a correction's lengths and angles); after it, row r is the object's shot r as
-// committed. The coordinates follow the object the same way: an end coordinate nobody has written
-// takes the end the object has computed now (a correction, its undo, a misclosure move made in a
-// drawing window), and so does a point's coordinate the user has not typed, with the ends that carry
-// it; what the user typed stays, so that a commit derives the shots from the typed coordinates and
-// the stored ends around them, as a window opened afresh would. A variant chosen or a mean taken is
-// held as the choice and made again on the ends as they then stand (ConnectionChoice). A point's
-// coordinate cell keeps an unrounded shadow beside the rounded text it shows, so that carrying a
-// point into its connections never rounds away precision.
+// What the user gives the window is kept as given: the cells typed, the rows inserted and removed,
+// a point's coordinate typed, a variant cell typed, a variant or a mean chosen. Every end coordinate
+// the window shows, and the commit derives the shots from, follows from that and the object by one
+// rule (ConnectionGrid::Resolve), the same whenever it is asked: after an edit, after the object
+// changed in another window, in a window opened afresh with the same keys, and when a correction's
+// undo makes the commit again. So the window shows what the commit uses, and a window kept open acts
+// as one opened afresh.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,14 +58,13 @@ std::optional<double> ShiftedCoordinate(const std::string& text, double by);
 // end stays empty and one beyond the survey range shows as typed.
 std::string EndFullText(const std::string& end);
 std::string EndDisplayText(const std::string& end, int decimals);
+// Whether a coordinate typed as `typed` is the value a cell showing `shown` holds already: both read
+// as the same number (a cell given what it shows is no edit). Texts beyond the survey range are
+// compared as texts.
+bool SameCoordinate(const std::string& typed, const std::string& shown);
 
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;
-
-// How an end coordinate is written: a value the user gave it (typed into the point, the variant or
-// the coordinates asked for, pasted, a variant or a mean chosen), or one carried over from a point's
-// row (the coordinates the user did not type in it), which follows the point.
-enum class EndWrite { kTyped, kCarried };
 
 class PointGrid;
 
@@ -87,11 +80,11 @@ struct PointRow {
 // it ("Izberi varianto"), the plain mean of the listed variants, or the mean of every end unrounded.
 enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
 
-// A choice the user made in a connection grid, with the state of the point's ends just before it (each
-// end by the grid row it lies in and its side), so that the same choice can be made again on the grid
-// of another state of the object: whenever the window follows the object (a correction, its undo, a
-// misclosure move elsewhere), at the commit, and when a correction's undo makes the commit again.
-// Made again, a choice is made on the whole point or not at all, never on some of its ends:
+// A choice the user made among the variants of a point, with what its ends held just before it (each
+// end by the grid row it lies in and its side), so that the same choice is made again whenever the
+// ends are resolved: after the object changed elsewhere (a correction, its undo, a misclosure move),
+// at the commit, and when a correction's undo makes the commit again. Made again, a choice is made
+// on the whole point or not at all, never on some of its ends:
 //   - a variant is held by what it is, the ends it was made of (`place`), while those ends still lie
 //     together, wherever the variants are listed then; once another change has taken them apart, the
 //     place is no longer one, and the choice is what the same command, variant `k` among the variants
@@ -100,11 +93,11 @@ enum class PointChoice : std::uint8_t { kVariant, kPlainMean, kWeightedMean };
 //   - a mean is the mean of the ends as they then stand.
 struct ConnectionChoice {
     struct End {
-        std::uint32_t row = 0;                            // the row's identity (ConnectionEdits::ids)
-        int side = 0;                                     // 0 the point, 1 the target
-        std::uint8_t written = 0, typed = 0, carried = 0; // bits 0..2: east, north, height
-        std::uint16_t chosen = 0;                         // the earlier choice its coordinates came from
-        std::array<std::string, 3> text;                  // the typed coordinates
+        std::uint32_t row = 0;           // the row's identity (ConnectionEdits::ids)
+        int side = 0;                    // 0 the point, 1 the target
+        std::uint8_t given = 0;          // bits 0..2: east, north, height held a value the user gave
+        std::uint16_t chosen = 0;        // the earlier choice those values came from, if one did
+        std::array<std::string, 3> text; // the values given
     };
     std::string name;
     PointChoice kind = PointChoice::kVariant;
@@ -114,10 +107,10 @@ struct ConnectionChoice {
     std::vector<std::pair<std::uint32_t, int>> place;
 };
 
-// What the user wrote into a connection grid since it took the object's shots or last committed them
-// (ConnectionGrid::Edits): the rows by the shots they hold, the cells and ends written, the choices
-// made, and the points whose coordinates the carried ends follow. Together with the object they give
-// the grid the commit reads (ConnectionGrid::LoadEdits).
+// What the user gave a connection grid since it took the object's shots or last committed them
+// (ConnectionGrid::Edits): the rows by the shots they hold, the cells written, the end coordinates
+// typed, the choices made, and the points with a coordinate typed. Together with the object they give
+// the grid a window opened on that object would hold with the same keys (ConnectionGrid::LoadEdits).
 struct ConnectionEdits {
     // Per grid row, in order: the shot the row holds (0 for a row added since), and the row's identity
     // in the grid (choices name their rows by it).
@@ -128,42 +121,17 @@ struct ConnectionEdits {
         std::size_t at = 0;             // the row's place among the grid rows (0..)
         std::uint16_t written = 0;      // bit k: field k written
         std::vector<std::string> texts; // their texts, in field order
-        std::uint8_t endsWritten = 0, endsTyped = 0, endsCarried = 0;
-        std::vector<std::string> ends;                     // the written ends' texts, in end order
-        std::vector<std::pair<int, std::uint16_t>> chosen; // (end, choice) for the ends a choice wrote
-        // Bit c: end c as the window holds it where the object's shot has no place (the computation
-        // left it out) and the window shows the end it was given rather than the one the object
-        // holds; `held` their texts, in end order.
-        std::uint8_t endsHeld = 0;
-        std::vector<std::string> held;
+        std::uint8_t endsTyped = 0;     // bit c: end coordinate c typed (a variant cell)
+        std::vector<std::string> typed; // their texts, in end order
+        std::vector<std::pair<int, std::uint16_t>> chosen; // (end, choice) for the ends a choice holds
     };
     std::vector<Row> rows;
     std::vector<ConnectionChoice> choices;
-    // The ties the user typed that joined two pieces of the survey (ConnectionGrid::CarryPoint), in
-    // order: the row (by its identity) and side named, the point's name and which of its coordinates
-    // the user had typed then. Made again on the object as it then stands, they place the ends as the
-    // computation of that object with the names the rows hold puts them (ConnectionGrid::PlaceTies).
-    struct Tie {
-        std::uint32_t row = 0;
-        int side = 0;
-        std::string name;
-        std::array<bool, 3> typed{};
-    };
-    std::vector<Tie> ties;
-    std::vector<PointRow> points; // the points of the names that carried ends follow
+    std::vector<PointRow> points; // the points with a coordinate typed
     int decimals = 3;
     std::array<double, 3> offset{}; // east, north, height (see ConnectionGrid::Load)
     std::uint32_t nextId = 1;
 };
-
-// True when a coordinate the user typed for point `p` lies elsewhere than `place` (east, north,
-// height): beyond half a unit of the last of `decimals` decimals shown, or beyond the survey range.
-bool TypedElsewhere(const PointRow& p, const std::array<double, 3>& place, int decimals);
-
-// How a point's coordinate c (0..2) goes into its ends: as typed when the user typed it.
-inline EndWrite PointWrite(const std::array<bool, 3>& typed, int c) {
-    return typed[static_cast<std::size_t>(c)] ? EndWrite::kTyped : EndWrite::kCarried;
-}
 
 class ConnectionGrid {
   public:
@@ -171,98 +139,62 @@ class ConnectionGrid {
 
     CoordColumnMap map = CoordColumnMap::Default();
 
+    // ---- the object and what the ends are resolved against ----------------------------------------
+
     // Replaces every row with the shots of `o` (one empty row when it has none): names and note as
-    // stored, dimensions rounded to `decimals`, switch records as switch text, and the computed ends
-    // of each shot with (x0, y0, z0) added (east, height, north of the fixed station).
+    // stored, dimensions rounded to `decimals`, switch records as switch text; the ends show the
+    // computed ends of each shot with (x0, y0, z0) added (east, height, north of the fixed station).
+    // The fixed station the ends are resolved from is the object's until SetFixedStation says
+    // otherwise.
     void Load(const SurveyObject& o, int decimals, double x0, double y0, double z0);
     void Clear();
+    // The points grid whose typed coordinates the ends take, and whose other coordinates show where
+    // the ends place each point. Null: no point has a coordinate typed.
+    void Attach(PointGrid* points);
+    // The fixed station as the window's box names it (taken as the project file gives a name back):
+    // the computation of the names the rows hold starts from it.
+    void SetFixedStation(const std::string& name);
+    const std::string& FixedStation() const { return fixed_; }
 
-    // As ShotGrid::TakeObjectChanges, for the cells, the ends and the points: the ends nobody has
-    // written take the object's computed ends where these moved; a point's coordinate the user has
-    // not typed takes the computed coordinate of the point's first end, where that moved, and carries
-    // it into the ends that carry the point; each choice is then made again on the ends as they stand.
-    // What changed is told apart: a cell's text, or an end or a point's coordinate (the points grid
-    // and the variants then show it).
+    // As ShotGrid::TakeObjectChanges: a cell nobody has written since the load or the last commit
+    // takes what the object holds now, and every end and point is resolved again against the object
+    // as it now stands. What changed is told apart: a cell's text, or an end or a point's coordinate.
     struct Followed {
         bool cells = false;
         bool coordinates = false;
     };
-    Followed TakeObjectChanges(const SurveyObject& o, PointGrid& points);
-    // As ShotGrid::HandedOver; the ends count as unwritten again, the row's geometry being the one
-    // the commit derived from them, and show the object's computed ends (only those that changed are
-    // written again); no coordinate of a point counts as typed.
-    void HandedOver(const SurveyObject& o, PointGrid& points);
+    Followed TakeObjectChanges(const SurveyObject& o);
+    // As ShotGrid::HandedOver: row r holds the object's shot r as committed, nothing counts as
+    // written or typed any longer (the attached points neither), and the ends show the object's.
+    void HandedOver(const SurveyObject& o);
     // As ShotGrid::ShotOfRow.
     int ShotOfRow(int r, const SurveyObject& o) const;
-    // What the user wrote since the load or the last commit, the rows by the shots of `o` they hold
-    // (a row whose shot cannot be told holds the shot of its place); `points` gives the points the
-    // carried ends follow.
-    ConnectionEdits Edits(const SurveyObject& o, const PointGrid& points) const;
-    // The grid a coordinate window opened on `o` would hold with `edits` made in it: the shots of `o`
-    // in the rows of `edits`, with the cells and ends written; the ends that carry a point take the
-    // point's coordinates as `o` gives them, and each choice is made again among the variants the
-    // point's ends then have. A row whose shot `o` leaves out of the computation takes the ends the
-    // window held for it (the ones it was committed with), which a load from `o` would not give.
-    void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits);
-    // A choice among the variants of `name` (variant k, 1.., as ListVariants lists them, for kVariant)
-    // is about to be written into its ends: the grid notes the ends' state (their values before it),
-    // and MarkChosen then binds the ends it wrote to it.
-    std::uint16_t BeginChoice(const std::string& name, PointChoice kind, int k);
-    void MarkChosen(std::uint16_t choice);
+    // What the user gave since the load or the last commit, the rows by the shots of `o` they hold
+    // (a row whose shot cannot be told holds the shot of its place).
+    ConnectionEdits Edits(const SurveyObject& o) const;
+    // The grid a coordinate window opened on `o` would hold with `edits` made in it; `points` receives
+    // the points of the edits and is attached.
+    void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits, PointGrid& points);
     std::uint64_t loadnumber() const { return loadnumber_; }
-    // True when field k of row r has been written since the load or the last commit.
-    bool Edited(int r, int k) const;
+
+    // ---- cells ----------------------------------------------------------------------------------
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int decimals() const { return decimals_; }
-
+    // True when field k of row r has been written since the load or the last commit.
+    bool Edited(int r, int k) const;
     // Text of field k (1..12) of row r as the grid shows it; "" outside the grid.
     const std::string& Text(int r, int k) const;
-    // Writes field k of row r; writing the text it already shows changes nothing.
+    // Writes field k of row r; writing the text it already shows changes nothing. A station renamed
+    // leaves what the user gave the end of the name it had.
     void SetText(int r, int k, std::string text);
     bool Pristine(int r, int k) const;
     // Column access through the map; column 0 is the row number.
     std::string CellText(int r, int col) const;
     void SetCell(int r, int col, std::string text);
-
-    // End coordinate c (0..5: east, north, height of the point, then of the target) of row r.
-    const std::string& End(int r, int c) const;
-    // True while end c of row r holds the value a choice wrote into it (BeginChoice, MarkChosen).
-    bool Chosen(int r, int c) const;
-    // Writes an end; a text equal to the present one changes nothing.
-    void SetEnd(int r, int c, std::string text, EndWrite how = EndWrite::kTyped);
-    // Row r's station on side 0 (point) or 1 (target) has been named `point`: its end takes the point's
-    // coordinates (PointWrite). A point without coordinates (a name new to the window) leaves an end
-    // that is still the shot's own as it is: the renamed shot keeps its length and angles rather than
-    // lose them to ends that say nothing; any other end is emptied with it. So does a point whose place
-    // (not typed) the computation gave in another piece of the survey than the row's shot: pieces that
-    // no tie joins are each placed from their own first shot, so their places say nothing of one
-    // another, and the row, as the same name typed in the shot entry, keeps its measured shot, by
-    // which the computation then joins the two pieces. Every end nobody has written then shows where the
-    // computation puts its station with the names the rows hold (a scratch computation of the object,
-    // SetObjectSource), as a window opened after the tie was committed shows it, so that a coordinate
-    // typed now is derived against places of one origin. True when an end moved.
-    bool CarryPoint(int r, int side, const PointRow& point);
-    // The object the rows hold (null when there is none): a tie that joins pieces asks it for the
-    // computation (PlaceTies). Set by the grid's owner.
-    void SetObjectSource(std::function<const SurveyObject*()> source) { objectSource_ = std::move(source); }
-    // True when row r holds a shot the computation left out: its ends are no place, so a point neither
-    // is listed from them nor carries its coordinates into them, and the shot keeps what was measured.
-    bool LeftOutRow(int r) const;
-    // The first point among `points` with a coordinate typed that cannot stand where it was typed: the
-    // first station of a piece of the survey that neither holds the fixed station nor was tied to
-    // another piece in this window (the computation places such a piece from that station, at a
-    // conventional place no shot relates to the fixed station), typed elsewhere than it stands.
-    std::optional<std::string> FirstTypedPointOffItsPiece(const PointGrid& points) const;
-    // What the ends are shown with over the object's own (east, north, height), and end c of row r
-    // as the object holds it while nobody has written it nor carried a point into it (nullopt
-    // otherwise, and for a row added since): what the commit hands back, in the object's own frame.
-    const std::array<double, 3>& EndOffset() const { return offset_; }
-    std::optional<double> UnwrittenEnd(int r, int c) const;
-    // Moves every end by the same amounts (east, north, height) without counting as an edit: the
-    // differences between the ends, and so each row's shot, stay as they were. An empty end (no
-    // coordinates yet) stays empty, and an end beyond the survey range stays as typed.
-    void ShiftEnds(double east, double north, double height);
+    // Puts `prefix` before every station name of the rows; what the user gave an end stays with it, as
+    // the points keep theirs under the prefixed names.
+    void PrefixNames(const std::string& prefix);
 
     // What the commit stores for field k (1..11) of row r: the cell's text once written, else the
     // value the shot held when it was loaded.
@@ -270,17 +202,6 @@ class ConnectionGrid {
     // The loaded switch record of row r while its switch cell is untouched and the record is not
     // empty; null otherwise.
     const std::string* StoredSwitchRecord(int r) const;
-    // The loaded length, azimuth and inclination of row r while its ends have not been written; null
-    // otherwise (also for a row that did not come from a shot).
-    const StoredGeometry* PristineGeometry(int r) const;
-    // What the commit is to take instead of deriving row r's shot from its ends: the pristine
-    // geometry; or, when a named station of the row has no coordinates at all (its three end cells
-    // empty, as in a new row whose name is not a known point), no geometry (empty length, azimuth and
-    // inclination), so that the shot is left out of the computation rather than measured from 0, 0, 0;
-    // null when the shot is to be derived from the ends.
-    const StoredGeometry* CommitGeometry(int r) const;
-    // True when station side 0 (point) or 1 (target) of row r is named and its end has no coordinates.
-    bool NamedEndWithoutCoordinates(int r, int side) const;
 
     // Row shape; positions are clamped, the grid keeps at least one row.
     void InsertRows(int r, int count = 1);
@@ -290,107 +211,165 @@ class ConnectionGrid {
     // Empties the cells of a block of grid columns (1..12); rows and columns in either order.
     void ClearBlock(int r1, int c1, int r2, int c2);
 
+    // ---- ends -----------------------------------------------------------------------------------
+
+    // End coordinate c (0..5: east, north, height of the point, then of the target) of row r, as the
+    // window shows it and the commit uses it (Resolve).
+    const std::string& End(int r, int c) const;
+    // A value the user gave end c of row r alone (a variant cell typed): it stands there until the end
+    // is renamed or its point's coordinate is typed. A text equal to what the end shows is no edit.
+    void SetEnd(int r, int c, std::string text);
+    // True while end c of row r holds a value the user gave it or its point (typed or chosen).
+    bool Given(int r, int c) const;
+    bool Chosen(int r, int c) const;
+    // The points' typed coordinates changed (a point's coordinate typed or no longer typed, a point
+    // renamed, added or removed): `name`'s coordinates `which` were typed anew, so its ends leave what a
+    // variant cell or a choice gave them there.
+    void PointTyped(const std::string& name, const std::array<bool, 3>& which);
+    void PointsChanged();
+    // True when row r holds a shot the computation of the names the rows hold leaves out: its ends
+    // are no place, so a point is neither listed from them nor gives them its coordinates, and the
+    // shot keeps what was measured.
+    bool LeftOutRow(int r) const;
+    // A choice among the variants of `name` (variant k, 1.., as ListVariants lists them, for kVariant):
+    // the grid notes what the point's ends held, and every end of the point then holds the choice,
+    // which is made again on the ends as they stand whenever they are resolved. 0 when nothing was
+    // chosen.
+    std::uint16_t Choose(const std::string& name, PointChoice kind, int k);
+    // What the ends are shown with over the object's own (east, north, height).
+    const std::array<double, 3>& EndOffset() const { return offset_; }
+    // Moves what the window shows by the same amounts (east, north, height) without counting as an
+    // edit: the ends, the points and every value the user typed, so that the differences between the
+    // ends, and so each row's shot, stay as they were. A value beyond the survey range stays as typed.
+    void ShiftEnds(double east, double north, double height);
+    // Where the computation of the names the rows hold puts end c of row r, with the offset: the end
+    // without any value the user gave it (the place a shift of the display is referred to).
+    std::optional<double> PlacedEnd(int r, int c) const;
+
+    // ---- the commit -----------------------------------------------------------------------------
+
+    // What the commit is to take instead of deriving row r's shot from its ends: the row's stored
+    // geometry while it keeps the shot it holds (no end of it holds a value the user gave, no station
+    // of it was renamed to a point whose place it takes, it holds a shot); or, when a named station of
+    // the row has no coordinates at all, no geometry (empty length, azimuth and inclination), so that
+    // the shot is left out of the computation rather than measured from 0, 0, 0; null when the shot is
+    // to be derived from the ends.
+    const StoredGeometry* CommitGeometry(int r) const;
+    // End c of row r as the object holds it (its own frame) while the row keeps its shot: handed back
+    // to the bit. nullopt otherwise.
+    std::optional<double> UnwrittenEnd(int r, int c) const;
+    // The attached points grid (null when none), and the object's own values the rows were taken
+    // with (null before a load).
+    const PointGrid* Points() const { return points_; }
+    const SurveyObject* Header() const { return header_.get(); }
+    // What the user gave point `name` goes: its typed coordinates, the values typed into its ends
+    // alone and the choices that hold them (a commit made again where they cannot stand).
+    void DropGiven(const std::string& name);
+
+    // Brings the ends and the points up to date when something changed since: every getter of the
+    // ends does, and the window's views call it before they show the points. Each end coordinate is
+    // resolved by one rule, in this order:
+    //   - a row whose shot the computation of the names the rows hold leaves out keeps its shot, and
+    //     its ends are no place (they show what the object holds);
+    //   - a value typed into the end alone (a variant cell), then a choice that holds it, then its
+    //     point's coordinate typed, stands as the user gave it;
+    //   - a station renamed to a point whose place it takes (see below), and a station of a row added
+    //     since, shows where the points grid shows that point: its first end that takes no other
+    //     point's place, else where the object has it;
+    //   - any other end shows where the computation of the object with the names the rows hold (and
+    //     the fixed station the box names) puts it; a row that computation does not take (a renamed
+    //     station's row) shows the object's own ends.
+    // A renamed station takes its point's place when the point is one the object places in the same
+    // piece of the survey as the row's shot, or one whose three coordinates the user typed; otherwise
+    // (a name new to the object, a point of another piece) the row keeps its measured shot, which
+    // then joins the pieces, as the same name typed in the shot entry does. The points grid then shows
+    // every coordinate the user did not type where that rule puts the point.
+    void Resolve() const { ResolveCounting(); }
+
   private:
     struct Stored {
         std::array<std::string, kCoordColumns> value; // 1..11 as stored, 12 the switch record
         StoredGeometry geometry;
         std::array<double, 6> ends{}; // the shot's computed ends, east, north, height of each
+        bool placed = false;          // the computation took the shot
+        int piece = 0;                // the first shot of its piece, 0 when left out
     };
     struct Row {
         int source = 0;               // shot the row was loaded from (index into stored_), 0 for a new row
         std::uint32_t id = 0;         // the row's identity, kept while rows are inserted and removed
         std::uint16_t own = 0;        // bit k: field k holds its own text
         std::uint16_t edited = 0;     // bit k: field k written since the load or the last commit
-        std::uint8_t endsWritten = 0; // bit c: end c written since the load or the last commit
-        std::uint8_t endsTyped = 0;   // bit c: end c holds a value the user gave it
-        // Bit c: end c carries its point's coordinate (written or found equal) and follows the point.
-        std::uint8_t endsCarried = 0;
+        std::uint8_t endsTyped = 0;   // bit c: end c holds a value typed into it alone
         std::array<std::string, kCoordColumns> text;
-        std::array<std::string, 6> ends;
-        // Per end coordinate: the choice (1.. into choices_) its value came from, while it holds it.
+        std::array<std::string, 6> typed; // the values typed into ends alone
+        // Per end coordinate: the choice (1.. into choices_) that holds it.
         std::array<std::uint16_t, 6> chosen{};
+    };
+    // What Resolve makes of a row.
+    struct Resolved {
+        std::array<std::string, 6> ends;
+        std::array<double, 6> value{};  // the number behind a computed end's text
+        std::uint8_t computed = 0;      // bit c: ends[c] is the text of value[c]
+        std::uint8_t given = 0;         // bit c: end c holds a value the user gave
+        std::uint8_t carry = 0;         // bit side: the side takes its point's place
+        bool inNames = false;           // the computation of the names takes the row's shot
+        bool leftOut = false;           // ... and leaves it out
+        bool keeps = false;             // the row keeps the shot it holds (CommitGeometry)
     };
     const Row* RowAt(int r) const;
     std::uint32_t NewId() { return nextId_++; }
-    // The first end of point `name` (among `ends`, its ends in order) that holds coordinate c (0..2) of
-    // its own: one the user typed, or a loaded shot's station still under the name it was loaded with.
-    // Where no row holds one (the rows naming the station retyped), the object's own place of the
-    // station: its first shot in the computation that names it (`stations`), the point before the
-    // target. `row` is 0 for such an end; `shot` is the stored shot of an end not typed.
-    struct OwnEnd {
-        int row = 0, shot = 0, end = 0;
-        bool typed = false;
-    };
-    // The stations of an object by name, each at the first shot the computation takes that names it
-    // (shot, end 0 or 3), as a window opened on the object lists its points; built at the first look-up.
-    class Stations {
-      public:
-        explicit Stations(const SurveyObject& o) : o_(o) {}
-        std::optional<std::pair<int, int>> Find(std::string_view name) const;
-
-      private:
-        const SurveyObject& o_;
-        mutable std::optional<std::unordered_map<std::string_view, std::pair<int, int>>> map_;
-    };
-    // Row r (in piece `mine`) was tied to `point` of piece `theirs` (CarryPoint): the tie is noted and,
-    // given the object `o` the rows hold, its ends placed (PlaceTies). True when an end moved.
-    bool JoinPieces(int mine, int theirs, int r, int side, const PointRow& point, const SurveyObject* o);
-    // The computation run on a copy of `o` with the station names as the rows hold them: where it puts
-    // each shot's ends (tiedEnds_).
-    void ComputeTies(const SurveyObject& o);
-    // ComputeTies, and every end nobody has written, typed or carried a point into shows where it puts
-    // the station, as a window opened afresh after the ties were committed shows it. True when an end
-    // changed.
-    bool PlaceTies(const SurveyObject& o);
-    std::optional<OwnEnd> FirstOwnEnd(const std::vector<std::pair<int, int>>& ends, const std::string& name,
-                                      int c, const Stations& stations) const;
-    // End `end` (0..5) of stored shot `shot` as the object has computed it, with the window's offset,
-    // or where the computation puts it with the ties typed since (tiedEnds_).
-    double ComputedEnd(int shot, int end) const;
-    // The pieces of the survey (ShotPieces) of the object the rows took; the piece of a station name
-    // (0 when no shot the computation took names it), found at the first question.
-    void TakePieces(const SurveyObject& o);
-    int PieceOfName(const std::string& name) const;
-    // Point p's coordinates the user did not type show its first own end (or the object's place of the
-    // station), and the ends of `ends` (the point's) that carry the point take them again. With `moved`
-    // (bit c of moved[s]: end c of shot s moved), only a coordinate whose own end is a computed one that
-    // moved is looked at. True when the point changed.
-    bool FollowPoint(PointRow& p, const std::vector<std::pair<int, int>>& ends, const Stations& stations,
-                     const std::vector<std::uint8_t>* moved);
-    // The carried ends of every point take the point's coordinates (PointSource, else `points`).
-    void CarryPoints(const SurveyObject& o, const std::vector<PointRow>& points);
-    // Makes every choice still bound to an end again on the ends as they now stand (see
-    // ConnectionChoice); the names whose ends it changed are returned.
-    std::vector<std::string> MakeChoicesAgain(const SurveyObject& o);
-    // Writes end c of `row` as SetEnd does, without touching the choice it came from.
-    static void WriteEnd(Row& row, int c, std::string text, EndWrite how);
+    void TakeStored(const SurveyObject& o);
+    void Changed(bool names) {
+        dirty_ = true;
+        namesDirty_ = namesDirty_ || names;
+    }
+    // The parts of Resolve; each returns how many texts it changed.
+    std::size_t ResolveCounting() const;
+    void ResolveNames() const;
+    bool Carries(const Row& row, int side, const std::string& name) const;
+    void ComputeNames() const;
+    std::size_t ResolveValues() const;
+    std::size_t MakeChoices(const std::vector<std::array<std::uint8_t, 6>>& kinds) const;
+    std::optional<std::pair<int, int>> StationOf(const std::string& name) const;
+    std::optional<double> OwnEnd(int r, int c) const;
+    // Where the points grid shows point `name`: `chosen` false leaves out what choices hold (the
+    // place a choice is made again from).
+    std::array<std::string, 3> PlaceOf(const std::string& name, const std::vector<std::array<std::uint8_t, 6>>& kinds,
+                                       bool chosen) const;
     // What a cell of field k shows for the stored value.
     std::string Shown(int k, const std::string& value) const;
+    const std::string& NameAt(const Row& row, int side) const { return row.text[side == 0 ? kCFrom : kCTo]; }
 
     std::vector<Stored> stored_; // [0] unused
     std::vector<Row> rows_;
+    std::shared_ptr<const SurveyObject> header_; // the object's own values, without its shots
+    std::string fixed_;
+    PointGrid* points_ = nullptr;
     int decimals_ = 3;
     // What is added to the object's computed ends to show them (east, north, height): the fixed
     // station's coordinates at the load, moved by every shift since.
     std::array<double, 3> offset_{};
-    // The ends were shifted since they last took the computed ends (ShiftEnds): their texts are no
-    // longer exactly the computed ends with the offset.
-    bool endsShifted_ = false;
-    // The loading of the object the rows map to, and its shot count then (see ShotGrid).
     std::uint64_t loadnumber_ = 0;
     int shotcount_ = 0;
     std::uint32_t nextId_ = 1;
     std::vector<ConnectionChoice> choices_; // made since the load or the last commit
-    std::vector<int> pieces_;               // per stored shot: the first shot of its piece, 0 left out
-    std::string fixedName_;                 // the object's fixed station
-    std::vector<int> joined_; // the pieces tied to another one since the load or the last commit
-    // While a tie typed since joined pieces: per stored shot, its ends (object frame) as the computation
-    // puts them with the names the rows hold (none for a shot it leaves out); and the ties themselves.
-    std::vector<std::optional<std::array<double, 6>>> tiedEnds_;
-    std::vector<ConnectionEdits::Tie> ties_;
-    std::function<const SurveyObject*()> objectSource_;
-    mutable std::optional<std::unordered_map<std::string, int>> pieceOfName_;
+
+    // Resolved state.
+    mutable bool dirty_ = true, namesDirty_ = true, resolving_ = false;
+    mutable std::vector<Resolved> resolved_;
+    // The computation of the names the rows hold, per row (index r - 1): its ends (object frame) and
+    // whether it left the shot out. Empty while it is the object's own (no name, row or fixed station
+    // differs from the object's).
+    mutable std::vector<std::array<double, 6>> namesEnds_;
+    mutable std::vector<char> namesLeftOut_;
+    mutable bool namesOwn_ = true;
+    // Every end of each name, rows in order, the point before the target: (row, side).
+    mutable std::unordered_map<std::string, std::vector<std::pair<int, int>>> endsOf_;
+    // The object's place of each station: its first shot the computation took that names it (shot,
+    // side).
+    mutable std::optional<std::unordered_map<std::string_view, std::pair<int, int>>> stationsOf_;
     static const std::string kEmptyText;
+
 };
 
 class PointGrid {
@@ -439,7 +418,8 @@ struct VariantRow {
 std::array<std::string, 3> VariantPlace(const ConnectionGrid& grid, int r, int side);
 
 // The variants of point `name`: every end where the name occurs (from-end before to-end, rows in
-// order, rows for which `included` says false skipped), merged when their three shown texts agree.
+// order, rows the computation leaves out and rows for which `included` says false skipped), merged
+// when their three shown texts agree.
 std::vector<VariantRow> ListVariants(const ConnectionGrid& grid, const std::string& name,
                                      const std::function<bool(int)>& included = {});
 
@@ -449,11 +429,6 @@ std::unordered_map<std::string_view, std::vector<std::pair<int, int>>> EndsByNam
 // The first point or target of the connections (rows in order, the point before the target) that
 // the points grid does not list; nullopt when all are listed. Exact comparison.
 std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points);
-
-// The first point (in the grid's order) with a coordinate the user typed that no connection places:
-// no row names it but rows whose shot the computation left out (ConnectionGrid::LeftOutRow), whose
-// ends are no place, so that the coordinate could not stand where it was typed; nullopt when none.
-std::optional<std::string> FirstTypedPointWithoutPlace(const ConnectionGrid& grid, const PointGrid& points);
 
 // Whether the points grid lists a (named) point that no connection names any longer; the removal of
 // every such point, as a window opened afresh does not list them.
@@ -473,8 +448,8 @@ struct CoordinateLoad {
 };
 // Loads object `o` into the grids: connections and ends, one point per station that an included
 // shot touches (status not "0"), and, without coordinates, one per station that only shots left out
-// name, sorted in `sortMode`, and the variants of the first point. The
-// fixed station's numeric coordinates (0 for a link string) are added to every coordinate.
+// name, sorted in `sortMode`, and the variants of the first point. The fixed station's numeric
+// coordinates (0 for a link string) are added to every coordinate. The points grid is attached.
 void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, const CoordinateLoad& into);
 
 } // namespace vl::entry

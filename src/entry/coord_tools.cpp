@@ -124,41 +124,39 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
     int rowSel = row, colSel = col;
     ScanBlock(text, rowSel, colSel, grid.RowCount(), kCoordFields);
     const BlockRect b = Normalised(row, col, rowSel, colSel);
-    Fill(text, b, [&](int r, int c, std::string field) { grid.SetCell(r, c, std::move(field)); });
+    // Each cell takes its field as the rules of its column make it; a cell given the text it holds
+    // is no edit (a name pasted over the same name renames nothing).
+    Fill(text, b, [&](int r, int c, std::string field) {
+        const int k = grid.map.FieldOfColumn(c);
+        // Typing refuses "_"; a pasted one becomes the blank the project file will hold, and a station
+        // name is taken as the file gives it back.
+        std::string t = UnderscoresAsBlanks(std::move(field));
+        if (IsCoordDimension(k)) std::replace(t.begin(), t.end(), ',', '.');
+        if (!t.empty() && t.front() == '@') t.erase(0, 1);
+        if (k == kCFrom || k == kCTo) t = StationNameAsFiled(std::move(t));
+        grid.SetCell(r, c, std::move(t));
+    });
 
-    // New names are collected and sorted in once, at the end.
+    // A name no point has yet becomes a point; the new ones are sorted in once, at the end.
     std::vector<PointRow> added;
-    std::unordered_map<std::string, std::size_t> addedIndex;
+    std::unordered_set<std::string> addedNames;
     for (int c = b.c1; c <= b.c2; ++c) {
         const int k = grid.map.FieldOfColumn(c);
+        if (k != kCFrom && k != kCTo) continue;
         for (int r = b.r1; r <= b.r2; ++r) {
-            // Typing refuses "_"; a pasted one becomes the blank the project file will hold, and a
-            // station name is taken as the file gives it back.
-            std::string t = UnderscoresAsBlanks(grid.CellText(r, c));
-            if (IsCoordDimension(k)) std::replace(t.begin(), t.end(), ',', '.');
-            if (!t.empty() && t.front() == '@') t.erase(0, 1);
-            if (k == kCFrom || k == kCTo) t = StationNameAsFiled(std::move(t));
-            grid.SetCell(r, c, t);
-            if ((k != kCFrom && k != kCTo) || t.empty()) continue;
-            const int side = k == kCFrom ? 0 : 1;
-            if (const int p = points.Find(t)) {
-                grid.CarryPoint(r, side, points.rows[static_cast<std::size_t>(p - 1)]);
-            } else if (auto it = addedIndex.find(t); it != addedIndex.end()) {
-                // The new point has no coordinates yet: the end takes them as they are.
-                grid.CarryPoint(r, side, added[it->second]);
-            } else {
-                addedIndex.emplace(t, added.size());
-                PointRow p;
-                p.name = t;
-                p.end = (k == kCFrom ? "+" : "-") + text::IntText(r);
-                added.push_back(std::move(p));
-            }
+            const std::string& t = grid.Text(r, k);
+            if (t.empty() || points.Find(t) != 0 || !addedNames.insert(t).second) continue;
+            PointRow p;
+            p.name = t;
+            p.end = (k == kCFrom ? "+" : "-") + text::IntText(r);
+            added.push_back(std::move(p));
         }
     }
     if (!added.empty()) {
         points.rows.insert(points.rows.end(), std::make_move_iterator(added.begin()),
                            std::make_move_iterator(added.end()));
         points.Sort(sortMode);
+        grid.PointsChanged();
     }
     return b;
 }
@@ -180,46 +178,34 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
     col = std::clamp(col, 1, 3);
     rowSel = std::clamp(rowSel, 1, last);
     colSel = std::clamp(colSel, 1, 4);
-    const BlockRect selected = Normalised(row, col, rowSel, std::min(colSel, 3));
     ScanBlock(text, rowSel, colSel, points.RowCount(), 4);
     colSel = std::min(colSel, 3); // the hidden column never receives text
     // The block is the normalised rectangle, whichever way the selection was made, so that every
-    // filled cell is also cleaned and carried to the ends.
+    // filled cell is also cleaned.
     const BlockRect b = Normalised(row, col, rowSel, colSel);
     if (points.RowCount() == 0) return b;
-    const int width = b.c2 - b.c1 + 1;
-    std::vector<char> reached(static_cast<std::size_t>((b.r2 - b.r1 + 1) * width), 0);
+    // Each field reached is typed into its point, unless it is the value the cell shows; a cell the
+    // text did not reach keeps its value, and its point's ends keep theirs.
+    std::vector<std::array<bool, 3>> typed(static_cast<std::size_t>(b.r2 - b.r1 + 1));
     Fill(text, b, [&](int r, int c, std::string field) {
-        points.SetCoordinate(r, c, std::move(field));
-        reached[static_cast<std::size_t>((r - b.r1) * width + c - b.c1)] = 1;
+        const std::string t = CleanCoordinate(std::move(field));
+        if (SameCoordinate(t, points.CellText(r, c))) return;
+        points.SetCoordinate(r, c, t);
+        typed[static_cast<std::size_t>(r - b.r1)][static_cast<std::size_t>(c - 1)] = true;
     });
-    const auto ends = EndsByName(grid);
-    for (int c = b.c1; c <= b.c2; ++c)
-        for (int r = b.r1; r <= b.r2; ++r) {
-            // The lines and fields of the text move the corner on from where the user left it, so a
-            // block of several selected cells reaches further than both the selection and the text. A
-            // cell out there that no field reached was neither chosen nor pasted into: it keeps its
-            // point's ends, and with them a misclosure the point has in that coordinate.
-            const bool chosen = r >= selected.r1 && r <= selected.r2 && c >= selected.c1 && c <= selected.c2;
-            if (!chosen && !reached[static_cast<std::size_t>((r - b.r1) * width + c - b.c1)]) continue;
-            const std::string shown = points.CellText(r, c);
-            const std::string t = CleanCoordinate(shown);
-            if (t != shown) points.SetCoordinate(r, c, t, false);
-            // A cell of the block that the text did not reach carries its unrounded value.
-            const PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
-            auto it = ends.find(p.name);
-            if (it == ends.end()) continue;
-            for (const auto& [cr, base] : it->second)
-                grid.SetEnd(cr, base + c - 1, p.full[static_cast<std::size_t>(c - 1)],
-                            PointWrite(p.typed, c - 1));
-        }
+    for (int r = b.r1; r <= b.r2; ++r) {
+        const std::array<bool, 3>& which = typed[static_cast<std::size_t>(r - b.r1)];
+        if (which[0] || which[1] || which[2]) grid.PointTyped(points.rows[static_cast<std::size_t>(r - 1)].name, which);
+    }
     return b;
 }
 
 void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::string& text, int decimals) {
+    // What each point showed before: a line giving a point the value it showed types nothing.
+    std::unordered_map<std::string, std::array<std::string, 3>> before;
+    for (const PointRow& p : points.rows) before.try_emplace(p.name, p.shown);
     points.rows.clear();
     std::unordered_set<std::string> taken;
-    std::vector<std::pair<std::string, std::array<std::string, 3>>> lines;
     for (const std::string& line : text::SplitText(NormaliseLineEnds(text), "\r\n")) {
         std::vector<std::string> fields = text::SplitText(line, "\t");
         if (fields.size() != 4) continue;
@@ -230,47 +216,49 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
         if (fields[0].empty() || !taken.insert(fields[0]).second) continue;
         PointRow p;
         p.name = fields[0];
-        std::array<std::string, 3> cleaned;
+        const auto was = before.find(p.name);
         for (int c = 0; c < 3; ++c) {
-            cleaned[static_cast<std::size_t>(c)] = CleanCoordinate(fields[static_cast<std::size_t>(c) + 1]);
-            p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned[static_cast<std::size_t>(c)], decimals);
-            p.full[static_cast<std::size_t>(c)] =
-                CoordFullText(CoordValue(cleaned[static_cast<std::size_t>(c)]));
+            const std::string cleaned = CleanCoordinate(fields[static_cast<std::size_t>(c) + 1]);
+            if (was != before.end() && SameCoordinate(cleaned, was->second[static_cast<std::size_t>(c)])) continue;
+            p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned, decimals);
+            p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(cleaned));
+            p.typed[static_cast<std::size_t>(c)] = true;
         }
-        p.typed = {true, true, true};
+        grid.PointTyped(p.name, p.typed);
         points.rows.push_back(std::move(p));
-        lines.emplace_back(fields[0], cleaned);
     }
-    const auto ends = EndsByName(grid);
-    for (const auto& [name, cleaned] : lines) {
-        auto it = ends.find(name);
-        if (it == ends.end()) continue;
-        for (const auto& [r, base] : it->second)
-            for (int c = 0; c < 3; ++c) grid.SetEnd(r, base + c, cleaned[static_cast<std::size_t>(c)]);
-    }
-    // Every point a connection names stays, with the coordinates of that end.
+    // Every point a connection names stays, where its ends place it.
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int k : {kCFrom, kCTo}) {
             const std::string& name = grid.Text(r, k);
             if (TrimBlanks(name).empty() || !taken.insert(name).second) continue;
             PointRow p;
             p.name = name;
-            const int base = k == kCFrom ? 0 : 3;
-            for (int c = 0; c < 3; ++c) {
-                const std::string& e = grid.End(r, base + c);
-                p.shown[static_cast<std::size_t>(c)] = Rounded(e, decimals);
-                p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(e));
-            }
             points.rows.push_back(std::move(p));
         }
     points.Touch();
+    grid.PointsChanged();
+    grid.Resolve();
 }
+
+namespace {
+// The reference end's coordinates where the computation places it: a value the user typed there is
+// no place of the fixed station (the commit refuses it), so the display is never based on one.
+std::array<std::string, 3> ReferenceCoordinates(const ConnectionGrid& grid, const std::string& station) {
+    const auto [refRow, refBase] = ReferenceEnd(grid, station);
+    std::array<std::string, 3> at;
+    for (int c = 0; c < 3; ++c) {
+        const auto placed = grid.PlacedEnd(refRow, refBase + c);
+        at[static_cast<std::size_t>(c)] = placed ? CoordFullText(*placed) : grid.End(refRow, refBase + c);
+    }
+    return at;
+}
+} // namespace
 
 std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const FixedBoxes& boxes) {
     if (grid.RowCount() < 1) return std::nullopt;
-    const auto [refRow, refBase] = ReferenceEnd(grid, boxes.station);
-    for (int c = 0; c < 3; ++c)
-        if (const std::string& e = grid.End(refRow, refBase + c); !CoordWithinRange(e)) return TrimBlanks(e);
+    for (const std::string& e : ReferenceCoordinates(grid, boxes.station))
+        if (!CoordWithinRange(e)) return TrimBlanks(e);
     // Read as the commit reads the boxes.
     for (const std::string& box : boxes.coords)
         if (!SurveyValue(box)) return TrimBlanks(box);
@@ -280,25 +268,18 @@ std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const Fixe
 bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
                             FixedBoxes& boxes, bool relative) {
     if (grid.RowCount() < 1 || ShiftRefusedBy(grid, boxes)) return false;
-    const auto [refRow, refBase] = ReferenceEnd(grid, boxes.station);
+    const std::array<std::string, 3> ref = ReferenceCoordinates(grid, boxes.station);
     std::array<double, 3> by{};
     for (int c = 0; c < 3; ++c) {
-        const std::string& e = grid.End(refRow, refBase + c);
+        const std::string& e = ref[static_cast<std::size_t>(c)];
         std::string& box = boxes.coords[static_cast<std::size_t>(c)];
         if (TrimBlanks(box).empty()) box = e;
         by[static_cast<std::size_t>(c)] = (relative ? 0 : NumVal(box)) - CoordValue(e);
     }
     grid.ShiftEnds(by[0], by[1], by[2]);
+    grid.Resolve();
+    (void)points;
     const int d = grid.decimals();
-    for (PointRow& p : points.rows)
-        for (int c = 0; c < 3; ++c) {
-            std::string& full = p.full[static_cast<std::size_t>(c)];
-            std::string& shown = p.shown[static_cast<std::size_t>(c)];
-            const auto v = ShiftedCoordinate(full.empty() ? shown : full, by[static_cast<std::size_t>(c)]);
-            if (!v) continue;
-            full = CoordFullText(*v);
-            shown = CoordDisplayText(*v, d);
-        }
     for (VariantRow& v : variants)
         for (int c = 0; c < 3; ++c) {
             std::string& shown = v.shown[static_cast<std::size_t>(c)];
@@ -311,12 +292,11 @@ bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector
 void AddNamePrefix(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
                    const std::string& prefix) {
     // A prefixed name is taken as the project file gives it back ("_" as a blank, trimmed).
-    for (int r = 1; r <= grid.RowCount(); ++r)
-        for (int k : {kCFrom, kCTo})
-            if (!grid.Text(r, k).empty()) grid.SetText(r, k, StationNameAsFiled(prefix + grid.Text(r, k)));
+    grid.PrefixNames(prefix);
     for (PointRow& p : points.rows)
         if (!p.name.empty()) p.name = StationNameAsFiled(prefix + p.name);
     points.Touch();
+    grid.PointsChanged();
     for (VariantRow& v : variants)
         if (!v.name.empty()) v.name = StationNameAsFiled(prefix + v.name);
 }

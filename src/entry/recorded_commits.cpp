@@ -1,5 +1,6 @@
 #include "entry/recorded_commits.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "core/workspace.h"
 #include "mainwindow/entry_grid.h"
 #include "mainwindow/input_replay.h"
+#include "services/messages.h"
 
 namespace vl::entry {
 
@@ -20,13 +22,6 @@ const std::string* CommitSwitchRecord(const ShotGrid& grid, int row) {
     // A new row has no stored record; an empty stored one is completed by the computation anyway.
     const CommitCell c = grid.Commit(row, kSwitches);
     return c.pristine && !c.text->empty() ? c.text : nullptr;
-}
-
-std::string ConnectionSource::Cell(int row, int column) const {
-    const int k = grid_.map.FieldOfColumn(column);
-    if (k == kCSwitches) return grid_.Text(row, k);
-    if (k >= 1 && k <= kCNote) return grid_.CommitText(row, k);
-    return {};
 }
 
 namespace {
@@ -90,15 +85,25 @@ class CoordinateEntryCommit final : public RecordedInput {
         : header_(std::move(header)), edits_(std::move(edits)) {}
     bool Replay(InputReplay& replay, int object) const override {
         ConnectionGrid& grid = replay.Kept<ConnectionGrid>();
-        grid.LoadEdits(replay.ws.store.object(object), edits_);
-        // A commit the window refuses on the object as it now stands (a coordinate typed where no shot
-        // can keep it) is no input of the user's on that object: nothing is written, as nothing is when
-        // the same keys are typed there.
-        PointGrid typed;
-        typed.rows = edits_.points;
-        if (grid.FirstTypedPointOffItsPiece(typed) || FirstTypedPointWithoutPlace(grid, typed)) return false;
-        const InputReplay::Current current(replay.ws, object);
-        WriteCoordinateEntry(replay.ws, replay.routines, header_, ConnectionSource(grid));
+        PointGrid& points = replay.Kept<PointGrid>();
+        grid.LoadEdits(replay.ws.store.object(object), edits_, points);
+        grid.SetFixedStation(header_.HeaderField(EntryHeaderField::kFixt));
+        // The commit is made again on the object as it now stands, with every edit that can stand
+        // there: a value typed where the object no longer keeps it (a coordinate that stood only on the
+        // correction taken back) is left out, and the user is told which and why.
+        std::vector<CommitRefusal> dropped;
+        while (const auto refusal = CoordinateCommitRefusal(grid, header_)) {
+            const bool again = std::any_of(dropped.begin(), dropped.end(),
+                                           [&](const CommitRefusal& d) { return d.point == refusal->point; });
+            if (again) return false; // nothing of the point's is left to leave out: no commit
+            dropped.push_back(*refusal);
+            grid.DropGiven(refusal->point);
+        }
+        {
+            const InputReplay::Current current(replay.ws, object);
+            WriteCoordinateEntry(replay.ws, replay.routines, header_, ConnectionSource(grid));
+        }
+        if (!dropped.empty()) ShowMessage(replay.ws, "Urejanje koordinat", CommitMadeAgainWithoutText(dropped, replay.ws.letters), 0);
         return true;
     }
 
@@ -114,9 +119,9 @@ std::shared_ptr<const RecordedInput> RecordShotEntry(const ShotGrid& grid, const
     return std::make_shared<const ShotEntryCommit>(Header(header), grid.Edits(object));
 }
 
-std::shared_ptr<const RecordedInput> RecordCoordinateEntry(const ConnectionGrid& grid, const PointGrid& points,
-                                                           const EntryGrid& header, const SurveyObject& object) {
-    return std::make_shared<const CoordinateEntryCommit>(Header(header), grid.Edits(object, points));
+std::shared_ptr<const RecordedInput> RecordCoordinateEntry(const ConnectionGrid& grid, const EntryGrid& header,
+                                                           const SurveyObject& object) {
+    return std::make_shared<const CoordinateEntryCommit>(Header(header), grid.Edits(object));
 }
 
 } // namespace vl::entry

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/compute/coordinate_grid.h"
+#include "entry/coord_commit.h"
 #include "entry/coord_grid.h"
 #include "entry/shot_grid.h"
 #include "state/recorded_input.h"
@@ -24,32 +25,12 @@ namespace vl::entry {
 std::string CommitField(const ShotGrid& grid, int row, int k);
 const std::string* CommitSwitchRecord(const ShotGrid& grid, int row);
 
-// What the coordinate commit reads of a connection grid (CoordinateGridSource over it).
-class ConnectionSource final : public CoordinateGridSource {
-  public:
-    explicit ConnectionSource(const ConnectionGrid& grid) : grid_(grid) {}
-    int Rows() const override { return grid_.RowCount() + 1; }
-    int Column(int field) const override { return grid_.map.ColumnOfField(field); }
-    // The text a cell commits: its own text once written, else the value the shot held when loaded.
-    std::string Cell(int row, int column) const override;
-    std::string CoordinateCell(int row, int column) const override { return grid_.End(row, column); }
-    const StoredGeometry* PristineGeometry(int row) const override { return grid_.CommitGeometry(row); }
-    const std::string* StoredSwitchRecord(int row) const override { return grid_.StoredSwitchRecord(row); }
-    std::array<double, 3> EndOffset() const override { return grid_.EndOffset(); }
-    std::optional<double> UnwrittenEnd(int row, int column) const override {
-        return grid_.UnwrittenEnd(row, column);
-    }
-
-  private:
-    const ConnectionGrid& grid_;
-};
-
 // The commit of a shot-entry window whose header boxes `header` reads and whose rows `grid` holds,
 // about to be made into `object`.
 std::shared_ptr<const RecordedInput> RecordShotEntry(const ShotGrid& grid, const EntryGrid& header,
                                                      const SurveyObject& object);
-// The commit of a coordinate-entry window, its connections in `grid` and its points in `points`.
-std::shared_ptr<const RecordedInput> RecordCoordinateEntry(const ConnectionGrid& grid, const PointGrid& points,
-                                                           const EntryGrid& header, const SurveyObject& object);
+// The commit of a coordinate-entry window, its connections (and the points attached) in `grid`.
+std::shared_ptr<const RecordedInput> RecordCoordinateEntry(const ConnectionGrid& grid, const EntryGrid& header,
+                                                           const SurveyObject& object);
 
 } // namespace vl::entry

@@ -13,7 +13,7 @@
 #include <map>
 #include <sstream>
 
-#include "coord_table_source.h"
+#include "entry/coord_commit.h"
 #include "core/compute/compute.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
@@ -79,7 +79,7 @@ TEST(CoordinateCommitCavern, TypedTreeComesBackFromSurvex) {
         const double v[6] = {a.east, a.north, a.up, b.east, b.north, b.up};
         for (int c = 0; c < 6; ++c) grid.SetEnd(r, c, CoordFullText(v[c]));
     }
-    TableSource source(grid);
+    ConnectionSource source(grid);
     ApplyCoordinateGrid(ws, source);
     ASSERT_EQ(obj.shotstatus, std::string(std::size(legs), '2'));
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "coord_table_source.h"
+#include "entry/coord_commit.h"
 #include "core/compute/compute.h"
 #include "core/compute/coordinate_grid.h"
 #include "core/model/survey.h"
@@ -168,10 +168,10 @@ TEST(CoordinateLoad, LinkedOrEmptyObjects) {
     empty.fixx = "7";
     LoadCoordinateEditor(empty, 3, kSortGeneric, {&grid, &points, &variants});
     EXPECT_EQ(grid.RowCount(), 1);
-    EXPECT_EQ(grid.End(1, 0), "7");
-    EXPECT_EQ(grid.End(1, 3), "7");
+    EXPECT_EQ(grid.End(1, 0), ""); // no station, no place
+    EXPECT_EQ(grid.End(1, 3), "");
     EXPECT_EQ(points.RowCount(), 0);
-    EXPECT_EQ(grid.PristineGeometry(1), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(1), nullptr);
     // Station numbers outside the occupancy string are not listed from their shots (and read nothing
     // past it); B1 and B2, only a shot left out naming them, are listed without coordinates.
     o = Computed();
@@ -208,28 +208,28 @@ TEST(ConnectionGrid, PristineRowsAndCellsHandBackTheirStoredValues) {
     const SurveyObject o = Computed();
     ConnectionGrid grid;
     grid.Load(o, 3, 0, 0, 0);
-    ASSERT_NE(grid.PristineGeometry(1), nullptr);
-    EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "2");
+    ASSERT_NE(grid.CommitGeometry(1), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(1)->azimuth, "2");
     ASSERT_NE(grid.StoredSwitchRecord(2), nullptr);
     EXPECT_EQ(*grid.StoredSwitchRecord(2), o.shot(2).shotswitches);
-    grid.SetEnd(1, 0, grid.End(1, 0)); // the same text is no edit
+    grid.SetEnd(1, 0, std::string(grid.End(1, 0))); // the same text is no edit
     grid.ShiftEnds(10, 20, 30);        // nor is a shift of every end
-    EXPECT_NE(grid.PristineGeometry(1), nullptr);
+    EXPECT_NE(grid.CommitGeometry(1), nullptr);
     EXPECT_EQ(grid.End(1, 0), "10");
     grid.SetEnd(1, 3, "5");
-    EXPECT_EQ(grid.PristineGeometry(1), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(1), nullptr);
     grid.SetText(2, kCTo, "A3"); // a renamed station keeps the shot as it was
-    EXPECT_NE(grid.PristineGeometry(2), nullptr);
+    EXPECT_NE(grid.CommitGeometry(2), nullptr);
     grid.SetEnd(2, 0, "1");
-    EXPECT_EQ(grid.PristineGeometry(2), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(2), nullptr);
     grid.SetText(3, kCNote, "opomba");
-    EXPECT_NE(grid.PristineGeometry(3), nullptr);
+    EXPECT_NE(grid.CommitGeometry(3), nullptr);
     grid.SetText(2, kCSwitches, "nevidno; ");
     EXPECT_EQ(grid.StoredSwitchRecord(2), nullptr);
     // Rows move with their shots.
     grid.InsertRows(1);
-    EXPECT_EQ(grid.PristineGeometry(1), nullptr);
-    EXPECT_NE(grid.PristineGeometry(4), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(1), nullptr);
+    EXPECT_NE(grid.CommitGeometry(4), nullptr);
     EXPECT_EQ(grid.CommitText(2, kCLeft1), "1.23456");
     grid.RemoveRows(1, 6); // every row: row 1 stays
     EXPECT_EQ(grid.RowCount(), 1);
@@ -243,7 +243,6 @@ TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
     SurveyObject o = Computed();
     o.loadnumber = 3;
     ConnectionGrid grid;
-    PointGrid points;
     grid.Load(o, 3, 0, 0, 0);
     grid.SetEnd(2, 3, "55"); // its second end's east, 5 before
     grid.SetText(3, kCNote, "mine");
@@ -253,22 +252,22 @@ TEST(ConnectionGrid, FollowsTheObjectWhereNobodyWrote) {
     o.shot(3).shotnote = "theirs";
     SurveyObject other = o;
     other.loadnumber = 4;
-    EXPECT_FALSE(grid.TakeObjectChanges(other, points).cells);
-    EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "2");
+    EXPECT_FALSE(grid.TakeObjectChanges(other).cells);
+    EXPECT_EQ(grid.CommitGeometry(1)->azimuth, "2");
 
-    EXPECT_TRUE(grid.TakeObjectChanges(o, points).cells);
+    EXPECT_TRUE(grid.TakeObjectChanges(o).cells);
     EXPECT_EQ(*grid.StoredSwitchRecord(1), o.shot(1).shotswitches);
     EXPECT_EQ(grid.Text(1, kCSwitches), "preklop=desno; ");
-    EXPECT_EQ(grid.PristineGeometry(1)->azimuth, "12");
-    EXPECT_EQ(grid.PristineGeometry(2), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(1)->azimuth, "12");
+    EXPECT_EQ(grid.CommitGeometry(2), nullptr);
     EXPECT_EQ(grid.CommitText(3, kCNote), "mine");
 
-    grid.HandedOver(o, points);
-    ASSERT_NE(grid.PristineGeometry(2), nullptr);
-    EXPECT_EQ(grid.PristineGeometry(2)->azimuth, "13");
+    grid.HandedOver(o);
+    ASSERT_NE(grid.CommitGeometry(2), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(2)->azimuth, "13");
     EXPECT_FALSE(grid.Edited(3, kCNote));
     o.shot(3).shotnote = "later";
-    EXPECT_TRUE(grid.TakeObjectChanges(o, points).cells);
+    EXPECT_TRUE(grid.TakeObjectChanges(o).cells);
     EXPECT_EQ(grid.CommitText(3, kCNote), "later");
 }
 
@@ -286,14 +285,13 @@ TEST(ConnectionGrid, CoordinatesFollowTheObjectButWhatTheUserTyped) {
     const int a2 = points.Find("A2");
     ASSERT_NE(a2, 0);
     points.SetCoordinate(a2, 2, "20");
-    const PointRow& p = points.rows[static_cast<std::size_t>(a2 - 1)];
-    CopyPointToEnds(grid, "A2", {p.full[0], p.full[1], p.full[2]}, p.typed);
+    grid.PointTyped("A2", {false, true, false});
 
     for (int k = 1; k <= o.shotcount(); ++k) {
         o.shot(k).endx1 += 1;
         o.shot(k).endx2 += 1;
     }
-    const ConnectionGrid::Followed followed = grid.TakeObjectChanges(o, points);
+    const ConnectionGrid::Followed followed = grid.TakeObjectChanges(o);
     EXPECT_FALSE(followed.cells);
     EXPECT_TRUE(followed.coordinates);
     std::vector<std::vector<std::string>> ends;
@@ -316,11 +314,11 @@ TEST(ConnectionGrid, CoordinatesFollowTheObjectButWhatTheUserTyped) {
                                                "A2", "46.5", "20", "36", "B1", "",       "",   "",
                                                "B2", "",     "",   "",   "C1", "51.5",   "24", "41"}));
     // Rows whose ends nobody wrote keep the object's geometry; the rows meeting A2 are derived.
-    EXPECT_NE(grid.PristineGeometry(1), nullptr);
-    EXPECT_NE(grid.PristineGeometry(4), nullptr);
-    EXPECT_EQ(grid.PristineGeometry(2), nullptr);
+    EXPECT_NE(grid.CommitGeometry(1), nullptr);
+    EXPECT_NE(grid.CommitGeometry(4), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(2), nullptr);
 
-    grid.HandedOver(o, points);
+    grid.HandedOver(o);
     EXPECT_FALSE(points.rows[static_cast<std::size_t>(a2 - 1)].typed[1]);
 }
 
@@ -390,12 +388,21 @@ TEST(CoordinateEdit, NameCheckLeavingCellsAndResolutions) {
     EXPECT_FALSE(ParseTypedCoordinates(""));
     EXPECT_FALSE((*ParseTypedCoordinates("-999999999/x/2"))[0]);
     EXPECT_EQ(*(*ParseTypedCoordinates("-999999999/x/2"))[1], "0");
-    EXPECT_EQ(CopyPointToEnds(g, "P", *typed), 3);
+    // The coordinates typed for P go into its three ends; the one left empty keeps each end's own.
+    PointGrid pts;
+    pts.rows.push_back({"P", {}, {}, ""});
+    pts.Touch();
+    g.Attach(&pts);
+    EXPECT_EQ(TypePointValues(g, pts, 1, *typed), (std::array<bool, 3>{true, false, true}));
     EXPECT_EQ(g.End(2, 3), "1.5");
     EXPECT_EQ(g.End(2, 4), "2");
     EXPECT_EQ(g.End(3, 2), "3");
+    EXPECT_EQ(pts.CellText(1, 2), "2"); // its first end's
+    // A value the point shows already is no edit.
+    EXPECT_EQ(TypePointValues(g, pts, 1, {std::string("1.50"), std::nullopt, std::nullopt}),
+              (std::array<bool, 3>{}));
     // A variant edit goes to the ends of its list only; entries past the grid are skipped.
-    WriteVariantCell(g, ";+1;-2;+9", 2, "7");
+    WriteVariantCell(g, ";+1;-2;+9", 2, "7", "2");
     EXPECT_EQ(g.End(1, 1), "7");
     EXPECT_EQ(g.End(2, 4), "7");
     EXPECT_EQ(g.End(3, 1), "5");
@@ -431,7 +438,7 @@ TEST(ApplyCoordinateGrid, KeepsUntouchedRowsAndDerivesEditedOnes) {
     grid.SetEnd(2, 3, CoordFullText(CoordValue(grid.End(2, 0)) + 3));
     grid.SetEnd(2, 4, grid.End(2, 1));
     grid.SetEnd(2, 5, CoordFullText(CoordValue(grid.End(2, 2)) + 4));
-    TableSource src(grid);
+    ConnectionSource src(grid);
     ApplyCoordinateGrid(ws, src);
     const SurveyObject& after = ws.store.object(1);
     EXPECT_EQ(after.shot(1).shotlength, "10.123456789");
@@ -466,7 +473,7 @@ TEST(ApplyCoordinateGrid, TakesOffTheDeclinationTheComputationAdds) {
         grid.SetEnd(1, 3, CoordFullText(CoordValue(grid.End(1, 0)) + 3));
         grid.SetEnd(1, 4, grid.End(1, 1));
         grid.SetEnd(1, 5, grid.End(1, 2));
-        TableSource src(grid);
+        ConnectionSource src(grid);
         ApplyCoordinateGrid(ws, src);
         const Shot& s = ws.store.object(1).shot(1);
         EXPECT_EQ(s.shotazimuth, "90") << declination;
@@ -505,14 +512,15 @@ TEST(ConnectionGrid, NamedStationsWithoutCoordinatesGiveNoGeometry) {
     ConnectionGrid grid;
     grid.Load(o, 3, 0, 0, 0);
     PointGrid points;
-    points.rows.push_back({"K", {"1", "2", "3"}, {"1.25", "2", "3"}, ""});
+    points.rows.push_back({"K", {"1.25", "2", "3"}, {"1.25", "2", "3"}, "", {true, true, true}});
     points.Touch();
+    grid.Attach(&points);
     const int n = grid.RowCount();
     grid.InsertRows(n + 1);
+    EXPECT_EQ(grid.CommitGeometry(n + 1), nullptr); // an unnamed empty row has nothing to guard
     grid.SetText(n + 1, kCFrom, "K");
     grid.SetText(n + 1, kCTo, "N");
-    EXPECT_NE(grid.CommitGeometry(n + 1), nullptr); // neither end has coordinates yet
-    EXPECT_EQ(TakeKnownPointEnds(grid, points, n + 1, "", ""), 1);
+    // A row added takes the known point's place; N is no point: its end has none.
     EXPECT_EQ(grid.End(n + 1, 0), "1.25");
     EXPECT_EQ(grid.End(n + 1, 3), "");
     grid.ShiftEnds(10, 0, 0);
@@ -522,18 +530,13 @@ TEST(ConnectionGrid, NamedStationsWithoutCoordinatesGiveNoGeometry) {
     const StoredGeometry* none = grid.CommitGeometry(n + 1);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->length + none->azimuth + none->inclination, "");
-    EXPECT_TRUE(grid.NamedEndWithoutCoordinates(n + 1, 1));
-    EXPECT_FALSE(grid.NamedEndWithoutCoordinates(n + 1, 0));
     grid.SetEnd(n + 1, 4, "7");
     EXPECT_EQ(grid.CommitGeometry(n + 1), nullptr); // derived from the ends
-    // A name that did not change keeps the row's own ends; loaded rows keep their geometry.
+    // A value typed into an end stays there; loaded rows keep their geometry.
     grid.SetEnd(n + 1, 0, "99");
-    EXPECT_EQ(TakeKnownPointEnds(grid, points, n + 1, "K", "N"), 0);
     EXPECT_EQ(grid.End(n + 1, 0), "99");
-    EXPECT_EQ(grid.CommitGeometry(1), grid.PristineGeometry(1));
-    // An unnamed empty row has nothing to guard.
-    grid.InsertRows(n + 2);
-    EXPECT_EQ(grid.CommitGeometry(n + 2), nullptr);
+    ASSERT_NE(grid.CommitGeometry(1), nullptr);
+    EXPECT_EQ(grid.CommitGeometry(1)->azimuth, "2");
 }
 
 // A commit that a correction holds is made again on a grid loaded from the object with the user's
@@ -567,23 +570,21 @@ TEST(ConnectionGrid, MadeAgainFromItsEditsItHoldsTheEndsOfALeftOutShot) {
     PointGrid points;
     std::vector<VariantRow> variants;
     LoadCoordinateEditor(ws.store.object(1), 3, kSortGeneric, {&grid, &points, &variants});
-    const PointRow b = points.rows[static_cast<std::size_t>(points.Find("B") - 1)];
     grid.SetText(3, kCFrom, "B");
-    grid.CarryPoint(3, 0, b);
     grid.SetText(3, kCTo, "B");
-    grid.CarryPoint(3, 1, b);
-    ApplyCoordinateGrid(ws, TableSource(grid));
+    ApplyCoordinateGrid(ws, ConnectionSource(grid));
     ASSERT_EQ(ws.store.object(1).shotstatus, "220");
-    grid.HandedOver(ws.store.object(1), points);
+    grid.HandedOver(ws.store.object(1));
     const Shot committed = ws.store.object(1).shot(3);
 
     ConnectionGrid again;
-    again.LoadEdits(ws.store.object(1), grid.Edits(ws.store.object(1), points));
+    PointGrid againPoints;
+    again.LoadEdits(ws.store.object(1), grid.Edits(ws.store.object(1)), againPoints);
     ASSERT_EQ(again.RowCount(), grid.RowCount());
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int c = 0; c < 6; ++c)
             EXPECT_EQ(again.End(r, c), grid.End(r, c)) << "row " << r << ", end " << c;
-    ApplyCoordinateGrid(ws, TableSource(again));
+    ApplyCoordinateGrid(ws, ConnectionSource(again));
     auto ends = [](const Shot& s) {
         return std::array<double, 6>{s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2};
     };
@@ -660,7 +661,7 @@ TEST(ConnectionGrid, AVariantMadeAgainIsItsPlaceWhileTogetherElseTheSameCommand)
         fresh.Load(after, 3, 0, 0, 0);
         ASSERT_GE(ListVariants(fresh, "P").size(), static_cast<std::size_t>(c.again));
         if (c.again) {
-            ASSERT_TRUE(ChoosePointCoordinates(fresh, "P", PointChoice::kVariant, c.again));
+            ASSERT_NE(fresh.Choose("P", PointChoice::kVariant, c.again), 0);
         }
         const std::vector<std::string> expected = CommitRead(fresh);
 
@@ -668,11 +669,12 @@ TEST(ConnectionGrid, AVariantMadeAgainIsItsPlaceWhileTogetherElseTheSameCommand)
         PointGrid points;
         std::vector<VariantRow> variants;
         LoadCoordinateEditor(before, 3, kSortGeneric, {&grid, &points, &variants});
-        ASSERT_TRUE(ChoosePointCoordinates(grid, "P", PointChoice::kVariant, c.k));
+        ASSERT_NE(grid.Choose("P", PointChoice::kVariant, c.k), 0);
         ConnectionGrid again;
-        again.LoadEdits(after, grid.Edits(before, points));
+        PointGrid againPoints;
+        again.LoadEdits(after, grid.Edits(before), againPoints);
         EXPECT_EQ(CommitRead(again), expected) << "made again from the edits";
-        grid.TakeObjectChanges(after, points);
+        grid.TakeObjectChanges(after);
         EXPECT_EQ(CommitRead(grid), expected) << "held while the object changed";
     }
 }

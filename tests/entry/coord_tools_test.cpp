@@ -5,30 +5,60 @@
 #include <string>
 #include <vector>
 
+#include "core/compute/compute.h"
+#include "core/compute/coordinate_grid.h"
+#include "core/workspace.h"
+#include "core/model/survey.h"
 #include "entry/coord_tools.h"
 
 namespace vl::entry {
 namespace {
 
-// A, B, C connected A-B, B-C; points A, B, C with coordinates.
+// A, B, C connected A-B, B-C (and, with `loop`, C-A, whose ends put C's north at 191 and A's height
+// at 50.5): the grids of a coordinate window opened on them, A fixed at east 100, north 200, height
+// 50, B at 110, 195 (or `bNorth`), 52, C at 120, 190, 54.5.
 struct Grids {
     ConnectionGrid grid;
     PointGrid points;
     std::vector<VariantRow> variants;
-    Grids() {
-        grid.SetRowCount(2);
-        const char* names[2][2] = {{"A", "B"}, {"B", "C"}};
-        const char* ends[2][6] = {{"100", "200", "50", "110", "195", "52"},
-                                  {"110", "195", "52", "120", "190", "54.5"}};
-        for (int r = 1; r <= 2; ++r) {
-            grid.SetText(r, kCFrom, names[r - 1][0]);
-            grid.SetText(r, kCTo, names[r - 1][1]);
-            for (int c = 0; c < 6; ++c) grid.SetEnd(r, c, ends[r - 1][c]);
+    explicit Grids(bool loop = false, double bNorth = 195) {
+        SurveyObject o;
+        o.fixt = "A";
+        o.fixx = "100";
+        o.fixz = "200";
+        o.fixy = "50";
+        o.SetShotCount(loop ? 3 : 2);
+        // East, north, height of both ends, in the object's own frame (A at 0, 0, 0).
+        const std::array<double, 6> ends[3] = {{0, 0, 0, 10, bNorth - 200, 2},
+                                               {10, bNorth - 200, 2, 20, -10, 4.5},
+                                               {20, -9, 4.5, 0, 0, 0.5}};
+        const char* names[3][2] = {{"A", "B"}, {"B", "C"}, {"C", "A"}};
+        const int stations[3][2] = {{1, 2}, {2, 3}, {3, 1}};
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            Shot& s = o.shot(k);
+            s.shotfrom = names[k - 1][0];
+            s.shotto = names[k - 1][1];
+            s.fromindex = stations[k - 1][0];
+            s.toindex = stations[k - 1][1];
+            const auto& e = ends[k - 1];
+            s.endx1 = e[0], s.endz1 = e[1], s.endy1 = e[2], s.endx2 = e[3], s.endz2 = e[4], s.endy2 = e[5];
+            // The shot measured as its ends lie, so that a computation of the names places the stations
+            // where they are.
+            DeriveShotFromEnds(s, 0);
         }
-        points.rows = {{"A", {"100", "200", "50"}, {"100", "200", "50"}, "+1"},
-                       {"B", {"110", "195", "52"}, {"110", "195", "52"}, "-1"},
-                       {"C", {"120", "190", "54.5"}, {"120", "190", "54.5"}, "-2"}};
-        points.Touch();
+        o.shotstatus = loop ? "222" : "22";
+        o.stationuse = "111";
+        // The tie lists, which tell the pieces of the survey, as the computation makes them.
+        Workspace ws;
+        ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "");
+        ws.store.object(1) = o;
+        ws.store.currentobject = 1;
+        ComputeObject(ws);
+        o.ties = ws.store.object(1).ties;
+        LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
+    }
+    Grids(const Grids& other) : grid(other.grid), points(other.points), variants(other.variants) {
+        grid.Attach(&points);
     }
 };
 
@@ -77,7 +107,7 @@ TEST(CoordinateTools, PasteIntoConnectionsWithAnyLineEnds) {
     EXPECT_EQ(g.grid.Text(1, kCNote), "a,b");
 
     // Names are taken as the project file gives them back ("_" a blank, the ends trimmed), so a pasted
-    // "_B " is the known point B and takes its coordinates; no new point is made.
+    // "_B " is the known point B and takes its place; no new point is made.
     for (const char* text : {"_B \tA_", " B\t A ", "B_\t_A"}) {
         SCOPED_TRACE(text);
         Grids h;
@@ -88,6 +118,11 @@ TEST(CoordinateTools, PasteIntoConnectionsWithAnyLineEnds) {
         EXPECT_EQ(h.grid.End(2, 3), "100");
         EXPECT_EQ(h.points.RowCount(), 3);
     }
+    // A name pasted over the same name is no edit: the row keeps its shot.
+    Grids same;
+    PasteConnections(same.grid, same.points, "B\tC", 2, 1, kSortGeneric);
+    EXPECT_NE(same.grid.CommitGeometry(2), nullptr);
+    EXPECT_FALSE(same.grid.Edited(2, kCFrom));
 }
 
 TEST(CoordinateTools, PointPasteCleansTheWholeRectangleEitherWay) {
@@ -106,10 +141,10 @@ TEST(CoordinateTools, PointPasteCleansTheWholeRectangleEitherWay) {
         EXPECT_EQ(g.grid.End(2, 1), "5");
         EXPECT_EQ(g.grid.End(2, 3), "120");
     }
-    // The moving corner above and left of the current cell: the rectangle between them is filled
-    // from its top-left cell and every cell of it is cleaned and carried to the ends.
-    Grids g;
-    g.points.rows[1].full[1] = "195.0004"; // finer than it shows
+    // The moving corner above and left of the current cell: the rectangle between them is filled from
+    // its top-left cell and every cell of it is cleaned; a cell the text did not reach keeps its point's
+    // ends, finer than it shows.
+    Grids g(false, 195.0004);
     const BlockRect b = PastePoints(g.grid, g.points, "1,5", 3, 3, 1, 1);
     EXPECT_EQ(b.r1, 1);
     EXPECT_EQ(b.c1, 1);
@@ -119,22 +154,18 @@ TEST(CoordinateTools, PointPasteCleansTheWholeRectangleEitherWay) {
     EXPECT_EQ(g.grid.End(1, 0), "1.5");
     EXPECT_EQ(g.grid.End(1, 4), "195.0004");
     EXPECT_EQ(g.grid.End(2, 1), "195.0004");
+    // A value pasted that a cell shows already is no edit.
+    PastePoints(g.grid, g.points, "195", 2, 2, 2, 2);
+    EXPECT_FALSE(g.points.rows[1].typed[1]);
+    EXPECT_EQ(g.grid.End(2, 1), "195.0004");
 }
 
 // Two selected cells and a text of two lines (or two fields): the text's line break (or TAB) moves the
 // corner on by one, so the block reaches a row (a column) that was neither selected nor pasted into.
 // That cell keeps its point's ends, a misclosure among them; the pasted cells go to every end of theirs.
 TEST(CoordinateTools, PointPasteLeavesTheEndsOfACellNeitherSelectedNorReached) {
-    auto grids = [] {
-        Grids g;
-        // C -> A: C's north and A's height differ from their other ends.
-        g.grid.SetRowCount(3);
-        g.grid.SetText(3, kCFrom, "C");
-        g.grid.SetText(3, kCTo, "A");
-        const char* ends[6] = {"120", "191", "54.5", "100", "200", "50.5"};
-        for (int c = 0; c < 6; ++c) g.grid.SetEnd(3, c, ends[c]);
-        return g;
-    };
+    // C -> A: C's north and A's height differ from their other ends.
+    auto grids = [] { return Grids(true); };
     auto ends = [](const ConnectionGrid& grid) {
         std::vector<std::string> out;
         for (int r = 1; r <= grid.RowCount(); ++r)
@@ -224,8 +255,7 @@ TEST(CoordinateTools, ShiftKeepsANumberBeyondTheRangeAsTyped) {
         SCOPED_TRACE(typed);
         Grids g;
         g.points.SetCoordinate(2, 1, typed);
-        g.grid.SetEnd(1, 3, typed);
-        g.grid.SetEnd(2, 0, typed);
+        g.grid.PointTyped("B", {true, false, false});
         g.variants = {{"B (v.1)", {typed, "195", "abc"}, ";-1;+2"}};
         FixedBoxes boxes{"A", {"100", "200", "50"}};
         for (bool relative : {true, false}) {
@@ -243,33 +273,44 @@ TEST(CoordinateTools, ShiftKeepsANumberBeyondTheRangeAsTyped) {
     }
 }
 
-// A coordinate of the fixed station beyond the range, its reference end's on any axis or a box's,
-// refuses the shift in both directions: nothing moves on any axis and no empty box is filled, so the
-// grid is never relative on one axis and absolute on another. The refusal names the value as typed,
-// the reference's before the boxes'. Put right, the shift goes on all three axes.
-TEST(CoordinateTools, NoShiftFromAReferenceOrBoxBeyondTheRange) {
+// The shift is referred to where the computation puts the fixed station: a coordinate typed for it
+// (even one beyond the range) is no place of it, stays as typed, and turning the relative display on
+// and off leaves every coordinate as it was. A box beyond the range refuses the shift in both
+// directions: nothing moves on any axis and no empty box is filled, so the grid is never relative on
+// one axis and absolute on another; the refusal names the box's value as typed.
+TEST(CoordinateTools, TheShiftIsReferredToTheFixedStationsPlace) {
+    for (const char* typed : {"0", "1e200", " 1e400"}) {
+        SCOPED_TRACE(typed);
+        Grids g;
+        g.points.SetCoordinate(1, 1, typed);
+        g.grid.PointTyped("A", {true, false, false});
+        FixedBoxes boxes{"A", {"100", "200", "50"}};
+        std::vector<std::string> before;
+        for (int r = 1; r <= 2; ++r)
+            for (int e = 0; e < 6; ++e) before.push_back(g.grid.End(r, e));
+        EXPECT_EQ(ShiftRefusedBy(g.grid, boxes), std::nullopt);
+        ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
+        EXPECT_EQ(g.points.CellText(2, 1), "10");
+        EXPECT_EQ(g.points.CellText(2, 2), "-5");
+        ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, false));
+        std::vector<std::string> after;
+        for (int r = 1; r <= 2; ++r)
+            for (int e = 0; e < 6; ++e) after.push_back(g.grid.End(r, e));
+        EXPECT_EQ(after, before);
+    }
     const struct {
         const char* what;
-        int refEnd;           // the reference end's coordinate typed beyond the range (-1: none)
-        const char* refValue; // as typed
         std::array<const char*, 3> boxes;
         const char* refused;
     } cases[] = {
-        {"east of the reference", 0, "1e200", {"100", "200", "50"}, "1e200"},
-        {"north of the reference, too large to hold", 1, " 1e400", {"100", "200", "50"}, "1e400"},
-        {"height of the reference, an empty box", 2, "-2e12", {"", "200", ""}, "-2e12"},
-        {"a box", -1, "", {"100", "1e400", "50"}, "1e400"},
-        {"a box with blanks", -1, "", {"100", "200", " -1e13 "}, "-1e13"},
-        {"the reference before a box", 0, "1e200", {"3e12", "200", "50"}, "1e200"},
+        {"a box", {"100", "1e400", "50"}, "1e400"},
+        {"a box with blanks", {"100", "200", " -1e13 "}, "-1e13"},
+        {"the first box beyond", {"3e12", "200", "4e12"}, "3e12"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (bool relative : {true, false}) {
             Grids g;
-            if (c.refEnd >= 0) {
-                g.points.SetCoordinate(1, c.refEnd + 1, c.refValue);
-                g.grid.SetEnd(1, c.refEnd, c.refValue);
-            }
             g.variants = {{"B (v.1)", {"110", "195", "52"}, ";-1;+2"}};
             FixedBoxes boxes{"A", {c.boxes[0], c.boxes[1], c.boxes[2]}};
             const Grids before = g;
@@ -280,33 +321,15 @@ TEST(CoordinateTools, NoShiftFromAReferenceOrBoxBeyondTheRange) {
             for (int r = 1; r <= 2; ++r)
                 for (int e = 0; e < 6; ++e) EXPECT_EQ(g.grid.End(r, e), before.grid.End(r, e));
             for (int r = 1; r <= 3; ++r)
-                for (int col = 1; col <= 3; ++col) {
-                    EXPECT_EQ(g.points.CellText(r, col), before.points.CellText(r, col));
-                    EXPECT_EQ(g.points.rows[static_cast<std::size_t>(r - 1)].full,
-                              before.points.rows[static_cast<std::size_t>(r - 1)].full);
-                }
+                for (int col = 1; col <= 3; ++col) EXPECT_EQ(g.points.CellText(r, col), before.points.CellText(r, col));
             EXPECT_EQ(g.variants[0].shown, before.variants[0].shown);
         }
     }
-    // A coordinate beyond the range elsewhere than at the fixed station refuses nothing (it stays as
-    // typed); the reference put right, every axis shifts.
-    Grids g;
-    g.grid.SetEnd(2, 3, "1e200");
-    FixedBoxes boxes{"A", {"100", "200", "50"}};
-    EXPECT_EQ(ShiftRefusedBy(g.grid, boxes), std::nullopt);
-    g.grid.SetEnd(1, 0, "1e200");
-    EXPECT_FALSE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
-    g.grid.SetEnd(1, 0, "100");
-    ASSERT_TRUE(SetRelativeCoordinates(g.grid, g.points, g.variants, boxes, true));
-    EXPECT_EQ(g.points.CellText(2, 1), "10");
-    EXPECT_EQ(g.points.CellText(2, 2), "-5");
-    EXPECT_EQ(g.points.CellText(2, 3), "2");
-    EXPECT_EQ(g.grid.End(2, 3), "1e200");
 }
 
 TEST(CoordinateTools, PrefixEveryName) {
     Grids g;
-    g.variants.push_back({"B (v.1)", {}, ";-1"});
+    g.variants = {{"B (v.1)", {}, ";-1"}};
     g.grid.SetText(2, kCTo, "");
     AddNamePrefix(g.grid, g.points, g.variants, "P-");
     EXPECT_EQ(g.grid.Text(1, kCFrom), "P-A");

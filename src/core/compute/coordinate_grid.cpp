@@ -68,7 +68,7 @@ void DeriveShotFromEnds(Shot& s, double declination) {
     s.shotazimuth = text::PlainNumber(azimuth);
 }
 
-void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
+void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options) {
     SurveyStore& store = ws.store;
     const int j = store.currentobject;
     if (j < 1 || j > store.objectcount()) return;
@@ -128,7 +128,7 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) {
         TakeEnds(grid, i, s, false);
     }
 
-    ComputeObject(ws);
+    ComputeObject(ws, options ? *options : ComputeOptions{});
 }
 
 } // namespace vl

@@ -15,6 +15,7 @@ namespace vl {
 struct Workspace;
 struct Shot;
 struct SurveyObject;
+struct ComputeOptions;
 
 // What the commit reads of the coordinate-entry window: the connections grid, its column map and the
 // hidden grid of the connections' end coordinates. The window implements it over its own grids; a test
@@ -80,9 +81,9 @@ class CoordinateGridSource {
 // every row, encodes its switch text, takes the end coordinates, derives the shot's length and, when
 // both stations are named and differ, its inclination and azimuth (declination taken off), takes the
 // first from-station as the fixed station when none is set, keeps the ends in the object's own frame
-// (EndOffset, UnwrittenEnd), and finally computes the object with ComputeObject. With no current
-// object nothing happens.
-void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid);
+// (EndOffset, UnwrittenEnd), and finally computes the object with ComputeObject (with `options` when
+// given). With no current object nothing happens.
+void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options = nullptr);
 
 // The length and, when both stations are named and differ, the inclination and azimuth of a shot
 // from the coordinates of its two ends (endx1.. as east, height, north), as the commit derives them.

@@ -142,6 +142,35 @@ std::string FixedCoordinateAsFiled(std::string value) {
     return LinkStationAsFiled(OneLineTrimmed(std::move(value)));
 }
 
+void CopyObjectValues(const SurveyObject& from, SurveyObject& to) {
+    to.objectpath = from.objectpath;
+    to.objectname = from.objectname;
+    to.objectcomment = from.objectcomment;
+    to.drawobject = from.drawobject;
+    to.drawable = from.drawable;
+    to.objectid = from.objectid;
+    to.savecount = from.savecount;
+    to.savedgeometry = from.savedgeometry;
+    to.roomlist = from.roomlist;
+    to.roomrecord = from.roomrecord;
+    to.tmin = from.tmin;
+    to.tmax = from.tmax;
+    to.glomin = from.glomin;
+    to.glomax = from.glomax;
+    to.fixt = from.fixt;
+    to.fixshot = from.fixshot;
+    to.declination = from.declination;
+    to.objectcolor = from.objectcolor;
+    to.objectcolortext = from.objectcolortext;
+    to.fixx = from.fixx;
+    to.fixy = from.fixy;
+    to.fixz = from.fixz;
+    to.shotstatus = from.shotstatus;
+    to.stationuse = from.stationuse;
+    to.ukrep = from.ukrep;
+    to.ties = from.ties;
+}
+
 void ShotCellsAsFiled(Shot& shot) {
     for (int k = 1; k <= kRawShotFields; ++k) {
         std::string& cell = RawShotField(shot, k);

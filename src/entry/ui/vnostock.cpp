@@ -23,6 +23,7 @@
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
+#include "entry/coord_commit.h"
 #include "entry/coord_edit.h"
 #include "entry/coord_tools.h"
 #include "entry/numbering.h"
@@ -184,11 +185,8 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
     connect(Slider, &QSlider::valueChanged, this, [this] { Form_Resize(); });
 
     model = new CoordTableModel(CoordTableModel::kConnections, kCoordColumns, this);
-    // A tie that joins pieces of the survey asks for the object the rows hold, to compute it.
-    connections.SetObjectSource([this]() -> const SurveyObject* {
-        const int o = ws_.store.FindObjectByLoadNumber(connections.loadnumber());
-        return o != 0 ? &ws_.store.object(o) : nullptr;
-    });
+    // The ends take the points' typed coordinates, and the points show where the ends place them.
+    connections.Attach(&points);
     model->rows = [this] { return connections.RowCount(); };
     model->cell = [this](int r, int c) { return connections.CellText(r, c); };
     model->heading = [this](int c) {
@@ -658,19 +656,16 @@ std::string Vnostock::Cell(int row, int column) const {
 }
 
 std::shared_ptr<const RecordedInput> Vnostock::RecordCommit(const SurveyObject& object) const {
-    return RecordCoordinateEntry(connections, points, *this, object);
+    return RecordCoordinateEntry(connections, *this, object);
 }
 
 void Vnostock::TakeObjectChanges(const SurveyObject& object) {
-    const ConnectionGrid::Followed followed = connections.TakeObjectChanges(object, points);
+    // A point or variant cell being typed is settled first, as typed; then the ends and the points
+    // show where the object as it now stands places them.
+    SettlePointEdits();
+    const ConnectionGrid::Followed followed = connections.TakeObjectChanges(object);
     if (followed.cells) ShowObjectChanges();
-    if (followed.coordinates) {
-        // A point or variant cell being typed is carried first (the cells the user typed stay as
-        // typed), then the points and variants show where the object has the points now.
-        SettlePointEdits();
-        model2->CellsChanged(1, 1, points.RowCount(), 3);
-        FollowCurrentPoint();
-    }
+    if (followed.coordinates) ShowPlaces();
 }
 
 void Vnostock::HandedOver(const SurveyObject& object) {
@@ -683,17 +678,9 @@ void Vnostock::HandedOver(const SurveyObject& object) {
         const std::array<double, 3> at = FixedStationShownAt();
         const std::array<double, 3>& offset = connections.EndOffset();
         const std::array<double, 3> by{at[0] - offset[0], at[1] - offset[1], at[2] - offset[2]};
-        if (by != std::array<double, 3>{}) {
-            connections.ShiftEnds(by[0], by[1], by[2]);
-            for (PointRow& p : points.rows)
-                for (std::size_t c = 0; c < 3; ++c)
-                    if (const auto v = ShiftedCoordinate(p.full[c].empty() ? p.shown[c] : p.full[c], by[c])) {
-                        p.full[c] = CoordFullText(*v);
-                        p.shown[c] = CoordDisplayText(*v, connections.decimals());
-                    }
-        }
+        if (by != std::array<double, 3>{}) connections.ShiftEnds(by[0], by[1], by[2]);
     }
-    connections.HandedOver(object, points);
+    connections.HandedOver(object);
     if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
     // A name no connection holds any longer is no point of the object: a window opened afresh does not
     // list it.
@@ -815,12 +802,19 @@ void Vnostock::WriteGridCell(QTableView* grid, int r, int c, const std::string& 
         // A write that changes nothing is no edit: it must not carry the point's values over the
         // differing ends of a misclosure, nor replace a cell's unrounded value by its rounded text.
         if (r < 1 || r > points.RowCount() || c < 1 || c > 3 || points.CellText(r, c) == text) return;
+        if (tabela2Tag != "+" || !pointBefore_ || pointBefore_->col != c ||
+            pointBefore_->name != points.rows[static_cast<std::size_t>(r - 1)].name)
+            pointBefore_ = CellBefore{points.rows[static_cast<std::size_t>(r - 1)].name, c,
+                                      points.rows[static_cast<std::size_t>(r - 1)], points.CellText(r, c)};
         points.SetCoordinate(r, c, text);
         tabela2Tag = "+";
         model2->CellsChanged(r, c, r, c);
     } else if (grid == tabela3) {
         if (r < 1 || r > static_cast<int>(variants.size()) || c < 1 || c > 3 || model3->cell(r, c) == text)
             return;
+        if (tabela3Tag != "+" || !variantBefore_ || variantBefore_->col != c ||
+            variantBefore_->name != variants[static_cast<std::size_t>(r - 1)].ends)
+            variantBefore_ = CellBefore{variants[static_cast<std::size_t>(r - 1)].ends, c, {}, model3->cell(r, c)};
         variants[static_cast<std::size_t>(r - 1)].shown[static_cast<std::size_t>(c - 1)] = text;
         tabela3Tag = "+";
         model3->CellsChanged(r, c, r, c);
@@ -874,35 +868,14 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
     const bool written = cellWritten_ || res.text != before;
     cellWritten_ = false;
     if (k != kCFrom && k != kCTo) return;
-    if (!res.text.empty()) {
-        const int p = points.Find(res.text);
-        if (p == 0) {
-            AddPoint(res.text, (k == kCFrom ? "+" : "-") + text::IntText(row));
-            return;
-        }
-        // Only a name that was typed takes the point's coordinates: passing through the cell must
-        // not overwrite the row's own (unrounded, perhaps differing) ends.
-        if (!written) return;
-        const int side = k == kCFrom ? 0 : 1;
-        const PointRow& point = points.rows[static_cast<std::size_t>(p - 1)];
-        if (!(point.typed[0] || point.typed[1] || point.typed[2]) &&
-            !NamedElsewhere(connections, point.name, row, side)) {
-            // A point no other connection names is a name gone from the survey since the window listed
-            // it (renamed in a commit): its coordinates are no place the object gives, and the name
-            // counts as new, as in a window opened afresh.
-            PointRow none;
-            none.name = point.name;
-            connections.CarryPoint(row, side, none);
-        } else if (connections.CarryPoint(row, side, point)) {
-            // The tie moved a piece of the survey: its points show where its ends now are.
-            model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
-            FollowPlaces();
-        }
-    } else if (!written) {
+    // A name new to the window becomes a point; every end then shows where the names the rows hold
+    // place it (a name typed over the same name renames nothing).
+    if (!res.text.empty() && points.Find(res.text) == 0) {
+        AddPoint(res.text, (k == kCFrom ? "+" : "-") + text::IntText(row));
         return;
     }
-    // The connection now meets another point: the listed variants name their connections.
-    FollowCurrentPoint();
+    if (!written) return;
+    ShowPlaces();
 }
 
 std::array<double, 3> Vnostock::FixedStationShownAt() const {
@@ -912,25 +885,11 @@ std::array<double, 3> Vnostock::FixedStationShownAt() const {
             NumVal(HeaderField(EntryHeaderField::kFixy))};
 }
 
-void Vnostock::FollowPlaces() {
-    // Each point's coordinates the user did not type show its first end, as a window opened on the
-    // object lists them.
-    const auto ends = EndsByName(connections);
-    for (PointRow& p : points.rows) {
-        const auto it = ends.find(p.name);
-        if (it == ends.end()) continue;
-        for (const auto& [r, base] : it->second) {
-            if (connections.LeftOutRow(r)) continue;
-            for (int c = 0; c < 3; ++c) {
-                if (p.typed[static_cast<std::size_t>(c)]) continue;
-                const std::string& e = connections.End(r, base + c);
-                p.full[static_cast<std::size_t>(c)] = EndFullText(e);
-                p.shown[static_cast<std::size_t>(c)] = EndDisplayText(e, connections.decimals());
-            }
-            break;
-        }
-    }
+void Vnostock::ShowPlaces(bool relist) {
+    connections.Resolve();
+    model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
     model2->CellsChanged(1, 1, points.RowCount(), 3);
+    if (relist) FollowCurrentPoint();
 }
 
 void Vnostock::AddPoint(const std::string& name, const std::string& end) {
@@ -940,6 +899,8 @@ void Vnostock::AddPoint(const std::string& name, const std::string& end) {
     RebuildPoints([&] {
         points.rows.push_back(std::move(p));
         SortPoints();
+        connections.PointsChanged();
+        connections.Resolve();
     });
 }
 
@@ -1145,10 +1106,24 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
     }
     if (tabela2Tag != "+") return;
     tabela2Tag.clear();
-    // Every end of the point takes the row's values; cells the user did not type carry their
-    // unrounded values, not the rounded texts they show, and go on following the object.
-    const PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
-    CopyPointToEnds(connections, p.name, {p.full[0], p.full[1], p.full[2]}, p.typed);
+    PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
+    const std::size_t c = static_cast<std::size_t>(col - 1);
+    // A value typed that equals what the cell showed is no edit: the point stays as it was.
+    if (pointBefore_ && pointBefore_->name == p.name && pointBefore_->col == col &&
+        SameCoordinate(p.full[c], pointBefore_->shown)) {
+        p.typed[c] = pointBefore_->point.typed[c];
+        p.full[c] = pointBefore_->point.full[c];
+        p.shown[c] = pointBefore_->point.shown[c];
+        pointBefore_.reset();
+        model2->CellsChanged(row, col, row, col);
+        return;
+    }
+    pointBefore_.reset();
+    // Every end of the point takes the typed value.
+    std::array<bool, 3> which{};
+    which[c] = true;
+    connections.PointTyped(p.name, which);
+    ShowPlaces(false);
 }
 
 void Vnostock::tabela2_LostFocus(QWidget* newFocus) {
@@ -1168,7 +1143,12 @@ void Vnostock::tabela3_LeaveCell(int row, int col) {
     tabela3Tag.clear();
     if (row < 1 || row > static_cast<int>(variants.size()) || col < 1 || col > 3) return;
     const VariantRow& v = variants[static_cast<std::size_t>(row - 1)];
-    WriteVariantCell(connections, v.ends, col, v.shown[static_cast<std::size_t>(col - 1)]);
+    const std::string before = variantBefore_ && variantBefore_->name == v.ends && variantBefore_->col == col
+                                   ? variantBefore_->shown
+                                   : std::string();
+    variantBefore_.reset();
+    WriteVariantCell(connections, v.ends, col, v.shown[static_cast<std::size_t>(col - 1)], before);
+    ShowPlaces(false);
 }
 
 void Vnostock::tabela3_LostFocus(QWidget* newFocus) {
@@ -1210,18 +1190,8 @@ void Vnostock::ListVariants() {
         if (!point) return;
         PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
         SetVariantsToolTip(p.name);
-        variants = entry::ListVariants(connections, p.name,
-                                       [this](int row) { return !connections.LeftOutRow(row); });
-        // The point's row shows its first occurrence.
-        if (const auto first = FirstOccurrence(connections, p.name)) {
-            for (int c = 0; c < 3; ++c) {
-                // An end beyond the survey range shows as typed, for the commit to refuse by that text.
-                const std::string& e = connections.End(first->first, first->second + c);
-                p.full[static_cast<std::size_t>(c)] = EndFullText(e);
-                p.shown[static_cast<std::size_t>(c)] = EndDisplayText(e, connections.decimals());
-            }
-            model2->CellsChanged(r, 1, r, 3);
-        }
+        variants = entry::ListVariants(connections, p.name);
+        model2->CellsChanged(r, 1, r, 3);
     });
     ShowVariants();
 }
@@ -1229,8 +1199,8 @@ void Vnostock::ListVariants() {
 void Vnostock::SetPointEnds(const std::array<std::optional<std::string>, 3>& values) {
     const int r = Row2();
     if (r < 1 || r > points.RowCount()) return;
-    const std::string name = points.rows[static_cast<std::size_t>(r - 1)].name;
-    CopyPointToEnds(connections, name, values);
+    TypePointValues(connections, points, r, values);
+    ShowPlaces(false);
     tabela2_EnterCell();
 }
 
@@ -1238,7 +1208,8 @@ bool Vnostock::ChoosePoint(PointChoice kind, int k) {
     const int r = Row2();
     if (r < 1 || r > points.RowCount()) return false;
     const std::string name = points.rows[static_cast<std::size_t>(r - 1)].name;
-    if (!ChoosePointCoordinates(connections, name, kind, k)) return false;
+    if (connections.Choose(name, kind, k) == 0) return false;
+    ShowPlaces(false);
     tabela2_EnterCell();
     zakljucivnosTag = "!";
     return true;
@@ -1460,21 +1431,19 @@ void Vnostock::RemoveConnectionRows(int r1, int r2) {
 // The variants list names connection rows: after the rows move it is listed afresh, so that a
 // variant edit never lands on another connection.
 void Vnostock::AfterConnectionRowsChanged() {
-    FollowCurrentPoint();
+    ShowPlaces();
     ShowRowSwitches();
 }
 
 void Vnostock::FillFromAbove(int r) {
     if (r < 2 || r > connections.RowCount()) return;
-    const std::string fromBefore = connections.Text(r, kCFrom), toBefore = connections.Text(r, kCTo);
-    std::string from = fromBefore, to = toBefore;
+    std::string from = connections.Text(r, kCFrom), to = connections.Text(r, kCTo);
     if (!NumberFromAbove(connections.Text(r - 1, kCTo), from, to)) return;
     connections.SetText(r, kCFrom, from);
     connections.SetText(r, kCTo, to);
-    // Names the program gives take their points' coordinates, as typed names do.
-    TakeKnownPointEnds(connections, points, r, fromBefore, toBefore);
+    // Names the program gives take their points' places, as typed names do.
     model->CellsChanged(r, 0, r, kCoordFields);
-    FollowCurrentPoint();
+    ShowPlaces();
 }
 
 bool Vnostock::InsertRowCommand() {
@@ -1496,7 +1465,6 @@ bool Vnostock::InsertRowCommand() {
         const std::string f = connections.Text(r - 1, kCFrom), t = connections.Text(r - 1, kCTo);
         if (!f.empty()) connections.SetText(r, kCFrom, NumberText(NumVal(f)));
         if (!t.empty()) connections.SetText(r, kCTo, NumberText(NumVal(t) + 1));
-        TakeKnownPointEnds(connections, points, r, {}, {});
         model->CellsChanged(r, 0, r, kCoordFields);
     }
     tabela_EnterCell();
@@ -1555,7 +1523,6 @@ void Vnostock::mnustevilo_Click() {
         for (int k = before + 1; k <= n; ++k) {
             connections.SetText(k, kCFrom, text::IntText(k));
             connections.SetText(k, kCTo, text::IntText(k + 1));
-            TakeKnownPointEnds(connections, points, k, {}, {});
         }
     SetCurrentCell(std::min(R, n), C);
     loading_ = false;
@@ -1592,7 +1559,6 @@ void Vnostock::AppendRowAtEnd() {
             NumbersAfter(t, from, to);
             connections.SetText(n, kCFrom, from);
             connections.SetText(n, kCTo, to);
-            TakeKnownPointEnds(connections, points, n, {}, {});
             model->CellsChanged(n, 0, n, kCoordFields);
         }
     }
@@ -1695,19 +1661,10 @@ void Vnostock::CommitCommand(bool save) {
 
 bool Vnostock::Commit(bool save) {
     if (tabela2Tag == "+") tabela2_LeaveCell(Row2(), Col2());
+    if (tabela3Tag == "+") tabela3_LeaveCell(Row3(), Col3());
     // On a refusal the mark stays: the edits have not been handed over, and closing must still ask.
     if (const auto missing = FirstUnlistedName(connections, points)) {
         Message("To" + ws_.letters.letterch + "ka " + *missing + " nima definiranih koordinat!");
-        return false;
-    }
-    // A coordinate typed for a point that no shot the computation takes names could not stand where
-    // it was typed: nothing is committed.
-    if (const auto unplaced = FirstTypedPointWithoutPlace(connections, points)) {
-        const text::Letters& l = ws_.letters;
-        Message("To" + l.letterch + "ke " + *unplaced + " ne postavi nobena vizura, ki jo izra" + l.letterch +
-                "un upo" + l.lettersh + "teva (vizure z njo so izpu" + l.lettersh + l.letterch +
-                "ene ali je ni ve" + l.letterch + " v povezavah), zato vpisanih koordinat ni mogo" +
-                l.letterch + "e upo" + l.lettersh + "tevati.");
         return false;
     }
     for (QLineEdit* b : {fixy, fixx, fixz}) {
@@ -1715,34 +1672,17 @@ bool Vnostock::Commit(bool save) {
         if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
     }
     if (RefuseTooLargeHeader()) return false;
-    // A typed coordinate stands where it was typed after the commit, or nothing is committed.
-    if (const auto off = connections.FirstTypedPointOffItsPiece(points)) {
-        const text::Letters& l = ws_.letters;
-        Message("To" + l.letterch + "ka " + *off + " je prvo stoji" + l.lettersh + l.letterch +
-                "e dela poligona, ki ga nobena vizura ne povezuje s fiksno to" + l.letterch + "ko: ra" +
-                l.letterch + "unanje ga postavi od nje, zato vpisanih koordinat ni mogo" + l.letterch +
-                "e upo" + l.lettersh + "tevati.");
-        return false;
-    }
+    connections.SetFixedStation(HeaderField(EntryHeaderField::kFixt));
     // A station's coordinate is held to the bound of the fixed station's: beyond it no shot could be
     // derived (the length would not be finite).
     if (const auto end = FirstEndBeyondRange(connections)) {
         Message(TooLargeValueText(SurveyValueKind::Coordinate, *end, ws_.letters));
         return false;
     }
-    // The computation puts the fixed station at its boxes, whatever the shots around it say.
-    if (const std::string fixed = StationNameAsFiled(HeaderField(EntryHeaderField::kFixt)); !fixed.empty()) {
-        const std::array<double, 3> at = FixedStationShownAt();
-        for (const PointRow& p : points.rows) {
-            if (!(p.typed[0] || p.typed[1] || p.typed[2]) || StationNameAsFiled(p.name) != fixed ||
-                !TypedElsewhere(p, at, connections.decimals()))
-                continue;
-            const text::Letters& l = ws_.letters;
-            Message("To" + l.letterch + "ka " + p.name + " je fiksna to" + l.letterch +
-                    "ka: njene koordinate so dolo" + l.letterch + "ene v poljih fiksne to" + l.letterch +
-                    "ke, zato vpisanih koordinat ni mogo" + l.letterch + "e upo" + l.lettersh + "tevati.");
-            return false;
-        }
+    // Every value the user gave stands where it was given after the commit, or nothing is committed.
+    if (const auto refusal = CoordinateCommitRefusal(connections, *this)) {
+        Message(CommitRefusalText(*refusal, ws_.letters));
+        return false;
     }
     zakljucivnosTag.clear();
     // The grid shows the station names as they are stored and as the project file gives them back.
@@ -1909,6 +1849,12 @@ bool Vnostock::BoxValidate(QLineEdit* box) {
     const std::string t = S(box->text());
     const std::string v = box == fixt ? ValidateFixt(t) : ValidateCoordinate(t);
     if (v != t) box->setText(Q(v));
+    // The ends show where the computation from the fixed station the box names puts them, before the
+    // display is referred to it.
+    if (box == fixt) {
+        connections.SetFixedStation(S(fixt->text()));
+        connections.Resolve();
+    }
     return SetRelativeCoordinates(Check1->isChecked());
 }
 

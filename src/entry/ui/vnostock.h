@@ -101,6 +101,15 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     std::string crta72Tag;  // grid that had the focus last ("tabela" / "tabela2")
     std::string tabela2Tag; // "+" edited point cell, "sort" while sorting
     std::string tabela3Tag; // "+" edited variant cell
+    // The cell being typed in the points or the variants grid as it stood before the first key: a
+    // value typed that equals it is no edit.
+    struct CellBefore {
+        std::string name; // the point (points grid) or the variant's ends (variants grid)
+        int col = 0;
+        entry::PointRow point;
+        std::string shown;
+    };
+    std::optional<CellBefore> pointBefore_, variantBefore_;
     int pointsortmode = entry::kSortGeneric;
     std::string& mnushraniTag(); // save request ("+") / served ("-"), kept in ws.mail
 
@@ -237,9 +246,10 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // Entered again: the connections show what the object holds now where the user has not written.
     void FollowObject();
     void ShowRowSwitches();
-    // After a tie moved a piece's ends: each point shows the coordinates it was not typed as its first
-    // end (of a shot not left out) gives them.
-    void FollowPlaces();
+    // After the ends were resolved again (a name, a row, a coordinate or the object changed): the
+    // grids show where they now place each point, and the variants of the current point are listed
+    // afresh unless `relist` is false (a cell of the points or variants grid being left).
+    void ShowPlaces(bool relist = true);
     // Where the commit puts the fixed station, as the window shows it (east, north, height): at the
     // fixed-station boxes, or at 0, 0, 0 while the coordinates are shown relative to it.
     std::array<double, 3> FixedStationShownAt() const;
@@ -286,7 +296,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     // under it, so moving the pointer until the release drags no selection (nor the current cell) away.
     bool pressMovedGrid_ = false;
     void SetPointEnds(const std::array<std::optional<std::string>, 3>& values);
-    // A choice among the current point's variants (ChoosePointCoordinates); false when there was none.
+    // A choice among the current point's variants (ConnectionGrid::Choose); false when there was none.
     bool ChoosePoint(entry::PointChoice kind, int k);
     void ShowVariants();
     void SetVariantsToolTip(const std::string& point); // the variants grid names its point

@@ -1,0 +1,182 @@
+#include "entry/coord_commit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "core/compute/compute.h"
+#include "core/compute/room_list.h"
+#include "core/model/survey.h"
+#include "core/model/switches.h"
+#include "core/model/ties.h"
+#include "core/workspace.h"
+#include "mainwindow/dispatcher.h"
+#include "mainwindow/entry_grid.h"
+#include "mainwindow/input_replay.h"
+
+namespace vl::entry {
+
+std::string ConnectionSource::Cell(int row, int column) const {
+    const int k = grid_.map.FieldOfColumn(column);
+    if (k == kCSwitches) return grid_.Text(row, k);
+    if (k >= 1 && k <= kCNote) return grid_.CommitText(row, k);
+    return {};
+}
+
+namespace {
+
+// The routines of a commit computed aside: the object's places only (no passage walls), nothing shown,
+// nothing saved.
+class AsideRoutines final : public SurveyRoutines {
+  public:
+    void ComputeObject(Workspace& ws) override { vl::ComputeObject(ws, Options()); }
+    void ParseSwitchText(Workspace& ws, int shot, const std::string& text) override {
+        vl::ParseSwitchText(ws, shot, text);
+    }
+    void CompileRoomList(Workspace& ws) override { vl::CompileRoomList(ws); }
+    void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) override {
+        const ComputeOptions options = Options();
+        vl::ApplyCoordinateGrid(ws, grid, &options);
+    }
+    void ComputePassageWallPoints(Workspace&, int) override {}
+    bool NewObject(Workspace&) override { return false; }
+    void SaveCurrentObject(Workspace&) override {}
+    void OpenFile(Workspace&, const std::string&) override {}
+
+  private:
+    static ComputeOptions Options() {
+        ComputeOptions o;
+        o.wallPoints = false;
+        return o;
+    }
+};
+
+bool Placed(const SurveyObject& o, int s) {
+    return s >= 1 && static_cast<std::size_t>(s) <= o.shotstatus.size() &&
+           o.shotstatus[static_cast<std::size_t>(s - 1)] != '0';
+}
+
+double EndOf(const Shot& s, int e) {
+    const double ends[6] = {s.endx1, s.endz1, s.endy1, s.endx2, s.endz2, s.endy2};
+    return ends[e];
+}
+
+// Why point `name` does not stand where it was given in the computed commit `o`.
+RefusalReason ReasonFor(const SurveyObject& o, const std::string& name) {
+    const std::string filed = StationNameAsFiled(name);
+    if (!filed.empty() && filed == o.fixt) return RefusalReason::kFixedStation;
+    const int n = o.shotcount();
+    int first = 0;
+    for (int s = 1; s <= n && first == 0; ++s)
+        if (Placed(o, s) && (o.shot(s).shotfrom == filed || o.shot(s).shotto == filed)) first = s;
+    if (first == 0) return RefusalReason::kNoPlace;
+    // The computation places a piece that no shot joins to the fixed station from the from-station
+    // of its first shot.
+    const std::vector<int> pieces = ShotPieces(o);
+    const int piece = pieces[static_cast<std::size_t>(first)];
+    if (piece >= 1 && o.shot(piece).shotfrom == filed) {
+        bool holdsFixed = false;
+        for (int s = 1; s <= n && !holdsFixed; ++s)
+            holdsFixed = pieces[static_cast<std::size_t>(s)] == piece &&
+                         (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt);
+        if (!holdsFixed) return RefusalReason::kFirstOfAPiece;
+    }
+    return RefusalReason::kElsewhere;
+}
+
+} // namespace
+
+std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid, const EntryGrid& header) {
+    grid.Resolve();
+    const PointGrid* points = grid.Points();
+    // Mostly nothing was given: nothing to stand.
+    bool any = false;
+    if (points)
+        for (const PointRow& p : points->rows) any = any || p.typed[0] || p.typed[1] || p.typed[2];
+    for (int r = 1; r <= grid.RowCount() && !any; ++r)
+        for (int c = 0; c < 6 && !any; ++c) any = grid.Given(r, c);
+    if (!any) return std::nullopt;
+
+    // The commit as the dispatcher makes it, into a copy of the object.
+    Workspace aside;
+    aside.store.ResizeObjectArrays(std::max(aside.store.shotcapacity(), grid.RowCount()), 1, "");
+    aside.store.currentobject = 1;
+    SurveyObject& o = aside.store.object(1);
+    if (const SurveyObject* values = grid.Header()) CopyObjectValues(*values, o);
+    AsideRoutines routines;
+    WriteCoordinateEntry(aside, routines, header, ConnectionSource(grid));
+
+    const std::array<double, 3>& offset = grid.EndOffset();
+    // Each given value against where the computation put its end: what a double and the shot texts of
+    // fifteen digits carry, and no more, may lie between them.
+    const auto stands = [&](int r, int e) {
+        const std::string& given = grid.End(r, e);
+        if (!CoordWithinRange(given)) return true; // refused by its text before
+        if (!Placed(o, r)) return false;
+        const double v = CoordValue(given);
+        const double at = EndOf(o.shot(r), e) + offset[static_cast<std::size_t>(e % 3)];
+        return std::fabs(at - v) <= 1e-9 + std::fabs(v) * 1e-12;
+    };
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int e = 0; e < 6; ++e)
+            if (grid.Given(r, e) && !stands(r, e)) {
+                const std::string& name = grid.Text(r, e < 3 ? kCFrom : kCTo);
+                return CommitRefusal{name, ReasonFor(o, name)};
+            }
+    // A point typed that no shot of the commit places: its coordinates stand nowhere.
+    if (points) {
+        std::unordered_set<std::string> placed;
+        for (int r = 1; r <= grid.RowCount(); ++r)
+            if (Placed(o, r))
+                for (int k : {kCFrom, kCTo}) placed.insert(grid.Text(r, k));
+        for (const PointRow& p : points->rows)
+            if ((p.typed[0] || p.typed[1] || p.typed[2]) && !placed.count(p.name))
+                return CommitRefusal{p.name, RefusalReason::kNoPlace};
+    }
+    return std::nullopt;
+}
+
+namespace {
+// Why, as a clause that follows the point's name.
+std::string ReasonClause(const CommitRefusal& refusal, const text::Letters& l) {
+    const std::string& ch = l.letterch;
+    const std::string& sh = l.lettersh;
+    switch (refusal.reason) {
+    case RefusalReason::kFixedStation:
+        return "je fiksna to" + ch + "ka: njene koordinate so dolo" + ch + "ene v poljih fiksne to" + ch + "ke";
+    case RefusalReason::kNoPlace:
+        return "ne postavi nobena vizura, ki jo izra" + ch + "un upo" + sh + "teva (vizure z njo so izpu" + sh + ch +
+               "ene ali je ni ve" + ch + " v povezavah)";
+    case RefusalReason::kFirstOfAPiece:
+        return "je prvo stoji" + sh + ch + "e dela poligona, ki ga nobena vizura ne povezuje s fiksno to" + ch +
+               "ko: ra" + ch + "unanje ga postavi od nje";
+    case RefusalReason::kElsewhere:
+        break;
+    }
+    return "ra" + ch + "unanje ne postavi na vpisane koordinate";
+}
+} // namespace
+
+std::string CommitRefusalText(const CommitRefusal& refusal, const text::Letters& l) {
+    const std::string& ch = l.letterch;
+    const std::string& sh = l.lettersh;
+    const std::string tail = ", zato vpisanih koordinat ni mogo" + ch + "e upo" + sh + "tevati.";
+    // "Točke X ne postavi ...": the point is the object of the clause there.
+    if (refusal.reason == RefusalReason::kNoPlace || refusal.reason == RefusalReason::kElsewhere)
+        return "To" + ch + "ke " + refusal.point + " " + ReasonClause(refusal, l) + tail;
+    return "To" + ch + "ka " + refusal.point + " " + ReasonClause(refusal, l) + tail;
+}
+
+std::string CommitMadeAgainWithoutText(const std::vector<CommitRefusal>& dropped, const text::Letters& l) {
+    const std::string& ch = l.letterch;
+    const std::string& sh = l.lettersh;
+    std::string text = "Vnos okna Urejanje koordinat je znova narejen brez vpisanih koordinat, ki na objektu, "
+                       "kakr" + sh + "en je zdaj, ne morejo obveljati:";
+    for (const CommitRefusal& r : dropped) {
+        const bool object = r.reason == RefusalReason::kNoPlace || r.reason == RefusalReason::kElsewhere;
+        text += "\n- to" + ch + (object ? "ke " : "ka ") + r.point + " " + ReasonClause(r, l) + ".";
+    }
+    return text;
+}
+
+} // namespace vl::entry
