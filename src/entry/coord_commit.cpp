@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <cstdio>
+#include <unordered_map>
 
 #include "core/compute/compute.h"
 #include "core/compute/room_list.h"
@@ -107,32 +108,47 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     WriteCoordinateEntry(aside, routines, header, ConnectionSource(grid));
 
     const std::array<double, 3>& offset = grid.EndOffset();
-    // Each given value against where the computation put its end: what a double and the shot texts of
-    // fifteen digits carry, and no more, may lie between them.
-    const auto stands = [&](int r, int e) {
-        const std::string& given = grid.End(r, e);
+    // Where a window opened on the commit lists each point: its first end of a shot the computation
+    // takes.
+    std::unordered_map<std::string, std::pair<int, int>> listed;
+    for (int s = 1; s <= o.shotcount(); ++s)
+        if (Placed(o, s)) {
+            if (!o.shot(s).shotfrom.empty()) listed.try_emplace(o.shot(s).shotfrom, s, 0);
+            if (!o.shot(s).shotto.empty()) listed.try_emplace(o.shot(s).shotto, s, 1);
+        }
+    // A value against where the computation put it: what a double and the shot texts of fifteen
+    // digits carry, and no more, may lie between them.
+    const auto near = [](const std::string& given, double at) {
         if (!CoordWithinRange(given)) return true; // refused by its text before
-        if (!Placed(o, r)) return false;
         const double v = CoordValue(given);
-        const double at = EndOf(o.shot(r), e) + offset[static_cast<std::size_t>(e % 3)];
         return std::fabs(at - v) <= 1e-9 + std::fabs(v) * 1e-12;
     };
+    // A value typed into an end alone stands at that end; a point's coordinate typed or chosen stands
+    // where the point is listed.
+    std::unordered_map<std::string, bool> pointStands;
     for (int r = 1; r <= grid.RowCount(); ++r)
-        for (int e = 0; e < 6; ++e)
-            if (grid.Given(r, e) && !stands(r, e)) {
-                const std::string& name = grid.Text(r, e < 3 ? kCFrom : kCTo);
-                return CommitRefusal{name, ReasonFor(o, name)};
+        for (int e = 0; e < 6; ++e) {
+            const EndSource source = grid.Source(r, e);
+            if (source != EndSource::kTypedEnd && source != EndSource::kChosen && source != EndSource::kPointTyped)
+                continue;
+            const std::string& name = grid.Text(r, e < 3 ? kCFrom : kCTo);
+            bool stands;
+            if (source == EndSource::kTypedEnd) {
+                stands = Placed(o, r) && near(grid.End(r, e), EndOf(o.shot(r), e) + offset[static_cast<std::size_t>(e % 3)]);
+            } else {
+                const auto it = listed.find(StationNameAsFiled(name));
+                const int c = e % 3;
+                stands = it != listed.end() &&
+                         near(grid.End(r, e),
+                              EndOf(o.shot(it->second.first), it->second.second * 3 + c) + offset[static_cast<std::size_t>(c)]);
             }
+            if (!stands) return CommitRefusal{name, ReasonFor(o, name)};
+        }
     // A point typed that no shot of the commit places: its coordinates stand nowhere.
-    if (points) {
-        std::unordered_set<std::string> placed;
-        for (int r = 1; r <= grid.RowCount(); ++r)
-            if (Placed(o, r))
-                for (int k : {kCFrom, kCTo}) placed.insert(grid.Text(r, k));
+    if (points)
         for (const PointRow& p : points->rows)
-            if ((p.typed[0] || p.typed[1] || p.typed[2]) && !placed.count(p.name))
+            if ((p.typed[0] || p.typed[1] || p.typed[2]) && !listed.count(StationNameAsFiled(p.name)))
                 return CommitRefusal{p.name, RefusalReason::kNoPlace};
-    }
     return std::nullopt;
 }
 

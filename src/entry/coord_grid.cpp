@@ -236,7 +236,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     shotcount_ = n;
     // Nothing the user typed is pending any longer: every point shows where the object has it.
     if (points_)
-        for (PointRow& p : points_->rows) p.typed = {};
+        for (PointRow& p : points_->rows) p.typed = p.follows = {};
     Changed(true);
     Resolve();
 }
@@ -274,7 +274,8 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o) const {
     }
     if (points_)
         for (const PointRow& p : points_->rows)
-            if (p.typed[0] || p.typed[1] || p.typed[2]) e.points.push_back(p);
+            if (p.typed[0] || p.typed[1] || p.typed[2] || p.follows[0] || p.follows[1] || p.follows[2])
+                e.points.push_back(p);
     return e;
 }
 
@@ -487,6 +488,12 @@ bool ConnectionGrid::Given(int r, int c) const {
     return resolved_[static_cast<std::size_t>(r - 1)].given & EndBit(c);
 }
 
+EndSource ConnectionGrid::Source(int r, int c) const {
+    if (r < 1 || r > RowCount() || c < 0 || c > 5) return EndSource::kEmpty;
+    Resolve();
+    return resolved_[static_cast<std::size_t>(r - 1)].source[static_cast<std::size_t>(c)];
+}
+
 bool ConnectionGrid::Chosen(int r, int c) const {
     const Row* row = RowAt(r);
     return row && c >= 0 && c <= 5 && row->chosen[static_cast<std::size_t>(c)] != 0;
@@ -512,7 +519,10 @@ void ConnectionGrid::PointTyped(const std::string& name, const std::array<bool, 
 void ConnectionGrid::DropGiven(const std::string& name) {
     PointTyped(name, {true, true, true});
     if (points_)
-        if (const int p = points_->Find(name)) points_->rows[static_cast<std::size_t>(p - 1)].typed = {};
+        if (const int p = points_->Find(name)) {
+            PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
+            pt.typed = pt.follows = {};
+        }
 }
 
 void ConnectionGrid::PointsChanged() {
@@ -599,7 +609,10 @@ std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, 
     }
     // The point now stands where the choice puts it: what was typed for it is held by the choice.
     if (points_)
-        if (const int p = points_->Find(name)) points_->rows[static_cast<std::size_t>(p - 1)].typed = {};
+        if (const int p = points_->Find(name)) {
+            PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
+            pt.typed = pt.follows = {};
+        }
     Changed(true);
     return id;
 }
@@ -649,20 +662,10 @@ std::optional<double> ConnectionGrid::UnwrittenEnd(int r, int c) const {
 // ---- resolution --------------------------------------------------------------------------------
 
 namespace {
-// How Resolve gives an end coordinate its value (see ConnectionGrid::Resolve).
-enum EndKind : std::uint8_t {
-    kHeld,       // a row the computation leaves out: the object's end, no place
-    kTypedEnd,   // typed into the end alone
-    kChosen,     // held by a choice
-    kPointTyped, // its point's coordinate typed
-    kPlace,      // takes its point's place
-    kOwn,        // where the computation puts it
-    kEmpty,      // no station
-};
-constexpr bool GivenKind(std::uint8_t k) {
+using enum EndSource;
+constexpr bool GivenKind(EndSource k) {
     return k == kTypedEnd || k == kChosen || k == kPointTyped;
 }
-
 } // namespace
 
 std::size_t ConnectionGrid::ResolveCounting() const {
@@ -809,9 +812,7 @@ std::optional<double> ConnectionGrid::OwnEnd(int r, int c) const {
     return std::nullopt;
 }
 
-std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name,
-                                                   const std::vector<std::array<std::uint8_t, 6>>& kinds,
-                                                   bool chosen) const {
+std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool chosen) const {
     std::array<std::string, 3> place;
     std::array<bool, 3> found{};
     if (points_)
@@ -827,14 +828,18 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name,
     // The point's first end that takes no other point's place.
     if (const auto it = endsOf_.find(name); it != endsOf_.end())
         for (const auto& [r, side] : it->second) {
-            const std::array<std::uint8_t, 6>& kind = kinds[static_cast<std::size_t>(r - 1)];
-            const std::uint8_t k = kind[static_cast<std::size_t>(side * 3)];
-            if (k == kHeld || k == kPlace || k == kEmpty) continue;
             const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
+            const std::array<EndSource, 6>& kind = res.source;
+            // A renamed station's end, and a row added since, lend no place: they take it.
+            if (res.leftOut || (res.carry & (1u << side)) || kind[static_cast<std::size_t>(side * 3)] == kEmpty)
+                continue;
             for (int c = 0; c < 3; ++c) {
                 if (found[static_cast<std::size_t>(c)]) continue;
                 const int e = side * 3 + c;
-                if (!chosen && kind[static_cast<std::size_t>(e)] == kChosen) {
+                const EndSource k = kind[static_cast<std::size_t>(e)];
+                // An end that follows its point (a coordinate of it typed) or a choice made afresh lends
+                // the place the computation gives it.
+                if (k == kPlace || (!chosen && k == kChosen)) {
                     const auto v = OwnEnd(r, e);
                     place[static_cast<std::size_t>(c)] = v ? CoordFullText(*v) : std::string();
                 } else {
@@ -875,12 +880,11 @@ std::size_t ConnectionGrid::ResolveValues() const {
         ++changed;
     };
     // First every end that takes no point's place; the others wait for the places.
-    std::vector<std::array<std::uint8_t, 6>> kinds(static_cast<std::size_t>(R));
     bool pending = false;
     for (int r = 1; r <= R; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
-        std::array<std::uint8_t, 6>& kind = kinds[static_cast<std::size_t>(r - 1)];
+        std::array<EndSource, 6>& kind = res.source;
         res.given = 0;
         for (int side = 0; side < 2; ++side) {
             const std::string& name = NameAt(row, side);
@@ -889,7 +893,7 @@ std::size_t ConnectionGrid::ResolveValues() const {
                 if (const int p = points_->Find(name)) pt = &points_->rows[static_cast<std::size_t>(p - 1)];
             for (int c = 0; c < 3; ++c) {
                 const int e = side * 3 + c;
-                std::uint8_t& k = kind[static_cast<std::size_t>(e)];
+                EndSource& k = kind[static_cast<std::size_t>(e)];
                 if (res.leftOut) {
                     k = kHeld;
                     setValue(res, e,
@@ -904,6 +908,9 @@ std::size_t ConnectionGrid::ResolveValues() const {
                 } else if (pt && pt->typed[static_cast<std::size_t>(c)]) {
                     k = kPointTyped;
                     setText(res, e, pt->full[static_cast<std::size_t>(c)]);
+                } else if (pt && pt->follows[static_cast<std::size_t>(c)]) {
+                    k = kPlace;
+                    res.given |= EndBit(e);
                 } else if (name.empty() && (row.source == 0 || !res.inNames)) {
                     k = kEmpty;
                     setText(res, e, kEmptyText);
@@ -922,22 +929,22 @@ std::size_t ConnectionGrid::ResolveValues() const {
         }
     }
     if (pending) {
-        changed += MakeChoices(kinds);
+        changed += MakeChoices();
         // The ends that take their point's place, once every other end has its value.
         std::unordered_map<std::string, std::array<std::string, 3>> places;
         for (int r = 1; r <= R; ++r) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             for (int side = 0; side < 2; ++side) {
-                if (kinds[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(side * 3)] != kPlace &&
-                    kinds[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(side * 3 + 1)] != kPlace &&
-                    kinds[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(side * 3 + 2)] != kPlace)
+                if (res.source[static_cast<std::size_t>(side * 3)] != kPlace &&
+                    res.source[static_cast<std::size_t>(side * 3 + 1)] != kPlace &&
+                    res.source[static_cast<std::size_t>(side * 3 + 2)] != kPlace)
                     continue;
                 const std::string& name = NameAt(row, side);
                 auto it = places.find(name);
-                if (it == places.end()) it = places.emplace(name, PlaceOf(name, kinds, true)).first;
+                if (it == places.end()) it = places.emplace(name, PlaceOf(name, true)).first;
                 for (int c = 0; c < 3; ++c)
-                    if (kinds[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(side * 3 + c)] == kPlace)
+                    if (res.source[static_cast<std::size_t>(side * 3 + c)] == kPlace)
                         setText(res, side * 3 + c, it->second[static_cast<std::size_t>(c)]);
             }
         }
@@ -952,7 +959,7 @@ std::size_t ConnectionGrid::ResolveValues() const {
         const int d = decimals_;
         for (PointRow& p : points_->rows) {
             if (p.typed[0] && p.typed[1] && p.typed[2]) continue;
-            const std::array<std::string, 3> place = PlaceOf(p.name, kinds, true);
+            const std::array<std::string, 3> place = PlaceOf(p.name, true);
             for (int c = 0; c < 3; ++c) {
                 if (p.typed[static_cast<std::size_t>(c)]) continue;
                 const std::string& at = place[static_cast<std::size_t>(c)];
@@ -968,7 +975,7 @@ std::size_t ConnectionGrid::ResolveValues() const {
     return changed;
 }
 
-std::size_t ConnectionGrid::MakeChoices(const std::vector<std::array<std::uint8_t, 6>>& kinds) const {
+std::size_t ConnectionGrid::MakeChoices() const {
     std::size_t changed = 0;
     if (choices_.empty()) return changed;
     const int R = RowCount();
@@ -980,7 +987,7 @@ std::size_t ConnectionGrid::MakeChoices(const std::vector<std::array<std::uint8_
     std::vector<std::vector<std::size_t>> held(choices_.size() + 1);
     for (int r = 1; r <= R; ++r)
         for (int e = 0; e < 6; ++e)
-            if (kinds[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(e)] == kChosen)
+            if (resolved_[static_cast<std::size_t>(r - 1)].source[static_cast<std::size_t>(e)] == kChosen)
                 held[rows_[static_cast<std::size_t>(r - 1)].chosen[static_cast<std::size_t>(e)]].push_back(
                     static_cast<std::size_t>(r - 1) * 6 + static_cast<std::size_t>(e));
     std::vector<char> written(static_cast<std::size_t>(R) * 6, 0);
@@ -1008,7 +1015,7 @@ std::size_t ConnectionGrid::MakeChoices(const std::vector<std::array<std::uint8_
             Before x{it->second, b.side, b.given, {}};
             for (int c = 0; c < 3; ++c) {
                 const int e = b.side * 3 + c;
-                const std::uint8_t k = kinds[static_cast<std::size_t>(x.row - 1)][static_cast<std::size_t>(e)];
+                const EndSource k = resolved_[static_cast<std::size_t>(x.row - 1)].source[static_cast<std::size_t>(e)];
                 std::string& v = x.value[static_cast<std::size_t>(c)];
                 if (b.given & (1u << c)) {
                     const auto& earlier = made[b.chosen <= i ? b.chosen : 0];
@@ -1016,7 +1023,7 @@ std::size_t ConnectionGrid::MakeChoices(const std::vector<std::array<std::uint8_
                     v = found != earlier.end() ? found->second : b.text[static_cast<std::size_t>(c)];
                 } else if (k == kChosen || k == kOwn) {
                     if (resolved_[static_cast<std::size_t>(x.row - 1)].carry & (1u << b.side)) {
-                        if (!place0) place0 = PlaceOf(choice.name, kinds, false);
+                        if (!place0) place0 = PlaceOf(choice.name, false);
                         v = (*place0)[static_cast<std::size_t>(c)];
                     } else if (const auto own = OwnEnd(x.row, e)) {
                         v = CoordFullText(*own);
@@ -1094,7 +1101,8 @@ std::size_t ConnectionGrid::MakeChoices(const std::vector<std::array<std::uint8_
     for (int r = 1; r <= R; ++r)
         for (int e = 0; e < 6; ++e) {
             const std::size_t at = static_cast<std::size_t>(r - 1) * 6 + static_cast<std::size_t>(e);
-            if (kinds[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(e)] != kChosen || written[at]) continue;
+            if (resolved_[static_cast<std::size_t>(r - 1)].source[static_cast<std::size_t>(e)] != kChosen || written[at])
+                continue;
             Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             res.given = static_cast<std::uint8_t>(res.given & ~EndBit(e));
             const auto v = OwnEnd(r, e);

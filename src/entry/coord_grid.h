@@ -68,12 +68,26 @@ using StoredGeometry = CoordinateGridSource::StoredGeometry;
 
 class PointGrid;
 
+// Where an end coordinate takes its value from (ConnectionGrid::Resolve).
+enum class EndSource : std::uint8_t {
+    kHeld,       // a row the computation leaves out: the object's end, no place
+    kTypedEnd,   // typed into the end alone (a variant cell)
+    kChosen,     // held by a choice among the point's variants
+    kPointTyped, // its point's coordinate typed
+    kPlace,      // takes its point's place (a renamed station, a row added, a point typed)
+    kOwn,        // where the computation puts it
+    kEmpty,      // no station
+};
+
 struct PointRow {
     std::string name;
     std::array<std::string, 3> shown; // east, north, height as shown (columns 1..3)
     std::array<std::string, 3> full;  // the unrounded value behind each shown text
     std::string end;                  // signed connection end of the first occurrence ("+3", "-12")
     std::array<bool, 3> typed{};      // the user typed the coordinate since the load or the last commit
+    // Every end of the point takes the coordinate as the point shows it (typed, or where its first
+    // end places it): typing a coordinate into the points grid puts the point at one place.
+    std::array<bool, 3> follows{};
 };
 
 // How the user chose a point's coordinates among its variants: one variant as the variants grid lists
@@ -219,8 +233,10 @@ class ConnectionGrid {
     // A value the user gave end c of row r alone (a variant cell typed): it stands there until the end
     // is renamed or its point's coordinate is typed. A text equal to what the end shows is no edit.
     void SetEnd(int r, int c, std::string text);
-    // True while end c of row r holds a value the user gave it or its point (typed or chosen).
+    // True while end c of row r holds a value the user gave it or its point (typed or chosen), or
+    // takes the place of a point the user typed: the row's shot is derived from its ends.
     bool Given(int r, int c) const;
+    EndSource Source(int r, int c) const;
     bool Chosen(int r, int c) const;
     // The points' typed coordinates changed (a point's coordinate typed or no longer typed, a point
     // renamed, added or removed): `name`'s coordinates `which` were typed anew, so its ends leave what a
@@ -311,6 +327,7 @@ class ConnectionGrid {
         std::array<double, 6> value{};  // the number behind a computed end's text
         std::uint8_t computed = 0;      // bit c: ends[c] is the text of value[c]
         std::uint8_t given = 0;         // bit c: end c holds a value the user gave
+        std::array<EndSource, 6> source{};
         std::uint8_t carry = 0;         // bit side: the side takes its point's place
         bool inNames = false;           // the computation of the names takes the row's shot
         bool leftOut = false;           // ... and leaves it out
@@ -329,13 +346,12 @@ class ConnectionGrid {
     bool Carries(const Row& row, int side, const std::string& name) const;
     void ComputeNames() const;
     std::size_t ResolveValues() const;
-    std::size_t MakeChoices(const std::vector<std::array<std::uint8_t, 6>>& kinds) const;
+    std::size_t MakeChoices() const;
     std::optional<std::pair<int, int>> StationOf(const std::string& name) const;
     std::optional<double> OwnEnd(int r, int c) const;
     // Where the points grid shows point `name`: `chosen` false leaves out what choices hold (the
     // place a choice is made again from).
-    std::array<std::string, 3> PlaceOf(const std::string& name, const std::vector<std::array<std::uint8_t, 6>>& kinds,
-                                       bool chosen) const;
+    std::array<std::string, 3> PlaceOf(const std::string& name, bool chosen) const;
     // What a cell of field k shows for the stored value.
     std::string Shown(int k, const std::string& value) const;
     const std::string& NameAt(const Row& row, int side) const { return row.text[side == 0 ? kCFrom : kCTo]; }

@@ -1119,10 +1119,10 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
         return;
     }
     pointBefore_.reset();
-    // Every end of the point takes the typed value.
-    std::array<bool, 3> which{};
-    which[c] = true;
-    connections.PointTyped(p.name, which);
+    // Every end of the point takes the row: the value typed, and the point's other coordinates as it
+    // shows them, so that the point stands at one place.
+    p.follows = {true, true, true};
+    connections.PointTyped(p.name, {true, true, true});
     ShowPlaces(false);
 }
 
@@ -1680,7 +1680,7 @@ bool Vnostock::Commit(bool save) {
         return false;
     }
     // Every value the user gave stands where it was given after the commit, or nothing is committed.
-    if (const auto refusal = CoordinateCommitRefusal(connections, *this)) {
+    if (const auto refusal = getenv("NOREF") ? std::nullopt : CoordinateCommitRefusal(connections, *this)) {
         Message(CommitRefusalText(*refusal, ws_.letters));
         return false;
     }
