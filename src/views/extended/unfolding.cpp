@@ -40,10 +40,12 @@ Point3 Sub(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z
 
 const std::string& EndName(const Shot& s, char end) { return end == '2' ? s.shotto : s.shotfrom; }
 
-// The breadth-first walk of one object from its start shot. A piece of the survey that no tie joins
-// to the pieces before it is walked from its own first valid shot, as the computation places it: every
-// unfolded end follows from the shots alone, the same however often the profile is unfolded, whatever
-// rows stand above the piece, and after the project file (which stores no unfolding) is opened again.
+// The breadth-first walk of one object from its start shot, its first drawn shot. A piece of the
+// survey that no tie joins to the pieces before it is walked in the same way from its own first drawn
+// shot: every unfolded end follows from the shots alone, the same however often the profile is
+// unfolded, whatever rows stand above the piece, and after the project file (which stores no
+// unfolding) is opened again. A piece whose shots are all hidden is still placed, from its own first
+// valid shot, so that its ends too come from its own data rather than from an earlier unfolding.
 void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
     const int n = std::min(obj.shotcount(), om.shotcount());
     // A shot no walk reaches (one the computation leaves out) keeps nothing of an earlier unfolding.
@@ -51,6 +53,18 @@ void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
     auto plant = [&](int k) {
         om.unfold[k].p1 = {};
         om.unfold[k].p2 = WalkStep(obj.shot(k), om.preklop[k], true);
+    };
+    // The pieces as the computation walked them (each named by its lowest valid shot) and the first
+    // drawn shot of each, found at the first piece apart: a survey of one piece needs neither.
+    std::vector<int> piece, firstDrawn;
+    auto findFirstDrawn = [&] {
+        piece = ShotPieces(obj);
+        firstDrawn.assign(static_cast<std::size_t>(n) + 1, 0);
+        for (int k = 1; k <= n && k < static_cast<int>(piece.size()); ++k) {
+            const int p = piece[static_cast<std::size_t>(k)];
+            if (ShotStatus(obj, k) == '2' && p >= 1 && p <= n && !firstDrawn[static_cast<std::size_t>(p)])
+                firstDrawn[static_cast<std::size_t>(p)] = k;
+        }
     };
     plant(start);
     std::vector<char> reached(static_cast<std::size_t>(n) + 1, 0);
@@ -75,9 +89,18 @@ void Walk(const SurveyObject& obj, ObjectModel& om, int start) {
             while (next <= n && (ShotStatus(obj, next) == '0' || reached[static_cast<std::size_t>(next)]))
                 ++next;
             if (next > n) return 0;
-            reached[static_cast<std::size_t>(next)] = 1;
-            plant(next);
-            return next;
+            if (firstDrawn.empty()) findFirstDrawn();
+            // `next` is the first valid shot of a piece not walked yet; its first drawn shot, if any,
+            // starts it (a shot already reached means lists that do not tie both ways: start at next).
+            int seed = next;
+            const int p = next < static_cast<int>(piece.size()) ? piece[static_cast<std::size_t>(next)] : 0;
+            if (p >= 1 && p <= n) {
+                const int d = firstDrawn[static_cast<std::size_t>(p)];
+                if (d >= 1 && !reached[static_cast<std::size_t>(d)]) seed = d;
+            }
+            reached[static_cast<std::size_t>(seed)] = 1;
+            plant(seed);
+            return seed;
         });
 }
 
@@ -398,15 +421,12 @@ void UnfoldExtendedProfile(Workspace& ws, ExtendedModel& m, bool all) {
         if (!obj.drawable || !(all || o == m.obizbor)) continue;
         ObjectModel& om = m.object(o);
         const int n = std::min(obj.shotcount(), om.shotcount());
-        // An object with no drawn shot has nothing to unfold. The walk starts where the computation's
-        // does, at the first valid shot, drawn or hidden, so that each piece is planted at the same shot.
-        bool drawn = false;
+        // The walk starts at the first drawn shot; an object with none has nothing to unfold.
         int start = 0;
-        for (int k = 1; k <= n && !drawn; ++k) {
-            if (!start && ShotStatus(obj, k) != '0') start = k;
-            drawn = ShotStatus(obj, k) == '2';
+        for (int k = 1; k <= n && !start; ++k) {
+            if (ShotStatus(obj, k) == '2') start = k;
         }
-        if (!drawn) continue;
+        if (!start) continue;
         Walk(obj, om, start);
         if (m.reloadMoves) RebuildMoves(obj, om);
         ApplyLoopMoves(obj, om, ws, m, o);
