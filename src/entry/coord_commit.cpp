@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 
 #include "core/compute/compute.h"
@@ -116,12 +115,14 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
             if (!o.shot(s).shotfrom.empty()) listed.try_emplace(o.shot(s).shotfrom, s, 0);
             if (!o.shot(s).shotto.empty()) listed.try_emplace(o.shot(s).shotto, s, 1);
         }
-    // A value against where the computation put it: what a double and the shot texts of fifteen
-    // digits carry, and no more, may lie between them.
+    // A value against where the computation put it: what a number text of fifteen significant digits
+    // carries, and the last bits of the shots' texts with it. (A value typed as the cell showed it, at
+    // the decimals shown, is no edit: it is never checked.)
     const auto near = [](const std::string& given, double at) {
         if (!CoordWithinRange(given)) return true; // refused by its text before
         const double v = CoordValue(given);
-        return std::fabs(at - v) <= 1e-9 + std::fabs(v) * 1e-12;
+        const double digit = std::fabs(v) > 0 ? 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 14) : 0;
+        return std::fabs(at - v) <= digit + 1e-9;
     };
     // A value typed into an end alone stands at that end; a point's coordinate typed or chosen stands
     // where the point is listed.

@@ -63,12 +63,12 @@ std::string EndDisplayText(const std::string& e, int decimals) {
     return v ? CoordDisplayText(*v, decimals) : e;
 }
 
-bool SameCoordinate(const std::string& typed, const std::string& shown) {
+bool SameCoordinate(const std::string& typed, const std::string& shown, int decimals) {
     const bool a = CoordWithinRange(typed), b = CoordWithinRange(shown);
     if (!a || !b) return !a && !b && TrimBlanks(typed) == TrimBlanks(shown);
     // A cell that shows nothing holds no value: a number typed there gives it one.
     if (TrimBlanks(shown).empty()) return TrimBlanks(typed).empty();
-    return CoordValue(typed) == CoordValue(shown);
+    return CoordDisplayText(CoordValue(typed), decimals) == CoordDisplayText(CoordValue(shown), decimals);
 }
 
 // ---- connections -------------------------------------------------------------------------------
@@ -179,8 +179,16 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     }
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
+    prefixes_.clear();
     resolved_.clear();
     Changed(true);
+}
+
+std::string ConnectionGrid::Prefixed(const std::string& name) const {
+    std::string n = name;
+    for (const std::string& p : prefixes_)
+        if (!n.empty()) n = StationNameAsFiled(p + n);
+    return n;
 }
 
 void ConnectionGrid::Attach(PointGrid* points) {
@@ -230,6 +238,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
         for (std::string& t : row.typed) t.clear();
     }
     choices_.clear();
+    prefixes_.clear();
     TakeStored(o);
     fixed_ = o.fixt;
     loadnumber_ = o.loadnumber;
@@ -253,6 +262,7 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o) const {
     e.offset = offset_;
     e.nextId = nextId_;
     e.choices = choices_;
+    e.prefixes = prefixes_;
     e.sources.reserve(rows_.size());
     e.ids.reserve(rows_.size());
     for (int r = 1; r <= RowCount(); ++r) {
@@ -332,6 +342,7 @@ void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edi
     }
     nextId_ = std::max(edits.nextId, nextId_);
     choices_ = edits.choices;
+    prefixes_ = edits.prefixes;
     points.rows = edits.points;
     points.Touch();
     Attach(&points);
@@ -402,6 +413,8 @@ void ConnectionGrid::PrefixNames(const std::string& prefix) {
         }
     for (ConnectionChoice& choice : choices_)
         if (!choice.name.empty()) choice.name = StationNameAsFiled(prefix + choice.name);
+    prefixes_.push_back(prefix);
+    stationsOf_.reset();
     Changed(true);
 }
 
@@ -535,10 +548,10 @@ bool ConnectionGrid::LeftOutRow(int r) const {
     return resolved_[static_cast<std::size_t>(r - 1)].leftOut;
 }
 
-void ConnectionGrid::ShiftEnds(double east, double north, double height) {
+void ConnectionGrid::ShiftEnds(double east, double north, double height, bool typed) {
     const double by[3] = {east, north, height};
-    const auto shift = [](std::string& t, double d) {
-        if (t.empty()) return;
+    const auto shift = [typed](std::string& t, double d) {
+        if (t.empty() || !typed) return;
         if (const auto v = ShiftedCoordinate(t, d)) t = CoordFullText(*v);
     };
     for (Row& row : rows_)
@@ -548,7 +561,7 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height) {
         for (ConnectionChoice::End& b : choice.before)
             for (int c = 0; c < 3; ++c)
                 if (b.given & (1u << c)) shift(b.text[static_cast<std::size_t>(c)], by[c]);
-    if (points_)
+    if (points_ && typed)
         for (PointRow& p : points_->rows)
             for (int c = 0; c < 3; ++c) {
                 if (!p.typed[static_cast<std::size_t>(c)]) continue;
@@ -620,17 +633,7 @@ std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, 
 std::optional<double> ConnectionGrid::PlacedEnd(int r, int c) const {
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return std::nullopt;
     Resolve();
-    const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-    const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
-    const double off = offset_[static_cast<std::size_t>(c % 3)];
-    if (res.inNames && !res.leftOut) {
-        if (namesOwn_) return stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(c)] + off;
-        return namesEnds_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)] + off;
-    }
-    if (row.source >= 1 && row.source <= shotcount_ && stored_[static_cast<std::size_t>(row.source)].placed &&
-        !(res.carry & (1u << (c / 3))))
-        return stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(c)] + off;
-    return std::nullopt;
+    return OwnEnd(r, c);
 }
 
 // ---- the commit --------------------------------------------------------------------------------
@@ -688,8 +691,8 @@ std::optional<std::pair<int, int>> ConnectionGrid::StationOf(const std::string& 
         for (std::size_t s = 1; s < stored_.size(); ++s) {
             const Stored& st = stored_[s];
             if (!st.placed) continue;
-            if (!st.value[kCFrom].empty()) stationsOf_->try_emplace(st.value[kCFrom], static_cast<int>(s), 0);
-            if (!st.value[kCTo].empty()) stationsOf_->try_emplace(st.value[kCTo], static_cast<int>(s), 1);
+            if (!st.value[kCFrom].empty()) stationsOf_->try_emplace(Prefixed(st.value[kCFrom]), static_cast<int>(s), 0);
+            if (!st.value[kCTo].empty()) stationsOf_->try_emplace(Prefixed(st.value[kCTo]), static_cast<int>(s), 1);
         }
     }
     const auto it = stationsOf_->find(name);
@@ -720,7 +723,7 @@ void ConnectionGrid::ResolveNames() const {
                 endsOf_[name].emplace_back(r, side);
     // The rows hold the object's shots under the object's names and its fixed station: the
     // computation of those names is the object's own.
-    bool own = R == shotcount_ && header_ && fixed_ == header_->fixt;
+    bool own = R == shotcount_ && header_ && fixed_ == Prefixed(header_->fixt);
     for (int r = 1; r <= R; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
@@ -735,8 +738,10 @@ void ConnectionGrid::ResolveNames() const {
         const Stored& st = stored_[static_cast<std::size_t>(row.source)];
         for (int side = 0; side < 2; ++side) {
             const std::string& name = NameAt(row, side);
-            const std::string& was = st.value[NameField(side)];
-            if (name == was || StationNameAsFiled(name) == was) continue;
+            const std::string& stored = st.value[NameField(side)];
+            if (prefixes_.empty() ? name == stored || StationNameAsFiled(name) == stored
+                                  : StationNameAsFiled(name) == Prefixed(stored))
+                continue;
             own = false;
             if (!name.empty() && Carries(row, side, name)) res.carry |= static_cast<std::uint8_t>(1u << side);
         }
@@ -802,14 +807,10 @@ std::optional<double> ConnectionGrid::OwnEnd(int r, int c) const {
     const Row& row = rows_[static_cast<std::size_t>(r - 1)];
     const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
     const double off = offset_[static_cast<std::size_t>(c % 3)];
-    if (res.inNames)
-        return (namesOwn_ ? stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(c)]
-                          : namesEnds_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]) +
-               off;
-    if (row.source >= 1 && row.source < static_cast<int>(stored_.size()) &&
-        stored_[static_cast<std::size_t>(row.source)].placed)
-        return stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(c)] + off;
-    return std::nullopt;
+    if (!res.inNames || res.leftOut) return std::nullopt;
+    return (namesOwn_ ? stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(c)]
+                      : namesEnds_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]) +
+           off;
 }
 
 std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool chosen) const {
@@ -825,28 +826,31 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool
                 }
         }
     if (found[0] && found[1] && found[2]) return place;
-    // The point's first end that takes no other point's place.
+    // The point's first end that lends it a place, for each coordinate: a value the user typed into
+    // it alone or chose, or, in a row the computation of the names takes, where it puts the end. A
+    // renamed station's row, and a row added since, take the places of their stations.
     if (const auto it = endsOf_.find(name); it != endsOf_.end())
         for (const auto& [r, side] : it->second) {
             const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
-            const std::array<EndSource, 6>& kind = res.source;
-            // A renamed station's end, and a row added since, lend no place: they take it.
-            if (res.leftOut || (res.carry & (1u << side)) || kind[static_cast<std::size_t>(side * 3)] == kEmpty)
-                continue;
+            if (res.leftOut) continue;
             for (int c = 0; c < 3; ++c) {
                 if (found[static_cast<std::size_t>(c)]) continue;
                 const int e = side * 3 + c;
-                const EndSource k = kind[static_cast<std::size_t>(e)];
-                // An end that follows its point (a coordinate of it typed) or a choice made afresh lends
-                // the place the computation gives it.
-                if (k == kPlace || (!chosen && k == kChosen)) {
-                    const auto v = OwnEnd(r, e);
-                    place[static_cast<std::size_t>(c)] = v ? CoordFullText(*v) : std::string();
-                } else {
-                    place[static_cast<std::size_t>(c)] = res.ends[static_cast<std::size_t>(e)];
+                const EndSource k = res.source[static_cast<std::size_t>(e)];
+                std::optional<std::string> v;
+                if (k == kTypedEnd || (chosen && k == kChosen)) {
+                    v = res.ends[static_cast<std::size_t>(e)];
+                } else if (res.inNames && (k == kOwn || k == kPlace || k == kChosen)) {
+                    // An end that follows its point (a coordinate of it typed), or a choice made afresh,
+                    // lends the place the computation gives it.
+                    const auto own = OwnEnd(r, e);
+                    if (own) v = k == kOwn ? res.ends[static_cast<std::size_t>(e)] : CoordFullText(*own);
                 }
+                if (!v) continue;
+                place[static_cast<std::size_t>(c)] = std::move(*v);
+                found[static_cast<std::size_t>(c)] = true;
             }
-            return place;
+            if (found[0] && found[1] && found[2]) return place;
         }
     // No row places it: where the object has it, as the window listed it.
     if (const auto at = StationOf(StationNameAsFiled(name)))
@@ -914,7 +918,9 @@ std::size_t ConnectionGrid::ResolveValues() const {
                 } else if (name.empty() && (row.source == 0 || !res.inNames)) {
                     k = kEmpty;
                     setText(res, e, kEmptyText);
-                } else if (res.carry & (1u << side)) {
+                } else if ((res.carry & (1u << side)) || (row.source != 0 && !res.inNames)) {
+                    // A renamed station takes its point's place, and so does the other station of its
+                    // row: the row's shot is derived from places of one computation.
                     k = kPlace;
                 } else if (const auto v = OwnEnd(r, e)) {
                     k = kOwn;
@@ -1022,7 +1028,7 @@ std::size_t ConnectionGrid::MakeChoices() const {
                     const auto found = earlier.find(static_cast<std::size_t>(x.row - 1) * 6 + static_cast<std::size_t>(e));
                     v = found != earlier.end() ? found->second : b.text[static_cast<std::size_t>(c)];
                 } else if (k == kChosen || k == kOwn) {
-                    if (resolved_[static_cast<std::size_t>(x.row - 1)].carry & (1u << b.side)) {
+                    if (!resolved_[static_cast<std::size_t>(x.row - 1)].inNames) {
                         if (!place0) place0 = PlaceOf(choice.name, false);
                         v = (*place0)[static_cast<std::size_t>(c)];
                     } else if (const auto own = OwnEnd(x.row, e)) {
@@ -1106,7 +1112,8 @@ std::size_t ConnectionGrid::MakeChoices() const {
             Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             res.given = static_cast<std::uint8_t>(res.given & ~EndBit(e));
             const auto v = OwnEnd(r, e);
-            std::string text = v ? CoordFullText(*v) : std::string();
+            std::string text = v ? CoordFullText(*v)
+                                 : PlaceOf(NameAt(rows_[static_cast<std::size_t>(r - 1)], e / 3), false)[static_cast<std::size_t>(e % 3)];
             res.computed = static_cast<std::uint8_t>(res.computed & ~EndBit(e));
             if (res.ends[static_cast<std::size_t>(e)] != text) {
                 res.ends[static_cast<std::size_t>(e)] = std::move(text);

@@ -59,9 +59,10 @@ std::optional<double> ShiftedCoordinate(const std::string& text, double by);
 std::string EndFullText(const std::string& end);
 std::string EndDisplayText(const std::string& end, int decimals);
 // Whether a coordinate typed as `typed` is the value a cell showing `shown` holds already: both read
-// as the same number (a cell given what it shows is no edit). Texts beyond the survey range are
-// compared as texts.
-bool SameCoordinate(const std::string& typed, const std::string& shown);
+// as the same number at `decimals` decimals, the decimals the window shows (a cell given what it
+// shows is no edit). Texts beyond the survey range are compared as texts; a cell showing nothing
+// holds no value.
+bool SameCoordinate(const std::string& typed, const std::string& shown, int decimals);
 
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;
@@ -142,6 +143,7 @@ struct ConnectionEdits {
     std::vector<Row> rows;
     std::vector<ConnectionChoice> choices;
     std::vector<PointRow> points; // the points with a coordinate typed
+    std::vector<std::string> prefixes; // the name prefixes added, in order (ConnectionGrid::PrefixNames)
     int decimals = 3;
     std::array<double, 3> offset{}; // east, north, height (see ConnectionGrid::Load)
     std::uint32_t nextId = 1;
@@ -207,7 +209,8 @@ class ConnectionGrid {
     std::string CellText(int r, int col) const;
     void SetCell(int r, int col, std::string text);
     // Puts `prefix` before every station name of the rows; what the user gave an end stays with it, as
-    // the points keep theirs under the prefixed names.
+    // the points keep theirs under the prefixed names. The stations are renamed, not the ends: a name
+    // that is the object's own with the prefixes added since is no rename.
     void PrefixNames(const std::string& prefix);
 
     // What the commit stores for field k (1..11) of row r: the cell's text once written, else the
@@ -255,9 +258,11 @@ class ConnectionGrid {
     // What the ends are shown with over the object's own (east, north, height).
     const std::array<double, 3>& EndOffset() const { return offset_; }
     // Moves what the window shows by the same amounts (east, north, height) without counting as an
-    // edit: the ends, the points and every value the user typed, so that the differences between the
-    // ends, and so each row's shot, stay as they were. A value beyond the survey range stays as typed.
-    void ShiftEnds(double east, double north, double height);
+    // edit: the ends, the points and, with `typed`, every value the user typed, so that the
+    // differences between the ends, and so each row's shot, stay as they were. Without `typed` the
+    // values typed stay where they were typed (the fixed station moved, not the display). A value
+    // beyond the survey range stays as typed.
+    void ShiftEnds(double east, double north, double height, bool typed = true);
     // Where the computation of the names the rows hold puts end c of row r, with the offset: the end
     // without any value the user gave it (the place a shift of the display is referred to).
     std::optional<double> PlacedEnd(int r, int c) const;
@@ -383,7 +388,10 @@ class ConnectionGrid {
     mutable std::unordered_map<std::string, std::vector<std::pair<int, int>>> endsOf_;
     // The object's place of each station: its first shot the computation took that names it (shot,
     // side).
-    mutable std::optional<std::unordered_map<std::string_view, std::pair<int, int>>> stationsOf_;
+    mutable std::optional<std::unordered_map<std::string, std::pair<int, int>>> stationsOf_;
+    std::vector<std::string> prefixes_; // added by PrefixNames since the load or the last commit
+    // A name of the object as the rows name it now: with the prefixes added since.
+    std::string Prefixed(const std::string& name) const;
     static const std::string kEmptyText;
 
 };

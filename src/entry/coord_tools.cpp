@@ -189,7 +189,7 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
     std::vector<std::array<bool, 3>> typed(static_cast<std::size_t>(b.r2 - b.r1 + 1));
     Fill(text, b, [&](int r, int c, std::string field) {
         const std::string t = CleanCoordinate(std::move(field));
-        if (SameCoordinate(t, points.CellText(r, c))) return;
+        if (SameCoordinate(t, points.CellText(r, c), grid.decimals())) return;
         points.SetCoordinate(r, c, t);
         typed[static_cast<std::size_t>(r - b.r1)][static_cast<std::size_t>(c - 1)] = true;
     });
@@ -219,7 +219,7 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
         const auto was = before.find(p.name);
         for (int c = 0; c < 3; ++c) {
             const std::string cleaned = CleanCoordinate(fields[static_cast<std::size_t>(c) + 1]);
-            if (was != before.end() && SameCoordinate(cleaned, was->second[static_cast<std::size_t>(c)])) continue;
+            if (was != before.end() && SameCoordinate(cleaned, was->second[static_cast<std::size_t>(c)], decimals)) continue;
             p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned, decimals);
             p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(cleaned));
             p.typed[static_cast<std::size_t>(c)] = true;
@@ -257,6 +257,11 @@ std::array<std::string, 3> ReferenceCoordinates(const ConnectionGrid& grid, cons
 
 std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const FixedBoxes& boxes) {
     if (grid.RowCount() < 1) return std::nullopt;
+    // A value beyond the range shown at the fixed station (typed there) is refused by its text first:
+    // the user is told why the display cannot turn, rather than see it turn around a place elsewhere.
+    const auto [refRow, refBase] = ReferenceEnd(grid, boxes.station);
+    for (int c = 0; c < 3; ++c)
+        if (const std::string& e = grid.End(refRow, refBase + c); !CoordWithinRange(e)) return TrimBlanks(e);
     for (const std::string& e : ReferenceCoordinates(grid, boxes.station))
         if (!CoordWithinRange(e)) return TrimBlanks(e);
     // Read as the commit reads the boxes.
@@ -266,7 +271,7 @@ std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const Fixe
 }
 
 bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
-                            FixedBoxes& boxes, bool relative) {
+                            FixedBoxes& boxes, bool relative, bool moveTyped) {
     if (grid.RowCount() < 1 || ShiftRefusedBy(grid, boxes)) return false;
     const std::array<std::string, 3> ref = ReferenceCoordinates(grid, boxes.station);
     std::array<double, 3> by{};
@@ -276,7 +281,7 @@ bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector
         if (TrimBlanks(box).empty()) box = e;
         by[static_cast<std::size_t>(c)] = (relative ? 0 : NumVal(box)) - CoordValue(e);
     }
-    grid.ShiftEnds(by[0], by[1], by[2]);
+    grid.ShiftEnds(by[0], by[1], by[2], moveTyped);
     grid.Resolve();
     (void)points;
     const int d = grid.decimals();

@@ -63,11 +63,14 @@ std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const Fixe
 // Shifts every coordinate of the window (ends unrounded, points and variants rounded to the ends'
 // decimals) so that the fixed station's end shows 0, 0, 0 (relative) or the boxes' values
 // (absolute). The reference is the first end named like the station (row 1's from-end when none
-// is); empty boxes are first filled from it. A coordinate beyond the survey range stays as typed.
-// Returns false, changing nothing (the boxes neither), when there is nothing to shift or
+// is), where the computation places it, whatever the user typed there: turning the display relative
+// and back leaves every coordinate as it was. Empty boxes are first filled from it. The values the
+// user typed move with the display unless `moveTyped` is false (the fixed station moved by its
+// boxes: a coordinate typed stands where it was typed). A coordinate beyond the survey range stays as
+// typed. Returns false, changing nothing (the boxes neither), when there is nothing to shift or
 // ShiftRefusedBy names a coordinate.
 bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,
-                            FixedBoxes& boxes, bool relative);
+                            FixedBoxes& boxes, bool relative, bool moveTyped = true);
 
 // Puts `prefix` before every non-empty point and target name, point name and variant label.
 void AddNamePrefix(ConnectionGrid& grid, PointGrid& points, std::vector<VariantRow>& variants,

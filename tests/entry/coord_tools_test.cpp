@@ -273,13 +273,13 @@ TEST(CoordinateTools, ShiftKeepsANumberBeyondTheRangeAsTyped) {
     }
 }
 
-// The shift is referred to where the computation puts the fixed station: a coordinate typed for it
-// (even one beyond the range) is no place of it, stays as typed, and turning the relative display on
-// and off leaves every coordinate as it was. A box beyond the range refuses the shift in both
-// directions: nothing moves on any axis and no empty box is filled, so the grid is never relative on
-// one axis and absolute on another; the refusal names the box's value as typed.
+// The shift is referred to where the computation puts the fixed station: a coordinate typed for it is
+// no place of it, stays as typed, and turning the relative display on and off leaves every coordinate
+// as it was. One beyond the range, or a box beyond it, refuses the shift in both directions: nothing
+// moves on any axis and no empty box is filled, so the grid is never relative on one axis and absolute
+// on another; the refusal names the value as typed, the station's before the boxes'.
 TEST(CoordinateTools, TheShiftIsReferredToTheFixedStationsPlace) {
-    for (const char* typed : {"0", "1e200", " 1e400"}) {
+    for (const char* typed : {"0", "12.5"}) {
         SCOPED_TRACE(typed);
         Grids g;
         g.points.SetCoordinate(1, 1, typed);
@@ -300,17 +300,29 @@ TEST(CoordinateTools, TheShiftIsReferredToTheFixedStationsPlace) {
     }
     const struct {
         const char* what;
+        int typedAt;       // A's coordinate typed beyond the range (-1: none)
+        const char* typed; // as typed
         std::array<const char*, 3> boxes;
         const char* refused;
     } cases[] = {
-        {"a box", {"100", "1e400", "50"}, "1e400"},
-        {"a box with blanks", {"100", "200", " -1e13 "}, "-1e13"},
-        {"the first box beyond", {"3e12", "200", "4e12"}, "3e12"},
+        {"A's east", 0, "1e200", {"100", "200", "50"}, "1e200"},
+        {"A's north, too large to hold", 1, " 1e400", {"100", "200", "50"}, "1e400"},
+        {"A's height, an empty box", 2, "-2e12", {"", "200", ""}, "-2e12"},
+        {"a box", -1, "", {"100", "1e400", "50"}, "1e400"},
+        {"a box with blanks", -1, "", {"100", "200", " -1e13 "}, "-1e13"},
+        {"the first box beyond", -1, "", {"3e12", "200", "4e12"}, "3e12"},
+        {"A's before a box", 0, "1e200", {"3e12", "200", "50"}, "1e200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (bool relative : {true, false}) {
             Grids g;
+            if (c.typedAt >= 0) {
+                g.points.SetCoordinate(1, c.typedAt + 1, c.typed);
+                std::array<bool, 3> which{};
+                which[static_cast<std::size_t>(c.typedAt)] = true;
+                g.grid.PointTyped("A", which);
+            }
             g.variants = {{"B (v.1)", {"110", "195", "52"}, ";-1;+2"}};
             FixedBoxes boxes{"A", {c.boxes[0], c.boxes[1], c.boxes[2]}};
             const Grids before = g;

@@ -1110,7 +1110,7 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
     const std::size_t c = static_cast<std::size_t>(col - 1);
     // A value typed that equals what the cell showed is no edit: the point stays as it was.
     if (pointBefore_ && pointBefore_->name == p.name && pointBefore_->col == col &&
-        SameCoordinate(p.full[c], pointBefore_->shown)) {
+        SameCoordinate(p.full[c], pointBefore_->shown, connections.decimals())) {
         p.typed[c] = pointBefore_->point.typed[c];
         p.full[c] = pointBefore_->point.full[c];
         p.shown[c] = pointBefore_->point.shown[c];
@@ -1680,7 +1680,7 @@ bool Vnostock::Commit(bool save) {
         return false;
     }
     // Every value the user gave stands where it was given after the commit, or nothing is committed.
-    if (const auto refusal = getenv("NOREF") ? std::nullopt : CoordinateCommitRefusal(connections, *this)) {
+    if (const auto refusal = CoordinateCommitRefusal(connections, *this)) {
         Message(CommitRefusalText(*refusal, ws_.letters));
         return false;
     }
@@ -1821,7 +1821,7 @@ void Vnostock::mnupaste_Click() {
 
 // ---- relative coordinates and the fixed-station boxes ------------------------------------------
 
-bool Vnostock::SetRelativeCoordinates(bool relative) {
+bool Vnostock::SetRelativeCoordinates(bool relative, bool moveTyped) {
     FixedBoxes boxes{S(fixt->text()), {S(fixx->text()), S(fixz->text()), S(fixy->text())}};
     if (const auto beyond = ShiftRefusedBy(connections, boxes)) {
         Message(RelativeShiftRefusedText(*beyond, ws_.letters));
@@ -1830,7 +1830,7 @@ bool Vnostock::SetRelativeCoordinates(bool relative) {
     // Every coordinate moves: the variants are listed afresh for the point the user chose, and the
     // captions of "Izberi varianto" with them.
     RebuildPoints([&] {
-        model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative); });
+        model3->Reset([&] { entry::SetRelativeCoordinates(connections, points, variants, boxes, relative, moveTyped); });
     });
     FitCoordinateColumns();
     QLineEdit* order[3] = {fixx, fixz, fixy};
@@ -1852,10 +1852,18 @@ bool Vnostock::BoxValidate(QLineEdit* box) {
     // The ends show where the computation from the fixed station the box names puts them, before the
     // display is referred to it.
     if (box == fixt) {
+        // A shift the new station's coordinates refuse leaves the window as it was.
+        const FixedBoxes boxes{S(fixt->text()), {S(fixx->text()), S(fixz->text()), S(fixy->text())}};
+        if (const auto beyond = ShiftRefusedBy(connections, boxes)) {
+            Message(RelativeShiftRefusedText(*beyond, ws_.letters));
+            return false;
+        }
         connections.SetFixedStation(S(fixt->text()));
         connections.Resolve();
     }
-    return SetRelativeCoordinates(Check1->isChecked());
+    // In the absolute display the boxes move the fixed station, and the survey with it; a coordinate
+    // typed stays where it was typed. In the relative display they only re-base what is shown.
+    return SetRelativeCoordinates(Check1->isChecked(), Check1->isChecked());
 }
 
 // ---- find, prefix, sorting ---------------------------------------------------------------------
@@ -1889,7 +1897,19 @@ void Vnostock::mnupredpona_Click() {
     // current cell and selection stay with the point the user chose, and its variants are listed again
     // under the prefixed name (labels, tool tip).
     SettlePointEdits();
+    // The fixed station is one of the stations renamed: its box names it under the prefix too, so that
+    // the survey stays where it was, tied to its fixed station.
+    const std::string fixed = StationNameAsFiled(S(fixt->text()));
+    bool named = false;
+    for (int r = 1; r <= connections.RowCount() && !named && !fixed.empty(); ++r)
+        named = StationNameAsFiled(connections.Text(r, kCFrom)) == fixed ||
+                StationNameAsFiled(connections.Text(r, kCTo)) == fixed;
     AddNamePrefix(connections, points, variants, prefix);
+    if (named) {
+        fixt->setText(Q(StationNameAsFiled(prefix + fixed)));
+        connections.SetFixedStation(S(fixt->text()));
+        connections.Resolve();
+    }
     model->CellsChanged(1, 1, connections.RowCount(), kCoordFields);
     model2->CellsChanged(1, 0, points.RowCount(), 0);
     FollowCurrentPoint();

@@ -205,7 +205,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void Check1_Click();
     // The shift of every coordinate between absolute and relative display; false when it is refused
     // (a coordinate of the fixed station too large to be carried), with a message, nothing shifted.
-    bool SetRelativeCoordinates(bool relative);
+    // The display shifted relative to the fixed station or back (`moveTyped`: the values typed move
+    // with it), or to the fixed station's boxes (they stay where typed).
+    bool SetRelativeCoordinates(bool relative, bool moveTyped = true);
     bool BoxValidate(QLineEdit* box); // a fixed-station box left; false when its shift was refused
     void mnunajdi_Click();
     void mnupredpona_Click();

@@ -162,7 +162,6 @@ void CoordinateJoinTest::aRetieAndACoordinateGiveOneObjectWhicheverWay() {
         return WholeUnmarked(p.object());
     };
     const QStringList two = run(Path::kTwoCommits);
-    qDebug() << "DEBUGTWO" << two.mid(0, 3);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(run(Path::kFile), two);
     QCOMPARE(run(Path::kAfresh), two);

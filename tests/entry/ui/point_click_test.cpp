@@ -339,7 +339,18 @@ void PointClickTest::aClickLandsOnTheCellUnderThePointer() {
     QTest::keyClick(v->tabela2, Qt::Key_Return);
     CompareEnds(AllEnds(v), expected);
     if (QTest::currentTestFailed()) return;
-    CommitAndCompareShots(p, v, loaded, before);
+    if (!first[0].empty()) {
+        CommitAndCompareShots(p, v, loaded, before);
+        return;
+    }
+    // A point of the rows pasted has no place (its connections have no shot to give it one): the north
+    // typed for it cannot stand, and the commit is refused naming it, rather than lose it.
+    p.prompter.shown.clear();
+    v->zakljucivnos->trigger();
+    QCOMPARE(v->zakljucivnosTag, std::string("!"));
+    QCOMPARE(p.prompter.shown.size(), std::size_t{1});
+    QVERIFY2(p.prompter.shown[0].text.find(" " + target + " ") != std::string::npos, p.prompter.shown[0].text.c_str());
+    QVERIFY(vl::testing::ShotTexts(p.ws.store.object(1)) == loaded);
 }
 
 QTEST_MAIN(PointClickTest)

@@ -285,7 +285,9 @@ void PointRegridTest::theEditBoxKeepsWritingIntoItsPoint() {
 // V4's north cell clicked: variant 1 is the end of V3 -> V4, variant 2 the ends of V4 -> V5 and
 // V4 -> D1. Connection row 9 (V4 -> D1) made D4 -> D1 by typing, the variants grid clicked: the
 // variants are V4's as the connections now have them, and 7 typed into variant 2's north goes into
-// V4 -> V5 only. D4 keeps its place, and "Potrdi" commits D3 -> D4 as measured.
+// V4 -> V5 only. D1 to D4 no longer hang on V4: they make a piece of the survey of their own, which
+// the computation places from its own first shot; D4 shows one place in every end of it, and
+// "Potrdi" commits D3 -> D4 as measured.
 void PointRegridTest::aConnectionThatLeavesThePointLeavesItsVariants() {
     Program p;
     const std::vector<std::string> loaded = vl::testing::ShotTexts(p.ws.store.object(1));
@@ -308,7 +310,10 @@ void PointRegridTest::aConnectionThatLeavesThePointLeavesItsVariants() {
     v->tabela2->setFocus();
 
     QCOMPARE(v->connections.End(5, 1), std::string("7"));
-    QCOMPARE(EndsOf(v, "D4"), std::vector<std::string>(d4.size() + 1, d4.front()));
+    const std::vector<std::string> placed = EndsOf(v, "D4");
+    QCOMPARE(placed.size(), d4.size() + 1);
+    QCOMPARE(placed, std::vector<std::string>(placed.size(), placed.front()));
+    QVERIFY(placed.front() != d4.front());
     v->zakljucivnos->trigger();
     const std::vector<std::string> shots = vl::testing::ShotTexts(p.ws.store.object(1));
     QCOMPARE(shots[11], loaded[11]);

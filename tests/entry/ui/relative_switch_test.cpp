@@ -302,8 +302,11 @@ void RelativeSwitchTest::aBoxLeftWhileTheFixedStationIsBeyondTheBoundShiftsNothi
 // 100), the rest of the sequence runs on a grid relative on every axis: 0 typed into V0's east (which
 // now shows 0 on every axis), the switch cleared, "Potrdi": the shot V0->V1 keeps 8.42 m at 135
 // degrees and every station stays where it was. Typed straight after the refusal, the 0 goes into the
-// absolute grid, beside the 200 and 50 it shows: it moves V0, in plain view. The next click on the
-// switch then ticks it, every axis relative to V0 where it now is, and "Potrdi" commits that.
+// absolute grid, beside the 200 and 50 it shows: a value typed for the fixed station, which the switch
+// leaves where it was typed among the others: ticked, every axis is relative to V0 where the
+// computation puts it (at its boxes), V0's east showing the 0 less those 100; cleared, every
+// coordinate is as it was before. "Potrdi" is refused naming V0 (the computation puts the fixed
+// station at its boxes) and writes nothing.
 void RelativeSwitchTest::aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGrid_data() {
     QTest::addColumn<bool>("putRight");
     QTest::newRow("put right after the refusal") << true;
@@ -357,25 +360,22 @@ void RelativeSwitchTest::aRefusedShiftThenTypedAndClearedCommitsNoHalfShiftedGri
     // The 0 is typed where the grid shows V0 at 1e200 / 200 / 50: an absolute east.
     TypeIntoPoint(v, "V0", 1, QStringLiteral("0"), "V1");
     QCOMPARE(Point(v, "V0"), QStringList({"0", "200", "50"}));
+    const QStringList typed = Coordinates(v);
     QTest::mouseClick(v->Check1, Qt::LeftButton);
     QVERIFY(v->Check1->isChecked());
-    // Every axis is relative to V0 as it now stands, the east included.
-    QCOMPARE(Point(v, "V0"), QStringList({"0", "0", "0"}));
-    double shown[3];
-    for (int c = 0; c < 3; ++c) {
-        shown[c] = Point(v, "V1")[c].toDouble();
-        QCOMPARE(shown[c], v1[c].toDouble() - (c == 0 ? 0.0 : v0[c].toDouble()));
-    }
-    // "Potrdi" commits the shot V0->V1 the grid shows, from V0 where the 0 put it.
+    // Every axis is relative to V0 where the computation puts it; the 0 typed moves with the display.
+    QCOMPARE(Point(v, "V0"), QStringList({"-100", "0", "0"}));
+    for (int c = 0; c < 3; ++c) QCOMPARE(Point(v, "V1")[c].toDouble(), v1[c].toDouble() - v0[c].toDouble());
+    QTest::mouseClick(v->Check1, Qt::LeftButton);
+    QVERIFY(!v->Check1->isChecked());
+    QCOMPARE(Coordinates(v), typed);
     p.prompter.shown.clear();
     v->zakljucivnos->trigger();
-    QCOMPARE(p.Messages(), QStringList());
-    const Shot& s = p.object().shot(1);
-    const double length = std::sqrt(shown[0] * shown[0] + shown[1] * shown[1] + shown[2] * shown[2]);
-    QVERIFY(std::abs(text::NumericValue(s.shotlength) - length) < 2e-3);
-    // The grid's directions are true north; the shot's azimuth is magnetic, less the declination.
-    const double azimuth = std::atan2(shown[0], shown[1]) * 180 / M_PI - p.object().declination;
-    QVERIFY(std::abs(text::NumericValue(s.shotazimuth) - azimuth) < 2e-3);
+    const QStringList messages = p.Messages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(QStringLiteral("ka V0 je fiksna to")), qPrintable(messages[0]));
+    QVERIFY(ShotTexts(p.object()) == before);
+    QVERIFY(!p.object().unsaved());
 }
 
 // V4's north cell clicked (V4 lists two variants and "Nesklenjenost" is shown), then the switch

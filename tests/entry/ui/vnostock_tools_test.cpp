@@ -206,7 +206,8 @@ void VnostockToolsTest::findPrefixAndPointOrder() {
     QCOMPARE(v->Row(), 3);
     QCOMPARE(v->Col(), 1);
 
-    // Prefix: names everywhere, blanks trimmed, nothing else.
+    // Prefix: names everywhere, blanks trimmed, the fixed station's box with them (the survey stays tied
+    // to its fixed station), nothing else.
     v->zakljucivnosTag.clear();
     env.prompter.inputs.push_back(std::string("   "));
     v->mnupredpona->trigger();
@@ -217,7 +218,7 @@ void VnostockToolsTest::findPrefixAndPointOrder() {
     QCOMPARE(v->zakljucivnosTag, std::string("!"));
     QCOMPARE(v->connections.Text(1, kCFrom), std::string("P-V0"));
     QCOMPARE(v->points.CellText(1, 0).substr(0, 2), std::string("P-"));
-    QCOMPARE(v->fixt->text().toStdString(), fixt);
+    QCOMPARE(v->fixt->text().toStdString(), "P-" + fixt);
     QVERIFY(v->points.Find("P-V3") > 0);
 
     // Point orders: generic puts 9 before 10, text puts 10 before 9 and ignores case. The cursor stays
