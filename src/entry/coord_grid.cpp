@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/compute/compute.h"
+#include "core/compute/coordinate_grid.h"
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
 #include "core/model/switches.h"
@@ -148,6 +149,11 @@ void ConnectionGrid::TakeStored(const SurveyObject& o) {
     }
     header_ = HeaderOf(o);
     stationsOf_.reset();
+    objectFixedPiece_ = -2;
+    for (int s = 1; s <= n && objectFixedPiece_ == -2; ++s)
+        if (stored_[static_cast<std::size_t>(s)].placed && !o.fixt.empty() &&
+            (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt))
+            objectFixedPiece_ = stored_[static_cast<std::size_t>(s)].piece;
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
@@ -750,8 +756,27 @@ void ConnectionGrid::ResolveNames() const {
         namesOwn_ = true;
         namesEnds_.clear();
         namesLeftOut_.clear();
+        namesPiece_.clear();
     } else {
-        ComputeNames();
+        // A renamed station takes its point's place only where that place and the other station's lie
+        // in one piece of the computation of the names: two pieces apart are each placed by a convention
+        // of their own, so that no shot may be derived from both. Such a row keeps its measured shot
+        // instead, which joins the pieces, and the computation is made again with it; a row never takes
+        // a place again once it keeps its shot, so this ends.
+        for (int round = 0;; ++round) {
+            ComputeNames();
+            bool kept = false;
+            for (int r = 1; r <= R; ++r) {
+                const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+                Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
+                if (row.source == 0 || res.carry == 0) continue;
+                const long a = FrameOf(NameAt(row, 0)), b = FrameOf(NameAt(row, 1));
+                if (a == b || a == kTypedFrame || b == kTypedFrame) continue;
+                res.carry = 0;
+                kept = true;
+            }
+            if (!kept || round > R) break;
+        }
     }
     for (int r = 1; r <= R; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
@@ -762,12 +787,40 @@ void ConnectionGrid::ResolveNames() const {
     }
 }
 
+long ConnectionGrid::FrameOf(const std::string& name) const {
+    // A point whose three coordinates the user typed stands where typed, in no piece's convention.
+    if (points_)
+        if (const int p = points_->Find(name)) {
+            const PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
+            if (pt.typed[0] && pt.typed[1] && pt.typed[2]) return kTypedFrame;
+        }
+    // The first row the computation of the names takes that names it: its piece there.
+    if (const auto it = endsOf_.find(name); it != endsOf_.end())
+        for (const auto& [r, side] : it->second) {
+            const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+            if (row.source == 0 || resolved_[static_cast<std::size_t>(r - 1)].carry != 0) continue;
+            const int piece = namesPiece_[static_cast<std::size_t>(r - 1)];
+            if (piece == 0) continue;
+            return piece == namesFixedPiece_ ? kFixedFrame : piece;
+        }
+    // Where the object has it: in the object's piece of the fixed station (the frame both computations
+    // share while they start from the same fixed station), or in a piece of its own.
+    if (const auto at = StationOf(StationNameAsFiled(name))) {
+        const int piece = stored_[static_cast<std::size_t>(at->first)].piece;
+        const bool sameFixed = header_ && fixed_ == Prefixed(header_->fixt);
+        return sameFixed && piece == objectFixedPiece_ ? kFixedFrame : -1 - piece;
+    }
+    return kNoFrame;
+}
+
 void ConnectionGrid::ComputeNames() const {
     // A copy of the object with its shots in the rows' order, under the names the rows hold and from
     // the fixed station the box names, computed as the commit will compute it: where a name joins
     // pieces, cuts one off or moves the fixed station, only the computation knows where it puts them
     // (the walk's order, the misclosure moves, the shift to the fixed station and its last bits). A
-    // row that takes its point's place, and a row added since, has no measured shot to give it. The
+    // row that takes its points' places (a renamed station's row, a row added since) is no measured
+    // shot: it goes in as the shot between the places the window lists its points at (typed, or where
+    // the object has them), which it joins where they are, or not at all where a point has none. The
     // scratch workspace has no prompter: its computation shows no report.
     const int R = RowCount();
     Workspace scratch;
@@ -776,11 +829,46 @@ void ConnectionGrid::ComputeNames() const {
     if (header_) CopyObjectValues(*header_, copy);
     copy.fixt = fixed_;
     copy.SetShotCount(R);
+    // Where the window lists a point before the names take their places: where the object has it (a
+    // coordinate typed is a place of the user's, no measure of the survey around it), else, for a point
+    // the object does not place, its three coordinates typed; nullopt without them.
+    const auto listed = [&](const std::string& name) -> std::optional<std::array<double, 3>> {
+        std::array<double, 3> at{};
+        if (const auto o = StationOf(StationNameAsFiled(name))) {
+            for (int c = 0; c < 3; ++c)
+                at[static_cast<std::size_t>(c)] =
+                    stored_[static_cast<std::size_t>(o->first)].ends[static_cast<std::size_t>(o->second * 3 + c)] +
+                    offset_[static_cast<std::size_t>(c)];
+            return at;
+        }
+        if (!points_) return std::nullopt;
+        const int p = points_->Find(name);
+        if (p == 0) return std::nullopt;
+        const PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
+        for (int c = 0; c < 3; ++c) {
+            const auto v = pt.typed[static_cast<std::size_t>(c)] ? ShiftedCoordinate(pt.full[static_cast<std::size_t>(c)], 0)
+                                                                 : std::nullopt;
+            if (!v) return std::nullopt;
+            at[static_cast<std::size_t>(c)] = *v;
+        }
+        return at;
+    };
     for (int r = 1; r <= R; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-        if (row.source == 0 || resolved_[static_cast<std::size_t>(r - 1)].carry != 0) continue;
-        const Stored& st = stored_[static_cast<std::size_t>(row.source)];
         Shot& s = copy.shot(r);
+        if (row.source == 0 || resolved_[static_cast<std::size_t>(r - 1)].carry != 0) {
+            const std::string from = NameAt(row, 0), to = NameAt(row, 1);
+            if (from.empty() || to.empty()) continue;
+            const auto a = listed(from), b = listed(to);
+            if (!a || !b) continue;
+            s.shotfrom = StationNameAsFiled(from);
+            s.shotto = StationNameAsFiled(to);
+            s.endx1 = (*a)[0], s.endz1 = (*a)[1], s.endy1 = (*a)[2];
+            s.endx2 = (*b)[0], s.endz2 = (*b)[1], s.endy2 = (*b)[2];
+            DeriveShotFromEnds(s, copy.declination);
+            continue;
+        }
+        const Stored& st = stored_[static_cast<std::size_t>(row.source)];
         s.shotfrom = StationNameAsFiled(NameAt(row, 0));
         s.shotto = StationNameAsFiled(NameAt(row, 1));
         s.shotlength = st.geometry.length;
@@ -795,10 +883,17 @@ void ConnectionGrid::ComputeNames() const {
     ComputeObject(scratch, options);
     namesEnds_.assign(static_cast<std::size_t>(R), {});
     namesLeftOut_.assign(static_cast<std::size_t>(R), 1);
+    namesPiece_.assign(static_cast<std::size_t>(R), 0);
+    namesFixedPiece_ = -2;
+    const std::vector<int> pieces = ShotPieces(copy);
     for (int r = 1; r <= R; ++r) {
         namesEnds_[static_cast<std::size_t>(r - 1)] = EndsOf(copy.shot(r));
         namesLeftOut_[static_cast<std::size_t>(r - 1)] =
             static_cast<std::size_t>(r) > copy.shotstatus.size() || copy.shotstatus[static_cast<std::size_t>(r - 1)] == '0';
+        namesPiece_[static_cast<std::size_t>(r - 1)] = static_cast<std::size_t>(r) < pieces.size() ? pieces[static_cast<std::size_t>(r)] : 0;
+        if (namesFixedPiece_ == -2 && !namesLeftOut_[static_cast<std::size_t>(r - 1)] && !fixed_.empty() &&
+            (copy.shot(r).shotfrom == fixed_ || copy.shot(r).shotto == fixed_))
+            namesFixedPiece_ = namesPiece_[static_cast<std::size_t>(r - 1)];
     }
     namesOwn_ = false;
 }

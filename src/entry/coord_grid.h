@@ -349,6 +349,11 @@ class ConnectionGrid {
     std::size_t ResolveCounting() const;
     void ResolveNames() const;
     bool Carries(const Row& row, int side, const std::string& name) const;
+    // Which convention places station `name` as the ends would take its place: a piece of the
+    // computation of the names (the fixed station's piece, shared with the object's, being one), a piece
+    // of the object's where no row of that computation names it, or the user's typed coordinates.
+    static constexpr long kFixedFrame = 0, kTypedFrame = -1000000000, kNoFrame = -1000000001;
+    long FrameOf(const std::string& name) const;
     void ComputeNames() const;
     std::size_t ResolveValues() const;
     std::size_t MakeChoices() const;
@@ -383,6 +388,9 @@ class ConnectionGrid {
     // differs from the object's).
     mutable std::vector<std::array<double, 6>> namesEnds_;
     mutable std::vector<char> namesLeftOut_;
+    mutable std::vector<int> namesPiece_; // per row: the first shot of its piece there, 0 left out
+    mutable int namesFixedPiece_ = -2;    // the fixed station's piece there
+    int objectFixedPiece_ = -2;           // the fixed station's piece in the object
     mutable bool namesOwn_ = true;
     // Every end of each name, rows in order, the point before the target: (row, side).
     mutable std::unordered_map<std::string, std::vector<std::pair<int, int>>> endsOf_;

@@ -1,0 +1,460 @@
+// The coordinate window's commit by its three rules, through the real windows as main() joins them:
+// a cell given what it holds is no edit; what the window shows is what the commit uses (a name typed
+// carries the place the points grid shows, a coordinate typed stands where typed, every other place
+// comes from the computation of the names the rows hold, in whatever order the user typed); and no
+// typed value is lost without a word, on any route (the points grid, "Vpiši pravilne koordinate", a
+// variants cell, a commit a correction's undo makes again).
+#include <QRegularExpression>
+#include <QtTest>
+#include <cmath>
+#include <string>
+
+#include "correction/ui/korekcija_program.h"
+#include "entry/coord_fields.h"
+#include "entry/ui/vnostock.h"
+#include "support/grid_clicks.h"
+#include "support/object_snapshot.h"
+#include "support/program_windows.h"
+#include "support/shown_messages.h"
+
+using namespace vl;
+using namespace vl::testing;
+
+namespace {
+
+// A>B, B>Cq and C>D, D>E: the second piece is tied on by naming Cq C. Fixed A at east 100, north 200,
+// height 300.
+SurveyFile Untied() {
+    SurveyFile s{"VEZAN", "Vezan", "A", "100", "300", "200", {}};
+    s.shots = {{"A", "B", "10", "0", "0"}, {"B", "Cq", "10", "90", "-30"}, {"C", "D", "5", "45", "-20"},
+               {"D", "E", "4", "10", "5"}};
+    return s;
+}
+
+// A>B, B>C tied to the fixed station C; X>Y, Y>Z a piece apart.
+SurveyFile Apart(const char* east = "100", const char* height = "200", const char* north = "300") {
+    SurveyFile s{"NARAZ", "Narazen", "C", east, height, north, {}};
+    s.shots = {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "-30"}, {"X", "Y", "5", "45", "-20"},
+               {"Y", "Z", "6", "100", "10"}};
+    return s;
+}
+
+// The object less its unsaved mark and the ends of the shots the computation leaves out, which have
+// no place and are in no file.
+QStringList Placed(const SurveyObject& o) {
+    QStringList whole = WholeUnmarked(o);
+    for (int k = 1; k <= o.shotcount(); ++k)
+        if (static_cast<std::size_t>(k) > o.shotstatus.size() || o.shotstatus[static_cast<std::size_t>(k - 1)] == '0')
+            whole.removeAll(whole.filter(QRegularExpression(QStringLiteral("^ends %1:").arg(k))).value(0));
+    return whole;
+}
+
+// The object of a program opened afresh on a file holding `file`.
+QStringList Fresh(const SurveyFile& file) {
+    Program fresh(file);
+    return WholeUnmarked(fresh.object());
+}
+
+// The shown text of a point's coordinate (1 east, 2 north, 3 height) in the coordinate window.
+QString Shown(Program& p, const char* point, int col) {
+    Vnostock* v = p.coordinates();
+    const int r = v->points.Find(point);
+    return r > 0 ? QString::fromStdString(v->points.CellText(r, col)) : QString();
+}
+
+// Where the coordinate window lists a point (east, north, height, unrounded).
+std::array<double, 3> Listed(Program& p, const char* point) {
+    Vnostock* v = p.coordinates();
+    const int r = v->points.Find(point);
+    std::array<double, 3> out{std::nan(""), std::nan(""), std::nan("")};
+    if (r <= 0) return out;
+    for (std::size_t c = 0; c < 3; ++c) out[c] = entry::CoordValue(v->points.rows[static_cast<std::size_t>(r - 1)].full[c]);
+    return out;
+}
+
+// F5: row `row` removed (its point cell clicked, Ctrl+Delete).
+void RemoveConnection(Program& p, int row) {
+    p.Use(Entry::kCoordinates);
+    QVERIFY(UserActivates(p.window));
+    Vnostock* v = p.coordinates();
+    v->tabela->setFocus();
+    ClickCell(v->tabela, v->model->index(row - 1, v->red[entry::kCFrom]));
+    QTest::keyClick(v->tabela, Qt::Key_Delete, Qt::ControlModifier);
+}
+
+// Two objects as the project file holds them, every number read as a number: the same to `digits`
+// significant digits. (The same edits made as one commit or as two derive their shots from ends
+// computed once or twice, which may part in the last bits.)
+void CompareNumbers(const QStringList& a, const QStringList& b, double relative) {
+    QCOMPARE(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i) {
+        // The project file's fields: apart by blanks or "|", each behind its "_".
+        const QRegularExpression apart(QStringLiteral("[ |_]+"));
+        const QStringList x = a[i].split(apart, Qt::SkipEmptyParts), y = b[i].split(apart, Qt::SkipEmptyParts);
+        QVERIFY2(x.size() == y.size(), qPrintable(a[i] + QStringLiteral(" / ") + b[i]));
+        for (int j = 0; j < x.size(); ++j) {
+            bool okx = false, oky = false;
+            const double u = x[j].toDouble(&okx), w = y[j].toDouble(&oky);
+            if (okx && oky)
+                QVERIFY2(std::fabs(u - w) <= relative * std::max(1.0, std::fabs(u)),
+                         qPrintable(a[i] + QStringLiteral(" / ") + b[i]));
+            else
+                QVERIFY2(x[j] == y[j], qPrintable(a[i] + QStringLiteral(" / ") + b[i]));
+        }
+    }
+}
+
+// The length, azimuth and inclination of a shot from the east, north and height of its two ends, as a
+// compass and a clinometer would read them (azimuth from north clockwise, 0..360).
+std::array<double, 3> Measured(const std::array<double, 3>& from, const std::array<double, 3>& to) {
+    const double e = to[0] - from[0], n = to[1] - from[1], h = to[2] - from[2];
+    const double horizontal = std::hypot(e, n);
+    double azimuth = std::atan2(e, n) * 180 / M_PI;
+    if (azimuth < 0) azimuth += 360;
+    return {std::sqrt(e * e + n * n + h * h), azimuth, std::atan2(h, horizontal) * 180 / M_PI};
+}
+
+std::array<double, 3> ShotNumbers(const Shot& s) {
+    double azimuth = std::stod(s.shotazimuth);
+    if (azimuth < 0) azimuth += 360;
+    return {std::stod(s.shotlength), azimuth, std::stod(s.shotinclination)};
+}
+
+// The messages of the coordinate window's refusals (the computation's own report of a piece apart,
+// "Vizura 3 ni povezana!", is none).
+std::vector<std::string> Refusals(const ScriptedPrompter& prompter) {
+    std::vector<std::string> out;
+    for (const std::string& m : Messages(prompter))
+        if (m.find("koordinat") != std::string::npos) out.push_back(m);
+    return out;
+}
+
+bool Refused(const ScriptedPrompter& prompter, std::size_t from, const std::string& point) {
+    for (std::size_t m = from; m < prompter.shown.size(); ++m)
+        if (prompter.shown[m].text.find(" " + point + " ") != std::string::npos &&
+            prompter.shown[m].text.find("koordinat") != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class CoordinateCommitTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void aNamePastedOverTheSameNameRenamesNothing();
+    void aCoordinateTypedAsShownChangesNothing_data();
+    void aCoordinateTypedAsShownChangesNothing();
+    void aRowEnteredAgainTakesThePlacesTheWindowShows();
+    void aRetieAndACoordinateInOneCommitAreTheTwoCommits_data();
+    void aRetieAndACoordinateInOneCommitAreTheTwoCommits();
+    void aCoordinateBesideAChangeOfThePiecesStandsOrIsRefused_data();
+    void aCoordinateBesideAChangeOfThePiecesStandsOrIsRefused();
+    void theFixedStationIsRefusedOnEveryRoute_data();
+    void theFixedStationIsRefusedOnEveryRoute();
+    void aCommitMadeAgainMakesEveryEditThatCanStand_data();
+    void aCommitMadeAgainMakesEveryEditThatCanStand();
+};
+
+// Row 2's "Tarča" clicked and "C\r\nD" pasted, row 3 holding D already: the same object as "C" typed in
+// row 2 alone, which is the object the same retie gives in the shot entry (F4): B>C and C>D keep their
+// measured shots.
+void CoordinateCommitTest::aNamePastedOverTheSameNameRenamesNothing() {
+    QStringList shotEntry;
+    {
+        Program p(Untied());
+        p.ShotCell(2, entry::kTo, QStringLiteral("C"));
+        p.Commit();
+        shotEntry = WholeUnmarked(p.object());
+    }
+    QStringList typed;
+    {
+        Program p(Untied());
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        p.Commit();
+        typed = WholeUnmarked(p.object());
+    }
+    Program p(Untied());
+    p.PasteConnections(2, entry::kCTo, "C\r\nD");
+    p.Commit();
+    const std::vector<std::string> shots = ShotTexts(p.object());
+    QCOMPARE(shots[1], std::string("B|C|10|90|-30"));
+    QCOMPARE(shots[2], std::string("C|D|5|45|-20"));
+    QCOMPARE(WholeUnmarked(p.object()), typed);
+    QCOMPARE(typed, shotEntry);
+}
+
+// A coordinate typed exactly as the points grid shows it (at the decimals shown, whatever the digits
+// the number text carries, and whatever the fixed station's boxes hold) changes nothing: no shot is
+// derived, nothing is refused.
+void CoordinateCommitTest::aCoordinateTypedAsShownChangesNothing_data() {
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("east"); // the fixed station's east box
+    for (const char* point : {"C", "X", "Y"})
+        for (const int decimals : {0, 3, 10})
+            for (const int col : {1, 2})
+                QTest::addRow("%s %s, %d decimals", point, col == 1 ? "east" : "north", decimals)
+                    << QString::fromLatin1(point) << col << decimals << QStringLiteral("405201.12");
+    QTest::newRow("fixed C east, its box 100,5") << "C" << 1 << 3 << "100,5";
+}
+
+void CoordinateCommitTest::aCoordinateTypedAsShownChangesNothing() {
+    QFETCH(QString, point);
+    QFETCH(int, col);
+    QFETCH(int, decimals);
+    QFETCH(QString, east);
+    Program p(Apart(qPrintable(east), "1793.25", "123865.87"));
+    p.ws.settings.decimals = decimals;
+    const QStringList before = WholeUnmarked(p.object());
+    p.Use(Entry::kCoordinates);
+    const QString shown = Shown(p, qPrintable(point), col);
+    QVERIFY(!shown.isEmpty());
+    p.PointCell(qPrintable(point), col, shown);
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    QVERIFY(p.ws.mail.vnostock.empty()); // handed over
+    if (east.contains(QLatin1Char(','))) return; // the commit writes the box's "," as "."
+    QCOMPARE(WholeUnmarked(p.object()), before);
+}
+
+// A>B, B>C, C>D, C>E: row 4 (C>E) removed and a row entered at 3 naming D and E (E still listed): the
+// shot D>E is derived from where the points grid shows D and E, as a compass and clinometer would read
+// it between them.
+void CoordinateCommitTest::aRowEnteredAgainTakesThePlacesTheWindowShows() {
+    SurveyFile s{"VRSTA", "Vrsta", "A", "100", "300", "200", {}};
+    s.shots = {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "0"}, {"C", "D", "10", "180", "0"},
+               {"C", "E", "5", "45", "10"}};
+    Program p(s);
+    p.Use(Entry::kCoordinates);
+    const std::array<double, 3> d = Listed(p, "D"), e = Listed(p, "E");
+    RemoveConnection(p, 4);
+    p.InsertConnection(3, "D", "E");
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    const Shot& shot = p.object().shot(3);
+    QCOMPARE(shot.shotfrom + ">" + shot.shotto, std::string("D>E"));
+    const std::array<double, 3> got = ShotNumbers(shot), expected = Measured(d, e);
+    for (std::size_t c = 0; c < 3; ++c) QVERIFY2(std::fabs(got[c] - expected[c]) < 1e-9, shot.shotlength.c_str());
+    // As the window showed them before: 13.9512 m at 14.4808 degrees, 3.5681 degrees up.
+    const std::array<double, 3> shown{13.9512, 14.4808, 3.5681};
+    for (std::size_t c = 0; c < 3; ++c) QVERIFY2(std::fabs(got[c] - shown[c]) < 5e-5, shot.shotlength.c_str());
+}
+
+// C's north typed 215 and row 2's "Tarča" typed C (tying C's piece on), in either order, in one
+// commit: the object the tie and the coordinate give as two commits, the tie first.
+void CoordinateCommitTest::aRetieAndACoordinateInOneCommitAreTheTwoCommits_data() {
+    QTest::addColumn<bool>("coordinateFirst");
+    QTest::newRow("the coordinate, then the tie") << true;
+    QTest::newRow("the tie, then the coordinate") << false;
+}
+
+void CoordinateCommitTest::aRetieAndACoordinateInOneCommitAreTheTwoCommits() {
+    QFETCH(bool, coordinateFirst);
+    QStringList two;
+    {
+        Program p(Untied());
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        p.Commit();
+        p.PointCell("C", 2, QStringLiteral("215"));
+        p.Commit();
+        two = WholeUnmarked(p.object());
+        // B>C 11.1803 m at 60 degrees, 26.565 degrees down; C>D 4.0960 m at 116.793, 24.677 down.
+        const std::array<double, 3> bc = ShotNumbers(p.object().shot(2)), cd = ShotNumbers(p.object().shot(3));
+        const std::array<double, 3> bcShown{11.1803, 60, -26.565}, cdShown{4.0960, 116.793, -24.677};
+        for (std::size_t c = 0; c < 3; ++c) {
+            QVERIFY2(std::fabs(bc[c] - bcShown[c]) < 5e-4, p.object().shot(2).shotazimuth.c_str());
+            QVERIFY2(std::fabs(cd[c] - cdShown[c]) < 5e-4, p.object().shot(3).shotazimuth.c_str());
+        }
+    }
+    Program p(Untied());
+    if (coordinateFirst) {
+        p.PointCell("C", 2, QStringLiteral("215"));
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+    } else {
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        p.PointCell("C", 2, QStringLiteral("215"));
+    }
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    CompareNumbers(WholeUnmarked(p.object()), two, 1e-9);
+    QVERIFY(std::fabs(Listed(p, "C")[1] - 215) < 1e-9);
+}
+
+// A coordinate typed together with another edit that changes the pieces of the survey in the same
+// commit stands where it was typed (a window opened afresh on the file of the commit lists it so, and
+// the object is the one that file opens as), or the commit is refused naming it and writes nothing.
+void CoordinateCommitTest::aCoordinateBesideAChangeOfThePiecesStandsOrIsRefused_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<bool>("stands");
+    QTest::newRow("the fixed station X, A's north") << "fixed X" << "A" << false;
+    QTest::newRow("the fixed station X, Z's north") << "fixed X" << "Z" << true;
+    QTest::newRow("the prefix p, pX's north") << "prefix" << "pX" << false;
+    QTest::newRow("the prefix p, pY's north") << "prefix" << "pY" << true;
+    QTest::newRow("X>Y removed, Y's north") << "remove" << "Y" << false;
+    QTest::newRow("X>Y removed, Z's north") << "remove" << "Z" << true;
+    QTest::newRow("Q>X entered above, Q's north") << "insert" << "Q" << false;
+    QTest::newRow("Q>X entered above, Y's north") << "insert" << "Y" << true;
+    QTest::newRow("A>B's B renamed N, A's north") << "cut" << "A" << false;
+    QTest::newRow("A>B's B renamed N, N's north") << "cut" << "N" << true;
+}
+
+void CoordinateCommitTest::aCoordinateBesideAChangeOfThePiecesStandsOrIsRefused() {
+    QFETCH(QString, change);
+    QFETCH(QString, point);
+    QFETCH(bool, stands);
+    Program p(Apart());
+    const QStringList before = Whole(p.object());
+    p.Use(Entry::kCoordinates);
+    Vnostock* v = p.coordinates();
+    if (change == QLatin1String("fixed X")) {
+        QVERIFY(UserActivates(p.window));
+        v->fixt->setFocus();
+        v->fixt->selectAll();
+        QTest::keyClicks(v->fixt, QStringLiteral("X"));
+        v->fixx->setFocus();
+    } else if (change == QLatin1String("prefix")) {
+        p.prompter.inputs.push_back("p");
+        QVERIFY(UserActivates(p.window));
+        v->mnupredpona->trigger();
+    } else if (change == QLatin1String("remove")) {
+        RemoveConnection(p, 3);
+    } else if (change == QLatin1String("insert")) {
+        p.InsertConnection(3, "Q", "X");
+    } else if (change == QLatin1String("cut")) {
+        p.ConnectionCell(1, entry::kCTo, QStringLiteral("N"));
+    }
+    if (QTest::currentTestFailed()) return;
+    const std::string name = point.toStdString();
+    QVERIFY2(v->points.Find(name) > 0, name.c_str());
+    if (name == "Q") {
+        p.PointCell("Q", 1, QStringLiteral("90"));
+        p.PointCell("Q", 3, QStringLiteral("300"));
+    }
+    p.PointCell(name.c_str(), 2, QStringLiteral("250"));
+    p.prompter.shown.clear();
+    p.Commit();
+    if (!stands) {
+        QVERIFY2(Refused(p.prompter, 0, name), Messages(p.prompter).empty() ? "no message" : Messages(p.prompter)[0].c_str());
+        QCOMPARE(Whole(p.object()), before);
+        return;
+    }
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    QCOMPARE(Placed(p.object()), Placed(Program(SurveyFileOf(p.object())).object()));
+    p.CloseEntry();
+    p.Use(Entry::kCoordinates);
+    QVERIFY2(std::fabs(Listed(p, name.c_str())[1] - 250) < 1e-9, qPrintable(QString::number(Listed(p, name.c_str())[1])));
+}
+
+// The fixed station D (two places: the loop B>C>D>B misses) stands at its boxes: a coordinate given it
+// on any route that writes a point's coordinates is refused naming it, as the points grid refuses it,
+// and nothing is written.
+void CoordinateCommitTest::theFixedStationIsRefusedOnEveryRoute_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("the points grid") << "points";
+    QTest::newRow("Vpiši pravilne koordinate") << "typed";
+    QTest::newRow("a variants cell") << "variant";
+    QTest::newRow("the variants grid's double click") << "double click";
+    QTest::newRow("Izberi varianto 2") << "choice";
+}
+
+void CoordinateCommitTest::theFixedStationIsRefusedOnEveryRoute() {
+    QFETCH(QString, route);
+    SurveyFile s{"FIKSA", "Fiksna", "D", "100", "300", "200", {}};
+    s.shots = {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "0"}, {"C", "D", "10", "180", "0"},
+               {"D", "B", "10.2", "271", "2"}, {"C", "E", "5", "135", "-10"}};
+    Program p(s);
+    const QStringList before = Whole(p.object());
+    p.Use(Entry::kCoordinates);
+    Vnostock* v = p.coordinates();
+    ClickPointCell(v, "D", 2);
+    QVERIFY(v->variantsShown());
+    if (route == QLatin1String("points")) {
+        p.PointCell("D", 2, QStringLiteral("205"));
+    } else if (route == QLatin1String("typed")) {
+        p.prompter.inputs.push_back("/205/");
+        v->mnudvpis->trigger();
+    } else if (route == QLatin1String("variant")) {
+        // The variant where D stands.
+        int k = 1;
+        for (int i = 1; i <= static_cast<int>(v->variants.size()); ++i)
+            if (v->variants[static_cast<std::size_t>(i - 1)].shown ==
+                v->points.rows[static_cast<std::size_t>(v->points.Find("D") - 1)].shown)
+                k = i;
+        p.VariantCell("D", k, 2, QStringLiteral("205"));
+    } else if (route == QLatin1String("double click")) {
+        RunVariantCommand(p.prompter, v, VariantCommand::kDoubleClick);
+    } else {
+        // The variant where D does not stand.
+        int k = 1;
+        for (int i = 1; i <= static_cast<int>(v->variants.size()); ++i)
+            if (v->variants[static_cast<std::size_t>(i - 1)].shown !=
+                v->points.rows[static_cast<std::size_t>(v->points.Find("D") - 1)].shown)
+                k = i;
+        p.ChooseVariant("D", k);
+    }
+    p.prompter.shown.clear();
+    p.Commit();
+    QVERIFY2(Refused(p.prompter, 0, "D"), Messages(p.prompter).empty() ? "no message" : Messages(p.prompter)[0].c_str());
+    QVERIFY(Messages(p.prompter)[0].find("je fiksna to") != std::string::npos);
+    QCOMPARE(Whole(p.object()), before);
+}
+
+// "Popravi smeri vizur" 10 held; F5: X's north typed as listed (no edit), and another edit of the
+// user's, "Potrdi". The correction's Undo, or the window closed with "Ne", makes the commit again on the
+// survey without the correction: the object is the one the same edit gives there in a program that
+// never corrected.
+void CoordinateCommitTest::aCommitMadeAgainMakesEveryEditThatCanStand_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("undo");
+    for (const char* edit : {"Y's height", "B's east", "row 4's Do", "row 3's left dimension"})
+        for (const bool undo : {true, false})
+            QTest::addRow("%s, %s", edit, undo ? "Undo" : "Ne") << QString::fromLatin1(edit) << undo;
+}
+
+void CoordinateCommitTest::aCommitMadeAgainMakesEveryEditThatCanStand() {
+    QFETCH(QString, edit);
+    QFETCH(bool, undo);
+    auto make = [&](Program& p) {
+        if (edit == QLatin1String("Y's height"))
+            p.PointCell("Y", 3, QStringLiteral("310.25"));
+        else if (edit == QLatin1String("B's east"))
+            p.PointCell("B", 1, QStringLiteral("95"));
+        else if (edit == QLatin1String("row 4's Do"))
+            p.ConnectionCell(4, entry::kCTo, QStringLiteral("Z7"));
+        else
+            p.ConnectionCell(3, entry::kCLeft1, QStringLiteral("2"));
+    };
+    QStringList alone;
+    {
+        Program q(Apart());
+        q.Use(Entry::kCoordinates);
+        make(q);
+        q.prompter.shown.clear();
+        q.Commit();
+        QCOMPARE(Refusals(q.prompter), std::vector<std::string>());
+        alone = WholeUnmarked(q.object());
+    }
+    Program p(Apart());
+    p.Correct(true);
+    p.Use(Entry::kCoordinates);
+    p.PointCell("X", 2, Shown(p, "X", 2));
+    make(p);
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    p.CloseEntry();
+    if (undo)
+        p.Toolbar("tbundo");
+    else
+        p.Discard();
+    CompareNumbers(WholeUnmarked(p.object()), alone, 1e-9);
+}
+
+QTEST_MAIN(CoordinateCommitTest)
+#include "coordinate_commit_test.moc"
