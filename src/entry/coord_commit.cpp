@@ -125,8 +125,15 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
         return std::fabs(at - v) <= digit + 1e-9;
     };
     // A value typed into an end alone stands at that end; a point's coordinate typed or chosen stands
-    // where the point is listed.
-    std::unordered_map<std::string, bool> pointStands;
+    // where the point is listed. Of the values that do not, the one named is the first (rows in order)
+    // whose point the computation keeps by its own rule (the fixed station, a piece's first station, a
+    // point no shot places): a value elsewhere may only follow from that one.
+    std::optional<CommitRefusal> first;
+    const auto refuse = [&](const std::string& name) {
+        const RefusalReason why = ReasonFor(o, name);
+        if (!first || (first->reason == RefusalReason::kElsewhere && why != RefusalReason::kElsewhere))
+            first = CommitRefusal{name, why};
+    };
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int e = 0; e < 6; ++e) {
             const EndSource source = grid.Source(r, e);
@@ -143,8 +150,9 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
                          near(grid.End(r, e),
                               EndOf(o.shot(it->second.first), it->second.second * 3 + c) + offset[static_cast<std::size_t>(c)]);
             }
-            if (!stands) return CommitRefusal{name, ReasonFor(o, name)};
+            if (!stands) refuse(name);
         }
+    if (first) return first;
     // A point typed that no shot of the commit places: its coordinates stand nowhere.
     if (points)
         for (const PointRow& p : points->rows)

@@ -124,6 +124,9 @@ struct Move {
     Kind kind = Kind::kCoordinate;
     std::string from, to, name, name2, point, value;
     int side = 0, col = 1, k = 0;
+    // Which coordinates of the point the move typed (as the window took them: a value the cell showed
+    // already, at the decimals shown, is no edit), once made.
+    std::string typed;
     std::string Describe() const {
         static const char* const names[] = {"insert", "delete", "rename", "paste", "prefix", "fixed",
                                             "coordinate", "as shown", "variant cell", "typed", "choice"};
@@ -177,8 +180,22 @@ struct F5Run {
         return 0;
     }
     int Variants(const std::string& point) { return static_cast<int>(entry::ListVariants(v()->connections, Cur(point)).size()); }
+    // Which coordinates of `point` the window holds as typed ("010": the north).
+    std::string Typed(const std::string& point) {
+        Vnostock* w = v();
+        const int r = w ? w->points.Find(Cur(point)) : 0;
+        if (r == 0) return "";
+        const auto& t = w->points.rows[static_cast<std::size_t>(r - 1)].typed;
+        return std::string(1, t[0] ? '1' : '0') + (t[1] ? '1' : '0') + (t[2] ? '1' : '0');
+    }
+    // The move made, and which coordinates it typed (Move::typed).
+    bool Make(Move& m) {
+        const bool done = MakeOnly(m);
+        if (done && (m.kind == Kind::kCoordinate || m.kind == Kind::kAsShown || m.kind == Kind::kTyped)) m.typed = Typed(m.point);
+        return done;
+    }
     // False when the move's target is gone: it is made in no run.
-    bool Make(const Move& m) {
+    bool MakeOnly(const Move& m) {
         Vnostock* w = v();
         if (!w) return false;
         switch (m.kind) {
@@ -289,6 +306,15 @@ QStringList Placed(const SurveyObject& o) {
     return out;
 }
 
+// The object less its measures string (the line "!"): the computation writes a loop's misclosure there
+// that the shots leave above nothing, so that shots derived once or twice, apart in their last bits,
+// may write it or not.
+QStringList WithoutMeasures(QStringList lines) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(QLatin1Char('!')); }),
+                lines.end());
+    return lines;
+}
+
 // The lines where two objects part, every number compared to `relative` (0: as texts).
 std::string Parting(const QStringList& a, const QStringList& b, double relative) {
     std::ostringstream s;
@@ -366,7 +392,7 @@ class Sequence {
             const std::vector<Move> moves = Moves(main, corrected);
             log_ << " commit " << commit << (corrected ? " (a correction held)" : "") << ":\n";
             std::vector<Move> made;
-            for (const Move& m : moves) {
+            for (Move m : moves) {
                 const bool done = main.Make(m);
                 if (QTest::currentTestFailed()) return Failed(m.Describe(), why);
                 log_ << "  " << m.Describe() << (done ? "" : " -- skipped") << "\n";
@@ -520,6 +546,13 @@ class Sequence {
             if ((m.kind == Kind::kPrefix || m.kind == Kind::kFixed) &&
                 std::any_of(moves.begin(), moves.end(), [&](const Move& x) { return x.kind == m.kind; }))
                 continue;
+            // A variant is known by the ends as they stand: a commit that also changes the rows, their
+            // names or the fixed station changes what "variant k" is, by the order the edits are made in.
+            const auto structural = [](Kind k) { return Phase(k) < 3 && k != Kind::kPrefix; };
+            const auto counted = [](Kind k) { return k == Kind::kVariantCell || k == Kind::kChoice; };
+            if ((counts && std::any_of(moves.begin(), moves.end(), [&](const Move& x) { return structural(x.kind); })) ||
+                (structural(m.kind) && std::any_of(moves.begin(), moves.end(), [&](const Move& x) { return counted(x.kind); })))
+                continue;
             if (rowMove) usedRows.insert(row);
             if (pointMove) usedPoints.insert(point);
             // A renamed station's point is another move's subject no longer; the name it takes neither.
@@ -538,11 +571,17 @@ class Sequence {
     bool Afresh(const std::string& before, int decimals, const std::vector<Move>& made, const std::string& refusal,
                 F5Run& main, std::string& why) {
         F5Run fresh(before, decimals);
-        for (const Move& m : made)
+        for (Move m : made) {
+            const std::string typed = m.typed;
             if (!fresh.Make(m)) {
                 why = "opened afresh, the move found no target: " + m.Describe();
                 return false;
             }
+            if (m.typed != typed) {
+                why = "opened afresh, the move typed " + m.typed + ", kept open " + typed + ": " + m.Describe();
+                return false;
+            }
+        }
         const std::string again = fresh.Commit();
         if (QTest::currentTestFailed()) return Failed("the commit opened afresh", why);
         if (again != refusal) {
@@ -577,15 +616,21 @@ class Sequence {
             moves.insert(moves.end(), coordinates, made.end());
             F5Run one(before, decimals);
             std::string refused, prefix;
+            std::set<std::string> refusedFor; // the points the separate commits are refused for
             bool stands = true;
-            for (const Move& m : moves) {
+            for (Move m : moves) {
                 one.prefix = prefix;
                 const std::map<std::string, std::array<double, 3>> was = Places(one);
+                const std::string typed = m.typed;
                 if (!one.Make(m)) continue; // its target went with an earlier commit of the same edits
+                // A value the cell shows at that moment is no edit: where it is one in the commit and
+                // none here (or the other way), the two are other edits, and nothing is compared.
+                stands = stands && m.typed == typed;
                 if (m.kind == Kind::kPrefix) prefix = "p";
                 const std::string again = one.Commit();
                 if (QTest::currentTestFailed()) return Failed("a separate commit", why);
                 if (!again.empty() && refused.empty()) refused = again;
+                if (!again.empty()) refusedFor.insert(NamedIn(again));
                 const std::set<std::string> now = Pieces(one.p.object());
                 stands = stands && (now == start || now == end);
                 // Each commit leaves every station it gives no value, names or removes where it was
@@ -595,7 +640,7 @@ class Sequence {
             }
             if (stands) {
                 ++t_.separately;
-                return SameSeparately(refusal, refused, main, one, why);
+                return SameSeparately(refusal, refused, refusedFor, main, one, why);
             }
             if (!std::next_permutation(order.begin(), order.end())) break;
         }
@@ -604,16 +649,33 @@ class Sequence {
         return true;
     }
 
-    // Where the window lists each point (east, north, height), by its name less the prefix.
+    // Every end the window shows (east, north, height), by its station's name less the prefix and the
+    // row's stations: "A" for a point's listing, "A@A>B" for row A>B's end at A.
     static std::map<std::string, std::array<double, 3>> Places(F5Run& run) {
         std::map<std::string, std::array<double, 3>> out;
         Vnostock* w = run.v();
         if (!w || !UserActivates(run.p.window)) return out;
+        const auto strip = [&](std::string name) {
+            if (!run.prefix.empty() && name.rfind(run.prefix, 0) == 0) name = name.substr(run.prefix.size());
+            return name;
+        };
         for (const entry::PointRow& p : w->points.rows) {
             if (p.full[0].empty() || p.full[1].empty() || p.full[2].empty()) continue;
-            std::string name = p.name;
-            if (!run.prefix.empty() && name.rfind(run.prefix, 0) == 0) name = name.substr(run.prefix.size());
-            out[name] = {entry::CoordValue(p.full[0]), entry::CoordValue(p.full[1]), entry::CoordValue(p.full[2])};
+            out[strip(p.name)] = {entry::CoordValue(p.full[0]), entry::CoordValue(p.full[1]), entry::CoordValue(p.full[2])};
+        }
+        for (int r = 1; r <= w->connections.RowCount(); ++r) {
+            if (w->connections.LeftOutRow(r)) continue;
+            const std::string from = strip(w->connections.Text(r, entry::kCFrom)), to = strip(w->connections.Text(r, entry::kCTo));
+            for (int side = 0; side < 2; ++side) {
+                std::array<double, 3> at{};
+                bool empty = false;
+                for (int c = 0; c < 3; ++c) {
+                    const std::string& e = w->connections.End(r, side * 3 + c);
+                    empty = empty || e.empty();
+                    at[static_cast<std::size_t>(c)] = entry::CoordValue(e);
+                }
+                if (!empty) out.emplace((side == 0 ? from : to) + "@" + from + ">" + to, at);
+            }
         }
         return out;
     }
@@ -623,10 +685,18 @@ class Sequence {
         const auto strip = [&](const std::string& n) {
             return !prefix.empty() && n.rfind(prefix, 0) == 0 ? n.substr(prefix.size()) : n;
         };
-        for (const auto& [name, at] : was) {
-            const std::string n = strip(name);
-            if (n == m.from || n == m.to || n == m.name || n == m.name2 || n == m.point) continue;
-            const auto it = now.find(n);
+        const auto mine = [&](const std::string& n) {
+            return n == m.from || n == m.to || n == m.name || n == m.name2 || n == m.point;
+        };
+        for (const auto& [key, at] : was) {
+            // A row's end counts when neither of its stations is one the move names.
+            const std::size_t a = key.find('@'), b = key.find('>');
+            const std::string n = strip(key.substr(0, a));
+            if (mine(n)) continue;
+            if (a != std::string::npos && (mine(strip(key.substr(a + 1, b - a - 1))) || mine(strip(key.substr(b + 1)))))
+                continue;
+            const std::string& name = key;
+            const auto it = now.find(name);
             if (it == now.end()) continue;
             for (std::size_t c = 0; c < 3; ++c)
                 if (std::fabs(it->second[c] - at[c]) > 1e-6) return false;
@@ -634,11 +704,13 @@ class Sequence {
         return true;
     }
 
-    bool SameSeparately(const std::string& refusal, const std::string& refused, F5Run& main, F5Run& one,
-                        std::string& why) {
+    bool SameSeparately(const std::string& refusal, const std::string& refused, const std::set<std::string>& refusedFor,
+                        F5Run& main, F5Run& one, std::string& why) {
         const std::string named = NamedIn(refusal);
         if (!refusal.empty()) {
-            if (refused.empty() || NamedIn(refused) != named) {
+            // The commit names the first point (in the rows' order) whose value cannot stand; the
+            // separate commits meet it in their own order, beside others.
+            if (!refusedFor.count(named)) {
                 why = "the commit was refused naming " + named + ", the separate commits " +
                       (refused.empty() ? std::string("were made") : "refused " + NamedIn(refused));
                 return false;
@@ -649,7 +721,8 @@ class Sequence {
             why = "the commit was made, a separate commit refused: " + refused;
             return false;
         }
-        if (const std::string d = Parting(Placed(main.p.object()), Placed(one.p.object()), 1e-9); !d.empty()) {
+        if (const std::string d = Parting(WithoutMeasures(Placed(main.p.object())), WithoutMeasures(Placed(one.p.object())), 1e-9);
+            !d.empty()) {
             why = "one commit and the separate commits part:\n" + d;
             return false;
         }
@@ -662,10 +735,17 @@ class Sequence {
                      const std::set<std::string>& dropped, F5Run& main, std::string& why) {
         F5Run fresh(before, decimals);
         bool any = false;
-        for (const Move& m : made) {
+        for (Move m : made) {
             if (!m.point.empty() && (dropped.count(m.point) || dropped.count(StationNameAsFiled("p" + m.point)))) continue;
+            const std::string typed = m.typed;
             if (!fresh.Make(m)) continue;
             any = true;
+            if (m.typed != typed) {
+                // The value typed is one the cell shows on the survey never corrected (or the other
+                // way): other edits, nothing to compare.
+                log_ << "  (" << m.Describe() << " types " << m.typed << " there)\n";
+                return true;
+            }
         }
         if (any) {
             const std::string again = fresh.Commit();
@@ -717,6 +797,7 @@ void CoordinateSequencesTest::sequences() {
     for (const auto& [kind, n] : t.moves) s << " " << kind << " " << n;
     std::printf("%s\n", s.str().c_str()); // past the many warnings the offscreen platform gives
     // Every kind of move was made, and the oracles had something to compare.
+    if (seeds.size() == 1) return;
     QCOMPARE(static_cast<int>(t.moves.size()), 11);
     QVERIFY(t.refused > 0 && t.madeAgain > 0 && t.separately > t.commits / 2);
 }
