@@ -221,6 +221,34 @@ TEST_F(Examples, heldKeysGoBeforeTheNextEvent) {
     EXPECT_TRUE(s.returning);
 }
 
+// A window confirmed at once: the program hides the entry window asked for from the main window before
+// the window manager has answered. A key the user typed straight after the request was held for the
+// entry window; once it is hidden, that key belongs to the main window, where it was typed, and so do
+// the keys the user types on there, at once: the request is answered no longer, and nothing waits for
+// the window gone. The first of them takes the user back to the main window.
+TEST_F(Examples, aWindowHiddenBeforeItsAnswerTakesNoKeys) {
+    UserIn(main);
+    Ask(entry);
+    bool held = false;
+    now += 12;
+    Key(main, held);
+    ASSERT_TRUE(held);
+    m.Hidden(id(entry));
+    EXPECT_FALSE(m.requestPending(id(entry)));
+    now += 12;
+    const auto first = m.Key(id(main), now, held);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(first.keysTo, id(main));
+    EXPECT_EQ(first.entered, nullptr);
+    const auto s = m.Key(id(main), now, held);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(s.keysTo, nullptr);
+    EXPECT_EQ(s.left, id(entry));
+    EXPECT_EQ(s.entered, id(main));
+    EXPECT_TRUE(s.returning);
+    EXPECT_FALSE(m.holding());
+}
+
 // Keys typed for the plan the user asked for, which the window manager has not yet made active; then
 // a link of the program's own shows the extended profile: the keys reach the plan first, and the plan
 // stays the window served.

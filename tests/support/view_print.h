@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>

@@ -194,10 +194,6 @@ struct Activations : QObject {
             }
             std::erase_if(quietMaps,
                           [focus](const QPointer<QWidget>& m) { return !m || m->windowHandle() == focus; });
-            // A window the program has hidden that Qt held as active already: the keyboard goes back
-            // all the same (one handed back has been asked for already).
-            if (!handedBack && HiddenWindowOf(focus))
-                QTimer::singleShot(0, this, [this] { GiveTheKeyboardBack(); });
         });
     }
 
@@ -217,17 +213,6 @@ struct Activations : QObject {
              {modal, WindowOf(model.userIn()), WindowOf(model.served()), QApplication::activeWindow()})
             if (w && w->isVisible()) return w;
         return nullptr;
-    }
-
-    // Qt holds a window the program has hidden as the one that takes the keys: the window system
-    // reported it active after the program hid it (its answer to the window's showing on a busy
-    // machine). The window the user sees is made active again (where the window system has kept the
-    // keyboard there all along, Qt hears so from the request's answer).
-    void GiveTheKeyboardBack() {
-        if (!HiddenWindowOf(QGuiApplication::focusWindow())) return;
-        QWidget* to = WindowTheUserSees();
-        if (!to) return;
-        if (QWindow* handle = to->windowHandle()) handle->requestActivate();
     }
 
     // A key that Qt delivers to a window the program has hidden, because it holds that window as the one

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 #include <cstddef>

@@ -7,12 +7,16 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QWidget>
 #include <QtTest>
 #include <array>
 #include <charconv>

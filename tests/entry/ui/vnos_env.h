@@ -4,6 +4,9 @@
 // runs the dispatcher, as the program's main window does.
 
 #include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>

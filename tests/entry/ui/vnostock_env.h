@@ -3,6 +3,8 @@
 // (workspace with scripted services, the real dispatcher, a stand-in main window) with a request host
 // that hands the dispatcher this window's grids.
 
+#include <QPointer>
+
 #include "core/compute/coordinate_grid.h"
 #include "entry/ui/vnostock.h"
 #include "vnos_env.h"

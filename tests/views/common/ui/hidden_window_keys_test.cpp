@@ -8,38 +8,28 @@
 // showing comes after the hiding whenever the program does not wait for it, and on an X server with a
 // window manager (tests/support/on_x_server), where the keys are typed through the X server (xdotool)
 // while the test keeps the machine busy, over many rounds.
-#include <QAbstractItemView>
-#include <QAction>
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
+#include <QKeyEvent>
 #include <QtTest>
 #include <csignal>
 #include <cstdarg>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
-#include "layers/ui/georef.h"
-#include "layers/ui/mreza.h"
-#include "support/grid_store_whole.h"
-#include "support/ground_grid.h"
 #include "support/outside_tools.h"
-#include "support/program_windows.h"
 #include "support/window_system.h"
+#include "views/common/ui/hidden_layer_rounds.h"
 
 using namespace vl;
 using namespace vl::testing;
 
 namespace {
-
-QAction* ItemOf(QWidget* w, const char* name) {
-    return w->findChild<QAction*>(QString::fromLatin1(name));
-}
 
 bool OnXServer() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -68,15 +58,6 @@ struct BusyMachine {
     BusyMachine(const BusyMachine&) = delete;
     BusyMachine& operator=(const BusyMachine&) = delete;
 };
-
-// The user's keys of one round: Tab (the next object), F9 (flip the selected shot), "5" and "7".
-struct RoundKey {
-    Qt::Key key;
-    const char* text;
-    const char* xName; // as xdotool names the key
-};
-const RoundKey kRoundKeys[] = {
-    {Qt::Key_Tab, "\t", "Tab"}, {Qt::Key_F9, "", "F9"}, {Qt::Key_5, "5", "5"}, {Qt::Key_7, "7", "7"}};
 
 // The key events the X server delivers to the program (releases), counted as they come in.
 struct XKeysSeen : QAbstractNativeEventFilter {
@@ -109,143 +90,6 @@ void TypeTheRound() {
         KeyWhereTheKeyboardIs(k.key, QString::fromLatin1(k.text));
         if (QTest::currentTestFailed()) return;
     }
-}
-
-// The same keys typed into the extended profile itself, once the window system has settled.
-void TypeTheRoundInto(QWidget* w) {
-    for (const RoundKey& k : kRoundKeys) {
-        if (*k.text)
-            QTest::sendKeyEvent(QTest::Click, w->windowHandle(), k.key, QString::fromLatin1(k.text),
-                                Qt::NoModifier);
-        else
-            QTest::keyClick(w->windowHandle(), k.key);
-    }
-}
-
-// A picture of 60 x 45 pixels whose world file gives the edges -20 (left), 40 (right), 15 (top) and
-// -30 (bottom).
-std::string UnderlayPicture(const QTemporaryDir& dir) {
-    const std::string bmp = (dir.path() + QStringLiteral("/podlaga.bmp")).toStdString();
-    QImage img(60, 45, QImage::Format_RGB32);
-    img.fill(qRgb(200, 100, 50));
-    img.save(QString::fromStdString(bmp));
-    std::ofstream(dir.path().toStdString() + "/podlaga.bpw", std::ios::binary)
-        << "1\r\n0\r\n0\r\n-1\r\n-20\r\n15\r\n";
-    return bmp;
-}
-
-// Everything the rounds may change, as the user sees and stores it: the extended profile's selection,
-// pan, layer ticks and flips of every object, the surface grid's store whole, the underlay's edges as
-// stored and as its boxes show them.
-struct Seen {
-    int obizbor = 0, izbor = 0;
-    double panx = 0, pany = 0;
-    bool ground = false, underlay = false;
-    std::vector<std::vector<double>> flips;
-    std::vector<std::string> grid;
-    layers::EdgeTexts edges;
-    std::vector<QString> edgeBoxes;
-    bool operator==(const Seen&) const = default;
-};
-
-Seen SeenIn(ProgramWindows& pw, Iprofil* ext) {
-    Seen s;
-    s.obizbor = ext->model.obizbor;
-    s.izbor = ext->model.izbor;
-    s.panx = ext->model.panx;
-    s.pany = ext->model.pany;
-    s.ground = ext->view.checks.mre;
-    s.underlay = ext->view.checks.podlaga;
-    for (int o = 1; o <= ext->model.objectcount(); ++o) s.flips.push_back(ext->model.object(o).preklop);
-    s.grid = GridStoreWhole(pw.ws.layers.grid);
-    s.edges = pw.ws.layers.underlay.edges;
-    if (auto* georef = qobject_cast<Georef*>(pw.main->Window("georef")))
-        for (QLineEdit* box : {georef->geolevo, georef->geodesno, georef->geogor, georef->geodol})
-            s.edgeBoxes.push_back(box->text());
-    return s;
-}
-
-QByteArray Describe(const Seen& s) {
-    QString flips;
-    for (const auto& o : s.flips) {
-        flips += QLatin1Char('[');
-        for (std::size_t k = 1; k < o.size(); ++k) flips += QString::number(o[k]) + QLatin1Char(' ');
-        flips += QLatin1Char(']');
-    }
-    QString grid;
-    for (const std::string& g : s.grid) grid += QString::fromStdString(g) + QLatin1Char(' ');
-    QString boxes;
-    for (const QString& b : s.edgeBoxes) boxes += b + QLatin1Char(' ');
-    return QStringLiteral("object %1 shot %2, pan %3/%4, grid %5, underlay %6, flips %7, grid store %8, "
-                          "edges %9/%10/%11/%12, edge boxes %13")
-        .arg(s.obizbor)
-        .arg(s.izbor)
-        .arg(s.panx)
-        .arg(s.pany)
-        .arg(s.ground)
-        .arg(s.underlay)
-        .arg(flips, grid)
-        .arg(QString::fromStdString(s.edges.left), QString::fromStdString(s.edges.right),
-             QString::fromStdString(s.edges.top), QString::fromStdString(s.edges.bottom), boxes)
-        .toUtf8();
-}
-
-// The sample and, as object 2, a copy of it with its own code and stations, row 1 current, the
-// extended profile shown (F3) with the surface grid (3 x 3 at height 5) and the underlay loaded through
-// its own items and both unticked by the user.
-Iprofil* ExtendedProfileWithHiddenLayers(ProgramWindows& pw, const QTemporaryDir& pictures) {
-    pw.OpenSample();
-    const std::string path = pw.dir.filePath(QStringLiteral("copy.kvx")).toStdString();
-    {
-        std::ifstream in(VOTLINARJI_SOURCE_DIR "/examples/sample.kvx", std::ios::binary);
-        std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (auto [from, to] :
-             {std::pair<std::string, std::string>{"&SKRBI", "&DRUGA"}, {"_V", "_W"}, {"\xA7 V0", "\xA7 W0"}})
-            for (std::size_t i = copy.find(from); i != std::string::npos; i = copy.find(from, i + to.size()))
-                copy.replace(i, from.size(), to);
-        std::ofstream(path, std::ios::binary) << copy;
-    }
-    FileDialogResult r;
-    r.paths = {path};
-    pw.dialogs.results.push_back(r);
-    pw.main->Item("objopen")->trigger();
-    if (pw.ws.store.objectcount() != 2) return nullptr;
-    WindowHost::show(pw.main);
-    Settle();
-    pw.main->krog[1]->click();
-    auto* ext = pw.Show<Iprofil>("iprofil");
-    if (!ext) return nullptr;
-    Settle();
-
-    ItemOf(ext, "mnumreza")->trigger();
-    auto* grid = qobject_cast<Mreza*>(pw.main->Window("mreza"));
-    if (!grid) return nullptr;
-    PublishGround(pw.ws);
-    grid->RefreshAll();
-    grid->Command1->click();
-    Settle();
-    ItemOf(ext, "mnupodlagaload")->trigger();
-    auto* georef = qobject_cast<Georef*>(pw.main->Window("georef"));
-    if (!georef || !georef->LoadPicture(UnderlayPicture(pictures))) return nullptr;
-    georef->Command1->click();
-    Settle();
-    if (!UserActivates(ext)) return nullptr;
-    for (const char* item : {"mnumre", "mnupodlaga"}) {
-        if (!ItemOf(ext, item)->isEnabled()) return nullptr;
-        if (ItemOf(ext, item)->isChecked()) ItemOf(ext, item)->trigger();
-    }
-    Settle();
-    return ext;
-}
-
-// The layer windows of the rounds, in turn.
-const char* const kLayerItems[] = {"mnumreza", "mnupodlagaload"};
-const char* const kLayerWindows[] = {"mreza", "georef"};
-
-QPushButton* OkOf(QWidget* layerWindow) {
-    if (auto* g = qobject_cast<Mreza*>(layerWindow)) return g->Command1;
-    if (auto* g = qobject_cast<Georef*>(layerWindow)) return g->Command1;
-    return nullptr;
 }
 
 // What Qt and the X server told the program during the rounds (the window system's focus moves, maps,
@@ -396,25 +240,8 @@ class HiddenWindowKeysTest : public QObject {
 // keys are typed into the extended profile.
 void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExtendedProfile() {
     const int rounds = OnXServer() ? 16 : 4;
-    std::vector<Seen> expected;
-    {
-        QTemporaryDir pictures;
-        ProgramWindows pw;
-        Iprofil* ext = ExtendedProfileWithHiddenLayers(pw, pictures);
-        QVERIFY(ext);
-        for (int round = 0; round < rounds; ++round) {
-            ItemOf(ext, kLayerItems[round % 2])->trigger();
-            QWidget* layer = pw.main->Window(kLayerWindows[round % 2]);
-            QVERIFY(layer && layer->isVisible());
-            OkOf(layer)->click();
-            QVERIFY(!layer->isVisible());
-            Settle();
-            QVERIFY(UserActivates(ext));
-            TypeTheRoundInto(ext);
-            Settle();
-            expected.push_back(SeenIn(pw, ext));
-        }
-    }
+    const std::vector<Seen> expected = SettledRounds(rounds);
+    QCOMPARE(expected.size(), static_cast<std::size_t>(rounds));
 
     QTemporaryDir pictures;
     ProgramWindows pw;
@@ -433,6 +260,16 @@ void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExte
         journal.Add("=== type");
         TypeTheRound();
         journal.Add("=== typed");
+        if (!OnXServer()) {
+            // The keys act as the user types them, before the user has taken any time: none waits for
+            // the window confirmed.
+            const Seen typed = SeenIn(pw, ext);
+            const Seen& round_ = expected[static_cast<std::size_t>(round)];
+            QVERIFY2(typed.obizbor == round_.obizbor && typed.izbor == round_.izbor &&
+                         typed.flips == round_.flips,
+                     QByteArray("round ") + QByteArray::number(round + 1) + " as typed: " + Describe(typed) +
+                         "\n   expected " + Describe(round_));
+        }
         Settle();
         // A wrong round leaves the program where the reference never was: the rounds end there.
         const Seen now = SeenIn(pw, ext);
