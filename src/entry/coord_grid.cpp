@@ -803,12 +803,11 @@ long ConnectionGrid::FrameOf(const std::string& name) const {
             if (piece == 0) continue;
             return piece == namesFixedPiece_ ? kFixedFrame : piece;
         }
-    // Where the object has it: in the object's piece of the fixed station (the frame both computations
-    // share while they start from the same fixed station), or in a piece of its own.
+    // Where the object has it: in the piece of the fixed station the box names (the frame both
+    // computations share, once moved to that station), or in a piece of its own.
     if (const auto at = StationOf(StationNameAsFiled(name))) {
         const int piece = stored_[static_cast<std::size_t>(at->first)].piece;
-        const bool sameFixed = header_ && fixed_ == Prefixed(header_->fixt);
-        return sameFixed && piece == objectFixedPiece_ ? kFixedFrame : -1 - piece;
+        return ObjectShift(piece) ? kFixedFrame : -1 - piece;
     }
     return kNoFrame;
 }
@@ -947,14 +946,31 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool
             }
             if (found[0] && found[1] && found[2]) return place;
         }
-    // No row places it: where the object has it, as the window listed it.
-    if (const auto at = StationOf(StationNameAsFiled(name)))
+    // No row places it: where the object has it, as the window listed it (from the fixed station the
+    // box names, where that is another of the object's stations).
+    if (const auto at = StationOf(StationNameAsFiled(name))) {
+        const std::array<double, 3> by = ObjectShift(stored_[static_cast<std::size_t>(at->first)].piece).value_or(std::array<double, 3>{});
         for (int c = 0; c < 3; ++c)
             if (!found[static_cast<std::size_t>(c)])
                 place[static_cast<std::size_t>(c)] =
                     CoordFullText(stored_[static_cast<std::size_t>(at->first)].ends[static_cast<std::size_t>(at->second * 3 + c)] +
-                                  offset_[static_cast<std::size_t>(c)]);
+                                  offset_[static_cast<std::size_t>(c)] + by[static_cast<std::size_t>(c)]);
+    }
     return place;
+}
+
+std::optional<std::array<double, 3>> ConnectionGrid::ObjectShift(int piece) const {
+    // The object holds its fixed station at 0; the computation of the names holds the fixed station
+    // the box names there. A station of the object's piece of that station is moved with it.
+    if (header_ && fixed_ == Prefixed(header_->fixt)) {
+        if (piece == objectFixedPiece_) return std::array<double, 3>{};
+        return std::nullopt;
+    }
+    const auto at = StationOf(fixed_);
+    if (!at || piece == 0 || stored_[static_cast<std::size_t>(at->first)].piece != piece) return std::nullopt;
+    const std::array<double, 6>& ends = stored_[static_cast<std::size_t>(at->first)].ends;
+    return std::array<double, 3>{-ends[static_cast<std::size_t>(at->second * 3)], -ends[static_cast<std::size_t>(at->second * 3 + 1)],
+                                 -ends[static_cast<std::size_t>(at->second * 3 + 2)]};
 }
 
 std::size_t ConnectionGrid::ResolveValues() const {

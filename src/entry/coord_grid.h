@@ -354,6 +354,10 @@ class ConnectionGrid {
     // of the object's where no row of that computation names it, or the user's typed coordinates.
     static constexpr long kFixedFrame = 0, kTypedFrame = -1000000000, kNoFrame = -1000000001;
     long FrameOf(const std::string& name) const;
+    // What moves the object's places of its piece `piece` to where the computation from the fixed
+    // station the box names puts them: nothing while that is the object's own fixed station; nullopt
+    // for a piece that station does not lie in.
+    std::optional<std::array<double, 3>> ObjectShift(int piece) const;
     void ComputeNames() const;
     std::size_t ResolveValues() const;
     std::size_t MakeChoices() const;
