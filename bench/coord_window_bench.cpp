@@ -102,16 +102,20 @@ void BM_LoadIntoWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadIntoWindow)->Unit(benchmark::kMillisecond);
 
-// First argument 1: every row's ends were edited, so every shot is derived from its coordinates.
-// Second argument 1: a correction holds the object's backup, so the commit is recorded into it.
+// First argument 1: every point's north was typed a millimetre further, so every shot is derived from
+// its coordinates. Second argument 1: a correction holds the object's backup, so the commit is
+// recorded into it.
 void BM_CommitFromWindow(benchmark::State& state) {
     Env env;
     env.Load();
     if (state.range(1)) vl::WriteGeometryBackup(env.ws.mail.backups.corr, env.ws.store.object(1));
     if (state.range(0)) {
-        vl::entry::ConnectionGrid& g = env.window->connections;
-        for (int r = 1; r <= g.RowCount(); ++r)
-            g.SetEnd(r, 3, vl::entry::CoordFullText(vl::entry::CoordValue(g.End(r, 3)) + 0.001));
+        vl::entry::PointGrid& points = env.window->points;
+        for (int p = 1; p <= points.RowCount(); ++p) {
+            const std::string north = points.rows[static_cast<std::size_t>(p - 1)].full[1];
+            points.SetCoordinate(p, 2, vl::entry::CoordFullText(vl::entry::CoordValue(north) + 0.001));
+            env.window->connections.PointTyped(points.rows[static_cast<std::size_t>(p - 1)].name, {false, true, false});
+        }
     }
     for (auto _ : state) {
         env.window->zakljucivnos_Click();

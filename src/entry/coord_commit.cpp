@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/compute/compute.h"
 #include "core/compute/room_list.h"
@@ -61,28 +62,39 @@ double EndOf(const Shot& s, int e) {
     return ends[e];
 }
 
-// Why point `name` does not stand where it was given in the computed commit `o`.
-RefusalReason ReasonFor(const SurveyObject& o, const std::string& name) {
-    const std::string filed = StationNameAsFiled(name);
-    if (!filed.empty() && filed == o.fixt) return RefusalReason::kFixedStation;
-    const int n = o.shotcount();
-    int first = 0;
-    for (int s = 1; s <= n && first == 0; ++s)
-        if (Placed(o, s) && (o.shot(s).shotfrom == filed || o.shot(s).shotto == filed)) first = s;
-    if (first == 0) return RefusalReason::kNoPlace;
-    // The computation places a piece that no shot joins to the fixed station from the from-station
-    // of its first shot.
-    const std::vector<int> pieces = ShotPieces(o);
-    const int piece = pieces[static_cast<std::size_t>(first)];
-    if (piece >= 1 && o.shot(piece).shotfrom == filed) {
-        bool holdsFixed = false;
-        for (int s = 1; s <= n && !holdsFixed; ++s)
-            holdsFixed = pieces[static_cast<std::size_t>(s)] == piece &&
-                         (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt);
-        if (!holdsFixed) return RefusalReason::kFirstOfAPiece;
+// Why a point does not stand where it was given in the computed commit `o`: what the computation keeps
+// by its own rule, looked up once for the commit.
+class Reasons {
+  public:
+    explicit Reasons(const SurveyObject& o) : o_(o), pieces_(ShotPieces(o)) {
+        const int n = o.shotcount();
+        for (int s = 1; s <= n; ++s) {
+            if (!Placed(o, s)) continue;
+            first_.try_emplace(o.shot(s).shotfrom, s);
+            first_.try_emplace(o.shot(s).shotto, s);
+            const int piece = pieces_[static_cast<std::size_t>(s)];
+            if (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt) fixedPieces_.insert(piece);
+        }
     }
-    return RefusalReason::kElsewhere;
-}
+    RefusalReason For(const std::string& name) const {
+        const std::string filed = StationNameAsFiled(name);
+        if (!filed.empty() && filed == o_.fixt) return RefusalReason::kFixedStation;
+        const auto it = first_.find(filed);
+        if (it == first_.end()) return RefusalReason::kNoPlace;
+        // The computation places a piece that no shot joins to the fixed station from the from-station
+        // of its first shot.
+        const int piece = pieces_[static_cast<std::size_t>(it->second)];
+        if (piece >= 1 && o_.shot(piece).shotfrom == filed && !fixedPieces_.count(piece))
+            return RefusalReason::kFirstOfAPiece;
+        return RefusalReason::kElsewhere;
+    }
+
+  private:
+    const SurveyObject& o_;
+    std::vector<int> pieces_;
+    std::unordered_map<std::string, int> first_; // each station's first placed shot
+    std::unordered_set<int> fixedPieces_;
+};
 
 } // namespace
 
@@ -129,10 +141,14 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     // whose point the computation keeps by its own rule (the fixed station, a piece's first station, a
     // point no shot places): a value elsewhere may only follow from that one.
     std::optional<CommitRefusal> first;
+    std::optional<Reasons> reasons;
+    std::unordered_set<std::string> asked;
     const auto refuse = [&](const std::string& name) {
-        const RefusalReason why = ReasonFor(o, name);
-        if (!first || (first->reason == RefusalReason::kElsewhere && why != RefusalReason::kElsewhere))
-            first = CommitRefusal{name, why};
+        if (first && first->reason != RefusalReason::kElsewhere) return;
+        if (!asked.insert(name).second) return;
+        if (!reasons) reasons.emplace(o);
+        const RefusalReason why = reasons->For(name);
+        if (!first || why != RefusalReason::kElsewhere) first = CommitRefusal{name, why};
     };
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int e = 0; e < 6; ++e) {

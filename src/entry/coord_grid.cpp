@@ -105,9 +105,6 @@ constexpr int NameField(int side) {
 std::shared_ptr<const SurveyObject> HeaderOf(const SurveyObject& o) {
     auto h = std::make_shared<SurveyObject>();
     CopyObjectValues(o, *h);
-    h->shotstatus.clear();
-    h->stationuse.clear();
-    h->ties = {};
     return h;
 }
 } // namespace
@@ -199,14 +196,14 @@ std::string ConnectionGrid::Prefixed(const std::string& name) const {
 
 void ConnectionGrid::Attach(PointGrid* points) {
     points_ = points;
-    Changed(true);
+    Changed(false);
 }
 
 void ConnectionGrid::SetFixedStation(const std::string& name) {
     std::string filed = StationNameAsFiled(name);
     if (filed == fixed_) return;
     fixed_ = std::move(filed);
-    Changed(true);
+    Changed(false);
 }
 
 ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o) {
@@ -223,12 +220,15 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
             if (now == st.value[k] || (row.edited & bit)) continue;
             row.own = static_cast<std::uint16_t>(row.own & ~bit);
             std::string text = Shown(k, now);
-            if (text != row.text[k]) out.cells = true;
+            if (text != row.text[k]) {
+                out.cells = true;
+                if (k == kCFrom || k == kCTo) textsDirty_ = true;
+            }
             row.text[k] = std::move(text);
         }
     }
     TakeStored(o);
-    Changed(true);
+    Changed(false);
     out.coordinates = ResolveCounting() != 0;
     return out;
 }
@@ -252,7 +252,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     // Nothing the user typed is pending any longer: every point shows where the object has it.
     if (points_)
         for (PointRow& p : points_->rows) p.typed = p.follows = {};
-    Changed(true);
+    Changed(false);
     Resolve();
 }
 
@@ -498,7 +498,8 @@ void ConnectionGrid::SetEnd(int r, int c, std::string text) {
     row.endsTyped |= EndBit(c);
     row.typed[static_cast<std::size_t>(c)] = std::move(text);
     row.chosen[static_cast<std::size_t>(c)] = 0;
-    Changed(false);
+    ChangedRow(r, NameAt(row, c / 3));
+    ChangedPoint(NameAt(row, c / 3));
 }
 
 bool ConnectionGrid::Given(int r, int c) const {
@@ -520,9 +521,23 @@ bool ConnectionGrid::Chosen(int r, int c) const {
 
 void ConnectionGrid::PointTyped(const std::string& name, const std::array<bool, 3>& which) {
     if (name.empty()) return;
-    for (Row& row : rows_)
+    // The rows naming the point: from the ends of each name while they are current.
+    std::vector<int> rows;
+    if (!textsDirty_) {
+        if (const auto it = endsOf_.find(name); it != endsOf_.end())
+            for (const auto& [r, side] : it->second) rows.push_back(r);
+    } else {
+        for (int r = 1; r <= RowCount(); ++r)
+            if (NameAt(rows_[static_cast<std::size_t>(r - 1)], 0) == name || NameAt(rows_[static_cast<std::size_t>(r - 1)], 1) == name)
+                rows.push_back(r);
+    }
+    bool renamed = false;
+    for (const int r : rows) {
+        Row& row = rows_[static_cast<std::size_t>(r - 1)];
         for (int side = 0; side < 2; ++side) {
             if (NameAt(row, side) != name) continue;
+            if (static_cast<std::size_t>(r) <= resolved_.size() && (resolved_[static_cast<std::size_t>(r - 1)].renamed & (1u << side)))
+                renamed = true;
             for (int c = 0; c < 3; ++c) {
                 if (!which[static_cast<std::size_t>(c)]) continue;
                 const int e = side * 3 + c;
@@ -531,8 +546,25 @@ void ConnectionGrid::PointTyped(const std::string& name, const std::array<bool, 
                 row.chosen[static_cast<std::size_t>(e)] = 0;
             }
         }
-    // A point typed whole lends its place to a name typed anywhere: the pieces may join otherwise.
-    Changed(true);
+    }
+    // A point typed whole lends its place to a name retyped anywhere: where a row names it anew, the
+    // computation of the names may differ. Otherwise only its rows and the point itself change.
+    if (renamed || textsDirty_ || namesDirty_) {
+        Changed(false);
+        return;
+    }
+    ChangedPoint(name);
+}
+
+void ConnectionGrid::ChangedPoint(const std::string& name) {
+    if (textsDirty_ || namesDirty_) {
+        valuesDirty_ = true;
+        return;
+    }
+    pendingNames_.push_back(name);
+    pendingRows_.push_back(0);
+    if (const auto it = endsOf_.find(name); it != endsOf_.end())
+        for (const auto& [r, side] : it->second) pendingRows_.push_back(r);
 }
 
 void ConnectionGrid::DropGiven(const std::string& name) {
@@ -545,7 +577,7 @@ void ConnectionGrid::DropGiven(const std::string& name) {
 }
 
 void ConnectionGrid::PointsChanged() {
-    Changed(true);
+    Changed(false);
 }
 
 bool ConnectionGrid::LeftOutRow(int r) const {
@@ -579,7 +611,7 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height, bool ty
                 p.shown[static_cast<std::size_t>(c)] = CoordDisplayText(*v, decimals_);
             }
     for (int c = 0; c < 3; ++c) offset_[static_cast<std::size_t>(c)] += by[c];
-    Changed(false);
+    valuesDirty_ = true;
 }
 
 std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, int k) {
@@ -632,7 +664,7 @@ std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, 
             PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
             pt.typed = pt.follows = {};
         }
-    Changed(true);
+    Changed(false);
     return id;
 }
 
@@ -678,16 +710,39 @@ constexpr bool GivenKind(EndSource k) {
 } // namespace
 
 std::size_t ConnectionGrid::ResolveCounting() const {
-    if (!dirty_ || resolving_) return 0;
+    if (!Dirty() || resolving_) return 0;
     struct Guard {
         bool& b;
         explicit Guard(bool& x) : b(x) { b = true; }
         ~Guard() { b = false; }
     } guard(resolving_);
+    typedNames_.clear();
+    if (points_)
+        for (const PointRow& p : points_->rows)
+            if (p.typed[0] || p.typed[1] || p.typed[2] || p.follows[0] || p.follows[1] || p.follows[2])
+                typedNames_.insert(p.name);
     if (namesDirty_) ResolveNames();
-    const std::size_t changed = ResolveValues();
-    dirty_ = namesDirty_ = false;
+    std::size_t changed;
+    if (valuesDirty_ || resolved_.size() != rows_.size() || !choices_.empty()) {
+        changed = ResolveValues();
+    } else {
+        std::sort(pendingRows_.begin(), pendingRows_.end());
+        pendingRows_.erase(std::unique(pendingRows_.begin(), pendingRows_.end()), pendingRows_.end());
+        if (!pendingRows_.empty() && pendingRows_.front() == 0) pendingRows_.erase(pendingRows_.begin());
+        std::sort(pendingNames_.begin(), pendingNames_.end());
+        pendingNames_.erase(std::unique(pendingNames_.begin(), pendingNames_.end()), pendingNames_.end());
+        changed = ResolveValues(&pendingRows_, &pendingNames_);
+    }
+    textsDirty_ = namesDirty_ = valuesDirty_ = false;
+    pendingRows_.clear();
+    pendingNames_.clear();
     return changed;
+}
+
+const PointRow* ConnectionGrid::TypedPoint(const std::string& name) const {
+    if (!points_ || typedNames_.empty() || !typedNames_.count(name)) return nullptr;
+    const int p = points_->Find(name);
+    return p ? &points_->rows[static_cast<std::size_t>(p - 1)] : nullptr;
 }
 
 std::optional<std::pair<int, int>> ConnectionGrid::StationOf(const std::string& name) const {
@@ -707,11 +762,7 @@ std::optional<std::pair<int, int>> ConnectionGrid::StationOf(const std::string& 
 }
 
 bool ConnectionGrid::Carries(const Row& row, int side, const std::string& name) const {
-    if (points_)
-        if (const int p = points_->Find(name)) {
-            const PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
-            if (pt.typed[0] && pt.typed[1] && pt.typed[2]) return true;
-        }
+    if (const PointRow* pt = TypedPoint(name); pt && pt->typed[0] && pt->typed[1] && pt->typed[2]) return true;
     (void)side;
     const auto at = StationOf(StationNameAsFiled(name));
     const int mine = stored_[static_cast<std::size_t>(row.source)].piece;
@@ -721,12 +772,14 @@ bool ConnectionGrid::Carries(const Row& row, int side, const std::string& name) 
 void ConnectionGrid::ResolveNames() const {
     const int R = RowCount();
     resolved_.resize(static_cast<std::size_t>(R));
-    endsOf_.clear();
-    endsOf_.reserve(static_cast<std::size_t>(R) * 2);
-    for (int r = 1; r <= R; ++r)
-        for (int side = 0; side < 2; ++side)
-            if (const std::string& name = NameAt(rows_[static_cast<std::size_t>(r - 1)], side); !name.empty())
-                endsOf_[name].emplace_back(r, side);
+    if (textsDirty_) {
+        endsOf_.clear();
+        endsOf_.reserve(static_cast<std::size_t>(R) * 2);
+        for (int r = 1; r <= R; ++r)
+            for (int side = 0; side < 2; ++side)
+                if (const std::string& name = NameAt(rows_[static_cast<std::size_t>(r - 1)], side); !name.empty())
+                    endsOf_[name].emplace_back(r, side);
+    }
     // The rows hold the object's shots under the object's names and its fixed station: the
     // computation of those names is the object's own.
     bool own = R == shotcount_ && header_ && fixed_ == Prefixed(header_->fixt);
@@ -734,8 +787,10 @@ void ConnectionGrid::ResolveNames() const {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
         res.carry = 0;
+        res.renamed = 0;
         if (row.source == 0) {
             own = false;
+            res.renamed = 3;
             for (int side = 0; side < 2; ++side)
                 if (!NameAt(row, side).empty()) res.carry |= static_cast<std::uint8_t>(1u << side);
             continue;
@@ -749,6 +804,7 @@ void ConnectionGrid::ResolveNames() const {
                                   : StationNameAsFiled(name) == Prefixed(stored))
                 continue;
             own = false;
+            res.renamed |= static_cast<std::uint8_t>(1u << side);
             if (!name.empty() && Carries(row, side, name)) res.carry |= static_cast<std::uint8_t>(1u << side);
         }
     }
@@ -789,11 +845,7 @@ void ConnectionGrid::ResolveNames() const {
 
 long ConnectionGrid::FrameOf(const std::string& name) const {
     // A point whose three coordinates the user typed stands where typed, in no piece's convention.
-    if (points_)
-        if (const int p = points_->Find(name)) {
-            const PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
-            if (pt.typed[0] && pt.typed[1] && pt.typed[2]) return kTypedFrame;
-        }
+    if (const PointRow* pt = TypedPoint(name); pt && pt->typed[0] && pt->typed[1] && pt->typed[2]) return kTypedFrame;
     // The first row the computation of the names takes that names it: its piece there.
     if (const auto it = endsOf_.find(name); it != endsOf_.end())
         for (const auto& [r, side] : it->second) {
@@ -840,10 +892,9 @@ void ConnectionGrid::ComputeNames() const {
                     offset_[static_cast<std::size_t>(c)];
             return at;
         }
-        if (!points_) return std::nullopt;
-        const int p = points_->Find(name);
-        if (p == 0) return std::nullopt;
-        const PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
+        const PointRow* typed = TypedPoint(name);
+        if (!typed) return std::nullopt;
+        const PointRow& pt = *typed;
         for (int c = 0; c < 3; ++c) {
             const auto v = pt.typed[static_cast<std::size_t>(c)] ? ShiftedCoordinate(pt.full[static_cast<std::size_t>(c)], 0)
                                                                  : std::nullopt;
@@ -910,15 +961,12 @@ std::optional<double> ConnectionGrid::OwnEnd(int r, int c) const {
 std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool chosen) const {
     std::array<std::string, 3> place;
     std::array<bool, 3> found{};
-    if (points_)
-        if (const int p = points_->Find(name)) {
-            const PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
-            for (int c = 0; c < 3; ++c)
-                if (pt.typed[static_cast<std::size_t>(c)]) {
-                    place[static_cast<std::size_t>(c)] = pt.full[static_cast<std::size_t>(c)];
-                    found[static_cast<std::size_t>(c)] = true;
-                }
-        }
+    if (const PointRow* pt = TypedPoint(name))
+        for (int c = 0; c < 3; ++c)
+            if (pt->typed[static_cast<std::size_t>(c)]) {
+                place[static_cast<std::size_t>(c)] = pt->full[static_cast<std::size_t>(c)];
+                found[static_cast<std::size_t>(c)] = true;
+            }
     if (found[0] && found[1] && found[2]) return place;
     // The point's first end that lends it a place, for each coordinate: a value the user typed into
     // it alone or chose, or, in a row the computation of the names takes, where it puts the end. A
@@ -973,9 +1021,18 @@ std::optional<std::array<double, 3>> ConnectionGrid::ObjectShift(int piece) cons
                                  -ends[static_cast<std::size_t>(at->second * 3 + 2)]};
 }
 
-std::size_t ConnectionGrid::ResolveValues() const {
+std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const std::vector<std::string>* names) const {
     const int R = RowCount();
     resolved_.resize(static_cast<std::size_t>(R));
+    // Every row, or the rows asked for.
+    const auto each = [&](const auto& f) {
+        if (only) {
+            for (const int r : *only)
+                if (r >= 1 && r <= R) f(r);
+        } else {
+            for (int r = 1; r <= R; ++r) f(r);
+        }
+    };
     std::size_t changed = 0;
     const auto setValue = [&](Resolved& res, int e, double v) {
         const auto bit = EndBit(e);
@@ -996,16 +1053,14 @@ std::size_t ConnectionGrid::ResolveValues() const {
     };
     // First every end that takes no point's place; the others wait for the places.
     bool pending = false;
-    for (int r = 1; r <= R; ++r) {
+    each([&](int r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
         std::array<EndSource, 6>& kind = res.source;
         res.given = 0;
         for (int side = 0; side < 2; ++side) {
             const std::string& name = NameAt(row, side);
-            const PointRow* pt = nullptr;
-            if (points_ && !name.empty())
-                if (const int p = points_->Find(name)) pt = &points_->rows[static_cast<std::size_t>(p - 1)];
+            const PointRow* pt = name.empty() ? nullptr : TypedPoint(name);
             for (int c = 0; c < 3; ++c) {
                 const int e = side * 3 + c;
                 EndSource& k = kind[static_cast<std::size_t>(e)];
@@ -1044,12 +1099,12 @@ std::size_t ConnectionGrid::ResolveValues() const {
                 pending = pending || k == kPlace || k == kChosen;
             }
         }
-    }
+    });
     if (pending) {
-        changed += MakeChoices();
+        if (!only) changed += MakeChoices();
         // The ends that take their point's place, once every other end has its value.
         std::unordered_map<std::string, std::array<std::string, 3>> places;
-        for (int r = 1; r <= R; ++r) {
+        each([&](int r) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             for (int side = 0; side < 2; ++side) {
@@ -1064,29 +1119,38 @@ std::size_t ConnectionGrid::ResolveValues() const {
                     if (res.source[static_cast<std::size_t>(side * 3 + c)] == kPlace)
                         setText(res, side * 3 + c, it->second[static_cast<std::size_t>(c)]);
             }
-        }
+        });
     }
-    for (int r = 1; r <= R; ++r) {
+    each([&](int r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
         res.keeps = row.source != 0 && (res.leftOut || (res.inNames && res.given == 0 && res.carry == 0));
-    }
+    });
     // The points show every coordinate the user did not type where the ends place them.
     if (points_) {
         const int d = decimals_;
-        for (PointRow& p : points_->rows) {
-            if (p.typed[0] && p.typed[1] && p.typed[2]) continue;
+        const auto show = [&](PointRow& p) {
+            if (p.typed[0] && p.typed[1] && p.typed[2]) return;
             const std::array<std::string, 3> place = PlaceOf(p.name, true);
             for (int c = 0; c < 3; ++c) {
                 if (p.typed[static_cast<std::size_t>(c)]) continue;
                 const std::string& at = place[static_cast<std::size_t>(c)];
-                std::string full = EndFullText(at);
-                if (full == p.full[static_cast<std::size_t>(c)] && !p.shown[static_cast<std::size_t>(c)].empty() == !full.empty())
-                    continue;
-                p.shown[static_cast<std::size_t>(c)] = EndDisplayText(at, d);
-                p.full[static_cast<std::size_t>(c)] = std::move(full);
+                std::string& full = p.full[static_cast<std::size_t>(c)];
+                std::string& shown = p.shown[static_cast<std::size_t>(c)];
+                // Mostly the place is the one shown already: its text is the full one, unchanged.
+                if (at == full && shown.empty() == full.empty()) continue;
+                std::string fresh = EndFullText(at);
+                if (fresh == full && shown.empty() == fresh.empty()) continue;
+                shown = EndDisplayText(at, d);
+                full = std::move(fresh);
                 ++changed;
             }
+        };
+        if (names) {
+            for (const std::string& n : *names)
+                if (const int p = points_->Find(n)) show(points_->rows[static_cast<std::size_t>(p - 1)]);
+        } else {
+            for (PointRow& p : points_->rows) show(p);
         }
     }
     return changed;

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -336,15 +337,28 @@ class ConnectionGrid {
         std::uint8_t carry = 0;         // bit side: the side takes its point's place
         bool inNames = false;           // the computation of the names takes the row's shot
         bool leftOut = false;           // ... and leaves it out
+        std::uint8_t renamed = 0;       // bit side: the station is not the one of the shot the row holds
         bool keeps = false;             // the row keeps the shot it holds (CommitGeometry)
     };
     const Row* RowAt(int r) const;
     std::uint32_t NewId() { return nextId_++; }
     void TakeStored(const SurveyObject& o);
-    void Changed(bool names) {
-        dirty_ = true;
-        namesDirty_ = namesDirty_ || names;
+    // What the next Resolve has to do again: the ends of each name (the rows or their texts changed),
+    // the computation of the names (a name, the fixed station, the object or a point's typing changed),
+    // every end, or only the ends of some rows and points.
+    void Changed(bool texts, bool names = true) {
+        textsDirty_ = textsDirty_ || texts;
+        namesDirty_ = namesDirty_ || names || texts;
+        valuesDirty_ = true;
     }
+    void ChangedRow(int r, const std::string& name) {
+        pendingRows_.push_back(r);
+        pendingNames_.push_back(name);
+    }
+    // Point `name`'s ends and the point changed: every row naming it (the rows taking its place with
+    // them) is resolved again, or every row while the ends of each name are not current.
+    void ChangedPoint(const std::string& name);
+    bool Dirty() const { return textsDirty_ || namesDirty_ || valuesDirty_ || !pendingRows_.empty(); }
     // The parts of Resolve; each returns how many texts it changed.
     std::size_t ResolveCounting() const;
     void ResolveNames() const;
@@ -359,7 +373,8 @@ class ConnectionGrid {
     // for a piece that station does not lie in.
     std::optional<std::array<double, 3>> ObjectShift(int piece) const;
     void ComputeNames() const;
-    std::size_t ResolveValues() const;
+    // Every row, or only the rows `only` and the points `names`.
+    std::size_t ResolveValues(const std::vector<int>* only = nullptr, const std::vector<std::string>* names = nullptr) const;
     std::size_t MakeChoices() const;
     std::optional<std::pair<int, int>> StationOf(const std::string& name) const;
     std::optional<double> OwnEnd(int r, int c) const;
@@ -385,7 +400,13 @@ class ConnectionGrid {
     std::vector<ConnectionChoice> choices_; // made since the load or the last commit
 
     // Resolved state.
-    mutable bool dirty_ = true, namesDirty_ = true, resolving_ = false;
+    mutable bool textsDirty_ = true, namesDirty_ = true, valuesDirty_ = true, resolving_ = false;
+    // The names of the points with a coordinate typed or following (mostly none), taken at each Resolve,
+    // and such a point by its name (null for any other).
+    mutable std::unordered_set<std::string_view> typedNames_;
+    const PointRow* TypedPoint(const std::string& name) const;
+    mutable std::vector<int> pendingRows_;
+    mutable std::vector<std::string> pendingNames_;
     mutable std::vector<Resolved> resolved_;
     // The computation of the names the rows hold, per row (index r - 1): its ends (object frame) and
     // whether it left the shot out. Empty while it is the object's own (no name, row or fixed station

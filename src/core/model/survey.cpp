@@ -165,10 +165,7 @@ void CopyObjectValues(const SurveyObject& from, SurveyObject& to) {
     to.fixx = from.fixx;
     to.fixy = from.fixy;
     to.fixz = from.fixz;
-    to.shotstatus = from.shotstatus;
-    to.stationuse = from.stationuse;
     to.ukrep = from.ukrep;
-    to.ties = from.ties;
 }
 
 void ShotCellsAsFiled(Shot& shot) {

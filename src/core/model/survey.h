@@ -180,8 +180,9 @@ std::string LinkStationAsFiled(std::string value);
 // both ends dropped, and the station of a link string by StationNameAsFiled. So a link typed with a
 // blank in front is a link before saving too.
 std::string FixedCoordinateAsFiled(std::string value);
-// Copies every value of object `from` but its shots (and its load number, which names a loading)
-// into `to`: what a computation of shots reads besides them.
+// Copies every value of object `from` but its shots and what a computation of them gives (statuses,
+// station use, tie lists), and its load number, which names a loading, into `to`: what a computation of
+// shots reads besides them.
 void CopyObjectValues(const SurveyObject& from, SurveyObject& to);
 // A shot's text cells (the thirteen raw fields and the note) by UnderscoresAsBlanks, and its two
 // stations by StationNameAsFiled.
