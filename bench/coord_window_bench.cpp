@@ -102,27 +102,40 @@ void BM_LoadIntoWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadIntoWindow)->Unit(benchmark::kMillisecond);
 
-// First argument 1: every point's north was typed a millimetre further, so every shot is derived from
-// its coordinates. Second argument 1: a correction holds the object's backup, so the commit is
-// recorded into it.
+// First argument 1: before each commit every point's north but the fixed station's is typed a
+// millimetre further, so every shot is derived from its coordinates. Second argument 1: a correction
+// holds the object's backup, so the commit is recorded into it.
 void BM_CommitFromWindow(benchmark::State& state) {
     Env env;
     env.Load();
     if (state.range(1)) vl::WriteGeometryBackup(env.ws.mail.backups.corr, env.ws.store.object(1));
-    if (state.range(0)) {
+    // Every point's north typed a millimetre further (each time anew: the commit hands them over).
+    const auto typeEveryNorth = [&] {
         vl::entry::PointGrid& points = env.window->points;
         for (int p = 1; p <= points.RowCount(); ++p) {
+            // The fixed station stands at the boxes: its coordinates are typed there.
+            if (points.rows[static_cast<std::size_t>(p - 1)].name == env.ws.store.object(1).fixt) continue;
             const std::string north = points.rows[static_cast<std::size_t>(p - 1)].full[1];
             points.SetCoordinate(p, 2, vl::entry::CoordFullText(vl::entry::CoordValue(north) + 0.001));
             env.window->connections.PointTyped(points.rows[static_cast<std::size_t>(p - 1)].name, {false, true, false});
         }
-    }
+    };
+    bool served = true;
     for (auto _ : state) {
+        if (state.range(0)) {
+            state.PauseTiming();
+            typeEveryNorth();
+            state.ResumeTiming();
+        }
+        env.ws.mail.vnostockMnushrani.clear();
         env.window->zakljucivnos_Click();
         benchmark::DoNotOptimize(env.ws.store.object(1).shotcount());
+        served = served && env.ws.mail.vnostockMnushrani == "-";
     }
+    // A refused commit measures the refusal, not the commit.
+    if (!served) state.SkipWithError("commit refused");
 }
-BENCHMARK(BM_CommitFromWindow)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitFromWindow)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_NameCheck(benchmark::State& state) {
     Env env;
@@ -244,18 +257,24 @@ struct TenCommits {
         const int p = points.Find("T" + std::to_string(3001 + 6000 * i));
         points.SetCoordinate(p, 2, std::to_string(96000 + 10 * i) + ".5");
         env.window->connections.PointTyped(points.rows[static_cast<std::size_t>(p - 1)].name, {false, true, false});
+        env.ws.mail.vnostockMnushrani.clear();
         env.window->zakljucivnos_Click();
+        served = served && env.ws.mail.vnostockMnushrani == "-";
     }
+    bool served = true;
 };
 
 void BM_TenCoordinateCommitsHeld(benchmark::State& state) {
+    bool refused = false;
     for (auto _ : state) {
         state.PauseTiming();
         TenCommits t;
         state.ResumeTiming();
         for (int i = 0; i < 10; ++i) t.Commit(i);
         state.counters["inputs"] = static_cast<double>(t.env.ws.mail.backups.corr.inputs.size());
+        refused = refused || !t.served;
     }
+    if (refused) state.SkipWithError("commit refused");
 }
 BENCHMARK(BM_TenCoordinateCommitsHeld)->Unit(benchmark::kMillisecond)->Iterations(3);
 

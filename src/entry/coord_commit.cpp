@@ -110,23 +110,34 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     if (!any) return std::nullopt;
 
     // The commit as the dispatcher makes it, into a copy of the object.
-    Workspace aside;
-    aside.store.ResizeObjectArrays(std::max(aside.store.shotcapacity(), grid.RowCount()), 1, "");
-    aside.store.currentobject = 1;
-    SurveyObject& o = aside.store.object(1);
-    if (const SurveyObject* values = grid.Header()) CopyObjectValues(*values, o);
+    AsideWorkspace aside(grid, grid.RowCount());
+    SurveyObject& o = aside.object();
     AsideRoutines routines;
-    WriteCoordinateEntry(aside, routines, header, ConnectionSource(grid));
+    WriteCoordinateEntry(aside.ws(), routines, header, ConnectionSource(grid));
 
     const std::array<double, 3>& offset = grid.EndOffset();
-    // Where a window opened on the commit lists each point: its first end of a shot the computation
-    // takes.
+    // Where a window opened on the commit lists each point a value was given for: its first end of a
+    // shot the computation takes.
     std::unordered_map<std::string, std::pair<int, int>> listed;
-    for (int s = 1; s <= o.shotcount(); ++s)
-        if (Placed(o, s)) {
-            if (!o.shot(s).shotfrom.empty()) listed.try_emplace(o.shot(s).shotfrom, s, 0);
-            if (!o.shot(s).shotto.empty()) listed.try_emplace(o.shot(s).shotto, s, 1);
-        }
+    for (int r = 1; r <= grid.RowCount(); ++r)
+        for (int e = 0; e < 6; e += 3)
+            if (grid.Given(r, e) || grid.Given(r, e + 1) || grid.Given(r, e + 2))
+                listed.try_emplace(StationNameAsFiled(grid.Text(r, e < 3 ? kCFrom : kCTo)), 0, 0);
+    if (points)
+        for (const PointRow& p : points->rows)
+            if (p.typed[0] || p.typed[1] || p.typed[2]) listed.try_emplace(StationNameAsFiled(p.name), 0, 0);
+    std::size_t open = listed.size();
+    for (int s = 1; s <= o.shotcount() && open != 0; ++s)
+        if (Placed(o, s))
+            for (int side = 0; side < 2; ++side) {
+                const std::string& name = side == 0 ? o.shot(s).shotfrom : o.shot(s).shotto;
+                if (name.empty()) continue;
+                const auto it = listed.find(name);
+                if (it == listed.end() || it->second.first != 0) continue;
+                it->second = {s, side};
+                --open;
+            }
+    std::erase_if(listed, [](const auto& l) { return l.second.first == 0; });
     // A value against where the computation put it: what a number text of fifteen significant digits
     // carries, and the last bits of the shots' texts with it. (A value typed as the cell showed it, at
     // the decimals shown, is no edit: it is never checked.)

@@ -85,9 +85,6 @@ const std::string& StoredValueOf(const Shot& shot, int k) {
     if (k == kCSwitches) return shot.shotswitches;
     return RawShotField(shot, StoreFieldOf(ShotFieldOfCoord(k)));
 }
-StoredGeometry GeometryOf(const Shot& shot) {
-    return {shot.shotlength, shot.shotazimuth, shot.shotinclination};
-}
 // The computed ends of a shot in the order of the window's end columns.
 std::array<double, 6> EndsOf(const Shot& shot) {
     return {shot.endx1, shot.endz1, shot.endy1, shot.endx2, shot.endz2, shot.endy2};
@@ -116,6 +113,7 @@ std::string ConnectionGrid::Shown(int k, const std::string& value) const {
 
 void ConnectionGrid::Clear() {
     stored_.assign(1, Stored{});
+    spareShots_ = {};
     rows_.clear();
     rows_.resize(1);
     nextId_ = 1;
@@ -128,29 +126,43 @@ void ConnectionGrid::Clear() {
     Changed(true);
 }
 
-void ConnectionGrid::TakeStored(const SurveyObject& o) {
+bool ConnectionGrid::TakeStored(const SurveyObject& o) {
     const int n = std::max(o.shotcount(), 0);
+    // Mostly the object is as the grid last took it (a commit's own computation, a window following
+    // an object nobody changed): then nothing the ends are resolved from changes.
+    bool changed = stored_.size() != static_cast<std::size_t>(n) + 1;
     stored_.resize(static_cast<std::size_t>(n) + 1);
     stored_[0] = Stored{};
     const std::vector<int> pieces = ShotPieces(o);
+    const auto take = [&changed](auto& to, const auto& from) {
+        if (to == from) return;
+        to = from;
+        changed = true;
+    };
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         Stored& st = stored_[static_cast<std::size_t>(s)];
-        for (int k = kCFrom; k <= kCSwitches; ++k)
-            if (const std::string& v = StoredValueOf(shot, k); st.value[k] != v) st.value[k] = v;
-        st.geometry = GeometryOf(shot);
-        st.ends = EndsOf(shot);
-        st.placed = static_cast<std::size_t>(s) <= o.shotstatus.size() &&
-                    o.shotstatus[static_cast<std::size_t>(s - 1)] != '0';
-        st.piece = static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0;
+        for (int k = kCFrom; k <= kCSwitches; ++k) take(st.value[k], StoredValueOf(shot, k));
+        take(st.geometry.length, shot.shotlength);
+        take(st.geometry.azimuth, shot.shotazimuth);
+        take(st.geometry.inclination, shot.shotinclination);
+        take(st.ends, EndsOf(shot));
+        take(st.placed, static_cast<std::size_t>(s) <= o.shotstatus.size() &&
+                            o.shotstatus[static_cast<std::size_t>(s - 1)] != '0');
+        take(st.piece, static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0);
     }
-    header_ = HeaderOf(o);
+    if (!header_ || !SameObjectValues(*header_, o)) {
+        header_ = HeaderOf(o);
+        changed = true;
+    }
+    if (!changed) return false;
     stationsOf_.reset();
     objectFixedPiece_ = -2;
     for (int s = 1; s <= n && objectFixedPiece_ == -2; ++s)
         if (stored_[static_cast<std::size_t>(s)].placed && !o.fixt.empty() &&
             (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt))
             objectFixedPiece_ = stored_[static_cast<std::size_t>(s)].piece;
+    return true;
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
@@ -227,16 +239,19 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
             row.text[k] = std::move(text);
         }
     }
-    TakeStored(o);
-    Changed(false);
+    if (TakeStored(o)) Changed(false);
     out.coordinates = ResolveCounting() != 0;
     return out;
 }
 
 void ConnectionGrid::HandedOver(const SurveyObject& o) {
     const int n = std::max(o.shotcount(), 0);
+    // Whether the grid held anything of the user's: without it, and with the object as it was, every
+    // end is resolved as it stands.
+    bool held = RowCount() != n || !choices_.empty() || !prefixes_.empty() || fixed_ != o.fixt;
     for (int r = 1; r <= RowCount(); ++r) {
         Row& row = rows_[static_cast<std::size_t>(r - 1)];
+        held = held || row.source != r || row.edited != 0 || row.endsTyped != 0 || row.chosen != decltype(row.chosen){};
         row.source = r <= n ? r : 0;
         row.edited = 0;
         row.endsTyped = 0;
@@ -245,14 +260,17 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     }
     choices_.clear();
     prefixes_.clear();
-    TakeStored(o);
+    held = TakeStored(o) || held;
     fixed_ = o.fixt;
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
     // Nothing the user typed is pending any longer: every point shows where the object has it.
     if (points_)
-        for (PointRow& p : points_->rows) p.typed = p.follows = {};
-    Changed(false);
+        for (PointRow& p : points_->rows) {
+            held = held || p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{};
+            p.typed = p.follows = {};
+        }
+    if (held) Changed(false);
     Resolve();
 }
 
@@ -524,8 +542,8 @@ void ConnectionGrid::PointTyped(const std::string& name, const std::array<bool, 
     // The rows naming the point: from the ends of each name while they are current.
     std::vector<int> rows;
     if (!textsDirty_) {
-        if (const auto it = endsOf_.find(name); it != endsOf_.end())
-            for (const auto& [r, side] : it->second) rows.push_back(r);
+        if (const NameEnds* ends = EndsOfName(name))
+            for (const auto& [r, side] : ends->ends) rows.push_back(r);
     } else {
         for (int r = 1; r <= RowCount(); ++r)
             if (NameAt(rows_[static_cast<std::size_t>(r - 1)], 0) == name || NameAt(rows_[static_cast<std::size_t>(r - 1)], 1) == name)
@@ -563,8 +581,8 @@ void ConnectionGrid::ChangedPoint(const std::string& name) {
     }
     pendingNames_.push_back(name);
     pendingRows_.push_back(0);
-    if (const auto it = endsOf_.find(name); it != endsOf_.end())
-        for (const auto& [r, side] : it->second) pendingRows_.push_back(r);
+    if (const NameEnds* ends = EndsOfName(name))
+        for (const auto& [r, side] : ends->ends) pendingRows_.push_back(r);
 }
 
 void ConnectionGrid::DropGiven(const std::string& name) {
@@ -718,9 +736,10 @@ std::size_t ConnectionGrid::ResolveCounting() const {
     } guard(resolving_);
     typedNames_.clear();
     if (points_)
-        for (const PointRow& p : points_->rows)
-            if (p.typed[0] || p.typed[1] || p.typed[2] || p.follows[0] || p.follows[1] || p.follows[2])
-                typedNames_.insert(p.name);
+        for (std::size_t i = 0; i < points_->rows.size(); ++i)
+            if (const PointRow& p = points_->rows[i];
+                p.typed[0] || p.typed[1] || p.typed[2] || p.follows[0] || p.follows[1] || p.follows[2])
+                typedNames_.emplace(p.name, static_cast<int>(i));
     if (namesDirty_) ResolveNames();
     std::size_t changed;
     if (valuesDirty_ || resolved_.size() != rows_.size() || !choices_.empty()) {
@@ -740,9 +759,35 @@ std::size_t ConnectionGrid::ResolveCounting() const {
 }
 
 const PointRow* ConnectionGrid::TypedPoint(const std::string& name) const {
-    if (!points_ || typedNames_.empty() || !typedNames_.count(name)) return nullptr;
-    const int p = points_->Find(name);
+    if (!points_ || typedNames_.empty()) return nullptr;
+    const auto it = typedNames_.find(name);
+    if (it == typedNames_.end()) return nullptr;
+    const auto i = static_cast<std::size_t>(it->second);
+    if (i < points_->rows.size() && points_->rows[i].name == name) return &points_->rows[i];
+    const int p = points_->Find(name); // the points were listed anew since
     return p ? &points_->rows[static_cast<std::size_t>(p - 1)] : nullptr;
+}
+
+AsideWorkspace::AsideWorkspace(const ConnectionGrid& grid, int shots) : grid_(grid), ws_(std::make_unique<Workspace>()) {
+    shots = std::max(shots, 0);
+    ws_->store.ResizeObjectArrays(std::max(ws_->store.shotcapacity(), shots), 1, "");
+    ws_->store.currentobject = 1;
+    SurveyObject& o = object();
+    if (grid.header_) CopyObjectValues(*grid.header_, o);
+    std::vector<Shot>& spare = grid.spareShots_;
+    // Every shot as a fresh one: nothing of the last computation aside is left in it.
+    if (spare.size() > static_cast<std::size_t>(shots) + 1) spare.resize(static_cast<std::size_t>(shots) + 1);
+    for (Shot& s : spare) s = Shot{};
+    spare.resize(static_cast<std::size_t>(shots) + 1);
+    o.shots.swap(spare);
+}
+
+AsideWorkspace::~AsideWorkspace() {
+    grid_.spareShots_.swap(object().shots);
+}
+
+SurveyObject& AsideWorkspace::object() {
+    return ws_->store.object(1);
 }
 
 std::optional<std::pair<int, int>> ConnectionGrid::StationOf(const std::string& name) const {
@@ -775,10 +820,18 @@ void ConnectionGrid::ResolveNames() const {
     if (textsDirty_) {
         endsOf_.clear();
         endsOf_.reserve(static_cast<std::size_t>(R) * 2);
+        rowEnds_.assign(static_cast<std::size_t>(R) * 2, nullptr);
+        ++endsBuild_;
         for (int r = 1; r <= R; ++r)
             for (int side = 0; side < 2; ++side)
-                if (const std::string& name = NameAt(rows_[static_cast<std::size_t>(r - 1)], side); !name.empty())
-                    endsOf_[name].emplace_back(r, side);
+                if (const std::string& name = NameAt(rows_[static_cast<std::size_t>(r - 1)], side); !name.empty()) {
+                    // The map's entries stay where they are as it grows.
+                    auto [it, fresh] = endsOf_.try_emplace(name);
+                    if (fresh) it->second.id = endsOf_.size() - 1;
+                    it->second.ends.emplace_back(r, side);
+                    rowEnds_[static_cast<std::size_t>(r - 1) * 2 + static_cast<std::size_t>(side)] = &it->second;
+                }
+        textsDirty_ = false; // the ends of each name are current
     }
     // The rows hold the object's shots under the object's names and its fixed station: the
     // computation of those names is the object's own.
@@ -847,8 +900,8 @@ long ConnectionGrid::FrameOf(const std::string& name) const {
     // A point whose three coordinates the user typed stands where typed, in no piece's convention.
     if (const PointRow* pt = TypedPoint(name); pt && pt->typed[0] && pt->typed[1] && pt->typed[2]) return kTypedFrame;
     // The first row the computation of the names takes that names it: its piece there.
-    if (const auto it = endsOf_.find(name); it != endsOf_.end())
-        for (const auto& [r, side] : it->second) {
+    if (const NameEnds* ends = EndsOfName(name))
+        for (const auto& [r, side] : ends->ends) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             if (row.source == 0 || resolved_[static_cast<std::size_t>(r - 1)].carry != 0) continue;
             const int piece = namesPiece_[static_cast<std::size_t>(r - 1)];
@@ -874,12 +927,10 @@ void ConnectionGrid::ComputeNames() const {
     // the object has them), which it joins where they are, or not at all where a point has none. The
     // scratch workspace has no prompter: its computation shows no report.
     const int R = RowCount();
-    Workspace scratch;
-    scratch.store.ResizeObjectArrays(std::max(scratch.store.shotcapacity(), R), 1, "");
-    SurveyObject& copy = scratch.store.object(1);
-    if (header_) CopyObjectValues(*header_, copy);
+    AsideWorkspace aside(*this, R);
+    Workspace& scratch = aside.ws();
+    SurveyObject& copy = aside.object();
     copy.fixt = fixed_;
-    copy.SetShotCount(R);
     // Where the window lists a point before the names take their places: where the object has it (a
     // coordinate typed is a place of the user's, no measure of the survey around it), else, for a point
     // the object does not place, its three coordinates typed; nullopt without them.
@@ -927,7 +978,6 @@ void ConnectionGrid::ComputeNames() const {
         for (int k = kCLeft1; k <= kCDown2; ++k) RawShotField(s, StoreFieldOf(ShotFieldOfCoord(k))) = st.value[k];
         s.shotswitches = st.value[kCSwitches];
     }
-    scratch.store.currentobject = 1;
     ComputeOptions options;
     options.wallPoints = false;
     ComputeObject(scratch, options);
@@ -958,7 +1008,36 @@ std::optional<double> ConnectionGrid::OwnEnd(int r, int c) const {
            off;
 }
 
+const ConnectionGrid::NameEnds* ConnectionGrid::EndsOfName(const std::string& name) const {
+    const auto it = endsOf_.find(name);
+    return it == endsOf_.end() ? nullptr : &it->second;
+}
+
+const ConnectionGrid::NameEnds* ConnectionGrid::EndsOfPoint(std::size_t i) const {
+    const std::size_t n = points_->rows.size();
+    if (pointEndsBuild_ != endsBuild_ || pointEndsListing_ != points_->Listing() || pointEnds_.size() != n) {
+        pointEnds_.assign(n, nullptr);
+        pointLooked_.assign(n, 0);
+        pointEndsBuild_ = endsBuild_;
+        pointEndsListing_ = points_->Listing();
+    }
+    const std::string& name = points_->rows[i].name;
+    const NameEnds*& ends = pointEnds_[i];
+    // A point renamed where it stands names other ends than those looked up.
+    const bool current = pointLooked_[i] && (!ends || NameAt(rows_[static_cast<std::size_t>(ends->ends.front().first - 1)],
+                                                             ends->ends.front().second) == name);
+    if (!current) {
+        ends = EndsOfName(name);
+        pointLooked_[i] = 1;
+    }
+    return ends;
+}
+
 std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool chosen) const {
+    return PlaceOf(name, EndsOfName(name), chosen);
+}
+
+std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, const NameEnds* ends, bool chosen) const {
     std::array<std::string, 3> place;
     std::array<bool, 3> found{};
     if (const PointRow* pt = TypedPoint(name))
@@ -971,8 +1050,8 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool
     // The point's first end that lends it a place, for each coordinate: a value the user typed into
     // it alone or chose, or, in a row the computation of the names takes, where it puts the end. A
     // renamed station's row, and a row added since, take the places of their stations.
-    if (const auto it = endsOf_.find(name); it != endsOf_.end())
-        for (const auto& [r, side] : it->second) {
+    if (ends)
+        for (const auto& [r, side] : ends->ends) {
             const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             if (res.leftOut) continue;
             for (int c = 0; c < 3; ++c) {
@@ -1051,6 +1130,27 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
         res.ends[static_cast<std::size_t>(e)] = text;
         ++changed;
     };
+    // Each name's place, looked up once in this resolution (by the name's number, where the ends of
+    // each name are current).
+    std::vector<std::array<std::string, 3>> places;
+    std::vector<char> placed;
+    std::unordered_map<std::string, std::array<std::string, 3>> otherPlaces;
+    const auto placeOf = [&](const std::string& name, const NameEnds* ends) -> const std::array<std::string, 3>& {
+        if (!ends) {
+            auto it = otherPlaces.find(name);
+            if (it == otherPlaces.end()) it = otherPlaces.emplace(name, PlaceOf(name, true)).first;
+            return it->second;
+        }
+        if (places.size() != endsOf_.size()) {
+            places.assign(endsOf_.size(), {});
+            placed.assign(endsOf_.size(), 0);
+        }
+        if (!placed[ends->id]) {
+            places[ends->id] = PlaceOf(name, ends, true);
+            placed[ends->id] = 1;
+        }
+        return places[ends->id];
+    };
     // First every end that takes no point's place; the others wait for the places.
     bool pending = false;
     each([&](int r) {
@@ -1103,7 +1203,6 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
     if (pending) {
         if (!only) changed += MakeChoices();
         // The ends that take their point's place, once every other end has its value.
-        std::unordered_map<std::string, std::array<std::string, 3>> places;
         each([&](int r) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
             Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
@@ -1112,12 +1211,10 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
                     res.source[static_cast<std::size_t>(side * 3 + 1)] != kPlace &&
                     res.source[static_cast<std::size_t>(side * 3 + 2)] != kPlace)
                     continue;
-                const std::string& name = NameAt(row, side);
-                auto it = places.find(name);
-                if (it == places.end()) it = places.emplace(name, PlaceOf(name, true)).first;
+                const std::array<std::string, 3>& place = placeOf(NameAt(row, side), RowEnds(r, side));
                 for (int c = 0; c < 3; ++c)
                     if (res.source[static_cast<std::size_t>(side * 3 + c)] == kPlace)
-                        setText(res, side * 3 + c, it->second[static_cast<std::size_t>(c)]);
+                        setText(res, side * 3 + c, place[static_cast<std::size_t>(c)]);
             }
         });
     }
@@ -1129,12 +1226,34 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
     // The points show every coordinate the user did not type where the ends place them.
     if (points_) {
         const int d = decimals_;
-        const auto show = [&](PointRow& p) {
+        const auto show = [&](std::size_t i) {
+            PointRow& p = points_->rows[i];
             if (p.typed[0] && p.typed[1] && p.typed[2]) return;
-            const std::array<std::string, 3> place = PlaceOf(p.name, true);
+            const NameEnds* ends = EndsOfPoint(i);
+            // Mostly the point's first end the computation takes holds its place as it is (PlaceOf):
+            // its texts are taken where they are.
+            std::array<const std::string*, 3> place{};
+            if (ends)
+                for (const auto& [r, side] : ends->ends) {
+                    const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
+                    if (res.leftOut) continue;
+                    bool as = true;
+                    for (int c = 0; c < 3 && as; ++c) {
+                        const EndSource k = res.source[static_cast<std::size_t>(side * 3 + c)];
+                        as = k == kTypedEnd || k == kChosen || (res.inNames && k == kOwn);
+                    }
+                    if (as)
+                        for (int c = 0; c < 3; ++c)
+                            place[static_cast<std::size_t>(c)] = &res.ends[static_cast<std::size_t>(side * 3 + c)];
+                    break;
+                }
+            if (!place[0]) {
+                const std::array<std::string, 3>& at = placeOf(p.name, ends);
+                for (int c = 0; c < 3; ++c) place[static_cast<std::size_t>(c)] = &at[static_cast<std::size_t>(c)];
+            }
             for (int c = 0; c < 3; ++c) {
                 if (p.typed[static_cast<std::size_t>(c)]) continue;
-                const std::string& at = place[static_cast<std::size_t>(c)];
+                const std::string& at = *place[static_cast<std::size_t>(c)];
                 std::string& full = p.full[static_cast<std::size_t>(c)];
                 std::string& shown = p.shown[static_cast<std::size_t>(c)];
                 // Mostly the place is the one shown already: its text is the full one, unchanged.
@@ -1148,9 +1267,9 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
         };
         if (names) {
             for (const std::string& n : *names)
-                if (const int p = points_->Find(n)) show(points_->rows[static_cast<std::size_t>(p - 1)]);
+                if (const int p = points_->Find(n)) show(static_cast<std::size_t>(p - 1));
         } else {
-            for (PointRow& p : points_->rows) show(p);
+            for (std::size_t i = 0; i < points_->rows.size(); ++i) show(i);
         }
     }
     return changed;

@@ -27,10 +27,11 @@
 #include <vector>
 
 #include "core/compute/coordinate_grid.h"
+#include "core/model/survey.h"
 #include "entry/coord_fields.h"
 
 namespace vl {
-struct SurveyObject;
+struct Workspace;
 }
 
 namespace vl::entry {
@@ -340,9 +341,15 @@ class ConnectionGrid {
         std::uint8_t renamed = 0;       // bit side: the station is not the one of the shot the row holds
         bool keeps = false;             // the row keeps the shot it holds (CommitGeometry)
     };
+    // Every end of a name, rows in order, the point before the target: (row, side).
+    struct NameEnds {
+        std::vector<std::pair<int, int>> ends;
+        std::size_t id = 0; // the name's number among the names the rows hold
+    };
     const Row* RowAt(int r) const;
     std::uint32_t NewId() { return nextId_++; }
-    void TakeStored(const SurveyObject& o);
+    // Whether anything the ends are resolved from changed.
+    bool TakeStored(const SurveyObject& o);
     // What the next Resolve has to do again: the ends of each name (the rows or their texts changed),
     // the computation of the names (a name, the fixed station, the object or a point's typing changed),
     // every end, or only the ends of some rows and points.
@@ -381,6 +388,7 @@ class ConnectionGrid {
     // Where the points grid shows point `name`: `chosen` false leaves out what choices hold (the
     // place a choice is made again from).
     std::array<std::string, 3> PlaceOf(const std::string& name, bool chosen) const;
+    std::array<std::string, 3> PlaceOf(const std::string& name, const NameEnds* ends, bool chosen) const;
     // What a cell of field k shows for the stored value.
     std::string Shown(int k, const std::string& value) const;
     const std::string& NameAt(const Row& row, int side) const { return row.text[side == 0 ? kCFrom : kCTo]; }
@@ -403,7 +411,7 @@ class ConnectionGrid {
     mutable bool textsDirty_ = true, namesDirty_ = true, valuesDirty_ = true, resolving_ = false;
     // The names of the points with a coordinate typed or following (mostly none), taken at each Resolve,
     // and such a point by its name (null for any other).
-    mutable std::unordered_set<std::string_view> typedNames_;
+    mutable std::unordered_map<std::string_view, int> typedNames_;
     const PointRow* TypedPoint(const std::string& name) const;
     mutable std::vector<int> pendingRows_;
     mutable std::vector<std::string> pendingNames_;
@@ -417,8 +425,23 @@ class ConnectionGrid {
     mutable int namesFixedPiece_ = -2;    // the fixed station's piece there
     int objectFixedPiece_ = -2;           // the fixed station's piece in the object
     mutable bool namesOwn_ = true;
-    // Every end of each name, rows in order, the point before the target: (row, side).
-    mutable std::unordered_map<std::string, std::vector<std::pair<int, int>>> endsOf_;
+    // The ends of each name.
+    mutable std::unordered_map<std::string, NameEnds> endsOf_;
+    mutable std::uint64_t endsBuild_ = 0; // counts the builds of endsOf_
+    // The entry of each row's station (index (r - 1) * 2 + side), null for no name; built with endsOf_.
+    mutable std::vector<const NameEnds*> rowEnds_;
+    // The entry of each point's name (index into the points' rows), looked up once for the build of
+    // endsOf_ and the listing of the points it was looked up for.
+    mutable std::vector<const NameEnds*> pointEnds_;
+    mutable std::vector<char> pointLooked_;
+    mutable std::uint64_t pointEndsBuild_ = 0, pointEndsListing_ = 0;
+    const NameEnds* EndsOfName(const std::string& name) const;
+    const NameEnds* EndsOfPoint(std::size_t i) const;
+    // The entry of row r's station on `side`, null where the ends of each name are not current.
+    const NameEnds* RowEnds(int r, int side) const {
+        const std::size_t i = static_cast<std::size_t>(r - 1) * 2 + static_cast<std::size_t>(side);
+        return !textsDirty_ && i < rowEnds_.size() ? rowEnds_[i] : nullptr;
+    }
     // The object's place of each station: its first shot the computation took that names it (shot,
     // side).
     mutable std::optional<std::unordered_map<std::string, std::pair<int, int>>> stationsOf_;
@@ -426,7 +449,27 @@ class ConnectionGrid {
     // A name of the object as the rows name it now: with the prefixes added since.
     std::string Prefixed(const std::string& name) const;
     static const std::string kEmptyText;
+    // The shots of the last computation aside, kept for the next (see AsideWorkspace).
+    mutable std::vector<Shot> spareShots_;
+    friend class AsideWorkspace;
+};
 
+// A workspace of its own for a computation aside of grid's rows (`shots` of them): object 1, current,
+// with the object's values as the grid took them and `shots` empty shots. The shots' memory is the
+// grid's, given back when the workspace ends: at the largest object the next computation aside takes
+// no memory afresh.
+class AsideWorkspace {
+  public:
+    AsideWorkspace(const ConnectionGrid& grid, int shots);
+    ~AsideWorkspace();
+    AsideWorkspace(const AsideWorkspace&) = delete;
+    AsideWorkspace& operator=(const AsideWorkspace&) = delete;
+    Workspace& ws() { return *ws_; }
+    SurveyObject& object();
+
+  private:
+    const ConnectionGrid& grid_;
+    std::unique_ptr<Workspace> ws_;
 };
 
 class PointGrid {
@@ -452,13 +495,19 @@ class PointGrid {
     // rebuilt after the rows change (Touch()).
     int Find(const std::string& name) const;
     // Call after rows were added, removed, renamed or reordered (the index points into the rows).
-    void Touch() { indexValid_ = false; }
+    void Touch() {
+        indexValid_ = false;
+        ++listing_;
+    }
+    // Counts the listings of the rows (each Touch()).
+    std::uint64_t Listing() const { return listing_; }
     // Sorts rows in the given order (stable; the name is the key, coordinates break ties).
     void Sort(int mode);
 
   private:
     mutable std::unordered_map<std::string_view, int> index_;
     mutable bool indexValid_ = false;
+    std::uint64_t listing_ = 1;
 };
 
 // True when `a` goes before `b` in point order `mode`.

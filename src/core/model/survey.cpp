@@ -142,30 +142,45 @@ std::string FixedCoordinateAsFiled(std::string value) {
     return LinkStationAsFiled(OneLineTrimmed(std::move(value)));
 }
 
+namespace {
+// The object's values a computation of its shots reads besides them, each once, so that copying and
+// comparing them take the same list.
+template <class From, class To, class F>
+void EachObjectValue(From& a, To& b, F f) {
+    f(a.objectpath, b.objectpath);
+    f(a.objectname, b.objectname);
+    f(a.objectcomment, b.objectcomment);
+    f(a.drawobject, b.drawobject);
+    f(a.drawable, b.drawable);
+    f(a.objectid, b.objectid);
+    f(a.savecount, b.savecount);
+    f(a.savedgeometry, b.savedgeometry);
+    f(a.roomlist, b.roomlist);
+    f(a.roomrecord, b.roomrecord);
+    f(a.tmin, b.tmin);
+    f(a.tmax, b.tmax);
+    f(a.glomin, b.glomin);
+    f(a.glomax, b.glomax);
+    f(a.fixt, b.fixt);
+    f(a.fixshot, b.fixshot);
+    f(a.declination, b.declination);
+    f(a.objectcolor, b.objectcolor);
+    f(a.objectcolortext, b.objectcolortext);
+    f(a.fixx, b.fixx);
+    f(a.fixy, b.fixy);
+    f(a.fixz, b.fixz);
+    f(a.ukrep, b.ukrep);
+}
+} // namespace
+
 void CopyObjectValues(const SurveyObject& from, SurveyObject& to) {
-    to.objectpath = from.objectpath;
-    to.objectname = from.objectname;
-    to.objectcomment = from.objectcomment;
-    to.drawobject = from.drawobject;
-    to.drawable = from.drawable;
-    to.objectid = from.objectid;
-    to.savecount = from.savecount;
-    to.savedgeometry = from.savedgeometry;
-    to.roomlist = from.roomlist;
-    to.roomrecord = from.roomrecord;
-    to.tmin = from.tmin;
-    to.tmax = from.tmax;
-    to.glomin = from.glomin;
-    to.glomax = from.glomax;
-    to.fixt = from.fixt;
-    to.fixshot = from.fixshot;
-    to.declination = from.declination;
-    to.objectcolor = from.objectcolor;
-    to.objectcolortext = from.objectcolortext;
-    to.fixx = from.fixx;
-    to.fixy = from.fixy;
-    to.fixz = from.fixz;
-    to.ukrep = from.ukrep;
+    EachObjectValue(from, to, [](const auto& x, auto& y) { y = x; });
+}
+
+bool SameObjectValues(const SurveyObject& a, const SurveyObject& b) {
+    bool same = true;
+    EachObjectValue(a, b, [&same](const auto& x, const auto& y) { same = same && x == y; });
+    return same;
 }
 
 void ShotCellsAsFiled(Shot& shot) {

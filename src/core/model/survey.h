@@ -184,6 +184,8 @@ std::string FixedCoordinateAsFiled(std::string value);
 // station use, tie lists), and its load number, which names a loading, into `to`: what a computation of
 // shots reads besides them.
 void CopyObjectValues(const SurveyObject& from, SurveyObject& to);
+// Whether the two objects hold the same values CopyObjectValues copies.
+bool SameObjectValues(const SurveyObject& a, const SurveyObject& b);
 // A shot's text cells (the thirteen raw fields and the note) by UnderscoresAsBlanks, and its two
 // stations by StationNameAsFiled.
 void ShotCellsAsFiled(Shot& shot);
