@@ -1558,7 +1558,21 @@ EndsByName(const ConnectionGrid& grid) {
     return ends;
 }
 
+std::optional<std::optional<std::string>> ConnectionGrid::FirstUnlistedByEnds() const {
+    if (!points_ || textsDirty_ || rowEnds_.size() != rows_.size() * 2) return std::nullopt;
+    std::vector<char> listed(endsOf_.size(), 0);
+    for (std::size_t i = 0; i < points_->rows.size(); ++i)
+        if (const NameEnds* ends = EndsOfPoint(i)) listed[ends->id] = 1;
+    for (std::size_t i = 0; i < rowEnds_.size(); ++i)
+        if (rowEnds_[i] && !listed[rowEnds_[i]->id])
+            return std::optional<std::string>(NameAt(rows_[i / 2], static_cast<int>(i % 2)));
+    return std::optional<std::string>();
+}
+
 std::optional<std::string> FirstUnlistedName(const ConnectionGrid& grid, const PointGrid& points) {
+    // Mostly the names are looked up already: each row's and each point's.
+    if (grid.Points() == &points)
+        if (auto first = grid.FirstUnlistedByEnds()) return *first;
     for (int r = 1; r <= grid.RowCount(); ++r) {
         for (int k : {kCFrom, kCTo}) {
             const std::string& name = grid.Text(r, k);

@@ -284,6 +284,10 @@ class ConnectionGrid {
     // The attached points grid (null when none), and the object's own values the rows were taken
     // with (null before a load).
     const PointGrid* Points() const { return points_; }
+    // The first name a row holds (rows in order, the point before the target) that no point of the
+    // attached grid has; nullopt when every one is listed. Without the ends of each name current, or
+    // without points attached, null: the caller looks the names up itself.
+    std::optional<std::optional<std::string>> FirstUnlistedByEnds() const;
     const SurveyObject* Header() const { return header_.get(); }
     // What the user gave point `name` goes: its typed coordinates, the values typed into its ends
     // alone and the choices that hold them (a commit made again where they cannot stand).

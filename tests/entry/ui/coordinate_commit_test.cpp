@@ -49,12 +49,6 @@ QStringList Placed(const SurveyObject& o) {
     return whole;
 }
 
-// The object of a program opened afresh on a file holding `file`.
-QStringList Fresh(const SurveyFile& file) {
-    Program fresh(file);
-    return WholeUnmarked(fresh.object());
-}
-
 // The shown text of a point's coordinate (1 east, 2 north, 3 height) in the coordinate window.
 QString Shown(Program& p, const char* point, int col) {
     Vnostock* v = p.coordinates();
