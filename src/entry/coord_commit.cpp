@@ -63,37 +63,33 @@ double EndOf(const Shot& s, int e) {
 }
 
 // Why a point does not stand where it was given in the computed commit `o`: what the computation keeps
-// by its own rule, looked up once for the commit.
+// by its own rule. `listed` holds where the commit lists each point a value was given for.
 class Reasons {
   public:
-    explicit Reasons(const SurveyObject& o) : o_(o), pieces_(ShotPieces(o)) {
-        const int n = o.shotcount();
-        for (int s = 1; s <= n; ++s) {
-            if (!Placed(o, s)) continue;
-            first_.try_emplace(o.shot(s).shotfrom, s);
-            first_.try_emplace(o.shot(s).shotto, s);
-            const int piece = pieces_[static_cast<std::size_t>(s)];
-            if (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt) fixedPieces_.insert(piece);
-        }
+    Reasons(const SurveyObject& o, const std::unordered_map<std::string, std::pair<int, int>>& listed)
+        : o_(o), listed_(listed), pieces_(ShotPieces(o)) {
+        // The fixed station lies in one piece: the one of its first placed shot.
+        for (int s = 1; s <= o.shotcount() && fixedPiece_ < 0; ++s)
+            if (Placed(o, s) && !o.fixt.empty() && (o.shot(s).shotfrom == o.fixt || o.shot(s).shotto == o.fixt))
+                fixedPiece_ = pieces_[static_cast<std::size_t>(s)];
     }
     RefusalReason For(const std::string& name) const {
         const std::string filed = StationNameAsFiled(name);
         if (!filed.empty() && filed == o_.fixt) return RefusalReason::kFixedStation;
-        const auto it = first_.find(filed);
-        if (it == first_.end()) return RefusalReason::kNoPlace;
+        const auto it = listed_.find(filed);
+        if (it == listed_.end()) return RefusalReason::kNoPlace;
         // The computation places a piece that no shot joins to the fixed station from the from-station
         // of its first shot.
-        const int piece = pieces_[static_cast<std::size_t>(it->second)];
-        if (piece >= 1 && o_.shot(piece).shotfrom == filed && !fixedPieces_.count(piece))
-            return RefusalReason::kFirstOfAPiece;
+        const int piece = pieces_[static_cast<std::size_t>(it->second.first)];
+        if (piece >= 1 && o_.shot(piece).shotfrom == filed && piece != fixedPiece_) return RefusalReason::kFirstOfAPiece;
         return RefusalReason::kElsewhere;
     }
 
   private:
     const SurveyObject& o_;
+    const std::unordered_map<std::string, std::pair<int, int>>& listed_;
     std::vector<int> pieces_;
-    std::unordered_map<std::string, int> first_; // each station's first placed shot
-    std::unordered_set<int> fixedPieces_;
+    int fixedPiece_ = -1;
 };
 
 } // namespace
@@ -157,7 +153,7 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     const auto refuse = [&](const std::string& name) {
         if (first && first->reason != RefusalReason::kElsewhere) return;
         if (!asked.insert(name).second) return;
-        if (!reasons) reasons.emplace(o);
+        if (!reasons) reasons.emplace(o, listed);
         const RefusalReason why = reasons->For(name);
         if (!first || why != RefusalReason::kElsewhere) first = CommitRefusal{name, why};
     };

@@ -806,9 +806,13 @@ std::optional<std::pair<int, int>> ConnectionGrid::StationOf(const std::string& 
     return it->second;
 }
 
-bool ConnectionGrid::Carries(const Row& row, int side, const std::string& name) const {
-    if (const PointRow* pt = TypedPoint(name); pt && pt->typed[0] && pt->typed[1] && pt->typed[2]) return true;
-    (void)side;
+bool ConnectionGrid::TypedWhole(const std::string& name) const {
+    const PointRow* pt = TypedPoint(name);
+    return pt && pt->typed[0] && pt->typed[1] && pt->typed[2];
+}
+
+bool ConnectionGrid::Carries(const Row& row, const std::string& name) const {
+    if (TypedWhole(name)) return true;
     const auto at = StationOf(StationNameAsFiled(name));
     const int mine = stored_[static_cast<std::size_t>(row.source)].piece;
     return at && mine != 0 && stored_[static_cast<std::size_t>(at->first)].piece == mine;
@@ -858,7 +862,7 @@ void ConnectionGrid::ResolveNames() const {
                 continue;
             own = false;
             res.renamed |= static_cast<std::uint8_t>(1u << side);
-            if (!name.empty() && Carries(row, side, name)) res.carry |= static_cast<std::uint8_t>(1u << side);
+            if (!name.empty() && Carries(row, name)) res.carry |= static_cast<std::uint8_t>(1u << side);
         }
     }
     if (own) {
@@ -898,7 +902,7 @@ void ConnectionGrid::ResolveNames() const {
 
 long ConnectionGrid::FrameOf(const std::string& name) const {
     // A point whose three coordinates the user typed stands where typed, in no piece's convention.
-    if (const PointRow* pt = TypedPoint(name); pt && pt->typed[0] && pt->typed[1] && pt->typed[2]) return kTypedFrame;
+    if (TypedWhole(name)) return kTypedFrame;
     // The first row the computation of the names takes that names it: its piece there.
     if (const NameEnds* ends = EndsOfName(name))
         for (const auto& [r, side] : ends->ends) {
@@ -1033,6 +1037,11 @@ const ConnectionGrid::NameEnds* ConnectionGrid::EndsOfPoint(std::size_t i) const
     return ends;
 }
 
+bool ConnectionGrid::LendsAsShown(const Resolved& res, int e, bool chosen) {
+    const EndSource k = res.source[static_cast<std::size_t>(e)];
+    return k == kTypedEnd || (chosen && k == kChosen) || (res.inNames && k == kOwn);
+}
+
 std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, bool chosen) const {
     return PlaceOf(name, EndsOfName(name), chosen);
 }
@@ -1059,13 +1068,12 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, cons
                 const int e = side * 3 + c;
                 const EndSource k = res.source[static_cast<std::size_t>(e)];
                 std::optional<std::string> v;
-                if (k == kTypedEnd || (chosen && k == kChosen)) {
+                if (LendsAsShown(res, e, chosen)) {
                     v = res.ends[static_cast<std::size_t>(e)];
-                } else if (res.inNames && (k == kOwn || k == kPlace || k == kChosen)) {
+                } else if (res.inNames && (k == kPlace || k == kChosen)) {
                     // An end that follows its point (a coordinate of it typed), or a choice made afresh,
                     // lends the place the computation gives it.
-                    const auto own = OwnEnd(r, e);
-                    if (own) v = k == kOwn ? res.ends[static_cast<std::size_t>(e)] : CoordFullText(*own);
+                    if (const auto own = OwnEnd(r, e)) v = CoordFullText(*own);
                 }
                 if (!v) continue;
                 place[static_cast<std::size_t>(c)] = std::move(*v);
@@ -1237,12 +1245,8 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
                 for (const auto& [r, side] : ends->ends) {
                     const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
                     if (res.leftOut) continue;
-                    bool as = true;
-                    for (int c = 0; c < 3 && as; ++c) {
-                        const EndSource k = res.source[static_cast<std::size_t>(side * 3 + c)];
-                        as = k == kTypedEnd || k == kChosen || (res.inNames && k == kOwn);
-                    }
-                    if (as)
+                    if (LendsAsShown(res, side * 3, true) && LendsAsShown(res, side * 3 + 1, true) &&
+                        LendsAsShown(res, side * 3 + 2, true))
                         for (int c = 0; c < 3; ++c)
                             place[static_cast<std::size_t>(c)] = &res.ends[static_cast<std::size_t>(side * 3 + c)];
                     break;

@@ -22,7 +22,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -373,7 +372,7 @@ class ConnectionGrid {
     // The parts of Resolve; each returns how many texts it changed.
     std::size_t ResolveCounting() const;
     void ResolveNames() const;
-    bool Carries(const Row& row, int side, const std::string& name) const;
+    bool Carries(const Row& row, const std::string& name) const;
     // Which convention places station `name` as the ends would take its place: a piece of the
     // computation of the names (the fixed station's piece, shared with the object's, being one), a piece
     // of the object's where no row of that computation names it, or the user's typed coordinates.
@@ -393,6 +392,9 @@ class ConnectionGrid {
     // place a choice is made again from).
     std::array<std::string, 3> PlaceOf(const std::string& name, bool chosen) const;
     std::array<std::string, 3> PlaceOf(const std::string& name, const NameEnds* ends, bool chosen) const;
+    // Whether end e of a resolved row lends its point the place its text shows as it stands (a value
+    // typed into it, a choice where `chosen`, or where the computation of the names puts it).
+    static bool LendsAsShown(const Resolved& res, int e, bool chosen);
     // What a cell of field k shows for the stored value.
     std::string Shown(int k, const std::string& value) const;
     const std::string& NameAt(const Row& row, int side) const { return row.text[side == 0 ? kCFrom : kCTo]; }
@@ -417,6 +419,8 @@ class ConnectionGrid {
     // and such a point by its name (null for any other).
     mutable std::unordered_map<std::string_view, int> typedNames_;
     const PointRow* TypedPoint(const std::string& name) const;
+    // Whether point `name` has its three coordinates typed: it stands where typed, in no piece's frame.
+    bool TypedWhole(const std::string& name) const;
     mutable std::vector<int> pendingRows_;
     mutable std::vector<std::string> pendingNames_;
     mutable std::vector<Resolved> resolved_;
