@@ -91,6 +91,7 @@
 #include "tools/point_tools.h"
 
 #include "korekcija_program.h"
+#include "support/seeded_random.h"
 
 using namespace vl;
 using namespace vl::testing;
@@ -99,23 +100,6 @@ namespace {
 
 constexpr unsigned kSequences = 36;
 constexpr int kSteps = 30;
-
-struct Random {
-    std::mt19937 g;
-    explicit Random(unsigned seed) : g(seed) {}
-    int Int(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); }
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(g) < p; }
-    template <class T> const T& Pick(const std::vector<T>& v) {
-        return v[static_cast<std::size_t>(Int(0, static_cast<int>(v.size()) - 1))];
-    }
-};
-
-// `v` with `decimals` decimals, as the user types it.
-std::string Fixed(double v, int decimals) {
-    char b[64];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, decimals);
-    return std::string(b, r.ptr);
-}
 
 // A survey of 5 to 60 shots: each shot goes on from the last station or branches from an earlier one,
 // and some close a loop back to an earlier station, so that its stations have several places.

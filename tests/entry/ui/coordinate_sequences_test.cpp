@@ -40,6 +40,7 @@
 #include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
+#include "support/seeded_random.h"
 #include "support/shown_messages.h"
 
 using namespace vl;
@@ -49,25 +50,6 @@ namespace {
 
 constexpr unsigned kSequences = 48;
 constexpr int kCommits = 3;
-
-struct Random {
-    std::mt19937 g;
-    explicit Random(unsigned seed) : g(seed) {}
-    int Int(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g); }
-    double Real(double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); }
-    bool Chance(double p) { return Real(0, 1) < p; }
-    template <class T> const T& Pick(const std::vector<T>& v) {
-        return v[static_cast<std::size_t>(Int(0, static_cast<int>(v.size()) - 1))];
-    }
-};
-
-std::string Fixed(double v, int decimals) {
-    std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(decimals);
-    s << v;
-    return s.str();
-}
 
 // 5 to 14 shots from S1: each goes on from a station met so far to a new one, or (a loop) back to an
 // earlier one; with `apart`, two or three shots more from P1 that no shot ties on. No station pair is
