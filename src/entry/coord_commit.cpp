@@ -30,14 +30,14 @@ namespace {
 // nothing saved.
 class AsideRoutines final : public SurveyRoutines {
   public:
+    explicit AsideRoutines(ComputedAside& keep) : keep_(keep) {}
     void ComputeObject(Workspace& ws) override { vl::ComputeObject(ws, Options()); }
     void ParseSwitchText(Workspace& ws, int shot, const std::string& text) override {
         vl::ParseSwitchText(ws, shot, text);
     }
     void CompileRoomList(Workspace& ws) override { vl::CompileRoomList(ws); }
     void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid) override {
-        const ComputeOptions options = Options();
-        vl::ApplyCoordinateGrid(ws, grid, &options);
+        vl::ApplyCoordinateGrid(ws, grid, nullptr, &keep_);
     }
     void ComputePassageWallPoints(Workspace&, int) override {}
     bool NewObject(Workspace&) override { return false; }
@@ -45,6 +45,7 @@ class AsideRoutines final : public SurveyRoutines {
     void OpenFile(Workspace&, const std::string&) override {}
 
   private:
+    ComputedAside& keep_;
     static ComputeOptions Options() {
         ComputeOptions o;
         o.wallPoints = false;
@@ -94,7 +95,9 @@ class Reasons {
 
 } // namespace
 
-std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid, const EntryGrid& header) {
+std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid, const EntryGrid& header,
+                                                     const text::Letters& letters) {
+    grid.DropAside();
     grid.Resolve();
     const PointGrid* points = grid.Points();
     // Mostly nothing was given: nothing to stand.
@@ -107,8 +110,10 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
 
     // The commit as the dispatcher makes it, into a copy of the object.
     AsideWorkspace aside(grid, grid.RowCount());
+    aside.ws().letters = letters;
     SurveyObject& o = aside.object();
-    AsideRoutines routines;
+    ComputedAside computed;
+    AsideRoutines routines(computed);
     WriteCoordinateEntry(aside.ws(), routines, header, ConnectionSource(grid));
 
     const std::array<double, 3>& offset = grid.EndOffset();
@@ -181,6 +186,9 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
         for (const PointRow& p : points->rows)
             if ((p.typed[0] || p.typed[1] || p.typed[2]) && !listed.count(StationNameAsFiled(p.name)))
                 return CommitRefusal{p.name, RefusalReason::kNoPlace};
+    // The commit computes just this: it takes the computation over instead of making it again.
+    computed.object = std::move(o);
+    grid.KeepAside(std::move(computed));
     return std::nullopt;
 }
 

@@ -36,6 +36,7 @@ class ConnectionSource final : public CoordinateGridSource {
     std::optional<double> UnwrittenEnd(int row, int column) const override {
         return grid_.UnwrittenEnd(row, column);
     }
+    ComputedAside* Aside() const override { return grid_.Aside(); }
 
   private:
     const ConnectionGrid& grid_;
@@ -56,8 +57,10 @@ struct CommitRefusal {
 // The commit of `grid` (its points attached) with the header boxes `header` computed on a copy of
 // the object the grid holds: the first value the user gave that would not stand where it was given
 // (rows in order, each row's point before its target; then a point typed that no shot of the commit
-// places, in the points' order), with why. nullopt when every value stands.
-std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid, const EntryGrid& header);
+// places, in the points' order), with why. nullopt when every value stands: the grid then keeps the
+// computation (ConnectionGrid::Aside), its reports written with `letters`, for the commit to take over.
+std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid, const EntryGrid& header,
+                                                     const text::Letters& letters);
 
 // The window's message for a refused commit, in the letters in force.
 std::string CommitRefusalText(const CommitRefusal& refusal, const text::Letters& letters);

@@ -113,6 +113,7 @@ std::string ConnectionGrid::Shown(int k, const std::string& value) const {
 
 void ConnectionGrid::Clear() {
     stored_.assign(1, Stored{});
+    aside_.reset();
     spareShots_ = {};
     rows_.clear();
     rows_.resize(1);
@@ -166,6 +167,7 @@ bool ConnectionGrid::TakeStored(const SurveyObject& o) {
 }
 
 void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double y0, double z0) {
+    DropAside();
     decimals_ = std::clamp(decimals, 0, 10);
     const int n = std::max(o.shotcount(), 0);
     TakeStored(o);
@@ -272,6 +274,13 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
         }
     if (held) Changed(false);
     Resolve();
+    DropAside();
+}
+
+void ConnectionGrid::DropAside() const {
+    if (!aside_) return;
+    if (aside_->object.shots.size() > spareShots_.size()) spareShots_.swap(aside_->object.shots);
+    aside_.reset();
 }
 
 int ConnectionGrid::ShotOfRow(int r, const SurveyObject& o) const {

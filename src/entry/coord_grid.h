@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/compute/compute.h"
 #include "core/compute/coordinate_grid.h"
 #include "core/model/survey.h"
 #include "entry/coord_fields.h"
@@ -193,6 +194,12 @@ class ConnectionGrid {
     // the points of the edits and is attached.
     void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits, PointGrid& points);
     std::uint64_t loadnumber() const { return loadnumber_; }
+    // The commit computed aside by its check (CoordinateCommitRefusal), for the commit to take over;
+    // null without one. Let go at a load and once the commit is handed over (its shots' memory then
+    // serves the next computation aside).
+    ComputedAside* Aside() const { return aside_ ? &*aside_ : nullptr; }
+    void KeepAside(ComputedAside&& aside) const { aside_ = std::move(aside); }
+    void DropAside() const;
 
     // ---- cells ----------------------------------------------------------------------------------
 
@@ -459,6 +466,7 @@ class ConnectionGrid {
     static const std::string kEmptyText;
     // The shots of the last computation aside, kept for the next (see AsideWorkspace).
     mutable std::vector<Shot> spareShots_;
+    mutable std::optional<ComputedAside> aside_;
     friend class AsideWorkspace;
 };
 

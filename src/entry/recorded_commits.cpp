@@ -92,7 +92,7 @@ class CoordinateEntryCommit final : public RecordedInput {
         // there: a value typed where the object no longer keeps it (a coordinate that stood only on the
         // correction taken back) is left out, and the user is told which and why.
         std::vector<CommitRefusal> dropped;
-        while (const auto refusal = CoordinateCommitRefusal(grid, header_)) {
+        while (const auto refusal = CoordinateCommitRefusal(grid, header_, replay.ws.letters)) {
             const bool again = std::any_of(dropped.begin(), dropped.end(),
                                            [&](const CommitRefusal& d) { return d.point == refusal->point; });
             if (again) return false; // nothing of the point's is left to leave out: no commit

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <tuple>
 #include <limits>
 #include <optional>
 #include <string>
@@ -134,13 +136,31 @@ bool IsRadial(const Shot& s) {
     return !s.shotto.empty() && s.shotto[0] == '*';
 }
 
+// A live puppet edit computes without the validation's report and counts nothing.
+bool LiveComputation(const Workspace& ws) {
+    return ws.shotEntry.livePuppetEdit() || ws.coordEntry.livePuppetEdit();
+}
+
+void ShowComputationReport(Workspace& ws, const SurveyObject& obj, const std::string& text) {
+    if (ws.prompter) ws.prompter->MessageBox(text, kOkOnly, obj.objectname + " - Pozor !");
+}
+
+// What every computation of an object ends with, one taken over as well.
+void FinishComputation(Workspace& ws, int index, bool wallPoints, bool live) {
+    if (wallPoints) ComputePassageWallPoints(ws, std::string(1, static_cast<char>(static_cast<unsigned char>(index))));
+    SurveyObject& obj = ws.store.object(index);
+    if (obj.glomax < obj.glomin) obj.glomin = obj.glomax = 0;
+    if (!live) ws.UpdateStatistics();
+}
+
 class ObjectComputation {
   public:
     ObjectComputation(Workspace& ws, int index)
         : ws_(ws), index_(index), obj_(ws.store.object(index)), n_(obj_.shotcount()) {}
 
     void Run(const ComputeOptions& options) {
-        live_ = ws_.shotEntry.livePuppetEdit() || ws_.coordEntry.livePuppetEdit();
+        live_ = LiveComputation(ws_);
+        reports_ = options.reports;
         bool anyValid = options.keepStatuses ? KeepStatuses() : ValidateAndNumber();
         if (anyValid) {
             BuildTies();
@@ -157,11 +177,7 @@ class ObjectComputation {
             obj_.ties.Seal();
         }
         RangesAndFlags();
-        if (options.wallPoints)
-            ComputePassageWallPoints(ws_,
-                                     std::string(1, static_cast<char>(static_cast<unsigned char>(index_))));
-        if (obj_.glomax < obj_.glomin) obj_.glomin = obj_.glomax = 0;
-        if (!live_) ws_.UpdateStatistics();
+        FinishComputation(ws_, index_, options.wallPoints, live_);
     }
 
     // `seal`: bring the stations' bounds up to date (the computation does so once, at its end).
@@ -182,7 +198,10 @@ class ObjectComputation {
 
     void ShowReport(std::string text) {
         if (text.compare(0, 2, kCrLf) == 0) text.erase(0, 2);
-        if (ws_.prompter) ws_.prompter->MessageBox(text, kOkOnly, obj_.objectname + " - Pozor !");
+        if (reports_)
+            reports_->push_back(std::move(text));
+        else
+            ShowComputationReport(ws_, obj_, text);
     }
 
     void LeaveRowOut() {
@@ -210,6 +229,7 @@ class ObjectComputation {
     SurveyObject& obj_;
     int n_;
     bool live_ = false;
+    std::vector<std::string>* reports_ = nullptr;
     int problemCount_ = 0;
     std::vector<std::string> problems_; // the first lines of the validation report
     std::vector<Readings> readings_;    // length, azimuth, inclination of every shot as numbers
@@ -247,10 +267,7 @@ bool ObjectComputation::ValidateAndNumber() {
     };
     for (int i = 1; i <= n_; ++i) {
         Shot& s = obj_.shot(i);
-        if (s.shotswitches.size() < static_cast<std::size_t>(kSwitchRecordLength))
-            s.shotswitches.append(kSwitchRecordLength - s.shotswitches.size(),
-                                  static_cast<char>(kSwitchUnset));
-        if (s.shotto == "*") s.shotto = "*" + s.shotfrom;
+        ShotAsComputed(s);
 
         bool canBeValid = true;
         Readings& r = readings_[static_cast<std::size_t>(i)];
@@ -1080,6 +1097,83 @@ void ComputeObject(Workspace& ws, const ComputeOptions& options) {
     if (index < 1 || index > ws.store.objectcount()) return;
     BusyPointer busy(ws.prompter);
     ObjectComputation(ws, index).Run(options);
+}
+
+void ShotAsComputed(Shot& s) {
+    if (s.shotswitches.size() < static_cast<std::size_t>(kSwitchRecordLength))
+        s.shotswitches.append(kSwitchRecordLength - s.shotswitches.size(), static_cast<char>(kSwitchUnset));
+    if (s.shotto == "*") s.shotto = "*" + s.shotfrom;
+}
+
+ComputationValues ComputationValuesOf(const SurveyObject& o) {
+    return {o.objectname, o.fixt, o.ukrep, o.fixshot, o.declination, o.drawobject};
+}
+
+namespace {
+std::array<double, 6> EndsOf(const Shot& s) {
+    return {s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2};
+}
+} // namespace
+
+void ComputeAside(Workspace& ws, ComputedAside& aside) {
+    const int index = ws.store.currentobject;
+    if (index < 1 || index > ws.store.objectcount()) return;
+    const SurveyObject& obj = ws.store.object(index);
+    aside.before = ComputationValuesOf(obj);
+    aside.ends.resize(static_cast<std::size_t>(obj.shotcount()) + 1);
+    for (int k = 1; k <= obj.shotcount(); ++k) aside.ends[static_cast<std::size_t>(k)] = EndsOf(obj.shot(k));
+    aside.reports.clear();
+    aside.letters = ws.letters;
+    ws.viewReload.clear();
+    ComputeOptions options;
+    options.wallPoints = false;
+    options.reports = &aside.reports;
+    ComputeObject(ws, options);
+    aside.reload = ws.viewReload == "+++";
+}
+
+bool TakeOverComputation(Workspace& ws, ComputedAside& aside) {
+    const int index = ws.store.currentobject;
+    if (index < 1 || index > ws.store.objectcount()) return false;
+    SurveyObject& obj = ws.store.object(index);
+    SurveyObject& c = aside.object;
+    const int n = obj.shotcount();
+    const text::Letters& l = ws.letters;
+    const text::Letters& a = aside.letters;
+    // Without a shot taken the computation leaves the tie lists as they were: those of the object.
+    if (!c.drawable || c.shotcount() != n || aside.ends.size() != static_cast<std::size_t>(n) + 1 ||
+        LiveComputation(ws) || ComputationValuesOf(obj) != aside.before ||
+        std::tie(l.lettersh, l.letterch, l.letterzh, l.capitalsh, l.capitalch, l.capitalzh) !=
+            std::tie(a.lettersh, a.letterch, a.letterzh, a.capitalsh, a.capitalch, a.capitalzh))
+        return false;
+    for (int k = 1; k <= n; ++k) {
+        const Shot& s = obj.shot(k);
+        const Shot& t = c.shot(k);
+        if (s.drawflags != 0 || !s.shotties.empty() || s.shotnote != t.shotnote || s.shotswitches != t.shotswitches)
+            return false;
+        // To the bit: a -0 is no 0 here.
+        const std::array<double, 6> ends = EndsOf(s);
+        if (std::memcmp(ends.data(), aside.ends[static_cast<std::size_t>(k)].data(), sizeof ends) != 0) return false;
+        for (int f = 1; f <= kRawShotFields; ++f)
+            if (RawShotField(s, f) != RawShotField(t, f)) return false;
+    }
+    const BusyPointer busy(ws.prompter);
+    obj.shots.swap(c.shots);
+    obj.shotstatus.swap(c.shotstatus);
+    obj.stationuse.swap(c.stationuse);
+    std::swap(obj.ties, c.ties);
+    obj.ukrep.swap(c.ukrep);
+    obj.fixt = c.fixt;
+    obj.tmin = c.tmin, obj.tmax = c.tmax;
+    obj.glomin = c.glomin, obj.glomax = c.glomax;
+    obj.fixshot = c.fixshot;
+    obj.drawobject = c.drawobject;
+    obj.drawable = c.drawable;
+    aside.ends.clear();
+    if (aside.reload) ws.viewReload = "+++";
+    for (const std::string& report : aside.reports) ShowComputationReport(ws, obj, report);
+    FinishComputation(ws, index, true, false);
+    return true;
 }
 
 void ApplyManualMeasures(Workspace& ws, const std::string& groups) {

@@ -2,9 +2,13 @@
 // The object computation: turns the current object's shots into station numbers, tie lists,
 // coordinates relative to the fixed station, misclosures, ranges and draw flags.
 
+#include <array>
 #include <string>
+#include <vector>
 
+#include "core/model/survey.h"
 #include "core/model/ties.h"
+#include "core/text/letters.h"
 
 namespace vl {
 
@@ -28,10 +32,50 @@ struct ComputeOptions {
     // Compute the passage wall points, which the views draw. A computation whose result is only read
     // for the stations' places may leave them out.
     bool wallPoints = true;
+    // The reports the computation has to show are kept here instead of shown.
+    std::vector<std::string>* reports = nullptr;
 };
 
 // Computes the object `ws.store.currentobject`.
 void ComputeObject(Workspace& ws, const ComputeOptions& options = {});
+
+// The texts of a shot as the computation reads them: a radial to-station "*" named after its
+// from-station, the switch record at its full length. The computation makes them so first.
+void ShotAsComputed(Shot& shot);
+
+// What the computation reads of an object beyond its shots.
+struct ComputationValues {
+    std::string objectname, fixt, ukrep;
+    int fixshot = 0;
+    double declination = 0;
+    bool drawobject = false;
+    bool operator==(const ComputationValues&) const = default;
+};
+ComputationValues ComputationValuesOf(const SurveyObject& o);
+
+// A computation of an object made aside (in a workspace of its own, before the object itself holds
+// what it is made of), kept for the object to take over instead of computing the same again.
+struct ComputedAside {
+    SurveyObject object;                      // as computed, without passage walls
+    ComputationValues before;                 // what the computation read of it beyond its shots
+    std::vector<std::array<double, 6>> ends;  // each shot's ends before it (index 0 unused)
+    std::vector<std::string> reports;         // what it had to show, in order
+    bool reload = false;                      // it asked the views to be built again
+    text::Letters letters;                    // of its reports
+};
+
+// Computes the current object as ComputeObject does without passage walls, and keeps into `aside`
+// what it read; the caller moves the object into `aside.object`.
+void ComputeAside(Workspace& ws, ComputedAside& aside);
+
+// The current object takes over the computation `aside` where that is the computation it would make
+// now: each of its shots holds the texts and ends the aside's held before computing and nothing an
+// earlier computation left (tie lists, draw flags), its values are the ones the aside read, the same
+// letters are in force, no live puppet edit is running, and the computation took a shot. It then takes
+// the computed shots and values, and what the computation does beyond the object is done (the
+// reports shown, the views' reload, the passage walls, the statistics). Taken once; false, with
+// nothing changed, where it is not that computation.
+bool TakeOverComputation(Workspace& ws, ComputedAside& aside);
 
 // Carries out the manual placement groups `groups` (element 0 of a measures string) on the current
 // object: each "{first|second}" moves the first named shot rigidly so that it closes exactly at its

@@ -68,7 +68,8 @@ void DeriveShotFromEnds(Shot& s, double declination) {
     s.shotazimuth = text::PlainNumber(azimuth);
 }
 
-void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options) {
+void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options,
+                         ComputedAside* keep) {
     SurveyStore& store = ws.store;
     const int j = store.currentobject;
     if (j < 1 || j > store.objectcount()) return;
@@ -126,9 +127,17 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const 
             DeriveShotFromEnds(s, store.object(j).declination);
         }
         TakeEnds(grid, i, s, false);
+        // Whatever shot the slot held before, the computation finds nothing of it.
+        s.fromindex = s.toindex = 0;
+        s.shotties.clear();
+        s.drawflags = 0;
+        ShotAsComputed(s);
     }
 
-    ComputeObject(ws, options ? *options : ComputeOptions{});
+    if (keep)
+        ComputeAside(ws, *keep);
+    else if (ComputedAside* aside = options ? nullptr : grid.Aside(); !aside || !TakeOverComputation(ws, *aside))
+        ComputeObject(ws, options ? *options : ComputeOptions{});
 }
 
 } // namespace vl

@@ -16,6 +16,7 @@ struct Workspace;
 struct Shot;
 struct SurveyObject;
 struct ComputeOptions;
+struct ComputedAside;
 
 // What the commit reads of the coordinate-entry window: the connections grid, its column map and the
 // hidden grid of the connections' end coordinates. The window implements it over its own grids; a test
@@ -73,6 +74,10 @@ class CoordinateGridSource {
     // End coordinate `column` (as CoordinateCell) of the row's shot as the object holds it, while the
     // row has not written that end: handed back to the bit. nullopt otherwise.
     virtual std::optional<double> UnwrittenEnd(int /*row*/, int /*column*/) const { return std::nullopt; }
+
+    // The computation of this commit made aside before it (the window computes the commit to see that
+    // every value typed stands), for the object to take over (TakeOverComputation); null without one.
+    virtual ComputedAside* Aside() const { return nullptr; }
 };
 
 // Commits the connections into the current object (ws.store.currentobject), which the caller has made
@@ -82,8 +87,11 @@ class CoordinateGridSource {
 // both stations are named and differ, its inclination and azimuth (declination taken off), takes the
 // first from-station as the fixed station when none is set, keeps the ends in the object's own frame
 // (EndOffset, UnwrittenEnd), and finally computes the object with ComputeObject (with `options` when
-// given). With no current object nothing happens.
-void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options = nullptr);
+// given). Each shot is written anew: nothing an earlier computation left in its slot stays. With `keep`,
+// the object is computed aside into it (ComputeAside); without `options` and `keep`, the object takes
+// over the grid's computation aside where it is this one. With no current object nothing happens.
+void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options = nullptr,
+                         ComputedAside* keep = nullptr);
 
 // The length and, when both stations are named and differ, the inclination and azimuth of a shot
 // from the coordinates of its two ends (endx1.. as east, height, north), as the commit derives them.

@@ -1680,7 +1680,7 @@ bool Vnostock::Commit(bool save) {
         return false;
     }
     // Every value the user gave stands where it was given after the commit, or nothing is committed.
-    if (const auto refusal = CoordinateCommitRefusal(connections, *this)) {
+    if (const auto refusal = CoordinateCommitRefusal(connections, *this, ws_.letters)) {
         Message(CommitRefusalText(*refusal, ws_.letters));
         return false;
     }

@@ -87,6 +87,7 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     std::optional<double> UnwrittenEnd(int row, int column) const override {
         return connections.UnwrittenEnd(row, column);
     }
+    ComputedAside* Aside() const override { return connections.Aside(); }
     // ---- the commit's object (EntryGrid): the connections follow what other windows wrote ----
     void TakeObjectChanges(const SurveyObject& object) override;
     void HandedOver(const SurveyObject& object) override;
