@@ -1,8 +1,14 @@
 #include "entry/coord_grid.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <unordered_set>
 
@@ -35,6 +41,50 @@ std::string CoordDisplayText(double v, int decimals) {
 
 std::string CoordFullText(double v) {
     return ZeroSafe(v);
+}
+
+bool FullTextHolds(const std::string& text, double v) {
+    if (!std::isfinite(v) || v == 0) return false;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative != (v < 0)) return false;
+    // The significant digits D (at most fifteen) and the place e of the first: the text shows
+    // D x 10^(e - count + 1).
+    std::uint64_t d = 0;
+    int count = 0, before = 0, zeros = 0;
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (point) return false;
+            point = true;
+        } else if (c < '0' || c > '9') {
+            return false;
+        } else if (count == 0 && c == '0') {
+            zeros += point ? 1 : 0;
+        } else {
+            if (++count > 15) return false;
+            d = d * 10 + static_cast<std::uint64_t>(c - '0');
+            before += point ? 0 : 1;
+        }
+    }
+    if (count == 0) return false;
+    const int e = before > 0 ? before - 1 : -zeros - 1;
+    // Written out, fifteen digits: the place of the last is e - 14, from 10^-18 to 10^0 here (the texts
+    // of other values take an exponent).
+    if (e < -4 || e > 14) return false;
+    for (int k = count; k < 15; ++k) d *= 10;
+    // The values that round to D are those within half a unit of its last place; below 10^14 the
+    // values just under D x 10^(e-14) round to fifteen digits of a lower place, so the interval starts
+    // at D there. Both bounds are exact numbers divided by an exact power of ten (within half a step
+    // of the number they stand for): v must lie a step inside.
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const double scale = kTens[14 - e];
+    const double digits = static_cast<double>(d);
+    const double lo = (d == 100000000000000ULL ? digits : digits - 0.5) / scale;
+    const double hi = (digits + 0.5) / scale;
+    const double a = std::fabs(v);
+    return a > std::nextafter(lo, hi) && a < std::nextafter(hi, lo);
 }
 
 double CoordValue(const std::string& t) {
@@ -777,6 +827,21 @@ const PointRow* ConnectionGrid::TypedPoint(const std::string& name) const {
     return p ? &points_->rows[static_cast<std::size_t>(p - 1)] : nullptr;
 }
 
+namespace {
+// The memory of a large array about to be filled: in large pages where the system gives them, so
+// that filling it does not stop at every small page.
+void AdviseLargePages(void* at, std::size_t bytes) {
+#ifdef __linux__
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
+    const auto end = reinterpret_cast<std::uintptr_t>(at) + bytes;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)at, (void)bytes;
+#endif
+}
+} // namespace
+
 AsideWorkspace::AsideWorkspace(const ConnectionGrid& grid, int shots) : grid_(grid), ws_(std::make_unique<Workspace>()) {
     shots = std::max(shots, 0);
     ws_->store.ResizeObjectArrays(std::max(ws_->store.shotcapacity(), shots), 1, "");
@@ -784,6 +849,13 @@ AsideWorkspace::AsideWorkspace(const ConnectionGrid& grid, int shots) : grid_(gr
     SurveyObject& o = object();
     if (grid.header_) CopyObjectValues(*grid.header_, o);
     std::vector<Shot>& spare = grid.spareShots_;
+    const std::size_t need = static_cast<std::size_t>(shots) + 1;
+    if (spare.capacity() < need) {
+        std::vector<Shot> fresh;
+        fresh.reserve(need);
+        AdviseLargePages(fresh.data(), need * sizeof(Shot));
+        spare.swap(fresh);
+    }
     // Every shot as a fresh one: nothing of the last computation aside is left in it.
     if (spare.size() > static_cast<std::size_t>(shots) + 1) spare.resize(static_cast<std::size_t>(shots) + 1);
     for (Shot& s : spare) s = Shot{};
@@ -1132,7 +1204,14 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
     std::size_t changed = 0;
     const auto setValue = [&](Resolved& res, int e, double v) {
         const auto bit = EndBit(e);
-        if ((res.computed & bit) && res.value[static_cast<std::size_t>(e)] == v) return;
+        if (res.computed & bit) {
+            // Most ends a commit moves move by a last bit: their texts stay.
+            if (res.value[static_cast<std::size_t>(e)] == v) return;
+            if (FullTextHolds(res.ends[static_cast<std::size_t>(e)], v)) {
+                res.value[static_cast<std::size_t>(e)] = v;
+                return;
+            }
+        }
         std::string text = CoordFullText(v);
         if (text != res.ends[static_cast<std::size_t>(e)]) {
             res.ends[static_cast<std::size_t>(e)] = std::move(text);

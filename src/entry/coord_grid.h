@@ -46,6 +46,10 @@ enum PointSortMode : int { kSortGeneric = 1, kSortText = 5 };
 // unrounded; both with "." and at most 15 significant digits ("0.5", "-2", "12.25").
 std::string CoordDisplayText(double v, int decimals);
 std::string CoordFullText(double v);
+// Whether CoordFullText(v) is `text` (a text CoordFullText gave), told without writing v out: from
+// the fifteen digits of the text and the values that round to them. False where v lies at the edge
+// of those values, or the text is of another form (exponent, 0): the caller then writes v out.
+bool FullTextHolds(const std::string& text, double v);
 // A coordinate or dimension text as typed: "," counts as ".", blanks before the number are skipped,
 // 0 when there is no number.
 double CoordValue(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iomanip>
 
 #include "entry/coord_commit.h"
 #include "core/compute/compute.h"
@@ -14,6 +15,7 @@
 #include "entry/coord_fields.h"
 #include "entry/coord_grid.h"
 #include "platform/settings_store.h"
+#include "support/seeded_random.h"
 
 namespace vl::entry {
 namespace {
@@ -101,6 +103,39 @@ SurveyObject Computed() {
     o.shot(3).shotswitches = rec;
     o.shot(4).shotswitches = std::string(20, '\x01');
     return o;
+}
+
+// A value keeps the full text of another, told without writing it out, only where writing it out
+// gives that text: values a few last bits apart, values across the edges of the fifteenth digit, and
+// the texts of other forms.
+TEST(CoordFullText, HeldWithoutWritingOnlyWhereTheTextIsTheSame) {
+    vl::testing::Random r(11);
+    std::vector<double> values = {1e14,      std::nextafter(1e14, 0.0), 0.1,  96000.5, 999999999999999.0,
+                                  123456789012345.6, 1e-4, 0.00012345678901234567, 5e-5, 2.5, -7.25e13};
+    for (int i = 0; i < 20000; ++i)
+        values.push_back((r.Chance(0.5) ? -1 : 1) * std::pow(10.0, r.Real(-6, 16)));
+    int held = 0, lastBits = 0;
+    for (const double v : values) {
+        const std::string text = CoordFullText(v);
+        const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 14);
+        std::vector<double> near;
+        double up = v, down = v;
+        for (int k = 0; k < 4; ++k) near.push_back(up = std::nextafter(up, HUGE_VAL));
+        for (int k = 0; k < 4; ++k) near.push_back(down = std::nextafter(down, -HUGE_VAL));
+        for (int k = -12; k <= 12; ++k) near.push_back(v + k * unit / 8);
+        near.push_back(-v);
+        for (std::size_t j = 0; j < near.size(); ++j) {
+            const double w = near[j];
+            if (!FullTextHolds(text, w)) continue;
+            ++held;
+            lastBits += j < 8;
+            ASSERT_EQ(CoordFullText(w), text) << std::setprecision(17) << v << " then " << w;
+        }
+    }
+    // Mostly a value a last bit away keeps its text without being written out.
+    EXPECT_GT(lastBits, static_cast<int>(values.size()) * 8 / 2);
+    EXPECT_GT(held, lastBits);
+    for (const char* other : {"1E+20", "1.5E-05", "0", "", "-"}) EXPECT_FALSE(FullTextHolds(other, 1e20)) << other;
 }
 
 TEST(CoordinateLoad, FillsConnectionsEndsPointsAndVariants) {
