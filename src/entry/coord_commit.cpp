@@ -105,7 +105,7 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     if (points)
         for (const PointRow& p : points->rows) any = any || p.typed[0] || p.typed[1] || p.typed[2];
     for (int r = 1; r <= grid.RowCount() && !any; ++r)
-        for (int c = 0; c < 6 && !any; ++c) any = grid.Given(r, c);
+        any = grid.GivenEnds(r) != 0;
     if (!any) return std::nullopt;
 
     // The commit as the dispatcher makes it, into a copy of the object.
@@ -121,7 +121,7 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     // shot the computation takes.
     std::unordered_map<std::string, std::pair<int, int>> listed;
     for (int r = 1; r <= grid.RowCount(); ++r)
-        for (int e = 0; e < 6; e += 3)
+        for (int e = 0; e < 6 && grid.GivenEnds(r) != 0; e += 3)
             if (grid.Given(r, e) || grid.Given(r, e + 1) || grid.Given(r, e + 2))
                 listed.try_emplace(StationNameAsFiled(grid.Text(r, e < 3 ? kCFrom : kCTo)), 0, 0);
     if (points)
@@ -163,7 +163,8 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
         if (!first || why != RefusalReason::kElsewhere) first = CommitRefusal{name, why};
     };
     for (int r = 1; r <= grid.RowCount(); ++r)
-        for (int e = 0; e < 6; ++e) {
+        for (int e = 0; e < 6 && grid.GivenEnds(r) != 0; ++e) {
+            // What the user gave at an end is among the ends Given tells.
             const EndSource source = grid.Source(r, e);
             if (source != EndSource::kTypedEnd && source != EndSource::kChosen && source != EndSource::kPointTyped)
                 continue;

@@ -580,9 +580,13 @@ void ConnectionGrid::SetEnd(int r, int c, std::string text) {
 }
 
 bool ConnectionGrid::Given(int r, int c) const {
-    if (r < 1 || r > RowCount() || c < 0 || c > 5) return false;
+    return c >= 0 && c <= 5 && (GivenEnds(r) & EndBit(c));
+}
+
+std::uint8_t ConnectionGrid::GivenEnds(int r) const {
+    if (r < 1 || r > RowCount()) return 0;
     Resolve();
-    return resolved_[static_cast<std::size_t>(r - 1)].given & EndBit(c);
+    return resolved_[static_cast<std::size_t>(r - 1)].given;
 }
 
 EndSource ConnectionGrid::Source(int r, int c) const {

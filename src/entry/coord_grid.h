@@ -251,6 +251,8 @@ class ConnectionGrid {
     // True while end c of row r holds a value the user gave it or its point (typed or chosen), or
     // takes the place of a point the user typed: the row's shot is derived from its ends.
     bool Given(int r, int c) const;
+    // The ends of row r that Given tells, as bits 1 << c (none outside the grid).
+    std::uint8_t GivenEnds(int r) const;
     EndSource Source(int r, int c) const;
     bool Chosen(int r, int c) const;
     // The points' typed coordinates changed (a point's coordinate typed or no longer typed, a point

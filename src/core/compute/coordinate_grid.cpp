@@ -109,10 +109,9 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const 
             }
         }
 
-        const std::string switches = grid.Cell(i, grid.Column(F::kSwitches));
         if (const std::string* stored = grid.StoredSwitchRecord(i))
             obj.shot(i).shotswitches = *stored;
-        else if (!switches.empty())
+        else if (const std::string switches = grid.Cell(i, grid.Column(F::kSwitches)); !switches.empty())
             ParseSwitchText(ws, i, switches);
         else
             obj.shot(i).shotswitches = EmptySwitchRecord();
