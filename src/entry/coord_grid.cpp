@@ -177,7 +177,7 @@ void ConnectionGrid::Clear() {
     Changed(true);
 }
 
-bool ConnectionGrid::TakeStored(const SurveyObject& o) {
+bool ConnectionGrid::TakeStored(const SurveyObject& o, bool* computedFrom) {
     const int n = std::max(o.shotcount(), 0);
     // Mostly the object is as the grid last took it (a commit's own computation, a window following
     // an object nobody changed): then nothing the ends are resolved from changes.
@@ -202,10 +202,14 @@ bool ConnectionGrid::TakeStored(const SurveyObject& o) {
                             o.shotstatus[static_cast<std::size_t>(s - 1)] != '0');
         take(st.piece, static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0);
     }
+    const bool shots = changed;
+    bool values = !header_;
     if (!header_ || !SameObjectValues(*header_, o)) {
+        values = values || ComputationValuesOf(*header_) != ComputationValuesOf(o);
         header_ = HeaderOf(o);
         changed = true;
     }
+    if (computedFrom) *computedFrom = shots || values;
     if (!changed) return false;
     stationsOf_.reset();
     objectFixedPiece_ = -2;
@@ -259,11 +263,13 @@ std::string ConnectionGrid::Prefixed(const std::string& name) const {
 }
 
 void ConnectionGrid::Attach(PointGrid* points) {
+    DropAside();
     points_ = points;
     Changed(false);
 }
 
 void ConnectionGrid::SetFixedStation(const std::string& name) {
+    DropAside();
     std::string filed = StationNameAsFiled(name);
     if (filed == fixed_) return;
     fixed_ = std::move(filed);
@@ -291,7 +297,10 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
             row.text[k] = std::move(text);
         }
     }
-    if (TakeStored(o)) Changed(false);
+    // The path's unsaved mark that a commit sets, and the like, change nothing the computation reads:
+    // what was computed aside from the grid stands.
+    bool computedFrom = false;
+    if (TakeStored(o, &computedFrom)) Changed(false, true, computedFrom);
     out.coordinates = ResolveCounting() != 0;
     return out;
 }
@@ -325,6 +334,25 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     if (held) Changed(false);
     Resolve();
     DropAside();
+}
+
+void ConnectionGrid::KeepAside(ComputedAside&& aside) const {
+    aside_ = std::move(aside);
+    asidePoints_ = FlaggedPoints();
+}
+
+ComputedAside* ConnectionGrid::Aside() const {
+    // The points grid's rows are the window's to write: a point typed anew since is seen here.
+    return aside_ && FlaggedPoints() == asidePoints_ ? &*aside_ : nullptr;
+}
+
+std::vector<ConnectionGrid::FlaggedPoint> ConnectionGrid::FlaggedPoints() const {
+    std::vector<FlaggedPoint> out;
+    if (points_)
+        for (const PointRow& p : points_->rows)
+            if (p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{})
+                out.push_back({p.name, p.full, p.typed, p.follows});
+    return out;
 }
 
 void ConnectionGrid::DropAside() const {
@@ -373,6 +401,7 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o) const {
 }
 
 void ConnectionGrid::LoadEdits(const SurveyObject& o, const ConnectionEdits& edits, PointGrid& points) {
+    DropAside();
     Load(o, edits.decimals, edits.offset[0], edits.offset[2], edits.offset[1]);
     // Each row of the edits takes the loaded row of its shot, which is moved rather than copied; where
     // the rows still hold the shots in their order (no row added or removed), they stay where they are.
@@ -445,6 +474,7 @@ const std::string& ConnectionGrid::Text(int r, int k) const {
 }
 
 void ConnectionGrid::SetText(int r, int k, std::string text) {
+    DropAside();
     if (r < 1 || r > RowCount() || k < 1 || k > kCoordFields) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
     if (row.text[k] == text) return;
@@ -482,10 +512,12 @@ std::string ConnectionGrid::CellText(int r, int col) const {
 }
 
 void ConnectionGrid::SetCell(int r, int col, std::string text) {
+    DropAside();
     if (const int k = map.FieldOfColumn(col)) SetText(r, k, std::move(text));
 }
 
 void ConnectionGrid::PrefixNames(const std::string& prefix) {
+    DropAside();
     // A prefixed name is taken as the project file gives it back ("_" as a blank, trimmed).
     for (Row& row : rows_)
         for (int k : {kCFrom, kCTo}) {
@@ -516,6 +548,7 @@ const std::string* ConnectionGrid::StoredSwitchRecord(int r) const {
 }
 
 void ConnectionGrid::InsertRows(int r, int count) {
+    DropAside();
     if (count <= 0) return;
     r = std::clamp(r, 1, RowCount() + 1);
     rows_.insert(rows_.begin() + (r - 1), static_cast<std::size_t>(count), Row{});
@@ -524,6 +557,7 @@ void ConnectionGrid::InsertRows(int r, int count) {
 }
 
 void ConnectionGrid::RemoveRows(int r1, int r2) {
+    DropAside();
     if (r1 > r2) std::swap(r1, r2);
     r1 = std::max(r1, 1);
     r2 = std::min(r2, RowCount());
@@ -534,6 +568,7 @@ void ConnectionGrid::RemoveRows(int r1, int r2) {
 }
 
 void ConnectionGrid::SetRowCount(int n) {
+    DropAside();
     n = std::max(n, 1);
     if (n == RowCount()) return;
     Changed(true);
@@ -547,10 +582,12 @@ void ConnectionGrid::SetRowCount(int n) {
 }
 
 void ConnectionGrid::ClearRow(int r) {
+    DropAside();
     for (int k = 1; k <= kCoordFields; ++k) SetText(r, k, {});
 }
 
 void ConnectionGrid::ClearBlock(int r1, int c1, int r2, int c2) {
+    DropAside();
     if (r1 > r2) std::swap(r1, r2);
     if (c1 > c2) std::swap(c1, c2);
     for (int r = std::max(r1, 1); r <= std::min(r2, RowCount()); ++r)
@@ -566,6 +603,7 @@ const std::string& ConnectionGrid::End(int r, int c) const {
 }
 
 void ConnectionGrid::SetEnd(int r, int c, std::string text) {
+    DropAside();
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return;
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
     const bool typedAlready = row.endsTyped & EndBit(c);
@@ -601,6 +639,7 @@ bool ConnectionGrid::Chosen(int r, int c) const {
 }
 
 void ConnectionGrid::PointTyped(const std::string& name, const std::array<bool, 3>& which) {
+    DropAside();
     if (name.empty()) return;
     // The rows naming the point: from the ends of each name while they are current.
     std::vector<int> rows;
@@ -638,6 +677,7 @@ void ConnectionGrid::PointTyped(const std::string& name, const std::array<bool, 
 }
 
 void ConnectionGrid::ChangedPoint(const std::string& name) {
+    DropAside();
     if (textsDirty_ || namesDirty_) {
         valuesDirty_ = true;
         return;
@@ -649,6 +689,7 @@ void ConnectionGrid::ChangedPoint(const std::string& name) {
 }
 
 void ConnectionGrid::DropGiven(const std::string& name) {
+    DropAside();
     PointTyped(name, {true, true, true});
     if (points_)
         if (const int p = points_->Find(name)) {
@@ -658,6 +699,7 @@ void ConnectionGrid::DropGiven(const std::string& name) {
 }
 
 void ConnectionGrid::PointsChanged() {
+    DropAside();
     Changed(false);
 }
 
@@ -668,6 +710,7 @@ bool ConnectionGrid::LeftOutRow(int r) const {
 }
 
 void ConnectionGrid::ShiftEnds(double east, double north, double height, bool typed) {
+    DropAside();
     const double by[3] = {east, north, height};
     const auto shift = [typed](std::string& t, double d) {
         if (t.empty() || !typed) return;
@@ -696,6 +739,7 @@ void ConnectionGrid::ShiftEnds(double east, double north, double height, bool ty
 }
 
 std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, int k) {
+    DropAside();
     // A grid holds as many choices as one bit pattern counts; beyond them a choice is refused.
     if (choices_.size() >= 0xFFFF || name.empty()) return 0;
     if (!ChosenCoordinates(*this, name, kind, k)) return 0;

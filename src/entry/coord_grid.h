@@ -198,11 +198,12 @@ class ConnectionGrid {
     // the points of the edits and is attached.
     void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits, PointGrid& points);
     std::uint64_t loadnumber() const { return loadnumber_; }
-    // The commit computed aside by its check (CoordinateCommitRefusal), for the commit to take over;
-    // null without one. Let go at a load and once the commit is handed over (its shots' memory then
-    // serves the next computation aside).
-    ComputedAside* Aside() const { return aside_ ? &*aside_ : nullptr; }
-    void KeepAside(ComputedAside&& aside) const { aside_ = std::move(aside); }
+    // The commit computed aside by its check (CoordinateCommitRefusal) from the grid as it stands, for
+    // the commit to take over; null without one. Every change of the grid, or of a point typed, lets it
+    // go, as do a load and the commit handed over (its shots' memory then serves the next computation
+    // aside).
+    ComputedAside* Aside() const;
+    void KeepAside(ComputedAside&& aside) const;
     void DropAside() const;
 
     // ---- cells ----------------------------------------------------------------------------------
@@ -365,16 +366,19 @@ class ConnectionGrid {
     const Row* RowAt(int r) const;
     std::uint32_t NewId() { return nextId_++; }
     // Whether anything the ends are resolved from changed.
-    bool TakeStored(const SurveyObject& o);
+    // `computedFrom`: whether the shots or a value the computation reads changed.
+    bool TakeStored(const SurveyObject& o, bool* computedFrom = nullptr);
     // What the next Resolve has to do again: the ends of each name (the rows or their texts changed),
     // the computation of the names (a name, the fixed station, the object or a point's typing changed),
     // every end, or only the ends of some rows and points.
-    void Changed(bool texts, bool names = true) {
+    void Changed(bool texts, bool names = true, bool dropAside = true) {
+        if (dropAside) DropAside();
         textsDirty_ = textsDirty_ || texts;
         namesDirty_ = namesDirty_ || names || texts;
         valuesDirty_ = true;
     }
     void ChangedRow(int r, const std::string& name) {
+        DropAside();
         pendingRows_.push_back(r);
         pendingNames_.push_back(name);
     }
@@ -473,6 +477,15 @@ class ConnectionGrid {
     // The shots of the last computation aside, kept for the next (see AsideWorkspace).
     mutable std::vector<Shot> spareShots_;
     mutable std::optional<ComputedAside> aside_;
+    // The points typed or following as they stood when the computation aside was kept.
+    struct FlaggedPoint {
+        std::string name;
+        std::array<std::string, 3> full;
+        std::array<bool, 3> typed, follows;
+        bool operator==(const FlaggedPoint&) const = default;
+    };
+    std::vector<FlaggedPoint> FlaggedPoints() const;
+    mutable std::vector<FlaggedPoint> asidePoints_;
     friend class AsideWorkspace;
 };
 

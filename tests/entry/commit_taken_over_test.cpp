@@ -236,21 +236,22 @@ void ExpectSame(const Seen& a, const Seen& b) {
 }
 
 enum class Made { kComputed, kTakenOver, kNothingAside };
-using Between = std::function<void(Workspace&, ConnectionGrid&)>;
+using Between = std::function<void(Workspace&, ConnectionGrid&, PointGrid&)>;
 
 // Makes the commit of the grid into `p`: with `check`, the window's check first (its computation
 // kept for the commit; a commit with no value given needs none); `between` runs in between.
-Made Commit(Program& p, ConnectionGrid& grid, const Header& header, bool check, const Between& between = {}) {
+Made Commit(Program& p, ConnectionGrid& grid, PointGrid& points, const Header& header, bool check,
+            const Between& between = {}) {
     p.ws.viewReload.clear();
     if (check)
         EXPECT_FALSE(CoordinateCommitRefusal(grid, header, p.ws.letters));
     else
         grid.DropAside();
     const bool aside = grid.Aside();
-    if (between) between(p.ws, grid);
+    if (between) between(p.ws, grid, points);
     WriteCoordinateEntry(p.ws, p.routines, header, ConnectionSource(grid));
     if (!aside) return Made::kNothingAside;
-    return grid.Aside()->ends.empty() ? Made::kTakenOver : Made::kComputed;
+    return grid.Aside() && grid.Aside()->taken ? Made::kTakenOver : Made::kComputed;
 }
 
 TEST(CommitTakenOver, GivesWhatComputingAfreshGives) {
@@ -266,8 +267,8 @@ TEST(CommitTakenOver, GivesWhatComputingAfreshGives) {
         Edit(seed, grid, points, header);
         // A commit the check refuses is no commit.
         if (CoordinateCommitRefusal(grid, header, over.ws.letters)) continue;
-        ASSERT_EQ(Commit(fresh, grid, header, false), Made::kNothingAside);
-        const Made made = Commit(over, grid, header, true);
+        ASSERT_EQ(Commit(fresh, grid, points, header, false), Made::kNothingAside);
+        const Made made = Commit(over, grid, points, header, true);
         commits += made != Made::kNothingAside;
         taken += made == Made::kTakenOver;
         ExpectSame(SeenIn(over), SeenIn(fresh));
@@ -280,30 +281,58 @@ TEST(CommitTakenOver, GivesWhatComputingAfreshGives) {
 
 // The object or the program changed between the check and the commit: the commit computes afresh,
 // and gives what computing afresh gives.
+// The object or the program changed between the check and the commit: the commit computes afresh,
+// and gives what computing afresh gives; what the computation does not read changes nothing of that.
 TEST(CommitTakenOver, NotWhereTheCheckComputedSomethingElse) {
     const auto object = [](std::function<void(SurveyObject&)> f) {
-        return [f](Workspace& ws, ConnectionGrid&) { f(ws.store.object(1)); };
+        return [f](Workspace& ws, ConnectionGrid&, PointGrid&) { f(ws.store.object(1)); };
     };
-    const std::vector<std::pair<const char*, Between>> changes = {
-        {"declination", object([](SurveyObject& o) { o.declination += 1; })},
-        {"measures", object([](SurveyObject& o) { o.ukrep = "{1|2}"; })},
-        {"row checked or unchecked", object([](SurveyObject& o) { o.drawobject = !o.drawobject; })},
-        {"fixed shot", object([](SurveyObject& o) { o.fixshot = 99; })},
-        {"letters", [](Workspace& ws, ConnectionGrid&) { ws.letters = text::Letters::With(false); }},
+    const auto point = [](PointGrid& points, const char* name) -> PointRow& {
+        return points.rows[static_cast<std::size_t>(points.Find(name) - 1)];
+    };
+    struct Change {
+        const char* what;
+        Between change;
+        Made made;
+    };
+    const std::vector<Change> changes = {
+        {"declination", object([](SurveyObject& o) { o.declination += 1; }), Made::kComputed},
+        {"measures", object([](SurveyObject& o) { o.ukrep = "{1|2}"; }), Made::kComputed},
+        {"row checked or unchecked", object([](SurveyObject& o) { o.drawobject = !o.drawobject; }), Made::kComputed},
+        {"fixed shot", object([](SurveyObject& o) { o.fixshot = 99; }), Made::kComputed},
+        {"letters", [](Workspace& ws, ConnectionGrid&, PointGrid&) { ws.letters = text::Letters::With(false); },
+         Made::kComputed},
         {"live puppet edit",
-         [](Workspace& ws, ConnectionGrid&) { ws.coordEntry.open = true, ws.coordEntry.puppetPlan = "+"; }},
-        // The grid follows what another window wrote into the object meanwhile.
-        {"a dimension", [](Workspace&, ConnectionGrid& g) { g.SetText(1, kCLeft1, "2.5"); }},
-        {"a note", [](Workspace&, ConnectionGrid& g) { g.SetText(2, kCNote, "blato"); }},
+         [](Workspace& ws, ConnectionGrid&, PointGrid&) { ws.coordEntry.open = true, ws.coordEntry.puppetPlan = "+"; },
+         Made::kComputed},
+        // The grid follows what another window wrote into the object meanwhile, or is written.
+        {"a dimension", [](Workspace&, ConnectionGrid& g, PointGrid&) { g.SetText(1, kCLeft1, "2.5"); }, Made::kComputed},
+        {"a note", [](Workspace&, ConnectionGrid& g, PointGrid&) { g.SetText(2, kCNote, "blato"); }, Made::kComputed},
+        {"an end typed", [](Workspace&, ConnectionGrid& g, PointGrid&) { g.SetEnd(1, 3, "4000.5"); }, Made::kComputed},
         {"a shot's ends moved",
-         [](Workspace& ws, ConnectionGrid& g) {
+         [](Workspace& ws, ConnectionGrid& g, PointGrid&) {
              Shot& s = ws.store.object(1).shot(ws.store.object(1).shotcount());
              s.endx1 = s.endx2 = 77;
              g.TakeObjectChanges(ws.store.object(1));
-         }},
+         },
+         Made::kComputed},
+        {"a point typed anew",
+         [&](Workspace&, ConnectionGrid& g, PointGrid& p) {
+             p.SetCoordinate(p.Find("S2"), 1, "4000.5");
+             g.PointTyped("S2", {true, false, false});
+         },
+         Made::kComputed},
+        {"a typed point written into its row", [&](Workspace&, ConnectionGrid&, PointGrid& p) { point(p, "S2").full[1] = "1.5"; },
+         Made::kComputed},
+        {"the path marked unsaved",
+         [](Workspace& ws, ConnectionGrid& g, PointGrid&) {
+             ws.store.object(1).MarkUnsaved();
+             g.TakeObjectChanges(ws.store.object(1));
+         },
+         Made::kTakenOver},
     };
-    for (const auto& [what, change] : changes) {
-        SCOPED_TRACE(what);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
         Program fresh(3), over(3);
         ConnectionGrid grid;
         PointGrid points;
@@ -313,8 +342,8 @@ TEST(CommitTakenOver, NotWhereTheCheckComputedSomethingElse) {
         const int p = points.Find("S2");
         points.SetCoordinate(p, 2, testing::Fixed(CoordValue(points.rows[static_cast<std::size_t>(p - 1)].full[1]) + 1, 3));
         grid.PointTyped("S2", {false, true, false});
-        EXPECT_EQ(Commit(over, grid, header, true, change), Made::kComputed);
-        Commit(fresh, grid, header, false, change);
+        EXPECT_EQ(Commit(over, grid, points, header, true, c.change), c.made);
+        Commit(fresh, grid, points, header, false, c.change);
         ExpectSame(SeenIn(over), SeenIn(fresh));
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <tuple>
 #include <limits>
 #include <optional>
@@ -1109,19 +1108,12 @@ ComputationValues ComputationValuesOf(const SurveyObject& o) {
     return {o.objectname, o.fixt, o.ukrep, o.fixshot, o.declination, o.drawobject};
 }
 
-namespace {
-std::array<double, 6> EndsOf(const Shot& s) {
-    return {s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2};
-}
-} // namespace
-
 void ComputeAside(Workspace& ws, ComputedAside& aside) {
     const int index = ws.store.currentobject;
     if (index < 1 || index > ws.store.objectcount()) return;
     const SurveyObject& obj = ws.store.object(index);
     aside.before = ComputationValuesOf(obj);
-    aside.ends.resize(static_cast<std::size_t>(obj.shotcount()) + 1);
-    for (int k = 1; k <= obj.shotcount(); ++k) aside.ends[static_cast<std::size_t>(k)] = EndsOf(obj.shot(k));
+    aside.taken = false;
     aside.reports.clear();
     aside.letters = ws.letters;
     ws.viewReload.clear();
@@ -1137,26 +1129,13 @@ bool TakeOverComputation(Workspace& ws, ComputedAside& aside) {
     if (index < 1 || index > ws.store.objectcount()) return false;
     SurveyObject& obj = ws.store.object(index);
     SurveyObject& c = aside.object;
-    const int n = obj.shotcount();
     const text::Letters& l = ws.letters;
     const text::Letters& a = aside.letters;
     // Without a shot taken the computation leaves the tie lists as they were: those of the object.
-    if (!c.drawable || c.shotcount() != n || aside.ends.size() != static_cast<std::size_t>(n) + 1 ||
-        LiveComputation(ws) || ComputationValuesOf(obj) != aside.before ||
+    if (aside.taken || !c.drawable || LiveComputation(ws) || ComputationValuesOf(obj) != aside.before ||
         std::tie(l.lettersh, l.letterch, l.letterzh, l.capitalsh, l.capitalch, l.capitalzh) !=
             std::tie(a.lettersh, a.letterch, a.letterzh, a.capitalsh, a.capitalch, a.capitalzh))
         return false;
-    for (int k = 1; k <= n; ++k) {
-        const Shot& s = obj.shot(k);
-        const Shot& t = c.shot(k);
-        if (s.drawflags != 0 || !s.shotties.empty() || s.shotnote != t.shotnote || s.shotswitches != t.shotswitches)
-            return false;
-        // To the bit: a -0 is no 0 here.
-        const std::array<double, 6> ends = EndsOf(s);
-        if (std::memcmp(ends.data(), aside.ends[static_cast<std::size_t>(k)].data(), sizeof ends) != 0) return false;
-        for (int f = 1; f <= kRawShotFields; ++f)
-            if (RawShotField(s, f) != RawShotField(t, f)) return false;
-    }
     const BusyPointer busy(ws.prompter);
     obj.shots.swap(c.shots);
     obj.shotstatus.swap(c.shotstatus);
@@ -1169,7 +1148,7 @@ bool TakeOverComputation(Workspace& ws, ComputedAside& aside) {
     obj.fixshot = c.fixshot;
     obj.drawobject = c.drawobject;
     obj.drawable = c.drawable;
-    aside.ends.clear();
+    aside.taken = true;
     if (aside.reload) ws.viewReload = "+++";
     for (const std::string& report : aside.reports) ShowComputationReport(ws, obj, report);
     FinishComputation(ws, index, true, false);

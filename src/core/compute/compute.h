@@ -56,22 +56,22 @@ ComputationValues ComputationValuesOf(const SurveyObject& o);
 // A computation of an object made aside (in a workspace of its own, before the object itself holds
 // what it is made of), kept for the object to take over instead of computing the same again.
 struct ComputedAside {
-    SurveyObject object;                      // as computed, without passage walls
-    ComputationValues before;                 // what the computation read of it beyond its shots
-    std::vector<std::array<double, 6>> ends;  // each shot's ends before it (index 0 unused)
-    std::vector<std::string> reports;         // what it had to show, in order
-    bool reload = false;                      // it asked the views to be built again
-    text::Letters letters;                    // of its reports
+    SurveyObject object;              // as computed, without passage walls
+    ComputationValues before;         // what the computation read of it beyond its shots
+    std::vector<std::string> reports; // what it had to show, in order
+    bool reload = false;              // it asked the views to be built again
+    text::Letters letters;            // of its reports
+    bool taken = false;               // an object took it over
 };
 
 // Computes the current object as ComputeObject does without passage walls, and keeps into `aside`
 // what it read; the caller moves the object into `aside.object`.
 void ComputeAside(Workspace& ws, ComputedAside& aside);
 
-// The current object takes over the computation `aside` where that is the computation it would make
-// now: each of its shots holds the texts and ends the aside's held before computing and nothing an
-// earlier computation left (tie lists, draw flags), its values are the ones the aside read, the same
-// letters are in force, no live puppet edit is running, and the computation took a shot. It then takes
+// The current object, about to hold the very shots `aside` was computed of (the caller knows them to
+// be written from what the aside's were written from, unchanged), takes the computation over where
+// it is the one a computation here would make: its values are the ones the aside read, the same
+// letters are in force, no live puppet edit is running, and the computation took a shot. It takes
 // the computed shots and values, and what the computation does beyond the object is done (the
 // reports shown, the views' reload, the passage walls, the statistics). Taken once; false, with
 // nothing changed, where it is not that computation.

@@ -37,6 +37,21 @@ void TakeEnds(const CoordinateGridSource& grid, int row, Shot& s, bool shown) {
     }
 }
 
+// Whether the grid, written into the object, gives it the shots the computation aside was written
+// with: the grid is the one they were written from, unchanged (the grid's word), and no row takes what
+// the object's slot holds: a row without two different names whose shot is derived keeps the angles
+// of the shot that was in its slot before.
+bool WrittenAsAside(const CoordinateGridSource& grid, const ComputedAside& aside) {
+    const SurveyObject& c = aside.object;
+    if (c.shotcount() != grid.Rows() - 1) return false;
+    for (int i = 1; i <= c.shotcount(); ++i) {
+        const Shot& s = c.shot(i);
+        if ((s.shotfrom.empty() || s.shotto.empty() || s.shotfrom == s.shotto) && !grid.PristineGeometry(i))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void DeriveShotFromEnds(Shot& s, double declination) {
@@ -94,6 +109,12 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const 
         store.SetShotCapacity(capacity);
         if (store.object(j).shotcount() < n) store.object(j).SetShotCount(n);
     }
+    if (!options && !keep)
+        if (ComputedAside* aside = grid.Aside(); aside && WrittenAsAside(grid, *aside) && TakeOverComputation(ws, *aside))
+            return;
+    std::array<int, F::kSwitches + 1> column{};
+    for (int f = F::kFrom; f <= F::kSwitches; ++f) column[static_cast<std::size_t>(f)] = grid.Column(f);
+    static const std::string kNoSwitches = EmptySwitchRecord();
     for (int i = 1; i <= n; ++i) {
         SurveyObject& obj = store.object(j);
         {
@@ -101,9 +122,9 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const 
             for (int f = F::kFrom; f <= F::kNote; ++f) {
                 // Whatever way a "_" reached a cell, it is stored as the blank the project file holds,
                 // and a station name as the file gives it back.
-                s.*kTextFields[f] = f == F::kFrom || f == F::kTo
-                                        ? StationNameAsFiled(grid.Cell(i, grid.Column(f)))
-                                        : UnderscoresAsBlanks(grid.Cell(i, grid.Column(f)));
+                std::string cell = grid.Cell(i, column[static_cast<std::size_t>(f)]);
+                s.*kTextFields[f] = f == F::kFrom || f == F::kTo ? StationNameAsFiled(std::move(cell))
+                                                                 : UnderscoresAsBlanks(std::move(cell));
                 // An object committed without a fixed station takes the first named from-station.
                 if (f == F::kFrom && obj.fixt.empty()) obj.fixt = s.shotfrom;
             }
@@ -111,10 +132,10 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const 
 
         if (const std::string* stored = grid.StoredSwitchRecord(i))
             obj.shot(i).shotswitches = *stored;
-        else if (const std::string switches = grid.Cell(i, grid.Column(F::kSwitches)); !switches.empty())
+        else if (const std::string switches = grid.Cell(i, column[F::kSwitches]); !switches.empty())
             ParseSwitchText(ws, i, switches);
         else
-            obj.shot(i).shotswitches = EmptySwitchRecord();
+            obj.shot(i).shotswitches = kNoSwitches;
 
         Shot& s = store.object(j).shot(i);
         if (const CoordinateGridSource::StoredGeometry* kept = grid.PristineGeometry(i)) {
@@ -135,7 +156,7 @@ void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const 
 
     if (keep)
         ComputeAside(ws, *keep);
-    else if (ComputedAside* aside = options ? nullptr : grid.Aside(); !aside || !TakeOverComputation(ws, *aside))
+    else
         ComputeObject(ws, options ? *options : ComputeOptions{});
 }
 

@@ -76,7 +76,8 @@ class CoordinateGridSource {
     virtual std::optional<double> UnwrittenEnd(int /*row*/, int /*column*/) const { return std::nullopt; }
 
     // The computation of this commit made aside before it (the window computes the commit to see that
-    // every value typed stands), for the object to take over (TakeOverComputation); null without one.
+    // every value typed stands) from what the grid holds now, for the object to take over
+    // (TakeOverComputation); null without one, or once the grid changed.
     virtual ComputedAside* Aside() const { return nullptr; }
 };
 
@@ -89,7 +90,8 @@ class CoordinateGridSource {
 // (EndOffset, UnwrittenEnd), and finally computes the object with ComputeObject (with `options` when
 // given). Each shot is written anew: nothing an earlier computation left in its slot stays. With `keep`,
 // the object is computed aside into it (ComputeAside); without `options` and `keep`, the object takes
-// over the grid's computation aside where it is this one. With no current object nothing happens.
+// over the grid's computation aside (its shots with it) where that is this commit's computation. With
+// no current object nothing happens.
 void ApplyCoordinateGrid(Workspace& ws, const CoordinateGridSource& grid, const ComputeOptions* options = nullptr,
                          ComputedAside* keep = nullptr);
 

@@ -122,7 +122,9 @@ namespace {
 std::string OneLineTrimmed(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
-    return std::string(text::TrimBlanks(text));
+    const std::string_view trimmed = text::TrimBlanks(text);
+    if (trimmed.size() == text.size()) return text; // mostly nothing to drop: no copy
+    return std::string(trimmed);
 }
 } // namespace
 
