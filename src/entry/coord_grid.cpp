@@ -890,7 +890,8 @@ void AdviseLargePages(void* at, std::size_t bytes) {
 }
 } // namespace
 
-AsideWorkspace::AsideWorkspace(const ConnectionGrid& grid, int shots) : grid_(grid), ws_(std::make_unique<Workspace>()) {
+AsideWorkspace::AsideWorkspace(const ConnectionGrid& grid, int shots, bool written)
+    : grid_(grid), ws_(std::make_unique<Workspace>()) {
     shots = std::max(shots, 0);
     ws_->store.ResizeObjectArrays(std::max(ws_->store.shotcapacity(), shots), 1, "");
     ws_->store.currentobject = 1;
@@ -904,9 +905,17 @@ AsideWorkspace::AsideWorkspace(const ConnectionGrid& grid, int shots) : grid_(gr
         AdviseLargePages(fresh.data(), need * sizeof(Shot));
         spare.swap(fresh);
     }
-    // Every shot as a fresh one: nothing of the last computation aside is left in it.
+    // Every shot as a fresh one, or as much of it as the caller does not write: nothing of the last
+    // computation aside is left in what the computation reads.
     if (spare.size() > static_cast<std::size_t>(shots) + 1) spare.resize(static_cast<std::size_t>(shots) + 1);
-    for (Shot& s : spare) s = Shot{};
+    for (Shot& s : spare) {
+        if (!written) {
+            s = Shot{};
+            continue;
+        }
+        s.shotazimuth.clear();
+        s.shotinclination.clear();
+    }
     spare.resize(static_cast<std::size_t>(shots) + 1);
     o.shots.swap(spare);
 }

@@ -198,6 +198,11 @@ class ConnectionGrid {
     // the points of the edits and is attached.
     void LoadEdits(const SurveyObject& o, const ConnectionEdits& edits, PointGrid& points);
     std::uint64_t loadnumber() const { return loadnumber_; }
+    // Counts the changes of the names the rows hold (as resolved now).
+    std::uint64_t NamesBuild() const {
+        Resolve();
+        return endsBuild_;
+    }
     // The commit computed aside by its check (CoordinateCommitRefusal) from the grid as it stands, for
     // the commit to take over; null without one. Every change of the grid, or of a point typed, lets it
     // go, as do a load and the commit handed over (its shots' memory then serves the next computation
@@ -495,7 +500,9 @@ class ConnectionGrid {
 // no memory afresh.
 class AsideWorkspace {
   public:
-    AsideWorkspace(const ConnectionGrid& grid, int shots);
+    // `written`: the caller writes every text and end of every shot (as a commit does), so that only
+    // the angles a derived shot keeps are cleared of the last computation aside.
+    AsideWorkspace(const ConnectionGrid& grid, int shots, bool written = false);
     ~AsideWorkspace();
     AsideWorkspace(const AsideWorkspace&) = delete;
     AsideWorkspace& operator=(const AsideWorkspace&) = delete;

@@ -683,9 +683,12 @@ void Vnostock::HandedOver(const SurveyObject& object) {
     connections.HandedOver(object);
     if (connections.CellText(Row(), Col()) != shown) ShowObjectChanges();
     // A name no connection holds any longer is no point of the object: a window opened afresh does not
-    // list it.
-    if (ListsUnnamedPoint(connections, points))
-        RebuildPoints([&] { DropUnnamedPoints(connections, points); });
+    // list it. With the names the rows hold and the points listed as when that was last seen, it holds.
+    if (const std::pair named{connections.NamesBuild(), points.Listing()}; named != namedPoints_) {
+        if (ListsUnnamedPoint(connections, points))
+            RebuildPoints([&] { DropUnnamedPoints(connections, points); });
+        namedPoints_ = {connections.NamesBuild(), points.Listing()};
+    }
     // The points and their variants show where the object has them now.
     model2->CellsChanged(1, 1, points.RowCount(), 3);
     FollowCurrentPoint();

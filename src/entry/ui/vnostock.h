@@ -111,6 +111,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
         std::string shown;
     };
     std::optional<CellBefore> pointBefore_, variantBefore_;
+    // The names the rows held (ConnectionGrid::NamesBuild) and the points listed (PointGrid::Listing)
+    // when every point listed was last seen named by a row.
+    std::pair<std::uint64_t, std::uint64_t> namedPoints_{~std::uint64_t{0}, ~std::uint64_t{0}};
     int pointsortmode = entry::kSortGeneric;
     std::string& mnushraniTag(); // save request ("+") / served ("-"), kept in ws.mail
 
