@@ -128,27 +128,14 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
         for (const PointRow& p : points->rows)
             if (p.typed[0] || p.typed[1] || p.typed[2]) listed.try_emplace(StationNameAsFiled(p.name), 0, 0);
     std::size_t open = listed.size();
-    // Mostly a point or two: their names are compared shot by shot in place, not looked up.
-    std::vector<std::pair<const std::string*, std::pair<int, int>*>> few;
-    if (listed.size() <= 4)
-        for (auto& [name, at] : listed) few.emplace_back(&name, &at);
-    const auto at = [&](const std::string& name) -> std::pair<int, int>* {
-        if (listed.size() <= 4) {
-            for (const auto& [n, a] : few)
-                if (*n == name) return a;
-            return nullptr;
-        }
-        const auto it = listed.find(name);
-        return it == listed.end() ? nullptr : &it->second;
-    };
     for (int s = 1; s <= o.shotcount() && open != 0; ++s)
         if (Placed(o, s))
             for (int side = 0; side < 2; ++side) {
                 const std::string& name = side == 0 ? o.shot(s).shotfrom : o.shot(s).shotto;
                 if (name.empty()) continue;
-                std::pair<int, int>* first = at(name);
-                if (!first || first->first != 0) continue;
-                *first = {s, side};
+                const auto it = listed.find(name);
+                if (it == listed.end() || it->second.first != 0) continue;
+                it->second = {s, side};
                 --open;
             }
     std::erase_if(listed, [](const auto& l) { return l.second.first == 0; });

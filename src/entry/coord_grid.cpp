@@ -44,47 +44,8 @@ std::string CoordFullText(double v) {
 }
 
 bool FullTextHolds(const std::string& text, double v) {
-    if (!std::isfinite(v) || v == 0) return false;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative != (v < 0)) return false;
-    // The significant digits D (at most fifteen) and the place e of the first: the text shows
-    // D x 10^(e - count + 1).
-    std::uint64_t d = 0;
-    int count = 0, before = 0, zeros = 0;
-    bool point = false;
-    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.') {
-            if (point) return false;
-            point = true;
-        } else if (c < '0' || c > '9') {
-            return false;
-        } else if (count == 0 && c == '0') {
-            zeros += point ? 1 : 0;
-        } else {
-            if (++count > 15) return false;
-            d = d * 10 + static_cast<std::uint64_t>(c - '0');
-            before += point ? 0 : 1;
-        }
-    }
-    if (count == 0) return false;
-    const int e = before > 0 ? before - 1 : -zeros - 1;
-    // Written out, fifteen digits: the place of the last is e - 14, from 10^-18 to 10^0 here (the texts
-    // of other values take an exponent).
-    if (e < -4 || e > 14) return false;
-    for (int k = count; k < 15; ++k) d *= 10;
-    // The values that round to D are those within half a unit of its last place; below 10^14 the
-    // values just under D x 10^(e-14) round to fifteen digits of a lower place, so the interval starts
-    // at D there. Both bounds are exact numbers divided by an exact power of ten (within half a step
-    // of the number they stand for): v must lie a step inside.
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    const double scale = kTens[14 - e];
-    const double digits = static_cast<double>(d);
-    const double lo = (d == 100000000000000ULL ? digits : digits - 0.5) / scale;
-    const double hi = (digits + 0.5) / scale;
-    const double a = std::fabs(v);
-    return a > std::nextafter(lo, hi) && a < std::nextafter(hi, lo);
+    // The full text is the plain number ("0" before a point, and no "-0", being all it adds).
+    return text::PlainNumberHolds(text, v);
 }
 
 double CoordValue(const std::string& t) {

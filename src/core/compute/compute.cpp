@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <tuple>
 #include <limits>
 #include <optional>
 #include <string>
@@ -1129,12 +1128,9 @@ bool TakeOverComputation(Workspace& ws, ComputedAside& aside) {
     if (index < 1 || index > ws.store.objectcount()) return false;
     SurveyObject& obj = ws.store.object(index);
     SurveyObject& c = aside.object;
-    const text::Letters& l = ws.letters;
-    const text::Letters& a = aside.letters;
     // Without a shot taken the computation leaves the tie lists as they were: those of the object.
     if (aside.taken || !c.drawable || LiveComputation(ws) || ComputationValuesOf(obj) != aside.before ||
-        std::tie(l.lettersh, l.letterch, l.letterzh, l.capitalsh, l.capitalch, l.capitalzh) !=
-            std::tie(a.lettersh, a.letterch, a.letterzh, a.capitalsh, a.capitalch, a.capitalzh))
+        ws.letters != aside.letters)
         return false;
     const BusyPointer busy(ws.prompter);
     obj.shots.swap(c.shots);

@@ -2,7 +2,6 @@
 // The object computation: turns the current object's shots into station numbers, tie lists,
 // coordinates relative to the fixed station, misclosures, ranges and draw flags.
 
-#include <array>
 #include <string>
 #include <vector>
 

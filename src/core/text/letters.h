@@ -16,6 +16,7 @@ struct Letters {
     std::string capitalsh = "Š", capitalch = "Č", capitalzh = "Ž";
     static Letters With(bool diacritics);
     bool plain() const { return lettersh == "s"; }
+    bool operator==(const Letters&) const = default;
 };
 
 } // namespace vl::text

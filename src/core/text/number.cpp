@@ -237,11 +237,14 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
 
 namespace {
 
+// The places of the leading digit that the plain form writes out; beyond them it takes an exponent.
+constexpr int kPlainLowestPlace = -4, kPlainHighestPlace = 14;
+
 // The plain form of the significant digits `d` (no sign) with the leading digit's decimal exponent `e`.
 std::string FormatPlain(bool negative, std::string d, int e) {
     while (d.size() > 1 && d.back() == '0') d.pop_back();
     std::string out = negative ? "-" : "";
-    if (e <= -5 || e >= 15) {
+    if (e < kPlainLowestPlace || e > kPlainHighestPlace) {
         // Exponent form: mantissa with one digit before the point, exponent with sign and at least
         // two digits ("1E-05", "1.5E+20", "1E+100").
         out += d[0];
@@ -284,6 +287,48 @@ std::string PlainNumber(double v) {
     int e = 0;
     Digits15(v, d, e);
     return FormatPlain(v < 0, std::move(d), e);
+}
+
+bool PlainNumberHolds(std::string_view text, double v) {
+    if (!std::isfinite(v) || v == 0) return false;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative != (v < 0)) return false;
+    // The significant digits D (at most fifteen) and the place e of the first: the text shows
+    // D x 10^(e - count + 1).
+    std::uint64_t d = 0;
+    int count = 0, before = 0, zeros = 0;
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (point) return false;
+            point = true;
+        } else if (!IsDigit(c)) {
+            return false;
+        } else if (count == 0 && c == '0') {
+            zeros += point ? 1 : 0;
+        } else {
+            if (++count > 15) return false;
+            d = d * 10 + static_cast<std::uint64_t>(c - '0');
+            before += point ? 0 : 1;
+        }
+    }
+    if (count == 0) return false;
+    const int e = before > 0 ? before - 1 : -zeros - 1;
+    if (e < kPlainLowestPlace || e > kPlainHighestPlace) return false;
+    for (int k = count; k < 15; ++k) d *= 10;
+    // The values that round to D are those within half a unit of its last place (10^(e-14), from
+    // 10^-18 to 10^0 here); below 10^14 the values just under D x 10^(e-14) round to fifteen digits of
+    // a lower place, so the interval starts at D there. Both bounds are exact numbers divided by an
+    // exact power of ten (within half a step of the number they stand for): v must lie a step inside.
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const double scale = kTens[kPlainHighestPlace - e];
+    const double digits = static_cast<double>(d);
+    const double lo = (d == 100000000000000ULL ? digits : digits - 0.5) / scale;
+    const double hi = (digits + 0.5) / scale;
+    const double a = std::fabs(v);
+    return a > std::nextafter(lo, hi) && a < std::nextafter(hi, lo);
 }
 
 bool AppendPdfNumber(std::string& out, double v) {

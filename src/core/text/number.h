@@ -39,6 +39,11 @@ bool IsNumber(std::string_view s, NumberReadOptions options = {});
 // value beyond every limit stays beyond them in whatever text holds it. A writer for another program
 // refuses such a value before it writes.
 std::string PlainNumber(double v);
+// Whether PlainNumber(v) is `text` (a text PlainNumber gave, a "0" before its point allowed), told
+// without writing v out: from the significant digits of the text and the values that round to them.
+// False where v lies at the edge of those values, or the text is of another form (exponent, 0): the
+// caller then writes v out.
+bool PlainNumberHolds(std::string_view text, double v);
 
 // PlainNumber(RoundHalfEven(v, decimals)) in one step (the exporters write millions of these).
 std::string PlainRoundedNumber(double v, int decimals);
