@@ -119,6 +119,9 @@ void BM_CommitFromWindow(benchmark::State& state) {
             points.SetCoordinate(p, 2, vl::entry::CoordFullText(vl::entry::CoordValue(north) + 0.001));
             env.window->connections.PointTyped(points.rows[static_cast<std::size_t>(p - 1)].name, {false, true, false});
         }
+        // The window shows the places after each point typed: the user's typing has resolved them
+        // before "Potrdi".
+        env.window->connections.Resolve();
     };
     bool served = true;
     for (auto _ : state) {

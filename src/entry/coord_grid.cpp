@@ -138,30 +138,36 @@ void ConnectionGrid::Clear() {
     Changed(true);
 }
 
-bool ConnectionGrid::TakeStored(const SurveyObject& o, bool* computedFrom) {
+bool ConnectionGrid::TakeStored(const SurveyObject& o, bool* computedFrom, std::optional<std::vector<int>>* moved) {
     const int n = std::max(o.shotcount(), 0);
     // Mostly the object is as the grid last took it (a commit's own computation, a window following
     // an object nobody changed): then nothing the ends are resolved from changes.
     bool changed = stored_.size() != static_cast<std::size_t>(n) + 1;
+    bool beyondEnds = changed; // anything but the ends, lengths, angles and texts besides the stations
+    std::vector<int> movedShots;
     stored_.resize(static_cast<std::size_t>(n) + 1);
     stored_[0] = Stored{};
     const std::vector<int> pieces = ShotPieces(o);
     const auto take = [&changed](auto& to, const auto& from) {
-        if (to == from) return;
+        if (to == from) return false;
         to = from;
         changed = true;
+        return true;
     };
     for (int s = 1; s <= n; ++s) {
         const Shot& shot = o.shot(s);
         Stored& st = stored_[static_cast<std::size_t>(s)];
-        for (int k = kCFrom; k <= kCSwitches; ++k) take(st.value[k], StoredValueOf(shot, k));
+        for (int k = kCFrom; k <= kCSwitches; ++k)
+            if (take(st.value[k], StoredValueOf(shot, k)) && (k == kCFrom || k == kCTo)) beyondEnds = true;
         take(st.geometry.length, shot.shotlength);
         take(st.geometry.azimuth, shot.shotazimuth);
         take(st.geometry.inclination, shot.shotinclination);
-        take(st.ends, EndsOf(shot));
-        take(st.placed, static_cast<std::size_t>(s) <= o.shotstatus.size() &&
-                            o.shotstatus[static_cast<std::size_t>(s - 1)] != '0');
-        take(st.piece, static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0);
+        if (take(st.ends, EndsOf(shot))) movedShots.push_back(s);
+        beyondEnds = take(st.placed, static_cast<std::size_t>(s) <= o.shotstatus.size() &&
+                                         o.shotstatus[static_cast<std::size_t>(s - 1)] != '0') ||
+                     beyondEnds;
+        beyondEnds =
+            take(st.piece, static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0) || beyondEnds;
     }
     const bool shots = changed;
     bool values = !header_;
@@ -171,6 +177,12 @@ bool ConnectionGrid::TakeStored(const SurveyObject& o, bool* computedFrom) {
         changed = true;
     }
     if (computedFrom) *computedFrom = shots || values;
+    if (moved) {
+        if (beyondEnds || values)
+            moved->reset();
+        else
+            *moved = std::move(movedShots);
+    }
     if (!changed) return false;
     stationsOf_.reset();
     objectFixedPiece_ = -2;
@@ -259,21 +271,23 @@ ConnectionGrid::Followed ConnectionGrid::TakeObjectChanges(const SurveyObject& o
         }
     }
     // The path's unsaved mark that a commit sets, and the like, change nothing the computation reads:
-    // what was computed aside from the grid stands.
+    // no end moves, and what was computed aside from the grid stands.
     bool computedFrom = false;
-    if (TakeStored(o, &computedFrom)) Changed(false, true, computedFrom);
+    if (TakeStored(o, &computedFrom) && computedFrom) Changed(false);
     out.coordinates = ResolveCounting() != 0;
     return out;
 }
 
 void ConnectionGrid::HandedOver(const SurveyObject& o) {
     const int n = std::max(o.shotcount(), 0);
-    // Whether the grid held anything of the user's: without it, and with the object as it was, every
-    // end is resolved as it stands.
-    bool held = RowCount() != n || !choices_.empty() || !prefixes_.empty() || fixed_ != o.fixt;
+    // Whether the grid held names, rows or choices of the user's: then every end is resolved again.
+    // Mostly it held a few values typed, and the rows are the object's shots under its names.
+    bool names = RowCount() != n || !choices_.empty() || !prefixes_.empty() || fixed_ != o.fixt;
+    std::vector<int> given; // rows holding values typed into their ends
     for (int r = 1; r <= RowCount(); ++r) {
         Row& row = rows_[static_cast<std::size_t>(r - 1)];
-        held = held || row.source != r || row.edited != 0 || row.endsTyped != 0 || row.chosen != decltype(row.chosen){};
+        names = names || row.source != r || row.edited != 0;
+        if (row.endsTyped != 0 || row.chosen != decltype(row.chosen){}) given.push_back(r);
         row.source = r <= n ? r : 0;
         row.edited = 0;
         row.endsTyped = 0;
@@ -282,17 +296,37 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     }
     choices_.clear();
     prefixes_.clear();
-    held = TakeStored(o) || held;
+    std::optional<std::vector<int>> moved;
+    const bool stored = TakeStored(o, nullptr, &moved);
     fixed_ = o.fixt;
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
     // Nothing the user typed is pending any longer: every point shows where the object has it.
+    std::vector<std::string> typed;
     if (points_)
         for (PointRow& p : points_->rows) {
-            held = held || p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{};
+            if (p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{}) typed.push_back(p.name);
             p.typed = p.follows = {};
         }
-    if (held) Changed(false);
+    // Where the names are the object's own and stay so, and the commit moved ends alone, an end
+    // depends on its own row only: the rows that held a value given or whose shot moved are resolved
+    // again, with the points they name.
+    // (Where most rows are to be resolved again, all of them are: that is quicker than by the row.)
+    const bool rowsAlone = !names && moved && namesOwn_ && !textsDirty_ && !namesDirty_ &&
+                           (given.size() + moved->size() + typed.size()) * 8 < rows_.size();
+    if (!rowsAlone) {
+        if (names || stored || !given.empty() || !typed.empty()) Changed(false);
+    } else {
+        for (const std::vector<int>* rows : {&given, &*moved})
+            for (const int r : *rows) {
+                if (r < 1 || r > RowCount()) continue;
+                const Row& row = rows_[static_cast<std::size_t>(r - 1)];
+                pendingRows_.push_back(r);
+                for (int side = 0; side < 2; ++side)
+                    if (!NameAt(row, side).empty()) pendingNames_.push_back(NameAt(row, side));
+            }
+        for (const std::string& name : typed) ChangedPoint(name);
+    }
     Resolve();
     DropAside();
 }
@@ -304,16 +338,35 @@ void ConnectionGrid::KeepAside(ComputedAside&& aside) const {
 
 ComputedAside* ConnectionGrid::Aside() const {
     // The points grid's rows are the window's to write: a point typed anew since is seen here.
-    return aside_ && FlaggedPoints() == asidePoints_ ? &*aside_ : nullptr;
+    return aside_ && FlagsThePoints(asidePoints_) ? &*aside_ : nullptr;
 }
+
+namespace {
+bool Flagged(const PointRow& p) {
+    return p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{};
+}
+} // namespace
 
 std::vector<ConnectionGrid::FlaggedPoint> ConnectionGrid::FlaggedPoints() const {
     std::vector<FlaggedPoint> out;
-    if (points_)
-        for (const PointRow& p : points_->rows)
-            if (p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{})
-                out.push_back({p.name, p.full, p.typed, p.follows});
+    if (!points_) return out;
+    out.reserve(static_cast<std::size_t>(std::count_if(points_->rows.begin(), points_->rows.end(), Flagged)));
+    for (const PointRow& p : points_->rows)
+        if (Flagged(p)) out.push_back({p.name, p.full, p.typed, p.follows});
     return out;
+}
+
+bool ConnectionGrid::FlagsThePoints(const std::vector<FlaggedPoint>& flagged) const {
+    auto it = flagged.begin();
+    if (points_)
+        for (const PointRow& p : points_->rows) {
+            if (!Flagged(p)) continue;
+            if (it == flagged.end() || it->name != p.name || it->full != p.full || it->typed != p.typed ||
+                it->follows != p.follows)
+                return false;
+            ++it;
+        }
+    return it == flagged.end();
 }
 
 void ConnectionGrid::DropAside() const {

@@ -372,7 +372,11 @@ class ConnectionGrid {
     std::uint32_t NewId() { return nextId_++; }
     // Whether anything the ends are resolved from changed.
     // `computedFrom`: whether the shots or a value the computation reads changed.
-    bool TakeStored(const SurveyObject& o, bool* computedFrom = nullptr);
+    // `moved`: the shots whose ends alone moved (their lengths, angles and texts but the stations
+    // with them); nullopt when anything else changed (shots added or removed, a station, which shots
+    // the computation takes or how they join, a value the computation reads).
+    bool TakeStored(const SurveyObject& o, bool* computedFrom = nullptr,
+                    std::optional<std::vector<int>>* moved = nullptr);
     // What the next Resolve has to do again: the ends of each name (the rows or their texts changed),
     // the computation of the names (a name, the fixed station, the object or a point's typing changed),
     // every end, or only the ends of some rows and points.
@@ -490,6 +494,8 @@ class ConnectionGrid {
         bool operator==(const FlaggedPoint&) const = default;
     };
     std::vector<FlaggedPoint> FlaggedPoints() const;
+    // Whether the points' rows flag the points `flagged` holds, as it holds them, and no other.
+    bool FlagsThePoints(const std::vector<FlaggedPoint>& flagged) const;
     mutable std::vector<FlaggedPoint> asidePoints_;
     friend class AsideWorkspace;
 };

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,62 @@ TEST(CommitTakenOver, NotWhereTheCheckComputedSomethingElse) {
         Commit(fresh, grid, points, header, false, c.change);
         ExpectSame(SeenIn(over), SeenIn(fresh));
     }
+}
+
+// What a grid and its points show: each row's texts, ends and the geometry its commit would keep, and
+// each point's cells by name.
+struct Shown {
+    std::vector<std::string> rows;
+    std::map<std::string, std::array<std::string, 3>> points;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown ShownBy(const ConnectionGrid& grid, const PointGrid& points, const std::vector<std::string>& names) {
+    Shown s;
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        std::string row;
+        for (int k = kCFrom; k <= kCNote; ++k) row += grid.Text(r, k) + "|";
+        for (int c = 0; c < 6; ++c) row += grid.End(r, c) + "|";
+        if (const StoredGeometry* g = grid.CommitGeometry(r)) row += g->length + "/" + g->azimuth + "/" + g->inclination;
+        s.rows.push_back(std::move(row));
+    }
+    for (const std::string& name : names)
+        if (const int p = points.Find(name))
+            s.points[name] = {points.CellText(p, 1), points.CellText(p, 2), points.CellText(p, 3)};
+    return s;
+}
+
+// After a commit the grid kept open shows what a grid loaded afresh from the committed object shows,
+// through two commits in a row: the values given, the rows moved and the names changed are handed over
+// whole, and nothing of the grid's earlier state lingers.
+TEST(CommitTakenOver, GridHandedOverShowsWhatAFreshLoadShows) {
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Program p(seed);
+        ConnectionGrid grid;
+        PointGrid points;
+        std::vector<VariantRow> variants;
+        LoadCoordinateEditor(p.object(), 3, kSortGeneric, {&grid, &points, &variants});
+        for (unsigned round = 0; round < 2; ++round) {
+            Header header(p.object());
+            Edit(seed + 1000 * round, grid, points, header);
+            if (CoordinateCommitRefusal(grid, header, p.ws.letters)) break;
+            grid.TakeObjectChanges(p.object());
+            WriteCoordinateEntry(p.ws, p.routines, header, ConnectionSource(grid));
+            grid.HandedOver(p.object());
+
+            ConnectionGrid freshGrid;
+            PointGrid freshPoints;
+            std::vector<VariantRow> freshVariants;
+            LoadCoordinateEditor(p.object(), 3, kSortGeneric, {&freshGrid, &freshPoints, &freshVariants});
+            std::vector<std::string> names;
+            for (const PointRow& pt : freshPoints.rows) names.push_back(pt.name);
+            ASSERT_EQ(ShownBy(grid, points, names), ShownBy(freshGrid, freshPoints, names)) << "round " << round;
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 150);
 }
 
 } // namespace
