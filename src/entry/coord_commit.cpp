@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -78,7 +79,7 @@ class Reasons {
         const std::string filed = StationNameAsFiled(name);
         if (!filed.empty() && filed == o_.fixt) return RefusalReason::kFixedStation;
         const auto it = listed_.find(filed);
-        if (it == listed_.end()) return RefusalReason::kNoPlace;
+        if (it == listed_.end() || it->second.first == 0) return RefusalReason::kNoPlace;
         // The computation places a piece that no shot joins to the fixed station from the from-station
         // of its first shot.
         const int piece = pieces_[static_cast<std::size_t>(it->second.first)];
@@ -120,13 +121,24 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
     // Where a window opened on the commit lists each point a value was given for: its first end of a
     // shot the computation takes.
     std::unordered_map<std::string, std::pair<int, int>> listed;
+    // A name rows hold many times is looked at once (by its number among the names).
+    std::vector<char> named(grid.NameCount(), 0);
+    const auto firstTime = [&named](int number) {
+        if (number < 0) return true;
+        const bool first = named[static_cast<std::size_t>(number)] == 0;
+        named[static_cast<std::size_t>(number)] = 1;
+        return first;
+    };
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int e = 0; e < 6 && grid.GivenEnds(r) != 0; e += 3)
-            if (grid.Given(r, e) || grid.Given(r, e + 1) || grid.Given(r, e + 2))
+            if ((grid.Given(r, e) || grid.Given(r, e + 1) || grid.Given(r, e + 2)) && firstTime(grid.NameNumber(r, e / 3)))
                 listed.try_emplace(StationNameAsFiled(grid.Text(r, e < 3 ? kCFrom : kCTo)), 0, 0);
+    // Each point typed, with where it is listed.
+    std::vector<std::pair<const PointRow*, const std::pair<int, int>*>> typedPoints;
     if (points)
         for (const PointRow& p : points->rows)
-            if (p.typed[0] || p.typed[1] || p.typed[2]) listed.try_emplace(StationNameAsFiled(p.name), 0, 0);
+            if (p.typed[0] || p.typed[1] || p.typed[2])
+                typedPoints.emplace_back(&p, &listed.try_emplace(StationNameAsFiled(p.name), 0, 0).first->second);
     std::size_t open = listed.size();
     for (int s = 1; s <= o.shotcount() && open != 0; ++s)
         if (Placed(o, s))
@@ -138,7 +150,7 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
                 it->second = {s, side};
                 --open;
             }
-    std::erase_if(listed, [](const auto& l) { return l.second.first == 0; });
+    // (A name no shot places stays with shot 0: it is listed nowhere.)
     // A value against where the computation put it: what a number text of fifteen significant digits
     // carries, and the last bits of the shots' texts with it. (A value typed as the cell showed it, at
     // the decimals shown, is no edit: it is never checked.)
@@ -162,6 +174,9 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
         const RefusalReason why = reasons->For(name);
         if (!first || why != RefusalReason::kElsewhere) first = CommitRefusal{name, why};
     };
+    // Whether a point's typed coordinate stands, by the name's number and coordinate: every end of the
+    // name holds that coordinate, and the point is listed at one place.
+    std::vector<std::int8_t> typedStands(named.size() * 3, -1);
     for (int r = 1; r <= grid.RowCount(); ++r)
         for (int e = 0; e < 6 && grid.GivenEnds(r) != 0; ++e) {
             // What the user gave at an end is among the ends Given tells.
@@ -169,24 +184,28 @@ std::optional<CommitRefusal> CoordinateCommitRefusal(const ConnectionGrid& grid,
             if (source != EndSource::kTypedEnd && source != EndSource::kChosen && source != EndSource::kPointTyped)
                 continue;
             const std::string& name = grid.Text(r, e < 3 ? kCFrom : kCTo);
+            const int c = e % 3;
+            std::int8_t* known = nullptr;
+            if (const int number = grid.NameNumber(r, e / 3); source == EndSource::kPointTyped && number >= 0)
+                known = &typedStands[static_cast<std::size_t>(number) * 3 + static_cast<std::size_t>(c)];
             bool stands;
-            if (source == EndSource::kTypedEnd) {
-                stands = Placed(o, r) && near(grid.End(r, e), EndOf(o.shot(r), e) + offset[static_cast<std::size_t>(e % 3)]);
+            if (known && *known >= 0) {
+                stands = *known != 0;
+            } else if (source == EndSource::kTypedEnd) {
+                stands = Placed(o, r) && near(grid.End(r, e), EndOf(o.shot(r), e) + offset[static_cast<std::size_t>(c)]);
             } else {
                 const auto it = listed.find(StationNameAsFiled(name));
-                const int c = e % 3;
-                stands = it != listed.end() &&
+                stands = it != listed.end() && it->second.first != 0 &&
                          near(grid.End(r, e),
                               EndOf(o.shot(it->second.first), it->second.second * 3 + c) + offset[static_cast<std::size_t>(c)]);
             }
+            if (known) *known = stands ? 1 : 0;
             if (!stands) refuse(name);
         }
     if (first) return first;
     // A point typed that no shot of the commit places: its coordinates stand nowhere.
-    if (points)
-        for (const PointRow& p : points->rows)
-            if ((p.typed[0] || p.typed[1] || p.typed[2]) && !listed.count(StationNameAsFiled(p.name)))
-                return CommitRefusal{p.name, RefusalReason::kNoPlace};
+    for (const auto& [p, at] : typedPoints)
+        if (at->first == 0) return CommitRefusal{p->name, RefusalReason::kNoPlace};
     // The commit computes just this: it takes the computation over instead of making it again.
     computed.object = std::move(o);
     grid.KeepAside(std::move(computed));

@@ -333,12 +333,14 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
 
 void ConnectionGrid::KeepAside(ComputedAside&& aside) const {
     aside_ = std::move(aside);
-    asidePoints_ = FlaggedPoints();
+    FlaggedPoints(asidePoints_);
 }
 
 ComputedAside* ConnectionGrid::Aside() const {
     // The points grid's rows are the window's to write: a point typed anew since is seen here.
-    return aside_ && FlagsThePoints(asidePoints_) ? &*aside_ : nullptr;
+    if (!aside_) return nullptr;
+    FlaggedPoints(flaggedNow_);
+    return flaggedNow_ == asidePoints_ ? &*aside_ : nullptr;
 }
 
 namespace {
@@ -347,26 +349,25 @@ bool Flagged(const PointRow& p) {
 }
 } // namespace
 
-std::vector<ConnectionGrid::FlaggedPoint> ConnectionGrid::FlaggedPoints() const {
-    std::vector<FlaggedPoint> out;
-    if (!points_) return out;
-    out.reserve(static_cast<std::size_t>(std::count_if(points_->rows.begin(), points_->rows.end(), Flagged)));
-    for (const PointRow& p : points_->rows)
-        if (Flagged(p)) out.push_back({p.name, p.full, p.typed, p.follows});
-    return out;
-}
-
-bool ConnectionGrid::FlagsThePoints(const std::vector<FlaggedPoint>& flagged) const {
-    auto it = flagged.begin();
-    if (points_)
-        for (const PointRow& p : points_->rows) {
-            if (!Flagged(p)) continue;
-            if (it == flagged.end() || it->name != p.name || it->full != p.full || it->typed != p.typed ||
-                it->follows != p.follows)
-                return false;
-            ++it;
-        }
-    return it == flagged.end();
+void ConnectionGrid::FlaggedPoints(std::string& out) const {
+    out.clear(); // its memory is kept for the next time
+    if (!points_) return;
+    const auto put = [&out](const void* bytes, std::size_t n) { out.append(static_cast<const char*>(bytes), n); };
+    const auto text = [&](const std::string& t) {
+        const std::size_t n = t.size();
+        put(&n, sizeof n);
+        out += t;
+    };
+    for (std::size_t i = 0; i < points_->rows.size(); ++i) {
+        const PointRow& p = points_->rows[i];
+        if (!Flagged(p)) continue;
+        put(&i, sizeof i);
+        for (int c = 0; c < 3; ++c)
+            out += static_cast<char>((p.typed[static_cast<std::size_t>(c)] ? 1 : 0) |
+                                     (p.follows[static_cast<std::size_t>(c)] ? 2 : 0));
+        text(p.name);
+        for (const std::string& f : p.full) text(f);
+    }
 }
 
 void ConnectionGrid::DropAside() const {
@@ -1162,6 +1163,18 @@ std::optional<double> ConnectionGrid::OwnEnd(int r, int c) const {
     return (namesOwn_ ? stored_[static_cast<std::size_t>(row.source)].ends[static_cast<std::size_t>(c)]
                       : namesEnds_[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]) +
            off;
+}
+
+int ConnectionGrid::NameNumber(int r, int side) const {
+    ResolveCounting();
+    if (r < 1 || r > RowCount() || side < 0 || side > 1) return -1;
+    const NameEnds* ends = RowEnds(r, side);
+    return ends ? static_cast<int>(ends->id) : -1;
+}
+
+std::size_t ConnectionGrid::NameCount() const {
+    ResolveCounting();
+    return endsOf_.size();
 }
 
 const ConnectionGrid::NameEnds* ConnectionGrid::EndsOfName(const std::string& name) const {

@@ -260,6 +260,10 @@ class ConnectionGrid {
     // The ends of row r that Given tells, as bits 1 << c (none outside the grid).
     std::uint8_t GivenEnds(int r) const;
     EndSource Source(int r, int c) const;
+    // The number of the name row r holds on `side` (0 the point, 1 the target) among the names the rows
+    // hold, the same for each row holding the same text, below NameCount(); -1 for no name.
+    int NameNumber(int r, int side) const;
+    std::size_t NameCount() const;
     bool Chosen(int r, int c) const;
     // The points' typed coordinates changed (a point's coordinate typed or no longer typed, a point
     // renamed, added or removed): `name`'s coordinates `which` were typed anew, so its ends leave what a
@@ -486,17 +490,11 @@ class ConnectionGrid {
     // The shots of the last computation aside, kept for the next (see AsideWorkspace).
     mutable std::vector<Shot> spareShots_;
     mutable std::optional<ComputedAside> aside_;
-    // The points typed or following as they stood when the computation aside was kept.
-    struct FlaggedPoint {
-        std::string name;
-        std::array<std::string, 3> full;
-        std::array<bool, 3> typed, follows;
-        bool operator==(const FlaggedPoint&) const = default;
-    };
-    std::vector<FlaggedPoint> FlaggedPoints() const;
-    // Whether the points' rows flag the points `flagged` holds, as it holds them, and no other.
-    bool FlagsThePoints(const std::vector<FlaggedPoint>& flagged) const;
-    mutable std::vector<FlaggedPoint> asidePoints_;
+    // The points typed or following as they stood when the computation aside was kept: each one's
+    // row, flags, name and coordinate texts, one after another in one string (quicker to make and
+    // compare for every point of a large object than as many strings).
+    void FlaggedPoints(std::string& out) const;
+    mutable std::string asidePoints_, flaggedNow_;
     friend class AsideWorkspace;
 };
 
