@@ -33,6 +33,10 @@ namespace {
 std::string ZeroSafe(double v) {
     return NumberTextZero(v == 0 ? 0.0 : v);
 }
+// A point the user typed a coordinate of, or whose ends take its place.
+bool Flagged(const PointRow& p) {
+    return p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{};
+}
 } // namespace
 
 std::string CoordDisplayText(double v, int decimals) {
@@ -163,11 +167,9 @@ bool ConnectionGrid::TakeStored(const SurveyObject& o, bool* computedFrom, std::
         take(st.geometry.azimuth, shot.shotazimuth);
         take(st.geometry.inclination, shot.shotinclination);
         if (take(st.ends, EndsOf(shot))) movedShots.push_back(s);
-        beyondEnds = take(st.placed, static_cast<std::size_t>(s) <= o.shotstatus.size() &&
-                                         o.shotstatus[static_cast<std::size_t>(s - 1)] != '0') ||
-                     beyondEnds;
-        beyondEnds =
-            take(st.piece, static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0) || beyondEnds;
+        const bool placed = static_cast<std::size_t>(s) <= o.shotstatus.size() && o.shotstatus[static_cast<std::size_t>(s - 1)] != '0';
+        if (take(st.placed, placed)) beyondEnds = true;
+        if (take(st.piece, static_cast<std::size_t>(s) < pieces.size() ? pieces[static_cast<std::size_t>(s)] : 0)) beyondEnds = true;
     }
     const bool shots = changed;
     bool values = !header_;
@@ -305,7 +307,7 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     std::vector<std::string> typed;
     if (points_)
         for (PointRow& p : points_->rows) {
-            if (p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{}) typed.push_back(p.name);
+            if (Flagged(p)) typed.push_back(p.name);
             p.typed = p.follows = {};
         }
     // Where the names are the object's own and stay so, and the commit moved ends alone, an end
@@ -342,12 +344,6 @@ ComputedAside* ConnectionGrid::Aside() const {
     FlaggedPoints(flaggedNow_);
     return flaggedNow_ == asidePoints_ ? &*aside_ : nullptr;
 }
-
-namespace {
-bool Flagged(const PointRow& p) {
-    return p.typed != std::array<bool, 3>{} || p.follows != std::array<bool, 3>{};
-}
-} // namespace
 
 void ConnectionGrid::FlaggedPoints(std::string& out) const {
     out.clear(); // its memory is kept for the next time
@@ -410,8 +406,7 @@ ConnectionEdits ConnectionGrid::Edits(const SurveyObject& o) const {
     }
     if (points_)
         for (const PointRow& p : points_->rows)
-            if (p.typed[0] || p.typed[1] || p.typed[2] || p.follows[0] || p.follows[1] || p.follows[2])
-                e.points.push_back(p);
+            if (Flagged(p)) e.points.push_back(p);
     return e;
 }
 
@@ -859,9 +854,7 @@ std::size_t ConnectionGrid::ResolveCounting() const {
     typedNames_.clear();
     if (points_)
         for (std::size_t i = 0; i < points_->rows.size(); ++i)
-            if (const PointRow& p = points_->rows[i];
-                p.typed[0] || p.typed[1] || p.typed[2] || p.follows[0] || p.follows[1] || p.follows[2])
-                typedNames_.emplace(p.name, static_cast<int>(i));
+            if (const PointRow& p = points_->rows[i]; Flagged(p)) typedNames_.emplace(p.name, static_cast<int>(i));
     if (namesDirty_) ResolveNames();
     std::size_t changed;
     if (valuesDirty_ || resolved_.size() != rows_.size() || !choices_.empty()) {
