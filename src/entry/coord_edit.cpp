@@ -39,7 +39,7 @@ std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int
     PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
     for (int c = 0; c < 3; ++c) {
         const auto& value = values[static_cast<std::size_t>(c)];
-        if (!value || SameCoordinate(*value, p.shown[static_cast<std::size_t>(c)], grid.decimals())) continue;
+        if (!value || SameCoordinate(*value, p.shown[static_cast<std::size_t>(c)])) continue;
         points.SetCoordinate(row, c + 1, *value);
         typed[static_cast<std::size_t>(c)] = true;
     }
@@ -49,7 +49,7 @@ std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int
 
 void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text,
                       const std::string& shown) {
-    if (col < 1 || col > 3 || SameCoordinate(text, shown, grid.decimals())) return;
+    if (col < 1 || col > 3 || SameCoordinate(text, shown)) return;
     for (const std::string& piece : text::SplitText(ends, ";")) {
         if (piece.empty()) continue;
         const double v = NumVal(piece);

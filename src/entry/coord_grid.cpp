@@ -79,12 +79,14 @@ std::string EndDisplayText(const std::string& e, int decimals) {
     return v ? CoordDisplayText(*v, decimals) : e;
 }
 
-bool SameCoordinate(const std::string& typed, const std::string& shown, int decimals) {
+bool SameCoordinate(const std::string& typed, const std::string& shown) {
     const bool a = CoordWithinRange(typed), b = CoordWithinRange(shown);
     if (!a || !b) return !a && !b && TrimBlanks(typed) == TrimBlanks(shown);
     // A cell that shows nothing holds no value: a number typed there gives it one.
     if (TrimBlanks(shown).empty()) return TrimBlanks(typed).empty();
-    return CoordDisplayText(CoordValue(typed), decimals) == CoordDisplayText(CoordValue(shown), decimals);
+    // The number typed against the number the cell shows, never rounded: a digit beyond those shown
+    // is an edit, however small.
+    return CoordValue(typed) == CoordValue(shown);
 }
 
 // ---- connections -------------------------------------------------------------------------------
@@ -304,10 +306,14 @@ void ConnectionGrid::HandedOver(const SurveyObject& o) {
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
     // Nothing the user typed is pending any longer: every point shows where the object has it.
+    // A coordinate typed showed as typed; it now shows as any other, rounded to the decimals.
     std::vector<std::string> typed;
     if (points_)
         for (PointRow& p : points_->rows) {
-            if (Flagged(p)) typed.push_back(p.name);
+            if (!Flagged(p)) continue;
+            typed.push_back(p.name);
+            for (std::size_t c = 0; c < 3; ++c)
+                if (p.typed[c]) p.shown[c] = EndDisplayText(p.full[c], decimals_);
             p.typed = p.follows = {};
         }
     // Where the names are the object's own and stay so, and the commit moved ends alone, an end
@@ -698,14 +704,38 @@ void ConnectionGrid::ChangedPoint(const std::string& name) {
         for (const auto& [r, side] : ends->ends) pendingRows_.push_back(r);
 }
 
-void ConnectionGrid::DropGiven(const std::string& name) {
+bool ConnectionGrid::DropGiven(const std::string& name) {
     DropAside();
+    bool held = false;
+    for (const Row& row : rows_)
+        for (int side = 0; side < 2 && !held; ++side)
+            if (NameAt(row, side) == name) {
+                held = (row.endsTyped & SideBits(side)) != 0;
+                for (int c = side * 3; c < side * 3 + 3; ++c) held = held || row.chosen[static_cast<std::size_t>(c)] != 0;
+            }
     PointTyped(name, {true, true, true});
     if (points_)
         if (const int p = points_->Find(name)) {
             PointRow& pt = points_->rows[static_cast<std::size_t>(p - 1)];
+            held = held || Flagged(pt);
             pt.typed = pt.follows = {};
         }
+    return held;
+}
+
+std::vector<std::string> ConnectionGrid::GivenPoints() const {
+    std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
+    const auto add = [&](const std::string& name) {
+        if (!name.empty() && seen.insert(name).second) out.push_back(name);
+    };
+    for (int r = 1; r <= RowCount(); ++r)
+        for (int side = 0; side < 2; ++side)
+            if (GivenEnds(r) & SideBits(side)) add(NameAt(rows_[static_cast<std::size_t>(r - 1)], side));
+    if (points_)
+        for (const PointRow& p : points_->rows)
+            if (Flagged(p)) add(p.name);
+    return out;
 }
 
 void ConnectionGrid::PointsChanged() {
@@ -816,8 +846,14 @@ const StoredGeometry* ConnectionGrid::CommitGeometry(int r) const {
     Resolve();
     const Row& row = rows_[static_cast<std::size_t>(r - 1)];
     const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
-    if (res.keeps) return &stored_[static_cast<std::size_t>(row.source)].geometry;
     static const StoredGeometry kNone;
+    if (res.keeps) return &stored_[static_cast<std::size_t>(row.source)].geometry;
+    // A row without two different stations is no connection: nothing is derived from its ends. It
+    // keeps the measures of its own shot, and a row added since has none.
+    const std::string& from = NameAt(row, 0);
+    const std::string& to = NameAt(row, 1);
+    if (from.empty() || to.empty() || StationNameAsFiled(from) == StationNameAsFiled(to))
+        return row.source != 0 ? &stored_[static_cast<std::size_t>(row.source)].geometry : &kNone;
     for (int side = 0; side < 2; ++side) {
         if (NameAt(row, side).empty()) continue;
         bool none = true;
@@ -1072,10 +1108,12 @@ void ConnectionGrid::ComputeNames() const {
     // the fixed station the box names, computed as the commit will compute it: where a name joins
     // pieces, cuts one off or moves the fixed station, only the computation knows where it puts them
     // (the walk's order, the misclosure moves, the shift to the fixed station and its last bits). A
-    // row that takes its points' places (a renamed station's row, a row added since) is no measured
-    // shot: it goes in as the shot between the places the window lists its points at (typed, or where
-    // the object has them), which it joins where they are, or not at all where a point has none. The
-    // scratch workspace has no prompter: its computation shows no report.
+    // row added since has no measurement of its own: it places no point and goes in as no shot (its
+    // ends take the places the other rows give). A renamed station's row takes its points' places too,
+    // but its other station may be reached by it alone: it goes in as the shot between the places the
+    // window lists its points at (typed, or where the object has them), which it joins where they are,
+    // or not at all where a point has none. The scratch workspace has no prompter: its computation
+    // shows no report.
     const int R = RowCount();
     AsideWorkspace aside(*this, R);
     Workspace& scratch = aside.ws();
@@ -1107,7 +1145,8 @@ void ConnectionGrid::ComputeNames() const {
     for (int r = 1; r <= R; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r - 1)];
         Shot& s = copy.shot(r);
-        if (row.source == 0 || resolved_[static_cast<std::size_t>(r - 1)].carry != 0) {
+        if (row.source == 0) continue;
+        if (resolved_[static_cast<std::size_t>(r - 1)].carry != 0) {
             const std::string from = NameAt(row, 0), to = NameAt(row, 1);
             if (from.empty() || to.empty()) continue;
             const auto a = listed(from), b = listed(to);
@@ -1804,9 +1843,10 @@ std::optional<std::string> FirstEndBeyondRange(const ConnectionGrid& grid) {
 // ---- load --------------------------------------------------------------------------------------
 
 void LoadCoordinateEditor(const SurveyObject& o, int decimals, int sortMode, const CoordinateLoad& into) {
-    // A link string or an empty box reads as 0: the object is then shown relative to its own fixed
-    // station.
-    const double x0 = NumVal(o.fixx), y0 = NumVal(o.fixy), z0 = NumVal(o.fixz);
+    // Read as the placement reads them: a link string or an empty box reads as 0, and the object is
+    // then shown relative to its own fixed station.
+    const double x0 = FixedCoordinateValue(o.fixx).value_or(0), y0 = FixedCoordinateValue(o.fixy).value_or(0),
+                 z0 = FixedCoordinateValue(o.fixz).value_or(0);
     into.connections->Load(o, decimals, x0, y0, z0);
     const int d = into.connections->decimals();
 

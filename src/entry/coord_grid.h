@@ -65,10 +65,10 @@ std::optional<double> ShiftedCoordinate(const std::string& text, double by);
 std::string EndFullText(const std::string& end);
 std::string EndDisplayText(const std::string& end, int decimals);
 // Whether a coordinate typed as `typed` is the value a cell showing `shown` holds already: both read
-// as the same number at `decimals` decimals, the decimals the window shows (a cell given what it
-// shows is no edit). Texts beyond the survey range are compared as texts; a cell showing nothing
-// holds no value.
-bool SameCoordinate(const std::string& typed, const std::string& shown, int decimals);
+// as the same number ("405192", "405192.0" and "405192,00" over "405192"; "405192.2" is another). A
+// cell given what it shows is no edit; a digit typed beyond the shown ones is one. Texts beyond the
+// survey range are compared as texts; a cell showing nothing holds no value.
+bool SameCoordinate(const std::string& typed, const std::string& shown);
 
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;
@@ -295,10 +295,11 @@ class ConnectionGrid {
 
     // What the commit is to take instead of deriving row r's shot from its ends: the row's stored
     // geometry while it keeps the shot it holds (no end of it holds a value the user gave, no station
-    // of it was renamed to a point whose place it takes, it holds a shot); or, when a named station of
-    // the row has no coordinates at all, no geometry (empty length, azimuth and inclination), so that
-    // the shot is left out of the computation rather than measured from 0, 0, 0; null when the shot is
-    // to be derived from the ends.
+    // of it was renamed to a point whose place it takes, it holds a shot), or while it names no two
+    // different stations (a row added so has none); or, when a named station of the row has no
+    // coordinates at all, no geometry (empty length, azimuth and inclination), so that the shot is
+    // left out of the computation rather than measured from 0, 0, 0; null when the shot is to be
+    // derived from the ends.
     const StoredGeometry* CommitGeometry(int r) const;
     // End c of row r as the object holds it (its own frame) while the row keeps its shot: handed back
     // to the bit. nullopt otherwise.
@@ -312,8 +313,12 @@ class ConnectionGrid {
     std::optional<std::optional<std::string>> FirstUnlistedByEnds() const;
     const SurveyObject* Header() const { return header_.get(); }
     // What the user gave point `name` goes: its typed coordinates, the values typed into its ends
-    // alone and the choices that hold them (a commit made again where they cannot stand).
-    void DropGiven(const std::string& name);
+    // alone and the choices that hold them (a commit made again where they cannot stand). False when
+    // the point held none of them.
+    bool DropGiven(const std::string& name);
+    // The points the user gave a value (a coordinate typed, a value typed into an end alone, a choice
+    // holding an end), each once: the rows' in order, then those of the points grid.
+    std::vector<std::string> GivenPoints() const;
 
     // Brings the ends and the points up to date when something changed since: every getter of the
     // ends does, and the window's views call it before they show the points. Each end coordinate is

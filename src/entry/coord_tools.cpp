@@ -189,7 +189,7 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
     std::vector<std::array<bool, 3>> typed(static_cast<std::size_t>(b.r2 - b.r1 + 1));
     Fill(text, b, [&](int r, int c, std::string field) {
         const std::string t = CleanCoordinate(std::move(field));
-        if (SameCoordinate(t, points.CellText(r, c), grid.decimals())) return;
+        if (SameCoordinate(t, points.CellText(r, c))) return;
         points.SetCoordinate(r, c, t);
         typed[static_cast<std::size_t>(r - b.r1)][static_cast<std::size_t>(c - 1)] = true;
     });
@@ -219,7 +219,7 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
         const auto was = before.find(p.name);
         for (int c = 0; c < 3; ++c) {
             const std::string cleaned = CleanCoordinate(fields[static_cast<std::size_t>(c) + 1]);
-            if (was != before.end() && SameCoordinate(cleaned, was->second[static_cast<std::size_t>(c)], decimals)) continue;
+            if (was != before.end() && SameCoordinate(cleaned, was->second[static_cast<std::size_t>(c)])) continue;
             p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned, decimals);
             p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(cleaned));
             p.typed[static_cast<std::size_t>(c)] = true;
@@ -266,7 +266,7 @@ std::optional<std::string> ShiftRefusedBy(const ConnectionGrid& grid, const Fixe
         if (!CoordWithinRange(e)) return TrimBlanks(e);
     // Read as the commit reads the boxes.
     for (const std::string& box : boxes.coords)
-        if (!SurveyValue(box)) return TrimBlanks(box);
+        if (!FixedCoordinateValue(box)) return TrimBlanks(box);
     return std::nullopt;
 }
 
@@ -279,7 +279,7 @@ bool SetRelativeCoordinates(ConnectionGrid& grid, PointGrid& points, std::vector
         const std::string& e = ref[static_cast<std::size_t>(c)];
         std::string& box = boxes.coords[static_cast<std::size_t>(c)];
         if (TrimBlanks(box).empty()) box = e;
-        by[static_cast<std::size_t>(c)] = (relative ? 0 : NumVal(box)) - CoordValue(e);
+        by[static_cast<std::size_t>(c)] = (relative ? 0 : FixedCoordinateValue(box).value_or(0)) - CoordValue(e);
     }
     grid.ShiftEnds(by[0], by[1], by[2], moveTyped);
     grid.Resolve();

@@ -89,15 +89,25 @@ class CoordinateEntryCommit final : public RecordedInput {
         grid.LoadEdits(replay.ws.store.object(object), edits_, points);
         grid.SetFixedStation(header_.HeaderField(EntryHeaderField::kFixt));
         // The commit is made again on the object as it now stands, with every edit that can stand
-        // there: a value typed where the object no longer keeps it (a coordinate that stood only on the
-        // correction taken back) is left out, and the user is told which and why.
+        // there: what the user gave a point that cannot stand where it was given (a coordinate that
+        // stood only on the correction taken back) is left out, and the user is told which and why.
+        // Every other edit is made again.
         std::vector<CommitRefusal> dropped;
+        const auto name = [&dropped](const CommitRefusal& refusal) {
+            if (std::none_of(dropped.begin(), dropped.end(), [&](const CommitRefusal& d) { return d.point == refusal.point; }))
+                dropped.push_back(refusal);
+        };
         while (const auto refusal = CoordinateCommitRefusal(grid, header_, replay.ws.letters)) {
-            const bool again = std::any_of(dropped.begin(), dropped.end(),
-                                           [&](const CommitRefusal& d) { return d.point == refusal->point; });
-            if (again) return false; // nothing of the point's is left to leave out: no commit
-            dropped.push_back(*refusal);
-            grid.DropGiven(refusal->point);
+            name(*refusal);
+            if (grid.DropGiven(refusal->point)) continue;
+            // Refused with nothing of its own left to leave out: what the point takes from the other
+            // values given goes too, each of them named.
+            const std::vector<std::string> given = grid.GivenPoints();
+            if (given.empty()) break; // nothing given is checked
+            for (const std::string& point : given) {
+                name(CommitRefusal{point, RefusalReason::kElsewhere});
+                grid.DropGiven(point);
+            }
         }
         {
             const InputReplay::Current current(replay.ws, object);

@@ -67,7 +67,9 @@ Dispatcher::Dispatcher(Workspace& ws, RequestHost& host, SurveyRoutines& routine
 
 void Dispatcher::Form_Activate() {
     try {
-        Serve(ws_.store.currentobject);
+        // An entry window's own commit hands its object over to it, and the window follows when it is
+        // shown again.
+        if (!Serve(ws_.store.currentobject)) EntryWindowsFollow();
     } catch (...) {
         // The request was taken out of its mailbox before it was served: say once that it failed
         // instead of trying it again silently at every activation.
@@ -166,13 +168,22 @@ bool Dispatcher::RestoreBackup(const GeometryBackup& b, int o) {
     return true;
 }
 
-void Dispatcher::Serve(int activationObject) {
+void Dispatcher::EntryWindowsFollow() {
+    const auto follow = [this](EntryGrid* grid, const std::string& klabel) {
+        if (!grid || klabel.empty()) return;
+        if (const int o = ws_.store.FindObjectById(klabel)) grid->TakeObjectChanges(ws_.store.object(o));
+    };
+    follow(host_.ShotEntryGrid(), ws_.shotEntry.klabel);
+    follow(host_.CoordinateEntryHeader(), ws_.coordEntry.klabel);
+}
+
+bool Dispatcher::Serve(int activationObject) {
     Mailboxes& mail = ws_.mail;
 
     // 1-3: the drawing windows. A manual move of the plan or the profile ends the activation; opening
     // the correction lets it go on.
-    if (ServeViewRequest(mail.tloris, RequestWindow::kTloris)) return;
-    if (ServeViewRequest(mail.profil, RequestWindow::kProfil)) return;
+    if (ServeViewRequest(mail.tloris, RequestWindow::kTloris)) return false;
+    if (ServeViewRequest(mail.profil, RequestWindow::kProfil)) return false;
     if (ws_.extendedProfileOpen && mail.iprofil == req::kAjmokorekcijo) {
         mail.iprofil.clear();
         objcorr_Click();
@@ -181,39 +192,40 @@ void Dispatcher::Serve(int activationObject) {
     // 5: an answered export is completed before anything else of step 4 is looked at.
     if (mail.objexp == req::kPlus) {
         ServeExport();
-        return;
+        return false;
     }
 
     // 4: at most one of these per activation.
     if (ws_.shotEntry.open && mail.vnos == req::kPlus) {
         ServeShotEntryCommit();
-        return;
+        return true;
     }
     if (ws_.coordEntry.open && mail.vnostock == req::kPlus) {
         ServeCoordinateEntryCommit();
-        return;
+        return true;
     }
     if (ws_.correctionWindowTag == req::kOkPlus) {
         ServeAccept(activationObject);
-        return;
+        return false;
     }
     if (ws_.correctionWindowTag == req::kOkMinus) {
         ServeDiscard();
-        return;
+        return false;
     }
     if (ws_.correctionWindowTag != req::kPlus) {
         if (!mail.mnudis.empty()) {
             ServeMisclosureDialogReturn();
-            return;
+            return false;
         }
         if (ws_.extendedProfileOpen && mail.iprofil == req::kRocniukrep) ServeExtendedManualMove();
         if (ws_.settingsRequest == req::kPlus) {
             ws_.settingsRequest.clear();
             if (ws_.hooks) ws_.hooks->ApplyConfirmedSettings();
         }
-        return;
+        return false;
     }
     ServeCorrectionRequest();
+    return false;
 }
 
 // ---- Drawing windows ------------------------------------------------------------------------------

@@ -122,7 +122,12 @@ class Dispatcher {
     bool SettleCorrectionBeforeClosing(const std::vector<int>& objects);
 
   private:
-    void Serve(int activationObject);
+    // Serves one request; true when it was an entry window's commit (which shows that window again).
+    bool Serve(int activationObject);
+    // The open entry windows take what their objects now hold: whatever a served request changed (a
+    // correction, its Undo, "Ne", a misclosure move) an open entry window shows at once, as a window
+    // opened afresh would, not once the user enters it again.
+    void EntryWindowsFollow();
     bool ServeViewRequest(ViewRequests& view, RequestWindow window);
     void ServeViewManualMove(ViewRequests& view, RequestWindow window);
     void ServeExtendedManualMove();

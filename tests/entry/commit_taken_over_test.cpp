@@ -405,5 +405,57 @@ TEST(CommitTakenOver, GridHandedOverShowsWhatAFreshLoadShows) {
     EXPECT_GE(compared, 150);
 }
 
+// A passage of a hundred shots with a side passage of three from its middle: a point of the side
+// passage typed moves the shots beyond it, their ends alone, and the grid kept open shows them where a
+// grid loaded afresh does (it resolves again the rows whose shots moved, not those given alone).
+TEST(CommitTakenOver, GridHandedOverShowsTheShotsMovedBeyondAPointTyped) {
+    Workspace ws;
+    ScriptedPrompter prompter;
+    ProgramSurveyRoutines routines;
+    ws.prompter = &prompter;
+    ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve2D");
+    ws.store.currentobject = 1;
+    SurveyObject& o = ws.store.object(1);
+    o.loadnumber = 3;
+    o.fixt = "S1";
+    o.fixx = "100", o.fixy = "300", o.fixz = "200";
+    std::vector<std::array<std::string, 2>> names;
+    for (int k = 1; k <= 100; ++k) names.push_back({"S" + std::to_string(k), "S" + std::to_string(k + 1)});
+    names.push_back({"S50", "B1"});
+    names.push_back({"B1", "B2"});
+    names.push_back({"B2", "B3"});
+    o.SetShotCount(static_cast<int>(names.size()));
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        Shot& sh = o.shot(k);
+        sh.shotfrom = names[static_cast<std::size_t>(k - 1)][0];
+        sh.shotto = names[static_cast<std::size_t>(k - 1)][1];
+        sh.shotlength = "5";
+        sh.shotazimuth = std::to_string((k * 37) % 360);
+        sh.shotinclination = "-3";
+        sh.shotswitches = EmptySwitchRecord();
+    }
+    ComputeObject(ws);
+    ConnectionGrid grid;
+    PointGrid points;
+    std::vector<VariantRow> variants;
+    LoadCoordinateEditor(o, 3, kSortGeneric, {&grid, &points, &variants});
+    const int b1 = points.Find("B1");
+    ASSERT_GT(b1, 0);
+    points.SetCoordinate(b1, 2, testing::Fixed(CoordValue(points.rows[static_cast<std::size_t>(b1 - 1)].full[1]) + 2, 3));
+    grid.PointTyped("B1", {false, true, false});
+    const Header header(o);
+    ASSERT_FALSE(CoordinateCommitRefusal(grid, header, ws.letters));
+    WriteCoordinateEntry(ws, routines, header, ConnectionSource(grid));
+    grid.HandedOver(o);
+
+    ConnectionGrid freshGrid;
+    PointGrid freshPoints;
+    std::vector<VariantRow> freshVariants;
+    LoadCoordinateEditor(o, 3, kSortGeneric, {&freshGrid, &freshPoints, &freshVariants});
+    std::vector<std::string> all;
+    for (const PointRow& pt : freshPoints.rows) all.push_back(pt.name);
+    EXPECT_EQ(ShownBy(grid, points, all), ShownBy(freshGrid, freshPoints, all));
+}
+
 } // namespace
 } // namespace vl::entry

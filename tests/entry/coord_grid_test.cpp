@@ -206,7 +206,8 @@ TEST(CoordinateLoad, LinkedOrEmptyObjects) {
     EXPECT_EQ(grid.End(1, 0), ""); // no station, no place
     EXPECT_EQ(grid.End(1, 3), "");
     EXPECT_EQ(points.RowCount(), 0);
-    EXPECT_EQ(grid.CommitGeometry(1), nullptr);
+    ASSERT_NE(grid.CommitGeometry(1), nullptr); // a row without stations derives no measures
+    EXPECT_EQ(grid.CommitGeometry(1)->length, "");
     // Station numbers outside the occupancy string are not listed from their shots (and read nothing
     // past it); B1 and B2, only a shot left out naming them, are listed without coordinates.
     o = Computed();
@@ -263,7 +264,8 @@ TEST(ConnectionGrid, PristineRowsAndCellsHandBackTheirStoredValues) {
     EXPECT_EQ(grid.StoredSwitchRecord(2), nullptr);
     // Rows move with their shots.
     grid.InsertRows(1);
-    EXPECT_EQ(grid.CommitGeometry(1), nullptr);
+    ASSERT_NE(grid.CommitGeometry(1), nullptr); // a new row without stations has no measures
+    EXPECT_EQ(grid.CommitGeometry(1)->length + grid.CommitGeometry(1)->azimuth, "");
     EXPECT_NE(grid.CommitGeometry(4), nullptr);
     EXPECT_EQ(grid.CommitText(2, kCLeft1), "1.23456");
     grid.RemoveRows(1, 6); // every row: row 1 stays
@@ -552,7 +554,8 @@ TEST(ConnectionGrid, NamedStationsWithoutCoordinatesGiveNoGeometry) {
     grid.Attach(&points);
     const int n = grid.RowCount();
     grid.InsertRows(n + 1);
-    EXPECT_EQ(grid.CommitGeometry(n + 1), nullptr); // an unnamed empty row has nothing to guard
+    ASSERT_NE(grid.CommitGeometry(n + 1), nullptr); // an unnamed empty row has no measures
+    EXPECT_EQ(grid.CommitGeometry(n + 1)->length, "");
     grid.SetText(n + 1, kCFrom, "K");
     grid.SetText(n + 1, kCTo, "N");
     // A row added takes the known point's place; N is no point: its end has none.

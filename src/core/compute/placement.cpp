@@ -175,7 +175,7 @@ void ResolveAxis(const SurveyStore& store, Axis axis, std::vector<double>& offse
     const int n = store.objectcount();
     offset.assign(static_cast<std::size_t>(n) + 1, 0.0);
     for (int i = 1; i <= n; ++i)
-        offset[static_cast<std::size_t>(i)] = SurveyValue(FixedField(store.object(i), axis)).value_or(0.0);
+        offset[static_cast<std::size_t>(i)] = FixedCoordinateValue(FixedField(store.object(i), axis)).value_or(0.0);
 
     // Objects by identification code, in ascending index order (codes are meant to be unique, but every
     // object that carries the code takes part, as the scan over all objects would find it).

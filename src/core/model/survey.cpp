@@ -141,7 +141,11 @@ std::string LinkStationAsFiled(std::string value) {
 }
 
 std::string FixedCoordinateAsFiled(std::string value) {
-    return LinkStationAsFiled(OneLineTrimmed(std::move(value)));
+    std::string filed = OneLineTrimmed(std::move(value));
+    // A link string (or what begins as one) is no number: its station keeps every character.
+    if (!filed.empty() && filed[0] == '@') return LinkStationAsFiled(std::move(filed));
+    std::replace(filed.begin(), filed.end(), ',', '.');
+    return filed;
 }
 
 namespace {

@@ -178,7 +178,9 @@ std::string StationNameAsFiled(std::string name);
 std::string LinkStationAsFiled(std::string value);
 // A fixed-station coordinate as the project file gives it back: line ends as blanks, the blanks at
 // both ends dropped, and the station of a link string by StationNameAsFiled. So a link typed with a
-// blank in front is a link before saving too.
+// blank in front is a link before saving too. A number's decimal comma is filed as the point ("100,5"
+// is 100.5, as in every number cell of the program): the object holds one spelling of the number, which
+// every reader and every export takes alike.
 std::string FixedCoordinateAsFiled(std::string value);
 // Copies every value of object `from` but its shots and what a computation of them gives (statuses,
 // station use, tie lists), and its load number, which names a loading, into `to`: what a computation of

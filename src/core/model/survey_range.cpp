@@ -18,6 +18,12 @@ std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions
     return v;
 }
 
+std::optional<double> FixedCoordinateValue(std::string_view text) {
+    text::NumberReadOptions options;
+    options.commaIsPoint = true;
+    return SurveyValue(text, options);
+}
+
 std::string TooLargeValueText(SurveyValueKind kind, std::string_view value, const text::Letters& letters,
                               std::string_view objectname) {
     std::string t = kind == SurveyValueKind::Declination ? std::string("Odklon smeri ")

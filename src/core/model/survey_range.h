@@ -29,6 +29,11 @@ double UsableSurveyValue(double v);
 // beyond kLargestSurveyValue. The placement, the project-file readers and the boxes ask this.
 std::optional<double> SurveyValue(std::string_view text, text::NumberReadOptions options = {});
 
+// The number a fixed-station coordinate gives, as a box shows it or the object holds it: a decimal
+// comma counts as the point (the value FixedCoordinateAsFiled files); otherwise as SurveyValue. The
+// placement, the coordinate window and every check of the boxes read the coordinates by it.
+std::optional<double> FixedCoordinateValue(std::string_view text);
+
 // The values a too large number is refused for (a station's coordinate is one typed in the
 // coordinate window), and the message that names it with the text it was given as (and the object
 // it belongs to, when `objectname` is not empty), in the letters in force:

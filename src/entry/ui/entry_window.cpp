@@ -509,7 +509,7 @@ bool EntryWindowBase::RefuseTooLargeHeader(const QLineEdit* declination) {
     // placement does.
     auto refused = [this](const QLineEdit* box, SurveyValueKind kind) {
         const std::string t = S(box->text());
-        if (SurveyValue(t)) return false;
+        if (kind == SurveyValueKind::FixedCoordinate ? FixedCoordinateValue(t) : SurveyValue(t)) return false;
         Message(TooLargeValueText(kind, text::TrimBlanks(t), ws_.letters));
         return true;
     };

@@ -884,8 +884,9 @@ void Vnostock::tabela_LeaveCell(int row, int col) {
 std::array<double, 3> Vnostock::FixedStationShownAt() const {
     if (Check1->isChecked()) return {};
     // Read as the load reads the object's boxes: a link string or an empty box as 0.
-    return {NumVal(HeaderField(EntryHeaderField::kFixx)), NumVal(HeaderField(EntryHeaderField::kFixz)),
-            NumVal(HeaderField(EntryHeaderField::kFixy))};
+    return {FixedCoordinateValue(HeaderField(EntryHeaderField::kFixx)).value_or(0),
+            FixedCoordinateValue(HeaderField(EntryHeaderField::kFixz)).value_or(0),
+            FixedCoordinateValue(HeaderField(EntryHeaderField::kFixy)).value_or(0)};
 }
 
 void Vnostock::ShowPlaces(bool relist) {
@@ -1113,7 +1114,7 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
     const std::size_t c = static_cast<std::size_t>(col - 1);
     // A value typed that equals what the cell showed is no edit: the point stays as it was.
     if (pointBefore_ && pointBefore_->name == p.name && pointBefore_->col == col &&
-        SameCoordinate(p.full[c], pointBefore_->shown, connections.decimals())) {
+        SameCoordinate(p.full[c], pointBefore_->shown)) {
         p.typed[c] = pointBefore_->point.typed[c];
         p.full[c] = pointBefore_->point.full[c];
         p.shown[c] = pointBefore_->point.shown[c];
@@ -1670,9 +1671,11 @@ bool Vnostock::Commit(bool save) {
         Message("To" + ws_.letters.letterch + "ka " + *missing + " nima definiranih koordinat!");
         return false;
     }
+    // The boxes as the object files them (a number's decimal comma as the point, a link string as it
+    // is): the window shows what the commit stores.
     for (QLineEdit* b : {fixy, fixx, fixz}) {
-        QString t = b->text();
-        if (t.contains(QLatin1Char(','))) b->setText(t.replace(QLatin1Char(','), QLatin1Char('.')));
+        const QString filed = Q(FixedCoordinateAsFiled(S(b->text())));
+        if (filed != b->text()) b->setText(filed);
     }
     if (RefuseTooLargeHeader()) return false;
     connections.SetFixedStation(HeaderField(EntryHeaderField::kFixt));

@@ -773,7 +773,7 @@ bool Main::lega_LostFocus(QLineEdit* box) {
         return false;
     }
     // A number too large to place the object by is refused: the box shows the stored value again.
-    if (!SurveyValue(text)) {
+    if (!FixedCoordinateValue(text)) {
         box->setText(Q(tag));
         if (ws_.prompter)
             ws_.prompter->MessageBox(TooLargeValueText(SurveyValueKind::FixedCoordinate, text, ws_.letters), kOkOnly);

@@ -79,7 +79,7 @@ TEST(PlacementOffsets, PlainFieldsReadAsLeadingNumbers) {
     const struct {
         std::string field;
         double value;
-    } cases[] = {{"12.5", 12.5}, {"", 0}, {"abc", 0}, {" -3.25", -3.25}, {"7m", 7}, {"1,5", 1}};
+    } cases[] = {{"12.5", 12.5}, {"", 0}, {"abc", 0}, {" -3.25", -3.25}, {"7m", 7}, {"1,5", 1.5}};
     for (const auto& c : cases) AddObject(store, "AAAAA", c.field, c.field, c.field);
     PlacementOffsets off = ComputePlacementOffsets(store);
     for (int i = 1; i <= store.objectcount(); ++i) {

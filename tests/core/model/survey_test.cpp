@@ -140,7 +140,9 @@ TEST(StationNames, TheRuleOfTheProjectFile) {
         {" @/ABCDE/_b", "@/ABCDE/b"},
         {"@/ABCDE/b_ ", "@/ABCDE/b"},
         {" 100 ", "100"},
-        {"1,5", "1,5"},
+        {"1,5", "1.5"}, // a decimal comma is filed as the point
+        {"-1000,5", "-1000.5"},
+        {"@/ABCDE/a,b", "@/ABCDE/a,b"}, // a link's station keeps it
         {"12_5", "12_5"},
         {"100\r\n", "100"},
         {"  ", ""},

@@ -148,6 +148,16 @@ class CoordinateCommitTest : public QObject {
     void theFixedStationIsRefusedOnEveryRoute();
     void aCommitMadeAgainMakesEveryEditThatCanStand_data();
     void aCommitMadeAgainMakesEveryEditThatCanStand();
+    void aDigitBeyondTheShownOnesIsAnEdit_data();
+    void aDigitBeyondTheShownOnesIsAnEdit();
+    void aRowAddedPlacesNoPoint_data();
+    void aRowAddedPlacesNoPoint();
+    void aDecimalCommaInAFixedStationBoxIsItsPoint_data();
+    void aDecimalCommaInAFixedStationBoxIsItsPoint();
+    void aRowWithoutTwoNamesDerivesNoMeasure_data();
+    void aRowWithoutTwoNamesDerivesNoMeasure();
+    void aWindowKeptOpenListsWhatAFreshOneLists_data();
+    void aWindowKeptOpenListsWhatAFreshOneLists();
 };
 
 // Row 2's "Tarča" clicked and "C\r\nD" pasted, row 3 holding D already: the same object as "C" typed in
@@ -210,7 +220,6 @@ void CoordinateCommitTest::aCoordinateTypedAsShownChangesNothing() {
     p.Commit();
     QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
     QVERIFY(p.ws.mail.vnostock.empty()); // handed over
-    if (east.contains(QLatin1Char(','))) return; // the commit writes the box's "," as "."
     QCOMPARE(WholeUnmarked(p.object()), before);
 }
 
@@ -448,6 +457,266 @@ void CoordinateCommitTest::aCommitMadeAgainMakesEveryEditThatCanStand() {
     else
         p.Discard();
     CompareNumbers(WholeUnmarked(p.object()), alone, 1e-9);
+}
+
+// B's east or north typed with more digits than the cell shows (A>B, B>C to the fixed station C at
+// Gauss-Krüger coordinates; X>Y, Y>Z a piece apart): an edit, however close to the shown value. B stands
+// where typed, A and C stay, and A>B and B>C are what a compass and a clinometer read between the
+// places. The same number as shown, whatever its spelling, is no edit: nothing changes.
+void CoordinateCommitTest::aDigitBeyondTheShownOnesIsAnEdit_data() {
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("0 decimals, east 405192.2 over 405192") << 0 << 1 << "405192.2" << true;
+    QTest::newRow("3 decimals, north 123865.8702 over 123865.87") << 3 << 2 << "123865.8702" << true;
+    QTest::newRow("2 decimals, east 405192.4637 over 405192.46") << 2 << 1 << "405192.4637" << true;
+    QTest::newRow("0 decimals, east 405192") << 0 << 1 << "405192" << false;
+    QTest::newRow("0 decimals, east 405192.0") << 0 << 1 << "405192.0" << false;
+    QTest::newRow("0 decimals, east 405192.00") << 0 << 1 << "405192.00" << false;
+    QTest::newRow("0 decimals, east 405192,0") << 0 << 1 << "405192,0" << false;
+    QTest::newRow("3 decimals, north 123865.870") << 3 << 2 << "123865.870" << false;
+}
+
+void CoordinateCommitTest::aDigitBeyondTheShownOnesIsAnEdit() {
+    QFETCH(int, decimals);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(bool, edit);
+    Program p(Apart("405201.12", "1793.25", "123865.87"));
+    p.ws.settings.decimals = decimals;
+    const QStringList before = WholeUnmarked(p.object());
+    p.Use(Entry::kCoordinates);
+    const std::array<double, 3> a = Listed(p, "A"), c = Listed(p, "C");
+    std::array<double, 3> b = Listed(p, "B");
+    if (edit) QVERIFY(entry::CoordValue(Shown(p, "B", col).toStdString()) != entry::CoordValue(typed.toStdString()));
+    p.PointCell("B", col, typed);
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    if (!edit) {
+        QCOMPARE(WholeUnmarked(p.object()), before);
+        return;
+    }
+    b[static_cast<std::size_t>(col - 1)] = entry::CoordValue(typed.toStdString());
+    const std::array<double, 3> ab = Measured(a, b), bc = Measured(b, c);
+    const std::array<double, 3> gotAb = ShotNumbers(p.object().shot(1)), gotBc = ShotNumbers(p.object().shot(2));
+    for (std::size_t k = 0; k < 3; ++k) {
+        QVERIFY2(std::fabs(gotAb[k] - ab[k]) < 1e-9, p.object().shot(1).shotlength.c_str());
+        QVERIFY2(std::fabs(gotBc[k] - bc[k]) < 1e-9, p.object().shot(2).shotlength.c_str());
+    }
+    QCOMPARE(ShotTexts(p.object())[2], std::string("X|Y|5|45|-20"));
+    // Opened afresh on its file, the window lists B where it was typed, and A and C where they were.
+    QCOMPARE(Placed(p.object()), Placed(Program(SurveyFileOf(p.object())).object()));
+    p.CloseEntry();
+    p.Use(Entry::kCoordinates);
+    for (std::size_t k = 0; k < 3; ++k) {
+        QVERIFY(std::fabs(Listed(p, "B")[k] - b[k]) < 1e-9);
+        QVERIFY(std::fabs(Listed(p, "A")[k] - a[k]) < 1e-9);
+        QVERIFY(std::fabs(Listed(p, "C")[k] - c[k]) < 1e-9);
+    }
+}
+
+// A>B, B>Cq, C>D, D>E (C's piece apart): row 2's "Tarča" retyped C, which ties the piece on, and a row
+// A>E entered above row 1, in either order, in one commit. The row added has no measurement of its own:
+// it places no point (E's listing stays where the tie puts it) and is derived from the places the tie
+// gives, as the two commits give it, the tie first; B>C and C>D keep their measures.
+void CoordinateCommitTest::aRowAddedPlacesNoPoint_data() {
+    QTest::addColumn<bool>("tieFirst");
+    QTest::newRow("the tie, then the row") << true;
+    QTest::newRow("the row, then the tie") << false;
+}
+
+void CoordinateCommitTest::aRowAddedPlacesNoPoint() {
+    QFETCH(bool, tieFirst);
+    QStringList two;
+    std::array<double, 3> a{}, e{};
+    {
+        Program p(Untied());
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        p.Commit();
+        a = Listed(p, "A");
+        e = Listed(p, "E");
+        p.InsertConnection(1, "A", "E");
+        p.Commit();
+        two = WholeUnmarked(p.object());
+    }
+    Program p(Untied());
+    p.Use(Entry::kCoordinates);
+    if (tieFirst) {
+        p.ConnectionCell(2, entry::kCTo, QStringLiteral("C"));
+        QCOMPARE(Listed(p, "E"), e);
+    }
+    p.InsertConnection(1, "A", "E");
+    if (tieFirst) QCOMPARE(Listed(p, "E"), e); // the row added moves no point
+    if (!tieFirst) p.ConnectionCell(3, entry::kCTo, QStringLiteral("C"));
+    QCOMPARE(Listed(p, "E"), e);
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    const std::vector<std::string> shots = ShotTexts(p.object());
+    QCOMPARE(shots[2], std::string("B|C|10|90|-30"));
+    QCOMPARE(shots[3], std::string("C|D|5|45|-20"));
+    const std::array<double, 3> ae = ShotNumbers(p.object().shot(1)), measured = Measured(a, e);
+    for (std::size_t k = 0; k < 3; ++k) QVERIFY2(std::fabs(ae[k] - measured[k]) < 1e-9, shots[0].c_str());
+    // As 3f868be gave it: 22.328 m at 36.312 degrees, 16.553 degrees down.
+    const std::array<double, 3> shown{22.328, 36.312, -16.553};
+    for (std::size_t k = 0; k < 3; ++k) QVERIFY2(std::fabs(ae[k] - shown[k]) < 5e-4, shots[0].c_str());
+    CompareNumbers(WholeUnmarked(p.object()), two, 1e-12);
+}
+
+// The main window's fixed-station box typed with a decimal comma and left: the number is the one the
+// decimal point gives, in every place that reads it. C is placed and listed there, a commit of nothing
+// moves nothing, B's east typed stands where typed, and everything is what the same number typed with
+// a point gives; a file holding the comma opens as the one holding the point.
+void CoordinateCommitTest::aDecimalCommaInAFixedStationBoxIsItsPoint_data() {
+    QTest::addColumn<int>("box"); // 0 east, 1 north, 2 height
+    QTest::addColumn<QString>("comma");
+    QTest::newRow("east 100,5") << 0 << "100,5";
+    QTest::newRow("east -1000,5") << 0 << "-1000,5";
+    QTest::newRow("north 123865,87") << 1 << "123865,87";
+    QTest::newRow("height 1793,25") << 2 << "1793,25";
+}
+
+void CoordinateCommitTest::aDecimalCommaInAFixedStationBoxIsItsPoint() {
+    QFETCH(int, box);
+    QFETCH(QString, comma);
+    QString point = comma;
+    point.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double value = point.toDouble();
+    // Each step's object, by the text typed into the box.
+    const auto steps = [&](const QString& typed) {
+        QStringList out; // the object whole (one entry), C's listing, ...
+        Program p(Apart());
+        p.MainFix(box, typed);
+        out << WholeUnmarked(p.object()).join(QLatin1Char('\n'));
+        p.Use(Entry::kCoordinates);
+        const double listed = Listed(p, "C")[static_cast<std::size_t>(box)];
+        out << QString::number(listed, 'g', 17);
+        p.Commit();
+        out << WholeUnmarked(p.object()).join(QLatin1Char('\n'));
+        p.PointCell("B", 1, QStringLiteral("92.84"));
+        p.Commit();
+        out << WholeUnmarked(p.object()).join(QLatin1Char('\n'));
+        p.CloseEntry();
+        p.Use(Entry::kCoordinates);
+        out << QString::number(Listed(p, "B")[0], 'g', 17);
+        return out;
+    };
+    const QStringList withComma = steps(comma), withPoint = steps(point);
+    QCOMPARE(withComma, withPoint);
+    QCOMPARE(withComma[1].toDouble(), value); // C listed at the number typed
+    QCOMPARE(withComma[2], withComma[0]);     // a commit of nothing
+    QVERIFY2(std::fabs(withComma[4].toDouble() - 92.84) < 1e-9, qPrintable(withComma[4]));
+    // A file holding the comma, and one holding the point.
+    const auto file = [&](const QString& text) {
+        std::array<std::string, 3> boxes{"100", "200", "300"}; // east, height, north as Apart takes them
+        boxes[box == 0 ? 0 : box == 1 ? 2 : 1] = text.toStdString();
+        return Apart(boxes[0].c_str(), boxes[1].c_str(), boxes[2].c_str());
+    };
+    Program fromFile(file(comma));
+    QCOMPARE(WholeUnmarked(fromFile.object()), WholeUnmarked(Program(file(point)).object()));
+    fromFile.Use(Entry::kCoordinates);
+    QCOMPARE(Listed(fromFile, "C")[static_cast<std::size_t>(box)], value);
+}
+
+// A row with one station name, or the same name twice, is no connection: nothing is derived from its
+// ends. A row added so is saved without measures; a row of a shot keeps the shot's measures (also where
+// a coordinate of its named point is typed). Its "Do" typed later in the shot entry makes a shot with
+// no measures, which the computation leaves out.
+void CoordinateCommitTest::aRowWithoutTwoNamesDerivesNoMeasure_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("a row entered at 2 with B only") << "insert B" << 2 << "B||||";
+    QTest::newRow("a row entered at 4 with B only") << "insert B" << 4 << "B||||";
+    QTest::newRow("a row entered at 2 as B>B") << "insert B>B" << 2 << "B|B|||";
+    QTest::newRow("row 3's Do emptied") << "empty Do" << 3 << "C||5|45|-20";
+    QTest::newRow("row 2's Do emptied, B's east typed") << "empty Do, B typed" << 2 << "B||10|90|-30";
+}
+
+void CoordinateCommitTest::aRowWithoutTwoNamesDerivesNoMeasure() {
+    QFETCH(QString, edit);
+    QFETCH(int, row);
+    QFETCH(QString, saved);
+    Program p(Untied());
+    const std::vector<std::string> before = ShotTexts(p.object());
+    p.Use(Entry::kCoordinates);
+    Vnostock* v = p.coordinates();
+    if (edit.startsWith(QLatin1String("insert"))) {
+        QVERIFY(UserActivates(p.window));
+        v->tabela->setFocus();
+        ClickCell(v->tabela, v->model->index(row - 1, v->red[entry::kCFrom]));
+        QTest::keyClick(v->tabela, Qt::Key_Insert, Qt::ControlModifier);
+        p.ConnectionCell(row, entry::kCFrom, QStringLiteral("B"));
+        if (edit.endsWith(QLatin1String("B>B"))) p.ConnectionCell(row, entry::kCTo, QStringLiteral("B"));
+    } else {
+        QVERIFY(UserActivates(p.window));
+        v->tabela->setFocus();
+        ClickCell(v->tabela, v->model->index(row - 1, v->red[entry::kCTo]));
+        QTest::keyClick(v->tabela, Qt::Key_Delete);
+        QTest::keyClick(v->tabela, Qt::Key_Right);
+        if (edit.endsWith(QLatin1String("typed"))) p.PointCell("B", 1, QStringLiteral("95"));
+    }
+    QCOMPARE(QString::fromStdString(v->connections.Text(row, entry::kCTo)), saved.section(QLatin1Char('|'), 1, 1));
+    p.prompter.shown.clear();
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    std::vector<std::string> expected = before;
+    if (edit.startsWith(QLatin1String("insert")))
+        expected.insert(expected.begin() + (row - 1), saved.toStdString());
+    else
+        expected[static_cast<std::size_t>(row - 1)] = saved.toStdString();
+    std::vector<std::string> got = ShotTexts(p.object());
+    if (edit.endsWith(QLatin1String("typed"))) {
+        // A>B derived to where B was typed; every other shot as measured.
+        QCOMPARE(got.size(), expected.size());
+        QVERIFY(got[0] != expected[0]);
+        got[0] = expected[0];
+    }
+    QCOMPARE(got, expected);
+    if (!edit.startsWith(QLatin1String("insert")) || edit.endsWith(QLatin1String("B>B"))) return;
+    // F4: its "Do" typed.
+    p.ShotCell(row, entry::kTo, QStringLiteral("Z"));
+    p.Commit();
+    QCOMPARE(ShotTexts(p.object())[static_cast<std::size_t>(row - 1)], std::string("B|Z|||"));
+    QCOMPARE(p.object().shotstatus[static_cast<std::size_t>(row - 1)], '0');
+}
+
+// The coordinate window kept open lists what a window opened afresh on the object lists: after a
+// commit of a coordinate typed with more digits than shown, and after a correction held while the
+// window committed is taken back by Undo or "Ne" (the window not entered again meanwhile).
+void CoordinateCommitTest::aWindowKeptOpenListsWhatAFreshOneLists_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("a commit") << "commit";
+    QTest::newRow("a commit, then Undo") << "undo";
+    QTest::newRow("a commit, then Ne") << "ne";
+}
+
+void CoordinateCommitTest::aWindowKeptOpenListsWhatAFreshOneLists() {
+    QFETCH(QString, route);
+    Program p(Apart());
+    if (route != QLatin1String("commit")) p.Correct(true);
+    p.Use(Entry::kCoordinates);
+    p.PointCell("Y", 1, QStringLiteral("94.314257"));
+    p.Commit();
+    QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    if (route == QLatin1String("undo"))
+        p.Toolbar("tbundo");
+    else if (route == QLatin1String("ne"))
+        p.Discard();
+    const auto listing = [&] {
+        QStringList rows;
+        for (const entry::PointRow& r : p.coordinates()->points.rows)
+            rows << QString::fromStdString(r.name + "|" + r.shown[0] + "|" + r.shown[1] + "|" + r.shown[2] + "|" +
+                                           r.full[0] + "|" + r.full[1] + "|" + r.full[2]);
+        return rows;
+    };
+    const QStringList kept = listing();
+    QVERIFY2(kept.filter(QStringLiteral("Y|94.314|")).size() == 1, qPrintable(kept.join(QLatin1Char('\n'))));
+    p.CloseEntry();
+    p.Use(Entry::kCoordinates);
+    QCOMPARE(kept, listing());
 }
 
 QTEST_MAIN(CoordinateCommitTest)

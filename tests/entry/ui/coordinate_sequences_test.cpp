@@ -2,8 +2,10 @@
 // real windows as main() joins them: random surveys (with loops, sometimes a piece apart, the fixed
 // station off the origin, every decimal setting) opened from their project files, and in each commit,
 // in a random order, a few of the user's edits: rows entered and removed, station names retyped (to a
-// point of the same piece, of a piece apart, a new name), blocks of names pasted over the same names,
-// the name prefix, the fixed station's box, coordinates typed as shown and elsewhere, variant cells,
+// point of the same piece, of a piece apart, a new name), rows with one name, blocks of names pasted
+// over the same names, the name prefix, the fixed station's box and its coordinate boxes (with a
+// decimal comma, which the survey's file holds too now and then), coordinates typed as shown, with a
+// digit beyond the shown ones and elsewhere, variant cells,
 // "Vpiši pravilne koordinate" and a variant or a mean chosen; now and then a correction held while the
 // window commits, and taken back by Undo or "Ne".
 //
@@ -11,13 +13,16 @@
 //   - the same keys in a window opened afresh on a file of the object as it stood before the commit:
 //     the same refusal, or the same object to the last bit (the shots the computation leaves out have
 //     no ends in a file: their ends are not compared);
-//   - the same edits as separate commits, one each, in an order where each stands (rows added, then
-//     rows removed, then names, then coordinates): the point the commit is refused for is refused by
+//   - the same edits as separate commits, one each, in an order where each stands (rows removed, then
+//     names, then rows added, which have no measurement and take the places the other rows give, then
+//     coordinates): the point the commit is refused for is refused by
 //     one of them, or else every one of them is made and the object is the same (to the digits the
 //     shots' texts carry: the ends are computed once, or once per commit);
 //   - a commit made while a correction is held and taken back: the same edits in a window opened
 //     afresh on the survey never corrected, less the coordinates of the points the program says it
-//     could not make again there.
+//     could not make again there;
+//   - after each commit, and after the correction is taken back, the window kept open lists every
+//     point as a window opened afresh on the object lists it.
 // A failure prints its seed and moves; VOTLINARJI_SEQUENCE_SEED=<seed> runs that sequence alone.
 #include <QRegularExpression>
 #include <QtTest>
@@ -32,6 +37,7 @@
 #include <string>
 
 #include "core/model/survey.h"
+#include "core/model/survey_range.h"
 #include "core/model/ties.h"
 #include "correction/ui/korekcija_program.h"
 #include "entry/coord_fields.h"
@@ -85,6 +91,9 @@ SurveyFile RandomSurvey(Random& r, bool apart) {
     }
     s.fixt = r.Chance(0.8) ? r.Pick(stations) : "P2";
     if (s.fixt == "P2" && !apart) s.fixt = "S1";
+    // The file holds the fixed station's coordinates with a decimal comma now and then.
+    if (r.Chance(0.3))
+        for (std::string* c : {&s.fixx, &s.fixy, &s.fixz}) std::replace(c->begin(), c->end(), '.', ',');
     return s;
 }
 
@@ -95,6 +104,7 @@ enum class Kind {
     kPaste,       // "from\tname" pasted over the row from>to's point cell (its point pasted as it is)
     kPrefix,      // "Dodaj predpono" p
     kFixed,       // the fixed station's box retyped `name` and left
+    kFixedBox,    // the fixed station's coordinate box `col` (1 east, 2 north, 3 height) typed `value`
     kCoordinate,  // the point's coordinate `col` typed `value`
     kAsShown,     // the point's coordinate `col` typed as the cell shows it
     kVariantCell, // variant k's coordinate `col` typed `value`
@@ -110,7 +120,7 @@ struct Move {
     // already, at the decimals shown, is no edit), once made.
     std::string typed;
     std::string Describe() const {
-        static const char* const names[] = {"insert", "delete", "rename", "paste", "prefix", "fixed",
+        static const char* const names[] = {"insert", "delete", "rename", "paste", "prefix", "fixed", "box",
                                             "coordinate", "as shown", "variant cell", "typed", "choice"};
         std::ostringstream s;
         s << names[static_cast<int>(kind)];
@@ -119,23 +129,25 @@ struct Move {
         if (!name.empty()) s << " name " << name;
         if (!name2.empty()) s << ">" << name2;
         if (!point.empty()) s << " point " << point << " col " << col;
+        if (kind == Kind::kFixedBox) s << " col " << col;
         if (kind == Kind::kVariantCell || kind == Kind::kChoice) s << " k " << k;
         if (!value.empty()) s << " value '" << value << "'";
         return s.str();
     }
 };
 
-// The separate commits' order: rows added, rows removed, names, coordinates.
+// The separate commits' order: rows removed, names, rows added, coordinates.
 int Phase(Kind k) {
     switch (k) {
-    case Kind::kInsert:
-        return 0;
     case Kind::kDelete:
-        return 1;
+        return 0;
     case Kind::kRename:
     case Kind::kPaste:
     case Kind::kFixed:
+    case Kind::kFixedBox:
     case Kind::kPrefix:
+        return 1;
+    case Kind::kInsert:
         return 2;
     default:
         return 3;
@@ -222,6 +234,16 @@ struct F5Run {
             QTest::keyClicks(w->fixt, QString::fromStdString(Cur(m.name)));
             w->fixx->setFocus();
             return true;
+        case Kind::kFixedBox: {
+            if (!UserActivates(p.window)) return false;
+            QLineEdit* boxes[3] = {w->fixx, w->fixz, w->fixy};
+            QLineEdit* b = boxes[m.col - 1];
+            b->setFocus();
+            b->selectAll();
+            QTest::keyClicks(b, QString::fromStdString(m.value));
+            boxes[m.col % 3]->setFocus();
+            return true;
+        }
         case Kind::kCoordinate:
         case Kind::kAsShown: {
             // The user reads the cell in the window entered (which shows the object as it now stands).
@@ -390,14 +412,17 @@ class Sequence {
             t_.refused += !refusal.empty();
             if (corrected) {
                 const bool undo = r_.Chance(0.5);
+                // The window closed first, or kept open and not entered again.
+                const bool kept = r_.Chance(0.5);
                 const std::size_t messages = main.p.prompter.shown.size();
-                main.p.CloseEntry();
+                if (!kept) main.p.CloseEntry();
                 if (undo)
                     main.p.Toolbar("tbundo");
                 else
                     main.p.Discard();
                 if (QTest::currentTestFailed()) return Failed(undo ? "Undo" : "Ne", why);
-                log_ << "  " << (undo ? "Undo" : "Ne") << "\n";
+                log_ << "  " << (undo ? "Undo" : "Ne") << (kept ? ", the window kept open" : "") << "\n";
+                if (kept && !KeptAsFresh(main, decimals, why)) return false;
                 std::set<std::string> dropped;
                 for (std::size_t m = messages; m < main.p.prompter.shown.size(); ++m) {
                     const std::string& text = main.p.prompter.shown[m].text;
@@ -413,6 +438,7 @@ class Sequence {
                 main.p.Use(Entry::kCoordinates);
                 continue;
             }
+            if (refusal.empty() && !KeptAsFresh(main, decimals, why)) return false;
             if (!Afresh(before, decimals, made, refusal, main, why)) return false;
             if (!Separately(before, decimals, made, refusal, main, why)) return false;
         }
@@ -468,6 +494,11 @@ class Sequence {
                 m.point = point;
                 m.col = r_.Int(1, 3);
                 m.value = Fixed(shown(m.col) + r_.Real(-30, 30), r_.Int(0, 3));
+                // Now and then the value shown with a digit or three more: an edit, however close.
+                if (r_.Chance(0.3)) {
+                    const int d = run.p.ws.settings.decimals;
+                    m.value = Fixed(shown(m.col) + r_.Real(-0.6, 0.6) * std::pow(10.0, -d), d + r_.Int(1, 3));
+                }
             } else if (roll < 0.4) {
                 m.kind = Kind::kAsShown;
                 m.point = point;
@@ -490,10 +521,19 @@ class Sequence {
                 m.kind = Kind::kInsert;
                 m.from = row.first, m.to = row.second;
                 m.name = r_.Pick(stations);
-                m.name2 = r_.Pick(stations);
+                m.name2 = r_.Chance(0.2) ? std::string() : r_.Pick(stations); // a row with one name
                 if (m.name == m.name2) continue;
-            } else if (roll < 0.77) {
+            } else if (roll < 0.76) {
                 m.kind = Kind::kPrefix;
+            } else if (roll < 0.78) {
+                // A value with a decimal comma, near where the box puts the fixed station.
+                m.kind = Kind::kFixedBox;
+                m.col = r_.Int(1, 3);
+                Vnostock* v = run.v();
+                QLineEdit* boxes[3] = {v->fixx, v->fixz, v->fixy};
+                const double at = FixedCoordinateValue(boxes[m.col - 1]->text().toStdString()).value_or(0);
+                m.value = Fixed(at + r_.Real(-50, 50), 2);
+                std::replace(m.value.begin(), m.value.end(), '.', ',');
             } else if (roll < 0.81) {
                 m.kind = Kind::kFixed;
                 m.name = point;
@@ -525,7 +565,7 @@ class Sequence {
                 for (const auto& u : usedRows) touched = touched || u.first == point || u.second == point;
                 if (touched) continue;
             }
-            if ((m.kind == Kind::kPrefix || m.kind == Kind::kFixed) &&
+            if ((m.kind == Kind::kPrefix || m.kind == Kind::kFixed || m.kind == Kind::kFixedBox) &&
                 std::any_of(moves.begin(), moves.end(), [&](const Move& x) { return x.kind == m.kind; }))
                 continue;
             // A variant is known by the ends as they stand: a commit that also changes the rows, their
@@ -547,6 +587,43 @@ class Sequence {
             moves.push_back(m);
         }
         return moves;
+    }
+
+    // The window kept open lists every point as a window opened afresh on the object lists it: the same
+    // names showing the same texts, and behind each the same number (to the last digits, which a shift
+    // of the display by the fixed station's boxes may move).
+    bool KeptAsFresh(F5Run& main, int decimals, std::string& why) {
+        using Listing = std::vector<std::array<std::string, 7>>;
+        const auto listing = [](F5Run& run) {
+            Listing out;
+            for (const entry::PointRow& p : run.v()->points.rows)
+                out.push_back({p.name, p.shown[0], p.shown[1], p.shown[2], p.full[0], p.full[1], p.full[2]});
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const Listing kept = listing(main);
+        F5Run fresh(ProjectText(main.p.object()), decimals);
+        const Listing afresh = listing(fresh);
+        std::ostringstream d;
+        if (kept.size() != afresh.size()) d << "  " << kept.size() << " and " << afresh.size() << " points\n";
+        for (std::size_t i = 0; i < std::min(kept.size(), afresh.size()); ++i) {
+            const auto& a = kept[i];
+            const auto& b = afresh[i];
+            bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+            for (std::size_t c = 4; same && c < 7; ++c) {
+                const double u = entry::CoordValue(a[c]), w = entry::CoordValue(b[c]);
+                same = a[c].empty() == b[c].empty() && std::fabs(u - w) <= 1e-9 * std::max(1.0, std::fabs(u));
+            }
+            if (same) continue;
+            for (const auto* row : {&a, &b}) {
+                d << " ";
+                for (const std::string& t : *row) d << " " << t;
+                d << "\n";
+            }
+        }
+        if (d.str().empty()) return true;
+        why = "the window kept open and one opened afresh list other points:\n" + d.str();
+        return false;
     }
 
     // The same keys in a window opened afresh on a file of the object as it stood before the commit.
@@ -578,7 +655,7 @@ class Sequence {
         return true;
     }
 
-    // The same edits as separate commits, rows added, then rows removed, then names, then coordinates,
+    // The same edits as separate commits, rows removed, then names, then rows added, then coordinates,
     // in an order where each stands: no commit of them leaves the survey in pieces other than those it
     // has before them all or after them all (a name that cuts a piece off in passing would have the
     // computation place it by its own convention, and the next name tie it on there). Names are tried
@@ -586,16 +663,16 @@ class Sequence {
     bool Separately(const std::string& before, int decimals, std::vector<Move> made, const std::string& refusal,
                     F5Run& main, std::string& why) {
         std::stable_sort(made.begin(), made.end(), [](const Move& a, const Move& b) { return Phase(a.kind) < Phase(b.kind); });
-        const auto names = std::find_if(made.begin(), made.end(), [](const Move& m) { return Phase(m.kind) >= 2; });
-        const auto coordinates = std::find_if(made.begin(), made.end(), [](const Move& m) { return Phase(m.kind) >= 3; });
-        std::vector<int> order(static_cast<std::size_t>(coordinates - names));
+        const auto names = std::find_if(made.begin(), made.end(), [](const Move& m) { return Phase(m.kind) >= 1; });
+        const auto afterNames = std::find_if(made.begin(), made.end(), [](const Move& m) { return Phase(m.kind) >= 2; });
+        std::vector<int> order(static_cast<std::size_t>(afterNames - names));
         std::iota(order.begin(), order.end(), 0);
         const std::set<std::string> start = Pieces(F5Run(before, decimals).p.object());
         const std::set<std::string> end = refusal.empty() ? Pieces(main.p.object()) : start;
         for (int tried = 0; tried < 24; ++tried) {
             std::vector<Move> moves(made.begin(), names);
             for (int i : order) moves.push_back(*(names + i));
-            moves.insert(moves.end(), coordinates, made.end());
+            moves.insert(moves.end(), afterNames, made.end());
             F5Run one(before, decimals);
             std::string refused, prefix;
             std::set<std::string> refusedFor; // the points the separate commits are refused for
@@ -780,7 +857,7 @@ void CoordinateSequencesTest::sequences() {
     std::printf("%s\n", s.str().c_str()); // past the many warnings the offscreen platform gives
     // Every kind of move was made, and the oracles had something to compare.
     if (seeds.size() == 1) return;
-    QCOMPARE(static_cast<int>(t.moves.size()), 11);
+    QCOMPARE(static_cast<int>(t.moves.size()), 12);
     QVERIFY(t.refused > 0 && t.madeAgain > 0 && t.separately > t.commits / 2);
 }
 

@@ -434,7 +434,8 @@ void UnreachedPieceTest::aCoordinateOfAPieceApartStandsOrIsRefused_data() {
     QTest::newRow("fixed C north elsewhere") << "C" << 2 << "250" << false << "";
     QTest::newRow("fixed C height elsewhere") << "C" << 3 << "299.9" << false << "";
     QTest::newRow("fixed C north where it stands") << "C" << 2 << "200" << true << "";
-    QTest::newRow("fixed C north within the decimals shown") << "C" << 2 << "200.0004" << true << "";
+    // A digit beyond those shown is an edit: the fixed station is not where it is typed.
+    QTest::newRow("fixed C north a digit beyond the decimals shown") << "C" << 2 << "200.0004" << false << "";
     QTest::newRow("fixed C north, then the north box") << "C" << 2 << "250" << true << "after";
     QTest::newRow("the north box, then fixed C north") << "C" << 2 << "250" << true << "before";
     QTest::newRow("relative, fixed C north elsewhere") << "C" << 2 << "50" << false << "relative";
