@@ -228,7 +228,9 @@ void ConnectionGrid::Load(const SurveyObject& o, int decimals, double x0, double
     loadnumber_ = o.loadnumber;
     shotcount_ = n;
     prefixes_.clear();
-    resolved_.clear();
+    // What the rows were resolved to stays as a cache: an end whose value is the one resolved before
+    // keeps its text (a grid loaded again on the object, as a correction's undo does for every commit
+    // it makes again, writes no number out afresh).
     Changed(true);
 }
 
@@ -615,7 +617,18 @@ void ConnectionGrid::ClearBlock(int r1, int c1, int r2, int c2) {
 const std::string& ConnectionGrid::End(int r, int c) const {
     if (r < 1 || r > RowCount() || c < 0 || c > 5) return kEmptyText;
     Resolve();
-    return resolved_[static_cast<std::size_t>(r - 1)].ends[static_cast<std::size_t>(c)];
+    return EndText(resolved_[static_cast<std::size_t>(r - 1)], c);
+}
+
+std::string& ConnectionGrid::EndText(Resolved& res, int e) {
+    const auto bit = EndBit(e);
+    std::string& text = res.ends[static_cast<std::size_t>(e)];
+    if (res.stale & bit) {
+        res.stale = static_cast<std::uint8_t>(res.stale & ~bit);
+        // Most ends a commit moves move by a last bit: their texts stay.
+        if (!FullTextHolds(text, res.value[static_cast<std::size_t>(e)])) text = CoordFullText(res.value[static_cast<std::size_t>(e)]);
+    }
+    return text;
 }
 
 void ConnectionGrid::SetEnd(int r, int c, std::string text) {
@@ -793,7 +806,7 @@ std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, 
     for (int r = 1; r <= RowCount(); ++r)
         for (int side = 0; side < 2; ++side) {
             const Row& row = rows_[static_cast<std::size_t>(r - 1)];
-            const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
+            Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             if (NameAt(row, side) != name || res.leftOut) continue;
             ConnectionChoice::End end;
             end.row = row.id;
@@ -801,7 +814,7 @@ std::uint16_t ConnectionGrid::Choose(const std::string& name, PointChoice kind, 
             end.given = static_cast<std::uint8_t>((res.given >> (side * 3)) & 7u);
             end.chosen = row.chosen[static_cast<std::size_t>(side * 3)];
             for (int c = 0; c < 3; ++c)
-                end.text[static_cast<std::size_t>(c)] = res.ends[static_cast<std::size_t>(side * 3 + c)];
+                end.text[static_cast<std::size_t>(c)] = EndText(res, side * 3 + c);
             choice.before.push_back(std::move(end));
             ends.emplace_back(r, side);
         }
@@ -857,7 +870,9 @@ const StoredGeometry* ConnectionGrid::CommitGeometry(int r) const {
     for (int side = 0; side < 2; ++side) {
         if (NameAt(row, side).empty()) continue;
         bool none = true;
-        for (int c = side * 3; c < side * 3 + 3; ++c) none = none && res.ends[static_cast<std::size_t>(c)].empty();
+        // (A value the computation gives is never empty.)
+        for (int c = side * 3; c < side * 3 + 3; ++c)
+            none = none && !(res.computed & EndBit(c)) && res.ends[static_cast<std::size_t>(c)].empty();
         if (none) return &kNone;
     }
     return nullptr;
@@ -1003,6 +1018,16 @@ bool ConnectionGrid::Carries(const Row& row, const std::string& name) const {
 void ConnectionGrid::ResolveNames() const {
     const int R = RowCount();
     resolved_.resize(static_cast<std::size_t>(R));
+    // Mostly the rows name what they named at the last build (a grid loaded again on the same object,
+    // another cell of a row written): the ends of each name stand as they are.
+    bool sameNames = textsDirty_ && rowEnds_.size() == static_cast<std::size_t>(R) * 2;
+    for (int r = 1; sameNames && r <= R; ++r)
+        for (int side = 0; sameNames && side < 2; ++side) {
+            const NameEnds* e = rowEnds_[static_cast<std::size_t>(r - 1) * 2 + static_cast<std::size_t>(side)];
+            const std::string& name = NameAt(rows_[static_cast<std::size_t>(r - 1)], side);
+            sameNames = e ? *e->name == name : name.empty();
+        }
+    if (sameNames) textsDirty_ = false;
     if (textsDirty_) {
         endsOf_.clear();
         endsOf_.reserve(static_cast<std::size_t>(R) * 2);
@@ -1013,7 +1038,10 @@ void ConnectionGrid::ResolveNames() const {
                 if (const std::string& name = NameAt(rows_[static_cast<std::size_t>(r - 1)], side); !name.empty()) {
                     // The map's entries stay where they are as it grows.
                     auto [it, fresh] = endsOf_.try_emplace(name);
-                    if (fresh) it->second.id = endsOf_.size() - 1;
+                    if (fresh) {
+                        it->second.id = endsOf_.size() - 1;
+                        it->second.name = &it->first;
+                    }
                     it->second.ends.emplace_back(r, side);
                     rowEnds_[static_cast<std::size_t>(r - 1) * 2 + static_cast<std::size_t>(side)] = &it->second;
                 }
@@ -1258,7 +1286,7 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, cons
     // renamed station's row, and a row added since, take the places of their stations.
     if (ends)
         for (const auto& [r, side] : ends->ends) {
-            const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
+            Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
             if (res.leftOut) continue;
             for (int c = 0; c < 3; ++c) {
                 if (found[static_cast<std::size_t>(c)]) continue;
@@ -1266,7 +1294,7 @@ std::array<std::string, 3> ConnectionGrid::PlaceOf(const std::string& name, cons
                 const EndSource k = res.source[static_cast<std::size_t>(e)];
                 std::optional<std::string> v;
                 if (LendsAsShown(res, e, chosen)) {
-                    v = res.ends[static_cast<std::size_t>(e)];
+                    v = EndText(res, e);
                 } else if (res.inNames && (k == kPlace || k == kChosen)) {
                     // An end that follows its point (a coordinate of it typed), or a choice made afresh,
                     // lends the place the computation gives it.
@@ -1320,24 +1348,17 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
     std::size_t changed = 0;
     const auto setValue = [&](Resolved& res, int e, double v) {
         const auto bit = EndBit(e);
-        if (res.computed & bit) {
-            // Most ends a commit moves move by a last bit: their texts stay.
-            if (res.value[static_cast<std::size_t>(e)] == v) return;
-            if (FullTextHolds(res.ends[static_cast<std::size_t>(e)], v)) {
-                res.value[static_cast<std::size_t>(e)] = v;
-                return;
-            }
-        }
-        std::string text = CoordFullText(v);
-        if (text != res.ends[static_cast<std::size_t>(e)]) {
-            res.ends[static_cast<std::size_t>(e)] = std::move(text);
-            ++changed;
-        }
+        if ((res.computed & bit) && res.value[static_cast<std::size_t>(e)] == v) return;
+        // A text that is no computed one (typed, or none) is no text of the value either.
+        if (!(res.computed & bit)) res.ends[static_cast<std::size_t>(e)].clear();
         res.value[static_cast<std::size_t>(e)] = v;
         res.computed |= bit;
+        res.stale |= bit;
+        ++changed;
     };
     const auto setText = [&](Resolved& res, int e, const std::string& text) {
         res.computed = static_cast<std::uint8_t>(res.computed & ~EndBit(e));
+        res.stale = static_cast<std::uint8_t>(res.stale & ~EndBit(e));
         if (text == res.ends[static_cast<std::size_t>(e)]) return;
         res.ends[static_cast<std::size_t>(e)] = text;
         ++changed;
@@ -1447,12 +1468,11 @@ std::size_t ConnectionGrid::ResolveValues(const std::vector<int>* only, const st
             std::array<const std::string*, 3> place{};
             if (ends)
                 for (const auto& [r, side] : ends->ends) {
-                    const Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
+                    Resolved& res = resolved_[static_cast<std::size_t>(r - 1)];
                     if (res.leftOut) continue;
                     if (LendsAsShown(res, side * 3, true) && LendsAsShown(res, side * 3 + 1, true) &&
                         LendsAsShown(res, side * 3 + 2, true))
-                        for (int c = 0; c < 3; ++c)
-                            place[static_cast<std::size_t>(c)] = &res.ends[static_cast<std::size_t>(side * 3 + c)];
+                        for (int c = 0; c < 3; ++c) place[static_cast<std::size_t>(c)] = &EndText(res, side * 3 + c);
                     break;
                 }
             if (!place[0]) {
@@ -1537,7 +1557,7 @@ std::size_t ConnectionGrid::MakeChoices() const {
                         v = CoordFullText(*own);
                     }
                 } else {
-                    v = resolved_[static_cast<std::size_t>(x.row - 1)].ends[static_cast<std::size_t>(e)];
+                    v = EndText(resolved_[static_cast<std::size_t>(x.row - 1)], e);
                 }
             }
             rows.insert(x.row);
@@ -1547,8 +1567,9 @@ std::size_t ConnectionGrid::MakeChoices() const {
         std::vector<std::array<std::string, 3>> now(ends.size());
         for (std::size_t k = 0; k < ends.size(); ++k)
             for (int c = 0; c < 3; ++c) {
-                std::string& end = resolved_[static_cast<std::size_t>(ends[k].row - 1)]
-                                       .ends[static_cast<std::size_t>(ends[k].side * 3 + c)];
+                // Written out first: the value stood in for below is read as text.
+                Resolved& res = resolved_[static_cast<std::size_t>(ends[k].row - 1)];
+                std::string& end = EndText(res, ends[k].side * 3 + c);
                 now[k][static_cast<std::size_t>(c)] = std::move(end);
                 end = ends[k].value[static_cast<std::size_t>(c)];
             }
@@ -1598,6 +1619,7 @@ std::size_t ConnectionGrid::MakeChoices() const {
                 // A choice that chooses nothing gives nothing: the end stands as it would without it.
                 if (!value && !(x.given & (1u << c))) res.given = static_cast<std::uint8_t>(res.given & ~EndBit(e));
                 res.computed = static_cast<std::uint8_t>(res.computed & ~EndBit(e));
+                res.stale = static_cast<std::uint8_t>(res.stale & ~EndBit(e));
                 if (res.ends[static_cast<std::size_t>(e)] != v) {
                     res.ends[static_cast<std::size_t>(e)] = v;
                     ++changed;
@@ -1617,6 +1639,7 @@ std::size_t ConnectionGrid::MakeChoices() const {
             std::string text = v ? CoordFullText(*v)
                                  : PlaceOf(NameAt(rows_[static_cast<std::size_t>(r - 1)], e / 3), false)[static_cast<std::size_t>(e % 3)];
             res.computed = static_cast<std::uint8_t>(res.computed & ~EndBit(e));
+            res.stale = static_cast<std::uint8_t>(res.stale & ~EndBit(e));
             if (res.ends[static_cast<std::size_t>(e)] != text) {
                 res.ends[static_cast<std::size_t>(e)] = std::move(text);
                 ++changed;

@@ -364,6 +364,8 @@ class ConnectionGrid {
         std::array<std::string, 6> ends;
         std::array<double, 6> value{};  // the number behind a computed end's text
         std::uint8_t computed = 0;      // bit c: ends[c] is the text of value[c]
+        std::uint8_t stale = 0;         // bit c: ... once written out (EndText); till then ends[c]
+                                        // is the text of an earlier value, or empty
         std::uint8_t given = 0;         // bit c: end c holds a value the user gave
         std::array<EndSource, 6> source{};
         std::uint8_t carry = 0;         // bit side: the side takes its point's place
@@ -375,9 +377,13 @@ class ConnectionGrid {
     // Every end of a name, rows in order, the point before the target: (row, side).
     struct NameEnds {
         std::vector<std::pair<int, int>> ends;
-        std::size_t id = 0; // the name's number among the names the rows hold
+        std::size_t id = 0;                // the name's number among the names the rows hold
+        const std::string* name = nullptr; // the name (the map's key)
     };
     const Row* RowAt(int r) const;
+    // End e's text: a computed value is written out when its text is first asked for (a commit reads
+    // the ends of the rows it derives alone, and most ends it moves move by a last bit).
+    static std::string& EndText(Resolved& res, int e);
     std::uint32_t NewId() { return nextId_++; }
     // Whether anything the ends are resolved from changed.
     // `computedFrom`: whether the shots or a value the computation reads changed.
