@@ -22,6 +22,7 @@
 #include "mainwindow/input_replay.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/scripted.h"
+#include "support/header_boxes.h"
 #include "support/object_snapshot.h"
 #include "support/seeded_random.h"
 
@@ -79,36 +80,7 @@ std::string EveryField(const SurveyObject& o) {
     return s;
 }
 
-// The header boxes as a window opened on the object shows them.
-class Header final : public EntryGrid {
-  public:
-    explicit Header(const SurveyObject& o) : o_(o) {}
-    std::string fixt;
-    std::string HeaderField(EntryHeaderField field) const override {
-        switch (field) {
-        case EntryHeaderField::kIme:
-            return o_.objectname;
-        case EntryHeaderField::kFixt:
-            return fixt.empty() ? o_.fixt : fixt;
-        case EntryHeaderField::kFixx:
-            return o_.fixx;
-        case EntryHeaderField::kFixy:
-            return o_.fixy;
-        case EntryHeaderField::kFixz:
-            return o_.fixz;
-        case EntryHeaderField::kKomentar:
-            return o_.roomlist;
-        case EntryHeaderField::kDec:
-            break;
-        }
-        return {};
-    }
-    int DataRowCount() const override { return 0; }
-    std::string Field(int, int) const override { return {}; }
-
-  private:
-    SurveyObject o_;
-};
+using Header = testing::HeaderBoxes;
 
 class CountingHooks final : public MainWindowHooks {
   public:

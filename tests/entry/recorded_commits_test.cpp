@@ -17,40 +17,13 @@
 #include "mainwindow/input_replay.h"
 #include "mainwindow/survey_routines.h"
 #include "platform/scripted.h"
+#include "support/header_boxes.h"
 #include "support/object_snapshot.h"
 
 namespace vl::entry {
 namespace {
 
-// The header boxes as a window opened on the object shows them.
-class Boxes final : public EntryGrid {
-  public:
-    explicit Boxes(const SurveyObject& o) : o_(o) {}
-    std::string HeaderField(EntryHeaderField field) const override {
-        switch (field) {
-        case EntryHeaderField::kIme:
-            return o_.objectname;
-        case EntryHeaderField::kFixt:
-            return o_.fixt;
-        case EntryHeaderField::kFixx:
-            return o_.fixx;
-        case EntryHeaderField::kFixy:
-            return o_.fixy;
-        case EntryHeaderField::kFixz:
-            return o_.fixz;
-        case EntryHeaderField::kKomentar:
-            return o_.roomlist;
-        case EntryHeaderField::kDec:
-            break;
-        }
-        return {};
-    }
-    int DataRowCount() const override { return 0; }
-    std::string Field(int, int) const override { return {}; }
-
-  private:
-    SurveyObject o_;
-};
+using Boxes = testing::HeaderBoxes;
 
 // A>B north, B>C east, C>D south from A at east 100, north 200, height 300.
 struct Survey {
