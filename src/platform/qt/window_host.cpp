@@ -18,8 +18,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -260,61 +258,33 @@ struct Activations : QObject {
 
     // The program is about to hide `w`, its native window still mapped. Where the window system has not
     // yet answered the request to make `w` active (on a busy machine), or has made it active, while the
-    // user is in another window, the window manager may make `w` active after all as it maps it, and then
-    // hand the keyboard, once `w` is unmapped, to the window under the pointer or to none for a moment:
-    // keys typed then land where the user never went, or nowhere. The window the user is in is asked
-    // for before the unmapping, so that the window manager's answers end there. (Not where the platform
+    // user is in another window, the window manager may have given `w` the keyboard without the program
+    // having heard so, and `w`'s unmapping would then hand it to the window under the pointer or to none
+    // until the window manager chooses one: keys typed then land where the user never went, or nowhere.
+    // The keyboard goes back to the window the user is in before the unmapping. (Not where the platform
     // answers at once, nor where the program's requests reach no window system.)
     void Hiding(QWidget* w) {
         if (requester || PlatformActivatesWhatItMaps() || IsBox(w) || !windows.count(w)) return;
         if (!model.requestPending(w) && w->windowHandle() != QGuiApplication::focusWindow()) return;
         QWidget* to = WindowOf(model.userIn());
         if (!to || to == w || !to->isVisible() || IsBox(to) || QApplication::activeModalWidget()) return;
-        if (QWindow* handle = to->windowHandle()) KeyboardBackBeforeHiding(handle, w->windowHandle());
+        if (QWindow* handle = to->windowHandle()) KeyboardBackBeforeHiding(handle);
     }
 
-    // The keyboard goes to `to` before `hiding` is unmapped: at once (where the window manager has made
-    // `hiding` active already, its unmapping would hand the keyboard to the window under the pointer,
-    // then to none, until the window manager chooses one), and through the window manager after what
-    // it has still to do (making `hiding` active as it maps it, on a busy machine). Both carry the
-    // current time: Qt's requests carry the time of the last event it has handled, older on a busy
-    // machine than the window manager's own move, and the X server ignores a focus change older than
-    // the last one.
-    static void KeyboardBackBeforeHiding(QWindow* to, QWindow* hiding) {
+    // The keyboard goes to `to` at once, before a window is unmapped, with the current time: Qt's requests
+    // carry the time of the last event it has handled, older on a busy machine than the window manager's
+    // own move, and the X server ignores a focus change older than the last one. What the window manager
+    // still has to do leaves the keyboard there: it does not manage a window unmapped before it came to
+    // it, a request to make the hidden window active finds it unmapped, and it follows the focus to `to`.
+    static void KeyboardBackBeforeHiding(QWindow* to) {
 #if defined(VL_HAVE_XCB) && QT_CONFIG(xcb)
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11 ? x11->connection() : nullptr;
         if (!c) return;
         const auto win = static_cast<xcb_window_t>(to->winId());
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr);
-        const xcb_window_t root = tree ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
-        std::free(tree);
-        static const xcb_atom_t active = [c] {
-            const char name[] = "_NET_ACTIVE_WINDOW";
-            xcb_intern_atom_reply_t* r =
-                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-            const xcb_atom_t a = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-            std::free(r);
-            return a;
-        }();
         xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, win, XCB_CURRENT_TIME);
-        if (root != XCB_WINDOW_NONE && active != XCB_ATOM_NONE) {
-            xcb_client_message_event_t m{};
-            m.response_type = XCB_CLIENT_MESSAGE;
-            m.format = 32;
-            m.window = win;
-            m.type = active;
-            m.data.data32[0] = 1; // from an application
-            m.data.data32[1] = XCB_CURRENT_TIME;
-            m.data.data32[2] =
-                hiding ? static_cast<std::uint32_t>(hiding->winId()) : std::uint32_t{XCB_WINDOW_NONE};
-            xcb_send_event(c, 0, root,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                           reinterpret_cast<const char*>(&m));
-        }
         xcb_flush(c);
 #else
-        Q_UNUSED(hiding);
         to->requestActivate();
 #endif
     }
