@@ -403,7 +403,9 @@ struct Activations : QObject {
         QTimer::singleShot(0, this, [this] { DeliverQueued(); });
     }
 
-    // The keys waiting for a window that has now taken the keyboard: before any later input.
+    // The keys waiting for a window that has now taken the keyboard: before any later input, and before
+    // any step of the model, so that the window is still shown when they reach it (keys still held for a
+    // window the program hides go where they were typed: UserWindowModel::Hidden).
     void DeliverQueued() {
         if (queued.empty() || delivering) return;
         std::vector<TypedKey> keys;
@@ -451,8 +453,6 @@ struct Activations : QObject {
     }
 
     void Deliver(QPointer<QWidget> to, const std::vector<TypedKey>& keys) {
-        // Keys held for a window the program has hidden since act where the user types.
-        if (to && !to->isVisible()) to = WindowTheUserSees();
         if (!to) return;
         const bool outer = delivering;
         delivering = true;
