@@ -348,10 +348,15 @@ struct Activations : QObject {
             }
             if (!before || QApplication::activeWindow() != before) return;
             QWindow* handle = before->windowHandle();
-            // The window system's focus follows the window handed back to; after a hidden window's
-            // report it may have gone to no window at all, and is asked for all the same.
+            // The window system's focus follows the window handed back to. After a hidden window's
+            // report it is asked for wherever the focus is not there: on an X server the report may be Qt
+            // taking its own request to activate the window, sent as the window manager mapped it, for
+            // the focus moving there, while the X server's focus never left the window the user is in
+            // (and nothing of the window system's then moves Qt's focus back); the offscreen platform
+            // keeps its focus on the hidden window it activated.
             const QWindow* focus = QGuiApplication::focusWindow();
-            if (handle && (hidden ? focus != handle : w && focus == w->windowHandle())) handle->requestActivate();
+            if (handle && (hidden ? focus != handle : w && focus == w->windowHandle()))
+                handle->requestActivate();
         });
         return true;
     }

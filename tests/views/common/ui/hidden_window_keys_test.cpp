@@ -2,7 +2,10 @@
 // "Naloži slikovno podlago"), the user confirms it at once and types on: on a busy machine the window
 // system's answers to the window's showing come after the program has hidden it, and Qt may then hold
 // the hidden window as the one that takes the keys. The keys must act in the extended profile, the
-// window the user sees, exactly as the same keys typed there once the window system has settled.
+// window the user sees, exactly as the same keys typed there once the window system has settled, and
+// the keyboard must then be back with the extended profile. (On an X server Qt takes its own request to
+// activate the layer window, sent as the window manager maps it, for the focus moving there, although
+// the X server's focus never left the extended profile.)
 //
 // The suite runs this binary twice: on the offscreen platform, where the platform's answer to the
 // showing comes after the hiding whenever the program does not wait for it, and on an X server with a
@@ -237,7 +240,8 @@ class HiddenWindowKeysTest : public QObject {
 // Each round: the extended profile's item shows a layer's window, OK hides it at once, and the user
 // types Tab, F9, "5" and "7" straight away. What the rounds leave is compared, round by round, with a
 // program opened afresh where each round's window is confirmed, the window system settles and the same
-// keys are typed into the extended profile.
+// keys are typed into the extended profile; and once the window system has settled, its keyboard is with
+// the extended profile, not with the hidden window its late report named.
 void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExtendedProfile() {
     const int rounds = OnXServer() ? 16 : 4;
     const std::vector<Seen> expected = SettledRounds(rounds);
@@ -278,6 +282,10 @@ void HiddenWindowKeysTest::keysTypedAfterALayerWindowConfirmedAtOnceActInTheExte
                  QByteArray("round ") + QByteArray::number(round + 1) + " (" + kLayerWindows[round % 2] +
                      "): " + Describe(now) + "\n   expected " +
                      Describe(expected[static_cast<std::size_t>(round)]));
+        const QWindow* keyboard = QGuiApplication::focusWindow();
+        QVERIFY2(keyboard == ext->windowHandle(),
+                 QByteArray("round ") + QByteArray::number(round + 1) + ": the keyboard is with " +
+                     (keyboard ? keyboard->objectName().toLatin1() : QByteArray("no window")));
     }
 }
 
