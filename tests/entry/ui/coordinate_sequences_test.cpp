@@ -370,6 +370,9 @@ std::string NamedIn(const std::string& message) {
 struct Tallies {
     int commits = 0, refused = 0, madeAgain = 0, dropped = 0, separately = 0, noOrder = 0;
     std::map<std::string, int> moves;
+    // Edits of the kinds a commit has failed on before: a digit typed beyond the shown ones, a row with
+    // one name, a row added in the commit of a name, a survey whose file holds a decimal comma.
+    int beyond = 0, oneName = 0, rowBesideName = 0, commaFile = 0;
 };
 
 class Sequence {
@@ -385,6 +388,7 @@ class Sequence {
              << ", fixed " << file.fixt << ", " << decimals << " decimals\n";
         F5Run main(file, decimals);
         if (QTest::currentTestFailed()) return Failed("opening the survey", why);
+        t_.commaFile += file.fixx.find(',') != std::string::npos;
         for (int commit = 1; commit <= kCommits; ++commit) {
             const std::string before = ProjectText(main.p.object());
             const bool corrected = r_.Chance(0.3);
@@ -403,8 +407,18 @@ class Sequence {
                 if (done) {
                     made.push_back(m);
                     ++t_.moves[m.Describe().substr(0, m.Describe().find(' '))];
+                    const std::size_t point = m.value.find('.');
+                    t_.beyond += m.kind == Kind::kCoordinate && point != std::string::npos &&
+                                 static_cast<int>(m.value.size() - point - 1) > decimals;
+                    t_.oneName += m.kind == Kind::kInsert && m.name2.empty();
                 }
             }
+            const auto has = [&](std::initializer_list<Kind> kinds) {
+                return std::any_of(made.begin(), made.end(), [&](const Move& m) {
+                    return std::find(kinds.begin(), kinds.end(), m.kind) != kinds.end();
+                });
+            };
+            t_.rowBesideName += has({Kind::kInsert}) && has({Kind::kRename, Kind::kPaste, Kind::kFixed, Kind::kPrefix});
             const std::string refusal = main.Commit();
             if (QTest::currentTestFailed()) return Failed("the commit", why);
             log_ << "  Potrdi" << (refusal.empty() ? "" : " -- refused: " + refusal) << "\n";
@@ -854,11 +868,14 @@ void CoordinateSequencesTest::sequences() {
       << t.dropped << " points left out), " << t.separately << " compared with separate commits (" << t.noOrder
       << " with no order that stands); moves:";
     for (const auto& [kind, n] : t.moves) s << " " << kind << " " << n;
+    s << "; " << t.beyond << " coordinates with digits beyond the shown ones, " << t.oneName << " rows with one name, "
+      << t.rowBesideName << " commits of rows added beside names, " << t.commaFile << " files with a decimal comma";
     std::printf("%s\n", s.str().c_str()); // past the many warnings the offscreen platform gives
     // Every kind of move was made, and the oracles had something to compare.
     if (seeds.size() == 1) return;
     QCOMPARE(static_cast<int>(t.moves.size()), 12);
     QVERIFY(t.refused > 0 && t.madeAgain > 0 && t.separately > t.commits / 2);
+    QVERIFY(t.beyond > 0 && t.oneName > 0 && t.rowBesideName > 0 && t.commaFile > 0);
 }
 
 QTEST_MAIN(CoordinateSequencesTest)
