@@ -76,14 +76,7 @@ std::string EndFullText(const std::string& e) {
 std::string EndDisplayText(const std::string& e, int decimals) {
     if (e.empty()) return {};
     const auto v = ShiftedCoordinate(e, 0);
-    if (!v) return e;
-    // The full text of a value with no more decimals than shown is its shown text: rounding cuts
-    // nothing (told without writing the value out).
-    const std::size_t point = e.find('.');
-    if ((point == std::string::npos || e.size() - point - 1 <= static_cast<std::size_t>(std::clamp(decimals, 0, 10))) &&
-        FullTextHolds(e, *v))
-        return e;
-    return CoordDisplayText(*v, decimals);
+    return v ? CoordDisplayText(*v, decimals) : e;
 }
 
 bool SameCoordinate(const std::string& typed, const std::string& shown) {
