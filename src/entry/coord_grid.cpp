@@ -717,15 +717,18 @@ void ConnectionGrid::ChangedPoint(const std::string& name) {
         for (const auto& [r, side] : ends->ends) pendingRows_.push_back(r);
 }
 
+bool ConnectionGrid::Gives(const Row& row, int side) {
+    if (row.endsTyped & SideBits(side)) return true;
+    for (int c = side * 3; c < side * 3 + 3; ++c)
+        if (row.chosen[static_cast<std::size_t>(c)] != 0) return true;
+    return false;
+}
+
 bool ConnectionGrid::DropGiven(const std::string& name) {
     DropAside();
     bool held = false;
     for (const Row& row : rows_)
-        for (int side = 0; side < 2 && !held; ++side)
-            if (NameAt(row, side) == name) {
-                held = (row.endsTyped & SideBits(side)) != 0;
-                for (int c = side * 3; c < side * 3 + 3; ++c) held = held || row.chosen[static_cast<std::size_t>(c)] != 0;
-            }
+        for (int side = 0; side < 2 && !held; ++side) held = NameAt(row, side) == name && Gives(row, side);
     PointTyped(name, {true, true, true});
     if (points_)
         if (const int p = points_->Find(name)) {
@@ -742,9 +745,9 @@ std::vector<std::string> ConnectionGrid::GivenPoints() const {
     const auto add = [&](const std::string& name) {
         if (!name.empty() && seen.insert(name).second) out.push_back(name);
     };
-    for (int r = 1; r <= RowCount(); ++r)
+    for (const Row& row : rows_)
         for (int side = 0; side < 2; ++side)
-            if (GivenEnds(r) & SideBits(side)) add(NameAt(rows_[static_cast<std::size_t>(r - 1)], side));
+            if (Gives(row, side)) add(NameAt(row, side));
     if (points_)
         for (const PointRow& p : points_->rows)
             if (Flagged(p)) add(p.name);

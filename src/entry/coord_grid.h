@@ -317,7 +317,8 @@ class ConnectionGrid {
     // the point held none of them.
     bool DropGiven(const std::string& name);
     // The points the user gave a value (a coordinate typed, a value typed into an end alone, a choice
-    // holding an end), each once: the rows' in order, then those of the points grid.
+    // holding an end), each once: the rows' in order, then those of the points grid. Those DropGiven
+    // finds something of.
     std::vector<std::string> GivenPoints() const;
 
     // Brings the ends and the points up to date when something changed since: every getter of the
@@ -381,6 +382,9 @@ class ConnectionGrid {
         const std::string* name = nullptr; // the name (the map's key)
     };
     const Row* RowAt(int r) const;
+    // Whether side `side` of the row holds a value the user gave its point: one typed into an end, or
+    // a choice.
+    static bool Gives(const Row& row, int side);
     // End e's text: a computed value is written out when its text is first asked for (a commit reads
     // the ends of the rows it derives alone, and most ends it moves move by a last bit).
     static std::string& EndText(Resolved& res, int e);
