@@ -33,6 +33,7 @@
 #include <sys/types.h>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include "support/outside_tools.h"
 #include "support/window_system.h"
@@ -75,19 +76,53 @@ char ProcessState(pid_t pid) {
     return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
 }
 
+// Whether the X server answers request `sequence` of `c` within `ms` milliseconds (the reply, if any,
+// freed).
+bool AnsweredWithin(xcb_connection_t* c, unsigned int sequence, int ms) {
+    QElapsedTimer bound;
+    bound.start();
+    while (bound.elapsed() < ms) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, sequence, &reply, &error)) {
+            std::free(reply);
+            std::free(error);
+            return true;
+        }
+        QTest::qSleep(1);
+    }
+    return false;
+}
+
 // The window manager held still while this lives: it handles nothing the program or the X server sends
-// it, and goes on where it stopped afterwards. (Held only once it has given a window the keyboard, when
-// it holds no grab of the X server that would stop the program's requests too.)
+// it, and goes on where it stopped afterwards. Held only once it has given a window the keyboard, and
+// only while it holds no grab of the X server: it grabs the server while it handles some of its events,
+// and stopped then it would stop every other client's requests too (the program's and the test's would
+// wait for it for ever). Stopped so, it goes on until it lets the server go, and is stopped again.
 struct HeldWindowManager {
     pid_t pid;
     bool held = false;
     explicit HeldWindowManager(pid_t p) : pid(p) {
-        if (kill(pid, SIGSTOP) != 0) return;
+        xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(probe)) {
+            xcb_disconnect(probe);
+            return;
+        }
         QElapsedTimer bound;
         bound.start();
-        while (ProcessState(pid) != 'T' && bound.elapsed() < kWindowSystemBoundMs) {
+        while (!held && bound.elapsed() < kWindowSystemBoundMs) {
+            if (kill(pid, SIGSTOP) != 0) break;
+            while (ProcessState(pid) != 'T' && bound.elapsed() < kWindowSystemBoundMs) {
+            }
+            if (ProcessState(pid) != 'T') break;
+            const xcb_get_input_focus_cookie_t asked = xcb_get_input_focus(probe);
+            xcb_flush(probe);
+            held = AnsweredWithin(probe, asked.sequence, 2000);
+            if (held) break;
+            kill(pid, SIGCONT);
+            std::free(xcb_get_input_focus_reply(probe, asked, nullptr)); // once it has let the server go
         }
-        held = ProcessState(pid) == 'T';
+        xcb_disconnect(probe);
     }
     ~HeldWindowManager() { kill(pid, SIGCONT); }
     HeldWindowManager(const HeldWindowManager&) = delete;
@@ -167,6 +202,7 @@ void ConfirmAndTypeWithTheWindowManagerHeld(xcb_connection_t* c, QWidget* layer,
     QVERIFY2(XFocus(c) == layerWindow, "the window manager did not give the layer window the keyboard");
     HeldWindowManager held(windowManager);
     QVERIFY2(held.held, "the window manager did not stop");
+    QVERIFY2(XFocus(c) == layerWindow, "the layer window lost the keyboard as the window manager stopped");
     if (beforeTheHiding) TypeTheRoundThroughTheXServer();
     if (QTest::currentTestFailed()) return;
     OkOf(layer)->click();
