@@ -104,9 +104,13 @@ std::string ValueBeyondTheBoundMessage(const Workspace& ws, const std::vector<Im
     for (const ImportedSurvey& s : surveys) {
         const std::string name = s.name.value_or(std::string());
         // In the order a project file holds them: the coordinates, then the declination.
-        for (const std::string* c : {&s.fixx, &s.fixy, &s.fixz})
-            if (!SurveyValue(*c))
-                return TooLargeValueMessage(ws, path, SurveyValueKind::FixedCoordinate, text::TrimBlanks(*c), name);
+        // Each coordinate as the object will file it, by the reader the placement takes it with: what
+        // passes here places the object where the file says and opens again once saved.
+        for (const std::string* c : {&s.fixx, &s.fixy, &s.fixz}) {
+            const std::string filed = FixedCoordinateAsFiled(*c);
+            if (!FixedCoordinateValue(filed))
+                return TooLargeValueMessage(ws, path, SurveyValueKind::FixedCoordinate, filed, name);
+        }
         if (!ImportedDeclination(s.declination))
             return TooLargeValueMessage(ws, path, SurveyValueKind::Declination, text::TrimBlanks(s.declination),
                                         name);

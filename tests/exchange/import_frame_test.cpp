@@ -160,6 +160,12 @@ TEST(ImportFrame, TheBoundOfTheProjectFileOpenAppliesToEveryImport) {
         // A number too large to be held at all, which the number reader would take as 0.
         {"delimited north", ObjImAny, "@name=D\r\n@y=%\r\na\tb\t10\t90\t0\r\n", "1e400", "-1e12",
          "Koordinata fiksne to\u010Dke 1e400 v objektu D je prevelika.", {}},
+        // A decimal comma is the point here as in the object that files it: checked as filed, the value
+        // is refused by the text the object would hold.
+        {"delimited east, a decimal comma", ObjImAny, "@name=D\r\n@x=%\r\na\tb\t10\t90\t0\r\n", "1,5e13", "9,5e11",
+         "Koordinata fiksne to\u010Dke 1.5e13 v objektu D je prevelika.", {}},
+        {"delimited north, a decimal comma", ObjImAny, "@name=D\r\n@y=%\r\na\tb\t10\t90\t0\r\n", "1,5e400",
+         "-1 000 000,5", "Koordinata fiksne to\u010Dke 1.5e400 v objektu D je prevelika.", {}},
         {"delimited height", ObjImAny, "@name=D\r\n@z=%\r\na\tb\t10\t90\t0\r\n", "-1E+308",
          "999999999999.9999", "Koordinata fiksne to\u010Dke -1E+308 v objektu D je prevelika.", {}},
         // The second of two surveys: neither is loaded.
@@ -227,6 +233,20 @@ TEST(ImportFrame, TheBoundOfTheProjectFileOpenAppliesToEveryImport) {
             EXPECT_EQ(opened.shotcount(), imported.shotcount());
         }
     }
+}
+
+// An imported fixed station's coordinate is filed as the object files a typed one (a decimal comma as
+// the point, the blanks inside the number gone), and placed where that number says.
+TEST(ImportFrame, AFixedCoordinateIsFiledAsTheObjectFilesIt) {
+    ExchangeBench b;
+    b.Choose(b.Write("fixed.txt", "@name=D\r\n@x=100,5\r\n@y= 123 865,87 \r\n@z=1793\r\na\tb\t10\t90\t0\r\n"));
+    ObjImAny(b.ws);
+    ASSERT_EQ(b.ws.store.objectcount(), 1);
+    const SurveyObject& o = b.ws.store.object(1);
+    EXPECT_EQ(o.fixx, "100.5");
+    EXPECT_EQ(o.fixz, "123865.87");
+    EXPECT_EQ(o.fixy, "1793");
+    EXPECT_TRUE(b.prompter.shown.empty());
 }
 
 // Every import ends a line at a lone line feed (a file saved on Linux) and at a lone carriage return,
