@@ -355,7 +355,7 @@ double SelectedShotsLength(const Workspace& ws) {
     double sum = 0;
     for (int k = 1; k <= o.shotcount(); ++k)
         if (CorrectionSelection::Marked(ws.correction.izbrane, k, '1'))
-            sum += text::NumericValue(o.shot(k).shotlength, {.commaIsPoint = false, .skipInnerBlanks = false});
+            sum += text::NumericValue(o.shot(k).shotlength); // as the computation reads it
     return sum;
 }
 

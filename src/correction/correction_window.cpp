@@ -45,7 +45,7 @@ double Leading(const std::string& s, bool& isNumber) {
                                (std::isdigit(static_cast<unsigned char>(t[1])) ||
                                 (t[1] == '.' && t.size() > 2 && std::isdigit(static_cast<unsigned char>(t[2]))))));
     // A number too large to be held lies beyond every limit: never the 0 a refusal or a range takes.
-    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
+    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = true});
 }
 
 } // namespace

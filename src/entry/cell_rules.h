@@ -26,8 +26,7 @@ bool WrapAzimuth(double v, double& wrapped);
 // Header boxes when the focus leaves them.
 std::string TrimBlanks(std::string_view s);
 std::string ValidateFixt(const std::string& text);       // StationNameAsFiled
-std::string ValidateCoordinate(const std::string& text); // trimmed, "," -> "."; a link string's station named
-                                                         // by StationNameAsFiled
-std::string ValidateDeclination(const std::string& text); // "," -> "."
+std::string ValidateCoordinate(const std::string& text); // FixedCoordinateAsFiled
+std::string ValidateDeclination(const std::string& text); // TypedNumberAsFiled
 
 } // namespace vl::entry

@@ -19,7 +19,9 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
     CoordLeave out{text, false};
     if (k == kCNote || k < 1 || k > kCoordFields) return out;
     std::string t = text;
-    std::replace(t.begin(), t.end(), ',', '.');
+    // A dimension is filed as every reader takes it ("1 5" is 15), as the shot grid files it.
+    if (IsCoordDimension(k)) t = TypedNumberAsFiled(std::move(t));
+    else std::replace(t.begin(), t.end(), ',', '.');
     t = TrimBlanks(t);
     if (k == kCFrom && !t.empty() && t.front() == '*') {
         t.erase(0, 1);
@@ -39,7 +41,8 @@ std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int
     PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
     for (int c = 0; c < 3; ++c) {
         const auto& value = values[static_cast<std::size_t>(c)];
-        if (!value || SameCoordinate(*value, p.shown[static_cast<std::size_t>(c)])) continue;
+        if (!value || SameCoordinate(*value, p.shown[static_cast<std::size_t>(c)], p.full[static_cast<std::size_t>(c)]))
+            continue;
         points.SetCoordinate(row, c + 1, *value);
         typed[static_cast<std::size_t>(c)] = true;
     }
@@ -56,7 +59,8 @@ void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, co
         if (!std::isfinite(v)) continue;
         const int row = static_cast<int>(std::min(std::abs(v), 1e9));
         if (row < 1 || row > grid.RowCount()) continue;
-        grid.SetEnd(row, v > 0 ? col - 1 : col + 2, text);
+        // Filed as a number typed into a cell is: "405 193,5" is 405193.5 in the end as to every reader.
+        grid.SetEnd(row, v > 0 ? col - 1 : col + 2, TypedNumberAsFiled(TrimBlanks(text)));
     }
 }
 

@@ -19,7 +19,7 @@ struct CoordLeave {
     std::string text;
     bool beep = false;
 };
-// "," becomes ".", blanks at both ends go; a point loses a leading "*"; a lone "*" target becomes
+// "," becomes ".", blanks at both ends go, a dimension loses the blanks inside its number; a point loses a leading "*"; a lone "*" target becomes
 // "*" + the point (empty without one). The note keeps its text as typed. Corrections beep.
 CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::string& from);
 

@@ -79,14 +79,21 @@ std::string EndDisplayText(const std::string& e, int decimals) {
     return v ? CoordDisplayText(*v, decimals) : e;
 }
 
-bool SameCoordinate(const std::string& typed, const std::string& shown) {
-    const bool a = CoordWithinRange(typed), b = CoordWithinRange(shown);
-    if (!a || !b) return !a && !b && TrimBlanks(typed) == TrimBlanks(shown);
-    // A cell that shows nothing holds no value: a number typed there gives it one.
-    if (TrimBlanks(shown).empty()) return TrimBlanks(typed).empty();
-    // The number typed against the number the cell shows, never rounded: a digit beyond those shown
-    // is an edit, however small.
-    return CoordValue(typed) == CoordValue(shown);
+namespace {
+bool SameAs(const std::string& typed, const std::string& held) {
+    const bool a = CoordWithinRange(typed), b = CoordWithinRange(held);
+    if (!a || !b) return !a && !b && TrimBlanks(typed) == TrimBlanks(held);
+    // A cell that holds nothing has no value: a number typed there gives it one.
+    if (TrimBlanks(held).empty()) return TrimBlanks(typed).empty();
+    // The number typed against the number held, never rounded: a digit beyond those shown is an
+    // edit, however small.
+    return CoordValue(typed) == CoordValue(held);
+}
+} // namespace
+
+bool SameCoordinate(const std::string& typed, const std::string& shown, const std::string& full) {
+    // The point's full value counts only where there is one: a cell showing nothing holds no value.
+    return SameAs(typed, shown) || (!TrimBlanks(shown).empty() && !TrimBlanks(full).empty() && SameAs(typed, full));
 }
 
 // ---- connections -------------------------------------------------------------------------------
@@ -637,7 +644,7 @@ void ConnectionGrid::SetEnd(int r, int c, std::string text) {
     Row& row = rows_[static_cast<std::size_t>(r - 1)];
     const bool typedAlready = row.endsTyped & EndBit(c);
     // A value the end shows already is no edit (unless it stands there as typed, which it then stays).
-    if (!typedAlready && End(r, c) == text) return;
+    if (!typedAlready && SameCoordinate(text, End(r, c))) return;
     if (typedAlready && row.typed[static_cast<std::size_t>(c)] == text) return;
     row.endsTyped |= EndBit(c);
     row.typed[static_cast<std::size_t>(c)] = std::move(text);

@@ -64,11 +64,13 @@ std::optional<double> ShiftedCoordinate(const std::string& text, double by);
 // end stays empty and one beyond the survey range shows as typed.
 std::string EndFullText(const std::string& end);
 std::string EndDisplayText(const std::string& end, int decimals);
-// Whether a coordinate typed as `typed` is the value a cell showing `shown` holds already: both read
-// as the same number ("405192", "405192.0" and "405192,00" over "405192"; "405192.2" is another). A
-// cell given what it shows is no edit; a digit typed beyond the shown ones is one. Texts beyond the
-// survey range are compared as texts; a cell showing nothing holds no value.
-bool SameCoordinate(const std::string& typed, const std::string& shown);
+// Whether a coordinate typed as `typed` is the value a cell showing `shown`, with the unrounded value
+// `full` behind it, holds already: it reads as the same number as either ("405192", "405192.0",
+// "405 192" and "405192,00" over "405192"; the full value 405192.12 typed over "405192" shown; but
+// "405192.2" is another). A cell given what it shows or holds is no edit; a digit typed beyond the
+// shown ones that is not the value held is one. Texts beyond the survey range are compared as texts;
+// a cell showing nothing holds no value.
+bool SameCoordinate(const std::string& typed, const std::string& shown, const std::string& full = {});
 
 // The stored geometry of a shot, handed back for a row that was not edited.
 using StoredGeometry = CoordinateGridSource::StoredGeometry;

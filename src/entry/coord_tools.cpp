@@ -78,9 +78,9 @@ BlockRect Normalised(int r1, int c1, int r2, int c2) {
 }
 
 std::string CleanCoordinate(std::string t) {
-    std::replace(t.begin(), t.end(), ',', '.');
     if (!t.empty() && t.front() == '@') t.erase(0, 1);
-    return t;
+    // Filed as typed numbers are: "405 192,5" is 405192.5 in the cell and to every reader.
+    return TypedNumberAsFiled(std::move(t));
 }
 
 std::string Rounded(const std::string& t, int decimals) {
@@ -189,7 +189,8 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
     std::vector<std::array<bool, 3>> typed(static_cast<std::size_t>(b.r2 - b.r1 + 1));
     Fill(text, b, [&](int r, int c, std::string field) {
         const std::string t = CleanCoordinate(std::move(field));
-        if (SameCoordinate(t, points.CellText(r, c))) return;
+        if (SameCoordinate(t, points.CellText(r, c), points.rows[static_cast<std::size_t>(r - 1)].full[static_cast<std::size_t>(c - 1)]))
+            return;
         points.SetCoordinate(r, c, t);
         typed[static_cast<std::size_t>(r - b.r1)][static_cast<std::size_t>(c - 1)] = true;
     });
@@ -201,9 +202,10 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
 }
 
 void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::string& text, int decimals) {
-    // What each point showed before: a line giving a point the value it showed types nothing.
-    std::unordered_map<std::string, std::array<std::string, 3>> before;
-    for (const PointRow& p : points.rows) before.try_emplace(p.name, p.shown);
+    // Each point as it was before: a line giving a point the value it showed or held types nothing.
+    std::unordered_map<std::string, const PointRow*> before;
+    const std::vector<PointRow> was = std::move(points.rows);
+    for (const PointRow& p : was) before.try_emplace(p.name, &p);
     points.rows.clear();
     std::unordered_set<std::string> taken;
     for (const std::string& line : text::SplitText(NormaliseLineEnds(text), "\r\n")) {
@@ -216,10 +218,11 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
         if (fields[0].empty() || !taken.insert(fields[0]).second) continue;
         PointRow p;
         p.name = fields[0];
-        const auto was = before.find(p.name);
+        const auto held = before.find(p.name);
         for (int c = 0; c < 3; ++c) {
-            const std::string cleaned = CleanCoordinate(fields[static_cast<std::size_t>(c) + 1]);
-            if (was != before.end() && SameCoordinate(cleaned, was->second[static_cast<std::size_t>(c)])) continue;
+            const std::size_t i = static_cast<std::size_t>(c);
+            const std::string cleaned = CleanCoordinate(fields[i + 1]);
+            if (held != before.end() && SameCoordinate(cleaned, held->second->shown[i], held->second->full[i])) continue;
             p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned, decimals);
             p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(cleaned));
             p.typed[static_cast<std::size_t>(c)] = true;

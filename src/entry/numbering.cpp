@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/text/codepage.h"
+#include "core/text/number.h"
 #include "entry/shot_fields.h"
 
 namespace vl::entry {
@@ -16,12 +17,16 @@ std::size_t LastCharStart(const std::string& s) {
 }
 } // namespace
 
+double StationNameNumber(const std::string& t) {
+    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
+}
+
 std::string NextStationName(const std::string& t, bool& ok) {
     ok = false;
     if (t.empty()) return {};
     // A number too large to be held has no next number (and read as 0 its last digit would be
     // counted on as a letter).
-    const double v = NumVal(t);
+    const double v = StationNameNumber(t);
     if (!std::isfinite(v)) return {};
     if (v != 0) {
         ok = true;
@@ -57,8 +62,8 @@ bool IsDigitsOnly(const std::string& t) {
 }
 
 void NumbersAfter(const std::string& t, std::string& from, std::string& to) {
-    if (IsDigitsOnly(t) && std::isfinite(NumVal(t))) {
-        const double v = NumVal(t);
+    if (IsDigitsOnly(t) && std::isfinite(StationNameNumber(t))) {
+        const double v = StationNameNumber(t);
         from = NumberText(v);
         to = NumberText(v + 1);
     } else {

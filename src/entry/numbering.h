@@ -6,6 +6,10 @@
 
 namespace vl::entry {
 
+// The number a station name begins with ("." the point, 0 for none): a name is no typed number, so a
+// blank inside ends it ("12 a" is 12 as "12a" is, and "1 2" counts on from 1).
+double StationNameNumber(const std::string& t);
+
 // The station name after `t`: its numeric value plus 1 when that value is not 0; otherwise `t` with its
 // last character advanced to the next character of the Windows-1250 code page ("A1" -> "A2", "B" -> "C");
 // nullopt-like "" with `ok` false when `t` ends in "Z" or "z" (or in a character with no successor), or

@@ -23,7 +23,7 @@ const std::string kEmpty;
 text::NumberReadOptions PointOnly() {
     text::NumberReadOptions o;
     o.commaIsPoint = false;
-    o.skipInnerBlanks = false;
+    o.skipInnerBlanks = true;
     return o;
 }
 } // namespace

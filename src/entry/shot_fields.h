@@ -80,8 +80,9 @@ std::array<int, kGridColumns> LoadColumnWidths(const SettingsStore* settings, co
 bool GroupShown(int g, const ColumnMap& map, const std::array<int, kGridColumns>& widths);
 
 // ---- numbers ----
-// Numeric value of a text: the number it begins with, blanks before it skipped, "." the point; 0 otherwise.
-// A number too large to be held reads as an infinity of its sign, beyond every limit (the reader's rule).
+// Numeric value of a text: the number it begins with, blanks before and inside it skipped ("10 5" is
+// 105, as the computation reads the stored text), "." the point; 0 otherwise. A number too large to be
+// held reads as an infinity of its sign, beyond every limit (the reader's rule).
 double NumVal(std::string_view s);
 // The same with "," counting as a decimal point too.
 double NumValComma(std::string_view s);

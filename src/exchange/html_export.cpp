@@ -15,11 +15,10 @@ namespace vl::exchange {
 
 namespace {
 
-// The number a text begins with ("." as the point); nullopt when it lies beyond a double.
+// The number a text begins with ("." as the point, blanks inside it skipped); nullopt when it lies
+// beyond a double.
 std::optional<double> Leading(const std::string& text) {
-    text::NumberReadOptions opt;
-    opt.skipInnerBlanks = false;
-    const double v = text::NumericValue(text, opt);
+    const double v = text::NumericValue(text);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }

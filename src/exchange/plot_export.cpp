@@ -23,9 +23,8 @@ std::string Coordinate(double v) {
 // the survey range (too large to be held among them) is none, as the walls take it and as the
 // computation's validation reports it.
 std::string Dimension(const std::string& typed) {
-    text::NumberReadOptions opt;
-    opt.skipInnerBlanks = false;
-    return text::SpacedNumber(UsableSurveyValue(text::NumericValue(typed, opt)));
+    // Read as the walls read it: blanks inside the number skipped.
+    return text::SpacedNumber(UsableSurveyValue(text::NumericValue(typed)));
 }
 
 void Position(std::string& b, double north, double east, double up, int station) {

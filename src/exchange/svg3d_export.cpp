@@ -94,11 +94,7 @@ ShotColours ChooseColours(const SurveyObject& o, int k, const Frame& f, const Sv
         if (mode == "globina") return Index((f.maxY - ym) / (f.maxY - f.minY) * 30);
         if (mode == "oddaljenost") return Index((f.maxZ - zm) / (f.maxZ - f.minZ) * 30);
         if (mode == "zaporedje") return Index(static_cast<double>(k) / o.shotcount() * 30);
-        if (mode == "naklon") {
-            text::NumberReadOptions opt;
-            opt.skipInnerBlanks = false;
-            return Index(std::fabs(text::NumericValue(s.shotinclination, opt)) / 3);
-        }
+        if (mode == "naklon") return Index(std::fabs(text::NumericValue(s.shotinclination)) / 3);
         return 0;
     };
     auto endIndex = [&](const std::string& mode, int end) -> std::optional<int> {

@@ -85,11 +85,9 @@ class Writer {
 const char* const kShapeHead = "   appearance Appearance { material Material { } }";
 
 void WriteGrid(Writer& w, const SurfaceGrid& g, bool transparent) {
-    // The edge boxes are read as the number each text begins with.
-    text::NumberReadOptions edge;
-    edge.skipInnerBlanks = false;
-    const double west = text::NumericValue(g.west, edge), east = text::NumericValue(g.east, edge);
-    const double north = text::NumericValue(g.north, edge), south = text::NumericValue(g.south, edge);
+    // The edge boxes are read as the number each text begins with, as the grid window reads them.
+    const double west = text::NumericValue(g.west), east = text::NumericValue(g.east);
+    const double north = text::NumericValue(g.north), south = text::NumericValue(g.south);
     const int nx = g.cols, nz = g.rows;
     const double xs = (east - west) / (nx - 1);
     const double zs = (north - south) / (nz - 1);
@@ -119,13 +117,11 @@ void WriteGrid(Writer& w, const SurfaceGrid& g, bool transparent) {
         for (int c = 0; c < nx; ++c) {
             const std::string& cell = g.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(nx) +
                                               static_cast<std::size_t>(c)];
-            // Heights are written as the numbers they read as, so that no cell text ("1,5", "]")
-            // can break the world; a cell without a number has no height.
-            text::NumberReadOptions opt;
-            opt.skipInnerBlanks = false;
-            // A node too large to be held has no height either.
-            const double h = text::NumericValue(cell, opt);
-            row += text::IsNumber(cell, opt) && std::isfinite(h) ? PlainNumber(h) : std::string("-1");
+            // Heights are written as the numbers they read as (as the grid window reads them), so
+            // that no cell text ("1,5", "]") can break the world; a cell without a number has no
+            // height, and a node too large to be held has none either.
+            const double h = text::NumericValue(cell);
+            row += text::IsNumber(cell) && std::isfinite(h) ? PlainNumber(h) : std::string("-1");
             row += ' ';
         }
         w.Line(row);

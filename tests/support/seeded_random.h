@@ -29,4 +29,38 @@ inline std::string Fixed(double v, int decimals) {
     return s.str();
 }
 
+// A number as the user may type it from a printed list: its whole digits in groups of three apart by a
+// blank ("405 192.5"; one blank after the first digit where there are three or fewer: "1 2.5"), a blank
+// after its sign now and then, and a decimal comma now and then.
+inline std::string WithBlanksInside(const std::string& typed, Random& r) {
+    std::size_t start = typed.find_first_of("0123456789");
+    if (start == std::string::npos) return typed;
+    std::size_t end = start;
+    while (end < typed.size() && typed[end] >= '0' && typed[end] <= '9') ++end;
+    const std::string digits = typed.substr(start, end - start);
+    std::string grouped;
+    if (digits.size() <= 3) {
+        grouped = digits.size() > 1 ? digits.substr(0, 1) + " " + digits.substr(1) : digits;
+    } else {
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+            grouped += digits[i];
+        }
+    }
+    std::string out = typed.substr(0, start);
+    if (!out.empty() && r.Chance(0.3)) out += ' ';
+    out += grouped;
+    std::string rest = typed.substr(end);
+    if (!rest.empty() && rest[0] == '.' && r.Chance(0.5)) rest[0] = ',';
+    return out + rest;
+}
+
+// The same number typed plainly: no blank, "." as the point ("405 192,5" is "405192.5").
+inline std::string TypedPlainly(const std::string& typed) {
+    std::string out;
+    for (char c : typed)
+        if (c != ' ') out += c == ',' ? '.' : c;
+    return out;
+}
+
 } // namespace vl::testing

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/number.h"
 #include "core/text/strings.h"
 
 namespace vl {
@@ -144,6 +145,11 @@ std::string FixedCoordinateAsFiled(std::string value) {
     std::string filed = OneLineTrimmed(std::move(value));
     // A link string (or what begins as one) is no number: its station keeps every character.
     if (!filed.empty() && filed[0] == '@') return LinkStationAsFiled(std::move(filed));
+    return TypedNumberAsFiled(std::move(filed));
+}
+
+std::string TypedNumberAsFiled(std::string value) {
+    std::string filed = text::WithoutBlanksInNumber(value, true);
     std::replace(filed.begin(), filed.end(), ',', '.');
     return filed;
 }

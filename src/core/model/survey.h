@@ -176,11 +176,17 @@ std::string UnderscoresAsBlanks(std::string text);
 std::string StationNameAsFiled(std::string name);
 // A link string with its station by StationNameAsFiled; any other value as it is.
 std::string LinkStationAsFiled(std::string value);
+// A number the user typed, as it is filed: every "," as the point and the blanks inside the number
+// taken out ("123 866,5" is "123866.5", "10 5" is "105"), so that what a cell or a box shows, what is
+// stored and what every reader and export take are one number, whether a reader skips such blanks or
+// stops at them. Blanks around the number and a text after it stay; a text that is no number keeps
+// its characters but for the comma.
+std::string TypedNumberAsFiled(std::string value);
 // A fixed-station coordinate as the project file gives it back: line ends as blanks, the blanks at
 // both ends dropped, and the station of a link string by StationNameAsFiled. So a link typed with a
-// blank in front is a link before saving too. A number's decimal comma is filed as the point ("100,5"
-// is 100.5, as in every number cell of the program): the object holds one spelling of the number, which
-// every reader and every export takes alike.
+// blank in front is a link before saving too. A number is filed by TypedNumberAsFiled ("100,5" is
+// 100.5 and "405 201,12" is 405201.12, as in every number cell of the program): the object holds one
+// spelling of the number, which every reader and every export takes alike.
 std::string FixedCoordinateAsFiled(std::string value);
 // Copies every value of object `from` but its shots and what a computation of them gives (statuses,
 // station use, tie lists), and its load number, which names a loading, into `to`: what a computation of

@@ -1,5 +1,6 @@
 #include "core/text/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -233,6 +234,21 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
     for (std::size_t i = r.end; i < s.size(); ++i)
         if (!IsBlank(s[i])) return false;
     return true;
+}
+
+std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint) {
+    NumberReadOptions o;
+    o.commaIsPoint = commaIsPoint;
+    o.skipInnerBlanks = true;
+    const Scan r = ScanNumber(s, o);
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) out.push_back(s[i++]);
+    for (; i < r.end; ++i)
+        if (!IsBlank(s[i])) out.push_back(s[i]);
+    out.append(s.substr(std::max(i, r.end)));
+    return out;
 }
 
 namespace {

@@ -32,6 +32,13 @@ double NumericValue(std::string_view s, NumberReadOptions options = {});
 // True when the whole text (blanks around it allowed) is one number in the reader's sense.
 bool IsNumber(std::string_view s, NumberReadOptions options = {});
 
+// A number the user typed as it is filed: the blanks inside its leading number taken out (read with
+// blanks inside skipped, "," as its point with `commaIsPoint`), so that the text gives one number to
+// every reader, whether it skips such blanks or stops at them: "405 193" is filed "405193",
+// "- 1 000,5" "-1000,5" and "10 5 m" "105 m". Blanks before the number and whatever follows it stay;
+// a text that begins with no number comes back unchanged.
+std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint = false);
+
 // Plain form: at most 15 significant digits, "." point, no trailing zeros, no 0 before the point
 // (".5", "-.25"), exponent form for very small or large values ("1E-05", "1E+16"), "0" for zero.
 // A value that is not finite is written as the number too large to be held that the reader takes

@@ -908,8 +908,8 @@ bool Vnos::InsertRowCommand() {
     SetCurrentSilently(r, c); // the cursor stays on row r, now the new row
     if (autoNumbering() && r > 1) {
         const std::string f = grid.Text(r - 1, kFrom), t = grid.Text(r - 1, kTo);
-        if (!f.empty()) grid.SetText(r, kFrom, NumberText(NumVal(f)));
-        if (!t.empty()) grid.SetText(r, kTo, NumberText(NumVal(t) + 1));
+        if (!f.empty()) grid.SetText(r, kFrom, NumberText(StationNameNumber(f)));
+        if (!t.empty()) grid.SetText(r, kTo, NumberText(StationNameNumber(t) + 1));
         model->CellsChanged(r, 0, r, kFieldCount);
     }
     // Another shot now stands under the cursor: the switch menu shows its switches, or a toggle

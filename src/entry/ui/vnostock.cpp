@@ -1112,9 +1112,10 @@ void Vnostock::tabela2_LeaveCell(int row, int col) {
     tabela2Tag.clear();
     PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
     const std::size_t c = static_cast<std::size_t>(col - 1);
-    // A value typed that equals what the cell showed is no edit: the point stays as it was.
+    // A value typed that equals what the cell showed, or the point's value behind it, is no edit: the
+    // point stays as it was.
     if (pointBefore_ && pointBefore_->name == p.name && pointBefore_->col == col &&
-        SameCoordinate(p.full[c], pointBefore_->shown)) {
+        SameCoordinate(p.full[c], pointBefore_->shown, pointBefore_->point.full[c])) {
         p.typed[c] = pointBefore_->point.typed[c];
         p.full[c] = pointBefore_->point.full[c];
         p.shown[c] = pointBefore_->point.shown[c];
@@ -1467,8 +1468,8 @@ bool Vnostock::InsertRowCommand() {
     loading_ = false;
     if (autoNumbering() && r > 1) {
         const std::string f = connections.Text(r - 1, kCFrom), t = connections.Text(r - 1, kCTo);
-        if (!f.empty()) connections.SetText(r, kCFrom, NumberText(NumVal(f)));
-        if (!t.empty()) connections.SetText(r, kCTo, NumberText(NumVal(t) + 1));
+        if (!f.empty()) connections.SetText(r, kCFrom, NumberText(StationNameNumber(f)));
+        if (!t.empty()) connections.SetText(r, kCTo, NumberText(StationNameNumber(t) + 1));
         model->CellsChanged(r, 0, r, kCoordFields);
     }
     tabela_EnterCell();

@@ -142,6 +142,8 @@ TEST(StationNames, TheRuleOfTheProjectFile) {
         {" 100 ", "100"},
         {"1,5", "1.5"}, // a decimal comma is filed as the point
         {"-1000,5", "-1000.5"},
+        {"405 201,12", "405201.12"}, // blanks inside the number go: it is one number to every reader
+        {" - 1 000 ,5 ", "-1000.5"},
         {"@/ABCDE/a,b", "@/ABCDE/a,b"}, // a link's station keeps it
         {"12_5", "12_5"},
         {"100\r\n", "100"},

@@ -59,6 +59,23 @@ TEST(NumericValue, OnlyLeadingBlanksWhenInnerBlanksAreNotSkipped) {
     EXPECT_DOUBLE_EQ(NumericValue("- 5", o), 0);
 }
 
+// Filed without the blanks inside it, a typed number reads as the same number whether a reader skips
+// such blanks or stops at them; what stands around the number stays.
+TEST(WithoutBlanksInNumber, OneNumberToEveryReader) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"405 193", "405193"},   {"123 866,5", "123866,5"}, {"- 1 000 .5", "-1000.5"}, {"1 e 5", "1e5"},
+        {"10 5 m", "105 m"},     {"  12 3 ", "  123 "},     {"10 e", "10 e"},          {"abc 12", "abc 12"},
+        {"", ""},                {"  ", "  "},              {"@/ABCDE/a 1", "@/ABCDE/a 1"}, {"1.5", "1.5"},
+    };
+    for (const auto& [typed, filed] : cases) EXPECT_EQ(WithoutBlanksInNumber(typed), filed) << typed;
+    EXPECT_EQ(WithoutBlanksInNumber("123 866,5 5", true), "123866,55");
+    EXPECT_EQ(WithoutBlanksInNumber("1,5 5"), "1,5 5"); // the comma ends the number here
+    NumberReadOptions stops;
+    stops.skipInnerBlanks = false;
+    for (const char* typed : {"405 193", "- 1 000 .5", "1 e 5", "10 5 m", "7", "1 2 3e-2", "12 , 5"})
+        EXPECT_EQ(NumericValue(WithoutBlanksInNumber(typed), stops), NumericValue(typed)) << typed;
+}
+
 TEST(NumericValue, ExponentCanBeSwitchedOff) {
     NumberReadOptions o;
     o.allowExponent = false;

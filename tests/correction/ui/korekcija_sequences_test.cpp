@@ -760,6 +760,7 @@ struct Tallies {
     int typedStood = 0;  // typed coordinates found where F5 opened afresh on a file of the object lists them
     int retiedTyped = 0; // ties typed back in F5 with a coordinate of the station in the same commit
     int keptOpenAcross = 0; // F5 commits changing the object in the window kept open across a correction
+    int typedWithBlanks = 0; // F4 numbers typed with blanks inside
     int exportedApart = 0;  // extended profile exports compared across a save and opening with a piece apart
 };
 Tallies tallies;
@@ -1048,7 +1049,9 @@ void Seen(Program& p, int& exports, QStringList& seen, bool file) {
 
 class Sequence {
   public:
-    explicit Sequence(unsigned seed) : r_(seed), file_(RandomSurvey(r_)), p_(file_) {
+    // The spellings of the numbers typed are drawn apart from the gestures, so that a seed makes the
+    // same gestures whichever way their numbers are typed.
+    explicit Sequence(unsigned seed) : r_(seed), spelling_(seed ^ 0x9E3779B9u), file_(RandomSurvey(r_)), p_(file_) {
         for (const auto& shot : file_.shots) names_.insert(shot[0]), names_.insert(shot[1]);
         log_ << "survey " << file_.shots.size() << " shots, fixed station " << file_.fixt << " at "
              << file_.fixx << "/" << file_.fixy << "/" << file_.fixz << ":";
@@ -1381,6 +1384,12 @@ class Sequence {
                                              : Fixed(r_.Int(-600, 600) / 10.0, 1);
                 if (g.field == entry::kFrom || g.field == entry::kTo)
                     g.text = r_.Chance(0.5) ? NewName() : r_.Pick(Stations());
+                // Now and then a number typed with blanks inside, as a printed list gives it: the
+                // separate run types it plainly.
+                else if (spelling_.Chance(0.25)) {
+                    g.text = WithBlanksInside(g.text, spelling_);
+                    ++tallies.typedWithBlanks;
+                }
             } else if (roll < 20) {
                 g.kind = Kind::kShotRename;
                 g.name = r_.Chance(0.85) ? r_.Pick(Stations())
@@ -1393,6 +1402,10 @@ class Sequence {
                 g.text = NewName();
                 g.text2 = Fixed(r_.Int(100, 2000) / 100.0, 2);
                 g.text3 = Fixed(r_.Int(0, 3599) / 10.0, 1);
+                if (spelling_.Chance(0.25)) {
+                    g.text2 = WithBlanksInside(g.text2, spelling_);
+                    ++tallies.typedWithBlanks;
+                }
             } else {
                 g.kind = Kind::kRowDelete;
                 g.row = apart > 1 && r_.Chance(0.7) ? r_.Int(1, apart - 1) : r_.Int(1, rows);
@@ -1991,7 +2004,10 @@ class Sequence {
                 bool applied = false;
                 // A commit the separate run's window refuses is dropped there too, as the user dropped
                 // theirs (the comparison shows what it lacks).
-                auto make = [&](const Gesture& g, bool* madeApplied) {
+                auto make = [&](Gesture g, bool* madeApplied) {
+                    if (g.kind == Kind::kShotCell && g.field != entry::kFrom && g.field != entry::kTo)
+                        g.text = TypedPlainly(g.text);
+                    if (g.kind == Kind::kRowInsert) g.text2 = TypedPlainly(g.text2);
                     const std::size_t messages = o.prompter.shown.size();
                     const std::string why = Make(o, g, madeApplied);
                     if (EntryOf(g) == Entry::kCoordinates && !Refusal(o.prompter, messages).empty()) {
@@ -2059,7 +2075,7 @@ class Sequence {
         int session = 0, lastUnit = 0, undoneUnit = 0;
     };
 
-    Random r_;
+    Random r_, spelling_;
     SurveyFile file_;
     Program p_;
     std::set<std::string> names_;
@@ -2168,10 +2184,11 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
           "coordinates "
           "found where typed %d; ties typed back in F5 with a coordinate %d; F5 commits in the window kept "
           "open "
-          "across a correction %d; extended profile exports compared across a save with a piece apart %d",
+          "across a correction %d; extended profile exports compared across a save with a piece apart %d; "
+          "F4 numbers typed with blanks inside %d",
           tallies.typedFirst[0], tallies.typedFirst[1], tallies.typedLeftOut[0], tallies.typedLeftOut[1],
           tallies.typedFixed[0], tallies.typedFixed[1], tallies.typedStood, tallies.retiedTyped,
-          tallies.keptOpenAcross, tallies.exportedApart);
+          tallies.keptOpenAcross, tallies.exportedApart, tallies.typedWithBlanks);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0,
@@ -2197,6 +2214,7 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.retiedTyped > 0,
              "no tie typed back in F5 with a coordinate of its station in the same commit");
     QVERIFY2(tallies.keptOpenAcross > 0, "no F5 commit in the window kept open across a correction");
+    QVERIFY2(tallies.typedWithBlanks > 0, "no F4 number typed with blanks inside");
     QVERIFY2(tallies.exportedApart > 0,
              "no extended profile export compared across a save with a piece apart");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})

@@ -158,6 +158,8 @@ class CoordinateCommitTest : public QObject {
     void aRowWithoutTwoNamesDerivesNoMeasure();
     void aWindowKeptOpenListsWhatAFreshOneLists_data();
     void aWindowKeptOpenListsWhatAFreshOneLists();
+    void aNumberTypedWithBlanksInsideIsOneNumber_data();
+    void aNumberTypedWithBlanksInsideIsOneNumber();
 };
 
 // Row 2's "Tarča" clicked and "C\r\nD" pasted, row 3 holding D already: the same object as "C" typed in
@@ -189,19 +191,29 @@ void CoordinateCommitTest::aNamePastedOverTheSameNameRenamesNothing() {
 }
 
 // A coordinate typed exactly as the points grid shows it (at the decimals shown, whatever the digits
-// the number text carries, and whatever the fixed station's boxes hold) changes nothing: no shot is
-// derived, nothing is refused.
+// the number text carries, and whatever the fixed station's boxes hold), or as the point's full value
+// the cell rounds (the fixed station C's own 405201.12 over the 405201 shown; a computed point's every
+// digit), typed or pasted, changes nothing: no shot is derived, nothing is refused.
 void CoordinateCommitTest::aCoordinateTypedAsShownChangesNothing_data() {
     QTest::addColumn<QString>("point");
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("east"); // the fixed station's east box
+    QTest::addColumn<bool>("full");    // the point's full value, not the shown one
+    QTest::addColumn<bool>("pasted");
     for (const char* point : {"C", "X", "Y"})
         for (const int decimals : {0, 3, 10})
             for (const int col : {1, 2})
                 QTest::addRow("%s %s, %d decimals", point, col == 1 ? "east" : "north", decimals)
-                    << QString::fromLatin1(point) << col << decimals << QStringLiteral("405201.12");
-    QTest::newRow("fixed C east, its box 100,5") << "C" << 1 << 3 << "100,5";
+                    << QString::fromLatin1(point) << col << decimals << QStringLiteral("405201.12") << false << false;
+    QTest::newRow("fixed C east, its box 100,5") << "C" << 1 << 3 << "100,5" << false << false;
+    for (const char* point : {"C", "B", "A", "Y"})
+        for (const int decimals : {0, 2})
+            for (const int col : {1, 2, 3})
+                for (const bool pasted : {false, true})
+                    QTest::addRow("%s's full %s, %d decimals%s", point, col == 1 ? "east" : col == 2 ? "north" : "height",
+                                  decimals, pasted ? ", pasted" : "")
+                        << QString::fromLatin1(point) << col << decimals << QStringLiteral("405201.12") << true << pasted;
 }
 
 void CoordinateCommitTest::aCoordinateTypedAsShownChangesNothing() {
@@ -209,13 +221,33 @@ void CoordinateCommitTest::aCoordinateTypedAsShownChangesNothing() {
     QFETCH(int, col);
     QFETCH(int, decimals);
     QFETCH(QString, east);
+    QFETCH(bool, full);
+    QFETCH(bool, pasted);
     Program p(Apart(qPrintable(east), "1793.25", "123865.87"));
     p.ws.settings.decimals = decimals;
     const QStringList before = WholeUnmarked(p.object());
     p.Use(Entry::kCoordinates);
     const QString shown = Shown(p, qPrintable(point), col);
     QVERIFY(!shown.isEmpty());
-    p.PointCell(qPrintable(point), col, shown);
+    QString typed = shown;
+    if (full) {
+        Vnostock* v = p.coordinates();
+        typed = QString::fromStdString(
+            v->points.rows[static_cast<std::size_t>(v->points.Find(qPrintable(point)) - 1)].full[static_cast<std::size_t>(col - 1)]);
+        if (point == QLatin1String("C") && col == 1) QCOMPARE(typed, QStringLiteral("405201.12"));
+    }
+    if (pasted) {
+        QVERIFY(UserActivates(p.window));
+        p.ws.clipboard = &p.clipboard;
+        p.clipboard.SetText(typed.toStdString());
+        Vnostock* v = p.coordinates();
+        ClickPointCell(v, qPrintable(point), col);
+        v->mnupaste->trigger();
+        Settle();
+        ClickPointCell(v, qPrintable(point), col == 1 ? 2 : 1);
+    } else {
+        p.PointCell(qPrintable(point), col, typed);
+    }
     p.prompter.shown.clear();
     p.Commit();
     QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
@@ -686,37 +718,155 @@ void CoordinateCommitTest::aRowWithoutTwoNamesDerivesNoMeasure() {
 // The coordinate window kept open lists what a window opened afresh on the object lists: after a
 // commit of a coordinate typed with more digits than shown, and after a correction held while the
 // window committed is taken back by Undo or "Ne" (the window not entered again meanwhile).
+// The shot entry (F4) kept open likewise shows every cell a window opened afresh shows.
 void CoordinateCommitTest::aWindowKeptOpenListsWhatAFreshOneLists_data() {
     QTest::addColumn<QString>("route");
-    QTest::newRow("a commit") << "commit";
-    QTest::newRow("a commit, then Undo") << "undo";
-    QTest::newRow("a commit, then Ne") << "ne";
+    QTest::addColumn<bool>("shots");
+    for (const bool shots : {false, true}) {
+        const char* window = shots ? "F4" : "F5";
+        QTest::addRow("%s, a commit", window) << "commit" << shots;
+        QTest::addRow("%s, a commit, then Undo", window) << "undo" << shots;
+        QTest::addRow("%s, a commit, then Ne", window) << "ne" << shots;
+    }
 }
 
 void CoordinateCommitTest::aWindowKeptOpenListsWhatAFreshOneLists() {
     QFETCH(QString, route);
+    QFETCH(bool, shots);
     Program p(Apart());
     if (route != QLatin1String("commit")) p.Correct(true);
-    p.Use(Entry::kCoordinates);
-    p.PointCell("Y", 1, QStringLiteral("94.314257"));
+    if (shots) {
+        p.ShotCell(3, entry::kLength, QStringLiteral("5.25"));
+        QTest::keyClick(p.shots()->tabela, Qt::Key_Left);
+    } else {
+        p.Use(Entry::kCoordinates);
+        p.PointCell("Y", 1, QStringLiteral("94.314257"));
+    }
     p.Commit();
     QCOMPARE(Refusals(p.prompter), std::vector<std::string>());
+    const QStringList committed = WholeUnmarked(p.object());
     if (route == QLatin1String("undo"))
         p.Toolbar("tbundo");
     else if (route == QLatin1String("ne"))
         p.Discard();
+    if (route != QLatin1String("commit")) QVERIFY(WholeUnmarked(p.object()) != committed); // the correction went
     const auto listing = [&] {
         QStringList rows;
+        if (shots) {
+            const entry::ShotGrid& g = p.shots()->grid;
+            for (int r = 1; r <= g.RowCount(); ++r) {
+                QString row;
+                for (int k = 1; k <= entry::kFieldCount; ++k) row += QString::fromStdString(g.Text(r, k)) + QLatin1Char('|');
+                rows << row;
+            }
+            return rows;
+        }
         for (const entry::PointRow& r : p.coordinates()->points.rows)
             rows << QString::fromStdString(r.name + "|" + r.shown[0] + "|" + r.shown[1] + "|" + r.shown[2] + "|" +
                                            r.full[0] + "|" + r.full[1] + "|" + r.full[2]);
         return rows;
     };
     const QStringList kept = listing();
-    QVERIFY2(kept.filter(QStringLiteral("Y|94.314|")).size() == 1, qPrintable(kept.join(QLatin1Char('\n'))));
+    if (shots)
+        QVERIFY2(kept.filter(QStringLiteral("|5.25|")).size() == 1, qPrintable(kept.join(QLatin1Char('\n'))));
+    else
+        QVERIFY2(kept.filter(QStringLiteral("Y|94.314|")).size() == 1, qPrintable(kept.join(QLatin1Char('\n'))));
     p.CloseEntry();
-    p.Use(Entry::kCoordinates);
+    p.Use(shots ? Entry::kShots : Entry::kCoordinates);
     QCOMPARE(kept, listing());
+}
+
+
+// A number typed with blanks inside is the number the blanks stand in ("405 193" is 405193, as lists
+// print a national-grid coordinate): on every route of the entry windows and the main window's boxes,
+// the object is the one the same number typed without them gives, to the last field and end, and a
+// cell shows that number.
+void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
+    QTest::addColumn<int>("route");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("blanks");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("F5 B's east") << 0 << 0 << "405 193" << "405193";
+    QTest::newRow("F5 B's north, a decimal comma") << 1 << 3 << "123 866,5" << "123866.5";
+    QTest::newRow("F5 B's height, a sign") << 2 << 2 << "- 1 793,125" << "-1793.125";
+    QTest::newRow("F4 shot 1's length") << 3 << 3 << "10 5" << "105";
+    QTest::newRow("F4 shot 2's azimuth, wrapped") << 4 << 3 << "4 00,5" << "400.5";
+    QTest::newRow("F5 row 1's left") << 5 << 3 << "1 2,5" << "12.5";
+    QTest::newRow("F4 fixed east box") << 6 << 3 << "405 202,12" << "405202.12";
+    QTest::newRow("the main window's fixed north box") << 7 << 3 << "123 866,87" << "123866.87";
+    QTest::newRow("F5 a variant cell of D") << 8 << 3 << "1 10,5" << "110.5";
+    QTest::newRow("F5 Vpisi pravilne koordinate for B") << 9 << 0 << "405 193,5/ 123 866/" << "405193.5/123866/";
+}
+
+void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
+    QFETCH(int, route);
+    QFETCH(int, decimals);
+    QFETCH(QString, blanks);
+    QFETCH(QString, plain);
+    // The gesture of the route with `text`; the points grid's cell as it then shows it (F5 points).
+    // A>B, then the loop B-C-D-B, which the walk from A closes at D: D has two places, its variants.
+    const SurveyFile survey = route == 8 ? SurveyFile{"ZANKA", "Zanka", "A", "100", "100", "100",
+                                                      {{"A", "B", "10", "0", "0"},
+                                                       {"B", "C", "10", "90", "0"},
+                                                       {"C", "D", "10", "180", "0"},
+                                                       {"D", "B", "10.2", "271", "2"},
+                                                       {"C", "E", "5", "135", "-10"}}}
+                                         : Apart("405201.12", "1793.25", "123865.87");
+    auto made = [&](const QString& text, QString& shown) {
+        Program p(survey);
+        p.ws.settings.decimals = decimals;
+        switch (route) {
+        case 0:
+        case 1:
+        case 2:
+            p.PointCell("B", route + 1, text);
+            shown = Shown(p, "B", route + 1);
+            break;
+        case 3:
+        case 4:
+            p.ShotCell(route - 2, route == 3 ? entry::kLength : entry::kAzimuth, text);
+            QTest::keyClick(p.shots()->tabela, Qt::Key_Left);
+            break;
+        case 5:
+            p.ConnectionCell(1, entry::kCLeft1, text);
+            break;
+        case 6: {
+            p.Use(Entry::kShots);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            QLineEdit* box = p.shots()->fixx;
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+            p.shots()->fixz->setFocus();
+            break;
+        }
+        case 7:
+            p.MainFix(1, text);
+            return WholeUnmarked(p.object());
+        case 8:
+            p.VariantCell("D", 2, 1, text);
+            break;
+        default: {
+            p.Use(Entry::kCoordinates);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            ClickPointCell(p.coordinates(), "B", 1);
+            p.prompter.inputs.push_back(text.toStdString());
+            p.coordinates()->mnudvpis->trigger();
+            shown = Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2);
+            break;
+        }
+        }
+        p.prompter.shown.clear();
+        p.Commit();
+        [&] { QCOMPARE(Refusals(p.prompter), std::vector<std::string>()); }();
+        return WholeUnmarked(p.object());
+    };
+    QString shownBlanks, shownPlain;
+    const QStringList withBlanks = made(blanks, shownBlanks);
+    const QStringList without = made(plain, shownPlain);
+    QCOMPARE(shownBlanks, shownPlain);
+    QCOMPARE(withBlanks, without);
+    QVERIFY(withBlanks != WholeUnmarked(Program(survey).object()));
 }
 
 QTEST_MAIN(CoordinateCommitTest)

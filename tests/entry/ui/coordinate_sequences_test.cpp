@@ -4,12 +4,14 @@
 // in a random order, a few of the user's edits: rows entered and removed, station names retyped (to a
 // point of the same piece, of a piece apart, a new name), rows with one name, blocks of names pasted
 // over the same names, the name prefix, the fixed station's box and its coordinate boxes (with a
-// decimal comma, which the survey's file holds too now and then), coordinates typed as shown, with a
-// digit beyond the shown ones and elsewhere, variant cells,
+// decimal comma, which the survey's file holds too now and then), coordinates typed as shown or as
+// the point's full value behind the cell (which types nothing), with a digit beyond the shown ones and
+// elsewhere, numbers typed with blanks inside ("405 192,5"), variant cells,
 // "Vpiši pravilne koordinate" and a variant or a mean chosen; now and then a correction held while the
 // window commits, and taken back by Undo or "Ne".
 //
 // The oracles share no code with the commit; they are other runs of the program:
+// The oracles type every number plainly ("405192.5"), the commit's run as the user typed it.
 //   - the same keys in a window opened afresh on a file of the object as it stood before the commit:
 //     the same refusal, or the same object to the last bit (the shots the computation leaves out have
 //     no ends in a file: their ends are not compared);
@@ -116,6 +118,7 @@ struct Move {
     Kind kind = Kind::kCoordinate;
     std::string from, to, name, name2, point, value;
     int side = 0, col = 1, k = 0;
+    bool full = false; // as shown: the point's full value behind the cell, not the shown text
     // Which coordinates of the point the move typed (as the window took them: a value the cell showed
     // already, at the decimals shown, is no edit), once made.
     std::string typed;
@@ -131,6 +134,7 @@ struct Move {
         if (!point.empty()) s << " point " << point << " col " << col;
         if (kind == Kind::kFixedBox) s << " col " << col;
         if (kind == Kind::kVariantCell || kind == Kind::kChoice) s << " k " << k;
+        if (full) s << " (its full value)";
         if (!value.empty()) s << " value '" << value << "'";
         return s.str();
     }
@@ -250,7 +254,9 @@ struct F5Run {
             if (!UserActivates(p.window)) return false;
             const int r = w->points.Find(Cur(m.point));
             if (r == 0) return false;
-            const std::string text = m.kind == Kind::kAsShown ? w->points.CellText(r, m.col) : m.value;
+            const std::string text = m.kind != Kind::kAsShown ? m.value
+                                     : m.full ? w->points.rows[static_cast<std::size_t>(r - 1)].full[static_cast<std::size_t>(m.col - 1)]
+                                              : w->points.CellText(r, m.col);
             if (text.empty()) return false;
             p.PointCell(Cur(m.point).c_str(), m.col, QString::fromStdString(text));
             return true;
@@ -373,11 +379,17 @@ struct Tallies {
     // Edits of the kinds a commit has failed on before: a digit typed beyond the shown ones, a row with
     // one name, a row added in the commit of a name, a survey whose file holds a decimal comma.
     int beyond = 0, oneName = 0, rowBesideName = 0, commaFile = 0;
+    // Numbers typed with blanks inside ("405 192,5"), and points typed as their full value where the
+    // cell shows it rounded.
+    int blanks = 0, fullValue = 0;
 };
 
 class Sequence {
   public:
-    Sequence(unsigned seed, std::ostringstream& log, Tallies& tallies) : seed_(seed), r_(seed), log_(log), t_(tallies) {}
+    // The spellings of the values typed are drawn apart from the moves, so that a seed makes the same
+    // moves whichever way their numbers are typed.
+    Sequence(unsigned seed, std::ostringstream& log, Tallies& tallies)
+        : seed_(seed), r_(seed), spelling_(seed ^ 0x9E3779B9u), log_(log), t_(tallies) {}
 
     // False with `why` when an oracle parts from the run.
     bool Run(std::string& why) {
@@ -411,6 +423,8 @@ class Sequence {
                     t_.beyond += m.kind == Kind::kCoordinate && point != std::string::npos &&
                                  static_cast<int>(m.value.size() - point - 1) > decimals;
                     t_.oneName += m.kind == Kind::kInsert && m.name2.empty();
+                    t_.blanks += m.value.find(' ') != std::string::npos;
+                    if (m.kind == Kind::kAsShown && !AsShownTypesNothing(main, m, why)) return false;
                 }
             }
             const auto has = [&](std::initializer_list<Kind> kinds) {
@@ -513,10 +527,12 @@ class Sequence {
                     const int d = run.p.ws.settings.decimals;
                     m.value = Fixed(shown(m.col) + r_.Real(-0.6, 0.6) * std::pow(10.0, -d), d + r_.Int(1, 3));
                 }
+                if (spelling_.Chance(0.3)) m.value = WithBlanksInside(m.value, spelling_);
             } else if (roll < 0.4) {
                 m.kind = Kind::kAsShown;
                 m.point = point;
                 m.col = r_.Int(1, 3);
+                m.full = spelling_.Chance(0.5);
             } else if (roll < 0.55) {
                 m.kind = Kind::kRename;
                 m.from = row.first, m.to = row.second;
@@ -548,6 +564,7 @@ class Sequence {
                 const double at = FixedCoordinateValue(boxes[m.col - 1]->text().toStdString()).value_or(0);
                 m.value = Fixed(at + r_.Real(-50, 50), 2);
                 std::replace(m.value.begin(), m.value.end(), '.', ',');
+                if (spelling_.Chance(0.5)) m.value = WithBlanksInside(m.value, spelling_);
             } else if (roll < 0.81) {
                 m.kind = Kind::kFixed;
                 m.name = point;
@@ -562,7 +579,10 @@ class Sequence {
                 m.point = point;
                 std::string parts[3];
                 for (int c = 0; c < 3; ++c)
-                    if (r_.Chance(0.5)) parts[c] = Fixed(shown(c + 1) + r_.Real(-20, 20), 2);
+                    if (r_.Chance(0.5)) {
+                        parts[c] = Fixed(shown(c + 1) + r_.Real(-20, 20), 2);
+                        if (spelling_.Chance(0.3)) parts[c] = WithBlanksInside(parts[c], spelling_);
+                    }
                 m.value = parts[0] + "/" + parts[1] + "/" + parts[2];
             } else {
                 m.kind = Kind::kChoice;
@@ -645,6 +665,7 @@ class Sequence {
                 F5Run& main, std::string& why) {
         F5Run fresh(before, decimals);
         for (Move m : made) {
+            m.value = TypedPlainly(m.value);
             const std::string typed = m.typed;
             if (!fresh.Make(m)) {
                 why = "opened afresh, the move found no target: " + m.Describe();
@@ -692,6 +713,7 @@ class Sequence {
             std::set<std::string> refusedFor; // the points the separate commits are refused for
             bool stands = true;
             for (Move m : moves) {
+                m.value = TypedPlainly(m.value);
                 one.prefix = prefix;
                 const std::map<std::string, std::array<double, 3>> was = Places(one);
                 const std::string typed = m.typed;
@@ -810,6 +832,7 @@ class Sequence {
         bool any = false;
         for (Move m : made) {
             if (!m.point.empty() && (dropped.count(m.point) || dropped.count(StationNameAsFiled("p" + m.point)))) continue;
+            m.value = TypedPlainly(m.value);
             const std::string typed = m.typed;
             if (!fresh.Make(m)) continue;
             any = true;
@@ -835,8 +858,23 @@ class Sequence {
         return true;
     }
 
+    // A value typed as the cell shows it, or as the point's full value behind it, is no edit: the
+    // point holds no coordinate typed.
+    bool AsShownTypesNothing(F5Run& run, const Move& m, std::string& why) {
+        if (m.typed.size() == 3 && m.typed[static_cast<std::size_t>(m.col - 1)] == '0') {
+            Vnostock* w = run.v();
+            const int r = w->points.Find(run.Cur(m.point));
+            const entry::PointRow& p = w->points.rows[static_cast<std::size_t>(r - 1)];
+            const std::size_t c = static_cast<std::size_t>(m.col - 1);
+            t_.fullValue += m.full && entry::CoordValue(p.full[c]) != entry::CoordValue(p.shown[c]);
+            return true;
+        }
+        why = "typed as the point holds it, the move typed " + m.typed + ": " + m.Describe();
+        return false;
+    }
+
     unsigned seed_;
-    Random r_;
+    Random r_, spelling_;
     std::ostringstream& log_;
     Tallies& t_;
 };
@@ -869,13 +907,15 @@ void CoordinateSequencesTest::sequences() {
       << " with no order that stands); moves:";
     for (const auto& [kind, n] : t.moves) s << " " << kind << " " << n;
     s << "; " << t.beyond << " coordinates with digits beyond the shown ones, " << t.oneName << " rows with one name, "
-      << t.rowBesideName << " commits of rows added beside names, " << t.commaFile << " files with a decimal comma";
+      << t.rowBesideName << " commits of rows added beside names, " << t.commaFile << " files with a decimal comma, "
+      << t.blanks << " numbers typed with blanks inside, " << t.fullValue << " points typed as their full value";
     std::printf("%s\n", s.str().c_str()); // past the many warnings the offscreen platform gives
     // Every kind of move was made, and the oracles had something to compare.
     if (seeds.size() == 1) return;
     QCOMPARE(static_cast<int>(t.moves.size()), 12);
     QVERIFY(t.refused > 0 && t.madeAgain > 0 && t.separately > t.commits / 2);
     QVERIFY(t.beyond > 0 && t.oneName > 0 && t.rowBesideName > 0 && t.commaFile > 0);
+    QVERIFY(t.blanks > 0 && t.fullValue > 0);
 }
 
 QTEST_MAIN(CoordinateSequencesTest)

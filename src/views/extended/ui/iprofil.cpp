@@ -130,12 +130,12 @@ void Iprofil::TakeSharedMark(const std::string& name, bool on) {
 
 void Iprofil::StatusBar_PanelClick(int panel) {
     const int dec = ws_.settings.decimals;
-    // The panel prompts read "," as the decimal point and take the leading number; one too large to be
-    // held is refused (as an infinity it passes no check here), never taken as 0.
+    // The panel prompts read "," as the decimal point and take the leading number, blanks inside it
+    // skipped; one too large to be held is refused (as an infinity it passes no check here), never
+    // taken as 0.
     auto number = [](const std::string& a) {
         text::NumberReadOptions o;
         o.commaIsPoint = true;
-        o.skipInnerBlanks = false;
         return text::NumericValue(a, o);
     };
     if (panel == 1) {
@@ -501,7 +501,6 @@ void Iprofil::BuildFlipMenus() {
     auto typed = [this](const char* title, const char* prompt, double current, bool comma) {
         text::NumberReadOptions opt;
         opt.commaIsPoint = comma;
-        opt.skipInnerBlanks = false;
         const double v = text::NumericValue(AskInput(ws_, title, prompt, text::PlainNumber(current)), opt);
         return std::isfinite(v) ? v : 0.0;
     };
@@ -630,9 +629,7 @@ void Iprofil::mnuskoci_Click() {
         answer = AskInput(ws_, "Vizura", "V objektu je " + std::to_string(n) + " vizur. Izberi vizuro številka...",
                           std::to_string(model.izbor));
     }
-    text::NumberReadOptions opt;
-    opt.skipInnerBlanks = false;
-    const double v = text::NumericValue(answer, opt);
+    const double v = text::NumericValue(answer);
     // Below 1 names no shot (0.5 is not shot 0).
     if (v >= 1 && v <= n) model.izbor = static_cast<int>(std::floor(v));
     ShowSelectedShot();

@@ -52,13 +52,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// A typed number: the leading number with "." as the decimal point; `comma` also reads "," as one. A
-// number too large to be held reads as an infinity, which no view setting takes: the answer is refused
-// as one out of range, never taken as 0.
+// A typed number: the leading number, blanks inside it skipped, with "." as the decimal point; `comma`
+// also reads "," as one. A number too large to be held reads as an infinity, which no view setting
+// takes: the answer is refused as one out of range, never taken as 0.
 double Answer(const std::string& s, bool comma) {
     text::NumberReadOptions o;
     o.commaIsPoint = comma;
-    o.skipInnerBlanks = false;
     return text::NumericValue(s, o);
 }
 
