@@ -131,7 +131,7 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
         // Typing refuses "_"; a pasted one becomes the blank the project file will hold, and a station
         // name is taken as the file gives it back.
         std::string t = UnderscoresAsBlanks(std::move(field));
-        if (IsCoordDimension(k)) std::replace(t.begin(), t.end(), ',', '.');
+        if (IsCoordDimension(k)) t = TypedNumberAsFiled(std::move(t));
         if (!t.empty() && t.front() == '@') t.erase(0, 1);
         if (k == kCFrom || k == kCTo) t = StationNameAsFiled(std::move(t));
         grid.SetCell(r, c, std::move(t));

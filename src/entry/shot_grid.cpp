@@ -290,7 +290,8 @@ std::pair<int, int> ShotGrid::Paste(const std::string& block, int r, int c) {
                 const int f = map.FieldOfColumn(col);
                 std::string cell = f == kFrom || f == kTo ? StationNameAsFiled(std::string(field))
                                                           : UnderscoresAsBlanks(std::string(field));
-                if (IsNumericField(f)) std::replace(cell.begin(), cell.end(), ',', '.');
+                // A number is filed as every reader takes it, as when the cell is left ("10 5" is 105).
+                if (IsNumericField(f)) cell = TypedNumberAsFiled(std::move(cell));
                 SetCell(r + i, col, std::move(cell));
             }
             ++j;

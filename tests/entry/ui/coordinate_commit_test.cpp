@@ -796,6 +796,8 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
     QTest::newRow("the main window's fixed north box") << 7 << 3 << "123 866,87" << "123866.87";
     QTest::newRow("F5 a variant cell of D") << 8 << 3 << "1 10,5" << "110.5";
     QTest::newRow("F5 Vpisi pravilne koordinate for B") << 9 << 0 << "405 193,5/ 123 866/" << "405193.5/123866/";
+    QTest::newRow("F4 a block pasted into shot 2") << 10 << 3 << "10\t4 00,5" << "10\t400.5";
+    QTest::newRow("F5 a block pasted into row 2") << 11 << 3 << "1 2,5\t- 3" << "12.5\t-3";
 }
 
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
@@ -845,6 +847,21 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
             return WholeUnmarked(p.object());
         case 8:
             p.VariantCell("D", 2, 1, text);
+            break;
+        case 10: {
+            p.Use(Entry::kShots);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            p.ws.clipboard = &p.clipboard;
+            p.clipboard.SetText(text.toStdString());
+            Vnos* v = p.shots();
+            v->tabela->setFocus();
+            ClickCell(v->tabela, v->model->index(1, v->red[entry::kLength]));
+            v->mnupaste->trigger();
+            Settle();
+            break;
+        }
+        case 11:
+            p.PasteConnections(2, entry::kCLeft1, text.toStdString());
             break;
         default: {
             p.Use(Entry::kCoordinates);
