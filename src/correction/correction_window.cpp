@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/compute/placement.h"
+#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "core/workspace.h"
@@ -37,15 +38,13 @@ std::string Trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// The leading number of a typed answer, and whether it begins with one.
+// The leading number of a typed answer (blanks inside it skipped: "- 1 5" is -15), and whether it
+// begins with one.
 double Leading(const std::string& s, bool& isNumber) {
     const std::string t = Trimmed(s);
-    isNumber = !t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) ||
-                              ((t[0] == '-' || t[0] == '+' || t[0] == '.') && t.size() > 1 &&
-                               (std::isdigit(static_cast<unsigned char>(t[1])) ||
-                                (t[1] == '.' && t.size() > 2 && std::isdigit(static_cast<unsigned char>(t[2]))))));
+    isNumber = text::BeginsWithNumber(t);
     // A number too large to be held lies beyond every limit: never the 0 a refusal or a range takes.
-    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = true});
+    return text::NumericValue(t);
 }
 
 } // namespace
@@ -137,7 +136,7 @@ void ShowAllMisclosures(Workspace& ws) {
 }
 
 std::optional<std::string> WholeObjectValue(std::string answer, double refused) {
-    std::replace(answer.begin(), answer.end(), ',', '.');
+    answer = TypedNumberAsFiled(std::move(answer));
     bool isNumber = false;
     const double v = Leading(answer, isNumber);
     // An answer without a number is refused too: taken as 0 it would zero every length or height.
@@ -146,7 +145,7 @@ std::optional<std::string> WholeObjectValue(std::string answer, double refused) 
 }
 
 std::optional<std::string> PercentValue(std::string answer) {
-    std::replace(answer.begin(), answer.end(), ',', '.');
+    answer = TypedNumberAsFiled(std::move(answer));
     const std::string t = Trimmed(answer);
     bool isNumber = false;
     const double v = Leading(t, isNumber);

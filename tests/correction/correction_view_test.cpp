@@ -175,6 +175,13 @@ TEST(CorrectionWindow, TypedValues) {
     EXPECT_EQ(PositiveSetting("2,5"), std::optional<double>(2));
     EXPECT_EQ(PositiveSetting("0"), std::nullopt);
     EXPECT_EQ(PositiveSetting("400"), std::optional<double>(400));
+    // A number typed with blanks inside is the number they stand in, and is kept without them.
+    EXPECT_EQ(WholeObjectValue("1 0,5", 0), std::optional<std::string>("10.5"));
+    EXPECT_EQ(WholeObjectValue("- 1 5", 0), std::optional<std::string>("-15"));
+    EXPECT_EQ(WholeObjectValue("1 0", 10), std::nullopt);
+    EXPECT_EQ(PercentValue(" 7 5 "), std::optional<std::string>("75"));
+    EXPECT_EQ(PercentValue("1 50"), std::nullopt);
+    EXPECT_EQ(PositiveSetting("1 2"), std::optional<double>(12));
 }
 
 } // namespace

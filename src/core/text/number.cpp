@@ -236,6 +236,10 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
     return true;
 }
 
+bool BeginsWithNumber(std::string_view s, NumberReadOptions options) {
+    return ScanNumber(s, options).found();
+}
+
 std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint) {
     NumberReadOptions o;
     o.commaIsPoint = commaIsPoint;

@@ -31,6 +31,9 @@ double NumericValue(std::string_view s, NumberReadOptions options = {});
 
 // True when the whole text (blanks around it allowed) is one number in the reader's sense.
 bool IsNumber(std::string_view s, NumberReadOptions options = {});
+// True when the text begins with a number in the reader's sense (what follows it aside): its value is
+// that number's, not the 0 of a text without one.
+bool BeginsWithNumber(std::string_view s, NumberReadOptions options = {});
 
 // A number the user typed as it is filed: the blanks inside its leading number taken out (read with
 // blanks inside skipped, "," as its point with `commaIsPoint`), so that the text gives one number to

@@ -1,7 +1,8 @@
 // The view settings the three drawing windows take typed ("Določi ravnilo", "Določi zoom", "Določi
 // smer", and the status-bar panels for the coordinates, the scale and the zoom), answered with a
 // number too large to be held: it lies beyond every limit, so the answer is refused and the view
-// stays as it was (read as 0 it moved the view to the coordinate 0 or set the zoom to 0).
+// stays as it was (read as 0 it moved the view to the coordinate 0 or set the zoom to 0). Answered
+// with a number typed with a blank inside ("1 2"), they take the number the blank stands in.
 #include <QAction>
 #include <QtTest>
 #include <array>
@@ -34,12 +35,33 @@ void EachCommandKeepsTheView(const char* name, const std::vector<std::function<v
         }
 }
 
+// Runs each command of window `name` on the sample answered "1 2" (a number typed with a blank inside),
+// and again answered "12": the view the two answers leave is the same.
+template <class W, class State>
+void EachCommandReadsTheBlanksInside(const char* name, const std::vector<std::function<void(W&)>>& commands, State state) {
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+        const auto after = [&](const char* answer) {
+            ProgramWindows pw;
+            pw.OpenSample();
+            auto* w = pw.Show<W>(name);
+            pw.prompter.inputs.push_back(std::string(answer));
+            commands[k](*w);
+            return state(*w);
+        };
+        QVERIFY2(after("1 2") == after("12"), (std::string(name) + " command " + std::to_string(k)).c_str());
+    }
+}
+
 } // namespace
 
 class TypedViewNumbersTest : public QObject {
     Q_OBJECT
   private slots:
-    void numbersTooLargeToHoldLeaveTheView() {
+    void numbersTooLargeToHoldLeaveTheView() { EachWindow(false); }
+    void aNumberTypedWithABlankInsideIsOneNumber() { EachWindow(true); }
+
+  private:
+    void EachWindow(bool blanks) {
         const auto planState = [](Tloris& w) {
             const PlanViewState& v = w.view;
             return std::array<double, 6>{v.rulerlength, v.zoom, v.obrat, v.dx, v.dy, v.scale};
@@ -54,18 +76,24 @@ class TypedViewNumbersTest : public QObject {
             const bool profile = std::string(name) == "profil";
             for (const char* panel : profile ? std::vector<const char*>{"verti"} : std::vector<const char*>{"hori", "trans"})
                 commands.push_back([panel](Tloris& w) { w.StatusBar_PanelClick(panel); });
-            EachCommandKeepsTheView<Tloris>(name, commands, planState);
+            if (blanks)
+                EachCommandReadsTheBlanksInside<Tloris>(name, commands, planState);
+            else
+                EachCommandKeepsTheView<Tloris>(name, commands, planState);
             if (QTest::currentTestFailed()) return;
         }
-        EachCommandKeepsTheView<Iprofil>(
-            "iprofil",
-            {[](Iprofil& w) { w.Item("setravnilo")->trigger(); }, [](Iprofil& w) { w.Item("setzoom")->trigger(); },
-             [](Iprofil& w) { w.Item("setsmer")->trigger(); }, [](Iprofil& w) { w.StatusBar_PanelClick(3); },
-             [](Iprofil& w) { w.StatusBar_PanelClick(4); }, [](Iprofil& w) { w.StatusBar_PanelClick(5); }},
-            [](Iprofil& w) {
-                const auto& m = w.model;
-                return std::array<double, 6>{m.rulerlength, m.zoom, m.obrat, m.panx, m.pany, m.drawingscale};
-            });
+        const std::vector<std::function<void(Iprofil&)>> commands = {
+            [](Iprofil& w) { w.Item("setravnilo")->trigger(); }, [](Iprofil& w) { w.Item("setzoom")->trigger(); },
+            [](Iprofil& w) { w.Item("setsmer")->trigger(); },    [](Iprofil& w) { w.StatusBar_PanelClick(3); },
+            [](Iprofil& w) { w.StatusBar_PanelClick(4); },       [](Iprofil& w) { w.StatusBar_PanelClick(5); }};
+        const auto state = [](Iprofil& w) {
+            const auto& m = w.model;
+            return std::array<double, 6>{m.rulerlength, m.zoom, m.obrat, m.panx, m.pany, m.drawingscale};
+        };
+        if (blanks)
+            EachCommandReadsTheBlanksInside<Iprofil>("iprofil", commands, state);
+        else
+            EachCommandKeepsTheView<Iprofil>("iprofil", commands, state);
     }
 };
 
