@@ -20,8 +20,10 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
     if (k == kCNote || k < 1 || k > kCoordFields) return out;
     std::string t = text;
     // A dimension is filed as every reader takes it ("1 5" is 15), as the shot grid files it.
-    if (IsCoordDimension(k)) t = TypedNumberAsFiled(std::move(t));
-    else std::replace(t.begin(), t.end(), ',', '.');
+    if (IsCoordDimension(k))
+        t = TypedNumberAsFiled(std::move(t));
+    else
+        std::replace(t.begin(), t.end(), ',', '.');
     t = TrimBlanks(t);
     if (k == kCFrom && !t.empty() && t.front() == '*') {
         t.erase(0, 1);
@@ -41,8 +43,8 @@ std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int
     PointRow& p = points.rows[static_cast<std::size_t>(row - 1)];
     for (int c = 0; c < 3; ++c) {
         const auto& value = values[static_cast<std::size_t>(c)];
-        if (!value || SameCoordinate(*value, p.shown[static_cast<std::size_t>(c)], p.full[static_cast<std::size_t>(c)]))
-            continue;
+        const std::size_t i = static_cast<std::size_t>(c);
+        if (!value || SameCoordinate(*value, p.shown[i], p.full[i])) continue;
         points.SetCoordinate(row, c + 1, *value);
         typed[static_cast<std::size_t>(c)] = true;
     }

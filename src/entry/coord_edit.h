@@ -19,8 +19,9 @@ struct CoordLeave {
     std::string text;
     bool beep = false;
 };
-// "," becomes ".", blanks at both ends go, a dimension loses the blanks inside its number; a point loses a leading "*"; a lone "*" target becomes
-// "*" + the point (empty without one). The note keeps its text as typed. Corrections beep.
+// "," becomes ".", blanks at both ends go, a dimension loses the blanks inside its number; a point
+// loses a leading "*"; a lone "*" target becomes "*" + the point (empty without one). The note keeps
+// its text as typed. Corrections beep.
 CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::string& from);
 
 // Three new coordinates of a point (east, north, height); an empty one keeps each end's own value.

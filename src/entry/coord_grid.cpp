@@ -93,7 +93,8 @@ bool SameAs(const std::string& typed, const std::string& held) {
 
 bool SameCoordinate(const std::string& typed, const std::string& shown, const std::string& full) {
     // The point's full value counts only where there is one: a cell showing nothing holds no value.
-    return SameAs(typed, shown) || (!TrimBlanks(shown).empty() && !TrimBlanks(full).empty() && SameAs(typed, full));
+    return SameAs(typed, shown) ||
+           (!TrimBlanks(shown).empty() && !TrimBlanks(full).empty() && SameAs(typed, full));
 }
 
 // ---- connections -------------------------------------------------------------------------------

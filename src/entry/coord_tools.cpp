@@ -189,8 +189,8 @@ BlockRect PastePoints(ConnectionGrid& grid, PointGrid& points, std::string text,
     std::vector<std::array<bool, 3>> typed(static_cast<std::size_t>(b.r2 - b.r1 + 1));
     Fill(text, b, [&](int r, int c, std::string field) {
         const std::string t = CleanCoordinate(std::move(field));
-        if (SameCoordinate(t, points.CellText(r, c), points.rows[static_cast<std::size_t>(r - 1)].full[static_cast<std::size_t>(c - 1)]))
-            return;
+        const PointRow& p = points.rows[static_cast<std::size_t>(r - 1)];
+        if (SameCoordinate(t, points.CellText(r, c), p.full[static_cast<std::size_t>(c - 1)])) return;
         points.SetCoordinate(r, c, t);
         typed[static_cast<std::size_t>(r - b.r1)][static_cast<std::size_t>(c - 1)] = true;
     });
@@ -222,10 +222,11 @@ void ReinitialisePoints(ConnectionGrid& grid, PointGrid& points, const std::stri
         for (int c = 0; c < 3; ++c) {
             const std::size_t i = static_cast<std::size_t>(c);
             const std::string cleaned = CleanCoordinate(fields[i + 1]);
-            if (held != before.end() && SameCoordinate(cleaned, held->second->shown[i], held->second->full[i])) continue;
-            p.shown[static_cast<std::size_t>(c)] = Rounded(cleaned, decimals);
-            p.full[static_cast<std::size_t>(c)] = CoordFullText(CoordValue(cleaned));
-            p.typed[static_cast<std::size_t>(c)] = true;
+            if (held != before.end() && SameCoordinate(cleaned, held->second->shown[i], held->second->full[i]))
+                continue;
+            p.shown[i] = Rounded(cleaned, decimals);
+            p.full[i] = CoordFullText(CoordValue(cleaned));
+            p.typed[i] = true;
         }
         grid.PointTyped(p.name, p.typed);
         points.rows.push_back(std::move(p));
