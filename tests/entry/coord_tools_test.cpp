@@ -217,6 +217,14 @@ TEST(CoordinateTools, ReinitialisingThePointsKeepsEveryConnectedPoint) {
     // An empty text rebuilds the points from the connections alone.
     ReinitialisePoints(g.grid, g.points, "", 3);
     EXPECT_EQ(g.points.RowCount(), 3);
+    // A number with blanks inside is the number they stand in, in the listing and in the ends.
+    ReinitialisePoints(g.grid, g.points, "B\t1 000,5\t- 2 2\t3 3\r\n", 3);
+    EXPECT_EQ(g.points.CellText(1, 0), "B");
+    EXPECT_EQ(g.points.CellText(1, 1), "1000.5");
+    EXPECT_EQ(g.points.CellText(1, 2), "-22");
+    EXPECT_EQ(g.points.CellText(1, 3), "33");
+    EXPECT_EQ(g.grid.End(1, 3), "1000.5");
+    EXPECT_EQ(g.grid.End(2, 1), "-22");
 }
 
 TEST(CoordinateTools, RelativeAndAbsoluteShift) {
