@@ -55,14 +55,15 @@ std::array<bool, 3> TypePointValues(ConnectionGrid& grid, PointGrid& points, int
 void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, const std::string& text,
                       const std::string& shown) {
     if (col < 1 || col > 3 || SameCoordinate(text, shown)) return;
+    // Filed as a number typed into a cell is: "405 193,5" is 405193.5 in the ends as to every reader.
+    const std::string filed = TypedNumberAsFiled(TrimBlanks(text));
     for (const std::string& piece : text::SplitText(ends, ";")) {
         if (piece.empty()) continue;
         const double v = NumVal(piece);
         if (!std::isfinite(v)) continue;
         const int row = static_cast<int>(std::min(std::abs(v), 1e9));
         if (row < 1 || row > grid.RowCount()) continue;
-        // Filed as a number typed into a cell is: "405 193,5" is 405193.5 in the end as to every reader.
-        grid.SetEnd(row, v > 0 ? col - 1 : col + 2, TypedNumberAsFiled(TrimBlanks(text)));
+        grid.SetEnd(row, v > 0 ? col - 1 : col + 2, filed);
     }
 }
 

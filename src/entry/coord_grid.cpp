@@ -22,6 +22,7 @@
 #include "core/workspace.h"
 #include "entry/cell_rules.h"
 #include "entry/coord_edit.h"
+#include "entry/numbering.h"
 #include "entry/shot_fields.h"
 #include "entry/shot_grid.h"
 
@@ -1690,11 +1691,6 @@ int PointGrid::Find(const std::string& name) const {
 }
 
 namespace {
-text::NumberReadOptions WholeNumber() {
-    text::NumberReadOptions o;
-    o.skipInnerBlanks = false;
-    return o;
-}
 
 struct SortKey {
     bool numeric = false;
@@ -1708,8 +1704,8 @@ SortKey MakeKey(const std::string& name, int mode) {
         k.text = FoldCase(name);
         return k;
     }
-    k.numeric = !name.empty() && text::IsNumber(name, WholeNumber());
-    if (k.numeric) k.value = text::NumericValue(name, WholeNumber());
+    k.numeric = !name.empty() && text::IsNumber(name, StationNameReading());
+    if (k.numeric) k.value = StationNameNumber(name);
     k.text = name;
     return k;
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/text/codepage.h"
-#include "core/text/number.h"
 #include "entry/shot_fields.h"
 
 namespace vl::entry {
@@ -17,8 +16,12 @@ std::size_t LastCharStart(const std::string& s) {
 }
 } // namespace
 
+text::NumberReadOptions StationNameReading() {
+    return {.commaIsPoint = false, .skipInnerBlanks = false};
+}
+
 double StationNameNumber(const std::string& t) {
-    return text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
+    return text::NumericValue(t, StationNameReading());
 }
 
 std::string NextStationName(const std::string& t, bool& ok) {

@@ -4,10 +4,15 @@
 
 #include <string>
 
+#include "core/text/number.h"
+
 namespace vl::entry {
 
-// The number a station name begins with ("." the point, 0 for none): a name is no typed number, so a
-// blank inside ends it ("12 a" is 12 as "12a" is, and "1 2" counts on from 1).
+// How a station name is read as a number ("." the point): a name is no typed number, so a blank inside
+// ends it ("12 a" is 12 as "12a" is, and "1 2" counts on from 1). The numbering and the point order
+// read names so.
+text::NumberReadOptions StationNameReading();
+// The number a station name begins with by StationNameReading (0 for none).
 double StationNameNumber(const std::string& t);
 
 // The station name after `t`: its numeric value plus 1 when that value is not 0; otherwise `t` with its
