@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     ws.clipboard = &clipboard;
 
     const QStringList args = QApplication::arguments();
-    vl::RunStartUp(ws, vl::S(QDir::currentPath()), args.size() > 1 ? vl::S(args.at(1)) : std::string());
+    vl::RunStartUp(ws, vl::RawS(QDir::currentPath()), args.size() > 1 ? vl::RawS(args.at(1)) : std::string());
 
     // Every window and the seams between them are joined in one place, which the window tests share.
     vl::ProgramWiring program(ws);

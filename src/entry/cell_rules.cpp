@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/model/survey.h"
+#include "core/text/codepage.h"
 #include "core/text/strings.h"
 #include "entry/shot_fields.h"
 
@@ -81,8 +82,13 @@ std::string FilterAccepted(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t start = i, len = 0;
-        char32_t c = Next(utf8, i, len);
-        if (IsAcceptedChar(c)) out.append(utf8.substr(start, len));
+        const char32_t typed = Next(utf8, i, len);
+        const char32_t c = text::TypedCellCharacter(typed);
+        if (!IsAcceptedChar(c)) continue;
+        if (c == typed)
+            out.append(utf8.substr(start, len));
+        else
+            text::AppendUtf8(out, c);
     }
     return out;
 }

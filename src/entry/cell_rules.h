@@ -10,7 +10,8 @@ namespace vl::entry {
 // The characters a cell accepts from the keyboard (digits, blank, letters of the Slovenian keyboard,
 // German umlauts and ß, and , . ; : + - * / < > ! # $ % & ( ) = ? '), letter case disregarded.
 bool IsAcceptedChar(char32_t c);
-// The UTF-8 text without the characters outside the accepted set (order kept).
+// The UTF-8 text without the characters outside the accepted set (order kept), each taken by
+// text::TypedCellCharacter first: a no-break space is the blank, a minus sign or an en dash "-".
 std::string FilterAccepted(std::string_view utf8);
 
 // A cell after it has been left. `fromStation` is the text of the row's from-station (field 1).

@@ -57,10 +57,28 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string FromFile(std::string_view bytes, bool utf8) {
+// File bytes to store text as they stand (the object's id, its measures string and colour name are
+// data, not typed text).
+std::string RawFromFile(std::string_view bytes, bool utf8) {
     if (IsAscii(bytes)) return std::string(bytes);
     if (utf8 && IsValidUtf8(bytes)) return std::string(bytes);
     return text::Cp1250ToUtf8(bytes);
+}
+
+// File bytes to store text as the user typed it: a no-break space (which the code page holds) or any
+// other space character is the blank, a minus sign "-", as the windows take typed text; so a number
+// saved with a no-break space between its digit groups reads as the same number.
+std::string FromFile(std::string_view bytes, bool utf8) {
+    if (IsAscii(bytes)) return std::string(bytes);
+    return text::PlainSpacesAndSigns(RawFromFile(bytes, utf8));
+}
+
+// The same, trimmed of the blanks at both ends (those it had as bytes and those it has as text).
+std::string TrimmedFromFile(std::string_view bytes, bool utf8) {
+    std::string s = FromFile(TrimBlanks(bytes), utf8);
+    const std::string_view trimmed = TrimBlanks(s);
+    if (trimmed.size() == s.size()) return s;
+    return std::string(trimmed);
 }
 
 // A value that must stay on its line: line ends inside it become blanks.
@@ -403,7 +421,7 @@ void SetColourFromText(SurveyObject& o, std::string_view t, bool utf8) {
             return;
         }
     }
-    o.objectcolortext = FromFile(t, utf8);
+    o.objectcolortext = RawFromFile(t, utf8);
 }
 
 bool IsDeclinationLine(std::string_view line) {
@@ -419,7 +437,7 @@ bool TakeSurveyValue(std::string_view t, SurveyValueKind kind, bool utf8, bool d
     if (!v) {
         info.tooLarge = true;
         info.tooLargeKind = kind;
-        info.tooLargeText = decoded ? std::string(TrimBlanks(t)) : FromFile(TrimBlanks(t), utf8);
+        info.tooLargeText = decoded ? std::string(TrimBlanks(t)) : TrimmedFromFile(t, utf8);
         return false;
     }
     if (value) *value = *v;
@@ -432,13 +450,13 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8, ProjectR
     if (line.empty()) return true;
     switch (line[0]) {
     case '*':
-        o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
+        o.objectcomment.append("\r\n").append(TrimmedFromFile(Mid(line, 1), utf8));
         return true;
     case '!':
-        o.ukrep = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+        o.ukrep = RawFromFile(TrimBlanks(Mid(line, 1)), utf8);
         return true;
     case '&':
-        o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+        o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
         return true;
     case 'C':
         SetColourFromText(o, TrimBlanks(Mid(line, 1)), utf8);
@@ -476,7 +494,7 @@ void SplitUnderscores(std::string_view line, std::vector<std::string_view>& part
 std::string NumberCell(std::string_view cell, bool utf8) {
     std::string s(cell);
     std::replace(s.begin(), s.end(), ',', '.');
-    return FromFile(TrimBlanks(s), utf8);
+    return TrimmedFromFile(s, utf8);
 }
 
 } // namespace
@@ -495,7 +513,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
 
     // Lines 1 to 7 by their place; their marks are not tested.
     if (!next()) return info;
-    o.objectname = FromFile(TrimBlanks(Mid(line, utf8 ? 4 : 1)), utf8);
+    o.objectname = TrimmedFromFile(Mid(line, utf8 ? 4 : 1), utf8);
 
     if (!next() || line.size() < 2) return info;
     // A count too large to be held is beyond the limit (as 0 it would drop every shot of the file).
@@ -506,7 +524,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         info.version = (!beforeAmp.empty() && beforeAmp.back() == ' ') ? "3.0" : "2.0";
         if (amp != std::string::npos && line.find('&', amp + 1) == std::string::npos &&
             line.size() - amp - 1 == 5) {
-            o.objectid = FromFile(std::string_view(line).substr(amp + 1), utf8);
+            o.objectid = RawFromFile(std::string_view(line).substr(amp + 1), utf8);
             info.idFromFile = true;
         }
     }
@@ -523,7 +541,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, utf8, true, {}, info, nullptr)) return info;
     }
     if (!next() || line.empty()) return info;
-    o.objectcomment = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+    o.objectcomment = TrimmedFromFile(Mid(line, 1), utf8);
 
     // The count is bounded before anything is allocated: a whole number within the store's limit,
     // and no more shots than the file has lines after the seven header lines.
@@ -552,7 +570,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
             s.shotto = StationNameAsFiled(FromFile(parts[2], utf8));
             for (int k = 3; k <= 13; ++k)
                 RawShotField(s, k) = NumberCell(parts[static_cast<std::size_t>(k)], utf8);
-            s.shotnote = FromFile(TrimBlanks(parts[14]), utf8);
+            s.shotnote = TrimmedFromFile(parts[14], utf8);
         }
     } else {
         // An object without shots: the header ends at the column title line.
@@ -560,9 +578,9 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
             if (!next()) break;
             if (!line.empty()) {
                 if (line[0] == '*')
-                    o.objectcomment.append("\r\n").append(FromFile(TrimBlanks(Mid(line, 1)), utf8));
+                    o.objectcomment.append("\r\n").append(TrimmedFromFile(Mid(line, 1), utf8));
                 else if (line[0] == '&')
-                    o.roomlist = FromFile(TrimBlanks(Mid(line, 1)), utf8);
+                    o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
                 else if (line[0] == '\xDF' && !TakeSurveyValue(Mid(line, 1), SurveyValueKind::Declination, utf8,
                                                                 false, {.commaIsPoint = true}, info,
                                                                 &o.declination))
@@ -609,7 +627,7 @@ bool OldRecordIs(std::string_view t, char type) {
 // Field at text positions from..from+width-1 (positions from 1).
 std::string OldField(std::string_view t, std::size_t from, std::size_t width) {
     if (from - 1 >= t.size()) return {};
-    return FromFile(TrimBlanks(t.substr(from - 1, width)), false);
+    return TrimmedFromFile(t.substr(from - 1, width), false);
 }
 
 } // namespace
@@ -666,7 +684,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
         ++r;
     }
 
-    o.objectcomment = FromFile(TrimBlanks(comment), false);
+    o.objectcomment = TrimmedFromFile(comment, false);
     AllocateShots(o, n);
     // A file with more shot records than its count keeps only the counted ones.
     const int keep = std::min(n, static_cast<int>(found.size()));

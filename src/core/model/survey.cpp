@@ -130,7 +130,7 @@ std::string OneLineTrimmed(std::string text) {
 } // namespace
 
 std::string StationNameAsFiled(std::string name) {
-    return OneLineTrimmed(UnderscoresAsBlanks(std::move(name)));
+    return OneLineTrimmed(UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(name))));
 }
 
 std::string LinkStationAsFiled(std::string value) {
@@ -142,14 +142,14 @@ std::string LinkStationAsFiled(std::string value) {
 }
 
 std::string FixedCoordinateAsFiled(std::string value) {
-    std::string filed = OneLineTrimmed(std::move(value));
+    std::string filed = OneLineTrimmed(text::PlainSpacesAndSigns(std::move(value)));
     // A link string (or what begins as one) is no number: its station keeps every character.
     if (!filed.empty() && filed[0] == '@') return LinkStationAsFiled(std::move(filed));
     return TypedNumberAsFiled(std::move(filed));
 }
 
 std::string TypedNumberAsFiled(std::string value) {
-    std::string filed = text::WithoutBlanksInNumber(value, true);
+    std::string filed = text::WithoutBlanksInNumber(text::PlainSpacesAndSigns(std::move(value)), true);
     std::replace(filed.begin(), filed.end(), ',', '.');
     return filed;
 }
@@ -198,9 +198,10 @@ bool SameObjectValues(const SurveyObject& a, const SurveyObject& b) {
 void ShotCellsAsFiled(Shot& shot) {
     for (int k = 1; k <= kRawShotFields; ++k) {
         std::string& cell = RawShotField(shot, k);
-        cell = k <= 2 ? StationNameAsFiled(std::move(cell)) : UnderscoresAsBlanks(std::move(cell));
+        cell = k <= 2 ? StationNameAsFiled(std::move(cell))
+                      : UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(cell)));
     }
-    shot.shotnote = UnderscoresAsBlanks(std::move(shot.shotnote));
+    shot.shotnote = UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(shot.shotnote)));
 }
 
 } // namespace vl

@@ -165,28 +165,31 @@ std::string BuildLinkString(const std::string& objectid, const std::string& stat
 // separator of the measures string, out of station names.
 std::string UnderscoresAsBlanks(std::string text);
 
-// A station name as the project file gives it back: every "_" a blank (UnderscoresAsBlanks) and every
-// line end a blank (the name stands on one line), then the blanks at both ends dropped, as the reader
-// trims each cell that the writer pads. The project-file reader and every way a name comes in (the
-// entry commits, paste into a grid, the fixed-station boxes, a typed link string, the prefix tool, the
-// misclosure dialog's targets, the imports) take names through this one rule, so that what the user
-// sees before saving is what opens again: "_b", " b" and "b " are all "b". A name of nothing but
-// blanks and "_" is empty, as the file gives it back: a shot without that station, or an object
-// without a fixed station of its own.
+// A station name as the project file gives it back: every space character a blank and every minus
+// sign "-" (text::PlainSpacesAndSigns, as the file's reader decodes it), every "_" a blank
+// (UnderscoresAsBlanks) and every line end a blank (the name stands on one line), then the blanks at
+// both ends dropped, as the reader trims each cell that the writer pads. The project-file reader and
+// every way a name comes in (the entry commits, paste into a grid, the fixed-station boxes, a typed
+// link string, the prefix tool, the misclosure dialog's targets, the imports) take names through this
+// one rule, so that what the user sees before saving is what opens again: "_b", " b" and "b " are all
+// "b". A name of nothing but blanks and "_" is empty, as the file gives it back: a shot without that
+// station, or an object without a fixed station of its own.
 std::string StationNameAsFiled(std::string name);
 // A link string with its station by StationNameAsFiled; any other value as it is.
 std::string LinkStationAsFiled(std::string value);
-// A number the user typed, as it is filed: every "," as the point and the blanks inside the number
-// taken out ("123 866,5" is "123866.5", "10 5" is "105"), so that what a cell or a box shows, what is
-// stored and what every reader and export take are one number, whether a reader skips such blanks or
-// stops at them. Blanks around the number and a text after it stay; a text that is no number keeps
-// its characters but for the comma.
+// A number the user typed, as it is filed: every space character a blank and every minus sign "-"
+// (text::PlainSpacesAndSigns), every "," as the point, the blanks inside the number taken out and its
+// sign written "-" ("123 866,5" is "123866.5", "10 5" is "105", "–12,5" with an en dash "-12.5"), so
+// that what a cell or a box shows, what is stored and what every reader and export take are one
+// number, whether a reader skips such blanks or stops at them. Blanks around the number and a text
+// after it stay; a text that is no number keeps its characters but for the comma.
 std::string TypedNumberAsFiled(std::string value);
-// A fixed-station coordinate as the project file gives it back: line ends as blanks, the blanks at
-// both ends dropped, and the station of a link string by StationNameAsFiled. So a link typed with a
-// blank in front is a link before saving too. A number is filed by TypedNumberAsFiled ("100,5" is
-// 100.5 and "405 201,12" is 405201.12, as in every number cell of the program): the object holds one
-// spelling of the number, which every reader and every export takes alike.
+// A fixed-station coordinate as the project file gives it back: space characters and line ends as
+// blanks, minus signs as "-", the blanks at both ends dropped, and the station of a link string by
+// StationNameAsFiled. So a link typed with a blank in front is a link before saving too. A number is
+// filed by TypedNumberAsFiled ("100,5" is 100.5 and "405 201,12" is 405201.12, as in every number
+// cell of the program): the object holds one spelling of the number, which every reader and every
+// export takes alike.
 std::string FixedCoordinateAsFiled(std::string value);
 // Copies every value of object `from` but its shots and what a computation of them gives (statuses,
 // station use, tie lists), and its load number, which names a loading, into `to`: what a computation of
@@ -194,8 +197,8 @@ std::string FixedCoordinateAsFiled(std::string value);
 void CopyObjectValues(const SurveyObject& from, SurveyObject& to);
 // Whether the two objects hold the same values CopyObjectValues copies.
 bool SameObjectValues(const SurveyObject& a, const SurveyObject& b);
-// A shot's text cells (the thirteen raw fields and the note) by UnderscoresAsBlanks, and its two
-// stations by StationNameAsFiled.
+// A shot's text cells (the thirteen raw fields and the note) by text::PlainSpacesAndSigns and
+// UnderscoresAsBlanks, and its two stations by StationNameAsFiled: as the project file gives them back.
 void ShotCellsAsFiled(Shot& shot);
 
 } // namespace vl

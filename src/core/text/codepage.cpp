@@ -28,6 +28,8 @@ constexpr char32_t kHigh[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // F8
 };
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -46,8 +48,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one well-formed UTF-8 sequence at s[i]; returns its length, or 0 when the bytes there are
-// not well-formed UTF-8 (overlong forms, surrogates and values above U+10FFFF included).
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
     const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t b0 = b(i);
@@ -73,8 +73,6 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
     if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
     return len;
 }
-
-} // namespace
 
 std::string Cp1250ToUtf8(std::string_view bytes) {
     std::string out;

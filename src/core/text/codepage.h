@@ -15,6 +15,12 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // given, set it to false. Invalid UTF-8 bytes are taken as Windows-1250 bytes as they stand.
 std::string Utf8ToCp1250(std::string_view utf8, bool* lossless = nullptr);
 
+// Decodes one well-formed UTF-8 sequence at s[i] into `c`; returns its length, or 0 when the bytes
+// there are not well-formed UTF-8 (overlong forms, surrogates and values above U+10FFFF included).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c);
+// Appends the UTF-8 form of `c`.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
 

@@ -8,15 +8,41 @@
 #include <limits>
 #include <system_error>
 
+#include "core/text/codepage.h"
+#include "core/text/strings.h"
+
 namespace vl::text {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
+// Length of the blank at s[i], 0 for none: the space, a tab, a line feed, or any other space
+// character (a no-break space between digit groups looks like the blank and is taken as one).
+std::size_t BlankAt(std::string_view s, std::size_t i) {
+    const char c = s[i];
+    if (c == ' ' || c == '\t' || c == '\n') return 1;
+    if (static_cast<unsigned char>(c) < 0xC2) return 0;
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(s, i, cp);
+    return len != 0 && IsSpaceCharacter(cp) ? len : 0;
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// Length of the sign at s[i], 0 for none; `negative` tells which. A minus sign as documents print it
+// (U+2212...) and the en dash that word processors set in front of a number are the minus.
+std::size_t SignAt(std::string_view s, std::size_t i, bool& negative) {
+    const char c = s[i];
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        return 1;
+    }
+    if (static_cast<unsigned char>(c) < 0xC2) return 0;
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8(s, i, cp);
+    if (len == 0 || !(IsMinusSign(cp) || cp == 0x2013)) return 0;
+    negative = true;
+    return len;
 }
 
 // The parts of a number found at the start of a text.
@@ -31,21 +57,24 @@ struct Scan {
     bool found() const { return !intDigits.empty() || !fracDigits.empty(); }
 };
 
-// Reads the longest number at the start of `s` under the options. Blanks are spaces, tabs and line
-// feeds; when inner blanks are skipped they may stand anywhere, otherwise only in front.
+// Reads the longest number at the start of `s` under the options. Blanks are as BlankAt tells; when
+// inner blanks are skipped they may stand anywhere, otherwise only in front.
 Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
     Scan r;
     std::size_t i = 0;
     const std::size_t n = s.size();
-    auto skip = [&](std::size_t& k) {
-        if (o.skipInnerBlanks)
-            while (k < n && IsBlank(s[k])) ++k;
+    auto skipAll = [&](std::size_t& k) {
+        while (k < n) {
+            const std::size_t b = BlankAt(s, k);
+            if (b == 0) break;
+            k += b;
+        }
     };
-    while (i < n && IsBlank(s[i])) ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-        r.negative = s[i] == '-';
-        ++i;
-    }
+    auto skip = [&](std::size_t& k) {
+        if (o.skipInnerBlanks) skipAll(k);
+    };
+    skipAll(i);
+    if (i < n) i += SignAt(s, i, r.negative);
     skip(i);
     bool point = false;
     while (i < n) {
@@ -58,14 +87,15 @@ Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
             point = true;
             ++i;
             r.end = i;
-        } else if (o.skipInnerBlanks && IsBlank(c)) {
-            ++i;
+        } else if (const std::size_t b = o.skipInnerBlanks ? BlankAt(s, i) : 0) {
+            i += b;
         } else {
             break;
         }
     }
     if (!r.found()) {
         r.end = 0;
+        r.negative = false;
         return r;
     }
     // An exponent counts only when at least one digit follows its letter (and optional sign).
@@ -73,10 +103,11 @@ Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
         std::size_t k = i + 1;
         skip(k);
         bool expNeg = false;
-        if (k < n && (s[k] == '+' || s[k] == '-')) {
-            expNeg = s[k] == '-';
-            ++k;
-            skip(k);
+        if (k < n) {
+            if (const std::size_t sign = SignAt(s, k, expNeg)) {
+                k += sign;
+                skip(k);
+            }
         }
         std::string digits;
         std::size_t last = 0;
@@ -85,8 +116,8 @@ Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
                 digits.push_back(s[k]);
                 ++k;
                 last = k;
-            } else if (o.skipInnerBlanks && IsBlank(s[k])) {
-                ++k;
+            } else if (const std::size_t b = o.skipInnerBlanks ? BlankAt(s, k) : 0) {
+                k += b;
             } else {
                 break;
             }
@@ -231,8 +262,11 @@ double NumericValue(std::string_view s, NumberReadOptions options) {
 bool IsNumber(std::string_view s, NumberReadOptions options) {
     const Scan r = ScanNumber(s, options);
     if (!r.found()) return false;
-    for (std::size_t i = r.end; i < s.size(); ++i)
-        if (!IsBlank(s[i])) return false;
+    for (std::size_t i = r.end; i < s.size();) {
+        const std::size_t b = BlankAt(s, i);
+        if (b == 0) return false;
+        i += b;
+    }
     return true;
 }
 
@@ -245,13 +279,30 @@ std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint) {
     o.commaIsPoint = commaIsPoint;
     o.skipInnerBlanks = true;
     const Scan r = ScanNumber(s, o);
-    std::string out;
-    out.reserve(s.size());
+    if (!r.found()) return std::string(s);
+    // The blanks in front stay as they are.
     std::size_t i = 0;
-    while (i < s.size() && IsBlank(s[i])) out.push_back(s[i++]);
-    for (; i < r.end; ++i)
-        if (!IsBlank(s[i])) out.push_back(s[i]);
-    out.append(s.substr(std::max(i, r.end)));
+    while (i < r.end) {
+        const std::size_t b = BlankAt(s, i);
+        if (b == 0) break;
+        i += b;
+    }
+    std::string out(s.substr(0, i));
+    out.reserve(s.size());
+    // The number's signs are written "-" (or "+"), whichever form they were typed in, and the blanks
+    // inside it go.
+    while (i < r.end) {
+        bool negative = false;
+        if (const std::size_t sign = SignAt(s, i, negative)) {
+            out.push_back(negative ? '-' : '+');
+            i += sign;
+        } else if (const std::size_t b = BlankAt(s, i)) {
+            i += b;
+        } else {
+            out.push_back(s[i++]);
+        }
+    }
+    out.append(s.substr(r.end));
     return out;
 }
 

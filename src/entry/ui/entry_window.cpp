@@ -455,14 +455,15 @@ void ForgetEntryWindow(EntryWindowState& state) {
 
 void TypeIntoEditBox(QLineEdit* pisi, std::string& pisiTag, const QString& text,
                      const std::function<void()>& writeBack) {
-    for (QChar ch : text) {
-        const char32_t c = ch.unicode();
+    for (QChar typed : text) {
+        // A no-break space is the blank, a minus sign or an en dash the "-" the cell takes.
+        const char32_t c = text::TypedCellCharacter(typed.unicode());
         if (!entry::IsAcceptedChar(c) && c != U'"') continue;
         if (pisiTag == "nova") {
             pisi->clear();
             pisiTag.clear();
         }
-        pisi->setText(pisi->text() + ch);
+        pisi->setText(pisi->text() + QChar(static_cast<char16_t>(c)));
         writeBack();
     }
 }

@@ -24,6 +24,7 @@
 #include "core/text/strings.h"
 #include "graphics/style_profile.h"
 #include "platform/qt/plain_letters.h"
+#include "platform/qt/qt_platform.h"
 #include "views/output/ui/qpainter_canvas.h"
 #include "views/common/ui/drawing_window.h"
 
@@ -32,7 +33,6 @@ namespace vl {
 namespace {
 
 QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S8(const QString& s) { return s.toUtf8().toStdString(); }
 
 struct TabDef {
     const char* caption;
@@ -124,7 +124,7 @@ FontChoice ChooseFontWithDialog(QWidget* parent, const FontChoice& preset) {
     const QFont chosen = QFontDialog::getFont(&ok, ToQFont(preset), parent, QStringLiteral("Pisava"));
     if (!ok) return preset;
     FontChoice f = preset;
-    f.name = S8(chosen.family());
+    f.name = RawS(chosen.family());
     f.size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : preset.size;
     f.bold = chosen.bold();
     f.italic = chosen.italic();
@@ -435,12 +435,12 @@ void Barve::BuildControls() {
 
 std::string Barve::SelectedKey() const {
     const int i = strip->currentIndex();
-    return i < 0 ? std::string() : S8(strip->tabData(i).toString());
+    return i < 0 ? std::string() : RawS(strip->tabData(i).toString());
 }
 
 void Barve::SelectTab(const std::string& key) {
     for (int i = 0; i < strip->count(); ++i)
-        if (S8(strip->tabData(i).toString()) == key) strip->setCurrentIndex(i);
+        if (RawS(strip->tabData(i).toString()) == key) strip->setCurrentIndex(i);
 }
 
 Rgb Barve::Edited(ColourButton* b) const { return CanvasRgb(b->colour(), ws_.graphics.system); }
@@ -738,7 +738,7 @@ void Barve::barvabox_Click() {
         if (key == "Prostori") PreviewModel();
         if (key == "Poligon" || key == "Fiksna tocka" || key == "Tocke" || key == "Oznake") PreviewSize();
         if (key == "Fiksna tocka") {
-            gs.fixsize = text::NumericValue(S8(velikostbox->text()));
+            gs.fixsize = text::NumericValue(S(velikostbox->text()));
             gs.fixcolor = barvabox->colour();
         }
         if (key == "Nesklenjenosti") PreviewMisclosure();
@@ -794,7 +794,7 @@ void Barve::UpDown_Change() {
     velikostbox->setText(U(text::SpacedNumber(UpDown->value())));
     ClearPreview();
     if (HasSize(key)) PreviewSize();
-    const double s = text::NumericValue(S8(velikostbox->text()));
+    const double s = text::NumericValue(S(velikostbox->text()));
     if (key == "Fiksna tocka") gs.fixsize = s;
     if (SizeRamp* r = TabSizeRamp(gs, key)) {
         (*r)[0] = s;
@@ -849,7 +849,7 @@ void Barve::kotcheck_Click() {
 }
 
 void Barve::kotbox_LostFocus() {
-    const int a = NormaliseJoinAngle(S8(kotbox->text()));
+    const int a = NormaliseJoinAngle(S(kotbox->text()));
     kotbox->setText(QString::number(a));
     UpDown1->setValue(a);
     ws_.graphics.modeljoinangle = a;
@@ -875,7 +875,7 @@ void Barve::kompas_Click(int k) {
 }
 
 void Barve::Text1_Validate() {
-    const int n = NormaliseRulerSegments(S8(Text1->text()));
+    const int n = NormaliseRulerSegments(S(Text1->text()));
     Text1->setText(QString::number(n));
     ws_.graphics.rulersegments = n;
     const QSignalBlocker b(UpDown2);
@@ -892,7 +892,7 @@ void Barve::UpDown2_Change() {
 void Barve::ime_Change() {
     if (settingTitle_) return;
     GraphicSettings& gs = ws_.graphics;
-    gs.title = S8(ime->text());
+    gs.title = S(ime->text());
     // Any typed text chooses it as the title; an empty box goes back to the object's name.
     SetChecked(Check1, ime->text().isEmpty());
 }
@@ -931,7 +931,7 @@ void Barve::PreviewModel() {
 void Barve::PreviewRuler(int rulertype, int compasstype) {
     const PreviewArea a = pikado->Area();
     const Rgb colour = Edited(barvabox);
-    const int segments = NormaliseRulerSegments(S8(Text1->text()));
+    const int segments = NormaliseRulerSegments(S(Text1->text()));
     pikado->Add([=](Canvas& c) { DrawRulerCompassPreview(c, a, colour, rulertype, segments, compasstype); });
 }
 
@@ -939,7 +939,7 @@ void Barve::PreviewSize() {
     const std::string key = SelectedKey();
     const PreviewArea a = pikado->Area();
     const Rgb colour = Edited(barvabox);
-    const double s = text::NumericValue(S8(velikostbox->text()));
+    const double s = text::NumericValue(S(velikostbox->text()));
     if (key == "Poligon") pikado->Add([=](Canvas& c) { DrawLegPreview(c, a, colour, s); });
     else if (key == "Oznake") pikado->Add([=](Canvas& c) { DrawLabelPreview(c, a, colour, s); });
     else pikado->Add([=](Canvas& c) { DrawPointPreview(c, a, colour, s); });

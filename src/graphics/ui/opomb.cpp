@@ -13,6 +13,7 @@
 #include "core/text/strings.h"
 #include "state/colouring.h"
 #include "platform/qt/plain_letters.h"
+#include "platform/qt/qt_platform.h"
 
 namespace vl {
 
@@ -21,7 +22,6 @@ const RestoreList kOpombRestore = {{"Label1", "Ključna beseda"}, {"Check1", "To
 const PlainLetterList kOpombPlainLetters = {"Label1", "Check1", "Check2"};
 
 QString U(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S8(const QString& s) { return s.toUtf8().toStdString(); }
 } // namespace
 
 Opomb::Opomb(Workspace& ws, QWidget* parent) : QWidget(parent, Qt::Window), ws_(ws) {
@@ -167,14 +167,14 @@ void Opomb::barva_Click(int i) {
 void Opomb::opom_Change(int i) {
     auto& rows = ws_.graphics.notes.rows;
     if (i < 1 || i > static_cast<int>(rows.size())) return;
-    rows[static_cast<std::size_t>(i - 1)].keyword = S8(opom(i)->text());
+    rows[static_cast<std::size_t>(i - 1)].keyword = S(opom(i)->text());
 }
 
 void Opomb::opom_Validate(int i) {
     auto& rows = ws_.graphics.notes.rows;
     if (i < 1 || i > static_cast<int>(rows.size())) return;
     std::string& k = rows[static_cast<std::size_t>(i - 1)].keyword;
-    k = std::string(text::TrimBlanks(S8(opom(i)->text())));
+    k = std::string(text::TrimBlanks(S(opom(i)->text())));
     if (opom(i)->text() != U(k)) opom(i)->setText(U(k));
 }
 

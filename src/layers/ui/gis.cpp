@@ -166,7 +166,7 @@ Gis::Gis(Workspace& ws, QWidget* parent) : LayerWindow("gis", QStringLiteral("Vo
     Combo1 = Named(new QComboBox(this), QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        if (!syncing_) table().separator = S(t);
+        if (!syncing_) table().separator = RawS(t);
     });
     LabelPremer = label(QStringLiteral("LabelPremer"), QStringLiteral("Premer:"));
     Text1 = Named(new QLineEdit(QStringLiteral("3"), this), QStringLiteral("Text1"));
@@ -381,7 +381,7 @@ void Gis::SyncSettingsFromControls() {
     t.labelParts = {Check2->isChecked(), Check3->isChecked(), Check4->isChecked(), Check5->isChecked(),
                     Check6->isChecked()};
     t.labelFilter = S(Text3->text());
-    t.separator = S(Combo1->currentText());
+    t.separator = RawS(Combo1->currentText());
     t.titleLine = Check1->isChecked();
     t.sizeVaries = Checkp->isChecked();
     t.colourVaries = Checkb->isChecked();
@@ -587,8 +587,10 @@ bool Gis::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-void Gis::Form_KeyPress(const QString& ch) {
-    if (ch.size() != 1 || Row() == 0) return;
+void Gis::Form_KeyPress(const QString& typed) {
+    if (typed.size() != 1 || Row() == 0) return;
+    // A no-break space is the blank, a minus sign or an en dash the "-" the cell takes.
+    const QChar ch(static_cast<char16_t>(text::TypedCellCharacter(typed.at(0).unicode())));
     if (!kAllowed.contains(ch, Qt::CaseInsensitive)) return;
     if (pisiTag == "nova") {
         pisi->clear();

@@ -607,8 +607,11 @@ bool Mreza::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     return true;
 }
 
-void Mreza::Form_KeyPress(const QString& ch) {
-    if (ch.size() != 1 || !QStringLiteral("1234567890,.-").contains(ch)) return;
+void Mreza::Form_KeyPress(const QString& typed) {
+    if (typed.size() != 1) return;
+    // A minus sign or an en dash is the "-" the cell takes.
+    const QChar ch(static_cast<char16_t>(text::TypedCellCharacter(typed.at(0).unicode())));
+    if (!QStringLiteral("1234567890,.-").contains(ch)) return;
     if (pisiTag == "nova") {
         pisi->clear();
         pisiTag.clear();

@@ -108,7 +108,7 @@ std::string QtSettingsStore::Get(const std::string& section, const std::string& 
                                  const std::string& defaultValue) const {
     QVariant v = settings_->value(Q(section) + QLatin1Char('/') + Q(key));
     if (!v.isValid()) return defaultValue;
-    return S(v.toString());
+    return RawS(v.toString()); // what the program stored, paths among it
 }
 
 void QtSettingsStore::Set(const std::string& section, const std::string& key, const std::string& value) {
@@ -207,7 +207,7 @@ FileDialogResult QtFileDialogs::Open(const std::string& title, const std::string
     QFileDialog dialog(nullptr, Q(title), Q(startDir), filters);
     dialog.setFileMode(multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     FileDialogResult r;
-    for (const QString& p : RunFileDialog(dialog)) r.paths.push_back(S(p));
+    for (const QString& p : RunFileDialog(dialog)) r.paths.push_back(RawS(p));
     r.filterIndex = IndexOfFilter(filters, dialog.selectedNameFilter());
     return r;
 }
@@ -223,7 +223,7 @@ FileDialogResult QtFileDialogs::Save(const std::string& title, const std::string
     if (filterIndex >= 1 && filterIndex <= list.size()) dialog.selectNameFilter(list[filterIndex - 1]);
     FileDialogResult r;
     const QStringList chosen = RunFileDialog(dialog);
-    if (!chosen.isEmpty()) r.paths.push_back(S(chosen.first()));
+    if (!chosen.isEmpty()) r.paths.push_back(RawS(chosen.first()));
     r.filterIndex = IndexOfFilter(filters, dialog.selectedNameFilter());
     return r;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/text/strings.h"
 #include "platform/clipboard.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -18,7 +19,15 @@ namespace vl {
 inline QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
 }
+// Text the user typed, pasted or chose, as the program takes it in: every space character (a no-break
+// space between digit groups pasted from a document...) the blank, every minus sign "-"
+// (text::PlainSpacesAndSigns), so that every reader after it sees one number where the user sees one.
 inline std::string S(const QString& s) {
+    return text::PlainSpacesAndSigns(s.toUtf8().toStdString());
+}
+// A text the system gives that names something outside the program (a file path, a separator chosen
+// for a file's fields): as it stands, every character kept.
+inline std::string RawS(const QString& s) {
     return s.toUtf8().toStdString();
 }
 

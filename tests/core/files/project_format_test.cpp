@@ -8,6 +8,7 @@
 #include "core/files/project_format.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
+#include "core/text/number.h"
 
 namespace vl::files {
 namespace {
@@ -391,6 +392,36 @@ TEST(ProjectReader, AcceptsCommasMissingTitleAndOptionLinesBetweenShots) {
     EXPECT_EQ(o.shot(1).shotswitches, "\x01");
     EXPECT_EQ(o.shot(2).shotswitches, "\x02");
     EXPECT_EQ(o.shot(3).shotswitches, ""); // fewer switch lines than shots
+}
+
+// A file saved with a no-break space inside a number (a paste from a document before the windows
+// took such spaces as blanks) reads as the same file written with ordinary blanks, and is written
+// back with them. So does the UTF-8 variant with a narrow no-break space and a minus sign.
+TEST(ProjectReader, SpacesAndMinusSignsOfDocumentsReadAsBlanksAndTheSign) {
+    const auto cp1250 = [](const std::string& space, const std::string& sign) {
+        return "= Jama" + space + "Nova\r\n\xB0 1 &ABCDE\r\n\xA7 A" + space + "1 \r\n@x 405" + space +
+               "201,12\r\n@y 2\r\n@z 3\r\n* prva" + space + "vrstica\r\n" + kTitle + "#   _A" + space +
+               "1 _A2 _10" + space + "5 _10 _" + sign + "5 _ _ _ _ _ _ _ _ _opomba" + space + "1\r\n\x01\r\n";
+    };
+    SurveyObject plain, spaced;
+    ASSERT_TRUE(ReadProjectText(cp1250(" ", "-"), plain).ok);
+    ASSERT_TRUE(ReadProjectText(cp1250("\xA0", "-"), spaced).ok);
+    ExpectSameObject(plain, spaced);
+    EXPECT_EQ(spaced.fixx, "405201.12");
+    EXPECT_EQ(text::NumericValue(spaced.shot(1).shotlength), 105);
+    EXPECT_EQ(WriteProjectText(spaced).find('\xA0'), std::string::npos);
+
+    const auto utf8 = [](const std::string& space, const std::string& sign) {
+        return "\xEF\xBB\xBF= Jama" + space + "Nova\r\n\xC2\xB0 1 &ABCDE\r\n\xC2\xA7 A" + space +
+               "1 \r\n@x 405" + space + "201,12\r\n@y 2\r\n@z 3\r\n* prva" + space + "vrstica\r\n" + kTitle +
+               "#   _A" + space + "1 _A2 _10" + space + "5 _10 _" + sign + "5 _ _ _ _ _ _ _ _ _opomba" +
+               space + "1\r\n";
+    };
+    SurveyObject plain8, spaced8;
+    ASSERT_TRUE(ReadProjectText(utf8(" ", "-"), plain8).ok);
+    ASSERT_TRUE(ReadProjectText(utf8("\u202F", "\u2212"), spaced8).ok);
+    ExpectSameObject(plain8, spaced8);
+    EXPECT_EQ(text::NumericValue(spaced8.shot(1).shotinclination), -5);
 }
 
 TEST(ProjectReader, VersionTwoReadsNoSwitchLines) {

@@ -76,6 +76,58 @@ TEST(WithoutBlanksInNumber, OneNumberToEveryReader) {
         EXPECT_EQ(NumericValue(WithoutBlanksInNumber(typed), stops), NumericValue(typed)) << typed;
 }
 
+// The spaces and signs that documents print: each spelling is the number the same text with ordinary
+// blanks and "-" gives, to every reader, and is filed with them.
+TEST(NumericValue, SpacesAndMinusSignsOfDocumentsAreBlanksAndTheSign) {
+    const std::string nbsp = "\u00A0", narrow = "\u202F", figure = "\u2007", thin = "\u2009",
+                      ideographic = "\u3000";
+    const std::string minus = "\u2212", enDash = "\u2013", fullWidth = "\uFF0D";
+    struct Case {
+        std::string typed;
+        std::string plain; // the same text with ordinary blanks and "-"
+        std::string filed; // WithoutBlanksInNumber(typed, true)
+    };
+    const Case cases[] = {
+        {"405" + narrow + "193", "405 193", "405193"},
+        {"123" + nbsp + "866,5", "123 866,5", "123866,5"},
+        {"1" + figure + "000" + thin + "000", "1 000 000", "1000000"},
+        {nbsp + "12" + ideographic + "3" + nbsp, " 12 3 ", nbsp + "123" + nbsp},
+        {minus + "12,5", "-12,5", "-12,5"},
+        {enDash + "12,5", "-12,5", "-12,5"},
+        {fullWidth + "7", "-7", "-7"},
+        {minus + nbsp + "1" + nbsp + "780", "- 1 780", "-1780"},
+        {"1,5E" + minus + "3", "1,5E-3", "1,5E-3"},
+        {"+" + nbsp + "4", "+ 4", "+4"},
+        {minus, "-", minus},                            // a sign alone is no number: kept as typed
+        {enDash + " vhod", "- vhod", enDash + " vhod"}, // a dash before a word is no sign
+        {"Jama" + enDash + "1", "Jama-1", "Jama" + enDash + "1"},
+    };
+    NumberReadOptions comma;
+    comma.commaIsPoint = true;
+    NumberReadOptions stops = comma;
+    stops.skipInnerBlanks = false;
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumericValue(c.typed, comma), NumericValue(c.plain, comma)) << c.typed;
+        EXPECT_EQ(NumericValue(c.typed), NumericValue(c.plain)) << c.typed;
+        EXPECT_EQ(IsNumber(c.typed, comma), IsNumber(c.plain, comma)) << c.typed;
+        EXPECT_EQ(BeginsWithNumber(c.typed), BeginsWithNumber(c.plain)) << c.typed;
+        EXPECT_EQ(WithoutBlanksInNumber(c.typed, true), c.filed) << c.typed;
+        // What is filed reads as the same number to a reader that stops at blanks.
+        if (BeginsWithNumber(c.typed, comma)) {
+            EXPECT_EQ(NumericValue(WithoutBlanksInNumber(c.typed, true), stops), NumericValue(c.plain, comma))
+                << c.typed;
+        }
+    }
+    EXPECT_DOUBLE_EQ(NumericValue(minus + "12,5", comma), -12.5);
+    EXPECT_DOUBLE_EQ(NumericValue("405" + narrow + "193"), 405193);
+    // A reader that stops at blanks stops at a no-break space as at the blank.
+    EXPECT_DOUBLE_EQ(NumericValue("10" + nbsp + "5", stops), 10);
+    // Bytes that are no UTF-8 (a Windows-1250 no-break space) are no blank: the number ends there.
+    EXPECT_DOUBLE_EQ(NumericValue("10\xA0"
+                                  "5"),
+                     10);
+}
+
 TEST(NumericValue, ExponentCanBeSwitchedOff) {
     NumberReadOptions o;
     o.allowExponent = false;

@@ -21,4 +21,27 @@ TEST(SplitText, KeepsEmptyPartsAndTakesLongSeparators) {
     EXPECT_EQ(SplitText("1\t2\t", "\t"), (std::vector<std::string>{"1", "2", ""}));
 }
 
+TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"405\u202F193", "405 193"},
+        {"123\u00A0866,5", "123 866,5"},
+        {"a\u2000b\u200Ac\u2007d\u2009e\u205Ff\u3000g\u1680h", "a b c d e f g h"},
+        {"\u221212,5", "-12,5"},
+        {"\uFE63\uFF0D", "--"},
+        // The en dash stays in a text (a name, a note); only the number reader takes it for a sign.
+        {"Jama \u2013 vhod", "Jama \u2013 vhod"},
+        {"\u010Crna jama\t\r\n", "\u010Crna jama\t\r\n"},
+        {"\xA0x\xFF", "\xA0x\xFF"}, // no UTF-8: as it stands
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainSpacesAndSigns(c.in), c.out) << c.in;
+    EXPECT_EQ(TypedCellCharacter(0x2013), U'-');
+    EXPECT_EQ(TypedCellCharacter(0x2212), U'-');
+    EXPECT_EQ(TypedCellCharacter(0x202F), U' ');
+    EXPECT_EQ(TypedCellCharacter(0x010D), char32_t{0x010D});
+}
+
 } // namespace
