@@ -16,14 +16,15 @@ namespace vl::text {
 namespace {
 
 // Length of the blank at s[i], 0 for none: the space, a tab, a line feed, or any other space
-// character (a no-break space between digit groups looks like the blank and is taken as one).
+// character (a no-break space between digit groups looks like the blank and is taken as one), a space
+// of no width among them.
 std::size_t BlankAt(std::string_view s, std::size_t i) {
     const char c = s[i];
     if (c == ' ' || c == '\t' || c == '\n') return 1;
     if (static_cast<unsigned char>(c) < 0xC2) return 0;
     char32_t cp = 0;
     const std::size_t len = DecodeUtf8(s, i, cp);
-    return len != 0 && IsSpaceCharacter(cp) ? len : 0;
+    return len != 0 && (IsSpaceCharacter(cp) || IsZeroWidthSpace(cp)) ? len : 0;
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';

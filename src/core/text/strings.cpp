@@ -15,6 +15,10 @@ bool IsSpaceCharacter(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
+bool IsZeroWidthSpace(char32_t c) {
+    return c == 0x200B || c == 0xFEFF;
+}
+
 bool IsMinusSign(char32_t c) {
     return c == 0x2212 || c == 0xFE63 || c == 0xFF0D;
 }
@@ -23,6 +27,7 @@ char32_t PlainCharacter(char32_t c) {
     if (c < 0x80) return c;
     if (IsSpaceCharacter(c)) return U' ';
     if (IsMinusSign(c)) return U'-';
+    if (IsZeroWidthSpace(c)) return 0;
     return c;
 }
 
@@ -47,7 +52,7 @@ std::string PlainSpacesAndSigns(std::string utf8) {
         const char32_t plain = PlainCharacter(c);
         if (plain == c)
             out.append(utf8, i, len);
-        else
+        else if (plain != 0)
             AppendUtf8(out, plain);
         i += len;
     }

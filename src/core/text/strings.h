@@ -15,18 +15,22 @@ std::string_view TrimBlanks(std::string_view s);
 // page gives (the no-break and narrow no-break spaces that separate digit groups, the figure, thin
 // and ideographic spaces...). They all look like the blank, so the program takes them as one.
 bool IsSpaceCharacter(char32_t c);
+// Whether `c` is a space of no width (U+200B, and U+FEFF inside a text), which web pages put between
+// digit groups or words to let them break: the user sees nothing there, so the program holds nothing
+// there, and the number reader skips it as a blank.
+bool IsZeroWidthSpace(char32_t c);
 // Whether `c` is a minus sign as typeset documents print it: U+2212 and its small and full-width
 // forms. (The en dash that word processors set before a number is a sign only there: the number
 // reader's rule.)
 bool IsMinusSign(char32_t c);
-// `c` as the program holds it: a space character is the blank " ", a minus sign "-", any other
-// character itself.
+// `c` as the program holds it: a space character is the blank " ", a minus sign "-", a space of no
+// width none (0), any other character itself.
 char32_t PlainCharacter(char32_t c);
 // A character typed or pasted into a cell whose only dash is "-": PlainCharacter, and the en dash,
 // which word processors set for the minus, "-" as well.
 char32_t TypedCellCharacter(char32_t c);
 // A text that came in from the window system (typed, pasted, chosen) or from a project file, as the
-// program holds it: each character by PlainCharacter, so that every reader after it sees ordinary
+// program holds it: each character by PlainCharacter (a space of no width dropped), so that every reader after it sees ordinary
 // blanks and signs, and the project file's code page holds what was typed (it has no minus sign nor
 // narrow no-break space). Bytes that are no UTF-8 stay as they are. Tabs and line ends stay.
 std::string PlainSpacesAndSigns(std::string utf8);

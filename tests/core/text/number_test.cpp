@@ -98,6 +98,7 @@ TEST(NumericValue, SpacesAndMinusSignsOfDocumentsAreBlanksAndTheSign) {
         {minus + nbsp + "1" + nbsp + "780", "- 1 780", "-1780"},
         {"1,5E" + minus + "3", "1,5E-3", "1,5E-3"},
         {"+" + nbsp + "4", "+ 4", "+4"},
+        {"405\u200B193", "405 193", "405193"},
         {minus, "-", minus},                            // a sign alone is no number: kept as typed
         {enDash + " vhod", "- vhod", enDash + " vhod"}, // a dash before a word is no sign
         {"Jama" + enDash + "1", "Jama-1", "Jama" + enDash + "1"},

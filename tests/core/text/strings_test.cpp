@@ -30,6 +30,7 @@ TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {
         {"123\u00A0866,5", "123 866,5"},
         {"a\u2000b\u200Ac\u2007d\u2009e\u205Ff\u3000g\u1680h", "a b c d e f g h"},
         {"\u221212,5", "-12,5"},
+        {"405\u200B193\uFEFF", "405193"}, // spaces of no width: nothing the user sees
         {"\uFE63\uFF0D", "--"},
         // The en dash stays in a text (a name, a note); only the number reader takes it for a sign.
         {"Jama \u2013 vhod", "Jama \u2013 vhod"},
