@@ -75,7 +75,9 @@ std::string FromFile(std::string_view bytes, bool utf8) {
 
 // The same, trimmed of the blanks at both ends (those it had as bytes and those it has as text).
 std::string TrimmedFromFile(std::string_view bytes, bool utf8) {
-    std::string s = FromFile(TrimBlanks(bytes), utf8);
+    const std::string_view t = TrimBlanks(bytes);
+    if (IsAscii(t)) return std::string(t);
+    std::string s = text::PlainSpacesAndSigns(RawFromFile(t, utf8));
     const std::string_view trimmed = TrimBlanks(s);
     if (trimmed.size() == s.size()) return s;
     return std::string(trimmed);

@@ -1,5 +1,6 @@
 #include "core/text/strings.h"
 
+
 #include "core/text/codepage.h"
 
 namespace vl::text {
