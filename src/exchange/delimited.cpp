@@ -98,8 +98,13 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
             const int field = kWriteOrder[i];
             std::string value = ShotField(s, field);
             // Numbers are written trimmed: a value stored with a blank in front would otherwise turn
-            // into "_12.5" with the blank separator and read back as 0.
-            if (field >= 3 && field <= 13) value = ReplaceChar(std::string(text::TrimBlanks(value)), ',', '.');
+            // into "_12.5" with the blank separator and read back as 0. Where the blank separates the
+            // fields, a number is written as the computation reads it, without the blanks inside it:
+            // "10 5" (105) would otherwise become "10_5" and read back as 10.
+            if (field >= 3 && field <= 13) {
+                value = ReplaceChar(std::string(text::TrimBlanks(value)), ',', '.');
+                if (separator == ' ') value = text::WithoutBlanksInNumber(value);
+            }
             if (i) row += separator;
             row += ReplaceChar(std::move(value), separator, replacement);
         }

@@ -150,6 +150,20 @@ CommentParts CommentValue(std::string_view value) {
     return c;
 }
 
+// A corner or a height of the grid as the grid window files it when its box or cell is left
+// (TypedNumberAsFiled, trimmed): "1 195,5" is 1195.5 and "− 1 0" is -10, one field of the line.
+std::string GridNumberAsFiled(const std::string& stored) {
+    return std::string(text::TrimBlanks(TypedNumberAsFiled(stored)));
+}
+
+// A height as the file carries it: the number it is filed as; a text that is no number as the number
+// the grid reads in it, so that no blank in it splits the line and moves the heights after it.
+std::string GridHeight(const std::string& stored) {
+    const std::string filed = GridNumberAsFiled(stored);
+    if (filed.empty()) return "NAN";
+    return text::IsNumber(filed) ? filed : text::PlainNumber(text::NumericValue(filed));
+}
+
 // A grid the file carries: it needs two node columns for its square size; anything less is written as
 // the placeholder.
 bool GridWritten(const SurfaceGrid* grid) { return grid && grid->cols >= 2 && grid->rows >= 1; }
@@ -238,10 +252,12 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
     line("End=Constrained Stations");
     line("Begin=SurfaceData");
     if (GridWritten(grid)) {
-        line("SurfaceSouthCorner=" + grid->south);
-        line("SurfaceWestCorner=" + grid->west);
+        line("SurfaceSouthCorner=" + GridNumberAsFiled(grid->south));
+        line("SurfaceWestCorner=" + GridNumberAsFiled(grid->west));
         line("SurfaceGridSquareSize=" +
-             text::PlainNumber((text::NumericValue(grid->east) - text::NumericValue(grid->west)) / (grid->cols - 1)));
+             text::PlainNumber((text::NumericValue(GridNumberAsFiled(grid->east)) -
+                                text::NumericValue(GridNumberAsFiled(grid->west))) /
+                               (grid->cols - 1)));
         line("SurfaceGridEntriesNS=" + std::to_string(grid->rows));
         line("SurfaceGridEntriesEW=" + std::to_string(grid->cols));
         line("Declination=0.00");
@@ -249,9 +265,8 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
         for (int r = 0; r < grid->rows; ++r) {
             std::string heights = "SurfaceHeights=";
             for (int c = 0; c < grid->cols; ++c) {
-                const std::string_view cell = text::TrimBlanks(grid->at(r, c));
                 if (c) heights += ' ';
-                heights += cell.empty() ? std::string_view("NAN") : cell;
+                heights += GridHeight(grid->at(r, c));
             }
             line(heights);
         }
@@ -831,20 +846,20 @@ class Comparison {
             Add(ReadBackKind::GridNodes, 0, 0, nodes(*grid), nodes(*back));
             return;
         }
-        // The reader takes "," for the decimal point in the corners and the heights.
-        auto corner = [](const std::string& v) { return ReplaceAll(std::string(text::TrimBlanks(v)), ",", "."); };
-        Text(ReadBackKind::GridSouth, 0, 0, corner(grid->south), back->south);
-        Text(ReadBackKind::GridWest, 0, 0, corner(grid->west), back->west);
+        // The corners and the heights as the grid files them, which the writer writes.
+        Text(ReadBackKind::GridSouth, 0, 0, GridNumberAsFiled(grid->south), back->south);
+        Text(ReadBackKind::GridWest, 0, 0, GridNumberAsFiled(grid->west), back->west);
         // The edges the reader computes from the corners and the one square size.
         auto edge = [this](ReadBackKind kind, const std::string& written, const std::string& read) {
-            if (std::abs(text::NumericValue(written) - text::NumericValue(read)) > kSamePlace)
+            if (std::abs(text::NumericValue(GridNumberAsFiled(written)) - text::NumericValue(read)) >
+                kSamePlace)
                 Add(kind, 0, 0, std::string(text::TrimBlanks(written)), read);
         };
         edge(ReadBackKind::GridNorth, grid->north, back->north);
         edge(ReadBackKind::GridEast, grid->east, back->east);
         for (int r = 0; r < grid->rows; ++r)
             for (int c = 0; c < grid->cols; ++c) {
-                const std::string written = corner(grid->at(r, c));
+                const std::string written = GridNumberAsFiled(grid->at(r, c));
                 const std::string& read = back->at(r, c);
                 const bool same = written.empty()
                                       ? read.empty()

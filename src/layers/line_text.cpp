@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/survey.h"
 #include "core/text/codepage.h"
 #include "core/text/strings.h"
 
@@ -51,7 +52,8 @@ std::string OneLineEnd(std::string_view s) {
     return out;
 }
 
-std::string NormalisedBox(std::string_view s) {
+std::string NormalisedBox(std::string_view s, bool number) {
+    if (number) return std::string(text::TrimBlanks(TypedNumberAsFiled(std::string(s))));
     std::string out(text::TrimBlanks(s));
     std::replace(out.begin(), out.end(), ',', '.');
     return out;

@@ -248,9 +248,13 @@ bool PointTable::SetRowCountFromAnswer(const std::string& answer) {
     return within;
 }
 
+bool PointTable::NumberColumn(int c) {
+    return c >= kEastColumn && c < kLabelColumn;
+}
+
 void PointTable::NormaliseCell(int r, int c) {
     std::string& t = cell(r, c);
-    t = NormalisedBox(t);
+    t = NormalisedBox(t, NumberColumn(c));
 }
 
 std::string PointTable::CopyText(const OverlayBlock& b) const {
@@ -260,8 +264,12 @@ std::string PointTable::CopyText(const OverlayBlock& b) const {
 OverlayBlock PointTable::Paste(const OverlayBlock& current, std::string t) {
     if (rows.empty()) return current;
     // Paste reaches up to the label column, never into the key column.
+    // A pasted coordinate or attribute is filed as a typed one is when its cell is left ("463 190,5"
+    // copied from a document is 463190.5); a name keeps the blanks it was pasted with.
     return PasteBlockText(current, std::move(t), rowCount(), kLabelColumn,
-                          [this](int r, int c, std::string v) { cell(r, c) = std::move(v); });
+                          [this](int r, int c, std::string v) {
+                              cell(r, c) = NumberColumn(c) ? NormalisedBox(v) : std::move(v);
+                          });
 }
 
 void PointTable::SortByColumn(int col) {

@@ -117,10 +117,14 @@ public:
     // number too large to be held, which lies above the limit too.
     bool SetRowCountFromAnswer(const std::string& answer);
 
-    // Leaving a cell that was edited: end blanks off, "," -> ".".
+    // Whether column `c` holds numbers (east, north, height, the attributes), filed as typed numbers
+    // are; the name and the label are texts.
+    static bool NumberColumn(int c);
+    // Leaving a cell that was edited: a number filed (NormalisedBox), a text with its end blanks off
+    // and "," -> ".".
     void NormaliseCell(int r, int c);
 
-    // Clipboard.
+    // Clipboard. A pasted number is filed as NormaliseCell files a typed one.
     std::string CopyText(const OverlayBlock& block) const;
     OverlayBlock Paste(const OverlayBlock& current, std::string text);
 

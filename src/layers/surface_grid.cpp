@@ -241,8 +241,10 @@ std::string GridStore::CopyText(const CellBlock& b) const {
 }
 
 CellBlock GridStore::Paste(const CellBlock& current, std::string t) {
+    // A pasted node is filed as a typed one is when its cell is left: a number copied from a document
+    // ("1 195,5", "− 1 0") holds no blank that a reader stopping at blanks would split it at.
     return PasteBlockText(current, std::move(t), rows_, cols_,
-                          [this](int r, int c, std::string v) { setCell(r, c, std::move(v)); });
+                          [this](int r, int c, std::string v) { setCell(r, c, NormalisedBox(v)); });
 }
 
 void GridStore::Mirror() {

@@ -95,7 +95,7 @@ public:
     // Resizes the table without the count change's extent rule (the XYZ reader, the closing steps).
     void ResizeTable(int rows, int cols);
 
-    // Leaving an extent or cell-size box: normalises its text (end blanks, "," -> ".") and fills one
+    // Leaving an extent or cell-size box: files its number (NormalisedBox) and fills one
     // other box by the first rule that holds. A number too large to be held is refused: the box gets
     // back `before` (its text when the user entered it), nothing else changes, and the result is false
     // (the window says so).
@@ -117,9 +117,10 @@ public:
     static int LargestTableSize();
 
     // Cell editing.
-    void LeaveCell(int r, int c); // end blanks off, "," -> "."
+    void LeaveCell(int r, int c); // the node's number filed (NormalisedBox)
     std::string CopyText(const CellBlock& block) const;
-    // Pastes `text` at the current cell of `block`; returns the block the paste filled.
+    // Pastes `text` at the current cell of `block`, each node filed as a typed one is on leaving its
+    // cell; returns the block the paste filled.
     CellBlock Paste(const CellBlock& block, std::string text);
     void Mirror();
     void Flip();

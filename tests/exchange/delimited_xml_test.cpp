@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/compute/compute.h"
+#include "core/model/survey.h"
+#include "core/text/number.h"
 #include "exchange/bench_fixture.h"
 #include "exchange/delimited.h"
 #include "exchange/exchange_commands.h"
@@ -112,6 +114,74 @@ TEST(Delimited, RoundTripThroughEachSeparator) {
         EXPECT_EQ(s.shots[0].down1, "4");
         EXPECT_EQ(s.shots[1].up2, ".5");
         EXPECT_EQ(s.shots[1].left1, "");
+    }
+}
+
+// Everything the delimited file carries of a survey read back: the header values, then every field of
+// every shot (the thirteen columns and the note).
+std::vector<std::string> Carried(const ImportedSurvey& s) {
+    std::vector<std::string> out = {
+        s.name.value_or("(none)"), s.comment, s.fixt, s.fixx, s.fixy, s.fixz, s.declination};
+    for (const Shot& shot : s.shots) {
+        for (int f = 1; f <= 13; ++f) out.push_back(RawShotField(shot, f));
+        out.push_back(shot.shotnote);
+    }
+    return out;
+}
+
+// Numbers held with blanks inside (an older file's "10 5", which the computation reads as 105): the
+// blank-separated form writes each as the computation reads it, so that it reads back as the same
+// survey. Its file is the file of the same numbers typed plainly, and it reads back, every value of
+// every shot, what the tab form gives for those; every form reads back the survey the tab form reads
+// back, each number as the computation reads it.
+TEST(Delimited, NumbersWithBlanksInsideReadBackAsTheSameSurvey) {
+    SurveyObject spaced = SampleObject();
+    spaced.objectcomment = "dva";
+    spaced.fixt = "A1";
+    spaced.fixx = "405193.5";
+    spaced.fixy = "-12";
+    spaced.fixz = "103869";
+    spaced.shot(1).shotfrom = "A1";
+    spaced.shot(1).shotnote = "vhod";
+    SurveyObject plain = spaced;
+    // Shot field -> the number held with blanks (a no-break and a narrow no-break space among them)
+    // and the same number typed plainly.
+    const struct {
+        int field;
+        const char* spaced;
+        const char* plain;
+    } numbers[] = {{3, "10 5", "105"},    {4, "1 23,5", "123.5"}, {5, "- 1 0", "-10"},
+                   {6, "1\u00A05", "15"}, {9, " 2 0 ", "20"},     {13, "1 2,25", "12.25"}};
+    for (const auto& n : numbers) {
+        RawShotField(spaced.shot(1), n.field) = n.spaced;
+        RawShotField(plain.shot(1), n.field) = n.plain;
+    }
+    RawShotField(spaced.shot(2), 3) = "3 0";
+    RawShotField(plain.shot(2), 3) = "30";
+    EXPECT_EQ(WriteDelimited(spaced, ' '), WriteDelimited(plain, ' '));
+    const ImportResult typed = ReadDelimited(WriteDelimited(plain, '\t'), 1);
+    const ImportResult tab = ReadDelimited(WriteDelimited(spaced, '\t'), 1);
+    ASSERT_EQ(typed.surveys.size(), 1u);
+    ASSERT_EQ(tab.surveys.size(), 1u);
+    // The values as the computation reads them: a number column by its number, anything else as read.
+    auto asRead = [](const ImportedSurvey& s) {
+        std::vector<std::string> out = Carried(s);
+        for (std::size_t k = 0; k < s.shots.size(); ++k)
+            for (int f = 3; f <= 13; ++f) {
+                std::string& v = out[7 + k * 14 + static_cast<std::size_t>(f - 1)];
+                if (!v.empty()) v = text::PlainNumber(text::NumericValue(v));
+            }
+        return out;
+    };
+    // Writer entry -> reader entry.
+    for (const auto& [writeEntry, readEntry] : {std::pair{2, 3}, {3, 4}, {4, 5}}) {
+        SCOPED_TRACE(readEntry);
+        const char sep = DelimitedWriteSeparator(writeEntry);
+        const ImportResult back = ReadDelimited(WriteDelimited(spaced, sep), readEntry);
+        ASSERT_EQ(back.failure, ImportFailure::None);
+        ASSERT_EQ(back.surveys.size(), 1u);
+        if (sep == ' ') EXPECT_EQ(Carried(back.surveys[0]), Carried(typed.surveys[0]));
+        EXPECT_EQ(asRead(back.surveys[0]), asRead(tab.surveys[0]));
     }
 }
 

@@ -139,15 +139,17 @@ std::vector<std::string> ImportedDifferences(ExchangeBench& b, const std::vector
         if (!back || back->rows != grid->rows || back->cols != grid->cols) {
             lost.push_back("grid");
         } else {
-            if (number(grid->south) != back->south || number(grid->west) != back->west) lost.push_back("grid corner");
-            for (std::size_t c = 0; c < grid->cells.size(); ++c) {
-                const std::string a = number(grid->cells[c]);
-                const std::string& z = back->cells[c];
-                const bool same = a.empty() ? z.empty()
-                                            : text::IsNumber(a) && !z.empty() &&
-                                                  text::NumericValue(a) == text::NumericValue(z);
-                if (!same) lost.push_back("grid node " + std::to_string(c));
-            }
+            // A corner and a height come back as the number the grid reads in them.
+            auto same = [&number](const std::string& written, const std::string& z) {
+                const std::string a = number(written);
+                return a.empty() ? z.empty()
+                                 : text::IsNumber(a) && !z.empty() &&
+                                       text::NumericValue(a) == text::NumericValue(z);
+            };
+            if (!same(grid->south, back->south) || !same(grid->west, back->west))
+                lost.push_back("grid corner");
+            for (std::size_t c = 0; c < grid->cells.size(); ++c)
+                if (!same(grid->cells[c], back->cells[c])) lost.push_back("grid node " + std::to_string(c));
         }
     }
     while (b.ws.store.objectcount() > before) b.ws.store.RemoveObject(b.ws.store.objectcount());
@@ -444,13 +446,56 @@ INSTANTIATE_TEST_SUITE_P(
                      .folder = "a end=folder"},
         ReadBackCase{.label = "a grid corner with =", .surveys = {kJama}, .expected = {"0 grid south [500=1] -> [500]"},
                      .grid = [](SurfaceGrid& g) { g.south = "500=1"; }},
-        ReadBackCase{.label = "a height with a blank",
+        ReadBackCase{.label = "heights and corners with blanks inside are written as their numbers",
                      .surveys = {kJama},
-                     .expected = {"0 grid height 2/3 [7 5] -> [7]", "0 grid height 2/4 [12,25] -> [5]"},
-                     .grid = [](SurfaceGrid& g) { g.at(1, 2) = "7 5"; }},
+                     .expected = {},
+                     .grid =
+                         [](SurfaceGrid& g) {
+                             g.at(1, 2) = "7 5";
+                             g.at(0, 1) = "- 1 0,5";
+                             g.west = "1 000";
+                             g.south = " 5 00";
+                         }},
+        ReadBackCase{.label = "a height that is no number",
+                     .surveys = {kJama},
+                     .expected = {"0 grid height 2/3 [7 x] -> [7]"},
+                     .grid = [](SurfaceGrid& g) { g.at(1, 2) = "7 x"; }},
         ReadBackCase{.label = "a grid of no heights", .surveys = {kJama}, .expected = {"0 grid lost [] -> []"},
                      .grid = [](SurfaceGrid& g) { g.cells.assign(8, "0"); }}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A grid whose heights and corners hold blanks inside and a decimal comma (pasted into the grid
+// window before it filed a paste as a typed number; the no-break spaces and the minus sign of a
+// document among them): the file is the file of the same numbers typed plainly, it needs no question,
+// and the import brings back the grid typed plainly, every node and corner.
+TEST(OnStationReadBack, GridNumbersWithBlanksInsideComeBackAsTypedPlainly) {
+    ExchangeBench b;
+    Load(b, {kJama});
+    ComputeAll(b);
+    auto grid = [](const std::vector<std::string>& cells, const char* west, const char* east,
+                   const char* south, const char* north) {
+        SurfaceGrid g;
+        g.west = west;
+        g.east = east;
+        g.south = south;
+        g.north = north;
+        g.rows = 2;
+        g.cols = 4;
+        g.cells = cells;
+        return g;
+    };
+    const SurfaceGrid pasted =
+        grid({"1 190", "1 195,5", "- 1 0", "1\u00A0200", "\u22121 2", "", " 7 ", "1\u202F000,25"}, "405 000",
+             "405 0 30", "5 101 000,5", "5 101 010,5");
+    const SurfaceGrid typed = grid({"1190", "1195.5", "-10", "1200", "-12", "", "7", "1000.25"}, "405000",
+                                   "405030", "5101000.5", "5101010.5");
+    const std::string bytes = WriteOnStation(b.ws.store, {1}, "jama", 1, &pasted);
+    EXPECT_EQ(bytes, WriteOnStation(b.ws.store, {1}, "jama", 1, &typed));
+    EXPECT_NE(bytes.find("SurfaceHeights=1190 1195.5 -10 1200\r\n"), std::string::npos);
+    EXPECT_EQ(Described(OnStationReadBack(b.ws, {1}, bytes, 1, &pasted, b.Path("jama.cdi"))),
+              std::vector<std::string>{});
+    EXPECT_EQ(ImportedDifferences(b, {1}, bytes, false, &typed), std::vector<std::string>{});
+}
 
 // Small surveys drawn at random: two or three objects from a few station names (some with a blank),
 // shots branching from stations already reached, notes (a few of two lines), passage dimensions,

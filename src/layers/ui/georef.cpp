@@ -24,6 +24,7 @@
 #include "core/files/project_commands.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
+#include "layers/line_text.h"
 #include "layers/ui/layer_window.h"
 #include "layers/ui/underlay_picture.h"
 #include "layers/underlay.h"
@@ -349,16 +350,18 @@ void Georef::SetEdgeBoxes() {
 }
 
 void Georef::PublishEdges() {
+    // Filed as leaving a box files it, also where "OK" comes before the box is left.
     layers::EdgeTexts& e = ws_.layers.underlay.edges;
-    e.left = S(geolevo->text());
-    e.right = S(geodesno->text());
-    e.top = S(geogor->text());
-    e.bottom = S(geodol->text());
+    e.left = layers::NormalisedBox(S(geolevo->text()));
+    e.right = layers::NormalisedBox(S(geodesno->text()));
+    e.top = layers::NormalisedBox(S(geogor->text()));
+    e.bottom = layers::NormalisedBox(S(geodol->text()));
 }
 
 void Georef::Edge_Validate(QLineEdit* box) {
-    QString t = box->text();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // The edge is filed as every typed number is: a coordinate pasted from a document ("405 193,5"
+    // with a no-break space, "−12") shows and is kept as the number it reads as.
+    const QString t = Q(layers::NormalisedBox(S(box->text())));
     if (t != box->text()) box->setText(t);
     PublishEdges();
     ws_.viewReload = "+++";

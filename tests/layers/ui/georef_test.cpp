@@ -3,6 +3,8 @@
 // corner pixel, half a pixel further out); a GeoTIFF with the .tfw of gdal_translate and a JPEG with
 // GDAL's world file renamed to .jgw load; the fade; bad pictures and world files are refused with a
 // message and change nothing; "OK", "Shrani podatke" and closing.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 
@@ -117,6 +120,17 @@ QImage DrawPlan(const Workspace& ws, double cx, double cz, double zoom, bool pod
     return img;
 }
 
+// Keys as the user types them, a character beyond ASCII (a no-break space, the minus sign) as the key
+// a keyboard layout gives for it.
+void TypeKeys(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 class GeorefTest : public QObject {
@@ -130,6 +144,7 @@ class GeorefTest : public QObject {
     void savingNeverWritesOverThePicture();
     void largeAndDamagedPicturesAreRefused();
     void okSaveAndClose();
+    void pastedAndTypedEdgesAreFiledAsPlainNumbers();
 };
 
 void GeorefTest::worldFilePlacesThePictureInThePlan() {
@@ -529,6 +544,41 @@ void GeorefTest::savingNeverWritesOverThePicture() {
     WindowHost::show(e.w);
     e.w->Command2_Click(); // cancelled
     QCOMPARE(e.dialogs.savedNames.back(), e.Path("k.jgw"));
+}
+
+// Edges copied from a document (digit groups parted by a blank, a no-break or a narrow no-break space,
+// a decimal comma, the minus sign), pasted into the boxes with the window system's own paste, or typed
+// with those blanks inside, are held and shown as the same numbers typed plainly once the box is left.
+void GeorefTest::pastedAndTypedEdgesAreFiledAsPlainNumbers() {
+    Env pasted, spaced, plain;
+    const char* copied[4] = {"405\u202F193,5", "405\u00A0200", "5 101\u00A0000,25", "\u2212 12,5"};
+    const char* typedPlainly[4] = {"405193,5", "405200", "5101000,25", "-12,5"};
+    auto boxes = [](Env& e) { return std::array{e.w->geolevo, e.w->geodesno, e.w->geogor, e.w->geodol}; };
+    for (int k = 0; k < 4; ++k) {
+        // Each box entered, filled and left with Enter.
+        QLineEdit* box = boxes(pasted)[static_cast<std::size_t>(k)];
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(copied[k]));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+        box = boxes(spaced)[static_cast<std::size_t>(k)];
+        box->setFocus();
+        TypeKeys(box, QString::fromUtf8(copied[k]));
+        QTest::keyClick(box, Qt::Key_Return);
+        box = boxes(plain)[static_cast<std::size_t>(k)];
+        box->setFocus();
+        QTest::keyClicks(box, QString::fromUtf8(typedPlainly[k]));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    auto shown = [](Env& e) {
+        const EdgeTexts b = e.Boxes(), kept = e.ws.layers.underlay.edges;
+        return QString::fromStdString(b.left + "|" + b.right + "|" + b.top + "|" + b.bottom + " / " +
+                                      kept.left + "|" + kept.right + "|" + kept.top + "|" + kept.bottom);
+    };
+    QCOMPARE(shown(plain),
+             QStringLiteral("405193.5|405200|5101000.25|-12.5 / 405193.5|405200|5101000.25|-12.5"));
+    QCOMPARE(shown(pasted), shown(plain));
+    QCOMPARE(shown(spaced), shown(plain));
 }
 
 QTEST_MAIN(GeorefTest)

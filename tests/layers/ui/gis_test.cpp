@@ -2,7 +2,9 @@
 // type into a cell, sort, paste with LF line ends, save as text and Shapefile and reopen; convert the
 // table; the calculator's buttons and its conversion for the GPX import.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QAction>
 #include <QtTest>
+
+#include <functional>
 
 #include "core/files/file_io.h"
 #include "core/text/codepage.h"
@@ -62,6 +66,17 @@ struct Env {
     }
 };
 
+// Keys as the user types them, a character beyond ASCII (a no-break space, the minus sign) as the key
+// a keyboard layout gives for it.
+void TypeKeys(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 class GisTest : public QObject {
@@ -75,6 +90,7 @@ class GisTest : public QObject {
     void rowCountRenumbersEveryKeyAfterASort();
     void sizeRule();
     void overlayItemsOfPlanAndProfileCarryTheMark();
+    void pastedAndTypedNumbersAreFiledAsPlainOnes();
 };
 
 void GisTest::loadsWithDefaults() {
@@ -428,4 +444,51 @@ void GisTest::overlayItemsOfPlanAndProfileCarryTheMark() {
 }
 
 QTEST_MAIN(GisTest)
+// A row copied from a document, its numbers with digit groups parted by a blank, a no-break or a
+// narrow no-break space and a decimal comma, a height with the minus sign: pasted through the window
+// system's clipboard, as the user pastes, or typed with those blanks inside, the table holds what the
+// same numbers typed plainly give. The name and an attribute that is a text keep their blanks.
+void GisTest::pastedAndTypedNumbersAreFiledAsPlainOnes() {
+    // A window of two empty rows, the gesture made, then the table it leaves, every cell of every row.
+    auto table = [](const std::function<void(Env&)>& gesture) {
+        Env e;
+        e.prompter.inputs.push_back(std::string("2"));
+        e.w->mnuvrstice_Click();
+        e.w->tabela->setFocus();
+        gesture(e);
+        std::string all;
+        for (const OverlayRow& row : e.t().rows)
+            for (const std::string& v : row) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    const QString pasted = table([](Env& e) {
+        QtClipboard system;
+        e.ws.clipboard = &system;
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(
+            "Jama\u00A0pod skalo\t463\u00A0190,5\t103\u202F869\t\u2212 1 2\t1 250\tvhod 2\r\n"));
+        e.w->SetCurrentCell(1, 1);
+        e.w->mnupaste_Click();
+        e.ws.clipboard = &e.clipboard;
+    });
+    // Typed cell by cell, each left for the next (the last one by going down to the next row).
+    auto typed = [&table](const std::vector<QString>& cells) {
+        return table([&cells](Env& e) {
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                e.w->SetCurrentCell(1, static_cast<int>(c) + 1);
+                TypeKeys(e.w->tabela, cells[c]);
+            }
+            e.w->SetCurrentCell(2, 1);
+        });
+    };
+    const QString spaced = typed({QStringLiteral("Jama pod skalo"), QString::fromUtf8("463\u00A0190,5"),
+                                  QStringLiteral("103 869"), QString::fromUtf8("\u2212 1 2"),
+                                  QStringLiteral("1 250"), QStringLiteral("vhod 2")});
+    const QString plain =
+        typed({QStringLiteral("Jama pod skalo"), QStringLiteral("463190,5"), QStringLiteral("103869"),
+               QStringLiteral("-12"), QStringLiteral("1250"), QStringLiteral("vhod 2")});
+    QCOMPARE(plain, QStringLiteral("1|Jama pod skalo|463190.5|103869|-12|1250|vhod 2|||2|||||||||"));
+    QCOMPARE(pasted, plain);
+    QCOMPARE(spaced, plain);
+}
+
 #include "gis_test.moc"

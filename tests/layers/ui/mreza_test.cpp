@@ -1,5 +1,7 @@
 // The surface-grid window on the offscreen platform: open a file, type into a node, paste a block
 // with LF line ends, mirror, flip, negate, add, multiply, save and reopen; the hand-off and closing.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -8,14 +10,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include "core/files/file_io.h"
 #include "core/workspace.h"
 #include "layers/exchange_seams.h"
 #include "layers/ui/mreza.h"
 #include "platform/clipboard.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "layers/layer_state.h"
+#include "support/grid_store_whole.h"
 
 using namespace vl;
 
@@ -64,6 +70,7 @@ class MrezaTest : public QObject {
     void handOffPublishesSnapshotAndCloseAsks();
     void colourStopsClickAndDrag();
     void importedGridReplacesTheWindowsGrid();
+    void pastedNumbersAreFiledAsTypedOnes();
 };
 
 void MrezaTest::loadsWithDefaults() {
@@ -312,6 +319,54 @@ void MrezaTest::importedGridReplacesTheWindowsGrid() {
     QCOMPARE(e.w->x2->text(), QStringLiteral("120"));
     QCOMPARE(e.Row(2), std::string("4||6"));
     QCOMPARE(e.prompter.shown.size(), std::size_t{0});
+}
+
+// A row of heights and two corners copied from a document: digit groups parted by a blank, a no-break
+// or a narrow no-break space, a decimal comma, the minus sign. Pasted through the window system's
+// clipboard, as the user pastes, into the table and into the extent boxes, they are held as the same
+// numbers typed plainly: no blank a reader stopping at blanks would split them at.
+void MrezaTest::pastedNumbersAreFiledAsTypedOnes() {
+    QtClipboard system;
+    Env pasted, typed;
+    pasted.ws.clipboard = &system;
+    // Into a box as the user does it: enter it, paste or type, leave it.
+    auto intoBox = [](QLineEdit* box, const std::function<void()>& edit) {
+        box->setFocus();
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        edit();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    };
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("405\u202F000,5"));
+    intoBox(pasted.w->x1, [&] { pasted.w->mnupaste_Click(); });
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\u2212 5 101\u00A0000"));
+    intoBox(pasted.w->y1, [&] { pasted.w->mnupaste_Click(); });
+    intoBox(typed.w->x1, [&] { QTest::keyClicks(typed.w->x1, QStringLiteral("405000,5")); });
+    intoBox(typed.w->y1, [&] { QTest::keyClicks(typed.w->y1, QStringLiteral("-5101000")); });
+
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8("1 190\t1\u00A0195,5\t\u2212 1 0\t1\u202F000\r\n- 7\t \t12\t\u2013 3,25\r\n"));
+    pasted.w->tabela->setFocus();
+    pasted.w->SetCurrentCell(2, 3);
+    pasted.w->mnupaste_Click();
+    typed.w->tabela->setFocus();
+    const char* rows[2][4] = {{"1190", "1195,5", "-10", "1000"}, {"-7", "", "12", "-3,25"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) {
+            typed.w->SetCurrentCell(r + 2, c + 3);
+            QTest::keyClicks(typed.w->tabela, QString::fromLatin1(rows[r][c]));
+        }
+    typed.w->SetCurrentCell(1, 1); // the last cell typed is left, as every other one
+    QCOMPARE(pasted.Row(2), std::string("||1190|1195.5|-10|1000||||"));
+    auto whole = [](const Env& e) {
+        std::string all;
+        for (const std::string& v : vl::testing::GridStoreWhole(e.ws.layers.grid)) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    QCOMPARE(whole(pasted), whole(typed));
+    QCOMPARE(pasted.w->x1->text(), QStringLiteral("405000.5"));
+    QCOMPARE(pasted.w->y1->text(), typed.w->y1->text());
 }
 
 QTEST_MAIN(MrezaTest)
