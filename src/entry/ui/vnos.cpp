@@ -605,7 +605,9 @@ void Vnos::HeaderValidate(QLineEdit* box) {
         v = ValidateCoordinate(t);
     else if (box == dec)
         v = ValidateDeclination(t);
-    if (v != t) box->setText(Q(v));
+    // Compared with the box's own text, not with `t`: a minus sign or a no-break space typed shows as
+    // the "-" or the blank the program takes it for, as it does in a cell.
+    if (Q(v) != box->text()) box->setText(Q(v));
 }
 
 void Vnos::HeaderLostFocus() {
