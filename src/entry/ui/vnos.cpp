@@ -423,7 +423,9 @@ void Vnos::LoadCurrentObject() {
 // ---- EntryGrid ---------------------------------------------------------------------------------
 
 std::string Vnos::DeclinationText() const {
-    return S(dec->text());
+    // As the box files it once left ("2,5" is 2.5): a commit made while the box is still being typed in
+    // takes the number the box is about to show, not the one a reader stopping at the comma gives.
+    return ValidateDeclination(S(dec->text()));
 }
 
 std::string Vnos::Field(int row, int k) const {

@@ -818,10 +818,12 @@ enum Route : int {
     // F4, F5: a block pasted into shot 2, into row 2, from the tests' memory clipboard.
     kShotsBlock,
     kConnectionsBlock,
-    // F4: shot 1's inclination, the object's name box, the declination box typed.
+    // F4: shot 1's inclination, the object's name box, the declination box typed; the declination box
+    // typed and committed while it still has the focus.
     kShotInclination,
     kShotsName,
     kShotsDeclination,
+    kShotsDeclinationFocused,
     // F5: the fixed station's east box typed.
     kCoordinatesFixedEast,
     // F5: "Vpiši pravilne koordinate" for B, typed into the program's input box.
@@ -922,6 +924,10 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
     row("F4 fixed east box, a no-break space", kShotsFixedEast, 3, u"405\u00A0202,12", "405202.12");
     row("F4 name box, a no-break space", kShotsName, 3, u"Jama\u00A0pod", "Jama pod");
     row("F4 declination box, a minus sign", kShotsDeclination, 3, u"\u22122", "-2");
+    row("F4 declination box still typed in, a minus sign and a decimal comma", kShotsDeclinationFocused, 3,
+        u"\u22122,5", "-2.5");
+    row("F4 declination box still typed in, an en dash and a blank", kShotsDeclinationFocused, 3,
+        u"\u20132 0,5", "-20.5");
     row("F5 fixed east box, a narrow no-break space", kCoordinatesFixedEast, 3, u"405\u202F202,12",
         "405202.12");
     row("F5 fixed east box, a minus sign", kCoordinatesFixedEast, 3, u"\u2212405202.12", "-405202.12");
@@ -974,7 +980,7 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
             p.ws.clipboard = &systemClipboard;
             QGuiApplication::clipboard()->setText(text);
         };
-        // The box typed into, or pasted into by Ctrl+V, then left for `next`.
+        // The box typed into, or pasted into by Ctrl+V, then left for `next` (kept without one).
         const auto intoBox = [&](QWidget* window, QLineEdit* box, QWidget* next, bool pasted) {
             [&] { QVERIFY(UserActivates(window)); }();
             box->setFocus();
@@ -985,7 +991,7 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
             } else {
                 TypeKeys(box, text);
             }
-            next->setFocus();
+            if (next) next->setFocus();
         };
         switch (route) {
         case kPointEast:
@@ -1009,14 +1015,15 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
             break;
         case kShotsFixedEast:
         case kShotsName:
-        case kShotsDeclination: {
+        case kShotsDeclination:
+        case kShotsDeclinationFocused: {
             p.Use(Entry::kShots);
             Vnos* v = p.shots();
             intoBox(v,
                     route == kShotsFixedEast ? v->fixx
                     : route == kShotsName    ? v->ime
                                              : v->dec,
-                    v->fixz, false);
+                    route == kShotsDeclinationFocused ? nullptr : v->fixz, false);
             break;
         }
         case kCoordinatesFixedEast:
