@@ -225,6 +225,24 @@ TEST(CoordinateTools, ReinitialisingThePointsKeepsEveryConnectedPoint) {
     EXPECT_EQ(g.points.CellText(1, 3), "33");
     EXPECT_EQ(g.grid.End(1, 3), "1000.5");
     EXPECT_EQ(g.grid.End(2, 1), "-22");
+    // So is one whose blanks are the spaces a document sets between digit groups (no-break, narrow
+    // no-break, thin) and whose sign is the minus sign or the en dash a document prints: the same
+    // listing and ends as the plain spelling.
+    const auto listed = [&](const std::string& lines) {
+        Grids h;
+        ReinitialisePoints(h.grid, h.points, lines, 3);
+        std::vector<std::string> out;
+        for (int r = 1; r <= h.points.RowCount(); ++r)
+            for (int c = 0; c <= 3; ++c) out.push_back(h.points.CellText(r, c));
+        for (int r = 1; r <= h.grid.RowCount(); ++r)
+            for (int c = 0; c < 6; ++c) out.push_back(h.grid.End(r, c));
+        return out;
+    };
+    const std::vector<std::string> plain = listed("B\t1000.5\t-22\t33\r\nZ\t-7.5\t8\t-9\r\n");
+    EXPECT_EQ(listed("B\t1\u00A0000,5\t\u2212 2\u202F2\t3\u20093\r\nZ\t\u20137,5\t8\t\u2212\u00A09\r\n"),
+              plain);
+    EXPECT_EQ(plain[1], "1000.5");
+    EXPECT_EQ(plain[2], "-22");
 }
 
 TEST(CoordinateTools, RelativeAndAbsoluteShift) {

@@ -423,7 +423,9 @@ void Vnos::LoadCurrentObject() {
 // ---- EntryGrid ---------------------------------------------------------------------------------
 
 std::string Vnos::DeclinationText() const {
-    return S(dec->text());
+    // As the box files it once left ("2,5" is 2.5): a commit made while the box is still being typed in
+    // takes the number the box is about to show, not the one a reader stopping at the comma gives.
+    return ValidateDeclination(S(dec->text()));
 }
 
 std::string Vnos::Field(int row, int k) const {
@@ -605,7 +607,9 @@ void Vnos::HeaderValidate(QLineEdit* box) {
         v = ValidateCoordinate(t);
     else if (box == dec)
         v = ValidateDeclination(t);
-    if (v != t) box->setText(Q(v));
+    // Compared with the box's own text, not with `t`: a minus sign or a no-break space typed shows as
+    // the "-" or the blank the program takes it for, as it does in a cell.
+    if (Q(v) != box->text()) box->setText(Q(v));
 }
 
 void Vnos::HeaderLostFocus() {

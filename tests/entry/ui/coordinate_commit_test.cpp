@@ -4,7 +4,12 @@
 // comes from the computation of the names the rows hold, in whatever order the user typed); and no
 // typed value is lost without a word, on any route (the points grid, "Vpiši pravilne koordinate", a
 // variants cell, a commit a correction's undo makes again).
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <string>
@@ -12,10 +17,13 @@
 #include "correction/ui/korekcija_program.h"
 #include "entry/coord_fields.h"
 #include "entry/ui/vnostock.h"
+#include "platform/qt/ibox.h"
+#include "platform/qt/qt_platform.h"
 #include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
 #include "support/shown_messages.h"
+#include "support/typed_keys.h"
 
 using namespace vl;
 using namespace vl::testing;
@@ -36,6 +44,13 @@ SurveyFile Apart(const char* east = "100", const char* height = "200", const cha
     SurveyFile s{"NARAZ", "Narazen", "C", east, height, north, {}};
     s.shots = {{"A", "B", "10", "0", "0"}, {"B", "C", "10", "90", "-30"}, {"X", "Y", "5", "45", "-20"},
                {"Y", "Z", "6", "100", "10"}};
+    return s;
+}
+
+// A>B, then the loop B-C-D-B, which the walk from A closes at D: D has two places, its variants.
+SurveyFile Loop() {
+    SurveyFile s{"ZANKA", "Zanka", "A", "100", "100", "100", {}};
+    for (const ShotRow& r : kLoopRows) s.shots.push_back({r.from, r.to, r.length, r.azimuth, r.inclination});
     return s;
 }
 
@@ -160,6 +175,8 @@ class CoordinateCommitTest : public QObject {
     void aWindowKeptOpenListsWhatAFreshOneLists();
     void aNumberTypedWithBlanksInsideIsOneNumber_data();
     void aNumberTypedWithBlanksInsideIsOneNumber();
+    void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber_data();
+    void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber();
 };
 
 // Row 2's "Tarča" clicked and "C\r\nD" pasted, row 3 holding D already: the same object as "C" typed in
@@ -776,28 +793,175 @@ void CoordinateCommitTest::aWindowKeptOpenListsWhatAFreshOneLists() {
     QCOMPARE(kept, listing());
 }
 
+namespace {
+
+// The routes by which a number reaches the object: typed keys, or (the "pasted" ones) text the window
+// system's clipboard holds, as a document or a web page copied it.
+enum Route : int {
+    // F5: B's east, north or height typed into the points grid.
+    kPointEast,
+    kPointNorth,
+    kPointHeight,
+    // F4: shot 1's length, shot 2's azimuth typed.
+    kShotLength,
+    kShotAzimuth,
+    // F5: row 1's left typed.
+    kConnectionLeft,
+    // F4: the fixed station's east box typed.
+    kShotsFixedEast,
+    // The main window: the fixed north box typed.
+    kMainFixedNorth,
+    // F5: a variant cell of D typed.
+    kVariant,
+    // F5: "Vpiši pravilne koordinate" for B, the answer given to the scripted prompter.
+    kTypedCoordinates,
+    // F4, F5: a block pasted into shot 2, into row 2, from the tests' memory clipboard.
+    kShotsBlock,
+    kConnectionsBlock,
+    // F4: shot 1's inclination, the object's name box, the declination box typed; the declination box
+    // typed and committed while it still has the focus.
+    kShotInclination,
+    kShotsName,
+    kShotsDeclination,
+    kShotsDeclinationFocused,
+    // F5: the fixed station's east box typed.
+    kCoordinatesFixedEast,
+    // F5: "Vpiši pravilne koordinate" for B, typed into the program's input box.
+    kTypedCoordinatesBox,
+    // F5: into B's east, north or height cell.
+    kPointEastPasted,
+    kPointNorthPasted,
+    kPointHeightPasted,
+    // F4: into shot 1's length, its inclination.
+    kShotLengthPasted,
+    kShotInclinationPasted,
+    // F5, the main window: Ctrl+V in the fixed station's east box; the main window: in the name box.
+    kCoordinatesFixedEastPasted,
+    kMainFixedEastPasted,
+    kMainNamePasted,
+    // F4, F5: a block from shot 2's length on, from row 2's left on.
+    kShotsBlockPasted,
+    kConnectionsBlockPasted,
+    // F5: the whole points grid selected, lines pasted, "Da" to listing the points anew.
+    kPointsListingPasted,
+};
+
+// The scripted prompter's answers and messages, but the input box the program's own dialog, so that
+// what is typed into it reaches the program as the window system gives it.
+class ProgramInputBox : public Prompter {
+  public:
+    explicit ProgramInputBox(Prompter& rest) : rest_(rest) {}
+    int MessageBox(const std::string& text, int buttons, const std::string& title) override {
+        return rest_.MessageBox(text, buttons, title);
+    }
+    std::optional<std::string> InputBox(const std::string& title, const std::string& prompt,
+                                        const std::string& defaultText) override {
+        return box_.InputBox(title, prompt, defaultText);
+    }
+
+  private:
+    Prompter& rest_;
+    QtPrompter box_;
+};
+
+// Once the program's input box is open: `text` typed into it, OK clicked.
+void AnswerInputBox(const QString& text) {
+    QTimer::singleShot(0, [text] {
+        Ibox* box = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<Ibox*>(w); b && b->isVisible()) box = b;
+        QVERIFY(box);
+        box->Text1->clear();
+        TypeKeys(box->Text1, text);
+        QTest::mouseClick(box->Command1, Qt::LeftButton);
+    });
+}
+
+} // namespace
 
 // A number typed with blanks inside is the number the blanks stand in ("405 193" is 405193, as lists
 // print a national-grid coordinate): on every route of the entry windows and the main window's boxes,
 // the object is the one the same number typed without them gives, to the last field and end, and a
-// cell shows that number.
+// cell shows that number. A blank is any space character a document gives between digit groups (the
+// no-break, narrow no-break, thin and figure spaces), and a minus sign as documents print it (U+2212,
+// or the en dash of word processors) is the sign, typed or pasted; a name keeps a blank where the user
+// saw one.
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
     QTest::addColumn<int>("route");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("blanks");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("F5 B's east") << 0 << 0 << "405 193" << "405193";
-    QTest::newRow("F5 B's north, a decimal comma") << 1 << 3 << "123 866,5" << "123866.5";
-    QTest::newRow("F5 B's height, a sign") << 2 << 2 << "- 1 793,125" << "-1793.125";
-    QTest::newRow("F4 shot 1's length") << 3 << 3 << "10 5" << "105";
-    QTest::newRow("F4 shot 2's azimuth, wrapped") << 4 << 3 << "4 00,5" << "400.5";
-    QTest::newRow("F5 row 1's left") << 5 << 3 << "1 2,5" << "12.5";
-    QTest::newRow("F4 fixed east box") << 6 << 3 << "405 202,12" << "405202.12";
-    QTest::newRow("the main window's fixed north box") << 7 << 3 << "123 866,87" << "123866.87";
-    QTest::newRow("F5 a variant cell of D") << 8 << 3 << "1 10,5" << "110.5";
-    QTest::newRow("F5 Vpisi pravilne koordinate for B") << 9 << 0 << "405 193,5/ 123 866/" << "405193.5/123866/";
-    QTest::newRow("F4 a block pasted into shot 2") << 10 << 3 << "10\t4 00,5" << "10\t400.5";
-    QTest::newRow("F5 a block pasted into row 2") << 11 << 3 << "1 2,5\t- 3" << "12.5\t-3";
+    const auto row = [](const char* name, Route route, int decimals, const char16_t* blanks,
+                        const char* plain) {
+        QTest::newRow(name) << int(route) << decimals << QString::fromUtf16(blanks)
+                            << QString::fromUtf8(plain);
+    };
+    row("F5 B's east", kPointEast, 0, u"405 193", "405193");
+    row("F5 B's north, a decimal comma", kPointNorth, 3, u"123 866,5", "123866.5");
+    row("F5 B's height, a sign", kPointHeight, 2, u"- 1 793,125", "-1793.125");
+    row("F4 shot 1's length", kShotLength, 3, u"10 5", "105");
+    row("F4 shot 2's azimuth, wrapped", kShotAzimuth, 3, u"4 00,5", "400.5");
+    row("F5 row 1's left", kConnectionLeft, 3, u"1 2,5", "12.5");
+    row("F4 fixed east box", kShotsFixedEast, 3, u"405 202,12", "405202.12");
+    row("the main window's fixed north box", kMainFixedNorth, 3, u"123 866,87", "123866.87");
+    row("F5 a variant cell of D", kVariant, 3, u"1 10,5", "110.5");
+    row("F5 Vpisi pravilne koordinate for B", kTypedCoordinates, 0, u"405 193,5/ 123 866/",
+        "405193.5/123866/");
+    row("F4 a block pasted into shot 2", kShotsBlock, 3, u"10\t4 00,5", "10\t400.5");
+    row("F5 a block pasted into row 2", kConnectionsBlock, 3, u"1 2,5\t- 3", "12.5\t-3");
+    // Typed: the spaces and signs a keyboard layout or an input method gives.
+    row("F5 B's east, a no-break space", kPointEast, 0, u"405\u00A0193", "405193");
+    row("F5 B's north, a narrow no-break space", kPointNorth, 3, u"123\u202F866,5", "123866.5");
+    row("F5 B's height, a minus sign and a thin space", kPointHeight, 2, u"\u22121\u2009793,125",
+        "-1793.125");
+    row("F5 B's height, an en dash", kPointHeight, 2, u"\u20131793,125", "-1793.125");
+    row("F4 shot 1's length, a no-break space", kShotLength, 3, u"10\u00A05", "105");
+    row("F4 shot 1's length, a narrow no-break space", kShotLength, 3, u"10\u202F5", "105");
+    row("F4 shot 2's azimuth, a figure space", kShotAzimuth, 3, u"4\u200700,5", "400.5");
+    row("F4 shot 1's inclination, a minus sign", kShotInclination, 3, u"\u221212,5", "-12.5");
+    row("F4 shot 1's inclination, an en dash", kShotInclination, 3, u"\u201312,5", "-12.5");
+    row("F5 row 1's left, a thin space", kConnectionLeft, 3, u"1\u20092,5", "12.5");
+    row("F4 fixed east box, a no-break space", kShotsFixedEast, 3, u"405\u00A0202,12", "405202.12");
+    row("F4 name box, a no-break space", kShotsName, 3, u"Jama\u00A0pod", "Jama pod");
+    row("F4 declination box, a minus sign", kShotsDeclination, 3, u"\u22122", "-2");
+    row("F4 declination box still typed in, a minus sign and a decimal comma", kShotsDeclinationFocused, 3,
+        u"\u22122,5", "-2.5");
+    row("F4 declination box still typed in, an en dash and a blank", kShotsDeclinationFocused, 3,
+        u"\u20132 0,5", "-20.5");
+    row("F5 fixed east box, a narrow no-break space", kCoordinatesFixedEast, 3, u"405\u202F202,12",
+        "405202.12");
+    row("F5 fixed east box, a minus sign", kCoordinatesFixedEast, 3, u"\u2212405202.12", "-405202.12");
+    row("the main window's fixed north box, a no-break space", kMainFixedNorth, 3, u"123\u00A0866,87",
+        "123866.87");
+    row("the main window's fixed north box, a minus sign", kMainFixedNorth, 3, u"\u2212123\u202F866,87",
+        "-123866.87");
+    row("F5 a variant cell of D, a minus sign and a no-break space", kVariant, 3, u"\u22121\u00A010,5",
+        "-110.5");
+    row("F5 Vpisi pravilne koordinate for B, no-break spaces and a minus sign", kTypedCoordinates, 0,
+        u"405\u00A0193,5/\u2212123\u202F866/", "405193.5/-123866/");
+    row("F5 Vpisi pravilne koordinate for B, typed into the input box", kTypedCoordinatesBox, 0,
+        u"405\u00A0193,5/\u2212123\u202F866/", "405193.5/-123866/");
+    // Pasted: the window system's clipboard holding what a document copied.
+    row("F5 B's east pasted, a narrow no-break space", kPointEastPasted, 0, u"405\u202F193", "405193");
+    row("F5 B's north pasted, a no-break space", kPointNorthPasted, 3, u"123\u00A0866,5", "123866.5");
+    row("F5 B's height pasted, a minus sign", kPointHeightPasted, 2, u"\u22121780", "-1780");
+    row("F5 B's height pasted, an en dash", kPointHeightPasted, 2, u"\u20131780", "-1780");
+    row("F4 shot 1's length pasted, a no-break space", kShotLengthPasted, 3, u"10\u00A05", "105");
+    row("F4 shot 1's length pasted, a narrow no-break space", kShotLengthPasted, 3, u"10\u202F5", "105");
+    row("F4 shot 1's inclination pasted, a minus sign", kShotInclinationPasted, 3, u"\u221212,5", "-12.5");
+    row("F4 shot 1's inclination pasted, an en dash", kShotInclinationPasted, 3, u"\u201312,5", "-12.5");
+    row("F5 fixed east box pasted, a no-break space", kCoordinatesFixedEastPasted, 3, u"405\u00A0202,12",
+        "405202.12");
+    row("the main window's east box pasted, a no-break space", kMainFixedEastPasted, 3, u"405\u00A0202,12",
+        "405202.12");
+    row("the main window's name box pasted, a narrow no-break space", kMainNamePasted, 3, u"Jama\u202Fpod",
+        "Jama pod");
+    row("F4 a block pasted into shot 2, no-break spaces and an en dash", kShotsBlockPasted, 3,
+        u"1\u00A010\t4\u202F00,5\t\u201312,5", "110\t400.5\t-12.5");
+    row("F5 a block pasted into row 2, a narrow no-break space and a minus sign", kConnectionsBlockPasted, 3,
+        u"1\u202F2,5\t\u2212\u00A03", "12.5\t-3");
+    row("F5 the points listed anew from a paste", kPointsListingPasted, 3,
+        u"B\t405\u202F193\t123\u00A0866,5\t\u22121\u2009780", "B\t405193\t123866.5\t-1780");
 }
 
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
@@ -806,69 +970,164 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
     QFETCH(QString, blanks);
     QFETCH(QString, plain);
     // The gesture of the route with `text`; the points grid's cell as it then shows it (F5 points).
-    // A>B, then the loop B-C-D-B, which the walk from A closes at D: D has two places, its variants.
-    const SurveyFile survey = route == 8 ? SurveyFile{"ZANKA", "Zanka", "A", "100", "100", "100",
-                                                      {{"A", "B", "10", "0", "0"},
-                                                       {"B", "C", "10", "90", "0"},
-                                                       {"C", "D", "10", "180", "0"},
-                                                       {"D", "B", "10.2", "271", "2"},
-                                                       {"C", "E", "5", "135", "-10"}}}
-                                         : Apart("405201.12", "1793.25", "123865.87");
+    const SurveyFile survey = route == kVariant ? Loop() : Apart("405201.12", "1793.25", "123865.87");
     auto made = [&](const QString& text, QString& shown) {
+        QtClipboard systemClipboard; // the program's own, as main() gives it: the window system's
         Program p(survey);
         p.ws.settings.decimals = decimals;
-        switch (route) {
-        case 0:
-        case 1:
-        case 2:
-            p.PointCell("B", route + 1, text);
-            shown = Shown(p, "B", route + 1);
-            break;
-        case 3:
-        case 4:
-            p.ShotCell(route - 2, route == 3 ? entry::kLength : entry::kAzimuth, text);
-            QTest::keyClick(p.shots()->tabela, Qt::Key_Left);
-            break;
-        case 5:
-            p.ConnectionCell(1, entry::kCLeft1, text);
-            break;
-        case 6: {
-            p.Use(Entry::kShots);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            QLineEdit* box = p.shots()->fixx;
+        // The text copied into the window system's clipboard, whence the program pastes it.
+        const auto copied = [&] {
+            p.ws.clipboard = &systemClipboard;
+            QGuiApplication::clipboard()->setText(text);
+        };
+        // The box typed into, or pasted into by Ctrl+V, then left for `next` (kept without one).
+        const auto intoBox = [&](QWidget* window, QLineEdit* box, QWidget* next, bool pasted) {
+            [&] { QVERIFY(UserActivates(window)); }();
             box->setFocus();
             box->selectAll();
-            QTest::keyClicks(box, text);
-            p.shots()->fixz->setFocus();
+            if (pasted) {
+                copied();
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                TypeKeys(box, text);
+            }
+            if (next) next->setFocus();
+        };
+        switch (route) {
+        case kPointEast:
+        case kPointNorth:
+        case kPointHeight:
+            p.PointCell("B", route - kPointEast + 1, text);
+            shown = Shown(p, "B", route - kPointEast + 1);
+            break;
+        case kShotLength:
+        case kShotAzimuth:
+        case kShotInclination:
+            p.ShotCell(route == kShotAzimuth ? 2 : 1,
+                       route == kShotLength    ? entry::kLength
+                       : route == kShotAzimuth ? entry::kAzimuth
+                                               : entry::kInclination,
+                       text);
+            QTest::keyClick(p.shots()->tabela, Qt::Key_Left);
+            break;
+        case kConnectionLeft:
+            p.ConnectionCell(1, entry::kCLeft1, text);
+            break;
+        case kShotsFixedEast:
+        case kShotsName:
+        case kShotsDeclination:
+        case kShotsDeclinationFocused: {
+            p.Use(Entry::kShots);
+            Vnos* v = p.shots();
+            intoBox(v,
+                    route == kShotsFixedEast ? v->fixx
+                    : route == kShotsName    ? v->ime
+                                             : v->dec,
+                    route == kShotsDeclinationFocused ? nullptr : v->fixz, false);
             break;
         }
-        case 7:
+        case kCoordinatesFixedEast:
+        case kCoordinatesFixedEastPasted: {
+            p.Use(Entry::kCoordinates);
+            Vnostock* v = p.coordinates();
+            intoBox(v, v->fixx, v->fixz, route == kCoordinatesFixedEastPasted);
+            shown = v->fixx->text() + QLatin1Char('|'); // as the box is left
+            break;
+        }
+        case kMainFixedNorth:
             p.MainFix(1, text);
+            shown = p.main->legab->text(); // as it files it
             return WholeUnmarked(p.object());
-        case 8:
+        case kMainFixedEastPasted:
+        case kMainNamePasted:
+            p.CloseEntry();
+            intoBox(p.main, route == kMainNamePasted ? p.main->ime[1] : p.main->legaa, p.main->legab, true);
+            [&] { QVERIFY(UserActivates(p.main)); }();
+            if (route == kMainFixedEastPasted) shown = p.main->legaa->text();
+            return WholeUnmarked(p.object());
+        case kVariant:
             p.VariantCell("D", 2, 1, text);
             break;
-        case 10: {
+        case kShotsBlock:
+        case kShotsBlockPasted:
+        case kShotLengthPasted:
+        case kShotInclinationPasted: {
             p.Use(Entry::kShots);
             [&] { QVERIFY(UserActivates(p.window)); }();
-            p.ws.clipboard = &p.clipboard;
-            p.clipboard.SetText(text.toStdString());
+            if (route == kShotsBlock) {
+                p.ws.clipboard = &p.clipboard;
+                p.clipboard.SetText(text.toStdString());
+            } else {
+                copied();
+            }
             Vnos* v = p.shots();
             v->tabela->setFocus();
-            ClickCell(v->tabela, v->model->index(1, v->red[entry::kLength]));
+            const bool block = route == kShotsBlock || route == kShotsBlockPasted;
+            ClickCell(v->tabela,
+                      v->model->index(
+                          block ? 1 : 0,
+                          v->red[route == kShotInclinationPasted ? entry::kInclination : entry::kLength]));
             v->mnupaste->trigger();
             Settle();
             break;
         }
-        case 11:
+        case kConnectionsBlock:
             p.PasteConnections(2, entry::kCLeft1, text.toStdString());
             break;
-        default: {
+        case kConnectionsBlockPasted: {
+            p.Use(Entry::kCoordinates);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            copied();
+            Vnostock* v = p.coordinates();
+            v->tabela->setFocus();
+            ClickCell(v->tabela, v->model->index(1, v->red[entry::kCLeft1]));
+            v->mnupaste->trigger();
+            Settle();
+            break;
+        }
+        case kPointEastPasted:
+        case kPointNorthPasted:
+        case kPointHeightPasted: {
+            const int col = route - kPointEastPasted + 1;
+            p.Use(Entry::kCoordinates);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            copied();
+            Vnostock* v = p.coordinates();
+            ClickPointCell(v, "B", col);
+            v->mnupaste->trigger();
+            Settle();
+            ClickPointCell(v, "B", col == 1 ? 2 : 1);
+            shown = Shown(p, "B", col);
+            break;
+        }
+        case kPointsListingPasted: {
+            p.Use(Entry::kCoordinates);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            copied();
+            Vnostock* v = p.coordinates();
+            ClickPointCell(v, "A", 1);
+            QTest::keyClick(v->tabela2, Qt::Key_A, Qt::ControlModifier);
+            p.prompter.answers.push_back(kAnswerYes);
+            v->mnupaste->trigger();
+            Settle();
+            shown =
+                Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2) + QLatin1Char('|') + Shown(p, "B", 3);
+            break;
+        }
+        case kTypedCoordinates:
+        case kTypedCoordinatesBox: {
             p.Use(Entry::kCoordinates);
             [&] { QVERIFY(UserActivates(p.window)); }();
             ClickPointCell(p.coordinates(), "B", 1);
-            p.prompter.inputs.push_back(text.toStdString());
+            ProgramInputBox box(p.prompter);
+            if (route == kTypedCoordinates) {
+                p.prompter.inputs.push_back(text.toStdString());
+            } else {
+                p.ws.prompter = &box;
+                AnswerInputBox(text);
+            }
             p.coordinates()->mnudvpis->trigger();
+            p.ws.prompter = &p.prompter;
             shown = Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2);
             break;
         }
@@ -876,6 +1135,11 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
         p.prompter.shown.clear();
         p.Commit();
         [&] { QCOMPARE(Refusals(p.prompter), std::vector<std::string>()); }();
+        // A number's box shows what the commit filed (a name's box the blank the user saw).
+        if (route == kShotsFixedEast || route == kShotsDeclination)
+            shown = (route == kShotsFixedEast ? p.shots()->fixx : p.shots()->dec)->text();
+        else if (route == kCoordinatesFixedEast || route == kCoordinatesFixedEastPasted)
+            shown += p.coordinates()->fixx->text();
         return WholeUnmarked(p.object());
     };
     QString shownBlanks, shownPlain;
@@ -884,6 +1148,77 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
     QCOMPARE(shownBlanks, shownPlain);
     QCOMPARE(withBlanks, without);
     QVERIFY(withBlanks != WholeUnmarked(Program(survey).object()));
+}
+
+// A number pasted from a document with a no-break space or a narrow no-break space between its digit
+// groups is saved as the number: the project file Ctrl+S writes holds it without the blank, and no
+// "?" nor a byte 0xA0 where the space stood; opened again, the object is the one the number typed
+// plainly gives.
+void CoordinateCommitTest::aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber_data() {
+    QTest::addColumn<bool>("shot"); // F4 shot 1's length, or the main window's fixed east box
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("F4 shot 1's length, a narrow no-break space")
+        << true << QStringLiteral("10\u202F5") << "105";
+    QTest::newRow("F4 shot 1's length, a no-break space") << true << QStringLiteral("10\u00A05") << "105";
+    QTest::newRow("the main window's east box, a no-break space")
+        << false << QStringLiteral("405\u00A0201,12") << "405201.12";
+}
+
+void CoordinateCommitTest::aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber() {
+    QFETCH(bool, shot);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    // The object saved and opened again, and the bytes of its project file.
+    std::string filed;
+    const auto saved = [&](const QString& text, bool paste, QByteArray& bytes) {
+        QtClipboard systemClipboard;
+        Program p(Apart());
+        if (paste) {
+            p.ws.clipboard = &systemClipboard;
+            QGuiApplication::clipboard()->setText(text);
+        }
+        if (shot) {
+            p.Use(Entry::kShots);
+            Vnos* v = p.shots();
+            if (paste) {
+                [&] { QVERIFY(UserActivates(p.window)); }();
+                v->tabela->setFocus();
+                ClickCell(v->tabela, v->model->index(0, v->red[entry::kLength]));
+                v->mnupaste->trigger();
+                Settle();
+            } else {
+                p.ShotCell(1, entry::kLength, text);
+            }
+            p.Commit();
+        } else if (paste) {
+            p.CloseEntry();
+            [&] { QVERIFY(UserActivates(p.main)); }();
+            p.main->legaa->setFocus();
+            p.main->legaa->selectAll();
+            QTest::keyClick(p.main->legaa, Qt::Key_V, Qt::ControlModifier);
+            p.main->legab->setFocus();
+        } else {
+            p.MainFix(0, text);
+        }
+        const std::string path = ObjectPath(p, "NARAZ");
+        p.SaveCloseAndOpenAgain(path);
+        QFile file(QString::fromStdString(path));
+        [&] { QVERIFY(file.open(QIODevice::ReadOnly)); }();
+        bytes = file.readAll();
+        if (paste) filed = shot ? p.object().shot(1).shotlength : p.object().fixx;
+        return WholeUnmarked(p.object());
+    };
+    QByteArray pastedBytes, typedBytes;
+    const QStringList fromPaste = saved(pasted, true, pastedBytes);
+    const QStringList fromTyped = saved(typed, false, typedBytes);
+    QVERIFY2(!pastedBytes.contains('\xA0'), pastedBytes.constData());
+    QVERIFY2(!typedBytes.contains('?'), typedBytes.constData());
+    QVERIFY2(!pastedBytes.contains('?'), pastedBytes.constData());
+    QVERIFY2(pastedBytes.contains(typed.toLatin1()), pastedBytes.constData());
+    QCOMPARE(pastedBytes, typedBytes);
+    QCOMPARE(fromPaste, fromTyped);
+    QCOMPARE(QString::fromStdString(filed), typed); // as the object holds it, opened again
 }
 
 QTEST_MAIN(CoordinateCommitTest)
