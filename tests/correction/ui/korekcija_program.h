@@ -41,6 +41,7 @@
 #include "support/grid_clicks.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
+#include "support/typed_keys.h"
 #include "support/window_system.h"
 #include "views/extended/ui/iprofil.h"
 #include "views/plan/ui/tloris.h"
@@ -218,7 +219,7 @@ struct Program : ProgramWindows {
         Vnos* v = shots();
         v->tabela->setFocus();
         ClickCell(v->tabela, v->model->index(row - 1, v->red[field]));
-        if (!text.isEmpty()) QTest::keyClicks(v->tabela, text);
+        if (!text.isEmpty()) TypeKeys(v->tabela, text);
     }
     void RowKey(int row, Qt::Key key) {
         TypeShot(row, entry::kFrom, {});
@@ -239,7 +240,7 @@ struct Program : ProgramWindows {
         QVERIFY(row > 0);
         v->tabela2->setFocus();
         ClickCell(v->tabela2, v->model2->index(row - 1, 2));
-        QTest::keyClicks(v->tabela2, text);
+        TypeKeys(v->tabela2, text);
     }
 
     // The user's edit: before the correction, or (kValueAfter) after it.
@@ -421,7 +422,7 @@ struct Program : ProgramWindows {
         Vnostock* v = coordinates();
         QVERIFY(v->points.Find(point) > 0);
         ClickPointCell(v, point, col);
-        QTest::keyClicks(v->tabela2, text);
+        TypeKeys(v->tabela2, text);
         ClickPointCell(v, point, col == 1 ? 2 : 1);
     }
     // F5: a cell of variant `k` (1..) of `point` typed (col 1 east, 2 north, 3 height) and left.
@@ -433,7 +434,7 @@ struct Program : ProgramWindows {
         QVERIFY(v->model3->rowCount() >= k);
         v->tabela3->setFocus();
         ClickCell(v->tabela3, v->model3->index(k - 1, col));
-        QTest::keyClicks(v->tabela3, text);
+        TypeKeys(v->tabela3, text);
         ClickPointCell(v, point, 1);
     }
     // F5: the point's cell clicked and "Izberi varianto k" (k >= 1), or a mean (k 0: "Povpreči",
@@ -457,7 +458,7 @@ struct Program : ProgramWindows {
         Vnostock* v = coordinates();
         v->tabela->setFocus();
         ClickCell(v->tabela, v->model->index(row - 1, v->red[field]));
-        QTest::keyClicks(v->tabela, text);
+        TypeKeys(v->tabela, text);
         QTest::keyClick(v->tabela, Qt::Key_Right);
     }
     // F5: a row inserted above row `row` (its "Točka" cell clicked, Ctrl+Insert) naming `from` and `to`.
