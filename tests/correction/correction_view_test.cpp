@@ -182,6 +182,18 @@ TEST(CorrectionWindow, TypedValues) {
     EXPECT_EQ(PercentValue(" 7 5 "), std::optional<std::string>("75"));
     EXPECT_EQ(PercentValue("1 50"), std::nullopt);
     EXPECT_EQ(PositiveSetting("1 2"), std::optional<double>(12));
+    // So is a number as documents print it: digit groups apart by a no-break space (U+00A0) or a
+    // narrow no-break space (U+202F), the minus sign (U+2212) or an en dash (U+2013) in front; it is
+    // kept as it would be typed plainly.
+    EXPECT_EQ(WholeObjectValue("\u22121\u00A05", 0), std::optional<std::string>("-15"));
+    EXPECT_EQ(WholeObjectValue("\u2212 1 5", 0), WholeObjectValue("- 1 5", 0));
+    EXPECT_EQ(WholeObjectValue("\u20131\u202F5", 0), std::optional<std::string>("-15"));
+    EXPECT_EQ(WholeObjectValue("1\u202F0,5", 0), std::optional<std::string>("10.5"));
+    EXPECT_EQ(WholeObjectValue("\u00A01\u00A00", 10), std::nullopt);
+    EXPECT_EQ(PercentValue("7\u00A05"), std::optional<std::string>("75"));
+    EXPECT_EQ(PercentValue("\u22125"), std::nullopt);
+    EXPECT_EQ(PositiveSetting("1\u202F2"), std::optional<double>(12));
+    EXPECT_EQ(PositiveSetting("\u22121\u00A02"), std::nullopt);
 }
 
 } // namespace

@@ -102,6 +102,8 @@ TEST(Numbering, NextStationAndRowFromAbove) {
         {"a1", "A1", "", false, "A1", ""},    {"Ač", "", "", true, "Ač", "Aé"},
         // A number too large to be held has no next name (read as 0 its last digit would count on).
         {"1e999", "", "old", true, "1e999", "old"}, {"-1E400", "", "", true, "-1E400", ""},
+        // A name is no typed number: a blank inside ends the number it begins with.
+        {"1 2", "", "", true, "1 2", "2"},
     };
     for (const auto& c : cases) {
         std::string from = c.from, to = c.to;

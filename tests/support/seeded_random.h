@@ -1,10 +1,14 @@
 // The draws of a seeded random test sequence, and a number as the user types it.
 #pragma once
 
+#include <algorithm>
 #include <ios>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vl::testing {
@@ -29,37 +33,69 @@ inline std::string Fixed(double v, int decimals) {
     return s.str();
 }
 
-// A number as the user may type it from a printed list: its whole digits in groups of three apart by a
-// blank ("405 192.5"; one blank after the first digit where there are three or fewer: "1 2.5"), a blank
-// after its sign now and then, and a decimal comma now and then.
+// A number as the user may type it from a printed list or paste it from a document: its whole digits
+// in groups of three apart by a blank ("405 192.5"; one blank after the first digit where there are
+// three or fewer: "1 2.5"), a blank after its sign now and then, and a decimal comma now and then. The
+// blank is the space, or as documents set it between digit groups the no-break space (U+00A0) or the
+// narrow no-break space (U+202F); the sign "-" is now and then the minus sign (U+2212) or the en dash
+// (U+2013) word processors set for it.
 inline std::string WithBlanksInside(const std::string& typed, Random& r) {
     std::size_t start = typed.find_first_of("0123456789");
     if (start == std::string::npos) return typed;
+    const double set = r.Real(0, 1);
+    const std::string blank = set < 0.5 ? " " : set < 0.75 ? "\u00A0" : "\u202F";
     std::size_t end = start;
     while (end < typed.size() && typed[end] >= '0' && typed[end] <= '9') ++end;
     const std::string digits = typed.substr(start, end - start);
     std::string grouped;
     if (digits.size() <= 3) {
-        grouped = digits.size() > 1 ? digits.substr(0, 1) + " " + digits.substr(1) : digits;
+        grouped = digits.size() > 1 ? digits.substr(0, 1) + blank + digits.substr(1) : digits;
     } else {
         for (std::size_t i = 0; i < digits.size(); ++i) {
-            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+            if (i > 0 && (digits.size() - i) % 3 == 0) grouped += blank;
             grouped += digits[i];
         }
     }
     std::string out = typed.substr(0, start);
-    if (!out.empty() && r.Chance(0.3)) out += ' ';
+    if (out == "-") {
+        const double sign = r.Real(0, 1);
+        if (sign < 0.4)
+            out = "\u2212";
+        else if (sign < 0.55)
+            out = "\u2013";
+    }
+    if (!out.empty() && r.Chance(0.3)) out += blank;
     out += grouped;
     std::string rest = typed.substr(end);
     if (!rest.empty() && rest[0] == '.' && r.Chance(0.5)) rest[0] = ',';
     return out + rest;
 }
 
-// The same number typed plainly: no blank, "." as the point ("405 192,5" is "405192.5").
+// Whether `typed` holds a no-break space (U+00A0 or U+202F), and a minus as documents print it
+// (U+2212 or U+2013): the spellings WithBlanksInside takes from documents.
+inline bool HasNoBreakSpace(const std::string& typed) {
+    return typed.find("\u00A0") != std::string::npos || typed.find("\u202F") != std::string::npos;
+}
+inline bool HasPrintedMinus(const std::string& typed) {
+    return typed.find("\u2212") != std::string::npos || typed.find("\u2013") != std::string::npos;
+}
+
+// A number as the oracles type it: without blanks, with a decimal point and the sign "-".
 inline std::string TypedPlainly(const std::string& typed) {
+    static constexpr std::pair<std::string_view, std::string_view> kPlainly[] = {
+        {" ", ""}, {"\u00A0", ""}, {"\u202F", ""}, {",", "."}, {"\u2212", "-"}, {"\u2013", "-"}};
     std::string out;
-    for (char c : typed)
-        if (c != ' ') out += c == ',' ? '.' : c;
+    for (std::size_t i = 0; i < typed.size();) {
+        const auto* typedAs = std::find_if(std::begin(kPlainly), std::end(kPlainly), [&](const auto& s) {
+            return typed.compare(i, s.first.size(), s.first) == 0;
+        });
+        if (typedAs == std::end(kPlainly)) {
+            out += typed[i++];
+        } else {
+            out += typedAs->second;
+            i += typedAs->first.size();
+        }
+    }
     return out;
 }
 

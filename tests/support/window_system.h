@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QEvent>
@@ -276,5 +277,33 @@ inline void AnswerNextBox(const QString& text) {
     });
     timer->start();
 }
+
+// Answers the next input box the program opens while this lives with `text` pasted over what the box
+// proposes (set on the real clipboard and pasted by Ctrl+V, as the user pastes a number copied from a
+// document), then Enter. `pasted` tells that a box took the paste; a box that never opens leaves
+// nothing behind to answer a later one.
+class PasteIntoNextBox {
+  public:
+    explicit PasteIntoNextBox(const QString& text) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this, text] {
+            auto* box = qobject_cast<Ibox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            timer_.stop();
+            QGuiApplication::clipboard()->setText(text);
+            box->Text1->selectAll();
+            QTest::keyClick(box->Text1, Qt::Key_V, Qt::ControlModifier);
+            pasted = box->Text1->text() == text;
+            QTest::keyClick(box->Text1, Qt::Key_Return);
+        });
+        timer_.start();
+    }
+    PasteIntoNextBox(const PasteIntoNextBox&) = delete;
+    PasteIntoNextBox& operator=(const PasteIntoNextBox&) = delete;
+    bool pasted = false;
+
+  private:
+    QTimer timer_;
+};
 
 } // namespace vl::testing

@@ -4,7 +4,8 @@
 // changes nothing and says so ("Korekcije ni mogoče izračunati. Podatki niso bili spremenjeni.");
 // read as 0, the shift moved the point by nothing and a turn of 1e308 degrees made every azimuth 0. A
 // prompt's answer too large to be held, or no number, changes nothing without a word, as every answer
-// the prompt refuses.
+// the prompt refuses. A number pasted into the input box as documents print it (digit groups apart by
+// a no-break space, the minus sign or an en dash in front) is the number typed plainly.
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,10 +15,13 @@
 #include "correction/ui/korek.h"
 #include "correction/ui/korekcija.h"
 #include "correction_program.h"
+#include "platform/qt/qt_platform.h"
 #include "support/object_snapshot.h"
 #include "support/program_windows.h"
+#include "support/window_system.h"
 
 using namespace vl;
+using vl::testing::PasteIntoNextBox;
 using vl::testing::ProgramWindows;
 
 class KorekcijaNumbersTest : public QObject {
@@ -25,6 +29,7 @@ class KorekcijaNumbersTest : public QObject {
   private slots:
     void numbersTooLargeChangeNothingAndSaySo();
     void stretchedShaftsStayShafts();
+    void aNumberAsDocumentsPrintItIsTheNumberTypedPlainly();
 };
 
 void KorekcijaNumbersTest::numbersTooLargeChangeNothingAndSaySo() {
@@ -117,6 +122,64 @@ void KorekcijaNumbersTest::stretchedShaftsStayShafts() {
     QCOMPARE(reopened.shotstatus.substr(0, 6).find('0'), std::string::npos);
     QVERIFY(vl::testing::Snapshot(reopened) == corrected);
     vl::testing::CloseCorrectionWindows(pw);
+}
+
+// "Popravi smeri vizur" and "Popravi dolžino vizur" answered with a number copied from a document and
+// pasted into the real input box: the object is the one the number typed plainly gives ("−1 5" with
+// the minus sign and a no-break space is -15, as "- 1 5" is).
+void KorekcijaNumbersTest::aNumberAsDocumentsPrintItIsTheNumberTypedPlainly() {
+    const struct {
+        const char* command;
+        const char* pasted;
+        const char* plainly;
+    } rows[] = {
+        {"ko1", "\u22121\u00A05", "-15"},
+        {"ko1", "\u20131\u202F5", "-15"},
+        {"ko2", "1\u202F0,5", "10.5"},
+    };
+    // The object whole (as its file holds it, and the ends computed; not where it lies).
+    const auto whole = [](const SurveyObject& o) {
+        const std::string ends = vl::testing::Snapshot(o);
+        return vl::testing::ProjectText(o) + ends.substr(0, ends.size() - o.objectpath.size());
+    };
+    // The object after the command answered: pasted into the real box, or typed plainly.
+    const auto after = [&](const char* command, const char* answer, bool pasted) {
+        ProgramWindows pw;
+        vl::testing::OpenRowsObject(pw, "KVADR", "Kvadrat", "0", vl::testing::kSquareLoopRows);
+        pw.main->Item("objcorr")->trigger();
+        auto* w = qobject_cast<Korekcija*>(pw.main->Window("korekcija"));
+        if (!w) return std::string("no correction window");
+        const std::size_t shown = pw.prompter.shown.size();
+        QtPrompter boxes;
+        boxes.letters = &pw.ws.letters;
+        if (pasted) {
+            pw.ws.prompter = &boxes;
+            PasteIntoNextBox box(QString::fromUtf8(answer));
+            w->Item(command)->trigger();
+            pw.ws.prompter = &pw.prompter;
+            if (!box.pasted) return std::string("the input box took no paste");
+        } else {
+            pw.prompter.inputs.push_back(answer);
+            w->Item(command)->trigger();
+        }
+        QCoreApplication::processEvents();
+        std::string out = whole(pw.ws.store.current());
+        for (std::size_t i = shown; i < pw.prompter.shown.size(); ++i)
+            if (pw.prompter.shown[i].buttons != -1) out += "\nsaid: " + pw.prompter.shown[i].text;
+        vl::testing::CloseCorrectionWindows(pw);
+        return out;
+    };
+    const std::string before = [&] {
+        ProgramWindows pw;
+        vl::testing::OpenRowsObject(pw, "KVADR", "Kvadrat", "0", vl::testing::kSquareLoopRows);
+        return whole(pw.ws.store.current());
+    }();
+    for (const auto& row : rows) {
+        const std::string plainly = after(row.command, row.plainly, false);
+        QVERIFY2(plainly != before, row.command); // the correction was made
+        const std::string pasted = after(row.command, row.pasted, true);
+        QVERIFY2(pasted == plainly, (std::string(row.command) + " answered " + row.pasted).c_str());
+    }
 }
 
 QTEST_MAIN(KorekcijaNumbersTest)

@@ -240,7 +240,7 @@ struct Program : ProgramWindows {
         QVERIFY(row > 0);
         v->tabela2->setFocus();
         ClickCell(v->tabela2, v->model2->index(row - 1, 2));
-        QTest::keyClicks(v->tabela2, text);
+        TypeKeys(v->tabela2, text);
     }
 
     // The user's edit: before the correction, or (kValueAfter) after it.

@@ -22,7 +22,9 @@
 // with a shot chosen in it; Space in the plan,
 // the profile and the extended profile; the extended profile's flips, straightening, Undo and
 // "Preklopi po izbiri", the window left open across the changes that follow, or closed; the object's
-// name and fixed station in the main window.
+// name and fixed station in the main window. Numbers in F4 and coordinates in F5 are typed now and
+// then as printed lists and documents give them: digit groups apart by a blank, a no-break or a narrow
+// no-break space, the minus sign or an en dash for "-"; the separate run types them plainly.
 //
 // The oracle keeps the history: the user's edits and the corrections, each marked while it is in
 // effect. Undo takes the last correction step out of effect, Redo puts it back, "Ne" takes out every
@@ -760,7 +762,9 @@ struct Tallies {
     int typedStood = 0;  // typed coordinates found where F5 opened afresh on a file of the object lists them
     int retiedTyped = 0; // ties typed back in F5 with a coordinate of the station in the same commit
     int keptOpenAcross = 0; // F5 commits changing the object in the window kept open across a correction
-    int typedWithBlanks = 0; // F4 numbers typed with blanks inside
+    int typedWithBlanks[2] = {}; // numbers typed with blanks inside: in F4, in F5
+    // ... of them with a no-break space, and with a minus as documents print it
+    int noBreak = 0, printedMinus = 0;
     int exportedApart = 0;  // extended profile exports compared across a save and opening with a piece apart
 };
 Tallies tallies;
@@ -1241,6 +1245,18 @@ class Sequence {
                 }
         return !at.empty() ? r_.Pick(at) : shots.empty() ? 0 : r_.Pick(shots);
     }
+    // Whether a number is typed as a document prints it: a negative one more often, for its minus.
+    bool SpellNow(const std::string& number) {
+        return spelling_.Chance(number.rfind('-', 0) == 0 ? 0.6 : 0.25);
+    }
+    // A number typed in F4 (`window` 0) or F5 (1) spelled with blanks inside, as a document may print it.
+    void Spell(std::string& number, int window) {
+        number = WithBlanksInside(number, spelling_);
+        ++tallies.typedWithBlanks[window];
+        tallies.noBreak += HasNoBreakSpace(number);
+        tallies.printedMinus += HasPrintedMinus(number);
+    }
+
     // A coordinate near `shown` (the cell's text), as the user types it.
     std::string Near(const std::string& shown) {
         return Fixed(entry::CoordValue(shown) + r_.Int(-500, 500) / 100.0, r_.Int(1, 3));
@@ -1386,10 +1402,8 @@ class Sequence {
                     g.text = r_.Chance(0.5) ? NewName() : r_.Pick(Stations());
                 // Now and then a number typed with blanks inside, as a printed list gives it: the
                 // separate run types it plainly.
-                else if (spelling_.Chance(0.25)) {
-                    g.text = WithBlanksInside(g.text, spelling_);
-                    ++tallies.typedWithBlanks;
-                }
+                else if (SpellNow(g.text))
+                    Spell(g.text, 0);
             } else if (roll < 20) {
                 g.kind = Kind::kShotRename;
                 g.name = r_.Chance(0.85) ? r_.Pick(Stations())
@@ -1402,10 +1416,7 @@ class Sequence {
                 g.text = NewName();
                 g.text2 = Fixed(r_.Int(100, 2000) / 100.0, 2);
                 g.text3 = Fixed(r_.Int(0, 3599) / 10.0, 1);
-                if (spelling_.Chance(0.25)) {
-                    g.text2 = WithBlanksInside(g.text2, spelling_);
-                    ++tallies.typedWithBlanks;
-                }
+                if (SpellNow(g.text2)) Spell(g.text2, 0);
             } else {
                 g.kind = Kind::kRowDelete;
                 g.row = apart > 1 && r_.Chance(0.7) ? r_.Int(1, apart - 1) : r_.Int(1, rows);
@@ -1438,6 +1449,9 @@ class Sequence {
                 g.text = at > 0 && !g.text3.empty() && r_.Chance(0.35)
                              ? v->points.CellText(at, g.field)
                              : Near(at > 0 ? v->points.CellText(at, g.field) : "0");
+                // Now and then as a document prints it, with blanks inside: the separate run types it
+                // plainly.
+                if (SpellNow(g.text)) Spell(g.text, 1);
             } else if (roll < 54) {
                 // A point with variants, where there is one.
                 std::vector<std::string> varied;
@@ -1741,7 +1755,7 @@ class Sequence {
             QByteArray exportedAfter;
             if (exporting) exportedAfter = ExtendedExports(p_, g.row, exports_);
             const Afresh fresh = OpenedAfresh(p_.object(), typedStands ? g.name : std::string(), typedCol,
-                                              typedValue, exporting ? g.row : 0);
+                                              TypedPlainly(typedValue), exporting ? g.row : 0);
             if (QTest::currentTestFailed()) {
                 log_ << "\n";
                 return Failed("opening a file holding the object", why);
@@ -2005,7 +2019,8 @@ class Sequence {
                 // A commit the separate run's window refuses is dropped there too, as the user dropped
                 // theirs (the comparison shows what it lacks).
                 auto make = [&](Gesture g, bool* madeApplied) {
-                    if (g.kind == Kind::kShotCell && g.field != entry::kFrom && g.field != entry::kTo)
+                    if ((g.kind == Kind::kShotCell && g.field != entry::kFrom && g.field != entry::kTo) ||
+                        g.kind == Kind::kPointCell)
                         g.text = TypedPlainly(g.text);
                     if (g.kind == Kind::kRowInsert) g.text2 = TypedPlainly(g.text2);
                     const std::size_t messages = o.prompter.shown.size();
@@ -2185,10 +2200,12 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
           "found where typed %d; ties typed back in F5 with a coordinate %d; F5 commits in the window kept "
           "open "
           "across a correction %d; extended profile exports compared across a save with a piece apart %d; "
-          "F4 numbers typed with blanks inside %d",
+          "numbers typed with blanks inside in F4 %d and in F5 %d (with a no-break space %d, with a minus as "
+          "documents print it %d)",
           tallies.typedFirst[0], tallies.typedFirst[1], tallies.typedLeftOut[0], tallies.typedLeftOut[1],
           tallies.typedFixed[0], tallies.typedFixed[1], tallies.typedStood, tallies.retiedTyped,
-          tallies.keptOpenAcross, tallies.exportedApart, tallies.typedWithBlanks);
+          tallies.keptOpenAcross, tallies.exportedApart, tallies.typedWithBlanks[0],
+          tallies.typedWithBlanks[1], tallies.noBreak, tallies.printedMinus);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0,
@@ -2214,7 +2231,10 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.retiedTyped > 0,
              "no tie typed back in F5 with a coordinate of its station in the same commit");
     QVERIFY2(tallies.keptOpenAcross > 0, "no F5 commit in the window kept open across a correction");
-    QVERIFY2(tallies.typedWithBlanks > 0, "no F4 number typed with blanks inside");
+    QVERIFY2(tallies.typedWithBlanks[0] > 0, "no F4 number typed with blanks inside");
+    QVERIFY2(tallies.typedWithBlanks[1] > 0, "no F5 coordinate typed with blanks inside");
+    QVERIFY2(tallies.noBreak > 0, "no number typed with a no-break space inside");
+    QVERIFY2(tallies.printedMinus > 0, "no number typed with a minus as documents print it");
     QVERIFY2(tallies.exportedApart > 0,
              "no extended profile export compared across a save with a piece apart");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})

@@ -6,7 +6,8 @@
 // over the same names, the name prefix, the fixed station's box and its coordinate boxes (with a
 // decimal comma, which the survey's file holds too now and then), coordinates typed as shown or as
 // the point's full value behind the cell (which types nothing), with a digit beyond the shown ones and
-// elsewhere, numbers typed with blanks inside ("405 192,5"), variant cells,
+// elsewhere, numbers typed with blanks inside ("405 192,5"), also as documents print them (digit
+// groups apart by a no-break or a narrow no-break space, the minus sign or an en dash), variant cells,
 // "Vpiši pravilne koordinate" and a variant or a mean chosen; now and then a correction held while the
 // window commits, and taken back by Undo or "Ne".
 //
@@ -50,6 +51,7 @@
 #include "support/program_windows.h"
 #include "support/seeded_random.h"
 #include "support/shown_messages.h"
+#include "support/typed_keys.h"
 
 using namespace vl;
 using namespace vl::testing;
@@ -244,7 +246,7 @@ struct F5Run {
             QLineEdit* b = boxes[m.col - 1];
             b->setFocus();
             b->selectAll();
-            QTest::keyClicks(b, QString::fromStdString(m.value));
+            TypeKeys(b, QString::fromStdString(m.value));
             boxes[m.col % 3]->setFocus();
             return true;
         }
@@ -379,9 +381,10 @@ struct Tallies {
     // Edits of the kinds a commit has failed on before: a digit typed beyond the shown ones, a row with
     // one name, a row added in the commit of a name, a survey whose file holds a decimal comma.
     int beyond = 0, oneName = 0, rowBesideName = 0, commaFile = 0;
-    // Numbers typed with blanks inside ("405 192,5"), and points typed as their full value where the
-    // cell shows it rounded.
-    int blanks = 0, fullValue = 0;
+    // Numbers typed with blanks inside ("405 192,5"), of them those with a no-break space and those
+    // with a minus as documents print it, and points typed as their full value where the cell shows it
+    // rounded.
+    int blanks = 0, noBreak = 0, printedMinus = 0, fullValue = 0;
 };
 
 class Sequence {
@@ -423,7 +426,9 @@ class Sequence {
                     t_.beyond += m.kind == Kind::kCoordinate && point != std::string::npos &&
                                  static_cast<int>(m.value.size() - point - 1) > decimals;
                     t_.oneName += m.kind == Kind::kInsert && m.name2.empty();
-                    t_.blanks += m.value.find(' ') != std::string::npos;
+                    t_.blanks += m.value.find(' ') != std::string::npos || HasNoBreakSpace(m.value);
+                    t_.noBreak += HasNoBreakSpace(m.value);
+                    t_.printedMinus += HasPrintedMinus(m.value);
                     if (m.kind == Kind::kAsShown && !AsShownTypesNothing(main, m, why)) return false;
                 }
             }
@@ -906,16 +911,18 @@ void CoordinateSequencesTest::sequences() {
       << t.dropped << " points left out), " << t.separately << " compared with separate commits (" << t.noOrder
       << " with no order that stands); moves:";
     for (const auto& [kind, n] : t.moves) s << " " << kind << " " << n;
-    s << "; " << t.beyond << " coordinates with digits beyond the shown ones, " << t.oneName << " rows with one name, "
-      << t.rowBesideName << " commits of rows added beside names, " << t.commaFile << " files with a decimal comma, "
-      << t.blanks << " numbers typed with blanks inside, " << t.fullValue << " points typed as their full value";
+    s << "; " << t.beyond << " coordinates with digits beyond the shown ones, " << t.oneName
+      << " rows with one name, " << t.rowBesideName << " commits of rows added beside names, " << t.commaFile
+      << " files with a decimal comma, " << t.blanks << " numbers typed with blanks inside (" << t.noBreak
+      << " with a no-break space), " << t.printedMinus << " with a minus as documents print it, "
+      << t.fullValue << " points typed as their full value";
     std::printf("%s\n", s.str().c_str()); // past the many warnings the offscreen platform gives
     // Every kind of move was made, and the oracles had something to compare.
     if (seeds.size() == 1) return;
     QCOMPARE(static_cast<int>(t.moves.size()), 12);
     QVERIFY(t.refused > 0 && t.madeAgain > 0 && t.separately > t.commits / 2);
     QVERIFY(t.beyond > 0 && t.oneName > 0 && t.rowBesideName > 0 && t.commaFile > 0);
-    QVERIFY(t.blanks > 0 && t.fullValue > 0);
+    QVERIFY(t.blanks > 0 && t.noBreak > 0 && t.printedMinus > 0 && t.fullValue > 0);
 }
 
 QTEST_MAIN(CoordinateSequencesTest)

@@ -18,6 +18,7 @@ class VnosRowsTest : public QObject {
   private slots:
     void tenShotTraverseWithEnterAndNumbering();
     void numberingRulesOfTheRowCommands();
+    void aNameWithABlankInsideCountsOnFromItsFirstNumber();
     void copyABlockAndPasteItIntoAnotherObject();
     void insertAndRemoveKeepRowKeys();
     void keyboardRowCommands();
@@ -118,6 +119,35 @@ void VnosRowsTest::numberingRulesOfTheRowCommands() {
         v->mnustevilo_Click();
         QCOMPARE(v->grid.RowCount(), rows);
     }
+}
+
+// A station name is no typed number: a blank inside it ends the number it begins with, so the
+// numbering counts on from that number ("1 2" is followed by "2", as "1a" is), by Enter on the last
+// row, by Ctrl with an add key and by "Vstavi vrstico"; a no-break space typed is the blank.
+void VnosRowsTest::aNameWithABlankInsideCountsOnFromItsFirstNumber() {
+    EntryEnv env;
+    QVERIFY(ObjNew(env.ws));
+    Vnos* v = env.OpenEntry();
+    v->tabela->setFocus();
+    v->mnuavto_Click();
+    EnterRow(v, {"0", "1 2", "10", "90", "0"});
+    QCOMPARE(v->grid.RowCount(), 2);
+    QCOMPARE(v->grid.Text(2, kFrom), std::string("1 2"));
+    QCOMPARE(v->grid.Text(2, kTo), std::string("2"));
+    // Row 2 ends at "3 4", typed with a no-break space; Ctrl with an add key appends row 3.
+    v->SetCurrentCell(2, v->red[kTo]);
+    Type(v->tabela, QStringLiteral("3\u00A04"));
+    QTest::keyClick(v->tabela, Qt::Key_Left);
+    QCOMPARE(v->grid.Text(2, kTo), std::string("3 4"));
+    QTest::keyClick(v->tabela, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(v->grid.RowCount(), 3);
+    QCOMPARE(v->grid.Text(3, kFrom), std::string("3 4"));
+    QCOMPARE(v->grid.Text(3, kTo), std::string("4"));
+    // A row inserted under row 2 takes the numbers its names begin with.
+    v->SetCurrentCell(3, v->red[kFrom]);
+    v->vizdodaj_Click();
+    QCOMPARE(v->grid.Text(3, kFrom), std::string("1"));
+    QCOMPARE(v->grid.Text(3, kTo), std::string("4"));
 }
 
 void VnosRowsTest::copyABlockAndPasteItIntoAnotherObject() {

@@ -26,6 +26,7 @@ class VnostockEditTest : public QObject {
     void theFirstPointsVariantsAreOfferedAtOnce();
     void rowCommandsKeepNumberingAndVariantsInStep();
     void rowKeysAndAutoNumbering();
+    void aNameWithABlankInsideCountsOnFromItsFirstNumber();
     void rowCountAnswers();
     void rowsTheProgramNamesGetTheirPointsOrNoGeometry();
 };
@@ -364,6 +365,40 @@ void VnostockEditTest::rowKeysAndAutoNumbering() {
     v->SetPointCell(points, 2);
     QTest::keyClick(v->tabela2, Qt::Key_Return);
     QCOMPARE(v->points.RowCount(), points);
+}
+
+// A station name is no typed number: a blank inside it ends the number it begins with, so the
+// numbering counts on from that number ("1 2" is followed by "2", as "1a" is), by Ctrl with an add
+// key, by Enter on the last row and by Ctrl + Insert; a no-break space typed is the blank.
+void VnostockEditTest::aNameWithABlankInsideCountsOnFromItsFirstNumber() {
+    CoordEnv env;
+    env.Open(CoordEnv::Sample());
+    Vnostock* v = env.OpenCoordinates();
+    v->tabela->setFocus();
+    v->mnuavto->trigger();
+    QVERIFY(v->autoNumbering());
+    const int n = v->connections.RowCount();
+    // The last row's to-station typed "1 2" with a narrow no-break space; Ctrl with an add key.
+    v->SetCurrentCell(n, v->red[kCTo]);
+    Type(v->tabela, QStringLiteral("1\u202F2"));
+    QTest::keyClick(v->tabela, Qt::Key_Left);
+    QCOMPARE(v->connections.Text(n, kCTo), std::string("1 2"));
+    QTest::keyClick(v->tabela, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(v->connections.RowCount(), n + 1);
+    QCOMPARE(v->connections.Text(n + 1, kCFrom), std::string("1 2"));
+    QCOMPARE(v->connections.Text(n + 1, kCTo), std::string("2"));
+    // The new row's to-station typed "3 4" with a no-break space; Enter on the last row.
+    v->SetCurrentCell(n + 1, v->red[kCTo]);
+    Type(v->tabela, QStringLiteral("3\u00A04"));
+    QTest::keyClick(v->tabela, Qt::Key_Return);
+    QCOMPARE(v->connections.Text(n + 1, kCTo), std::string("3 4"));
+    QCOMPARE(v->connections.RowCount(), n + 2);
+    QCOMPARE(v->connections.Text(n + 2, kCFrom), std::string("3 4"));
+    QCOMPARE(v->connections.Text(n + 2, kCTo), std::string("4"));
+    // A row inserted under row n + 1 takes the numbers its names begin with.
+    QTest::keyClick(v->tabela, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(v->connections.Text(n + 2, kCFrom), std::string("1"));
+    QCOMPARE(v->connections.Text(n + 2, kCTo), std::string("4"));
 }
 
 void VnostockEditTest::rowCountAnswers() {

@@ -29,8 +29,10 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "layers/layer_state.h"
+#include "support/typed_keys.h"
 
 using namespace vl;
+using vl::testing::TypeKeys;
 using namespace vl::layers;
 
 namespace {
@@ -66,16 +68,6 @@ struct Env {
     }
 };
 
-// Keys as the user types them, a character beyond ASCII (a no-break space, the minus sign) as the key
-// a keyboard layout gives for it.
-void TypeKeys(QWidget* w, const QString& text) {
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 } // namespace
 

@@ -219,6 +219,32 @@ class IprofilFlipsTest : public QObject {
         QVERIFY(!w.Item("mnuroc1")->isChecked() && w.Item("mnuroc2")->isChecked());
     }
 
+    // "Izberi vizuro" reads the shot number as every number the user types: blanks inside it skipped,
+    // whatever space a document set between its digits. "1 1" is shot 11, not shot 1.
+    void aShotNumberTypedWithBlanksInsideIsOneNumber() {
+        Env e;
+        std::vector<XShot> rows;
+        for (int k = 1; k <= 12; ++k)
+            rows.push_back({"T" + std::to_string(k - 1), "T" + std::to_string(k), "10", "90"});
+        vl::testing::FillObject(e.ws, 1, rows);
+        vl::Iprofil w(e.ws);
+        vl::WindowHost::show(&w);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.model.obizbor = 1;
+        w.model.izbor = 1;
+        // Each answer in turn; one beyond the last shot keeps the shot chosen before.
+        const struct {
+            const char* answer;
+            int izbor;
+        } numbers[] = {{"1 1", 11}, {"1\u00A00", 10}, {" 1\u202F2 ", 12}, {"1 3", 12}, {"1  1,5", 11}};
+        for (const auto& n : numbers) {
+            e.prompter.inputs.push_back(std::string(n.answer));
+            w.Item("mnuskoci")->trigger();
+            QVERIFY2(w.model.izbor == n.izbor, n.answer);
+        }
+        QCOMPARE(w.PanelText(3), QStringLiteral("T10 - T11"));
+    }
+
     void keysPanZoomTurnAndStep() {
         Env e;
         vl::Iprofil w(e.ws);
