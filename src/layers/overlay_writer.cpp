@@ -27,13 +27,21 @@ double CellNumber(const std::string& s) {
 }
 
 // Row r as the text file holds it: the ticked columns, the name without blanks at its ends, the other
-// cells as they stand; nothing else (the key and the labels are not written).
-OverlayRow WrittenRow(const PointTable& t, int r) {
+// cells as they stand; nothing else (the key and the labels are not written). Where the blank separates
+// the fields, a number is written as the window reads it, without the blanks inside it ("463 190" read
+// from a file of another separator is 463190, and as it stands it would be two fields).
+OverlayRow WrittenRow(const PointTable& t, int r, const std::string& sep) {
     OverlayRow row{};
-    for (int c = 1; c <= 7; ++c)
-        if (t.columns[static_cast<std::size_t>(c - 1)])
-            row[static_cast<std::size_t>(c)] =
-                c == kNameColumn ? std::string(text::TrimBlanks(t.cell(r, c))) : t.cell(r, c);
+    for (int c = 1; c <= 7; ++c) {
+        if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
+        std::string& cell = row[static_cast<std::size_t>(c)];
+        if (c == kNameColumn)
+            cell = std::string(text::TrimBlanks(t.cell(r, c)));
+        else if (sep == " " && PointTable::NumberColumn(c))
+            cell = text::WithoutBlanksInNumber(t.cell(r, c), true);
+        else
+            cell = t.cell(r, c);
+    }
     return row;
 }
 
@@ -52,7 +60,7 @@ std::string Joined(const PointTable& t, const OverlayRow& cells, const std::stri
 }
 
 std::string TextLine(const PointTable& t, int r, const std::string& sep) {
-    return Joined(t, WrittenRow(t, r), sep);
+    return Joined(t, WrittenRow(t, r, sep), sep);
 }
 
 // The title line: the titles of the ticked columns as a title line holds them.
@@ -163,7 +171,7 @@ OverlaySaveRefusal CheckOverlaySave(const PointTable& t, OverlayFormat format, i
         }
     const int n = t.rowCount(), m = back.table.rowCount();
     for (int r = 1; r <= n; ++r)
-        if (r > m || !SameRow(back.table.rows[static_cast<std::size_t>(r - 1)], WrittenRow(t, r)))
+        if (r > m || !SameRow(back.table.rows[static_cast<std::size_t>(r - 1)], WrittenRow(t, r, sep)))
             return {Why::kReadOtherwise, r};
     if (m > n) return {Why::kReadOtherwise, std::max(n, 1)};
     return {};
