@@ -1,7 +1,7 @@
 // The checks an export or a save adds before writing, at the largest sizes: the delimited file's
 // names that its separator would make one (65,025 shots), the On Station file read back through the
 // import beside the writer's own time (65,025 shots; 255 objects), and the digest a save keeps of the
-// geometry it wrote (65,025 shots).
+// geometry it wrote (65,025 shots); and the On Station file of the largest grid.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -96,6 +96,25 @@ BENCHMARK(BM_OnStationReadBack)
     ->Args({kMaxObjects, 255, 0})
     ->Args({1, kMaxShots, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The On Station export with the largest grid a file may bring (16,000,000 nodes, 4000 x 4000): every
+// height is written as the grid files it, whatever text the node holds.
+void BM_OnStationWriteLargestGrid(benchmark::State& state) {
+    SurveyStore store;
+    store.ResizeObjectArrays(kInitialShotCapacity, 1, "Preserve2D");
+    bench::FillPassage(store.object(1), 10, "opomba");
+    SurfaceGrid grid;
+    grid.rows = grid.cols = 4000;
+    grid.west = "405000";
+    grid.east = "445000";
+    grid.south = "120000";
+    grid.north = "160000";
+    grid.cellSize = "10";
+    grid.cells.resize(static_cast<std::size_t>(grid.rows) * grid.cols);
+    for (std::size_t k = 0; k < grid.cells.size(); ++k) grid.cells[k] = std::to_string(1000 + k % 997) + ".25";
+    for (auto _ : state) benchmark::DoNotOptimize(WriteOnStation(store, {1}, "jama", 1, &grid));
+}
+BENCHMARK(BM_OnStationWriteLargestGrid)->Unit(benchmark::kMillisecond);
 
 void BM_GeometryDigest65025(benchmark::State& state) {
     SurveyObject o;

@@ -153,15 +153,30 @@ CommentParts CommentValue(std::string_view value) {
 // A corner or a height of the grid as the grid window files it when its box or cell is left
 // (TypedNumberAsFiled, trimmed): "1 195,5" is 1195.5 and "− 1 0" is -10, one field of the line.
 std::string GridNumberAsFiled(const std::string& stored) {
-    return std::string(text::TrimBlanks(TypedNumberAsFiled(stored)));
+    std::string filed = TypedNumberAsFiled(stored);
+    const std::string_view trimmed = text::TrimBlanks(filed);
+    if (trimmed.size() == filed.size()) return filed; // mostly: no copy
+    return std::string(trimmed);
 }
 
-// A height as the file carries it: the number it is filed as; a text that is no number as the number
-// the grid reads in it, so that no blank in it splits the line and moves the heights after it.
-std::string GridHeight(const std::string& stored) {
+// A height as the file carries it, appended to `line`: the number it is filed as; a text that is no
+// number as the number the grid reads in it, so that no blank in it splits the line and moves the
+// heights after it.
+void AppendGridHeight(std::string& line, const std::string& stored) {
+    // Mostly a plain number already, filed as it stands: written without a copy (a grid holds up to
+    // sixteen million heights).
+    const bool plain = std::none_of(stored.begin(), stored.end(), [](char c) {
+        return c == ' ' || c == ',' || c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (plain && !stored.empty() && text::IsNumber(stored)) {
+        line += stored;
+        return;
+    }
     const std::string filed = GridNumberAsFiled(stored);
-    if (filed.empty()) return "NAN";
-    return text::IsNumber(filed) ? filed : text::PlainNumber(text::NumericValue(filed));
+    if (filed.empty())
+        line += "NAN";
+    else
+        line += text::IsNumber(filed) ? filed : text::PlainNumber(text::NumericValue(filed));
 }
 
 // A grid the file carries: it needs two node columns for its square size; anything less is written as
@@ -266,7 +281,7 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
             std::string heights = "SurfaceHeights=";
             for (int c = 0; c < grid->cols; ++c) {
                 if (c) heights += ' ';
-                heights += GridHeight(grid->at(r, c));
+                AppendGridHeight(heights, grid->at(r, c));
             }
             line(heights);
         }

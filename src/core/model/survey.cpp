@@ -149,6 +149,12 @@ std::string FixedCoordinateAsFiled(std::string value) {
 }
 
 std::string TypedNumberAsFiled(std::string value) {
+    // A text without a blank, a comma or a character beyond ASCII is filed as it stands (most of
+    // what the grids and the exports file at the largest sizes).
+    if (std::none_of(value.begin(), value.end(), [](char c) {
+            return c == ' ' || c == ',' || c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x80;
+        }))
+        return value;
     std::string filed = text::WithoutBlanksInNumber(text::PlainSpacesAndSigns(std::move(value)), true);
     std::replace(filed.begin(), filed.end(), ',', '.');
     return filed;

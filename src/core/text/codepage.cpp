@@ -48,7 +48,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
+namespace {
+
+// The decoder itself, kept inline for the code page converters, which run over every text a file
+// holds.
+inline std::size_t Decode(std::string_view s, std::size_t i, char32_t& c) {
     const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
     const std::uint8_t b0 = b(i);
     std::size_t len = 0;
@@ -74,6 +78,12 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
     return len;
 }
 
+} // namespace
+
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
+    return Decode(s, i, c);
+}
+
 std::string Cp1250ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
@@ -93,7 +103,7 @@ std::string Utf8ToCp1250(std::string_view utf8, bool* lossless) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         char32_t c = 0;
-        const std::size_t len = DecodeUtf8(utf8, i, c);
+        const std::size_t len = Decode(utf8, i, c);
         if (len == 0) {
             out.push_back(utf8[i]); // not UTF-8: taken as a Windows-1250 byte as it stands
             ++i;
@@ -125,7 +135,7 @@ std::size_t Utf8Length(std::string_view utf8) {
     std::size_t n = 0, i = 0;
     while (i < utf8.size()) {
         char32_t c = 0;
-        const std::size_t len = DecodeUtf8(utf8, i, c);
+        const std::size_t len = Decode(utf8, i, c);
         i += len == 0 ? 1 : len;
         ++n;
     }

@@ -260,7 +260,24 @@ double NumericValue(std::string_view s, NumberReadOptions options) {
     return ValueOf(ScanNumber(s, options));
 }
 
+// Whether `s` is written as a plain number ("12", "-3.5", "7."): one under every option, told without
+// reading its value.
+static bool PlainNumberShape(std::string_view s) {
+    std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+    bool point = false, digit = false;
+    for (; i < s.size(); ++i) {
+        if (IsDigit(s[i]))
+            digit = true;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
 bool IsNumber(std::string_view s, NumberReadOptions options) {
+    if (PlainNumberShape(s)) return true;
     const Scan r = ScanNumber(s, options);
     if (!r.found()) return false;
     for (std::size_t i = r.end; i < s.size();) {
