@@ -150,29 +150,18 @@ CommentParts CommentValue(std::string_view value) {
     return c;
 }
 
-// A corner or a height of the grid as the grid window files it when its box or cell is left
-// (TypedNumberAsFiled, trimmed): "1 195,5" is 1195.5 and "− 1 0" is -10, one field of the line.
-std::string GridNumberAsFiled(const std::string& stored) {
-    std::string filed = TypedNumberAsFiled(stored);
-    const std::string_view trimmed = text::TrimBlanks(filed);
-    if (trimmed.size() == filed.size()) return filed; // mostly: no copy
-    return std::string(trimmed);
-}
-
-// A height as the file carries it, appended to `line`: the number it is filed as; a text that is no
-// number as the number the grid reads in it, so that no blank in it splits the line and moves the
-// heights after it.
+// A height as the file carries it, appended to `line`: the number the grid window files it as
+// (TrimmedNumberAsFiled: "1 195,5" is 1195.5 and "− 1 0" is -10, one field of the line); a text
+// that is no number as the number the grid reads in it, so that no blank in it splits the line and
+// moves the heights after it.
 void AppendGridHeight(std::string& line, const std::string& stored) {
     // Mostly a plain number already, filed as it stands: written without a copy (a grid holds up to
     // sixteen million heights).
-    const bool plain = std::none_of(stored.begin(), stored.end(), [](char c) {
-        return c == ' ' || c == ',' || c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x80;
-    });
-    if (plain && !stored.empty() && text::IsNumber(stored)) {
+    if (!stored.empty() && TypedNumberFiledAsItStands(stored) && text::IsNumber(stored)) {
         line += stored;
         return;
     }
-    const std::string filed = GridNumberAsFiled(stored);
+    const std::string filed = TrimmedNumberAsFiled(stored);
     if (filed.empty())
         line += "NAN";
     else
@@ -267,11 +256,11 @@ std::string WriteOnStation(const SurveyStore& store, const std::vector<int>& obj
     line("End=Constrained Stations");
     line("Begin=SurfaceData");
     if (GridWritten(grid)) {
-        line("SurfaceSouthCorner=" + GridNumberAsFiled(grid->south));
-        line("SurfaceWestCorner=" + GridNumberAsFiled(grid->west));
+        line("SurfaceSouthCorner=" + TrimmedNumberAsFiled(grid->south));
+        line("SurfaceWestCorner=" + TrimmedNumberAsFiled(grid->west));
         line("SurfaceGridSquareSize=" +
-             text::PlainNumber((text::NumericValue(GridNumberAsFiled(grid->east)) -
-                                text::NumericValue(GridNumberAsFiled(grid->west))) /
+             text::PlainNumber((text::NumericValue(TrimmedNumberAsFiled(grid->east)) -
+                                text::NumericValue(TrimmedNumberAsFiled(grid->west))) /
                                (grid->cols - 1)));
         line("SurfaceGridEntriesNS=" + std::to_string(grid->rows));
         line("SurfaceGridEntriesEW=" + std::to_string(grid->cols));
@@ -862,11 +851,11 @@ class Comparison {
             return;
         }
         // The corners and the heights as the grid files them, which the writer writes.
-        Text(ReadBackKind::GridSouth, 0, 0, GridNumberAsFiled(grid->south), back->south);
-        Text(ReadBackKind::GridWest, 0, 0, GridNumberAsFiled(grid->west), back->west);
+        Text(ReadBackKind::GridSouth, 0, 0, TrimmedNumberAsFiled(grid->south), back->south);
+        Text(ReadBackKind::GridWest, 0, 0, TrimmedNumberAsFiled(grid->west), back->west);
         // The edges the reader computes from the corners and the one square size.
         auto edge = [this](ReadBackKind kind, const std::string& written, const std::string& read) {
-            if (std::abs(text::NumericValue(GridNumberAsFiled(written)) - text::NumericValue(read)) >
+            if (std::abs(text::NumericValue(TrimmedNumberAsFiled(written)) - text::NumericValue(read)) >
                 kSamePlace)
                 Add(kind, 0, 0, std::string(text::TrimBlanks(written)), read);
         };
@@ -874,7 +863,7 @@ class Comparison {
         edge(ReadBackKind::GridEast, grid->east, back->east);
         for (int r = 0; r < grid->rows; ++r)
             for (int c = 0; c < grid->cols; ++c) {
-                const std::string written = GridNumberAsFiled(grid->at(r, c));
+                const std::string written = TrimmedNumberAsFiled(grid->at(r, c));
                 const std::string& read = back->at(r, c);
                 const bool same = written.empty()
                                       ? read.empty()

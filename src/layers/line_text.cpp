@@ -53,7 +53,7 @@ std::string OneLineEnd(std::string_view s) {
 }
 
 std::string NormalisedBox(std::string_view s, bool number) {
-    if (number) return std::string(text::TrimBlanks(TypedNumberAsFiled(std::string(s))));
+    if (number) return TrimmedNumberAsFiled(std::string(s));
     std::string out(text::TrimBlanks(s));
     std::replace(out.begin(), out.end(), ',', '.');
     return out;

@@ -47,7 +47,7 @@ private:
 std::string OneLineEnd(std::string_view s);
 
 // A typed or pasted box or cell as it is kept: a number as every number the user types is filed
-// (TypedNumberAsFiled: space characters as blanks, the blanks inside the number taken out, "," as the
+// (TrimmedNumberAsFiled: space characters as blanks, the blanks inside the number taken out, "," as the
 // point and the sign written "-", so "1 195,5" is "1195.5" and "− 1 0" is "-10"), the blanks at
 // both ends removed. A text cell (`number` false: a name, a label) keeps its blanks inside; only its
 // ends are trimmed and every "," made a ".".

@@ -148,16 +148,24 @@ std::string FixedCoordinateAsFiled(std::string value) {
     return TypedNumberAsFiled(std::move(filed));
 }
 
+bool TypedNumberFiledAsItStands(std::string_view value) {
+    return std::none_of(value.begin(), value.end(), [](char c) {
+        return c == ' ' || c == ',' || c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
 std::string TypedNumberAsFiled(std::string value) {
-    // A text without a blank, a comma or a character beyond ASCII is filed as it stands (most of
-    // what the grids and the exports file at the largest sizes).
-    if (std::none_of(value.begin(), value.end(), [](char c) {
-            return c == ' ' || c == ',' || c == '\t' || c == '\n' || static_cast<unsigned char>(c) >= 0x80;
-        }))
-        return value;
+    if (TypedNumberFiledAsItStands(value)) return value;
     std::string filed = text::WithoutBlanksInNumber(text::PlainSpacesAndSigns(std::move(value)), true);
     std::replace(filed.begin(), filed.end(), ',', '.');
     return filed;
+}
+
+std::string TrimmedNumberAsFiled(std::string value) {
+    std::string filed = TypedNumberAsFiled(std::move(value));
+    const std::string_view trimmed = text::TrimBlanks(filed);
+    if (trimmed.size() == filed.size()) return filed; // mostly: no copy
+    return std::string(trimmed);
 }
 
 namespace {

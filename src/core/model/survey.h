@@ -184,6 +184,13 @@ std::string LinkStationAsFiled(std::string value);
 // number, whether a reader skips such blanks or stops at them. Blanks around the number and a text
 // after it stay; a text that is no number keeps its characters but for the comma.
 std::string TypedNumberAsFiled(std::string value);
+// Whether TypedNumberAsFiled gives `value` back as it stands: it holds no blank, comma or character
+// beyond ASCII (most of what the grids and the exports file at the largest sizes).
+bool TypedNumberFiledAsItStands(std::string_view value);
+// A number typed into a box or a cell that is trimmed when it is left (the layer windows', the grid
+// an export carries): TypedNumberAsFiled, then the blanks at both ends dropped ("1 195,5 " is
+// "1195.5").
+std::string TrimmedNumberAsFiled(std::string value);
 // A fixed-station coordinate as the project file gives it back: space characters and line ends as
 // blanks, minus signs as "-", the blanks at both ends dropped, and the station of a link string by
 // StationNameAsFiled. So a link typed with a blank in front is a link before saving too. A number is

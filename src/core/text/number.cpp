@@ -41,7 +41,7 @@ std::size_t SignAt(std::string_view s, std::size_t i, bool& negative) {
     if (static_cast<unsigned char>(c) < 0xC2) return 0;
     char32_t cp = 0;
     const std::size_t len = DecodeUtf8(s, i, cp);
-    if (len == 0 || !(IsMinusSign(cp) || cp == 0x2013)) return 0;
+    if (len == 0 || !(IsMinusSign(cp) || cp == kEnDash)) return 0;
     negative = true;
     return len;
 }

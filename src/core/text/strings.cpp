@@ -1,6 +1,5 @@
 #include "core/text/strings.h"
 
-
 #include "core/text/codepage.h"
 
 namespace vl::text {
@@ -33,7 +32,7 @@ char32_t PlainCharacter(char32_t c) {
 }
 
 char32_t TypedCellCharacter(char32_t c) {
-    return c == 0x2013 ? U'-' : PlainCharacter(c);
+    return c == kEnDash ? U'-' : PlainCharacter(c);
 }
 
 std::string PlainSpacesAndSigns(std::string utf8) {

@@ -23,6 +23,8 @@ bool IsZeroWidthSpace(char32_t c);
 // forms. (The en dash that word processors set before a number is a sign only there: the number
 // reader's rule.)
 bool IsMinusSign(char32_t c);
+// The en dash, which word processors set for the minus in front of a number.
+inline constexpr char32_t kEnDash = 0x2013;
 // `c` as the program holds it: a space character is the blank " ", a minus sign "-", a space of no
 // width none (0), any other character itself.
 char32_t PlainCharacter(char32_t c);
@@ -30,9 +32,10 @@ char32_t PlainCharacter(char32_t c);
 // which word processors set for the minus, "-" as well.
 char32_t TypedCellCharacter(char32_t c);
 // A text that came in from the window system (typed, pasted, chosen) or from a project file, as the
-// program holds it: each character by PlainCharacter (a space of no width dropped), so that every reader after it sees ordinary
-// blanks and signs, and the project file's code page holds what was typed (it has no minus sign nor
-// narrow no-break space). Bytes that are no UTF-8 stay as they are. Tabs and line ends stay.
+// program holds it: each character by PlainCharacter (a space of no width dropped), so that every
+// reader after it sees ordinary blanks and signs, and the project file's code page holds what was
+// typed (it has no minus sign nor narrow no-break space). Bytes that are no UTF-8 stay as they are.
+// Tabs and line ends stay.
 std::string PlainSpacesAndSigns(std::string utf8);
 
 // The parts of `s` between the separators (which must not be empty). An empty text gives one empty
