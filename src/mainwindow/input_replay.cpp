@@ -93,7 +93,7 @@ void WriteShotEntry(Workspace& ws, SurveyRoutines& routines, const EntryGrid& gr
         s.shotnote = grid.Field(r, kFieldNote);
         // Whatever way a "_" or a blank at an end reached a station cell, the name is stored as the
         // project file gives it back.
-        ShotCellsAsFiled(s);
+        ShotCellsAsEntered(s);
         if (obj.fixt.empty()) obj.fixt = s.shotfrom;
         const std::string switches = grid.Field(r, kFieldSwitches);
         if (const std::string* stored = grid.StoredSwitchRecord(r))

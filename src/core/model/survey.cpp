@@ -209,11 +209,33 @@ bool SameObjectValues(const SurveyObject& a, const SurveyObject& b) {
     return same;
 }
 
+std::string ShotNumberCellAsFiled(std::string cell) {
+    if (!cell.empty() && TypedNumberFiledAsItStands(cell) && cell.find('_') == std::string::npos &&
+        cell.find('\r') == std::string::npos && cell.front() != ' ' && cell.back() != ' ')
+        return cell; // mostly: a plain number, as it stands
+    return OneLineTrimmed(TypedNumberAsFiled(UnderscoresAsBlanks(std::move(cell))));
+}
+
+std::string ShotNoteAsFiled(std::string note) {
+    return OneLineTrimmed(UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(note))));
+}
+
 void ShotCellsAsFiled(Shot& shot) {
-    for (int k = 1; k <= kRawShotFields; ++k) {
+    shot.shotfrom = StationNameAsFiled(std::move(shot.shotfrom));
+    shot.shotto = StationNameAsFiled(std::move(shot.shotto));
+    for (int k = 3; k <= kRawShotFields; ++k) {
         std::string& cell = RawShotField(shot, k);
-        cell = k <= 2 ? StationNameAsFiled(std::move(cell))
-                      : UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(cell)));
+        cell = ShotNumberCellAsFiled(std::move(cell));
+    }
+    shot.shotnote = ShotNoteAsFiled(std::move(shot.shotnote));
+}
+
+void ShotCellsAsEntered(Shot& shot) {
+    shot.shotfrom = StationNameAsFiled(std::move(shot.shotfrom));
+    shot.shotto = StationNameAsFiled(std::move(shot.shotto));
+    for (int k = 3; k <= kRawShotFields; ++k) {
+        std::string& cell = RawShotField(shot, k);
+        cell = UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(cell)));
     }
     shot.shotnote = UnderscoresAsBlanks(text::PlainSpacesAndSigns(std::move(shot.shotnote)));
 }

@@ -204,8 +204,21 @@ std::string FixedCoordinateAsFiled(std::string value);
 void CopyObjectValues(const SurveyObject& from, SurveyObject& to);
 // Whether the two objects hold the same values CopyObjectValues copies.
 bool SameObjectValues(const SurveyObject& a, const SurveyObject& b);
-// A shot's text cells (the thirteen raw fields and the note) by text::PlainSpacesAndSigns and
-// UnderscoresAsBlanks, and its two stations by StationNameAsFiled: as the project file gives them back.
+// A shot's measured cell (length, azimuth, inclination, a passage dimension) as the project file
+// gives it back: the number filed as a typed one (TypedNumberAsFiled: "6,5" is "6.5", "10 5" "105",
+// "—12,5" "-12.5"), every "_" and line end a blank and the blanks at both ends dropped, so that a
+// cell of "_" or a line end alone is empty, as it is after a save.
+std::string ShotNumberCellAsFiled(std::string cell);
+// A shot's note as the project file gives it back: PlainSpacesAndSigns, "_" and line ends as blanks,
+// the blanks at both ends dropped.
+std::string ShotNoteAsFiled(std::string note);
+// A shot's text cells as the project file gives them back: its two stations by StationNameAsFiled,
+// its eleven measured cells by ShotNumberCellAsFiled and its note by ShotNoteAsFiled. Every door a
+// shot comes in by (a file of any version, an import, a replayed entry) files it so.
 void ShotCellsAsFiled(Shot& shot);
+// A shot's text cells as an entry grid commits them: its two stations by StationNameAsFiled, every
+// other cell as the grid holds it (the grid filed its numbers when they were typed) with a "_" as the
+// blank the project file writes for it, and its blanks at the ends as the cell shows them.
+void ShotCellsAsEntered(Shot& shot);
 
 } // namespace vl

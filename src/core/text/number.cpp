@@ -31,7 +31,8 @@ bool IsDigit(char c) {
 }
 
 // Length of the sign at s[i], 0 for none; `negative` tells which. A minus sign as documents print it
-// (U+2212...) and the en dash that word processors set in front of a number are the minus.
+// (U+2212...) and every dash that documents set in front of a number (U+2010 to U+2015: the hyphens,
+// the en and em dash...) are the minus.
 std::size_t SignAt(std::string_view s, std::size_t i, bool& negative) {
     const char c = s[i];
     if (c == '+' || c == '-') {
@@ -41,7 +42,7 @@ std::size_t SignAt(std::string_view s, std::size_t i, bool& negative) {
     if (static_cast<unsigned char>(c) < 0xC2) return 0;
     char32_t cp = 0;
     const std::size_t len = DecodeUtf8(s, i, cp);
-    if (len == 0 || !(IsMinusSign(cp) || cp == kEnDash)) return 0;
+    if (len == 0 || !(IsMinusSign(cp) || IsDashBeforeNumber(cp))) return 0;
     negative = true;
     return len;
 }
@@ -55,11 +56,26 @@ struct Scan {
     bool expNegative = false;
     std::string expDigits;
     std::size_t end = 0; // index just after the last character that belongs to the number
+    std::size_t pointAt = std::string_view::npos; // index of the decimal point, npos for none
     bool found() const { return !intDigits.empty() || !fracDigits.empty(); }
 };
 
+// Whether the "." at s[i] marks digit groups, as Slovenian documents print a number ("463.190,5"):
+// three digits follow it, then another such "." or the decimal comma. Only where "," is the point;
+// "1.234" and "1.5,2" keep their "." as the point.
+bool GroupDotAt(std::string_view s, std::size_t i) {
+    for (;;) {
+        if (i + 4 >= s.size()) return false;
+        if (!IsDigit(s[i + 1]) || !IsDigit(s[i + 2]) || !IsDigit(s[i + 3])) return false;
+        if (s[i + 4] == ',') return true;
+        if (s[i + 4] != '.') return false;
+        i += 4;
+    }
+}
+
 // Reads the longest number at the start of `s` under the options. Blanks are as BlankAt tells; when
-// inner blanks are skipped they may stand anywhere, otherwise only in front.
+// inner blanks are skipped they may stand anywhere, otherwise only in front. With "," as the point, a
+// "." before it between digit groups (GroupDotAt) is no point but a mark skipped like a blank.
 Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
     Scan r;
     std::size_t i = 0;
@@ -84,8 +100,11 @@ Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
             (point ? r.fracDigits : r.intDigits).push_back(c);
             ++i;
             r.end = i;
+        } else if (!point && c == '.' && o.commaIsPoint && !r.intDigits.empty() && GroupDotAt(s, i)) {
+            ++i;
         } else if (!point && (c == '.' || (c == ',' && o.commaIsPoint))) {
             point = true;
+            r.pointAt = i;
             ++i;
             r.end = i;
         } else if (const std::size_t b = o.skipInnerBlanks ? BlankAt(s, i) : 0) {
@@ -308,7 +327,7 @@ std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint) {
     std::string out(s.substr(0, i));
     out.reserve(s.size());
     // The number's signs are written "-" (or "+"), whichever form they were typed in, and the blanks
-    // inside it go.
+    // inside it go, as do the "." marks between its digit groups (every "." but its point).
     while (i < r.end) {
         bool negative = false;
         if (const std::size_t sign = SignAt(s, i, negative)) {
@@ -316,6 +335,8 @@ std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint) {
             i += sign;
         } else if (const std::size_t b = BlankAt(s, i)) {
             i += b;
+        } else if (s[i] == '.' && i != r.pointAt) {
+            ++i;
         } else {
             out.push_back(s[i++]);
         }

@@ -12,7 +12,9 @@ namespace vl::text {
 inline constexpr std::string_view kTooLargeText = "1E+999";
 
 struct NumberReadOptions {
-    // Every "," counts as a decimal point (typed numbers); otherwise "," ends the number.
+    // Every "," counts as a decimal point (typed numbers); otherwise "," ends the number. With it, a
+    // "." between groups of three digits before the comma marks the groups, as Slovenian documents
+    // print a number: "463.190,5" is 463190.5 ("1.234" and "1.5,2" keep their "." as the point).
     bool commaIsPoint = false;
     // Blanks, tabs and line feeds anywhere in the text are skipped (lenient reading); otherwise only
     // leading blanks are skipped and the number ends at the first blank after it starts. A blank is
@@ -24,8 +26,9 @@ struct NumberReadOptions {
 
 // Numeric value of a text: the longest number at its start (optional sign, digits with at most one
 // decimal point, optional exponent); 0 when the text does not begin with a number. Never NaN.
-// The sign is "+" or "-", or the minus as documents print it: a minus sign (IsMinusSign) or the en
-// dash word processors set in front of a number ("−12,5", "–12,5" are -12.5 with "," as the point).
+// The sign is "+" or "-", or the minus as documents print it: a minus sign (IsMinusSign) or a dash
+// set in front of a number (IsDashBeforeNumber: "−12,5", "–12,5", "—12,5" are -12.5 with "," as the
+// point).
 // A number too large to be held at all ("1e999", "-1E400") reads as an infinity of its sign, never
 // as 0: it lies beyond every limit. A caller that keeps, converts or computes with the value checks
 // it (std::isfinite among its limits) and refuses it as it refuses any value beyond them; a number
@@ -41,8 +44,8 @@ bool BeginsWithNumber(std::string_view s, NumberReadOptions options = {});
 // A number the user typed as it is filed: the blanks inside its leading number taken out (read with
 // blanks inside skipped, "," as its point with `commaIsPoint`) and its signs written "-" whatever
 // form of the minus was typed, so that the text gives one number to every reader, whether it skips
-// such blanks or stops at them: "405 193" is filed "405193", "- 1 000,5" "-1000,5", "−12,5" "-12,5"
-// and "10 5 m" "105 m". Blanks before the number and whatever follows it stay; a text that begins
+// such blanks or stops at them: "405 193" is filed "405193", "- 1 000,5" "-1000,5", "−12,5" "-12,5",
+// "10 5 m" "105 m" and, with `commaIsPoint`, "463.190,5" "463190,5" (the group marks go too). Blanks before the number and whatever follows it stay; a text that begins
 // with no number comes back unchanged.
 std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint = false);
 

@@ -23,6 +23,10 @@ bool IsMinusSign(char32_t c) {
     return c == 0x2212 || c == 0xFE63 || c == 0xFF0D;
 }
 
+bool IsDashBeforeNumber(char32_t c) {
+    return c >= 0x2010 && c <= 0x2015;
+}
+
 char32_t PlainCharacter(char32_t c) {
     if (c < 0x80) return c;
     if (IsSpaceCharacter(c)) return U' ';
@@ -32,7 +36,7 @@ char32_t PlainCharacter(char32_t c) {
 }
 
 char32_t TypedCellCharacter(char32_t c) {
-    return c == kEnDash ? U'-' : PlainCharacter(c);
+    return IsDashBeforeNumber(c) ? U'-' : PlainCharacter(c);
 }
 
 std::string PlainSpacesAndSigns(std::string utf8) {

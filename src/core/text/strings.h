@@ -25,11 +25,16 @@ bool IsZeroWidthSpace(char32_t c);
 bool IsMinusSign(char32_t c);
 // The en dash, which word processors set for the minus in front of a number.
 inline constexpr char32_t kEnDash = 0x2013;
+// Whether `c` is a dash that typeset documents and PDFs print for the minus in front of a number's
+// digits: the hyphen U+2010, the non-breaking hyphen, the figure dash, the en and the em dash and the
+// horizontal bar (U+2010 to U+2015). In front of digits the number reader takes each as the sign;
+// elsewhere (a name, a note) it stays the character it is.
+bool IsDashBeforeNumber(char32_t c);
 // `c` as the program holds it: a space character is the blank " ", a minus sign "-", a space of no
 // width none (0), any other character itself.
 char32_t PlainCharacter(char32_t c);
-// A character typed or pasted into a cell whose only dash is "-": PlainCharacter, and the en dash,
-// which word processors set for the minus, "-" as well.
+// A character typed or pasted into a cell whose only dash is "-": PlainCharacter, and every dash
+// documents print for the minus (IsDashBeforeNumber: the en and em dash, the hyphens...) "-" as well.
 char32_t TypedCellCharacter(char32_t c);
 // A text that came in from the window system (typed, pasted, chosen) or from a project file, as the
 // program holds it: each character by PlainCharacter (a space of no width dropped), so that every

@@ -1149,7 +1149,7 @@ TEST(ObjOpenFixtures, EveryFormOfTheProjectFileOpens) {
         const SurveyObject& o = e.Obj(1);
         EXPECT_EQ(o.objectname, "Stara jama pod Kucljem");
         EXPECT_EQ(o.shotcount(), 2);
-        EXPECT_EQ(o.shot(1).shotlength, "6,5");
+        EXPECT_EQ(o.shot(1).shotlength, "6.5"); // the decimal comma filed as the point, as a save gives it back
         EXPECT_EQ(o.shot(1).shotnote, "ozek vhod, čisto blato");
         EXPECT_EQ(o.objectcomment, "Prepisano iz starega zapisnika.");
     }

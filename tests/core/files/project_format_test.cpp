@@ -696,7 +696,7 @@ TEST(OldProjectFile, ReadsNameFixedPointShotsNotesAndComment) {
     EXPECT_EQ(o.fixt, "T0");
     EXPECT_EQ(o.fixz, "100");
     ASSERT_EQ(o.shotcount(), 3);
-    EXPECT_EQ(o.shot(1).shotlength, "12,5"); // not converted
+    EXPECT_EQ(o.shot(1).shotlength, "12.5"); // filed as a typed number, as a save gives it back
     EXPECT_EQ(o.shot(1).shotazimuth, "45");
     EXPECT_EQ(o.shot(1).shotinclination, "-3");
     EXPECT_EQ(o.shot(1).left1, "");

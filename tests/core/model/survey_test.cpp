@@ -155,9 +155,18 @@ TEST(StationNames, TheRuleOfTheProjectFile) {
     s.shotfrom = "_a_1 ";
     s.shotto = " a_2_";
     s.shotlength = "1_5";
-    s.shotnote = " x_y";
+    s.shotazimuth = "45,5";
+    s.shotinclination = "\u2014" "12,5";
+    s.up1 = "_";
+    s.down1 = "\r\n";
+    s.left1 = "\n";
+    s.right1 = "463.190,5";
+    s.up2 = " 1 ";
+    s.shotnote = " x_y_";
     ShotCellsAsFiled(s);
-    EXPECT_EQ(s.shotfrom + "|" + s.shotto + "|" + s.shotlength + "|" + s.shotnote, "a 1|a 2|1 5| x y");
+    const std::string want[] = {"a 1", "a 2", "15", "45.5", "-12.5", "", "", "", "463190.5", "1"};
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(RawShotField(s, k), want[k - 1]) << k;
+    EXPECT_EQ(s.shotnote, "x y");
 }
 
 TEST(SurveyObject, UnsavedMarkIsPutOnce) {

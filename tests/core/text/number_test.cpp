@@ -102,6 +102,14 @@ TEST(NumericValue, SpacesAndMinusSignsOfDocumentsAreBlanksAndTheSign) {
         {minus, "-", minus},                            // a sign alone is no number: kept as typed
         {enDash + " vhod", "- vhod", enDash + " vhod"}, // a dash before a word is no sign
         {"Jama" + enDash + "1", "Jama-1", "Jama" + enDash + "1"},
+        // Every dash that documents print for the minus, in front of the digits.
+        {"\u2010" "1780", "-1780", "-1780"},
+        {"\u2011" "1780", "-1780", "-1780"},
+        {"\u2012" "12,5", "-12,5", "-12,5"},
+        {"\u2014" "1 2,5", "-1 2,5", "-12,5"},
+        {"\u2015" "5", "-5", "-5"},
+        {"\u2014" + nbsp + "197,5", "- 197,5", "-197,5"},
+        {"Jama\u2014" "1", "Jama-1", "Jama\u2014" "1"}, // a dash after a word is no sign
     };
     NumberReadOptions comma;
     comma.commaIsPoint = true;
@@ -127,6 +135,39 @@ TEST(NumericValue, SpacesAndMinusSignsOfDocumentsAreBlanksAndTheSign) {
     EXPECT_DOUBLE_EQ(NumericValue("10\xA0"
                                   "5"),
                      10);
+}
+
+// Where "," is the point, a "." between groups of three digits in front of it marks the groups, as
+// Slovenian documents print a number; without a comma after the groups a "." is the point as ever.
+TEST(NumericValue, DotsBetweenDigitGroupsBeforeADecimalComma) {
+    NumberReadOptions comma;
+    comma.commaIsPoint = true;
+    struct Case {
+        const char* text;
+        double value;        // read with "," as the point
+        const char* filed;   // WithoutBlanksInNumber(text, true)
+    };
+    const Case cases[] = {
+        {"463.190,5", 463190.5, "463190,5"},
+        {"405.193,5", 405193.5, "405193,5"},
+        {"1.234.567,25", 1234567.25, "1234567,25"},
+        {"-1.780,5", -1780.5, "-1780,5"},
+        {"1.234,", 1234, "1234,"},
+        {"1.234", 1.234, "1.234"},          // no comma: the "." is the point
+        {"1.234.567", 1.234, "1.234.567"},  // nor here: the number ends at the second "."
+        {"1.5,2", 1.5, "1.5,2"},            // one digit after the ".": its point
+        {"1.2345,6", 1.2345, "1.2345,6"},   // four: its point
+        {"12,345.6", 12.345, "12,345.6"},
+        {".123,5", .123, ".123,5"},         // no digit before it: the point
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(NumericValue(c.text, comma), c.value) << c.text;
+        EXPECT_EQ(WithoutBlanksInNumber(c.text, true), c.filed) << c.text;
+    }
+    // Where "," is no point the "." stays the point.
+    EXPECT_DOUBLE_EQ(NumericValue("463.190,5"), 463.19);
+    EXPECT_TRUE(IsNumber("463.190,5", comma));
+    EXPECT_FALSE(IsNumber("463.190,5"));
 }
 
 TEST(NumericValue, ExponentCanBeSwitchedOff) {

@@ -39,7 +39,8 @@ TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(PlainSpacesAndSigns(c.in), c.out) << c.in;
-    EXPECT_EQ(TypedCellCharacter(0x2013), U'-');
+    for (char32_t dash = 0x2010; dash <= 0x2015; ++dash) EXPECT_EQ(TypedCellCharacter(dash), U'-') << static_cast<unsigned>(dash);
+    EXPECT_EQ(TypedCellCharacter(0x2016), char32_t{0x2016});
     EXPECT_EQ(TypedCellCharacter(0x2212), U'-');
     EXPECT_EQ(TypedCellCharacter(0x202F), U' ');
     EXPECT_EQ(TypedCellCharacter(0x010D), char32_t{0x010D});
