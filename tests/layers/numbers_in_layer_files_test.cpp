@@ -243,3 +243,38 @@ TEST(NumbersInLayerFiles, WorldFileLineOfTwoNumbersOrAUnitIsStillRefused) {
         EXPECT_EQ(why, b.why);
     }
 }
+
+// A point Shapefile whose dBASE table spells its attributes so (another program wrote them as text)
+// and holds a name with a no-break space: the name and the attributes are filed as a text table's.
+TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsATextTablesAre) {
+    auto set = [](const std::string& name, const std::string& a, const std::string& b) {
+        PointTable t;
+        t.columns = {true, true, true, false, true, true, false};
+        t.rows.assign(1, OverlayRow{});
+        t.cell(1, kNameColumn) = name;
+        t.cell(1, kEastColumn) = "463190.5";
+        t.cell(1, kNorthColumn) = "103869";
+        t.cell(1, kAttributeA) = a;
+        t.cell(1, kAttributeA + 1) = b;
+        t.Renumber();
+        const ShapefileSet files = WriteOverlayShapefile(t);
+        return ReadOverlayShapefile(files.shp, std::string_view(files.dbf), std::string_view(files.cpg),
+                                    PointTable(), 3, "E", "N", "H");
+    };
+    const OverlayReadResult plain = set("V 3", "1250.5", "-3.5");
+    ASSERT_TRUE(plain.ok);
+    const struct {
+        const char* what;
+        std::string name, a, b;
+    } spellings[] = {
+        {"no-break spaces", "V" + kNbsp + "3", "1" + kNbsp + "250,5", kEn + "3,5"},
+        {"\".\" groups, em dash", "V 3", "1.250,5", kEm + "3,5"},
+        {"blanks", "V 3 ", "1 250,5", "- 3,5"},
+    };
+    for (const auto& s : spellings) {
+        SCOPED_TRACE(s.what);
+        const OverlayReadResult r = set(s.name, s.a, s.b);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(Whole(r.table), Whole(plain.table));
+    }
+}
