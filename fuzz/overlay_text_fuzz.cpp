@@ -1,12 +1,16 @@
 // Point-overlay reader on any bytes: delimited text. The first byte picks the separator and the
 // title-line switch, so one corpus covers all of them; an accepted table is then labelled, measured,
-// converted and written in every form.
+// converted and written in every form. Every cell is filed as it came in (a number as a typed one, a
+// name with plain blanks and signs), and a table the text save does not refuse reads back from it
+// as the same table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/text/strings.h"
+#include "layers/line_text.h"
 #include "layers/overlay_readers.h"
 #include "layers/overlay_writer.h"
 
@@ -25,6 +29,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (t.rowCount() > kMaxOverlayRows) std::abort();
     // An accepted table holds no coordinate too large to be held: the writers may run on it.
     if (FirstPointTooLarge(t, true) != 0) std::abort();
+    // Filed at the door: filing a cell again changes nothing, so every reader after it takes the
+    // number the window shows.
+    for (int i = 1; i <= t.rowCount(); ++i) {
+        const std::string& name = t.cell(i, kNameColumn);
+        if (vl::text::PlainSpacesAndSigns(name) != name || vl::text::TrimBlanks(name).size() != name.size()) {
+            std::fputs("a name read from a file is filed as the window files one\n", stderr);
+            std::abort();
+        }
+        for (int c = kEastColumn; c < kLabelColumn; ++c)
+            if (NormalisedBox(t.cell(i, c)) != t.cell(i, c)) {
+                std::fputs("a number read from a file is filed as a typed one\n", stderr);
+                std::abort();
+            }
+    }
+    // The text save, where it writes, opens again as the table it saved.
+    if (!CheckOverlaySave(t, OverlayFormat::kText, 3)) {
+        const OverlayReadResult again = ReadOverlayText(WriteOverlayText(t), t, "E", "N", "H");
+        bool same = again.ok && again.table.rowCount() == t.rowCount();
+        for (int i = 1; same && i <= t.rowCount(); ++i)
+            for (int c = 0; c < kLabelColumn; ++c) same = same && again.table.cell(i, c) == t.cell(i, c);
+        if (same && t.titleLine)
+            for (int c = 1; c <= 7; ++c)
+                if (t.columns[static_cast<std::size_t>(c - 1)])
+                    same = same && OverlayTitleText(c, again.table.header[static_cast<std::size_t>(c)]) ==
+                                       OverlayTitleText(c, t.header[static_cast<std::size_t>(c)]);
+        if (!same) {
+            std::fputs("a table the text save writes opens again as the same table\n", stderr);
+            std::abort();
+        }
+    }
     t.ComputeOverlayExtents();
     t.RebuildLabels();
     t.ComputeAttributeRanges();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/model/survey.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -19,6 +20,23 @@ const char* kRowLimit = "Število vrstic je omejeno na 32767.";
 std::string Commas(std::string s) {
     std::replace(s.begin(), s.end(), ',', '.');
     return s;
+}
+
+// A point's name as a file gives it, filed as the names the window takes in are: every space
+// character a blank and every minus sign "-", the blanks at both ends dropped (as the writer writes
+// it), so that a name read from a file and the same name typed or pasted are one text to the label
+// filter, the labels and every save.
+std::string NameAsFiled(std::string_view field) {
+    const std::string plain = text::PlainSpacesAndSigns(std::string(field));
+    return std::string(text::TrimBlanks(plain));
+}
+
+// A coordinate or an attribute as a file gives it, filed as the number typed into its cell is
+// (TrimmedNumberAsFiled: "463.190,5" and "463 190,5" are 463190.5, "—12" is -12), so that the cell,
+// the drawing and every writer take one number; an attribute that is a text keeps its characters
+// but for the comma.
+std::string NumberAsFiled(std::string_view field) {
+    return TrimmedNumberAsFiled(std::string(field));
 }
 
 } // namespace
@@ -40,7 +58,9 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
     std::string_view field;
     for (int b = 0; b < 7; ++b) {
         if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
-        row[static_cast<std::size_t>(b + 1)] = b == 0 ? std::string(field) : Commas(std::string(field));
+        // The line is split at the file's own separator first (a "," file keeps "," between its
+        // fields), and each field is filed after.
+        row[static_cast<std::size_t>(b + 1)] = b == 0 ? NameAsFiled(field) : NumberAsFiled(field);
     }
     return row;
 }
@@ -66,7 +86,7 @@ OverlayRow OverlayTextTitles(std::string_view line, const std::array<bool, 7>& c
     std::string_view field;
     for (int b = 0; b < 7; ++b) {
         if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
-        std::string title = Commas(std::string(field));
+        std::string title = Commas(text::PlainSpacesAndSigns(std::string(field)));
         header[static_cast<std::size_t>(b + 1)] = b >= 4 ? OverlayAttributeTitle(b + 1, title) : title;
     }
     return header;
@@ -182,7 +202,7 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
         if (static_cast<unsigned char>(dbf[at]) == 0x0D) break;
         std::string_view raw = dbf.substr(at, 10);
         raw = raw.substr(0, raw.find('\0'));
-        fields.push_back({std::string(text::TrimBlanks(DbaseTextToUtf8(raw, page))),
+        fields.push_back({std::string(text::TrimBlanks(text::PlainSpacesAndSigns(DbaseTextToUtf8(raw, page)))),
                           static_cast<unsigned char>(dbf[at + 16])});
     }
     if (fields.empty() || recordLength == 0) return;
@@ -200,8 +220,9 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
         for (std::size_t f = 0; f < fields.size() && f < 4 && pos < record.size(); ++f) {
             const std::string_view value = record.substr(pos, fields[f].length);
             pos += fields[f].length;
-            t.cell(r, static_cast<int>(columns[f])) =
-                std::string(text::TrimBlanks(DbaseTextToUtf8(value, page)));
+            // The name and the attributes are filed as those of a text table are.
+            const std::string cell = DbaseTextToUtf8(value, page);
+            t.cell(r, static_cast<int>(columns[f])) = f == 0 ? NameAsFiled(cell) : NumberAsFiled(cell);
         }
     }
 }

@@ -35,6 +35,7 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
 // declares: a .cpg naming UTF-8 or Windows-1250 ("1250", "CP1250", "Windows-1250"...), else, without a
 // .cpg, the language driver byte of Windows-1250; a set that declares neither (or another code page)
 // has each text taken as UTF-8 when it is valid UTF-8 with letters beyond ASCII, else as Windows-1250.
+// The name and the attributes are then filed as a text table's are (OverlayTextRow).
 // `progress` follows each record of the main file as it follows the lines of a text table.
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
                                        std::optional<std::string_view> cpg, const PointTable& current,
@@ -56,14 +57,18 @@ std::string OverlayPointTooLargeText(int point);
 // anything else as typed.
 std::string OverlayTextSeparator(const std::string& combo);
 // The row a data line (UTF-8) fills: its fields, split at `separator`, fill the ticked columns of
-// `columns` in turn, every "," of a value but the name made a "."; the key stays empty.
+// `columns` in turn, each filed as the window files what is typed into its cell: the name with every
+// space character a blank and every minus sign "-" and without blanks at its ends, every other value
+// by TrimmedNumberAsFiled ("463.190,5" and "463 190,5" are "463190.5", "—12" with an em dash "-12",
+// a text that is no number keeps its characters but for the comma, made a "."); the key stays empty.
 OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns,
                           std::string_view separator);
 // False when the row's east, north or height is too large to be held: the file is then refused.
 bool OverlayTextRowHeld(const OverlayRow& row);
 
 // How ReadOverlayText takes the title line, for the text writer to write one that reads back: the
-// fields fill the titles of the ticked columns of `header` in turn, every "," made a ".", and an
+// fields fill the titles of the ticked columns of `header` in turn, every space character a blank,
+// every minus sign "-" and every "," made a ".", and an
 // attribute's title is written "A (" + text + ")" (OverlayAttributeTitle); the other titles stay.
 OverlayRow OverlayTextTitles(std::string_view line, const std::array<bool, 7>& columns,
                              std::string_view separator, OverlayRow header);

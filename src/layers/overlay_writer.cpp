@@ -72,10 +72,11 @@ std::string TitleLine(const PointTable& t, const std::string& sep) {
 }
 
 // Whether a row read back holds what `written` holds, column by column (its key aside). A coordinate
-// is the number it reads as: "1,5" typed or pasted comes back as "1.5", the same place.
+// or an attribute that is a number is the number it reads as: "1,5" or "463 190" comes back as "1.5"
+// or "463190", filed as the reader files every number, the same place and the same value.
 bool SameRow(OverlayRow read, const OverlayRow& written) {
     read[kKeyColumn].clear();
-    for (int c : {kEastColumn, kNorthColumn, kHeightColumn}) {
+    for (int c = kEastColumn; c < kLabelColumn; ++c) {
         const auto k = static_cast<std::size_t>(c);
         if (read[k] != written[k] && !written[k].empty() && !read[k].empty() &&
             text::IsNumber(NormalisedBox(written[k])) && CellNumber(read[k]) == CellNumber(written[k]))

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
@@ -85,19 +86,30 @@ std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why)
     if (bytes.size() > kMaxWorldFileBytes) return fail("datoteka je prevelika.");
     double v[6] = {};
     int n = 0;
-    text::NumberReadOptions strict;
-    strict.commaIsPoint = true;
-    strict.skipInnerBlanks = false;
-    for (std::string_view line : SplitAnyLines(bytes)) {
+    // Each line is filed as a typed number is (TrimmedNumberAsFiled: "405 000,5" with a blank or a
+    // no-break space between the groups is 405000.5, "—0,5" with an em dash -0.5), then it must be
+    // one number and nothing else. The text is decoded first (UTF-8, or the program's code page),
+    // so that a no-break space or a dash is the character the file means whichever way it is written.
+    text::NumberReadOptions whole;
+    whole.skipInnerBlanks = false;
+    const std::string decoded = OutsideTextToUtf8(bytes);
+    for (std::string_view raw : SplitAnyLines(decoded)) {
         if (n == 6) break;
-        // Blanks and tabs around the number (and a byte-order mark before the first) are not part of it.
-        if (n == 0 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        // Tabs around the number are not part of it, as the blanks are not.
+        while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\t')) raw.remove_prefix(1);
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
+        const std::string filed = TrimmedNumberAsFiled(std::string(raw));
+        std::string_view line = filed;
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
         if (line.empty()) continue;
-        if (!text::IsNumber(line, strict))
-            return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(line.substr(0, 40)) + ").");
-        v[n] = text::NumericValue(line, strict);
+        if (!text::IsNumber(line, whole)) {
+            // The line as the file holds it, cut at a whole character.
+            std::size_t cut = std::min<std::size_t>(raw.size(), 40);
+            while (cut < raw.size() && cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
+            return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(raw.substr(0, cut)) + ").");
+        }
+        v[n] = text::NumericValue(line, whole);
         if (!std::isfinite(v[n]) || std::fabs(v[n]) > kMaxWorldFileNumber)
             return fail("število v vrstici " + text::IntText(n + 1) + " je preveliko.");
         ++n;

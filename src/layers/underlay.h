@@ -42,8 +42,10 @@ inline constexpr std::size_t kMaxWorldFileBytes = 64 * 1024;
 inline constexpr double kMaxWorldFileNumber = 1e100;
 
 // Reads a world file: lines end at CR LF, CR or LF; blank lines and blanks or tabs around a number
-// are skipped; "," counts as the decimal point. Six numbers are needed, each line holding one and
-// nothing else; lines after the sixth are not looked at. A pixel size of 0 or a number that is too
+// are skipped; each line's number is filed as a typed one (TrimmedNumberAsFiled: "," the decimal
+// point, blanks and no-break spaces between digit groups skipped, any dash in front the minus; the
+// text taken as UTF-8 or in the program's code page). Six numbers are needed, each line holding one
+// and nothing else; lines after the sixth are not looked at. A pixel size of 0 or a number that is too
 // large fails too. On failure the result is empty and `why` (when given) holds a Slovenian reason.
 std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why = nullptr);
 

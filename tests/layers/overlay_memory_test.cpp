@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/model/survey.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
 #include "layers/overlay_readers.h"
@@ -180,7 +181,7 @@ PointTable WholeFileReading(const std::string& bytes, const PointTable& current)
     const std::string sep = current.separator == "[Tab]"                                  ? "\t"
                             : current.separator == "[Space]" || current.separator.empty() ? " "
                                                                                           : current.separator;
-    auto commas = [](std::string s) {
+    auto commas = [](std::string s) { // the titles' rule
         std::replace(s.begin(), s.end(), ',', '.');
         return s;
     };
@@ -193,7 +194,7 @@ PointTable WholeFileReading(const std::string& bytes, const PointTable& current)
             const char* letters[] = {"A", "B", "C"};
             for (int b = 0; b < 7; ++b) {
                 if (!current.columns[static_cast<std::size_t>(b)] || k >= fields.size()) continue;
-                std::string title = commas(fields[k++]);
+                std::string title = commas(vl::text::PlainSpacesAndSigns(fields[k++]));
                 if (b >= 4) title = std::string(letters[b - 4]) + " (" + title + ")";
                 t.header[static_cast<std::size_t>(b + 1)] = title;
             }
@@ -205,7 +206,10 @@ PointTable WholeFileReading(const std::string& bytes, const PointTable& current)
         row[kKeyColumn] = std::to_string(t.rowCount() + 1);
         for (int b = 0; b < 7; ++b) {
             if (!current.columns[static_cast<std::size_t>(b)] || k >= fields.size()) continue;
-            row[static_cast<std::size_t>(b + 1)] = b == 0 ? fields[k] : commas(fields[k]);
+            // Each field filed as the window files what is typed into its cell.
+            row[static_cast<std::size_t>(b + 1)] =
+                b == 0 ? std::string(vl::text::TrimBlanks(vl::text::PlainSpacesAndSigns(fields[k])))
+                       : vl::TrimmedNumberAsFiled(fields[k]);
             ++k;
         }
         t.rows.push_back(std::move(row));

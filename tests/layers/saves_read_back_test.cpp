@@ -127,11 +127,12 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
          2}, // "Ĺ»" is C5 BB, "Ż" in UTF-8
         // The same number, the same place: saved, and given back with a point.
         {"a decimal comma the reader makes a point", ";", "T2", all, 0, "400,5", "400.5"},
-        // A coordinate read from a file of another delimiter with a blank (or a no-break space) inside:
-        // where the blank delimits, it is written as the number it reads as; elsewhere as it stands.
+        // A coordinate holding a blank (or a no-break space), which no door files so: where the blank
+        // delimits, it is written as the number it reads as; elsewhere as it stands, and it is read
+        // back filed as every number of a file is.
         {"a coordinate holding a blank, [Space]", "[Space]", "T2", all, 0, "463 190", "463190"},
         {"a coordinate holding a no-break space, [Space]", "[Space]", "T2", all, 0, "- 463\u00A0190,5", "-463190.5"},
-        {"a coordinate holding a blank, ';'", ";", "T2", all, 0, "463 190"},
+        {"a coordinate holding a blank, ';'", ";", "T2", all, 0, "463 190", "463190"},
         {"two blanks", "  ", "Vhod", all, 0},
         {"one blank typed", " ", "Vhod", all, 0},
         {"an empty delimiter", "", "Vhod", all, 0},

@@ -893,14 +893,19 @@ void Barve::ime_Change() {
     if (settingTitle_) return;
     GraphicSettings& gs = ws_.graphics;
     gs.title = S(ime->text());
-    // Any typed text chooses it as the title; an empty box goes back to the object's name.
-    SetChecked(Check1, ime->text().isEmpty());
+    // Any typed text chooses it as the title; an empty box goes back to the object's name. Empty as
+    // the program takes the text in (a space of no width is nothing there).
+    SetChecked(Check1, gs.title.empty());
 }
 
 void Barve::ime_LostFocus() {
-    QString t = ime->text();
-    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
-    if (t != ime->text()) ime->setText(t);
+    // The box's text as the program takes it in (every space character a blank), without the blanks
+    // at its end: a title of blanks alone, no-break spaces among them, is empty and goes back to the
+    // object's name.
+    std::string t = S(ime->text());
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    const QString kept = U(t);
+    if (kept != ime->text()) ime->setText(kept);
 }
 
 void Barve::Check1_Click() {

@@ -1,5 +1,7 @@
 // The graphic-settings window `barve`, driven on the offscreen platform.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "core/compute/walls.h"
@@ -21,6 +24,7 @@
 #include "platform/settings_store.h"
 #include "views/output/recording_canvas.h"
 #include "graphics/passage_fixture.h"
+#include "support/typed_keys.h"
 
 using namespace vl;
 
@@ -96,6 +100,7 @@ class BarveTest : public QObject {
     void ponastaviRestoresTheDefaults();
     void modelOptionsCommitWhenTheWindowIsLeft();
     void rulerSegmentsAndTitle();
+    void titleOfNoBreakSpacesIsTakenAsBlanksWhenLeft();
     void profileButtonsSaveAndApply();
     void previewsDrawThroughTheCanvas();
     void everyControlTakesTheMouseWhereItIsDrawn();
@@ -291,6 +296,55 @@ void BarveTest::rulerSegmentsAndTitle() {
     QCOMPARE(ws.graphics.titlefont.size, 14.0);
     QVERIFY(ws.graphics.titlefont.bold);
     QVERIFY(ws.graphics.titlefont.underline);
+}
+
+// The title box typed or pasted with no-break and narrow no-break spaces, then left for another box:
+// the same as the same title typed with blanks. A title of them alone becomes empty and takes the
+// object's name again; those at the end of a title go.
+void BarveTest::titleOfNoBreakSpacesIsTakenAsBlanksWhenLeft() {
+    // A fresh window, the title box cleared, the gesture made in it, the box left by a click into
+    // another box; then what the user and the drawings see.
+    auto after = [](const std::function<void(Barve&)>& gesture) {
+        Workspace ws;
+        AddPassageObject(ws, "AAAAA");
+        Barve barve(ws);
+        WindowHost::show(&barve);
+        barve.activateWindow();
+        if (!QTest::qWaitForWindowActive(&barve)) return QStringLiteral("window not active");
+        barve.SelectTab("Infrastruktura");
+        barve.ime->setFocus();
+        barve.ime->selectAll();
+        QTest::keyClick(barve.ime, Qt::Key_Delete);
+        gesture(barve);
+        QTest::mouseClick(barve.Text1, Qt::LeftButton);
+        if (barve.ime->hasFocus()) return QStringLiteral("title box not left");
+        return barve.ime->text() + QStringLiteral("|") + (barve.Check1->isChecked() ? "follows" : "own") +
+               QStringLiteral("|") + QString::fromStdString(ws.graphics.title) + QStringLiteral("|") +
+               QString::fromStdString(DrawingTitle(ws.graphics, "Jama AAAAA", ViewKind::Plan));
+    };
+    auto typed = [&after](const QString& keys) {
+        return after([keys](Barve& b) { vl::testing::TypeKeys(b.ime, keys); });
+    };
+    auto pasted = [&after](const QString& text) {
+        return after([text](Barve& b) {
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(b.ime, Qt::Key_V, Qt::ControlModifier);
+        });
+    };
+    const QString nbsp = QString(QChar(0x00A0)), narrow = QString(QChar(0x202F));
+
+    const QString blanks = typed(QStringLiteral("   "));
+    QVERIFY2(blanks.startsWith(QStringLiteral("Jama AAAAA|follows|")), qPrintable(blanks));
+    QCOMPARE(typed(nbsp + nbsp + narrow), blanks);
+    QCOMPARE(pasted(nbsp + narrow + nbsp), blanks);
+
+    const QString plain = typed(QStringLiteral("Nacrt  "));
+    QCOMPARE(plain, QStringLiteral("Nacrt|own|Nacrt|Nacrt (tloris)"));
+    QCOMPARE(typed(QStringLiteral("Nacrt") + nbsp + narrow), plain);
+    QCOMPARE(pasted(QStringLiteral("Nacrt") + narrow + nbsp), plain);
+    // Inside the title a no-break space is the blank it looks like.
+    QCOMPARE(typed(QStringLiteral("Jama") + nbsp + QStringLiteral("pod skalo") + nbsp),
+             typed(QStringLiteral("Jama pod skalo ")));
 }
 
 void BarveTest::profileButtonsSaveAndApply() {

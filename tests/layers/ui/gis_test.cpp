@@ -83,6 +83,8 @@ class GisTest : public QObject {
     void sizeRule();
     void overlayItemsOfPlanAndProfileCarryTheMark();
     void pastedAndTypedNumbersAreFiledAsPlainOnes();
+    void labelFilterPastedWithANoBreakSpaceFindsANameReadWithIt();
+    void fileWithMinusSignsAndNarrowSpacesSavesAsTextAndReopens();
 };
 
 void GisTest::loadsWithDefaults() {
@@ -481,6 +483,75 @@ void GisTest::pastedAndTypedNumbersAreFiledAsPlainOnes() {
     QCOMPARE(plain, QStringLiteral("1|Jama pod skalo|463190.5|103869|-12|1250|vhod 2|||2|||||||||"));
     QCOMPARE(pasted, plain);
     QCOMPARE(spaced, plain);
+}
+
+// A name read from a UTF-8 overlay file with a no-break space in it, and the label filter pasted with
+// the same name through the window system's clipboard: the labels the window leaves are those of the
+// same file written with a blank and the filter typed with one.
+void GisTest::labelFilterPastedWithANoBreakSpaceFindsANameReadWithIt() {
+    auto labels = [](const std::string& file, const std::function<void(Env&)>& filter) {
+        Env e;
+        const std::string src = e.Path("tocke.txt");
+        if (!files::WriteFileAtomically(src, file)) return QStringLiteral("not written");
+        e.Choose(src);
+        e.w->mnuopen_Click();
+        filter(e);
+        e.w->Form_Deactivate();
+        return QString::fromStdString(e.Col(kNameColumn) + "/" + e.Col(kLabelColumn));
+    };
+    const std::string spaced = "V\u00A03\t463190\t103869\t512\t\t\t\r\nV4\t463200\t103880\t520\t\t\t\r\n"
+                               "Brezno\u202Fv\u00A03\t463100\t103800\t480\t\t\t\r\n";
+    const std::string plain = "V 3\t463190\t103869\t512\t\t\t\r\nV4\t463200\t103880\t520\t\t\t\r\n"
+                              "Brezno v 3\t463100\t103800\t480\t\t\t\r\n";
+    const QString typed = labels(plain, [](Env& e) {
+        e.w->Text3->setFocus();
+        QTest::keyClicks(e.w->Text3, QStringLiteral("v 3"));
+    });
+    QCOMPARE(typed, QStringLiteral("V 3|V4|Brezno v 3/V 3||Brezno v 3"));
+    const QString pasted = labels(spaced, [](Env& e) {
+        e.w->Text3->setFocus();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("v\u00A03"));
+        QTest::keyClick(e.w->Text3, Qt::Key_V, Qt::ControlModifier);
+    });
+    QCOMPARE(pasted, typed);
+}
+
+// An overlay read from a UTF-8 file whose cells hold the minus sign and narrow no-break spaces, saved
+// as text by "Shrani kot" (it was refused: the code page has neither) and opened again: the same
+// table, every cell of every row, as the file written plainly gives.
+void GisTest::fileWithMinusSignsAndNarrowSpacesSavesAsTextAndReopens() {
+    auto table = [](Env& e) {
+        std::string all;
+        for (const OverlayRow& row : e.t().rows)
+            for (const std::string& v : row) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    Env plainEnv;
+    const std::string plainSrc = plainEnv.Path("navadno.txt");
+    QVERIFY(files::WriteFileAtomically(plainSrc, "Jama pod skalo\t463190.5\t103869\t-12.5\t-1\t2000\tvhod\r\n"
+                                                 "Brezno\t463200\t103880\t-3\t\t\t\r\n"));
+    plainEnv.Choose(plainSrc);
+    plainEnv.w->mnuopen_Click();
+    const QString plain = table(plainEnv);
+
+    Env e;
+    const std::string src = e.Path("tocke.txt");
+    QVERIFY(files::WriteFileAtomically(src, "Jama\u202Fpod skalo\t463\u202F190,5\t103\u202F869\t\u221212,5\t\u22121\t"
+                                            "2\u202F000\tvhod\r\nBrezno\t463\u00A0200\t103880\t\u22123\t\t\t\r\n"));
+    e.Choose(src);
+    e.w->mnuopen_Click();
+    QCOMPARE(table(e), plain);
+    const std::string out = e.Path("izhod.txt");
+    e.Choose(out);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.shown.size(), std::size_t{0});
+    const auto saved = files::ReadWholeFile(out);
+    QVERIFY(saved);
+    QCOMPARE(*saved, text::Utf8ToCp1250("Jama pod skalo\t463190.5\t103869\t-12.5\t-1\t2000\tvhod\r\n"
+                                        "Brezno\t463200\t103880\t-3\t\t\t\r\n"));
+    e.Choose(out);
+    e.w->mnuopen_Click();
+    QCOMPARE(table(e), plain);
 }
 
 #include "gis_test.moc"
