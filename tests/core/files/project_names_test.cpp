@@ -67,10 +67,10 @@ struct Row {
     const char *from, *to, *length, *azimuth;
 };
 constexpr Row kRows[] = {
-    {"V1", "V2", "10", "0"},     {"V2", "V~3", "10", "90"},   {"V~3", "V~4", "10", "180"},
-    {"V~4", "V1", "10.5", "270"}, {"V1", "V~5", "10", "270"}, {"V~5", "V6", "10", "0"},
-    {"V6", "V7", "10", "90"},    {"V7", "V1", "10.3", "180"}, {"V1", "V8", "10", "180"},
-    {"V8", "V~9", "10", "90"},   {"V~9", "V10", "10", "0"},   {"V10", "V1", "10.2", "270"},
+    {"V1", "V2", "10", "0"},      {"V2", "V~3", "10", "90"},   {"V~3", "V~4", "10", "180"},
+    {"V~4", "V1", "10.5", "270"}, {"V1", "V~5", "10", "270"},  {"V~5", "V6", "10", "0"},
+    {"V6", "V7", "10", "90"},     {"V7", "V1", "10.3", "180"}, {"V1", "V8", "10", "180"},
+    {"V8", "V~9", "10", "90"},    {"V~9", "V10", "10", "0"},   {"V10", "V1", "10.2", "270"},
 };
 
 // The project file an earlier version wrote for the survey, with `blank` for every "~" (in the
@@ -193,7 +193,10 @@ TEST(ProjectNames, HallCornersAreStationNames) {
         std::string roomlist, stored;
     } cases[] = {
         {"dvorana(V 3,V 4,V 5)", "dvorana(V 3,V 4,V 5)"},
-        {"dvorana( V 3 , V\xC2\xA0" "4, V_5 )", "dvorana(V 3,V\xC2\xA0" "4,V_5)"},
+        {"dvorana( V 3 , V\xC2\xA0"
+         "4, V_5 )",
+         "dvorana(V 3,V\xC2\xA0"
+         "4,V_5)"},
         {"DVORANA (V 3, V 4 ,V 5) ,room(V 3)", "DVORANA(V 3,V 4,V 5); room(V 3)"},
     };
     Env plainEnv;
@@ -223,7 +226,8 @@ TEST(ProjectNames, DeclinationIsReadFromTheDecodedLine) {
     const auto file = [](bool utf8, bool v3, bool shots, const std::string& value) {
         const std::string count = shots ? "1" : "0";
         std::string f = utf8 ? "\xEF\xBB\xBF= Jama\r\n\xC2\xB0 " + count + (v3 ? " &KRTQZ" : "&KRTQZ") +
-                                   "\r\n\xC2\xA7 A1 \r\n@x 0\r\n@y 0\r\n@z 0\r\n* prva\r\n\xC3\x9F " + value + "\r\n"
+                                   "\r\n\xC2\xA7 A1 \r\n@x 0\r\n@y 0\r\n@z 0\r\n* prva\r\n\xC3\x9F " + value +
+                                   "\r\n"
                              : "= Jama\r\n\xB0 " + count + (v3 ? " &KRTQZ" : "&KRTQZ") +
                                    "\r\n\xA7 A1 \r\n@x 0\r\n@y 0\r\n@z 0\r\n* prva\r\n\xDF " + value + "\r\n";
         f += "/   _T1    _T2    _d     _azm   _fi    _up    _dw    _lf    _rg    _up2   _dw2   _lf2   _rg2   "
@@ -237,14 +241,32 @@ TEST(ProjectNames, DeclinationIsReadFromTheDecodedLine) {
         std::string cp1250, utf8, plain;
         double declination;
     } cases[] = {
-        {"en dash", "\x96" "2,5", "\xE2\x80\x93" "2,5", "-2,5", -2.5},
-        {"no-break space", "2\xA0" "5", "2\xC2\xA0" "5", "25", 25},
-        {"both", "\x96\xA0" "1\xA0" "2,5", "\xE2\x80\x93\xC2\xA0" "1\xC2\xA0" "2,5", "-12.5", -12.5},
+        {"en dash",
+         "\x96"
+         "2,5",
+         "\xE2\x80\x93"
+         "2,5",
+         "-2,5", -2.5},
+        {"no-break space",
+         "2\xA0"
+         "5",
+         "2\xC2\xA0"
+         "5",
+         "25", 25},
+        {"both",
+         "\x96\xA0"
+         "1\xA0"
+         "2,5",
+         "\xE2\x80\x93\xC2\xA0"
+         "1\xC2\xA0"
+         "2,5",
+         "-12.5", -12.5},
     };
     for (const Case& c : cases) {
         for (bool v3 : {true, false}) {
             for (bool shots : {true, false}) {
-                SCOPED_TRACE(std::string(c.what) + (v3 ? " 3.0" : " 2.0") + (shots ? " with shots" : " without"));
+                SCOPED_TRACE(std::string(c.what) + (v3 ? " 3.0" : " 2.0") +
+                             (shots ? " with shots" : " without"));
                 Env plainEnv, cpEnv;
                 const SurveyObject plain = Opened(plainEnv, "jama.kvx", file(false, v3, shots, c.plain));
                 EXPECT_EQ(plain.declination, c.declination);
@@ -257,6 +279,48 @@ TEST(ProjectNames, DeclinationIsReadFromTheDecodedLine) {
             }
         }
     }
+}
+
+// The old fixed-record file's fixed station and shot fields are read as typed: a dash of the code
+// page in front of the digits is the sign, a no-break space a blank (between digits, skipped; in the
+// station's name, its blank), a comma the point. Opened and computed, the file is the one written
+// with plain minus signs and points.
+TEST(ProjectNames, OldFixedRecordFieldsAreReadAsTyped) {
+    const auto record = [](const std::string& text) {
+        std::string r(files::kOldRecordSize, '\0');
+        r[0] = 8;
+        r[2] = static_cast<char>(text.size() & 0xFF);
+        r[3] = static_cast<char>(text.size() >> 8);
+        r.replace(4, text.size(), text);
+        return r;
+    };
+    const auto pad = [](std::string t, std::size_t width) {
+        t.resize(width, ' ');
+        return t;
+    };
+    const auto file = [&](const std::string& blank, const std::string& dash, const std::string& point) {
+        const std::string t0 = "T" + blank + "0";
+        return record("\r\n=Stara") +
+               record("\r\nP" + pad(t0, 10) + pad(dash + "5" + point + "5", 10) +
+                      pad("1" + blank + "0" + point + "5", 10) + pad(dash + "100", 10) + "      " +
+                      pad("2", 10)) +
+               record("\r\n#" + pad(t0, 10) + pad("T1", 10) + pad("12" + point + "5", 10) +
+                      pad("45" + point + "5", 5) + pad(dash + "3" + point + "5", 5) +
+                      pad("1" + point + "5", 10) + pad("2", 10) + pad("", 10) + pad("4", 10) + pad("5", 10) +
+                      pad("6", 10) + pad("7", 10) + pad("8", 10)) +
+               record("\r\n#" + pad("T1", 10) + pad("T2", 10) + pad("3", 10) + pad("90", 5) +
+                      pad(dash + "1" + point + "5", 5) + pad("", 10) + pad("", 10) + pad("", 10) +
+                      pad("", 10) + pad("", 10) + pad("", 10) + pad("", 10) + pad("", 10));
+    };
+    Env plainEnv, typedEnv;
+    const SurveyObject plain = Opened(plainEnv, "stara.kvx", file(" ", "-", "."));
+    EXPECT_EQ(plain.fixt, "T 0");
+    EXPECT_EQ(plain.fixx, "-5.5");
+    EXPECT_EQ(plain.fixy, "10.5");
+    EXPECT_EQ(plain.shot(1).shotinclination, "-3.5");
+    SurveyObject typed = Opened(typedEnv, "stara.kvx", file("\xA0", "\x96", ","));
+    typed.objectid = plain.objectid; // the old file holds no code: each opening draws one
+    ExpectSameOpened(typed, plain);
 }
 
 } // namespace
