@@ -19,8 +19,6 @@
 
 namespace vl {
 
-using text::TrimBlanks;
-
 namespace {
 
 // Takes a request word out of its mailbox.
