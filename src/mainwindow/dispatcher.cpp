@@ -19,8 +19,6 @@
 
 namespace vl {
 
-using text::TrimBlanks;
-
 namespace {
 
 // Takes a request word out of its mailbox.
@@ -38,9 +36,9 @@ bool RebuildMeasuresFromDialog(Workspace& ws) {
     if (!dis.loaded || c < 1 || c > ws.store.objectcount()) return false;
     std::string measures;
     // The groups and targets are typed station names: a "_" in them is the blank the names hold, and
-    // "_" separates the measures string's elements.
+    // "_" separates the measures string's elements. Each name of a group is filed by the names' rule.
     for (const std::string& line : text::SplitText(dis.groups, "\r\n"))
-        measures += TrimBlanks(UnderscoresAsBlanks(line));
+        measures += MeasuresNamesAsFiled(UnderscoresAsBlanks(line));
     for (MisclosureDialogRow& row : dis.rows) {
         // Each target (they are separated by ",") is a station name by the rule every name follows, so
         // that it names the station the shots hold.

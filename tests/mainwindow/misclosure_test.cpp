@@ -42,7 +42,11 @@ TEST(RebuildMeasuresFromDialog, BuildsGroupsThenOneEntryPerRow) {
          {{"A5", " A7 , A 8 ,A9 ", true}, {"A6", " ", true}},
          "_A5\\+\\A7,A 8,A9_A6\\+\\",
          {"A7,A 8,A9", ""}},
-        {"lone line feed stays inside a line", "{a}\n{b}", {}, "{a}\n{b}", {}},
+        // A lone line feed does not end a line of the box, but it is no part of a name: the names of
+        // the groups are filed by the rule of names, as the project file gives them back.
+        {"lone line feed between groups", "{a}\n{b}", {}, "{a}{b}", {}},
+        {"names of a group by the rule of names", "{ a\xC2\xA0" "1 \xC3\x97" "a 2|a 2\xC3\x97 a\n3}", {},
+         "{a 1\xC3\x97" "a 2|a 2\xC3\x97" "a 3}", {}},
         // A typed "_" is the blank station names hold; "_" separates the elements.
         {"typed low lines", "{a_1×a_2|a_2×a_3}", {{"A 5", "a_7", true}, {"A 6", "A_6", true}},
          "{a 1×a 2|a 2×a 3}_A 5\\+\\a 7_A 6\\+\\", {"a 7", ""}},

@@ -32,6 +32,58 @@ bool HasMeasuresReservedChar(std::string_view name) {
     return name.find(kShotNameJoin) != std::string_view::npos;
 }
 
+namespace {
+
+// Whether the names' rule could change a piece of a measures string: only a character beyond ASCII,
+// a blank, a tab or a line end can be folded or trimmed ("_" separates the elements).
+bool NameMayFold(std::string_view name) {
+    for (char c : name)
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
+} // namespace
+
+std::string MeasuresNamesAsFiled(std::string measures) {
+    if (!NameMayFold(measures)) return measures; // mostly: nothing to fold, no copy
+    std::string out;
+    out.reserve(measures.size());
+    const std::string_view m = measures;
+    std::size_t start = 0;
+    auto takeName = [&](std::size_t end) {
+        const std::string_view name = m.substr(start, end - start);
+        if (NameMayFold(name))
+            out += StationNameAsFiled(std::string(name));
+        else
+            out += name;
+    };
+    std::size_t i = 0;
+    while (i < m.size()) {
+        std::size_t sepSize = 0;
+        switch (m[i]) {
+        case '_':
+        case '\\':
+        case ',':
+        case '{':
+        case '}':
+        case '|': sepSize = 1; break;
+        default:
+            if (m.substr(i, kShotNameJoin.size()) == kShotNameJoin) sepSize = kShotNameJoin.size();
+            break;
+        }
+        if (sepSize == 0) {
+            ++i;
+            continue;
+        }
+        takeName(i);
+        out += m.substr(i, sepSize);
+        i += sepSize;
+        start = i;
+    }
+    takeName(m.size());
+    return out;
+}
+
 std::string ShotName(const Shot& shot) {
     std::string s;
     s.reserve(shot.shotfrom.size() + shot.shotto.size() + kShotNameJoin.size());

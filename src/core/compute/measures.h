@@ -21,6 +21,14 @@ struct Shot;
 // The multiplication sign that joins the two station names of a shot name.
 inline constexpr std::string_view kShotNameJoin = "\xC3\x97";
 
+// The measures string with every station name in it (the shot names of the groups, the station and
+// the targets of each misclosure entry) by the names' rule, StationNameAsFiled, and every character
+// that structures it kept where it stands: "{V4×V5|V<no-break space>3×V4}" names the station
+// "V 3" that the shots hold, as "_ V4\+\V1" names "V4". Every text that comes in as a measures
+// string (a project file's measures line, the groups the misclosure dialog's box holds) is filed
+// so, and a filed text is given back as it stands.
+std::string MeasuresNamesAsFiled(std::string measures);
+
 // Splits at every `sep`: an empty text gives no element, otherwise there is one element more than
 // there are separators (empty elements included).
 std::vector<std::string> SplitAt(std::string_view text, char sep);

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kMaxHallPoints = 65535; // the count is two bytes
 
+// The characters that structure a room list; a blank next to one of them (or at an end) is no part of
+// a name.
+bool IsRoomListMark(char c) { return c == '(' || c == ')' || c == ',' || c == ';'; }
+
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     std::size_t pos = 0;
     while ((pos = s.find(from, pos)) != std::string::npos) {
@@ -45,8 +49,19 @@ std::string HallNames(std::string_view group) {
 std::string NormaliseRoomList(std::string_view roomlist) {
     std::string s;
     s.reserve(roomlist.size());
-    for (char c : roomlist)
-        if (c != ' ') s.push_back(c);
+    for (std::size_t i = 0; i < roomlist.size();) {
+        if (roomlist[i] != ' ') {
+            s.push_back(roomlist[i++]);
+            continue;
+        }
+        // A run of blanks between two characters of one name ("V 3", as the names' rule files a
+        // station with a no-break space) is part of that name and stays; every other blank goes.
+        std::size_t end = i;
+        while (end < roomlist.size() && roomlist[end] == ' ') ++end;
+        if (i > 0 && end < roomlist.size() && !IsRoomListMark(roomlist[i - 1]) && !IsRoomListMark(roomlist[end]))
+            s.append(end - i, ' ');
+        i = end;
+    }
     ReplaceAll(s, ");", "); ");
     ReplaceAll(s, "),", "); ");
     return s;
@@ -83,10 +98,19 @@ std::string BuildRoomRecord(const SurveyObject& object, std::string_view normali
         std::string points;
         int count = 0;
         for (const std::string& piece : text::SplitText(names, ",")) {
-            const std::string_view name = text::TrimBlanks(piece);
+            // A hall's corner is a station name by the rule every name follows, so that it names the
+            // station the shots hold.
+            const std::string name = StationNameAsFiled(piece);
             // An empty name (from "()" or a stray ",") names no station, not a shot without one.
             if (name.empty() || count >= kMaxHallPoints) continue;
             const FirstEnd* at = lookup(name);
+            // A name that no station holds with its blanks is looked for without them, as a list
+            // normalised without any blank names it ("A 1" names "A1").
+            if (!at && name.find(' ') != std::string::npos) {
+                std::string joined = name;
+                std::erase(joined, ' ');
+                at = lookup(joined);
+            }
             if (!at) continue;
             points.push_back(static_cast<char>(at->shot / 256));
             points.push_back(static_cast<char>(at->shot % 256));

@@ -7,7 +7,8 @@
 // bytes (high, low), n points of three bytes each (shot index high, low, then '+' for the shot's
 // from-station or '-' for its to-station), and the end 0, 0, 0. Readers split the record at runs of
 // three zero bytes, so every entry holds at least one point: a hall none of whose names matches a
-// station is left out.
+// station is left out. A hall's name is a station name by StationNameAsFiled; one that no station
+// holds with its blanks is looked for without them.
 
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ namespace vl {
 struct Workspace;
 struct SurveyObject;
 
-// The room list in its stored form: every blank removed, every ");" and every ")," written as
-// "); ". Normalising a normalised text changes nothing.
+// The room list in its stored form: every blank removed but those inside a name (between two
+// characters that are neither blanks nor one of "(", ")", ",", ";": a station "V 3" keeps its blank),
+// every ");" and every ")," written as "); ". Normalising a normalised text changes nothing.
 std::string NormaliseRoomList(std::string_view roomlist);
 
 // The room record of a room list against the shots of `object`.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/compute/measures.h"
 #include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
@@ -430,20 +431,27 @@ bool IsDeclinationLine(std::string_view line) {
     return (!line.empty() && line[0] == '\xDF') || line.substr(0, 2) == "\xC3\x9F";
 }
 
-// Takes a declination or a fixed-station coordinate into `value` when it is a usable number; otherwise
-// marks the file refused, naming the value, and returns false.
-// `decoded`: the text is UTF-8 already; otherwise it is bytes of the file.
-bool TakeSurveyValue(std::string_view t, SurveyValueKind kind, bool utf8, bool decoded,
-                     text::NumberReadOptions options, ProjectReadInfo& info, double* value) {
+// Takes a declination or a fixed-station coordinate, decoded from the file, into `value` when it is a
+// usable number; otherwise marks the file refused, naming the value, and returns false.
+bool TakeSurveyValue(std::string_view t, SurveyValueKind kind, text::NumberReadOptions options,
+                     ProjectReadInfo& info, double* value) {
     const std::optional<double> v = SurveyValue(t, options);
     if (!v) {
         info.tooLarge = true;
         info.tooLargeKind = kind;
-        info.tooLargeText = decoded ? std::string(TrimBlanks(t)) : TrimmedFromFile(t, utf8);
+        info.tooLargeText = std::string(TrimBlanks(t));
         return false;
     }
     if (value) *value = *v;
     return true;
+}
+
+// The declination line's value, read from the decoded text as every other value of the file (a dash of
+// the code page in front of the digits is the sign, a no-break space between them a blank), with ","
+// as the point.
+bool TakeDeclination(std::string_view bytes, bool utf8, ProjectReadInfo& info, SurveyObject& o) {
+    return TakeSurveyValue(TrimmedFromFile(bytes, utf8), SurveyValueKind::Declination, {.commaIsPoint = true},
+                           info, &o.declination);
 }
 
 // The lines that may stand anywhere before a shot line. False when the line is malformed or holds a
@@ -455,7 +463,10 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8, ProjectR
         o.objectcomment.append("\r\n").append(TrimmedFromFile(Mid(line, 1), utf8));
         return true;
     case '!':
-        o.ukrep = RawFromFile(TrimBlanks(Mid(line, 1)), utf8);
+        // The measures string keeps its characters, but the station names in it are read by the
+        // names' rule, as the shot cells are: a name an earlier version kept with a no-break space
+        // still names the station the shots now hold with the blank.
+        o.ukrep = MeasuresNamesAsFiled(RawFromFile(TrimBlanks(Mid(line, 1)), utf8));
         return true;
     case '&':
         o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
@@ -468,8 +479,7 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8, ProjectR
     }
     if (IsDeclinationLine(line)) {
         if (line.size() < 2) return false;
-        return TakeSurveyValue(Mid(line, 2), SurveyValueKind::Declination, utf8, false, {.commaIsPoint = true},
-                               info, &o.declination);
+        return TakeDeclination(Mid(line, 2), utf8, info, o);
     }
     return true;
 }
@@ -540,7 +550,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         if (!next()) return info;
         *c = line.size() < 2 ? std::string{} : FixedCoordinateAsFiled(FromFile(Mid(line, 2), utf8));
         // Read as the placement reads it.
-        if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, utf8, true, {}, info, nullptr)) return info;
+        if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, {}, info, nullptr)) return info;
     }
     if (!next() || line.empty()) return info;
     o.objectcomment = TrimmedFromFile(Mid(line, 1), utf8);
@@ -583,9 +593,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
                     o.objectcomment.append("\r\n").append(TrimmedFromFile(Mid(line, 1), utf8));
                 else if (line[0] == '&')
                     o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
-                else if (line[0] == '\xDF' && !TakeSurveyValue(Mid(line, 1), SurveyValueKind::Declination, utf8,
-                                                                false, {.commaIsPoint = true}, info,
-                                                                &o.declination))
+                else if (line[0] == '\xDF' && !TakeDeclination(Mid(line, 1), utf8, info, o))
                     return info;
                 else if (line[0] == '/')
                     break;
@@ -652,7 +660,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     o.fixy = FixedCoordinateAsFiled(OldField(t, 24, 10));
     o.fixz = FixedCoordinateAsFiled(OldField(t, 34, 10));
     for (const std::string* c : {&o.fixx, &o.fixy, &o.fixz})
-        if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, false, true, {}, info, nullptr)) return info;
+        if (!TakeSurveyValue(*c, SurveyValueKind::FixedCoordinate, {}, info, nullptr)) return info;
     std::string_view countField = t.size() >= 50 ? t.substr(49, 10) : std::string_view{};
     int n = 0;
     if (!AcceptCount(text::NumericValue(countField, {.commaIsPoint = false, .skipInnerBlanks = false}), n))

@@ -92,6 +92,27 @@ TEST(MeasuresString, ManualGroups) {
     EXPECT_EQ(ParseManualGroups("x{A×B|C×D}{E×F|G×H}"), (G{{"xA×B", "C×D"}, {"E×F", "G×H"}}));
 }
 
+// Every station name in a measures string is filed by the rule of names; the characters that
+// structure the string stay where they stand, and a filed string is given back as it stands.
+TEST(MeasuresString, NamesAreFiledByTheRuleOfNames) {
+    const struct {
+        const char *in, *filed;
+    } cases[] = {
+        {"", ""},
+        {"{A\xC3\x97" "B|B\xC3\x97" "C}_C\\+\\A", "{A\xC3\x97" "B|B\xC3\x97" "C}_C\\+\\A"},
+        {"{V4\xC3\x97V5|V\xC2\xA0" "3\xC3\x97V4}", "{V4\xC3\x97V5|V 3\xC3\x97V4}"},
+        {"_V\xC2\xA0" "4\\+\\V1_V4\\+\\V\xC2\xA0" "3", "_V 4\\+\\V1_V4\\+\\V 3"},
+        // blanks at a name's ends, a narrow no-break space and a minus sign inside, a line feed
+        {"{ A \xC3\x97 B\n| B\xC3\x97 C }_ D \\ + \\ E ,F\xE2\x80\xAF" "1, G\xE2\x88\x92" "2 ",
+         "{A\xC3\x97" "B|B\xC3\x97" "C}_D\\+\\E,F 1,G-2"},
+        {"_\xC5\xA0" "1\\-\\\xC5\xBD 2", "_\xC5\xA0" "1\\-\\\xC5\xBD 2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MeasuresNamesAsFiled(c.in), c.filed) << c.in;
+        EXPECT_EQ(MeasuresNamesAsFiled(c.filed), c.filed) << c.in;
+    }
+}
+
 TEST(MeasuresString, ReservedCharactersAndEntries) {
     for (const char* name : {"a_b", "a\\b", "a,b", "a{b", "a}b", "a|b", "a×b"})
         EXPECT_TRUE(HasMeasuresReservedChar(name)) << name;

@@ -54,7 +54,8 @@ TEST(CompileRoomList, HallsAndTheirRecords) {
         {"DVORANA(X1,X2)", ""}, // no station matched: no entry at all
         {"DVORANA()", ""},
         {"DVORANA(X1);room(A3)", Bytes({1, 0, 1, 0, 2, '-', 0, 0, 0})},
-        {"DVORANA(A 1)", Bytes({1, 0, 1, 0, 1, '+', 0, 0, 0})},
+        {"DVORANA(A 1)", Bytes({1, 0, 1, 0, 1, '+', 0, 0, 0})}, // no station "A 1": looked for as "A1"
+        {"DVORANA(A_1,\xC2\xA0" "A2 ,A3\r\n)", kA123},                // names by the rule of names
         {"dvorana(A1,,A3,)", Bytes({1, 0, 2, 0, 1, '+', 0, 2, '-', 0, 0, 0})},
         {"DVORANA(A1,A2,A3),room(A3)", kA123 + Bytes({1, 0, 1, 0, 2, '-', 0, 0, 0})},
         {"", ""},
@@ -78,6 +79,9 @@ TEST(CompileRoomList, StoresTheNormalisedList) {
         {"DVORANA(A1,A2,A3); room(B1,B2)", "DVORANA(A1,A2,A3); room(B1,B2)"},
         {"jama (A1) ;x", "jama(A1); x"},
         {"a;b", "a;b"},
+        // A blank inside a station's name is part of it; every other blank goes.
+        {" dvorana ( V 3 , V  4,A1 ) ; room(B 1)", "dvorana(V 3,V  4,A1); room(B 1)"},
+        {"DVORANA A1, A2", "DVORANA A1,A2"},
     };
     for (const auto& c : cases) {
         Workspace ws;
@@ -87,6 +91,16 @@ TEST(CompileRoomList, StoresTheNormalisedList) {
         EXPECT_EQ(ws.store.object(1).roomlist, c.out) << c.in;
         EXPECT_EQ(NormaliseRoomList(c.out), c.out) << c.in;
     }
+}
+
+// A station whose name holds a blank is named in a hall with it, apart from the station without it.
+TEST(CompileRoomList, StationWithABlankInItsName) {
+    Workspace ws;
+    WithShots(ws, {{"A 1", "A2"}, {"A1", "A3"}});
+    ws.store.object(1).roomlist = "dvorana(A 1, A1,A\xC2\xA0" "1)";
+    CompileRoomList(ws);
+    EXPECT_EQ(ws.store.object(1).roomlist, "dvorana(A 1,A1,A\xC2\xA0" "1)");
+    EXPECT_EQ(ws.store.object(1).roomrecord, Bytes({1, 0, 3, 0, 1, '+', 0, 2, '+', 0, 1, '+', 0, 0, 0}));
 }
 
 TEST(CompileRoomList, LargeShotIndexesTakeTwoBytes) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include "core/compute/measures.h"
 #include "core/files/project_format.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
@@ -257,6 +258,8 @@ SurveyObject AsReadBack(SurveyObject o) {
         o.ukrep.clear();
         o.objectcolor.reset();
     }
+    // The station names in the measures string come back by the rule of station names.
+    o.ukrep = MeasuresNamesAsFiled(o.ukrep);
     // The fixed station and the station of a link string come back by the rule of station names: "_" as
     // a blank, the blanks at the ends trimmed; a coordinate is trimmed.
     o.fixt = StationNameAsFiled(o.fixt);
