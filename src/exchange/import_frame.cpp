@@ -119,6 +119,37 @@ std::string ValueBeyondTheBoundMessage(const Workspace& ws, const std::vector<Im
     return {};
 }
 
+ImportResult NotANumberFailure(std::size_t line, std::string_view text) {
+    ImportResult r;
+    r.failure = ImportFailure::NotANumber;
+    r.line = line;
+    r.text = std::string(text);
+    return r;
+}
+
+ImportResult NoShotFailure(std::size_t line, std::string_view text) {
+    ImportResult r;
+    r.failure = ImportFailure::NoShot;
+    r.line = line;
+    r.text = std::string(text::TrimBlanks(text));
+    return r;
+}
+
+std::string ReaderFailureMessage(const Workspace& ws, const ImportResult& result, const std::string& path) {
+    const auto& l = ws.letters;
+    const std::string nothing = " Ni" + l.letterch + " ni uvo" + l.letterzh + "eno.";
+    switch (result.failure) {
+    case ImportFailure::NotANumber:
+        return path + ": vrednost \"" + result.text + "\" v vrstici " + std::to_string(result.line) + " ni " +
+               l.lettersh + "tevilo." + nothing;
+    case ImportFailure::NoShot:
+        return path + ": datoteka nima nobene vizure, ki bi jo bilo mogo" + l.letterch +
+               "e prebrati; vrstica " + std::to_string(result.line) + " (\"" + result.text +
+               "\") ni zapisana kot vizura te oblike." + nothing;
+    default: return result.message;
+    }
+}
+
 std::string ShotLimitMessage(const Workspace& ws, const std::string& path) {
     const auto& l = ws.letters;
     return path + ": Datoteke ni mogo" + l.letterch + "e uvoziti, ker ima ve" + l.letterch +
@@ -178,7 +209,8 @@ void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReade
         return;
     }
     if (result.failure != ImportFailure::None) {
-        Message(ws, result.message.empty() ? CannotOpenMessage(ws, path) : result.message);
+        const std::string told = ReaderFailureMessage(ws, result, path);
+        Message(ws, told.empty() ? CannotOpenMessage(ws, path) : told);
         return;
     }
     if (const std::string refused = ValueBeyondTheBoundMessage(ws, result.surveys, path); !refused.empty()) {
@@ -227,7 +259,8 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
         return;
     }
     if (result.failure != ImportFailure::None) {
-        Message(ws, kNotStandard);
+        const std::string told = ReaderFailureMessage(ws, result, path);
+        Message(ws, told.empty() ? kNotStandard : told);
         return;
     }
     if (const std::string refused = ValueBeyondTheBoundMessage(ws, result.surveys, path); !refused.empty()) {
