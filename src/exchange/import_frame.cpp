@@ -60,10 +60,11 @@ void Beep(Workspace& ws) {
 }
 
 // Station names and the other shot cells come in as the project file will give them back ("_" as a
-// blank, names trimmed, every space character a blank), so that what an import loads is what its
-// saved file opens as.
+// blank, names trimmed, every space character a blank, the numbers filed as typed ones), so that what
+// an import loads is what its saved file opens as.
 void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
-    if (s.name) o.objectname = text::PlainSpacesAndSigns(std::move(*s.name));
+    // The name without the blanks at its ends, as the project file's reader gives it back.
+    if (s.name) o.objectname = std::string(text::TrimBlanks(text::PlainSpacesAndSigns(std::move(*s.name))));
     o.objectcomment = text::PlainSpacesAndSigns(std::move(s.comment));
     o.fixt = StationNameAsFiled(std::move(s.fixt));
     o.fixx = FixedCoordinateAsFiled(std::move(s.fixx));
