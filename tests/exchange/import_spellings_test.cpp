@@ -324,7 +324,10 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
         RunImport(in, row.import, row.import.file);
         EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
         EXPECT_EQ(in.bench.ws.store.object(1).objectname, "kept");
-        ASSERT_FALSE(in.bench.prompter.shown.empty());
+        if (in.bench.prompter.shown.empty()) {
+            ADD_FAILURE() << "nothing was said";
+            continue;
+        }
         std::string last = in.bench.prompter.shown.back().text;
         const std::string dir = in.bench.dir.string() + "/";
         if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
