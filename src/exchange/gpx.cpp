@@ -132,8 +132,10 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
                 }
             }
             if (!haveLon || !haveLat || lon.empty() || lat.empty()) continue;
-            // Each number filed as a typed number is, and read from that text by the conversion and
-            // the shots alike; a value that is no number stops the import, naming it.
+            // Each number filed as a typed number is, and read from that text by the shots; a value
+            // that is no number stops the import, naming it. The conversion takes the degrees as the
+            // file writes them (the calculator files them by the same rule and shows them so).
+            const std::string lonText = lon, latText = lat;
             for (std::string* v : {&lon, &lat, &ele}) {
                 if (v == &ele && ele.empty()) continue; // no height, as without the attribute
                 std::string filed = FiledNumber(*v);
@@ -143,11 +145,11 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
             std::string east = lon, north = lat;
             if (convert && *convert) {
                 std::string e, n;
-                if (!(*convert)(lon, lat, e, n)) {
+                if (!(*convert)(lonText, latText, e, n)) {
                     ImportResult failed{{}, ImportFailure::NotStandard, {}};
                     const std::string c(letterch);
                     failed.message = "To" + c + "ke " + text::IntText(static_cast<int>(points.size()) + 1) +
-                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lon + ", " + lat +
+                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lonText + ", " + latText +
                                      "). Uvoz je prekinjen.";
                     return failed;
                 }
