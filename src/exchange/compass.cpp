@@ -105,7 +105,6 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
     const std::size_t count = file.lines.size();
     std::size_t n = 0;
     auto blank = [](const std::string& l) { return text::TrimBlanks(l).empty(); };
-    auto scaled = [factor](std::string_view f) { return ImportedNumber(f, factor); };
     while (true) {
         ImportedSurvey& s = result.surveys.emplace_back();
         // Header: at most 255 lines until "survey team", then "declination", then "from".
@@ -128,6 +127,8 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
                     const std::size_t end = lower.find("format", start);
                     s.declination = text::TrimBlanks(
                         std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start));
+                    if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination)))
+                        return NotANumberFailure(n, s.declination);
                 }
             }
             if (lower.find("from") != std::string::npos && state == 2) {
@@ -136,8 +137,11 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             }
         }
         if (!complete) return {{}, ImportFailure::NotStandard, {}};
-        // Data: up to the form feed; a file that ends inside a survey is not a Compass file.
+        // Data: up to the form feed; a file that ends inside a survey is not a Compass file. Each
+        // number is filed as a typed number is, split from the others at the blanks first.
         bool ended = false;
+        std::size_t firstUnread = 0; // a line of the data that is no shot, for a survey that has none
+        std::string unread;
         while (n < count) {
             const std::string line = file.Decode(file.lines[n++]);
             if (line.find('\x0C') != std::string::npos) {
@@ -146,24 +150,39 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             }
             if (blank(line)) continue;
             const auto f = BlankFields(line);
-            if (f.size() < 5) continue;
+            if (f.size() < 5) {
+                if (firstUnread == 0) {
+                    firstUnread = n;
+                    unread = line;
+                }
+                continue;
+            }
             if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            shot.shotlength = scaled(f[2]);
-            shot.shotazimuth = f[3];
-            shot.shotinclination = f[4];
+            const auto length = ImportedNumber(f[2], factor);
+            if (!length) return NotANumberFailure(n, f[2]);
+            shot.shotlength = *length;
+            for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
+                std::string filed = FiledNumber(field);
+                if (!IsFiledNumber(filed)) return NotANumberFailure(n, field);
+                *cell = std::move(filed);
+            }
             if (f.size() >= 9) {
-                auto dim = [&](std::string_view v) { return v == kMissing ? std::string() : scaled(v); };
-                shot.left1 = dim(f[5]);
-                shot.up1 = dim(f[6]);
-                shot.down1 = dim(f[7]);
-                shot.right1 = dim(f[8]);
+                std::string* dims[] = {&shot.left1, &shot.up1, &shot.down1, &shot.right1};
+                for (std::size_t d = 0; d < 4; ++d) {
+                    const std::string_view v = f[5 + d];
+                    if (v == kMissing) continue;
+                    const auto dim = ImportedNumber(v, factor);
+                    if (!dim) return NotANumberFailure(n, v);
+                    *dims[d] = *dim;
+                }
             }
             if (f.size() >= 10) shot.shotnote = f.back();
         }
         if (!ended) return {{}, ImportFailure::NotStandard, {}};
+        if (s.shots.empty() && firstUnread != 0) return NoShotFailure(firstUnread, unread);
         // A further survey begins at the next line that is not blank (its cave-name line, not read).
         while (n < count && blank(file.Decode(file.lines[n]))) ++n;
         if (n >= count) break;

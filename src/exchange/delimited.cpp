@@ -146,7 +146,9 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
     for (const char* c : kColumns) columns.push_back(ColumnField(LowerAscii(c)));
     bool headerMode = true;
     int commentLines = 0;
-    for (std::string_view raw : file.lines) {
+    for (std::size_t at = 0; at < file.lines.size(); ++at) {
+        std::string_view raw = file.lines[at];
+        const std::size_t lineNumber = at + 1;
         // Files joined one after another bring their marks along: before the first shot a mark is
         // no part of its line (a line of nothing else is blank); a shot's line keeps it.
         if (headerMode) StripByteOrderMark(raw);
@@ -165,20 +167,28 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 s.fixt = value(5);
                 continue;
             }
+            // A coordinate is a number filed as a typed one, or a link string to another object's
+            // station; the declination a number.
+            auto coordinate = [&](std::string& to) {
+                to = FixedCoordinateAsFiled(value(3));
+                return to.empty() || ParseLinkString(to) || IsFiledNumber(to);
+            };
             if (HeaderKey(lower, "@x=")) {
-                s.fixx = value(3);
+                if (!coordinate(s.fixx)) return NotANumberFailure(lineNumber, value(3));
                 continue;
             }
             if (HeaderKey(lower, "@y=")) {
-                s.fixz = value(3);
+                if (!coordinate(s.fixz)) return NotANumberFailure(lineNumber, value(3));
                 continue;
             }
             if (HeaderKey(lower, "@z=")) {
-                s.fixy = value(3);
+                if (!coordinate(s.fixy)) return NotANumberFailure(lineNumber, value(3));
                 continue;
             }
             if (HeaderKey(lower, "@dcl=")) {
                 s.declination = value(5);
+                if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination)))
+                    return NotANumberFailure(lineNumber, s.declination);
                 continue;
             }
             if (line.rfind("//", 0) == 0) {
@@ -228,8 +238,16 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
             if (i < columns.size()) {
                 const int field = columns[i];
                 if (field == 0) continue;
-                ShotField(shot, field) =
-                    field == 1 || field == 2 || field == 14 ? fields[i] : ReplaceChar(fields[i], ',', '.');
+                if (field == 1 || field == 2 || field == 14) {
+                    ShotField(shot, field) = fields[i];
+                    continue;
+                }
+                // Split at the separator first, then each number filed as a typed number is ("," as
+                // the point where it does not separate); a cell left empty is a value not measured.
+                std::string cell = ShotNumberCellAsFiled(fields[i]);
+                if (!cell.empty() && !IsFiledNumber(cell))
+                    return NotANumberFailure(lineNumber, text::TrimBlanks(fields[i]));
+                ShotField(shot, field) = std::move(cell);
             } else if (!shot.shotnote.empty()) {
                 shot.shotnote += separator == '\t' ? ' ' : separator;
                 shot.shotnote += fields[i];

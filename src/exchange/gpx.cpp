@@ -36,6 +36,16 @@ std::string Remove(std::string_view s, std::string_view word, std::string_view c
     return out;
 }
 
+// The line of `text` (from 1) on which `piece`, a view of it, begins: its line ends before it
+// counted, CR LF as one.
+std::size_t LineOf(std::string_view text, std::string_view piece) {
+    const std::size_t end = static_cast<std::size_t>(piece.data() - text.data());
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < end && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+    return line;
+}
+
 bool Contains(const std::string& lower, std::string_view word) { return lower.find(word) != std::string::npos; }
 bool Begins(const std::string& lower, std::string_view word) { return lower.compare(0, word.size(), word) == 0; }
 
@@ -122,21 +132,31 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
                 }
             }
             if (!haveLon || !haveLat || lon.empty() || lat.empty()) continue;
+            // Each number filed as a typed number is, and read from that text by the shots; a value
+            // that is no number stops the import, naming it. The conversion takes the degrees as the
+            // file writes them (the calculator files them by the same rule and shows them so).
+            const std::string lonText = lon, latText = lat;
+            for (std::string* v : {&lon, &lat, &ele}) {
+                if (v == &ele && ele.empty()) continue; // no height, as without the attribute
+                std::string filed = FiledNumber(*v);
+                if (!IsFiledNumber(filed)) return NotANumberFailure(LineOf(text, piece), TrimSpace(*v));
+                *v = std::move(filed);
+            }
             std::string east = lon, north = lat;
             if (convert && *convert) {
                 std::string e, n;
-                if (!(*convert)(lon, lat, e, n)) {
+                if (!(*convert)(lonText, latText, e, n)) {
                     ImportResult failed{{}, ImportFailure::NotStandard, {}};
                     const std::string c(letterch);
                     failed.message = "To" + c + "ke " + text::IntText(static_cast<int>(points.size()) + 1) +
-                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lon + ", " + lat +
+                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lonText + ", " + latText +
                                      "). Uvoz je prekinjen.";
                     return failed;
                 }
                 east = e;
                 north = n;
             }
-            Point p{text::NumericValue(east), text::NumericValue(north), text::NumericValue(ele)};
+            Point p{FiledNumberValue(east), FiledNumberValue(north), FiledNumberValue(ele)};
             if (points.empty()) {
                 s.fixt = "1";
                 s.fixx = east;
@@ -170,8 +190,14 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
         }
         if (section == Section::Trkseg) {
             if (Contains(lower, "ele") && !Contains(lower, "/ele")) {
-                const std::string value = TrimSpace(Remove(piece, "ele", "></"));
-                if (!points.empty()) points.back().h = text::NumericValue(value);
+                std::string value = TrimSpace(Remove(piece, "ele", "></"));
+                // Empty: no height, as a point without the element.
+                if (!value.empty()) {
+                    std::string filed = FiledNumber(value);
+                    if (!IsFiledNumber(filed)) return NotANumberFailure(LineOf(text, piece), value);
+                    value = std::move(filed);
+                }
+                if (!points.empty()) points.back().h = FiledNumberValue(value);
                 if (s.shots.empty()) {
                     if (!points.empty()) s.fixy = value;
                 }
@@ -213,6 +239,12 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
         return failed;
     }
     for (std::size_t k = 0; k < s.shots.size(); ++k) ComputeShot(s.shots[k], points[k], points[k + 1]);
+    // A file without a track point would make an empty object.
+    if (points.empty()) {
+        ImportResult failed{{}, ImportFailure::NotStandard, {}};
+        failed.message = "V datoteki ni nobene to" + std::string(letterch) + "ke sledi. Uvoz je prekinjen.";
+        return failed;
+    }
     return result;
 }
 

@@ -60,10 +60,11 @@ void Beep(Workspace& ws) {
 }
 
 // Station names and the other shot cells come in as the project file will give them back ("_" as a
-// blank, names trimmed, every space character a blank), so that what an import loads is what its
-// saved file opens as.
+// blank, names trimmed, every space character a blank, the numbers filed as typed ones), so that what
+// an import loads is what its saved file opens as.
 void Fill(SurveyObject& o, ImportedSurvey&& s, const std::string& path) {
-    if (s.name) o.objectname = text::PlainSpacesAndSigns(std::move(*s.name));
+    // The name without the blanks at its ends, as the project file's reader gives it back.
+    if (s.name) o.objectname = std::string(text::TrimBlanks(text::PlainSpacesAndSigns(std::move(*s.name))));
     o.objectcomment = text::PlainSpacesAndSigns(std::move(s.comment));
     o.fixt = StationNameAsFiled(std::move(s.fixt));
     o.fixx = FixedCoordinateAsFiled(std::move(s.fixx));
@@ -117,6 +118,37 @@ std::string ValueBeyondTheBoundMessage(const Workspace& ws, const std::vector<Im
                                         name);
     }
     return {};
+}
+
+ImportResult NotANumberFailure(std::size_t line, std::string_view text) {
+    ImportResult r;
+    r.failure = ImportFailure::NotANumber;
+    r.line = line;
+    r.text = std::string(text);
+    return r;
+}
+
+ImportResult NoShotFailure(std::size_t line, std::string_view text) {
+    ImportResult r;
+    r.failure = ImportFailure::NoShot;
+    r.line = line;
+    r.text = std::string(text::TrimBlanks(text));
+    return r;
+}
+
+std::string ReaderFailureMessage(const Workspace& ws, const ImportResult& result, const std::string& path) {
+    const auto& l = ws.letters;
+    const std::string nothing = " Ni" + l.letterch + " ni uvo" + l.letterzh + "eno.";
+    switch (result.failure) {
+    case ImportFailure::NotANumber:
+        return path + ": vrednost \"" + result.text + "\" v vrstici " + std::to_string(result.line) + " ni " +
+               l.lettersh + "tevilo." + nothing;
+    case ImportFailure::NoShot:
+        return path + ": datoteka nima nobene vizure, ki bi jo bilo mogo" + l.letterch +
+               "e prebrati; vrstica " + std::to_string(result.line) + " (\"" + result.text +
+               "\") ni zapisana kot vizura te oblike." + nothing;
+    default: return result.message;
+    }
 }
 
 std::string ShotLimitMessage(const Workspace& ws, const std::string& path) {
@@ -178,7 +210,8 @@ void RunSingleImport(Workspace& ws, const std::string& filter, const SingleReade
         return;
     }
     if (result.failure != ImportFailure::None) {
-        Message(ws, result.message.empty() ? CannotOpenMessage(ws, path) : result.message);
+        const std::string told = ReaderFailureMessage(ws, result, path);
+        Message(ws, told.empty() ? CannotOpenMessage(ws, path) : told);
         return;
     }
     if (const std::string refused = ValueBeyondTheBoundMessage(ws, result.surveys, path); !refused.empty()) {
@@ -227,7 +260,8 @@ void RunMultiImport(Workspace& ws, const std::string& filter, UnitQuestion quest
         return;
     }
     if (result.failure != ImportFailure::None) {
-        Message(ws, kNotStandard);
+        const std::string told = ReaderFailureMessage(ws, result, path);
+        Message(ws, told.empty() ? kNotStandard : told);
         return;
     }
     if (const std::string refused = ValueBeyondTheBoundMessage(ws, result.surveys, path); !refused.empty()) {

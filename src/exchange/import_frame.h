@@ -47,13 +47,28 @@ enum class ImportFailure {
     CannotOpen,  // the file cannot be read
     NotStandard, // the file's structure is not recognised
     TooLarge,    // more shots than an object holds
+    NotANumber,  // a field that must hold a number holds none (`line`, `text`)
+    NoShot,      // the file holds lines of shots, none of which the reader could take (`line`, `text`)
 };
 
 struct ImportResult {
     std::vector<ImportedSurvey> surveys;
     ImportFailure failure = ImportFailure::None;
     std::string message; // with a failure: the reader's own message in place of the frame's
+    // NotANumber: the line of the file (from 1) and the field as the file holds it; NoShot: the first
+    // line that looks like a shot and the line itself.
+    std::size_t line = 0;
+    std::string text = {};
 };
+
+// The refusals a reader gives: a field that is no number, a file of shot lines that gave no shot.
+ImportResult NotANumberFailure(std::size_t line, std::string_view text);
+ImportResult NoShotFailure(std::size_t line, std::string_view text);
+
+// The message a failed reading shows, naming the file, the line and the text where the reader gave
+// them, in the letters in force; the reader's own message when it gave one; "" for the failures whose
+// message the frame gives (the file cannot be read, its structure, its size).
+std::string ReaderFailureMessage(const Workspace& ws, const ImportResult& result, const std::string& path);
 
 // The value of an imported declination text, as a project file's declination line is read: 0 for
 // none, nullopt beyond the bound (SurveyValue).

@@ -5,15 +5,24 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/model/survey.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 
 namespace vl::exchange {
 
-std::string ImportedNumber(std::string_view field, double factor, bool spaced) {
-    const double v = text::NumericValue(field);
-    if (!std::isfinite(v)) return std::string(text::TrimBlanks(field));
+std::string FiledNumber(std::string_view field) { return TrimmedNumberAsFiled(std::string(field)); }
+
+bool IsFiledNumber(std::string_view filed) { return text::IsNumber(filed, {.commaIsPoint = true}); }
+
+double FiledNumberValue(std::string_view filed) { return text::NumericValue(filed, {.commaIsPoint = true}); }
+
+std::optional<std::string> ImportedNumber(std::string_view field, double factor, bool spaced) {
+    std::string filed = FiledNumber(field);
+    if (!IsFiledNumber(filed)) return std::nullopt;
+    const double v = FiledNumberValue(filed);
+    if (!std::isfinite(v)) return filed;
     return spaced ? text::SpacedNumber(v * factor) : text::PlainNumber(v * factor);
 }
 

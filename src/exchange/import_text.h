@@ -3,19 +3,33 @@
 // 26 ends the file; the text is UTF-8 when it carries a byte-order mark or is valid UTF-8 through
 // and through, Windows-1250 otherwise.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vl::exchange {
 
+// A number field of an outside file as the program files it, as a typed number is filed
+// (TrimmedNumberAsFiled: "," as the point, the blanks and no-break spaces between digit groups taken
+// out, every dash or minus sign in front written "-", the "." groups before a decimal comma dropped:
+// "1 160,5" is "1160.5", "—12,5" "-12.5", "463.190,5" "463190.5"). Every value a reader keeps or
+// computes with is read from this text, so that what it computes and what the object files are one
+// number.
+std::string FiledNumber(std::string_view field);
+// Whether a filed text is one number as a whole, by the number reader with "," as the point.
+bool IsFiledNumber(std::string_view filed);
+// The value of a filed text, by the number reader with "," as the point.
+double FiledNumberValue(std::string_view filed);
+
 // A measured number (a length, a passage dimension, an angle) as an import stores it: the plain
-// number text of its value times `factor` (with a blank before a number that is not negative when
-// `spaced`). A number too large to be held stays as the file writes it, and a product too large to be
-// held is written as such: the computation's validation then reports the shot ("Dolžina vizure 1 je
+// number text of the filed field's value times `factor` (with a blank before a number that is not
+// negative when `spaced`); none for a field that is no number, which the reader refuses naming the
+// line and the text. A number too large to be held stays as it is filed, and a product too large to
+// be held is written as such: the computation's validation then reports the shot ("Dolžina vizure 1 je
 // prevelika !!!") and leaves it out, as it does for the delimited import, where read as 0 it made a
 // valid shot of 0 m without a word.
-std::string ImportedNumber(std::string_view field, double factor = 1, bool spaced = false);
+std::optional<std::string> ImportedNumber(std::string_view field, double factor = 1, bool spaced = false);
 
 // True when the bytes are valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);

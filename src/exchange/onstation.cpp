@@ -298,6 +298,12 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         out.grid.reset();
         return out;
     };
+    // A field of the line read last that is no number.
+    auto refuse = [&out, &n](std::string_view field) {
+        out.result = NotANumberFailure(n, field);
+        out.grid.reset();
+        return out;
+    };
     // The line read last: views of the file's bytes, or of `decoded` where the line needed decoding,
     // so valid until the next line is read.
     using Line = ParsedLine;
@@ -351,6 +357,11 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 haveSurveyFactor = true;
             } else if (key(l, "declination")) {
                 s.declination = TextValue(l.value);
+                if (s.declination == "NAN") s.declination.clear(); // none, as for a passage dimension
+                if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination))) {
+                    out.result = NotANumberFailure(n, s.declination);
+                    return out;
+                }
             }
             if (has(l, "begin=shots")) {
                 shotsBegin = true;
@@ -386,11 +397,17 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             const auto f = BlankFields(l.value);
             if (f.size() < 5) continue;
             if (!haveSurveyFactor) return fail(); // the first survey must name its length unit
+            // Split at the blanks first, then each number filed as a typed number is.
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            shot.shotlength = ImportedNumber(f[2], surveyfactor);
-            shot.shotazimuth = f[3];
-            shot.shotinclination = f[4];
+            const auto length = ImportedNumber(f[2], surveyfactor);
+            if (!length) return refuse(f[2]);
+            shot.shotlength = *length;
+            for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
+                std::string filed = FiledNumber(field);
+                if (!IsFiledNumber(filed)) return refuse(field);
+                *cell = std::move(filed);
+            }
         }
         if (!shotsEnd) return fail();
         // The last shot leaving a station, found through a map instead of a backward scan (keyed by
@@ -440,17 +457,23 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 if (!s.shots.empty()) return fail();
                 continue;
             }
-            const auto it = lastWall.find(joined(f[0], f[1], f[2]));
+            // The shot's angles as they were filed: a wall that writes them as the shot line does
+            // finds its shot whatever the spelling.
+            const auto it = lastWall.find(joined(f[0], FiledNumber(f[1]), FiledNumber(f[2])));
             if (it == lastWall.end()) continue;
             if (f.size() < 7) return fail();
             Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
-            auto dim = [&](std::string_view v) {
-                return v == "NAN" ? std::string() : ImportedNumber(v, surveyfactor);
-            };
-            shot.up1 = dim(f[3]);
-            shot.down1 = dim(f[4]);
-            shot.left1 = dim(f[5]);
-            shot.right1 = dim(f[6]);
+            std::string* dims[] = {&shot.up1, &shot.down1, &shot.left1, &shot.right1};
+            for (std::size_t d = 0; d < 4; ++d) {
+                const std::string_view v = f[3 + d];
+                if (v == "NAN") {
+                    dims[d]->clear();
+                    continue;
+                }
+                const auto dim = ImportedNumber(v, surveyfactor);
+                if (!dim) return refuse(v);
+                *dims[d] = *dim;
+            }
         }
         if (!wallsEnd) return fail();
         // F: end of the survey.
@@ -477,8 +500,14 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             // blank, trimmed): a file that names it "A 1" (as this program's earlier writer did) or
             // "A_1" fixes the shots of "A_1" alike.
             const std::string station = StationNameAsFiled(pending);
-            const auto pieces = NodeValues(l.value);
+            auto pieces = NodeValues(l.value);
             if (pieces.size() >= 3 && !station.empty()) {
+                // Split at the blanks first, then each coordinate filed as a typed number is.
+                for (std::size_t p = 0; p < 3; ++p) {
+                    std::string filed = FiledNumber(pieces[p]);
+                    if (!IsFiledNumber(filed)) return refuse(pieces[p]);
+                    pieces[p] = std::move(filed);
+                }
                 // The surveys read so far are complete: their names are taken once.
                 while (stationsOf.size() < result.surveys.size()) {
                     auto& names = stationsOf.emplace_back();

@@ -1,5 +1,6 @@
 #include "exchange/survey_text_readers.h"
 
+#include "core/model/survey.h"
 #include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
@@ -9,18 +10,44 @@ namespace vl::exchange {
 
 namespace {
 
-std::string Spaced(std::string_view field) { return ImportedNumber(field, 1, true); }
+// A measured number as spaced number text of the field filed as a typed number is; none for a
+// field that is no number.
+std::optional<std::string> Spaced(std::string_view field) { return ImportedNumber(field, 1, true); }
 
-// A fixed-station coordinate: spaced number text, or the field as written when it lies beyond the
-// bound (rewritten it would read as another number, or as 0), for the frame to refuse by that text.
-std::string FixedCoordinate(std::string_view field) {
-    return SurveyValue(field) ? Spaced(field) : std::string(field);
+// A fixed-station coordinate: spaced number text, or the field as filed when it lies beyond the
+// bound (rewritten it would read as another number, or as 0), for the frame to refuse by that text;
+// none for a field that is no number.
+std::optional<std::string> FixedCoordinate(std::string_view field) {
+    const std::string filed = FiledNumber(field);
+    if (!IsFiledNumber(filed)) return std::nullopt;
+    return SurveyValue(filed, {.commaIsPoint = true}) ? Spaced(filed) : filed;
 }
 
+// Whether the first `count` fields are numbers as a typed number is read ("," as the point, a dash in
+// front the sign).
 bool AllNumeric(const std::vector<std::string_view>& fields, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        if (!text::IsNumber(fields[i])) return false;
+        if (!IsFiledNumber(FiledNumber(fields[i]))) return false;
     return true;
+}
+
+// Whether a line looks like a survey shot of some layout: at least four fields, split at blanks and
+// tabs, the first of them (a station) and the next but one numbers. Such a line is named when a file
+// gives no shot at all, rather than an empty object loaded without a word.
+bool LooksLikeShot(std::string_view line) {
+    std::vector<std::string_view> f;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) f.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    if (f.size() < 4) return false;
+    std::size_t numbers = 0;
+    for (std::string_view v : f) numbers += IsFiledNumber(FiledNumber(v));
+    return IsFiledNumber(FiledNumber(f[0])) && numbers >= 3;
 }
 
 // The quoted note of a PocketTopo line: the text after the first double quote up to the next one,
@@ -55,28 +82,38 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
     s.name = first.substr(0, first.find('('));
     bool haveLeg = false;
     std::string legFrom, legTo;
+    std::size_t firstUnread = 0; // a line that looks like a shot but is none of this layout
+    std::string unread;
     for (std::size_t n = 1; n < file.lines.size(); ++n) {
         const std::string line = file.Decode(file.lines[n]);
         const auto f = BlankFields(line);
+        // Split at the blanks first; a field is numeric when it reads as a typed number does, and a
+        // measured number is filed so.
         const bool leg = f.size() >= 5 && AllNumeric(f, 5);
         const bool splay = !leg && f.size() >= 4 && AllNumeric(f, 4);
         if (!leg && !splay) {
             haveLeg = false;
+            if (firstUnread == 0 && LooksLikeShot(line)) {
+                firstUnread = n + 1;
+                unread = line;
+            }
             continue;
         }
         if (s.shots.empty()) {
             s.fixt = f[0];
             s.fixx = s.fixy = s.fixz = "0";
         }
+        // The fields are numbers (AllNumeric): each gives its spaced text.
+        auto spaced = [](std::string_view v) { return Spaced(v).value_or(std::string()); };
         if (leg) {
             if (haveLeg && f[0] == legFrom && f[1] == legTo) continue; // the same leg measured again
             if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            shot.shotlength = Spaced(f[2]);
-            shot.shotazimuth = Spaced(f[3]);
-            shot.shotinclination = Spaced(f[4]);
+            shot.shotlength = spaced(f[2]);
+            shot.shotazimuth = spaced(f[3]);
+            shot.shotinclination = spaced(f[4]);
             shot.shotnote = QuotedNote(line);
             haveLeg = true;
             legFrom = f[0];
@@ -86,13 +123,14 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = "*" + std::string(f[0]);
-            shot.shotlength = Spaced(f[1]);
-            shot.shotazimuth = Spaced(f[2]);
-            shot.shotinclination = Spaced(f[3]);
+            shot.shotlength = spaced(f[1]);
+            shot.shotazimuth = spaced(f[2]);
+            shot.shotinclination = spaced(f[3]);
             shot.shotnote = QuotedNote(line);
             haveLeg = false;
         }
     }
+    if (s.shots.empty() && firstUnread != 0) return NoShotFailure(firstUnread, unread);
     return result;
 }
 
@@ -125,20 +163,26 @@ ImportResult ReadJama(std::string_view bytes) {
         if (f.size() < 6) continue;
         const std::string reference = JamaStation(f[4]);
         const std::string station = JamaStation(f[0]);
+        // Split at the blanks first, then each number filed as a typed number is.
         if (reference == "0") {
             s.fixt = station;
-            s.fixx = FixedCoordinate(f[1]);
-            s.fixz = FixedCoordinate(f[2]);
-            s.fixy = FixedCoordinate(f[3]);
+            for (auto [field, to] : {std::pair{f[1], &s.fixx}, {f[2], &s.fixz}, {f[3], &s.fixy}}) {
+                auto value = FixedCoordinate(field);
+                if (!value) return NotANumberFailure(n + 1, field);
+                *to = std::move(*value);
+            }
             continue;
         }
         if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
         Shot& shot = s.shots.emplace_back();
         shot.shotfrom = reference;
         shot.shotto = station;
-        shot.shotlength = Spaced(f[1]);
-        shot.shotinclination = Spaced(f[2]);
-        shot.shotazimuth = Spaced(f[3]);
+        for (auto [field, to] : {std::pair{f[1], &shot.shotlength}, {f[2], &shot.shotinclination},
+                                 {f[3], &shot.shotazimuth}}) {
+            auto value = Spaced(field);
+            if (!value) return NotANumberFailure(n + 1, field);
+            *to = std::move(*value);
+        }
     }
     return result;
 }

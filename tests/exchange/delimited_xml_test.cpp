@@ -192,15 +192,20 @@ TEST(Delimited, ReaderCases) {
     EXPECT_EQ(r.surveys[0].shots[0].shotfrom, "a");
     EXPECT_EQ(r.surveys[0].shots[0].shotto, "b");
     EXPECT_EQ(r.surveys[0].shots[0].shotnote, "hello");
-    // The inclination named sixth: not a column header but the first shot.
+    // The inclination named sixth: not a column header but the first shot, whose length "x" is no
+    // number: the file is refused naming the line and the text.
     r = ReadDelimited("t1 t2 x d azm fi\r\n", 3);
-    ASSERT_EQ(r.surveys[0].shots.size(), 1u);
-    EXPECT_EQ(r.surveys[0].shots[0].shotfrom, "t1");
+    EXPECT_EQ(r.failure, ImportFailure::NotANumber);
+    EXPECT_EQ(r.line, 1u);
+    EXPECT_EQ(r.text, "x");
+    EXPECT_TRUE(r.surveys.empty());
     // Blank runs merged, or every blank a separator.
     r = ReadDelimited("A1   A2  10.5\n", 2);
+    ASSERT_EQ(r.failure, ImportFailure::None);
     EXPECT_EQ(r.surveys[0].shots[0].shotlength, "10.5");
-    r = ReadDelimited("A1   A2  10.5\n", 3);
-    EXPECT_EQ(r.surveys[0].shots[0].shotazimuth, "A2");
+    r = ReadDelimited("A1   2  10.5\n", 3);
+    ASSERT_EQ(r.failure, ImportFailure::None);
+    EXPECT_EQ(r.surveys[0].shots[0].shotazimuth, "2");
     EXPECT_EQ(r.surveys[0].shots[0].left1, "10.5");
     // Fields beyond the columns join a note that is not empty.
     r = ReadDelimited("a,b,1,2,3,,,,,,,,,note, x, y\r\n", 4);

@@ -100,8 +100,11 @@ TEST(Gpx, ZeroAndOnePoint) {
     ImportResult r = ReadGpx("<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>", nullptr);
     EXPECT_EQ(r.surveys[0].fixt, "1");
     EXPECT_TRUE(r.surveys[0].shots.empty());
+    // No track point: no object at all, and the user is told (it was an empty object and a beep).
     r = ReadGpx("<gpx></gpx>", nullptr);
-    EXPECT_EQ(r.surveys[0].fixt, "");
+    EXPECT_EQ(r.failure, ImportFailure::NotStandard);
+    EXPECT_EQ(r.message, "V datoteki ni nobene točke sledi. Uvoz je prekinjen.");
+    EXPECT_TRUE(r.surveys.empty());
     r = ReadGpx("<trkpt lat=\"1\" lon=\"2\"/><trkpt lat=\"1\" lon=\"2\"/>", nullptr);
     ASSERT_EQ(r.surveys[0].shots.size(), 1u);
     EXPECT_EQ(r.surveys[0].shots[0].shotlength, "0");

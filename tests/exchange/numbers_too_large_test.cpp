@@ -2,8 +2,9 @@
 // import's reading of a shot length (and of the other numbers an import takes), and each row says
 // what the user gets. A length too large to be held leaves the shot out with the computation's
 // report, as the delimited import always did ("Dolžina vizure 1 je prevelika !!!"); a coordinate, a
-// height or a surface that would be placed nowhere refuses the file; a text that is no number still
-// reads as 0. Read as 0, the other imports made each such shot a valid shot of 0 m without a word.
+// height or a surface that would be placed nowhere refuses the file; a text that is no number refuses
+// it too, naming the line and the text. Read as 0, the other imports made each such shot a valid shot
+// of 0 m without a word.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,21 +60,22 @@ TEST(ImportNumbersTooLarge, EveryImportLeavesOutOrRefusesNeverZero) {
         Outcome tooLarge;       // for "1e999", "-1e999", "1e400"
         Outcome noNumber;       // for "abc"
         std::string message;    // the line shown for a value too large to be held
+        int line = 0;           // the line of the file that holds the value, named when it is no number
     } rows[] = {
         {"delimited length", ObjImAny, "@name=D\r\na\tb\t%\t90\t0\r\nb\tc\t5\t90\t0\r\n", {}, Outcome::kLeftOut,
-         Outcome::kZero, "Dolžina vizure 1 je prevelika !!!"},
-        {"compass length", ObjImCompass, compass, {kAnswerNo}, Outcome::kLeftOut, Outcome::kZero,
-         "Dolžina vizure 1 je prevelika !!!"},
+         Outcome::kRefused, "Dolžina vizure 1 je prevelika !!!", 2},
+        {"compass length", ObjImCompass, compass, {kAnswerNo}, Outcome::kLeftOut, Outcome::kRefused,
+         "Dolžina vizure 1 je prevelika !!!", 10},
         {"on station length", ObjImOnStat, onStation("a b % 90 0", ""), {kAnswerNo}, Outcome::kLeftOut,
-         Outcome::kZero, "Dolžina vizure 1 je prevelika !!!"},
+         Outcome::kRefused, "Dolžina vizure 1 je prevelika !!!", 7},
         {"pockettopo length", ObjImPocketTopo, "P (2009)\r\n1.0 1.1 % 90 0\r\n1.1 1.2 5 90 0\r\n", {},
          Outcome::kLeftOut, Outcome::kNoShot, "Dolžina vizure 1 je prevelika !!!"},
         {"jama length", ObjImJama, "J\r\n\xD8\r\n\xD8\r\n1 0 0 0 0 0\r\n2 % 0 90 1 0\r\n3 5 0 90 2 0\r\n", {},
-         Outcome::kLeftOut, Outcome::kZero, "Dolžina vizure 1 je prevelika !!!"},
+         Outcome::kLeftOut, Outcome::kRefused, "Dolžina vizure 1 je prevelika !!!", 5},
         {"on station surface height", ObjImOnStat, onStation("a b 10 90 0", grid), {kAnswerNo}, Outcome::kRefused,
          Outcome::kLoaded, "Datoteka ne ustreza standardom."},
-        {"gpx elevation", ObjImGpx, gpx, {}, Outcome::kRefused, Outcome::kLoaded,
-         "Koordinata točke 2 sledi je prevelika. Uvoz je prekinjen."},
+        {"gpx elevation", ObjImGpx, gpx, {}, Outcome::kRefused, Outcome::kRefused,
+         "Koordinata točke 2 sledi je prevelika. Uvoz je prekinjen.", 1},
     };
     for (const Row& row : rows)
         for (const char* value : {"1e999", "-1e999", "1e400", "abc"}) {
@@ -90,7 +92,11 @@ TEST(ImportNumbersTooLarge, EveryImportLeavesOutOrRefusesNeverZero) {
             if (expected == Outcome::kRefused) {
                 EXPECT_EQ(b.ws.store.objectcount(), 1);
                 EXPECT_EQ(b.ws.store.object(1).objectname, "kept");
-                EXPECT_NE(Shown(b.prompter).find(row.message), std::string::npos) << Shown(b.prompter);
+                const std::string message =
+                    tooLarge ? row.message
+                             : "vrednost \"abc\" v vrstici " + std::to_string(row.line) + " ni število. Nič ni uvoženo.";
+                EXPECT_NE(Shown(b.prompter).find(message), std::string::npos) << Shown(b.prompter);
+                EXPECT_EQ(b.prompter.beeps, 0);
                 continue;
             }
             ASSERT_EQ(b.ws.store.objectcount(), 2) << Shown(b.prompter);

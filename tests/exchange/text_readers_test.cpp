@@ -47,13 +47,18 @@ TEST(PocketTopo, LegsSplaysRepeatsAndNotes) {
     EXPECT_EQ(s.shots[6].shotinclination, " 7");
 }
 
+// The export Therion keeps sets its fields apart by tabs, which this layout does not read: no shot is
+// read, so nothing is loaded and the first line that holds a shot is named (it loaded as an empty
+// object "FIX" without a word).
 TEST(PocketTopo, TherionDemoIsAnotherLayout) {
     VL_REQUIRE_PEER_DATA();
     const auto bytes = files::ReadWholeFile((vl::testing::PeerData() / "pockettopo" / "Demo.txt").string());
     ASSERT_TRUE(bytes);
-    const ImportedSurvey s = One(ReadPocketTopo(*bytes));
-    EXPECT_EQ(*s.name, "FIX");
-    EXPECT_TRUE(s.shots.empty());
+    const ImportResult r = ReadPocketTopo(*bytes);
+    EXPECT_EQ(r.failure, ImportFailure::NoShot);
+    EXPECT_EQ(r.line, 2u);
+    EXPECT_EQ(r.text, "503.0\t600123.000\t200456.000\t777.770");
+    EXPECT_TRUE(r.surveys.empty());
 }
 
 TEST(PocketTopo, EmptyOrBlankFirstLine) {

@@ -1,0 +1,340 @@
+// Every survey import and GPX read by every spelling of a number that documents and spreadsheets
+// print (a decimal comma, a blank or a no-break space between digit groups, "." groups before a
+// decimal comma, the minus sign and the dashes in front): the object imported is the object the same
+// file written plainly gives, every field as the project file stores it and every computed end and
+// wall, and so after a save and a reopen. Names come in folded as the project file gives them back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/compute/compute.h"
+#include "core/files/project_format.h"
+#include "core/text/codepage.h"
+#include "exchange/bench_fixture.h"
+#include "exchange/exchange_commands.h"
+#include "exchange/survey_text_readers.h"
+#include "platform/prompter.h"
+
+namespace vl::exchange {
+namespace {
+
+using vl::testing::ExchangeBench;
+
+const std::string kNbsp = "\u00A0", kNarrowNbsp = "\u202F", kMinus = "\u2212", kEnDash = "\u2013",
+                  kEmDash = "\u2014";
+
+// A spelling: how a plain number ("1160.5", "-12.5") is printed. Every spelling writes a decimal
+// comma, so that no number of the row reads as it stands without the rule.
+struct Spelling {
+    const char* name;
+    std::string groups; // between digit groups of an integer part of four digits or more
+    std::string minus;  // in front of a negative number
+    bool blankSeparated; // the spelling holds a blank (code 32): not for the formats it separates
+};
+
+const Spelling kSpellings[] = {
+    {"decimal comma", "", "-", false},
+    {"blank between groups", " ", "-", true},
+    {"no-break space between groups", kNbsp, "-", false},
+    {"narrow no-break space between groups", kNarrowNbsp, "-", false},
+    {"dot groups before a decimal comma", ".", "-", false},
+    {"minus sign", "", kMinus, false},
+    {"en dash", "", kEnDash, false},
+    {"em dash", "", kEmDash, false},
+};
+
+std::string Spelled(const std::string& plain, const Spelling& sp) {
+    std::string digits = plain;
+    std::string sign;
+    if (!digits.empty() && digits[0] == '-') {
+        sign = sp.minus;
+        digits.erase(0, 1);
+    }
+    const std::size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point), fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += sp.groups;
+        grouped += whole[i];
+    }
+    return sign + grouped + (fraction.empty() ? "" : "," + fraction);
+}
+
+// The numbers of a file: {L} a length, {G} a long length, {A} an azimuth, {I} an inclination, {D} a
+// passage dimension, {X} {Y} {Z} fixed coordinates, {C} the declination, {E} {F} {H} heights, {N}
+// {W} latitude and longitude.
+const std::vector<std::pair<std::string, std::string>> kValues = {
+    {"{L}", "10.5"},      {"{G}", "1160.5"},   {"{A}", "45.5"},   {"{I}", "-12.5"},   {"{D}", "1.5"},
+    {"{X}", "405193.5"},  {"{Y}", "123866.25"}, {"{Z}", "1160.5"}, {"{C}", "-2.5"},    {"{E}", "1160.5"},
+    {"{F}", "1170.25"},   {"{H}", "-12.5"},    {"{N}", "46.05"},  {"{W}", "-14.5"},
+};
+
+std::string Fill(std::string file, const std::function<std::string(const std::string&)>& spell) {
+    for (const auto& [key, value] : kValues)
+        for (std::size_t at = file.find(key); at != std::string::npos; at = file.find(key, at)) {
+            const std::string v = spell(value);
+            file.replace(at, key.size(), v);
+            at += v.size();
+        }
+    return file;
+}
+
+struct Import {
+    const char* name;
+    void (*run)(Workspace&);
+    std::string file;
+    std::vector<int> answers;
+    bool blankSeparated; // the format sets its fields apart by blanks
+    bool codePage;       // the file is Windows-1250 (a spelling it cannot hold is not written)
+    int entry = 1;       // the open dialog's filter entry
+};
+
+const std::string kCompass =
+    "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
+    "DECLINATION: {C}  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+    " FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT\r\n\r\n"
+    " a b {L} {A} {I} {D} {D} {D} {D}\r\n b c {G} {A} {I} {D} -9999.00 {D} {D}\r\n\x0C\r\n";
+
+const std::string kOnStation =
+    "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination={C}\r\nLengthUnits=M\r\nBegin=Shots\r\n"
+    "Shot=a b {L} {A} {I} NAN NAN ()\r\nShot=b c {G} {A} {I} NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\n"
+    "End=Comments\r\nBegin=Walls\r\nWall=a {A} {I} {D} {D} {D} NAN\r\nWall=b {A} {I} {D} NAN {D} {D}\r\n"
+    "End=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nBegin=Constrained Stations\r\nStationName=a\r\n"
+    "StationLocation={X} {Y} {Z}\r\nEnd=Constrained Stations\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n";
+
+const std::string kDelimitedHeader = "@name=D\r\n@fix=a\r\n@x={X}\r\n@y={Y}\r\n@z={Z}\r\n@dcl={C}\r\n";
+
+const Import kImports[] = {
+    {"delimited, tab", ObjImAny,
+     kDelimitedHeader + "T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\r\na\tb\t{L}\t{A}\t{I}\t{D}\t{D}\t{D}\t{D}\r\n"
+                        "b\tc\t{G}\t{A}\t{I}\t{D}\t\t{D}\t{D}\r\n",
+     {}, false, false, 1},
+    {"delimited, semicolon", ObjImAny,
+     kDelimitedHeader + "T1;T2;d;azm;fi;lf;rg;up;dw\r\na;b;{L};{A};{I};{D};{D};{D};{D}\r\nb;c;{G};{A};{I};;{D};{D};{D}\r\n",
+     {}, false, false, 5},
+    {"compass", ObjImCompass, kCompass, {kAnswerNo}, true, false},
+    {"compass in feet", ObjImCompass, kCompass, {kAnswerYes}, true, false},
+    {"on station", ObjImOnStat, kOnStation, {kAnswerNo}, true, false},
+    {"pockettopo", ObjImPocketTopo, "P (2009)\r\n1.0 1.1 {L} {A} {I}\r\n1.1 1.2 {G} {A} {I} \"ozina\"\r\n1.2 {L} {A} {I}\r\n",
+     {}, true, false},
+    {"jama", ObjImJama, "J\r\n\xD8\r\n\xD8\r\n1 {X} {Y} {Z} 0 0\r\n2 {L} {I} {A} 1 0\r\n3 {G} {I} {A} 2 0\r\n", {},
+     true, true},
+    {"gpx", ObjImGpx,
+     "<gpx><trk><trkseg>\n<trkpt lat=\"{N}\" lon=\"{W}\"><ele>{E}</ele></trkpt>\n"
+     "<trkpt lat=\"46.0501\" lon=\"{W}\"><ele>{F}</ele></trkpt>\n"
+     "<trkpt lat=\"{N}\" lon=\"-14.5002\"><ele>{H}</ele></trkpt>\n</trkseg></trk></gpx>\n",
+     {}, false, false},
+};
+
+// The import of `bytes` as `import` runs it in a fresh workspace.
+struct Imported {
+    ExchangeBench bench;
+    std::string shown;
+};
+
+void RunImport(Imported& out, const Import& import, const std::string& bytes) {
+    ExchangeBench& b = out.bench;
+    b.Choose(b.Write("survey.txt", bytes), import.entry);
+    for (int a : import.answers) b.prompter.answers.push_back(a);
+    import.run(b.ws);
+    for (const auto& m : b.prompter.shown) out.shown += m.text + "\n";
+}
+
+// Every computed end and wall of every shot, and the shot statuses, as text to compare whole.
+std::string Computed(const SurveyObject& o) {
+    std::string out = o.shotstatus + "\n";
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        const Shot& s = o.shot(k);
+        for (double v : {s.endx1, s.endy1, s.endz1, s.endx2, s.endy2, s.endz2, s.wallax1, s.wallay1, s.wallaz1,
+                         s.wallbx1, s.wallby1, s.wallbz1, s.wallcx1, s.wallcy1, s.wallcz1, s.walldx1, s.walldy1,
+                         s.walldz1, s.wallax2, s.wallay2, s.wallaz2, s.wallbx2, s.wallby2, s.wallbz2, s.wallcx2,
+                         s.wallcy2, s.wallcz2, s.walldx2, s.walldy2, s.walldz2})
+            out += text::PlainNumber(v) + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+// The object as its project file stores it, its path and code (which name the loading) left out.
+std::string Stored(SurveyObject o) {
+    o.objectpath.clear();
+    o.objectid = "AAAAA";
+    return files::WriteProjectText(o);
+}
+
+// The object saved and opened again in a workspace of its own, computed.
+struct Reopened {
+    ExchangeBench bench;
+    const SurveyObject& object() const { return bench.ws.store.object(1); }
+};
+
+void Reopen(Reopened& out, const SurveyObject& saved) {
+    SurveyObject copy = saved;
+    const std::string bytes = files::WriteProjectText(copy);
+    ObjNew(out.bench.ws);
+    SurveyObject opened;
+    ASSERT_TRUE(files::ReadProjectText(bytes, opened).ok);
+    opened.objectid = copy.objectid;
+    out.bench.ws.store.object(1) = opened;
+    out.bench.ws.store.currentobject = 1;
+    ComputeObject(out.bench.ws, {});
+}
+
+TEST(ImportSpellings, EverySpellingGivesTheObjectThePlainFileGives) {
+    int rows = 0;
+    for (const Import& import : kImports) {
+        const std::string plainFile = Fill(import.file, [](const std::string& v) { return v; });
+        Imported plain;
+        RunImport(plain, import, import.codePage ? text::Utf8ToCp1250(plainFile) : plainFile);
+        ASSERT_EQ(plain.bench.ws.store.objectcount(), 1) << import.name << "\n" << plain.shown;
+        const SurveyObject& p = plain.bench.ws.store.object(1);
+        ASSERT_GE(p.shotcount(), 2) << import.name;
+        for (const Spelling& sp : kSpellings) {
+            if (sp.blankSeparated && import.blankSeparated) continue; // the blank parts the fields there
+            SCOPED_TRACE(std::string(import.name) + ", " + sp.name);
+            std::string file = Fill(import.file, [&sp](const std::string& v) { return Spelled(v, sp); });
+            if (import.codePage) {
+                bool lossless = true;
+                file = text::Utf8ToCp1250(file, &lossless);
+                if (!lossless) continue; // a character the code page has not
+            }
+            ++rows;
+            Imported spelled;
+            RunImport(spelled, import, file);
+            ASSERT_EQ(spelled.bench.ws.store.objectcount(), 1) << spelled.shown << file;
+            const SurveyObject& s = spelled.bench.ws.store.object(1);
+            EXPECT_EQ(Stored(s), Stored(p)) << file;
+            EXPECT_EQ(Computed(s), Computed(p)) << file;
+            Reopened again;
+            Reopen(again, s);
+            EXPECT_EQ(Stored(again.object()), Stored(p));
+            EXPECT_EQ(Computed(again.object()), Computed(p));
+            EXPECT_EQ(spelled.shown, plain.shown);
+        }
+    }
+    EXPECT_GE(rows, 40);
+}
+
+// The names of a file with a narrow no-break space or a minus sign in them come in as the project
+// file gives them back: the object imported is the object saved and opened again (its code page has
+// neither, so a name kept as it came was saved as "B?2" and named another station).
+TEST(ImportSpellings, StationNamesAreFoldedAsTheyComeIn) {
+    const std::string a = "A" + kNarrowNbsp + "1", b = "B" + kMinus + "2", c = "C" + kNbsp + kNarrowNbsp + "3";
+    const Import kNamed[] = {
+        {"delimited", ObjImAny,
+         "@name=D\r\n@fix=" + a + "\r\n@x=10\r\n@y=20\r\n@z=30\r\nT1\tT2\td\tazm\tfi\r\n" + a + "\t" + b +
+             "\t10\t45\t-5\r\n" + b + "\t" + c + "\t5\t90\t0\r\n",
+         {}, false, false, 1},
+        {"compass", ObjImCompass,
+         "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
+         "DECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC\r\n\r\n " +
+             a + " " + b + " 10 45 -5\r\n " + b + " " + c + " 5 90 0\r\n\x0C\r\n",
+         {kAnswerNo}, true, false},
+        {"on station", ObjImOnStat,
+         "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=0\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=" + a +
+             " " + b + " 10 45 -5 NAN NAN ()\r\nShot=" + b + " " + c +
+             " 5 90 0 NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\nEnd=Walls\r\n"
+             "End=Survey\r\nEnd=Folder\r\nBegin=Constrained Stations\r\nStationName=" + a +
+             "\r\nStationLocation=10 30 20\r\nEnd=Constrained Stations\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n",
+         {kAnswerNo}, true, false},
+        {"pockettopo", ObjImPocketTopo, "P (2009)\r\n" + kMinus + "1.0 " + kMinus + "1.1 10 45 -5\r\n" + kMinus + "1.1 " +
+             kMinus + "1.2 5 90 0\r\n", {}, true, false},
+    };
+    for (const Import& import : kNamed) {
+        SCOPED_TRACE(import.name);
+        Imported in;
+        RunImport(in, import, import.file);
+        ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+        const SurveyObject& o = in.bench.ws.store.object(1);
+        ASSERT_EQ(o.shotcount(), 2);
+        for (int k = 1; k <= 2; ++k)
+            for (const std::string* name : {&o.shot(k).shotfrom, &o.shot(k).shotto})
+                EXPECT_EQ(StationNameAsFiled(*name), *name);
+        EXPECT_EQ(o.shot(1).shotto, o.shot(2).shotfrom);
+        Reopened again;
+        Reopen(again, o);
+        EXPECT_EQ(Stored(again.object()), Stored(o));
+        EXPECT_EQ(Computed(again.object()), Computed(o));
+        EXPECT_EQ(again.object().shot(1).shotto, o.shot(1).shotto);
+        EXPECT_EQ(again.object().fixt, o.fixt);
+    }
+}
+
+// A PocketTopo export written with decimal commas loads its shots (it loaded an object of 0 shots
+// without a word, and beeped as a success).
+TEST(ImportSpellings, PocketTopoWithDecimalCommasLoadsItsShots) {
+    Imported comma, point;
+    const Import& pocket = kImports[5];
+    ASSERT_EQ(std::string(pocket.name), "pockettopo");
+    RunImport(comma, pocket, "P (2009)\r\n1.0 1.1 10,5 45,5 -12,5\r\n1.1 1.2 3,25 90 0,5\r\n1.2 1,5 180 -5\r\n");
+    RunImport(point, pocket, "P (2009)\r\n1.0 1.1 10.5 45.5 -12.5\r\n1.1 1.2 3.25 90 0.5\r\n1.2 1.5 180 -5\r\n");
+    ASSERT_EQ(comma.bench.ws.store.objectcount(), 1) << comma.shown;
+    EXPECT_EQ(comma.bench.ws.store.object(1).shotcount(), 3);
+    EXPECT_EQ(Stored(comma.bench.ws.store.object(1)), Stored(point.bench.ws.store.object(1)));
+    EXPECT_EQ(Computed(comma.bench.ws.store.object(1)), Computed(point.bench.ws.store.object(1)));
+    EXPECT_EQ(comma.bench.prompter.beeps, 1);
+}
+
+// A file of shot lines that gives no shot loads nothing and says so, naming the line; a field that
+// is no number is refused naming the line and the text. Neither beeps as a success.
+TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
+    struct Row {
+        const char* name;
+        Import import;
+        std::string message;
+    } rows[] = {
+        {"pockettopo, tabs", {"pockettopo", ObjImPocketTopo, "P (2009)\r\n1.0\t1.1\t10.5\t45\t0\r\n1.1\t1.2\t3\t90\t0\r\n", {},
+                              true, false},
+         "survey.txt: datoteka nima nobene vizure, ki bi jo bilo mogoče prebrati; vrstica 2 (\"1.0\t1.1\t10.5\t45\t0\") "
+         "ni zapisana kot vizura te oblike. Nič ni uvoženo."},
+        {"pockettopo, words", {"pockettopo", ObjImPocketTopo, "P (2009)\r\n1.0 1.1 deset 45 0\r\n", {}, true, false},
+         "survey.txt: datoteka nima nobene vizure, ki bi jo bilo mogoče prebrati; vrstica 2 (\"1.0 1.1 deset 45 0\") "
+         "ni zapisana kot vizura te oblike. Nič ni uvoženo."},
+        {"compass, short lines", {"compass", ObjImCompass,
+                                  "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
+                                  "DECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+                                  " FROM TO LENGTH BEARING INC\r\n\r\n a b 10,5\r\n\x0C\r\n",
+                                  {kAnswerNo}, true, false},
+         "survey.txt: datoteka nima nobene vizure, ki bi jo bilo mogoče prebrati; vrstica 10 (\"a b 10,5\") ni "
+         "zapisana kot vizura te oblike. Nič ni uvoženo."},
+        {"compass, inclination", {"compass", ObjImCompass,
+                                  "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
+                                  "DECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+                                  " FROM TO LENGTH BEARING INC\r\n\r\n a b 10,5 45 -12,5x\r\n\x0C\r\n",
+                                  {kAnswerNo}, true, false},
+         "survey.txt: vrednost \"-12,5x\" v vrstici 10 ni število. Nič ni uvoženo."},
+        {"delimited, dimension", {"delimited", ObjImAny, "T1;T2;d;azm;fi;lf\r\na;b;10,5;45;-5;1,5 m\r\n", {}, false, false, 5},
+         "survey.txt: vrednost \"1,5 m\" v vrstici 2 ni število. Nič ni uvoženo."},
+        {"on station, azimuth", {"on station", ObjImOnStat,
+                                 "Begin=Folder\r\nBegin=Survey\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10 N45E 0\r\n",
+                                 {kAnswerNo}, true, false},
+         "survey.txt: vrednost \"N45E\" v vrstici 5 ni število. Nič ni uvoženo."},
+        {"gpx, height", {"gpx", ObjImGpx, "<gpx><trk><trkseg>\n<trkpt lat=\"46\" lon=\"14\">\n<ele>visoko</ele></trkpt>"
+                                          "</trkseg></trk></gpx>", {}, false, false},
+         "survey.txt: vrednost \"visoko\" v vrstici 3 ni število. Nič ni uvoženo."},
+        {"gpx, no point", {"gpx", ObjImGpx, "<gpx><trk><trkseg></trkseg></trk></gpx>", {}, false, false},
+         "V datoteki ni nobene točke sledi. Uvoz je prekinjen."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Imported in;
+        in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        RunImport(in, row.import, row.import.file);
+        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
+        EXPECT_EQ(in.bench.ws.store.object(1).objectname, "kept");
+        if (in.bench.prompter.shown.empty()) {
+            ADD_FAILURE() << "nothing was said";
+            continue;
+        }
+        std::string last = in.bench.prompter.shown.back().text;
+        const std::string dir = in.bench.dir.string() + "/";
+        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
+        EXPECT_EQ(last, row.message);
+        EXPECT_EQ(in.bench.prompter.beeps, 0);
+    }
+}
+
+} // namespace
+} // namespace vl::exchange
