@@ -593,7 +593,8 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
                     o.objectcomment.append("\r\n").append(TrimmedFromFile(Mid(line, 1), utf8));
                 else if (line[0] == '&')
                     o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
-                else if (line[0] == '\xDF' && !TakeDeclination(Mid(line, 1), utf8, info, o))
+                else if (IsDeclinationLine(line) &&
+                         !TakeDeclination(Mid(line, line[0] == '\xDF' ? 1 : 2), utf8, info, o))
                     return info;
                 else if (line[0] == '/')
                     break;

@@ -529,13 +529,15 @@ TEST(ProjectReader, Utf8VariantReadsLettersAsUtf8AndNoSwitchLines) {
     EXPECT_EQ(o.shot(1).shotswitches, "");
 }
 
-TEST(ProjectReader, Utf8VariantWithoutShotsIgnoresTwoByteDeclination) {
+// The declination an object without shots gives is kept in the UTF-8 variant too, whose line begins
+// with the letter's two bytes.
+TEST(ProjectReader, Utf8VariantWithoutShotsReadsTwoByteDeclination) {
     std::string file =
         "\xEF\xBB\xBF= J\r\n\xC2\xB0 0 &ABCDE\r\n\xC2\xA7 \r\n@x \r\n@y \r\n@z \r\n* \r\n\xC3\x9F 0,25\r\n" +
         std::string(kTitle);
     SurveyObject o;
     ASSERT_TRUE(ReadProjectText(file, o).ok);
-    EXPECT_EQ(o.declination, 0);
+    EXPECT_EQ(o.declination, 0.25);
 }
 
 TEST(ProjectReader, ColourLineThatIsNotANumberIsKeptAsText) {

@@ -271,11 +271,9 @@ TEST(ProjectNames, DeclinationIsReadFromTheDecodedLine) {
                 const SurveyObject plain = Opened(plainEnv, "jama.kvx", file(false, v3, shots, c.plain));
                 EXPECT_EQ(plain.declination, c.declination);
                 ExpectSameOpened(Opened(cpEnv, "jama.kvx", file(false, v3, shots, c.cp1250)), plain);
-                // The UTF-8 form reads the two-byte mark of the line only for an object with shots.
-                if (shots) {
-                    Env utf8Env;
-                    ExpectSameOpened(Opened(utf8Env, "jama.kvx", file(true, v3, shots, c.utf8)), plain);
-                }
+                // The UTF-8 form marks the line with the letter's two bytes, with shots or without.
+                Env utf8Env;
+                ExpectSameOpened(Opened(utf8Env, "jama.kvx", file(true, v3, shots, c.utf8)), plain);
             }
         }
     }
