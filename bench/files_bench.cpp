@@ -32,15 +32,31 @@ vl::SurveyObject BigObject() {
     return o;
 }
 
+// The same passage as Slovenian surveyors name it: every station name and every note holds letters
+// beyond ASCII, which the file holds in its code page and every open decodes.
+vl::SurveyObject SlovenianObject() {
+    vl::SurveyObject o = BigObject();
+    o.objectname = "Jama pod Čelom";
+    o.fixt = "Žleb0";
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        vl::Shot& s = o.shot(k);
+        s.shotfrom = "Žleb" + std::to_string(k - 1);
+        s.shotto = "Žleb" + std::to_string(k);
+        s.shotnote = k % 3 == 0 ? "ožina, čez škrbino" : "";
+    }
+    return o;
+}
+
 struct BigFile {
     fs::path dir;
     std::string path;
     std::string bytes;
-    BigFile() {
-        dir = fs::temp_directory_path() / ("votlinarji-files-bench-" + std::to_string(::getpid()));
+    explicit BigFile(bool slovenian) {
+        dir = fs::temp_directory_path() /
+              ("votlinarji-files-bench-" + std::to_string(::getpid()) + (slovenian ? "-sl" : ""));
         fs::create_directories(dir);
         path = (dir / "velika.kvx").string();
-        vl::SurveyObject o = BigObject();
+        vl::SurveyObject o = slovenian ? SlovenianObject() : BigObject();
         bytes = vl::files::WriteProjectText(o);
         vl::files::WriteFileAtomically(path, bytes);
     }
@@ -50,14 +66,16 @@ struct BigFile {
     }
 };
 
-BigFile& File() {
-    static BigFile f;
-    return f;
+// Argument 0: the ASCII file; 1: the file with Slovenian letters in its names and notes.
+BigFile& File(std::int64_t slovenian = 0) {
+    static BigFile ascii(false);
+    static BigFile letters(true);
+    return slovenian ? letters : ascii;
 }
 
 // Reading and parsing the file into an object (no computation).
 void BM_ReadProjectFile(benchmark::State& state) {
-    BigFile& f = File();
+    BigFile& f = File(state.range(0));
     for (auto _ : state) {
         auto bytes = vl::files::ReadWholeFile(f.path);
         vl::SurveyObject o;
@@ -67,7 +85,7 @@ void BM_ReadProjectFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(f.bytes.size()));
 }
-BENCHMARK(BM_ReadProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadProjectFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // For comparison: only the allocation of the object's 65,025 shot records, which the reader must
 // make (the store's Shot record is the fixed part of the cost of an open).
@@ -86,7 +104,7 @@ BENCHMARK(BM_AllocateShots)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The open command: reading, the new row, the computation and the room record.
 void BM_OpenCommand(benchmark::State& state) {
-    BigFile& f = File();
+    BigFile& f = File(state.range(0));
     vl::ScriptedPrompter prompter;
     for (auto _ : state) {
         vl::Workspace ws;
@@ -98,7 +116,7 @@ void BM_OpenCommand(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCommand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Laying out the file in memory.
 void BM_WriteProjectText(benchmark::State& state) {

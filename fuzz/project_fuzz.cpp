@@ -1,7 +1,7 @@
 // Project files from outside: the text reader (versions "3.0" and "2.0" and the UTF-8 variant),
 // the old fixed-record reader and the bare-line-feed repair each take any bytes. A file that a
 // reader accepts goes on as an open does: computation and room list, then the writer; the written
-// text must read back with the same shot count and fixed station and, once tidied, be written again
+// text must open as the same object (every stored value, every end and wall) and be written again
 // byte for byte, and the merged file of the object must read back too.
 
 #include <algorithm>
@@ -29,43 +29,43 @@ using namespace vl;
     std::abort();
 }
 
-bool IsAscii(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Computes and writes an accepted object, then reads the written text back.
-void OpenComputeAndWrite(SurveyObject&& read) {
-    Workspace ws;
+// An object as an open leaves it: computed, with its room list compiled.
+void Open(Workspace& ws, SurveyObject&& read) {
     ws.store.EnsureShotFits(read.shotcount());
     ws.store.ResizeObjectArrays(ws.store.shotcapacity(), 1, "Preserve");
     ws.store.object(1) = std::move(read);
     ws.store.currentobject = 1;
     ComputeObject(ws);
     CompileRoomList(ws);
+}
 
+// Opens an accepted object, saves it and opens the save: the object that opens again is the object
+// that opened, every value the file stores and every end and wall the computation gives, from the
+// first save on. A save the file cannot hold (a letter beyond the code page) is refused instead.
+void OpenComputeAndWrite(SurveyObject&& read) {
+    Workspace ws;
+    Open(ws, std::move(read));
     SurveyObject& o = ws.store.object(1);
+    if (files::FindTextTheFileCannotHold(o)) return;
+    const SurveyObject opened = o;
+
     const std::string written = files::WriteProjectText(o);
     SurveyObject back;
     files::ProjectReadInfo info = files::ReadProjectText(written, back);
     if (!info.ok) Fail("the written project text does not read back");
-    if (back.shotcount() != o.shotcount()) Fail("the written project text reads back with another shot count");
-    // What opens is what opens again: the fixed station and its coordinates (the station of a link string
-    // among them) read back as they were opened, so that a tied object lies where it lay. Text beyond
-    // ASCII may hold letters the file's code page has not, so only ASCII values are compared.
-    const std::array<const std::string*, 4> opened = {&o.fixt, &o.fixx, &o.fixy, &o.fixz};
-    const std::array<const std::string*, 4> reopened = {&back.fixt, &back.fixx, &back.fixy, &back.fixz};
-    for (std::size_t i = 0; i < opened.size(); ++i)
-        if (IsAscii(*opened[i]) && *reopened[i] != *opened[i])
-            Fail("the fixed station reads back from the written project text as another");
-    // The reader tidies number cells (blanks, decimal commas) once; from then on opening a saved file
-    // and saving it again changes nothing.
-    const std::string second = files::WriteProjectText(back);
-    SurveyObject third;
-    if (!files::ReadProjectText(second, third).ok) Fail("a file saved twice does not read back");
-    if (files::WriteProjectText(third) != second) Fail("a saved file changes when it is opened and saved again");
+    Workspace again;
+    Open(again, std::move(back));
+    const std::string difference = files::FirstStoredDifference(opened, again.store.object(1));
+    if (!difference.empty()) {
+        std::fputs(difference.c_str(), stderr);
+        Fail("\nthe saved file opens as another object");
+    }
+    if (files::WriteProjectText(again.store.object(1)) != written)
+        Fail("a saved file changes when it is opened and saved again");
 
     // The merged file of the checked object reads back as well.
     o.drawobject = true;
+    if (files::FindTextTheMergedFileCannotHold(ws.store)) return;
     const std::string merged = files::WriteMergedProjectText(ws.store, "ZLITK");
     SurveyObject mergedBack;
     if (!merged.empty() && !files::ReadProjectText(merged, mergedBack).ok) Fail("the merged file does not read back");

@@ -87,6 +87,38 @@ void ShowWriteFailure(Workspace& ws, const std::string& path) {
                 ws.letters.letterch + "a datoteka ostaja nespremenjena.");
 }
 
+// Where in the object the text stands, as the user finds it.
+std::string UnheldTextPlace(const Workspace& ws, const files::TextTheFileCannotHold& t) {
+    const auto& l = ws.letters;
+    if (t.shot != 0)
+        return std::string("celica ") + files::ShotValueTitle(t.shotValue) + " v vrstici " + std::to_string(t.shot);
+    switch (t.objectValue) {
+    case files::ObjectValue::Name: return "ime objekta";
+    case files::ObjectValue::Code: return "ID koda objekta";
+    case files::ObjectValue::FixedStation: return "fiksna to" + l.letterch + "ka";
+    case files::ObjectValue::FixedX: return "koordinata X fiksne to" + l.letterch + "ke";
+    case files::ObjectValue::FixedY: return "koordinata Y fiksne to" + l.letterch + "ke";
+    case files::ObjectValue::FixedZ: return "koordinata Z fiksne to" + l.letterch + "ke";
+    case files::ObjectValue::Comment: return "komentar";
+    case files::ObjectValue::Measures: return "niz ukrepov";
+    case files::ObjectValue::RoomList: return "seznam dvoran";
+    case files::ObjectValue::Declination: return "odklon smeri";
+    case files::ObjectValue::Colour: return "barva";
+    }
+    return {};
+}
+
+// A save the file cannot hold is refused before anything is written: the code page has no place for
+// the characters, a "?" would stand for them, and the object would open as another.
+std::string UnheldTextMessage(const Workspace& ws, const std::string& objectname,
+                              const files::TextTheFileCannotHold& t) {
+    const auto& l = ws.letters;
+    return "Objekta " + objectname + " ni mogo" + l.letterch + "e shraniti: " + UnheldTextPlace(ws, t) + " \"" +
+           t.text + "\" ima znake, ki jih datoteka ne more zapisati (" + t.characters +
+           ").\r\nPopravite besedilo in objekt shranite znova. Obstoje" + l.letterch +
+           "a datoteka ostaja nespremenjena.";
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
@@ -363,6 +395,11 @@ SaveOutcome SaveAs(Workspace& ws, std::string handover, bool wasUnsaved) {
     if (c < 1 || c > ws.store.objectcount()) return SaveOutcome::Cancelled;
     SurveyObject& o = ws.store.object(c);
     wasUnsaved = wasUnsaved || o.unsaved();
+    if (const auto unheld = files::FindTextTheFileCannotHold(o)) {
+        Ask(ws, UnheldTextMessage(ws, o.objectname, *unheld), kOkOnly | kErrorIcon);
+        SaveFailedOrCancelled(o, wasUnsaved);
+        return SaveOutcome::Failed;
+    }
 
     std::string chosen;
     while (true) {
@@ -564,6 +601,10 @@ SaveOutcome ObjSaveAs(Workspace& ws, const std::string& handover) {
 }
 
 SaveOutcome ObjSaveToOne(Workspace& ws) {
+    if (const auto unheld = files::FindTextTheMergedFileCannotHold(ws.store)) {
+        Ask(ws, UnheldTextMessage(ws, ws.store.object(unheld->object).objectname, *unheld), kOkOnly | kErrorIcon);
+        return SaveOutcome::Failed;
+    }
     if (!ws.fileDialogs) return SaveOutcome::Cancelled;
     FileDialogResult r = ws.fileDialogs->Save("Shrani", kFilter, "");
     if (r.cancelled() || r.paths.front().empty()) return SaveOutcome::Cancelled;

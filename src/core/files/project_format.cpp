@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/compute/measures.h"
 #include "core/model/survey_range.h"
@@ -66,19 +68,106 @@ std::string RawFromFile(std::string_view bytes, bool utf8) {
     return text::Cp1250ToUtf8(bytes);
 }
 
+// The code page's bytes 0x80..0xFF as the program holds them once decoded: each byte's letter in
+// UTF-8 by Cp1250ToUtf8, then by PlainSpacesAndSigns (the no-break space is the blank). Made from the
+// two rules themselves, so that decoding a text byte by byte through it gives what the two give.
+struct PlainHighBytes {
+    std::array<std::array<char, 4>, 128> utf8{};
+    std::array<std::uint8_t, 128> size{};
+    PlainHighBytes() {
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const std::string u =
+                text::PlainSpacesAndSigns(text::Cp1250ToUtf8(std::string(1, static_cast<char>(b))));
+            const auto i = static_cast<std::size_t>(b - 0x80);
+            size[i] = static_cast<std::uint8_t>(std::min<std::size_t>(u.size(), 4));
+            std::copy_n(u.begin(), size[i], utf8[i].begin());
+        }
+    }
+};
+
+const PlainHighBytes& PlainHigh() {
+    static const PlainHighBytes table;
+    return table;
+}
+
+// PlainSpacesAndSigns(Cp1250ToUtf8(bytes)) in one pass, straight into the string it gives: opening a
+// file decodes every name and note of it, and most of them are a few letters long.
+std::string PlainFromCp1250(std::string_view bytes) {
+    const PlainHighBytes& t = PlainHigh();
+    std::size_t n = 0;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        n += b < 0x80 ? 1 : t.size[b - 0x80];
+    }
+    std::string out(n, '\0');
+    char* o = out.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *o++ = c;
+        } else {
+            const std::size_t i = b - 0x80u;
+            o = std::copy_n(t.utf8[i].data(), t.size[i], o);
+        }
+    }
+    return out;
+}
+
+// A station name or a note of a shot line, its cell's bytes trimmed, as the file gives it back
+// (StationNameAsFiled, ShotNoteAsFiled). A cell holds no "_" (it separates the cells) and no CR (it
+// ends the line), so in a Windows-1250 file the two rules come to this, made in one pass: each byte
+// decoded as PlainFromCp1250 decodes it, a line feed as a blank, the blanks at both ends dropped.
+std::string NameOrNoteCell(std::string_view bytes, bool utf8, bool name) {
+    if (utf8 && !IsAscii(bytes) && IsValidUtf8(bytes)) {
+        std::string decoded = text::PlainSpacesAndSigns(std::string(bytes));
+        return name ? StationNameAsFiled(std::move(decoded)) : ShotNoteAsFiled(std::move(decoded));
+    }
+    const PlainHighBytes& t = PlainHigh();
+    std::size_t n = 0;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        n += b < 0x80 ? 1 : t.size[b - 0x80];
+    }
+    std::string out(n, '\0');
+    char* o = out.data();
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *o++ = c == '\n' || c == '\r' ? ' ' : c;
+        } else {
+            const std::size_t i = b - 0x80u;
+            o = std::copy_n(t.utf8[i].data(), t.size[i], o);
+        }
+    }
+    if (!out.empty() && (out.front() == ' ' || out.back() == ' ')) return std::string(TrimBlanks(out));
+    return out;
+}
+
+// A measured cell of a shot line, its bytes trimmed, as the file gives it back (ShotNumberCellAsFiled):
+// a cell that rule keeps as it stands (a plain number, most cells) is taken without decoding.
+std::string NumberCellFromFile(std::string_view bytes, bool utf8);
+
 // File bytes to store text as the user typed it: a no-break space (which the code page holds) or any
 // other space character is the blank, a minus sign "-", as the windows take typed text; so a number
 // saved with a no-break space between its digit groups reads as the same number.
 std::string FromFile(std::string_view bytes, bool utf8) {
     if (IsAscii(bytes)) return std::string(bytes);
-    return text::PlainSpacesAndSigns(RawFromFile(bytes, utf8));
+    if (utf8 && IsValidUtf8(bytes)) return text::PlainSpacesAndSigns(std::string(bytes));
+    return PlainFromCp1250(bytes);
+}
+
+std::string NumberCellFromFile(std::string_view bytes, bool utf8) {
+    if (bytes.empty()) return {};
+    // Trimmed, and without "_" or CR: what ShotNumberCellAsFiled keeps as it stands.
+    if (TypedNumberFiledAsItStands(bytes)) return std::string(bytes);
+    return ShotNumberCellAsFiled(FromFile(bytes, utf8));
 }
 
 // The same, trimmed of the blanks at both ends (those it had as bytes and those it has as text).
 std::string TrimmedFromFile(std::string_view bytes, bool utf8) {
     const std::string_view t = TrimBlanks(bytes);
     if (IsAscii(t)) return std::string(t);
-    std::string s = text::PlainSpacesAndSigns(RawFromFile(t, utf8));
+    std::string s = FromFile(t, utf8);
     const std::string_view trimmed = TrimBlanks(s);
     if (trimmed.size() == s.size()) return s;
     return std::string(trimmed);
@@ -396,6 +485,150 @@ std::string WriteMergedProjectText(const SurveyStore& store, const std::string& 
     return out;
 }
 
+namespace {
+
+// The characters of `utf8` that the code page has not ("" when it holds them all).
+std::string CharactersTheCodePageHasNot(std::string_view utf8) {
+    if (IsAscii(utf8)) return {};
+    bool lossless = true;
+    (void)text::Utf8ToCp1250(utf8, &lossless);
+    if (lossless) return {};
+    std::string missing;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = 0;
+        const std::size_t len = std::max<std::size_t>(text::DecodeUtf8(utf8, i, c), 1);
+        const std::string_view one = utf8.substr(i, len);
+        bool held = true;
+        (void)text::Utf8ToCp1250(one, &held);
+        if (!held && missing.find(one) == std::string::npos) missing.append(one);
+        i += len;
+    }
+    return missing;
+}
+
+std::optional<TextTheFileCannotHold> UnheldObjectValue(const SurveyObject& o, ObjectValue value) {
+    std::string t = ObjectValueText(o, value);
+    std::string missing = CharactersTheCodePageHasNot(t);
+    if (missing.empty()) return std::nullopt;
+    TextTheFileCannotHold found;
+    found.objectValue = value;
+    found.text = std::move(t);
+    found.characters = std::move(missing);
+    return found;
+}
+
+std::optional<TextTheFileCannotHold> UnheldShotValue(const SurveyObject& o, int k) {
+    const Shot& s = o.shot(k);
+    for (int v = 0; v < kShotValues; ++v) {
+        const auto value = static_cast<ShotValue>(v);
+        if (value == ShotValue::Switches) continue; // bytes, written as they stand
+        const std::string& field = ShotValueField(s, value);
+        if (IsAscii(field)) continue;
+        std::string missing = CharactersTheCodePageHasNot(field);
+        if (missing.empty()) continue;
+        TextTheFileCannotHold found;
+        found.shot = k;
+        found.shotValue = value;
+        found.text = field;
+        found.characters = std::move(missing);
+        return found;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TextTheFileCannotHold> FindTextTheFileCannotHold(const SurveyObject& o) {
+    for (int v = 0; v < kObjectValues; ++v)
+        if (auto found = UnheldObjectValue(o, static_cast<ObjectValue>(v))) return found;
+    for (int k = 1; k <= o.shotcount(); ++k)
+        if (auto found = UnheldShotValue(o, k)) return found;
+    return std::nullopt;
+}
+
+std::optional<TextTheFileCannotHold> FindTextTheMergedFileCannotHold(const SurveyStore& store) {
+    auto Of = [](int i, std::optional<TextTheFileCannotHold> found) {
+        found->object = i;
+        return found;
+    };
+    bool first = true;
+    for (int i = 1; i <= store.objectcount(); ++i) {
+        const SurveyObject& o = store.object(i);
+        if (!o.drawobject) continue;
+        bool anyValid = false;
+        for (int k = 1; k <= o.shotcount(); ++k) {
+            if (!IsValidShotForMerge(o, k)) continue;
+            anyValid = true;
+            if (auto found = UnheldShotValue(o, k)) return Of(i, found);
+        }
+        if (first && anyValid) {
+            first = false;
+            for (ObjectValue v : {ObjectValue::FixedStation, ObjectValue::FixedX, ObjectValue::FixedY,
+                                  ObjectValue::FixedZ, ObjectValue::Measures})
+                if (auto found = UnheldObjectValue(o, v)) return Of(i, found);
+        }
+        if (auto found = UnheldObjectValue(o, ObjectValue::RoomList)) return Of(i, found);
+    }
+    return std::nullopt;
+}
+
+std::string FirstStoredDifference(const SurveyObject& a, const SurveyObject& b) {
+    // Numbers compare by their bits, so that a NaN is itself and -0 is not 0.
+    auto sameNumber = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (int v = 0; v < kObjectValues; ++v) {
+        const auto value = static_cast<ObjectValue>(v);
+        if (value == ObjectValue::Declination) continue; // a number, compared below
+        const bool same = value == ObjectValue::Name          ? a.objectname == b.objectname
+                          : value == ObjectValue::Code         ? a.objectid == b.objectid
+                          : value == ObjectValue::FixedStation ? a.fixt == b.fixt
+                          : value == ObjectValue::FixedX       ? a.fixx == b.fixx
+                          : value == ObjectValue::FixedY       ? a.fixy == b.fixy
+                          : value == ObjectValue::FixedZ       ? a.fixz == b.fixz
+                          : value == ObjectValue::Comment      ? a.objectcomment == b.objectcomment
+                          : value == ObjectValue::Measures     ? a.ukrep == b.ukrep
+                          : value == ObjectValue::RoomList     ? a.roomlist == b.roomlist
+                                                               : a.objectcolor == b.objectcolor &&
+                                                               a.objectcolortext == b.objectcolortext;
+        if (!same) return "the object's value " + std::to_string(v) + ": \"" + ObjectValueText(a, value) + "\" / \"" +
+                          ObjectValueText(b, value) + "\"";
+    }
+    if (!sameNumber(a.declination, b.declination)) return "the declination";
+    if (a.shotcount() != b.shotcount()) return "the shot count";
+    if (a.shotstatus != b.shotstatus) return "the shot statuses \"" + a.shotstatus + "\" / \"" + b.shotstatus + "\"";
+    if (a.stationuse != b.stationuse) return "the station use";
+    if (a.fixshot != b.fixshot) return "the fixed shot";
+    if (a.roomrecord != b.roomrecord) return "the room record";
+    if (a.drawable != b.drawable) return "whether the object can be drawn";
+    for (int k = 1; k <= a.shotcount(); ++k) {
+        const Shot& x = a.shot(k);
+        const Shot& y = b.shot(k);
+        const std::string shot = "shot " + std::to_string(k) + ": ";
+        for (int v = 0; v < kShotValues; ++v) {
+            const auto value = static_cast<ShotValue>(v);
+            if (ShotValueField(x, value) != ShotValueField(y, value))
+                return shot + "cell " + ShotValueTitle(value) + " \"" + ShotValueField(x, value) + "\" / \"" +
+                       ShotValueField(y, value) + "\"";
+        }
+        if (x.fromindex != y.fromindex || x.toindex != y.toindex) return shot + "station indexes";
+        const double xs[] = {x.endx1, x.endy1, x.endz1, x.endx2, x.endy2, x.endz2,
+                             x.wallax1, x.wallay1, x.wallaz1, x.wallbx1, x.wallby1, x.wallbz1,
+                             x.wallcx1, x.wallcy1, x.wallcz1, x.walldx1, x.walldy1, x.walldz1,
+                             x.wallax2, x.wallay2, x.wallaz2, x.wallbx2, x.wallby2, x.wallbz2,
+                             x.wallcx2, x.wallcy2, x.wallcz2, x.walldx2, x.walldy2, x.walldz2};
+        const double ys[] = {y.endx1, y.endy1, y.endz1, y.endx2, y.endy2, y.endz2,
+                             y.wallax1, y.wallay1, y.wallaz1, y.wallbx1, y.wallby1, y.wallbz1,
+                             y.wallcx1, y.wallcy1, y.wallcz1, y.walldx1, y.walldy1, y.walldz1,
+                             y.wallax2, y.wallay2, y.wallaz2, y.wallbx2, y.wallby2, y.wallbz2,
+                             y.wallcx2, y.wallcy2, y.wallcz2, y.walldx2, y.walldy2, y.walldz2};
+        for (std::size_t i = 0; i < std::size(xs); ++i)
+            if (!sameNumber(xs[i], ys[i]))
+                return shot + (i < 6 ? "end " : "wall point ") + std::to_string(i);
+        if (x.shotties != y.shotties) return shot + "tie list";
+    }
+    return {};
+}
+
 ProjectFileKind DetectProjectFileKind(std::string_view bytes) {
     if (bytes.substr(0, 2) == "= ") return ProjectFileKind::Text;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ProjectFileKind::TextUtf8;
@@ -413,9 +646,12 @@ bool AcceptCount(double v, int& n) {
     return true;
 }
 
-void SetColourFromText(SurveyObject& o, std::string_view t, bool utf8) {
+void SetColourFromText(SurveyObject& o, std::string_view bytes, bool utf8) {
     o.objectcolor.reset();
     o.objectcolortext.clear();
+    // As a save gives the line back: written on one line, read trimmed.
+    const std::string line = OneLine(RawFromFile(bytes, utf8));
+    const std::string_view t = TrimBlanks(line);
     if (t.empty()) return;
     if (text::IsNumber(t, {.commaIsPoint = false, .skipInnerBlanks = false})) {
         double v = text::NumericValue(t, {.commaIsPoint = false, .skipInnerBlanks = false});
@@ -424,7 +660,7 @@ void SetColourFromText(SurveyObject& o, std::string_view t, bool utf8) {
             return;
         }
     }
-    o.objectcolortext = RawFromFile(t, utf8);
+    o.objectcolortext = std::string(t);
 }
 
 bool IsDeclinationLine(std::string_view line) {
@@ -503,10 +739,41 @@ void SplitUnderscores(std::string_view line, std::vector<std::string_view>& part
     }
 }
 
-std::string NumberCell(std::string_view cell, bool utf8) {
-    std::string s(cell);
-    std::replace(s.begin(), s.end(), ',', '.');
-    return TrimmedFromFile(s, utf8);
+// The object's name as the file gives it back: written on one line, read trimmed.
+std::string NameAsFiled(std::string name) {
+    NoLineEnds(name);
+    const std::string_view t = TrimBlanks(name);
+    return t.size() == name.size() ? name : std::string(t);
+}
+
+// The comment as the file gives it back: each of its lines (up to 64) with ";" as ":" and no line
+// end inside it, read trimmed, as the writer writes them and the reader takes them.
+std::string CommentAsFiled(const std::string& comment) {
+    std::string filed;
+    std::size_t pos = 0;
+    for (int line = 0; line < 64; ++line) {
+        const std::size_t end = comment.find(kCrLf, pos);
+        std::string piece = comment.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        std::replace(piece.begin(), piece.end(), ';', ':');
+        std::erase_if(piece, [](char c) { return c == '\r' || c == '\n'; });
+        if (line) filed.append(kCrLf);
+        filed.append(TrimBlanks(piece));
+        if (end == std::string::npos) break;
+        pos = end + 2;
+    }
+    return filed;
+}
+
+// The identification code on the count line, taken when a save writes it back as the same five
+// bytes: a code with a line end in it, or with a letter the code page has not, is no code the file
+// can keep (the object gets a fresh one, as for a file without a code).
+bool TakeCode(std::string_view bytes, bool utf8, std::string& code) {
+    std::string decoded = RawFromFile(bytes, utf8);
+    if (decoded.find('\n') != std::string::npos) return false;
+    bool lossless = true;
+    if (text::Utf8ToCp1250(decoded, &lossless).size() != 5 || !lossless) return false;
+    code = std::move(decoded);
+    return true;
 }
 
 } // namespace
@@ -536,8 +803,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         info.version = (!beforeAmp.empty() && beforeAmp.back() == ' ') ? "3.0" : "2.0";
         if (amp != std::string::npos && line.find('&', amp + 1) == std::string::npos &&
             line.size() - amp - 1 == 5) {
-            o.objectid = RawFromFile(std::string_view(line).substr(amp + 1), utf8);
-            info.idFromFile = true;
+            info.idFromFile = TakeCode(std::string_view(line).substr(amp + 1), utf8, o.objectid);
         }
     }
 
@@ -577,12 +843,14 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
             }
             SplitUnderscores(line, parts);
             if (parts.size() < 15) return info;
+            // Every cell as a save gives it back (ShotCellsAsFiled, cell by cell): the writer pads
+            // the cells, so the blanks at their ends go before they are decoded.
             Shot& s = o.shot(i);
-            s.shotfrom = StationNameAsFiled(FromFile(parts[1], utf8));
-            s.shotto = StationNameAsFiled(FromFile(parts[2], utf8));
+            s.shotfrom = NameOrNoteCell(TrimBlanks(parts[1]), utf8, true);
+            s.shotto = NameOrNoteCell(TrimBlanks(parts[2]), utf8, true);
             for (int k = 3; k <= 13; ++k)
-                RawShotField(s, k) = NumberCell(parts[static_cast<std::size_t>(k)], utf8);
-            s.shotnote = TrimmedFromFile(parts[14], utf8);
+                RawShotField(s, k) = NumberCellFromFile(TrimBlanks(parts[static_cast<std::size_t>(k)]), utf8);
+            s.shotnote = NameOrNoteCell(TrimBlanks(parts[14]), utf8, false);
         }
     } else {
         // An object without shots: the header ends at the column title line.
@@ -607,6 +875,9 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         std::string sw;
         for (int k = 1; k <= n && reader.Next(sw); ++k) o.shot(k).shotswitches = DecodeSwitchLine(sw);
     }
+    // The name and the comment as a save gives them back (the cells were filed so as they came).
+    o.objectname = NameAsFiled(std::move(o.objectname));
+    o.objectcomment = CommentAsFiled(o.objectcomment);
     info.ok = true;
     return info;
 }
@@ -649,7 +920,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     std::string_view t = OldRecordText(bytes, 1, &valid);
     info.lastLine = std::string(t);
     if (!valid || !OldRecordIs(t, '=')) return info;
-    o.objectname = OldField(t, 4, 120);
+    o.objectname = NameAsFiled(OldField(t, 4, 120));
 
     t = OldRecordText(bytes, 2, &valid);
     info.lastLine = std::string(t);
@@ -695,7 +966,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
         ++r;
     }
 
-    o.objectcomment = TrimmedFromFile(comment, false);
+    o.objectcomment = CommentAsFiled(TrimmedFromFile(comment, false));
     AllocateShots(o, n);
     // A file with more shot records than its count keeps only the counted ones.
     const int keep = std::min(n, static_cast<int>(found.size()));

@@ -3,6 +3,7 @@
 // "2.0", of the UTF-8 variant and of the old fixed-record file. These work on bytes and on one
 // object; the commands in project_commands.h do the dialogs, the store and the computation.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,31 @@ std::string ShotValueText(ShotValue value, const std::string& field);
 const std::string& ShotValueField(const Shot& shot, ShotValue value);
 // The file's own name of a shot value: its column title ("T1" .. "info"), "" for the switch line.
 const char* ShotValueTitle(ShotValue value);
+
+// A text of an object that the file's code page (Windows-1250) cannot hold: a save would write "?"
+// in its place and open as another text, so the save is refused, naming it.
+struct TextTheFileCannotHold {
+    int object = 0;                            // the object (merged file: its index in the store)
+    int shot = 0;                              // the shot whose cell it is, 0 for a value of the object
+    ShotValue shotValue = ShotValue::From;     // the cell, when `shot` is not 0
+    ObjectValue objectValue = ObjectValue::Name; // the value, when `shot` is 0
+    std::string text;                          // the whole text (UTF-8)
+    std::string characters;                    // the characters of it the code page has not
+};
+// The first text of the object that WriteProjectText could not hold, if any: its values in the order
+// of the file's lines, then its shots' cells.
+std::optional<TextTheFileCannotHold> FindTextTheFileCannotHold(const SurveyObject& object);
+// The same for the merged file of the checked objects (WriteMergedProjectText): the values of the
+// first checked object with a valid shot that the file takes, every checked object's room list, and
+// the cells of the valid shots.
+std::optional<TextTheFileCannotHold> FindTextTheMergedFileCannotHold(const SurveyStore& store);
+
+// The first value in which two objects differ, "" when there is none: every value the project file
+// stores (the object's values and every cell and switch record of every shot, as the object holds
+// them), and what a computation of them gives (every shot's status, station indexes, ends and walls,
+// the station use, the fixed shot, the room record). An object opened from a file and the object a
+// save of it opens as compare so.
+std::string FirstStoredDifference(const SurveyObject& a, const SurveyObject& b);
 
 // The project file of one object, Windows-1250 with CR LF line ends. The room list is shortened
 // first and the shortened text stored back into the object.

@@ -1163,5 +1163,175 @@ TEST(ObjOpenFixtures, EveryFormOfTheProjectFileOpens) {
     }
 }
 
+// ---- What a file opens as, it opens as after a save ----
+
+// A shot line of a text file: its fourteen cells as the file holds them (bytes), separated by "_".
+std::string TextShotLine(const std::vector<std::string>& cells) {
+    std::string line = "#   ";
+    for (const std::string& c : cells) line += "_" + c;
+    return line;
+}
+
+// A text file of version "3.0" (switch lines follow) with these shot lines, each line ended by `end`.
+std::string TextFile(const std::vector<std::vector<std::string>>& shots, const std::string& end = "\r\n",
+                     const std::string& name = "Jama", const std::string& comment = "opis") {
+    std::string f = "= " + name + end + "\xB0 " + std::to_string(shots.size()) + " &KODAA" + end + "\xA7 B " + end +
+                    "@x 0" + end + "@y 0" + end + "@z 0" + end + "* " + comment + end + "/   _T1_T2_d" + end;
+    for (const auto& s : shots) f += TextShotLine(s) + end;
+    for (std::size_t k = 0; k < shots.size(); ++k) f += EmptySwitchRecord() + end;
+    return f;
+}
+
+// A shot record of the old fixed-record file: from, to (10 each), length (10), azimuth and inclination
+// (5 each), the eight passage dimensions (10 each); `note` gives the note record after it.
+std::string OldShotRecords(const std::vector<std::string>& fields, const std::string& note = {}) {
+    static constexpr std::size_t kWidth[13] = {10, 10, 10, 5, 5, 10, 10, 10, 10, 10, 10, 10, 10};
+    std::string t = "\r\n#";
+    for (std::size_t f = 0; f < 13; ++f) {
+        std::string v = f < fields.size() ? fields[f] : "";
+        v.resize(kWidth[f], ' ');
+        t += v;
+    }
+    std::string records = OldRecord(t.substr(0, 120));
+    if (!note.empty()) records += OldRecord("\r\ni" + note);
+    return records;
+}
+
+std::string OldFile(const std::string& shotRecords, int count) {
+    // The fixed station B and its coordinates in fields of ten from position 4, the count at 50.
+    std::string fixed = "\r\nPB         0         0         0         ";
+    fixed.resize(49, ' ');
+    return OldRecord("\r\n=Stara jama") + OldRecord(fixed + std::to_string(count)) + shotRecords;
+}
+
+// Opens the file, saves it over itself and opens the save in a fresh session: the object that opens
+// again is the object that opened, every value the file stores and every end and wall the computation
+// gives. Returns the object as it opened.
+SurveyObject ExpectTheSaveOpensAsTheFileOpened(const std::string& bytes) {
+    Env e;
+    WriteFile(e.Path("jama.kvx"), bytes);
+    ObjOpen(e.ws, e.Path("jama.kvx"));
+    EXPECT_EQ(e.ws.store.objectcount(), 1);
+    if (e.ws.store.objectcount() != 1) return {};
+    EXPECT_THAT(e.Texts(), ElementsAre());
+    const SurveyObject opened = e.Obj(1);
+    EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Saved);
+    Env again;
+    ObjOpen(again.ws, e.Path("jama.kvx"));
+    EXPECT_EQ(again.ws.store.objectcount(), 1);
+    if (again.ws.store.objectcount() != 1) return opened;
+    EXPECT_EQ(files::FirstStoredDifference(opened, again.Obj(1)), "");
+    // And from then on the file stays as it is.
+    const std::string saved = ReadFile(e.Path("jama.kvx"));
+    EXPECT_EQ(ObjSave(again.ws), SaveOutcome::Saved);
+    EXPECT_EQ(ReadFile(e.Path("jama.kvx")), saved);
+    return opened;
+}
+
+struct RoundTripCase {
+    const char* what;
+    std::string bytes;
+    std::string status; // the shot statuses the file opens with ('0' a shot left out)
+};
+
+TEST(ProjectRoundTripTest, EveryFileOpensAsItsSaveOpens) {
+    const std::vector<std::string> ab = {"A", "B", "10", "0", "0", "", "", "", "", "", "", "", "", "vhod"};
+    auto with = [&ab](std::size_t cell, std::string v) {
+        std::vector<std::string> c = ab;
+        c[cell] = std::move(v);
+        return c;
+    };
+    std::vector<std::string> bc = {"B", "C", "5", "90", "-10", "", "", "", "", "", "", "", "", ""};
+    const std::vector<RoundTripCase> cases = {
+        {"old file, a length of only \"_\"", OldFile(OldShotRecords({"A", "B", "_", "0", "0"}) +
+                                                        OldShotRecords({"B", "C", "5", "90", "-10"}), 2),
+         "02"},
+        {"old file, an azimuth of only \"_\"", OldFile(OldShotRecords({"A", "B", "10", "_", "0"}) +
+                                                          OldShotRecords({"B", "C", "5", "90", "-10"}), 2),
+         "02"},
+        {"old file, a length of only CR LF", OldFile(OldShotRecords({"A", "B", "\r\n", "0", "0"}) +
+                                                        OldShotRecords({"B", "C", "5", "90", "-10"}), 2),
+         "02"},
+        {"old file, a note ending in \"_\"", OldFile(OldShotRecords({"A", "B", "10", "0", "0"}, "o\xBEina_") +
+                                                        OldShotRecords({"B", "C", "5", "90", "-10"}), 2),
+         "22"},
+        {"text file, a length of only a line feed", TextFile({with(2, "\n   "), bc}), "02"},
+        {"text file, an inclination of only a line feed", TextFile({with(4, " \n"), bc}), "02"},
+        {"text file, a passage dimension of only a line feed", TextFile({with(5, "\n"), bc}), "22"},
+        {"text file, a line feed typed into a station name", TextFile({with(1, "B\n"), bc}), "22"},
+        {"text file, a line feed typed into a note", TextFile({with(13, "o\xBEina\n"), bc}), "22"},
+        {"text file with LF CR line ends", TextFile({ab, bc}, "\n\r"), "22"},
+        {"text file with a line feed in its name and comment", TextFile({ab, bc}, "\r\n", "Jama\n", "a;b\n"),
+         "22"},
+        {"text file, a decimal comma and a no-break space", TextFile({with(2, "1\xA0" "0,5"), bc}), "22"},
+    };
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SurveyObject opened = ExpectTheSaveOpensAsTheFileOpened(c.bytes);
+        EXPECT_EQ(opened.shotstatus, c.status);
+    }
+}
+
+// A character the code page has not (è, à, ñ, Cyrillic) cannot be saved: "?" would stand for it, and
+// two stations whose names differ only there would become one station. The save says so before it
+// writes anything, naming the object and the text; the file stays as it was and the object keeps its
+// unsaved mark.
+TEST(ProjectRoundTripTest, ASaveThatCannotHoldACharacterIsRefusedNamingTheObjectAndTheText) {
+    Env e;
+    NewCave(e, "Jama pod Krnom");
+    SurveyObject& o = e.Obj(1);
+    o.shot(2).shotto = "P\xC3\xA8" "1";   // "Pè1"
+    o.shot(3).shotfrom = "P\xC3\xA0" "1"; // "Pà1"
+    ComputeObject(e.ws);
+    e.prompter.shown.clear();
+    WriteFile(e.Path("krn.kvx"), "staro");
+    o.objectpath = "*" + e.Path("krn.kvx");
+    EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Failed);
+    EXPECT_EQ(ReadFile(e.Path("krn.kvx")), "staro");
+    EXPECT_EQ(o.objectpath, "*" + e.Path("krn.kvx"));
+    ASSERT_EQ(e.prompter.shown.size(), 1u);
+    const std::string& text = e.prompter.shown[0].text;
+    EXPECT_THAT(text, HasSubstr("Objekta Jama pod Krnom ni mogoče shraniti"));
+    EXPECT_THAT(text, HasSubstr("celica T2 v vrstici 2 \"P\xC3\xA8" "1\""));
+    EXPECT_THAT(text, HasSubstr("(\xC3\xA8)"));
+    EXPECT_EQ(e.prompter.beeps, 0);
+    EXPECT_EQ(e.dialogs.presets.size(), 0u);
+
+    // Once the names are ones the file holds, the save goes through, and the survey opens as it stood.
+    o.shot(2).shotto = "P\xC4\x8D" "1"; // "Pč1"
+    o.shot(3).shotfrom = "P\xC5\xA1" "1"; // "Pš1"
+    ComputeObject(e.ws);
+    const SurveyObject saved = o;
+    ASSERT_EQ(ObjSave(e.ws), SaveOutcome::Saved);
+    Env again;
+    ObjOpen(again.ws, e.Path("krn.kvx"));
+    ASSERT_EQ(again.ws.store.objectcount(), 1);
+    EXPECT_EQ(files::FirstStoredDifference(saved, again.Obj(1)), "");
+
+    // Save all into one refuses the same way, naming the object the text belongs to.
+    e.prompter.shown.clear();
+    o.drawobject = true;
+    o.shot(4).shotnote = "\xD0\x96"; // Cyrillic Zhe
+    EXPECT_EQ(ObjSaveToOne(e.ws), SaveOutcome::Failed);
+    ASSERT_EQ(e.prompter.shown.size(), 1u);
+    EXPECT_THAT(e.prompter.shown[0].text, HasSubstr("Objekta Jama pod Krnom ni mogoče shraniti: celica info v vrstici 4"));
+}
+
+// A UTF-8 project file whose note holds a letter the code page has not opens with it; its save is
+// refused, so the note is never written as "?".
+TEST(ProjectRoundTripTest, AUtf8FileWithALetterBeyondTheCodePageOpensAndItsSaveIsRefused) {
+    Env e;
+    std::string f = TextFile({{"A", "B", "10", "0", "0", "", "", "", "", "", "", "", "", "\xC3\xB1" "a"}});
+    f = "\xEF\xBB\xBF" + f.substr(0, f.rfind(EmptySwitchRecord()));
+    WriteFile(e.Path("utf.kvx"), f);
+    ObjOpen(e.ws, e.Path("utf.kvx"));
+    ASSERT_EQ(e.ws.store.objectcount(), 1);
+    EXPECT_EQ(e.Obj(1).shot(1).shotnote, "\xC3\xB1" "a");
+    EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Failed);
+    EXPECT_EQ(ReadFile(e.Path("utf.kvx")), f);
+    ASSERT_EQ(e.prompter.shown.size(), 1u);
+    EXPECT_THAT(e.prompter.shown[0].text, HasSubstr("\"\xC3\xB1" "a\""));
+}
+
 } // namespace
 } // namespace vl

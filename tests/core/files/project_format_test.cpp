@@ -10,6 +10,7 @@
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
+#include "core/text/strings.h"
 
 namespace vl::files {
 namespace {
@@ -955,6 +956,35 @@ TEST(ProjectReader, DamagedFilesNeverCrash) {
     }
     EXPECT_GT(read, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The reader decodes a shot line's cells in one pass; it files each as the rules of names, notes and
+// measured cells file the decoded text: random cells of the code page's bytes (blanks, no-break
+// spaces, line feeds, commas and letters among them) read as those rules give them.
+TEST(ProjectReader, ShotCellsReadAsTheRulesOfTheirKindFileTheDecodedText) {
+    std::mt19937 random(131);
+    const std::string alphabet = std::string(" \xA0\n,.-0123456789abT\x8A\x9A\xC8\xE8\x8E\x9E\x96\x97\x81\xFF", 30);
+    auto cell = [&] {
+        std::string c;
+        const int n = static_cast<int>(random() % 7);
+        for (int i = 0; i < n; ++i) c.push_back(alphabet[random() % alphabet.size()]);
+        return c;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> cells;
+        for (int k = 0; k < 14; ++k) cells.push_back(cell());
+        std::string f = "= Jama\r\n\xB0 1 &KODAA\r\n\xA7 \r\n@x \r\n@y \r\n@z \r\n* \r\n#   ";
+        for (const std::string& c : cells) f += "_" + c;
+        f += "\r\n";
+        SurveyObject o;
+        ASSERT_TRUE(ReadProjectText(f, o).ok);
+        const Shot& s = o.shot(1);
+        auto decoded = [&](int k) { return text::PlainSpacesAndSigns(text::Cp1250ToUtf8(cells[static_cast<std::size_t>(k)])); };
+        EXPECT_EQ(s.shotfrom, StationNameAsFiled(decoded(0)));
+        EXPECT_EQ(s.shotto, StationNameAsFiled(decoded(1)));
+        for (int k = 3; k <= kRawShotFields; ++k) EXPECT_EQ(RawShotField(s, k), ShotNumberCellAsFiled(decoded(k - 1)));
+        EXPECT_EQ(s.shotnote, ShotNoteAsFiled(decoded(13)));
+    }
 }
 
 } // namespace
