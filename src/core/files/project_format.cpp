@@ -184,6 +184,14 @@ std::string OneLine(std::string utf8) {
     return utf8;
 }
 
+// A value the file writes on a line of its own (the object's name, the room list) as the file gives
+// it back: written on one line, read trimmed.
+std::string LineAsFiled(std::string name) {
+    NoLineEnds(name);
+    const std::string_view t = TrimBlanks(name);
+    return t.size() == name.size() ? name : std::string(t);
+}
+
 // A cell of the shot table, and every station name the file holds: one line, and "_" separates the
 // columns, so it becomes a blank.
 std::string Cell(std::string utf8) {
@@ -705,7 +713,7 @@ bool ApplyOptionLine(std::string_view line, SurveyObject& o, bool utf8, ProjectR
         o.ukrep = MeasuresNamesAsFiled(RawFromFile(TrimBlanks(Mid(line, 1)), utf8));
         return true;
     case '&':
-        o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
+        o.roomlist = LineAsFiled(TrimmedFromFile(Mid(line, 1), utf8));
         return true;
     case 'C':
         SetColourFromText(o, TrimBlanks(Mid(line, 1)), utf8);
@@ -739,12 +747,6 @@ void SplitUnderscores(std::string_view line, std::vector<std::string_view>& part
     }
 }
 
-// The object's name as the file gives it back: written on one line, read trimmed.
-std::string NameAsFiled(std::string name) {
-    NoLineEnds(name);
-    const std::string_view t = TrimBlanks(name);
-    return t.size() == name.size() ? name : std::string(t);
-}
 
 // The comment as the file gives it back: each of its lines (up to 64) with ";" as ":" and no line
 // end inside it, read trimmed, as the writer writes them and the reader takes them.
@@ -860,7 +862,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
                 if (line[0] == '*')
                     o.objectcomment.append("\r\n").append(TrimmedFromFile(Mid(line, 1), utf8));
                 else if (line[0] == '&')
-                    o.roomlist = TrimmedFromFile(Mid(line, 1), utf8);
+                    o.roomlist = LineAsFiled(TrimmedFromFile(Mid(line, 1), utf8));
                 else if (IsDeclinationLine(line) &&
                          !TakeDeclination(Mid(line, line[0] == '\xDF' ? 1 : 2), utf8, info, o))
                     return info;
@@ -876,7 +878,7 @@ ProjectReadInfo ReadProjectText(std::string_view bytes, SurveyObject& o) {
         for (int k = 1; k <= n && reader.Next(sw); ++k) o.shot(k).shotswitches = DecodeSwitchLine(sw);
     }
     // The name and the comment as a save gives them back (the cells were filed so as they came).
-    o.objectname = NameAsFiled(std::move(o.objectname));
+    o.objectname = LineAsFiled(std::move(o.objectname));
     o.objectcomment = CommentAsFiled(o.objectcomment);
     info.ok = true;
     return info;
@@ -920,7 +922,7 @@ ProjectReadInfo ReadOldProjectFile(std::string_view bytes, int shotcapacity, Sur
     std::string_view t = OldRecordText(bytes, 1, &valid);
     info.lastLine = std::string(t);
     if (!valid || !OldRecordIs(t, '=')) return info;
-    o.objectname = NameAsFiled(OldField(t, 4, 120));
+    o.objectname = LineAsFiled(OldField(t, 4, 120));
 
     t = OldRecordText(bytes, 2, &valid);
     info.lastLine = std::string(t);
