@@ -91,8 +91,9 @@ const PlainHighBytes& PlainHigh() {
 }
 
 // PlainSpacesAndSigns(Cp1250ToUtf8(bytes)) in one pass, straight into the string it gives: opening a
-// file decodes every name and note of it, and most of them are a few letters long.
-std::string PlainFromCp1250(std::string_view bytes) {
+// file decodes every name and note of it, and most of them are a few letters long. With
+// `lineFeedsAsBlanks`, a line feed or CR is decoded as a blank, as a value written on one line reads.
+std::string PlainFromCp1250(std::string_view bytes, bool lineFeedsAsBlanks = false) {
     const PlainHighBytes& t = PlainHigh();
     std::size_t n = 0;
     for (char c : bytes) {
@@ -104,7 +105,7 @@ std::string PlainFromCp1250(std::string_view bytes) {
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
-            *o++ = c;
+            *o++ = lineFeedsAsBlanks && (c == '\n' || c == '\r') ? ' ' : c;
         } else {
             const std::size_t i = b - 0x80u;
             o = std::copy_n(t.utf8[i].data(), t.size[i], o);
@@ -115,30 +116,15 @@ std::string PlainFromCp1250(std::string_view bytes) {
 
 // A station name or a note of a shot line, its cell's bytes trimmed, as the file gives it back
 // (StationNameAsFiled, ShotNoteAsFiled). A cell holds no "_" (it separates the cells) and no CR (it
-// ends the line), so in a Windows-1250 file the two rules come to this, made in one pass: each byte
-// decoded as PlainFromCp1250 decodes it, a line feed as a blank, the blanks at both ends dropped.
+// ends the line), so in a Windows-1250 file the two rules come to this, made without a second decoding:
+// each byte decoded as PlainFromCp1250 decodes it, a line feed as a blank, the blanks at both ends
+// dropped.
 std::string NameOrNoteCell(std::string_view bytes, bool utf8, bool name) {
     if (utf8 && !IsAscii(bytes) && IsValidUtf8(bytes)) {
         std::string decoded = text::PlainSpacesAndSigns(std::string(bytes));
         return name ? StationNameAsFiled(std::move(decoded)) : ShotNoteAsFiled(std::move(decoded));
     }
-    const PlainHighBytes& t = PlainHigh();
-    std::size_t n = 0;
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        n += b < 0x80 ? 1 : t.size[b - 0x80];
-    }
-    std::string out(n, '\0');
-    char* o = out.data();
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *o++ = c == '\n' || c == '\r' ? ' ' : c;
-        } else {
-            const std::size_t i = b - 0x80u;
-            o = std::copy_n(t.utf8[i].data(), t.size[i], o);
-        }
-    }
+    std::string out = PlainFromCp1250(bytes, true);
     if (!out.empty() && (out.front() == ' ' || out.back() == ' ')) return std::string(TrimBlanks(out));
     return out;
 }
