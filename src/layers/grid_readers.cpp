@@ -6,7 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/model/survey.h"
 #include "core/text/binary.h"
+#include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
@@ -25,6 +27,44 @@ constexpr const char* kBadSize = "velikost mreže v datoteki ni veljavna.";
 // A number field of a file: false when its number is too large to be held.
 bool Held(std::string_view s) {
     return GridStore::Held(std::string(s));
+}
+
+bool HasByteBeyondAscii(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// A field of a text grid file as the program holds it: its letters beyond ASCII read from the file's
+// own code page (`utf8`, else Windows-1250, as a spreadsheet on Windows saves its no-break spaces and
+// dashes), then filed as a typed number is (TrimmedNumberAsFiled: "195,5" is "195.5", "1 195,5" and
+// "463.190,5" lose their group marks, "−12,5" is "-12.5"), so that the grid's cell, the drawing, every
+// export and every save take one number from it, and walking through the cells changes nothing.
+std::string FieldText(std::string_view field, bool utf8) {
+    return utf8 || !HasByteBeyondAscii(field) ? std::string(field) : text::Cp1250ToUtf8(field);
+}
+
+std::string Filed(std::string_view field, bool utf8) {
+    if (TypedNumberFiledAsItStands(field)) return std::string(field); // mostly: a plain number
+    return TrimmedNumberAsFiled(FieldText(field, utf8));
+}
+
+// A delimited table's separator for `line`: its tab, else its ";", else its ",", else the blank.
+const char* DelimitedSeparator(std::string_view line) {
+    return line.find('\t') != std::string_view::npos  ? "\t"
+           : line.find(';') != std::string_view::npos ? ";"
+           : line.find(',') != std::string_view::npos ? ","
+                                                      : " ";
+}
+
+// Why a file is refused for a field that is no number: the line (from 1) and the text as the file
+// gives it (a long one cut short, at a whole letter).
+std::string NoNumber(std::size_t line, std::string_view field, bool utf8) {
+    std::string shown = FieldText(field, utf8);
+    if (shown.size() > 40) {
+        std::size_t cut = 40;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown = shown.substr(0, cut) + "…";
+    }
+    return "v vrstici " + text::IntText(static_cast<long long>(line)) + " »" + shown + "« ni število.";
 }
 
 // Surfer marks a node without a value by 1.70141E+38 (and a Surfer 7 file by its BlankValue).
@@ -74,7 +114,7 @@ int KeptRow(std::int64_t k, int m) {
 }
 
 // ---- ESRI ASCII grid ----
-GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int decimals) {
+GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int decimals, bool utf8) {
     const std::vector<std::string_view> lines = SplitAnyLines(bytes);
     std::int64_t ncols = 0, nrows = 0;
     std::string xll, yll;
@@ -86,11 +126,20 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
     for (; i < lines.size(); ++i) {
         const std::vector<std::string_view> f = BlankFields(lines[i]);
         if (f.empty()) continue;
+        // The first data line: its first value filed as every value is ("195,5", "−3").
+        const std::string first = Filed(f[0], utf8);
+        if (!first.empty() && (IsNumber(first) || first[0] == '-' || first[0] == '.')) break;
         std::string key(f[0]);
         for (char& ch : key) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-        if (IsNumber(key) || key[0] == '-' || key[0] == '.') break; // the first data line
         if (f.size() < 2) return Fail(kBadHeader);
-        const std::string value = NormalisedBox(f[1]);
+        const std::string value = Filed(f[1], utf8);
+        const bool countKey = key == "ncols" || key == "nrows";
+        if (!countKey && !IsNumber(value)) {
+            const bool known = key == "xllcorner" || key == "xllcenter" || key == "yllcorner" ||
+                               key == "yllcenter" || key == "cellsize" || key == "dx" || key == "dy" ||
+                               key == "nodata_value";
+            return Fail(known ? NoNumber(i + 1, f[1], utf8) : std::string(kBadHeader));
+        }
         if (key == "ncols") {
             if (!ReadCount(value, ncols)) return Fail(kBadSize);
         } else if (key == "nrows") {
@@ -153,9 +202,11 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
             if (index >= total) break;
             const std::int64_t fileRow = index / ncols, c = index % ncols + 1;
             ++index;
+            const std::string filed = Filed(t, utf8);
+            if (!IsNumber(filed)) return Fail(NoNumber(j + 1, t, utf8));
             if (fileRow < skipRows || c > n) continue;
             const int r = static_cast<int>(fileRow - skipRows) + 1;
-            const double v = Num(t);
+            const double v = Num(filed);
             if (!std::isfinite(v)) return Fail(kGridNumberTooLarge);
             g.setCell(r, static_cast<int>(c), haveNodata && v == nodata ? std::string() : RoundedText(v, decimals));
         }
@@ -166,7 +217,7 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
 }
 
 // ---- Surfer text grid ----
-GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, int decimals) {
+GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, int decimals, bool utf8) {
     const std::vector<std::string_view> lines = SplitAnyLines(bytes);
     if (lines.size() < 5) return Fail(kBadHeader);
     std::vector<std::string_view> h[4];
@@ -175,7 +226,15 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
         if (h[k].size() < 2) return Fail(kBadHeader);
     }
     std::int64_t nx = 0, ny = 0;
-    if (!ReadCount(h[0][0], nx) || !ReadCount(h[0][1], ny)) return Fail(kBadSize);
+    if (!ReadCount(Filed(h[0][0], utf8), nx) || !ReadCount(Filed(h[0][1], utf8), ny)) return Fail(kBadSize);
+    // The edges (lines 3 and 4), each a number.
+    std::string edge[2][2];
+    for (int k = 1; k <= 2; ++k)
+        for (int e = 0; e < 2; ++e) {
+            edge[k - 1][e] = Filed(h[k][static_cast<std::size_t>(e)], utf8);
+            if (!IsNumber(edge[k - 1][e]))
+                return Fail(NoNumber(static_cast<std::size_t>(k) + 2, h[k][static_cast<std::size_t>(e)], utf8));
+        }
     std::size_t rest = 0;
     for (std::size_t j = 5; j < lines.size(); ++j) rest += lines[j].size() + 1;
     if (MoreValuesThan(ny, nx, static_cast<std::int64_t>(rest / 2 + 1))) return Fail(kShortFile);
@@ -188,12 +247,12 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
     const int m = static_cast<int>(std::min<std::int64_t>(ny, max));
     res.cut = nx > max || ny > max;
     SetCounts(g, n, m, decimals);
-    g.x1 = NormalisedBox(h[1][0]);
-    g.x2 = NormalisedBox(h[1][1]);
+    g.x1 = std::move(edge[0][0]);
+    g.x2 = std::move(edge[0][1]);
     if (Num(g.x2) < Num(g.x1)) std::swap(g.x1, g.x2);
     if (nx > n) g.x2 = RoundedText(Num(g.x1) + (Num(g.x2) - Num(g.x1)) * (n - 1) / (nx - 1), 10);
-    g.y2 = NormalisedBox(h[2][0]);
-    g.y1 = NormalisedBox(h[2][1]);
+    g.y2 = std::move(edge[1][0]);
+    g.y1 = std::move(edge[1][1]);
     if (Num(g.y1) < Num(g.y2)) std::swap(g.y1, g.y2);
     if (ny > m) g.y1 = RoundedText(Num(g.y2) + (Num(g.y1) - Num(g.y2)) * (m - 1) / (ny - 1), 10);
 
@@ -207,12 +266,22 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
             rowsOk = false;
             break;
         }
+        const std::size_t firstLine = li;
         std::string row(lines[li++]);
         while (!row.empty() && row.back() == ' ' && li < lines.size()) row += lines[li++];
         const int r = KeptRow(k, m);
         if (r == 0) continue;
-        if (!SurferTextGridRow(row, decimals, static_cast<std::size_t>(n), nodes))
-            return Fail(kGridNumberTooLarge);
+        std::size_t bad = std::string_view::npos;
+        if (!SurferTextGridRow(row, decimals, static_cast<std::size_t>(n), nodes, &bad, utf8)) {
+            if (bad == std::string_view::npos) return Fail(kGridNumberTooLarge);
+            // The line of the row that holds the field.
+            for (std::size_t l = firstLine; l < li; ++l) {
+                const std::vector<std::string_view> f = BlankFields(lines[l]);
+                if (bad < f.size()) return Fail(NoNumber(l + 1, f[bad], utf8));
+                bad -= f.size();
+            }
+            return Fail(kBadHeader); // not reached: the field lies on one of the row's lines
+        }
         for (std::size_t c = 1; c <= nodes.size(); ++c)
             rowMode.setCell(r, static_cast<int>(c), std::move(nodes[c - 1]));
     }
@@ -221,7 +290,7 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
         res.ok = true;
         return res;
     }
-    // Stream mode: the values in file order, whatever the lines; texts go in as written.
+    // Stream mode: the values in file order, whatever the lines; each text filed as it is written.
     std::int64_t index = 0;
     const std::int64_t total = nx * ny;
     for (std::size_t j = 5; j < lines.size() && index < total; ++j)
@@ -230,9 +299,11 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
             const std::int64_t k = index / nx + 1, c = index % nx + 1;
             ++index;
             const int r = KeptRow(k, m);
-            if (!Held(t)) return Fail(kGridNumberTooLarge);
+            std::string filed = Filed(t, utf8);
+            if (!IsNumber(filed)) return Fail(NoNumber(j + 1, t, utf8));
+            if (!Held(filed)) return Fail(kGridNumberTooLarge);
             if (r == 0 || c > n) continue;
-            g.setCell(r, static_cast<int>(c), IsSurferBlank(Num(t)) ? std::string() : std::string(t));
+            g.setCell(r, static_cast<int>(c), IsSurferBlank(Num(filed)) ? std::string() : std::move(filed));
         }
     if (index < total) return Fail("v datoteki manjka " + text::IntText(total - index) + " vrednosti.");
     res.ok = true;
@@ -328,56 +399,100 @@ GridReadResult ReadSurfer7(std::string_view bytes, const GridStore& current, int
 // ---- XYZ list ----
 struct XyzPoint {
     double x, y;
-    std::string_view z;
+    std::string z;
 };
 
-// The fields of an XYZ line: blanks, tabs and ";" separate; so does "," when the line has a decimal
-// point, or when it gives exactly three fields of whole numbers ("1,2,3" as GIS programs write them).
-bool XyzFields(std::string_view line, std::string& work, std::vector<std::string_view>& f) {
-    work.assign(line);
-    const bool point = work.find('.') != std::string::npos;
+// The fields of an XYZ line, each filed as a typed number is (`filed`), and the height's field as
+// the line writes it (`rawZ`). A line that holds ";" or a tab is split at those, so that a blank or a
+// "," inside a field belongs to its number ("405 000;123 500;195,5"); any other line at its blanks
+// ("405000,5 123500,5 195,5"). Where that gives no three numbers, the line is split as the format
+// always split it: at blanks, tabs and ";", and at "," too when the line has a decimal point
+// ("405000.5,123500,195.5") or when it gives exactly three fields of whole numbers ("1,2,3" as GIS
+// programs write them). The first split that gives three numbers is the point; else the first that
+// gives three fields of which the first two are numbers, whose height is then no number.
+enum class XyzSplit { kNone, kPoint, kNoHeight };
+XyzSplit XyzFields(std::string_view line, bool utf8, std::string (&filed)[3], std::string& rawZ) {
+    XyzSplit found = XyzSplit::kNone;
+    std::string fl[3];
+    const auto take = [&](const std::vector<std::string_view>& fields) {
+        if (fields.size() != 3) return false;
+        for (int k = 0; k < 3; ++k) fl[k] = Filed(fields[static_cast<std::size_t>(k)], utf8);
+        if (!IsNumber(fl[0]) || !IsNumber(fl[1])) return false;
+        const bool point = IsNumber(fl[2]);
+        if (point || found == XyzSplit::kNone) {
+            for (int k = 0; k < 3; ++k) filed[k] = std::move(fl[k]);
+            rawZ.assign(fields[2]);
+            found = point ? XyzSplit::kPoint : XyzSplit::kNoHeight;
+        }
+        return point;
+    };
+    std::vector<std::string_view> f;
+    // 1. ";" and tabs alone.
+    if (line.find_first_of(";\t") != std::string_view::npos) {
+        for (std::size_t at = 0;;) {
+            const std::size_t next = line.find_first_of(";\t", at);
+            const std::string_view part =
+                line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
+            if (!text::TrimBlanks(FieldText(part, utf8)).empty()) f.push_back(part);
+            if (next == std::string_view::npos) break;
+            at = next + 1;
+        }
+        if (take(f)) return XyzSplit::kPoint;
+    }
+    // 2. Blanks, tabs and ";".
+    std::string work(line);
     for (char& ch : work)
-        if (ch == ';' || (point && ch == ',')) ch = ' ';
+        if (ch == ';') ch = ' ';
+    if (take(BlankFields(work))) return XyzSplit::kPoint;
+    // 3. The comma as well, as the format takes it.
+    const bool point = work.find('.') != std::string::npos;
+    if (point)
+        for (char& ch : work)
+            if (ch == ',') ch = ' ';
     f = BlankFields(work);
-    if (f.size() == 1 && std::count(work.begin(), work.end(), ',') == 2) f = [&] {
+    if (f.size() == 1 && std::count(work.begin(), work.end(), ',') == 2) {
         std::vector<std::string_view> parts;
         std::string_view s = f[0];
         for (std::size_t at; (at = s.find(',')) != std::string_view::npos; s.remove_prefix(at + 1))
             parts.push_back(s.substr(0, at));
         parts.push_back(s);
-        return parts;
-    }();
-    return f.size() == 3 && IsNumber(f[0]) && IsNumber(f[1]);
+        f = std::move(parts);
+    }
+    take(f);
+    return found;
 }
 
-// The point of an XYZ line, its fields in `f` (views into `work`).
-XyzLine XyzPointOf(std::string_view line, std::string& work, std::vector<std::string_view>& f, double& x,
+// The point of an XYZ line, its fields filed in `f`.
+XyzLine XyzPointOf(std::string_view line, bool utf8, std::string (&f)[3], std::string& rawZ, double& x,
                    double& y) {
-    if (!XyzFields(line, work, f)) return XyzLine::kNoPoint; // a header ("X Y Z") or any other line
+    const XyzSplit split = XyzFields(line, utf8, f, rawZ);
+    if (split == XyzSplit::kNone) return XyzLine::kNoPoint; // a header ("X Y Z") or any other line
+    if (split == XyzSplit::kNoHeight) return XyzLine::kNoNumber;
     x = Num(f[0]);
     y = Num(f[1]);
     return std::isfinite(x) && std::isfinite(y) && Held(f[2]) ? XyzLine::kPoint : XyzLine::kTooLarge;
 }
 
-GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
+GridReadResult ReadXyz(std::string_view bytes, const GridStore& current, bool utf8) {
     std::vector<XyzPoint> points;
     std::unordered_set<std::string> xs, ys;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
-    std::string work;
-    std::vector<std::string_view> f;
+    std::string f[3], rawZ;
+    std::size_t lineNo = 0;
     for (std::string_view line : SplitAnyLines(bytes)) {
+        ++lineNo;
         double x = 0, y = 0;
-        const XyzLine kind = XyzPointOf(line, work, f, x, y);
+        const XyzLine kind = XyzPointOf(line, utf8, f, rawZ, x, y);
         if (kind == XyzLine::kNoPoint) continue;
+        if (kind == XyzLine::kNoNumber) return Fail(NoNumber(lineNo, rawZ, utf8));
         if (kind == XyzLine::kTooLarge) return Fail(kGridNumberTooLarge);
-        // The z text stays as the file writes it; it points into `bytes` at the same place.
-        const std::string_view z(line.data() + (f[2].data() - work.data()), f[2].size());
         if (points.empty()) xmin = xmax = x, ymin = ymax = y;
         xmin = std::min(xmin, x), xmax = std::max(xmax, x);
         ymin = std::min(ymin, y), ymax = std::max(ymax, y);
         xs.emplace(f[0]);
         ys.emplace(f[1]);
-        points.push_back({x, y, z});
+        // The height's text as filed: the number the file writes, in the program's spelling.
+        points.push_back({x, y, std::move(f[2])});
     }
     if (points.empty()) return Fail("v datoteki ni nobene točke x y z.");
 
@@ -394,31 +509,36 @@ GridReadResult ReadXyz(std::string_view bytes, const GridStore& current) {
     g.x2 = PlainNumber(xmax);
     g.y1 = PlainNumber(ymax);
     g.y2 = PlainNumber(ymin);
-    for (const XyzPoint& p : points) {
+    for (XyzPoint& p : points) {
         const int c = XyzSlot(p.x, xmin, xmax, kx);
         const int j = XyzSlot(p.y, ymin, ymax, ky);
-        g.setCell(ky + 1 - j, c, std::string(p.z));
+        g.setCell(ky + 1 - j, c, std::move(p.z));
     }
     res.ok = true;
     return res;
 }
 
 // ---- Delimited table ----
-GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, int decimals) {
+GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, int decimals, bool utf8) {
     GridReadResult res;
     res.grid = current;
     GridStore& g = res.grid;
     const int max = g.maxtablesize();
     std::vector<std::vector<std::string>> rows;
     std::size_t width = 0;
+    std::size_t lineNo = 0;
     for (std::string_view line : SplitAnyLines(bytes)) {
+        ++lineNo;
         if (static_cast<int>(rows.size()) >= max) {
             res.cut = true;
             continue;
         }
         std::vector<std::string> fields;
-        if (!DelimitedGridLine(line, decimals, static_cast<std::size_t>(max), fields))
-            return Fail(kGridNumberTooLarge);
+        std::size_t bad = std::string_view::npos;
+        if (!DelimitedGridLine(line, decimals, static_cast<std::size_t>(max), fields, &bad, utf8)) {
+            if (bad == std::string_view::npos) return Fail(kGridNumberTooLarge);
+            return Fail(NoNumber(lineNo, text::SplitText(line, DelimitedSeparator(line))[bad], utf8));
+        }
         width = std::max(width, fields.size());
         rows.push_back(std::move(fields));
     }
@@ -445,14 +565,18 @@ GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, i
 } // namespace
 
 bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxFields,
-                       std::vector<std::string>& nodes) {
-    const char* sep = line.find('\t') != std::string_view::npos  ? "\t"
-                      : line.find(';') != std::string_view::npos ? ";"
-                      : line.find(',') != std::string_view::npos ? ","
-                                                                 : " ";
-    nodes = text::SplitText(line, sep);
+                       std::vector<std::string>& nodes, std::size_t* noNumber, bool utf8) {
+    nodes = text::SplitText(line, DelimitedSeparator(line));
     if (nodes.size() > maxFields) nodes.resize(maxFields);
-    for (std::string& t : nodes) {
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        std::string& t = nodes[k];
+        t = Filed(t, utf8);
+        // An empty field is a height of 0, as it always was; "00" a node without one.
+        if (t.empty()) t = "0";
+        if (!IsNumber(t)) {
+            if (noNumber) *noNumber = k;
+            return false;
+        }
         if (!Held(t)) return false;
         t = t == kGridEmptyNode ? std::string() : RoundedText(Num(t), decimals);
     }
@@ -460,13 +584,18 @@ bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxField
 }
 
 bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields,
-                       std::vector<std::string>& nodes) {
+                       std::vector<std::string>& nodes, std::size_t* noNumber, bool utf8) {
     nodes.clear();
     const std::vector<std::string_view> f = BlankFields(row);
     for (std::size_t c = 0; c < f.size() && c < maxFields; ++c) {
+        const std::string t = Filed(f[c], utf8);
+        if (!IsNumber(t)) {
+            if (noNumber) *noNumber = c;
+            return false;
+        }
         // A node too large to be held is no Surfer blank (1.70141E+38 is): the file is refused.
-        if (!Held(f[c])) return false;
-        nodes.push_back(f[c] == kGridEmptyNode ? std::string() : SurferCell(Num(f[c]), decimals));
+        if (!Held(t)) return false;
+        nodes.push_back(t == kGridEmptyNode ? std::string() : SurferCell(Num(t), decimals));
     }
     return true;
 }
@@ -481,11 +610,9 @@ int XyzSlot(double v, double lo, double hi, int k) {
 }
 
 XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z) {
-    std::string work;
-    std::vector<std::string_view> f;
-    const XyzLine kind = XyzPointOf(line, work, f, x, y);
-    if (kind == XyzLine::kPoint)
-        z = std::string(line.substr(static_cast<std::size_t>(f[2].data() - work.data()), f[2].size()));
+    std::string f[3], rawZ;
+    const XyzLine kind = XyzPointOf(line, true, f, rawZ, x, y);
+    if (kind == XyzLine::kPoint) z = std::move(f[2]);
     return kind;
 }
 
@@ -499,18 +626,23 @@ void FinishGridRead(GridStore& g) {
 
 GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore& current, int decimals) {
     GridReadResult res;
+    // A text file's letters beyond ASCII are UTF-8 or the program's code page, told once for the file;
+    // a UTF-8 byte-order mark (as a spreadsheet writes one) is no part of its first line.
+    const OutsideText textFile = ClassifyOutsideText(bytes);
+    const std::string_view body = textFile.bytes;
+    const bool utf8 = textFile.utf8;
     if (entry == kGridEntryXyz) {
-        res = ReadXyz(bytes, current);
+        res = ReadXyz(body, current, utf8);
     } else if (entry == kGridEntryDelimited) {
-        res = ReadDelimited(bytes, current, decimals);
+        res = ReadDelimited(body, current, decimals, utf8);
     } else {
-        std::string key(bytes.substr(0, 4));
+        std::string key(body.substr(0, 4));
         std::string lower = key;
         for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
         if (lower == "ncol")
-            res = ReadEsri(bytes, current, decimals);
+            res = ReadEsri(body, current, decimals, utf8);
         else if (key == "DSAA")
-            res = ReadSurferText(bytes, current, decimals);
+            res = ReadSurferText(body, current, decimals, utf8);
         else if (key == "DSBB")
             res = ReadSurfer6(bytes, current, decimals);
         else if (key == "DSRB")

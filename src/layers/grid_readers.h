@@ -40,23 +40,33 @@ inline constexpr const char* kGridNumberTooLarge = "število v mreži je preveli
 // Values that are rounded go in with `decimals` places.
 GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore& current, int decimals);
 
+// Every number a grid file gives (a corner, a cell size, a count, the nodata value, a height) is filed
+// as a typed number is (TrimmedNumberAsFiled: "," as the point, the blanks and no-break spaces inside
+// it skipped, any dash in front of its digits the minus, "." between three-digit groups before a
+// decimal comma a group mark), after the file's fields are split by the format's own separators and
+// its letters beyond ASCII read as UTF-8 or Windows-1250. A field that is no number refuses the file,
+// naming the line and the text ("v vrstici 7 »abc« ni število.").
+//
 // How the readers take one line of nodes, for the grid writer to write only what reads back. Each
 // gives the texts the grid keeps for the line's first `maxFields` nodes ("" a node without a height),
-// or false when the reader refuses the file for one of them (a number too large to be held).
+// or false when the reader refuses the file for one of them: a number too large to be held, or a
+// field that is no number (its index from 0 then in `noNumber`, which is left as it is otherwise).
+// `utf8` false reads the letters beyond ASCII as Windows-1250.
 // A delimited table's line: split at its tab, else its ";", else its ",", else its blanks; "00" is
-// a node without a height, any other field goes in rounded to `decimals`.
+// a node without a height, an empty field a height of 0, any other field goes in rounded to
+// `decimals`.
 inline constexpr const char* kGridEmptyNode = "00";
 bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxFields,
-                       std::vector<std::string>& nodes);
+                       std::vector<std::string>& nodes, std::size_t* noNumber = nullptr, bool utf8 = true);
 // A row of a Surfer text grid: fields between blanks, "00" and Surfer's blank value (from 1.7E38 on)
 // nodes without a height, any other field rounded to `decimals`.
 bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields,
-                       std::vector<std::string>& nodes);
-// A line of an XYZ list: a point when it has three fields, the first two numbers (blanks, tabs and
-// ";" separate, and "," as XyzFields says); `z` then gets the height's text as the line holds it,
-// which the grid keeps as it stands. A point whose x, y or height is too large to be held refuses the
-// file.
-enum class XyzLine { kNoPoint, kPoint, kTooLarge };
+                       std::vector<std::string>& nodes, std::size_t* noNumber = nullptr, bool utf8 = true);
+// A line of an XYZ list: a point when it has three fields, the first two numbers (";" and tabs
+// separate where the line holds them, else blanks, and "," as XyzFields says); `z` then gets the
+// height's text as filed, which the grid keeps as it stands. A point whose height is no number, or
+// whose x, y or height is too large to be held, refuses the file.
+enum class XyzLine { kNoPoint, kPoint, kTooLarge, kNoNumber };
 XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z);
 // Where an XYZ list places a point along one axis: the slot (1..k) of `v` among k slots spread
 // evenly from `lo` to `hi` (the smallest and largest value the list holds on that axis), counted

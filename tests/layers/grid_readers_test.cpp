@@ -236,7 +236,7 @@ TEST(GridReaders, DelimitedTables) {
     EXPECT_EQ(r.grid.y1, "1");
     EXPECT_EQ(r.grid.dimx, "1");
     r = Read("1,5;2,5\r\n00;\r\n", kGridEntryDelimited);
-    EXPECT_EQ(Row(r.grid, 1), "1|2");
+    EXPECT_EQ(Row(r.grid, 1), "1.5|2.5"); // the comma is the point, as in a typed number
     EXPECT_EQ(Row(r.grid, 2), "|0");
     std::string tall;
     for (int i = 0; i < 300; ++i) tall += "1 2\n";
@@ -348,4 +348,141 @@ TEST(GridReadersGdal, EmptyNodesOfOurSurferGridAreNoDataInGdal) {
     const GridReadResult back = Read(bytes);
     ASSERT_TRUE(back.ok);
     for (int r = 1; r <= 4; ++r) EXPECT_EQ(Row(back.grid, r), Row(g, r)) << r;
+}
+
+namespace {
+
+// The whole grid as the store holds it: counts, extent, cell sizes and every node's text.
+std::string WholeGrid(const GridStore& g) {
+    std::string s = text::IntText(g.rows()) + "x" + text::IntText(g.cols()) + " x1=" + g.x1 + " x2=" + g.x2 +
+                    " y1=" + g.y1 + " y2=" + g.y2 + " dimx=" + g.dimx + " dimy=" + g.dimy + "\n";
+    for (int r = 1; r <= g.rows(); ++r) s += Row(g, r) + "\n";
+    return s;
+}
+
+// How a document or a spreadsheet may print a number: its decimal point, the mark between its
+// three-digit groups ("" none) and its minus.
+struct Spelling {
+    const char* name;
+    std::string point, group, minus;
+    bool blankGroups; // the group mark is a blank, which separates the fields of some formats
+};
+
+// `plain` ("-1195.5", "405000.25") in spelling `s`.
+std::string Spell(const std::string& plain, const Spelling& s) {
+    std::string digits = plain;
+    std::string sign;
+    if (!digits.empty() && digits[0] == '-') sign = s.minus, digits.erase(0, 1);
+    const std::size_t dot = digits.find('.');
+    std::string whole = digits.substr(0, dot), fraction = dot == std::string::npos ? "" : digits.substr(dot + 1);
+    // "." as a group mark only where a decimal comma follows ("1.234" alone is one and a quarter).
+    if (!s.group.empty() && (s.group != "." || !fraction.empty()))
+        for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, s.group);
+    return sign + whole + (fraction.empty() ? "" : s.point + fraction);
+}
+
+// A grid file with its numbers given as `{0}`, `{1}`...: the text with each replaced by `numbers[k]`
+// spelled by `s`.
+std::string FillFile(std::string file, const std::vector<std::string>& numbers, const Spelling& s) {
+    for (std::size_t k = numbers.size(); k-- > 0;) {
+        const std::string key = "{" + text::IntText(static_cast<long long>(k)) + "}";
+        for (std::size_t at; (at = file.find(key)) != std::string::npos;) file.replace(at, key.size(), Spell(numbers[k], s));
+    }
+    return file;
+}
+
+} // namespace
+
+// Every text grid format read with its numbers in every spelling a document or a spreadsheet gives
+// them (a decimal comma, blanks or no-break spaces between the digit groups, "." groups before a
+// decimal comma, a minus sign or a dash in front) gives the grid store the same file written plainly
+// gives: every node's text, the corners and the cell sizes. So the cell shows, and the drawing, every
+// export and every save take, the number the file means. (The binary Surfer grids hold numbers, not
+// texts.)
+TEST(GridReaders, EveryFormatFilesEveryNumberAsATypedNumber) {
+    const Spelling plain{"plain", ".", "", "-", false};
+    const std::vector<Spelling> spellings = {
+        {"decimal comma", ",", "", "-", false},
+        {"blank between groups", ",", " ", "-", true},
+        {"no-break space between groups", ",", "\u00a0", "-", false},
+        {"narrow no-break space between groups", ",", "\u202f", "-", false},
+        {"point between groups", ",", ".", "-", false},
+        {"minus sign", ",", "", "\u2212", false},
+        {"en dash", ",", "", "\u2013", false},
+        {"em dash", ",", "\u00a0", "\u2014", false},
+        {"Windows-1250 no-break space and en dash", ",", "\xA0", "\x96", false},
+    };
+    // Heights with thousands, negative ones among them; corners of Gauss-Krüger size.
+    const std::vector<std::string> n = {"-1195.5", "1196.25", "1197.5", "-1198.125", "1199.75", "1200.5",
+                                        "405000.5", "405020.5", "123500.25", "123510.25", "10.5", "-9999.5"};
+    struct Format {
+        const char* name;
+        int entry;
+        bool blanksSeparate; // a blank between the fields: no blank between digit groups
+        std::string file;
+    } formats[] = {
+        {"ESRI", kGridEntrySurfer, true,
+         "ncols 3\nnrows 2\nxllcorner {6}\nyllcorner {8}\ncellsize {10}\nNODATA_value {11}\n{0} {1} {2}\n{3} {4} {11}\n"},
+        {"ESRI centres", kGridEntrySurfer, true,
+         "NCOLS 3\r\nNROWS 2\r\nXLLCENTER {6}\r\nYLLCENTER {8}\r\nDX {10}\r\nDY {10}\r\n{0} {1} {2} {3} {4} {5}\r\n"},
+        {"Surfer text in rows", kGridEntrySurfer, true,
+         "DSAA\r\n3 2\r\n{6} {7}\r\n{8} {9}\r\n{3} {5}\r\n{0} {1} {2}\r\n{3} {4} {5}\r\n"},
+        {"Surfer text as a stream", kGridEntrySurfer, true,
+         "DSAA\r\n3 2\r\n{6} {7}\r\n{8} {9}\r\n{3} {5}\r\n{0} {1} {2} {3} {4} {5}\r\n"},
+        {"XYZ between blanks", kGridEntryXyz, true,
+         "{6} {8} {0}\n{7} {8} {1}\n{6} {9} {2}\n{7} {9} {3}\n"},
+        {"XYZ between semicolons", kGridEntryXyz, false,
+         "X;Y;Z\r\n{6};{8};{0}\r\n{7};{8};{1}\r\n{6};{9};{2}\r\n{7};{9};{3}\r\n"},
+        {"XYZ between tabs", kGridEntryXyz, false, "X\tY\tZ\n{6}\t{8}\t{0}\n{7}\t{8}\t{1}\n{6}\t{9}\t{2}\n{7}\t{9}\t{3}\n"},
+        {"table between semicolons", kGridEntryDelimited, false, "{0};{1};{2}\r\n{3};{4};{5}\r\n"},
+        {"table between tabs", kGridEntryDelimited, false, "{0}\t{1}\t{2}\n{3}\t{4}\t{5}\n"},
+    };
+    for (const Format& f : formats) {
+        const GridReadResult expected = Read(FillFile(f.file, n, plain), f.entry);
+        ASSERT_TRUE(expected.ok) << f.name << ": " << expected.error;
+        for (const Spelling& s : spellings) {
+            if (s.blankGroups && f.blanksSeparate) continue;
+            const std::string file = FillFile(f.file, n, s);
+            const GridReadResult got = Read(file, f.entry);
+            EXPECT_TRUE(got.ok) << f.name << ", " << s.name << ": " << got.error << "\n" << file;
+            if (got.ok) EXPECT_EQ(WholeGrid(got.grid), WholeGrid(expected.grid)) << f.name << ", " << s.name << "\n" << file;
+        }
+    }
+}
+
+// The list from a Slovenian spreadsheet: each height as the number it writes, so the cell,
+// the drawing's height and every save agree; a field that is no number refuses the file naming the
+// line and the text, and a line split by commas keeps them as its separator.
+TEST(GridReaders, XyzListsWithDecimalCommasAndCommaSeparatedLists) {
+    GridReadResult r = Read("X;Y;Z\r\n405000;123500;195,5\r\n405010;123500;196,25\r\n405000;123510;197,5\r\n"
+                            "405010;123510;198\r\n",
+                            kGridEntryXyz);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 1), "197.5|198");
+    EXPECT_EQ(Row(r.grid, 2), "195.5|196.25");
+    const auto snap = r.grid.MakeSnapshot();
+    EXPECT_EQ(snap->height(1, 1), 197.5f);
+    EXPECT_EQ(snap->height(2, 1), 195.5f);
+    for (int entry = 1; entry <= 6; ++entry) {
+        EXPECT_FALSE(CheckGridSave(r.grid, entry, 3)) << entry;
+        const GridReadResult back = Read(WriteGridText(r.grid, entry), GridOpenEntryOf(entry));
+        ASSERT_TRUE(back.ok) << entry;
+        EXPECT_EQ(Row(back.grid, 1), "197.5|198") << entry;
+        EXPECT_EQ(Row(back.grid, 2), "195.5|196.25") << entry;
+    }
+
+    r = Read("405000,123500,195.5\n405010,123500,196\n405000,123510,197.5\n405010,123510,198\n", kGridEntryXyz);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 2), "195.5|196");
+    EXPECT_EQ(r.grid.x2, "405010");
+    r = Read("1,2,3\n2,2,4\n1,3,5\n2,3,6\n", kGridEntryXyz);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 1), "5|6");
+
+    EXPECT_EQ(Read("X;Y;Z\n405000;123500;195,5\n405010;123500;19x5\n", kGridEntryXyz).error,
+              "v vrstici 3 »19x5« ni število.");
+    EXPECT_EQ(Read("ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\n195,5 1-2\n").error,
+              "v vrstici 6 »1-2« ni število.");
+    EXPECT_EQ(Read("DSAA\n2 2\n0 1\n0 1\n0 1\n1 2 \n3 \nvišina\n").error, "v vrstici 8 »višina« ni število.");
+    EXPECT_EQ(Read("1;2\n3;4,5,6\n", kGridEntryDelimited).error, "v vrstici 2 »4,5,6« ni število.");
 }

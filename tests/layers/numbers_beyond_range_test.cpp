@@ -153,7 +153,8 @@ TEST(PointTableBeyondRange, RowCountAndColumnToolsTooLargeToHoldChangeNothing) {
 
 // The same values through every reading of a number in the layers' files and boxes, one row per path.
 // A number too large to be held ("1e999", "-1e999", "1e400") is refused with the path's message and
-// changes nothing; a text that is no number ("abc") reads as 0 as before. Where a number that can be
+// changes nothing; a text that is no number ("abc") reads as 0 as before where the path takes it so
+// (a box), and a grid file is refused for it, naming the line and the text. Where a number that can be
 // held still gives one too large (an edge from a corner and a cell size of 1e308, an edge of 1e300
 // beyond what a world file holds), the row gives that value too. Read as 0, each of them placed or
 // filled the layer wrongly without a word. The overlay saves refuse a row holding one wherever they
@@ -226,6 +227,8 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
     // row read otherwise when it is no number).
     auto afterName = [](PointTable& t, const std::string& v) { t.cell(2, kNameColumn) = "T2;" + v; };
     const std::string kGrid = kGridNumberTooLarge;
+    // A grid file's refusal of "abc" on line `n`.
+    const auto NoNumberAt = [](int n) { return "v vrstici " + std::to_string(n) + " »abc« ni število."; };
     struct Row {
         const char* path;
         Path run;
@@ -233,19 +236,19 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
         std::string noNumber;    // what "abc" gives
         const char* held;        // a number that can be held but gives one too large ("" none)
     } rows[] = {
-        {"ESRI xllcorner", grid(kGridEntrySurfer, esriWith("A")), kGrid, "", ""},
-        {"ESRI cellsize", grid(kGridEntrySurfer, esriWith("C")), kGrid, "", "1e308"},
-        {"ESRI node", grid(kGridEntrySurfer, esriWith("N")), kGrid, "", ""},
+        {"ESRI xllcorner", grid(kGridEntrySurfer, esriWith("A")), kGrid, NoNumberAt(3), ""},
+        {"ESRI cellsize", grid(kGridEntrySurfer, esriWith("C")), kGrid, NoNumberAt(5), "1e308"},
+        {"ESRI node", grid(kGridEntrySurfer, esriWith("N")), kGrid, NoNumberAt(7), ""},
         {"ESRI nodata",
          grid(kGridEntrySurfer, "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n"
                                 "nodata_value %\n1 2\n3 4\n"),
-         kGrid, "", ""},
-        {"Surfer x line", grid(kGridEntrySurfer, "DSAA\n3 2\n% 20\n0 10\n1 6\n1 2 3\n4 5 6\n"), kGrid, "",
-         ""},
-        {"Surfer node", grid(kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 % 3\n4 5 6\n"), kGrid, "", ""},
+         kGrid, NoNumberAt(6), ""},
+        {"Surfer x line", grid(kGridEntrySurfer, "DSAA\n3 2\n% 20\n0 10\n1 6\n1 2 3\n4 5 6\n"), kGrid,
+         NoNumberAt(3), ""},
+        {"Surfer node", grid(kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 % 3\n4 5 6\n"), kGrid, NoNumberAt(6), ""},
         {"XYZ x", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n% 10 4\n"), kGrid, "", ""},
-        {"XYZ height", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n10 10 %\n"), kGrid, "", ""},
-        {"delimited node", grid(kGridEntryDelimited, "1;2\n%;4\n"), kGrid, "", ""},
+        {"XYZ height", grid(kGridEntryXyz, "0 0 1\n10 0 2\n0 10 3\n10 10 %\n"), kGrid, NoNumberAt(4), ""},
+        {"delimited node", grid(kGridEntryDelimited, "1;2\n%;4\n"), kGrid, NoNumberAt(2), ""},
         {"underlay left edge", edges(0), "too large: ", "", "1e300"},
         {"underlay top edge", edges(2), "too large: ", "order", "-1e300"},
         {"world file pixel size",

@@ -71,6 +71,7 @@ class MrezaTest : public QObject {
     void colourStopsClickAndDrag();
     void importedGridReplacesTheWindowsGrid();
     void pastedNumbersAreFiledAsTypedOnes();
+    void spreadsheetXyzListOpensWithItsHeights();
 };
 
 void MrezaTest::loadsWithDefaults() {
@@ -367,6 +368,61 @@ void MrezaTest::pastedNumbersAreFiledAsTypedOnes() {
     QCOMPARE(whole(pasted), whole(typed));
     QCOMPARE(pasted.w->x1->text(), QStringLiteral("405000.5"));
     QCOMPARE(pasted.w->y1->text(), typed.w->y1->text());
+}
+
+// An XYZ list as a Slovenian spreadsheet saves it (";" between the columns, decimal commas) opens
+// through the window's "Odpri" as the same list written with points: the cells show the heights the
+// file means, the drawing gets them, and walking through every cell with the arrow keys, typing
+// nothing, changes no stored text.
+void MrezaTest::spreadsheetXyzListOpensWithItsHeights() {
+    Env comma, plain;
+    const std::string commaFile = comma.Path("dmr.xyz"), plainFile = plain.Path("dmr.xyz");
+    QVERIFY(files::WriteFileAtomically(commaFile, "X;Y;Z\r\n405000;123500;195,5\r\n405010;123500;196,25\r\n"
+                                                  "405000;123510;197,5\r\n405010;123510;198\r\n"));
+    QVERIFY(files::WriteFileAtomically(plainFile, "405000 123500 195.5\n405010 123500 196.25\n"
+                                                  "405000 123510 197.5\n405010 123510 198\n"));
+    comma.Choose(commaFile, 2);
+    comma.w->mnuopen_Click();
+    plain.Choose(plainFile, 2);
+    plain.w->mnuopen_Click();
+    QCOMPARE(comma.prompter.beeps, 1);
+    auto shown = [](const Env& e) {
+        QStringList rows;
+        for (int r = 0; r < e.w->model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < e.w->model->columnCount(); ++c)
+                cells << e.w->model->index(r, c).data(Qt::DisplayRole).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('/'));
+    };
+    QCOMPARE(shown(comma), QStringLiteral("197.5|198/195.5|196.25"));
+    auto whole = [](const Env& e) {
+        std::string all;
+        for (const std::string& v : vl::testing::GridStoreWhole(e.ws.layers.grid)) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    QCOMPARE(whole(comma), whole(plain));
+
+    // Every cell entered and left by the arrow keys, round and back.
+    const QString opened = whole(comma);
+    comma.w->tabela->setFocus();
+    comma.w->SetCurrentCell(1, 1);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up,
+                      Qt::Key_Left})
+        QTest::keyClick(comma.w->tabela, k);
+    QCOMPARE(whole(comma), opened);
+    QCOMPARE(shown(comma), QStringLiteral("197.5|198/195.5|196.25"));
+
+    // The drawing takes the same heights.
+    comma.w->Command1_Click();
+    QVERIFY(comma.ws.layers.gridSnapshot);
+    const auto& snap = *comma.ws.layers.gridSnapshot;
+    QCOMPARE(snap.height(1, 1), 197.5f);
+    QCOMPARE(snap.height(1, 2), 198.0f);
+    QCOMPARE(snap.height(2, 1), 195.5f);
+    QCOMPARE(snap.height(2, 2), 196.25f);
+    QCOMPARE(whole(comma), opened);
 }
 
 QTEST_MAIN(MrezaTest)
