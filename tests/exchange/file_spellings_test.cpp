@@ -22,74 +22,16 @@
 #include "layers/underlay.h"
 #include "platform/prompter.h"
 #include "support/grid_store_whole.h"
+#include "support/number_spellings.h"
+#include "support/old_project_file.h"
 
 namespace vl::exchange {
 namespace {
 
 using vl::testing::ExchangeBench;
 
-// How a document may print a number.
-enum class Spelling { Comma, BlankGroups, NoBreakGroups, NarrowGroups, DotGroups, MinusSign, EnDash, EmDash, Hyphen };
-struct SpellingName {
-    Spelling spelling;
-    const char* name;
-    bool blankInside; // puts a space character inside the number
-};
-const SpellingName kSpellings[] = {
-    {Spelling::Comma, "decimal comma", false},
-    {Spelling::BlankGroups, "blank between digit groups", true},
-    {Spelling::NoBreakGroups, "no-break space between digit groups", true},
-    {Spelling::NarrowGroups, "narrow no-break space between digit groups", true},
-    {Spelling::DotGroups, "\".\" between digit groups", false},
-    {Spelling::MinusSign, "minus sign", false},
-    {Spelling::EnDash, "en dash", false},
-    {Spelling::EmDash, "em dash", false},
-    {Spelling::Hyphen, "hyphen", false},
-};
-
-// `plain` ("-1195.5", "405000") as the spelling prints it, always with a decimal comma.
-std::string Spell(const std::string& plain, Spelling s) {
-    std::string_view p = plain;
-    const bool negative = !p.empty() && p[0] == '-';
-    if (negative) p.remove_prefix(1);
-    const std::size_t point = p.find('.');
-    const std::string whole(p.substr(0, point));
-    const std::string fraction = point == std::string_view::npos ? "" : "," + std::string(p.substr(point + 1));
-    std::string group;
-    switch (s) {
-    case Spelling::BlankGroups: group = " "; break;
-    case Spelling::NoBreakGroups: group = "\u00A0"; break;
-    case Spelling::NarrowGroups: group = "\u202F"; break;
-    case Spelling::DotGroups: group = "."; break;
-    default: break;
-    }
-    std::string digits;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) digits += group;
-        digits += whole[i];
-    }
-    std::string sign;
-    if (negative) {
-        switch (s) {
-        case Spelling::MinusSign: sign = "\u2212"; break;
-        case Spelling::EnDash: sign = "\u2013"; break;
-        case Spelling::EmDash: sign = "\u2014"; break;
-        case Spelling::Hyphen: sign = "\u2010"; break;
-        default: sign = "-"; break;
-        }
-    }
-    return sign + digits + fraction;
-}
-
-// A file with "{0}", "{1}"... where its numbers stand.
-std::string Fill(std::string file, const std::vector<std::string>& numbers) {
-    for (std::size_t k = 0; k < numbers.size(); ++k) {
-        const std::string slot = "{" + std::to_string(k) + "}";
-        for (std::size_t at = file.find(slot); at != std::string::npos; at = file.find(slot, at))
-            file.replace(at, slot.size(), numbers[k]);
-    }
-    return file;
-}
+using vl::testing::DocumentSpellings;
+using vl::testing::NumberSpelling;
 
 // Everything the loaded objects hold after a command: each object as the project file stores it, the
 // places computed for its shots, and the messages shown.
@@ -163,18 +105,8 @@ std::string WorldFile(const std::string& bytes) {
     return e->left + "|" + e->right + "|" + e->top + "|" + e->bottom;
 }
 
-// The old fixed-record project file: records of 128 bytes with a record type and the text's length.
-std::string OldRecord(const std::string& text) {
-    std::string r(files::kOldRecordSize, '\0');
-    r[0] = 8;
-    r[2] = static_cast<char>(text.size() & 0xFF);
-    r[3] = static_cast<char>(text.size() >> 8);
-    r.replace(4, text.size(), text);
-    return r;
-}
-std::string Padded(const std::string& s, std::size_t width) {
-    return s.size() >= width ? s.substr(0, width) : s + std::string(width - s.size(), ' ');
-}
+using vl::testing::OldRecord;
+std::string Padded(const std::string& s, std::size_t width) { return vl::testing::OldField(s, width); }
 
 // How a file is written: in UTF-8, or in Windows-1250 as Slovenian Windows programs write text.
 enum class Encoding { Utf8, CodePage };
@@ -191,10 +123,13 @@ struct Reader {
     std::vector<Encoding> encodings = {Encoding::Utf8, Encoding::CodePage};
 };
 
+// The numbers as they are given.
+const NumberSpelling kAsTheyStand = {"as they stand", ".", "", "-"};
+
 // A file with "{k}" for its numbers, written as text in the encoding.
 std::function<std::string(const std::vector<std::string>&, Encoding)> Template(std::string file) {
     return [file](const std::vector<std::string>& numbers, Encoding e) {
-        const std::string utf8 = Fill(file, numbers);
+        const std::string utf8 = vl::testing::FilledWith(file, numbers, kAsTheyStand);
         return e == Encoding::Utf8 ? utf8 : InCodePage(utf8);
     };
 }
@@ -284,10 +219,10 @@ TEST(FileSpellings, EveryReaderTakesANumberAsItIsTyped) {
             const std::string plain = reader.read(reader.write(reader.numbers, e));
             ASSERT_EQ(plain.find("refused"), std::string::npos) << reader.name << ", " << encoding << ": " << plain;
             ASSERT_EQ(plain.find("objects: 0"), std::string::npos) << reader.name << ", " << encoding;
-            for (const SpellingName& s : kSpellings) {
-                if (s.blankInside && reader.blankSeparated) continue;
+                for (const NumberSpelling& s : DocumentSpellings()) {
+                if (s.blankInside() && reader.blankSeparated) continue;
                 std::vector<std::string> spelled;
-                for (const std::string& n : reader.numbers) spelled.push_back(Spell(n, s.spelling));
+                for (const std::string& n : reader.numbers) spelled.push_back(vl::testing::Spelled(n, s));
                 const std::string file = reader.write(spelled, e);
                 if (file.empty()) continue; // the encoding has not the character
                 EXPECT_EQ(reader.read(file), plain) << reader.name << ", " << encoding << ", " << s.name;

@@ -16,51 +16,18 @@
 #include "exchange/exchange_commands.h"
 #include "exchange/survey_text_readers.h"
 #include "platform/prompter.h"
+#include "support/number_spellings.h"
 
 namespace vl::exchange {
 namespace {
 
 using vl::testing::ExchangeBench;
 
-const std::string kNbsp = "\u00A0", kNarrowNbsp = "\u202F", kMinus = "\u2212", kEnDash = "\u2013",
-                  kEmDash = "\u2014";
+using vl::testing::DocumentSpellings;
+using vl::testing::NumberSpelling;
+using vl::testing::Spelled;
 
-// A spelling: how a plain number ("1160.5", "-12.5") is printed. Every spelling writes a decimal
-// comma, so that no number of the row reads as it stands without the rule.
-struct Spelling {
-    const char* name;
-    std::string groups; // between digit groups of an integer part of four digits or more
-    std::string minus;  // in front of a negative number
-    bool blankSeparated; // the spelling holds a blank (code 32): not for the formats it separates
-};
-
-const Spelling kSpellings[] = {
-    {"decimal comma", "", "-", false},
-    {"blank between groups", " ", "-", true},
-    {"no-break space between groups", kNbsp, "-", false},
-    {"narrow no-break space between groups", kNarrowNbsp, "-", false},
-    {"dot groups before a decimal comma", ".", "-", false},
-    {"minus sign", "", kMinus, false},
-    {"en dash", "", kEnDash, false},
-    {"em dash", "", kEmDash, false},
-};
-
-std::string Spelled(const std::string& plain, const Spelling& sp) {
-    std::string digits = plain;
-    std::string sign;
-    if (!digits.empty() && digits[0] == '-') {
-        sign = sp.minus;
-        digits.erase(0, 1);
-    }
-    const std::size_t point = digits.find('.');
-    std::string whole = digits.substr(0, point), fraction = point == std::string::npos ? "" : digits.substr(point + 1);
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += sp.groups;
-        grouped += whole[i];
-    }
-    return sign + grouped + (fraction.empty() ? "" : "," + fraction);
-}
+const std::string kNbsp = "\u00A0", kNarrowNbsp = "\u202F", kMinus = "\u2212";
 
 // The numbers of a file: {L} a length, {G} a long length, {A} an azimuth, {I} an inclination, {D} a
 // passage dimension, {X} {Y} {Z} fixed coordinates, {C} the declination, {E} {F} {H} heights, {N}
@@ -191,8 +158,8 @@ TEST(ImportSpellings, EverySpellingGivesTheObjectThePlainFileGives) {
         ASSERT_EQ(plain.bench.ws.store.objectcount(), 1) << import.name << "\n" << plain.shown;
         const SurveyObject& p = plain.bench.ws.store.object(1);
         ASSERT_GE(p.shotcount(), 2) << import.name;
-        for (const Spelling& sp : kSpellings) {
-            if (sp.blankSeparated && import.blankSeparated) continue; // the blank parts the fields there
+        for (const NumberSpelling& sp : DocumentSpellings()) {
+            if (sp.blankInside() && import.blankSeparated) continue; // the blank parts the fields there
             SCOPED_TRACE(std::string(import.name) + ", " + sp.name);
             std::string file = Fill(import.file, [&sp](const std::string& v) { return Spelled(v, sp); });
             if (import.codePage) {

@@ -14,6 +14,7 @@
 #include "layers/grid_writer.h"
 #include "layers/line_text.h"
 #include "run_tool.h"
+#include "support/number_spellings.h"
 #include "support/outside_tools.h"
 
 using namespace vl;
@@ -360,35 +361,12 @@ std::string WholeGrid(const GridStore& g) {
     return s;
 }
 
-// How a document or a spreadsheet may print a number: its decimal point, the mark between its
-// three-digit groups ("" none) and its minus.
-struct Spelling {
-    const char* name;
-    std::string point, group, minus;
-    bool blankGroups; // the group mark is a blank, which separates the fields of some formats
-};
-
-// `plain` ("-1195.5", "405000.25") in spelling `s`.
-std::string Spell(const std::string& plain, const Spelling& s) {
-    std::string digits = plain;
-    std::string sign;
-    if (!digits.empty() && digits[0] == '-') sign = s.minus, digits.erase(0, 1);
-    const std::size_t dot = digits.find('.');
-    std::string whole = digits.substr(0, dot), fraction = dot == std::string::npos ? "" : digits.substr(dot + 1);
-    // "." as a group mark only where a decimal comma follows ("1.234" alone is one and a quarter).
-    if (!s.group.empty() && (s.group != "." || !fraction.empty()))
-        for (std::size_t at = whole.size(); at > 3; at -= 3) whole.insert(at - 3, s.group);
-    return sign + whole + (fraction.empty() ? "" : s.point + fraction);
-}
+using vl::testing::NumberSpelling;
 
 // A grid file with its numbers given as `{0}`, `{1}`...: the text with each replaced by `numbers[k]`
 // spelled by `s`.
-std::string FillFile(std::string file, const std::vector<std::string>& numbers, const Spelling& s) {
-    for (std::size_t k = numbers.size(); k-- > 0;) {
-        const std::string key = "{" + text::IntText(static_cast<long long>(k)) + "}";
-        for (std::size_t at; (at = file.find(key)) != std::string::npos;) file.replace(at, key.size(), Spell(numbers[k], s));
-    }
-    return file;
+std::string FillFile(const std::string& file, const std::vector<std::string>& numbers, const NumberSpelling& s) {
+    return vl::testing::FilledWith(file, numbers, s);
 }
 
 } // namespace
@@ -400,18 +378,10 @@ std::string FillFile(std::string file, const std::vector<std::string>& numbers, 
 // export and every save take, the number the file means. (The binary Surfer grids hold numbers, not
 // texts.)
 TEST(GridReaders, EveryFormatFilesEveryNumberAsATypedNumber) {
-    const Spelling plain{"plain", ".", "", "-", false};
-    const std::vector<Spelling> spellings = {
-        {"decimal comma", ",", "", "-", false},
-        {"blank between groups", ",", " ", "-", true},
-        {"no-break space between groups", ",", "\u00a0", "-", false},
-        {"narrow no-break space between groups", ",", "\u202f", "-", false},
-        {"point between groups", ",", ".", "-", false},
-        {"minus sign", ",", "", "\u2212", false},
-        {"en dash", ",", "", "\u2013", false},
-        {"em dash", ",", "\u00a0", "\u2014", false},
-        {"Windows-1250 no-break space and en dash", ",", "\xA0", "\x96", false},
-    };
+    const NumberSpelling plain{"plain", ".", "", "-"};
+    std::vector<NumberSpelling> spellings = vl::testing::DocumentSpellings();
+    spellings.push_back({"no-break space between groups and an em dash", ",", "\u00a0", "\u2014"});
+    spellings.push_back({"Windows-1250 no-break space and en dash", ",", "\xA0", "\x96"});
     // Heights with thousands, negative ones among them; corners of Gauss-Krüger size.
     const std::vector<std::string> n = {"-1195.5", "1196.25", "1197.5", "-1198.125", "1199.75", "1200.5",
                                         "405000.5", "405020.5", "123500.25", "123510.25", "10.5", "-9999.5"};
@@ -440,8 +410,8 @@ TEST(GridReaders, EveryFormatFilesEveryNumberAsATypedNumber) {
     for (const Format& f : formats) {
         const GridReadResult expected = Read(FillFile(f.file, n, plain), f.entry);
         ASSERT_TRUE(expected.ok) << f.name << ": " << expected.error;
-        for (const Spelling& s : spellings) {
-            if (s.blankGroups && f.blanksSeparate) continue;
+        for (const NumberSpelling& s : spellings) {
+            if (s.blankInside() && f.blanksSeparate) continue;
             const std::string file = FillFile(f.file, n, s);
             const GridReadResult got = Read(file, f.entry);
             EXPECT_TRUE(got.ok) << f.name << ", " << s.name << ": " << got.error << "\n" << file;

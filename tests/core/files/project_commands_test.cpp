@@ -16,6 +16,7 @@
 #include "core/text/codepage.h"
 #include "core/workspace.h"
 #include "platform/scripted.h"
+#include "support/old_project_file.h"
 #include "platform/settings_store.h"
 
 namespace vl {
@@ -809,14 +810,7 @@ TEST(ObjOpenTest, BareLineFeedsOfferTheRepairOfTheWholeFile) {
     EXPECT_EQ(e.Obj(1).shot(4).shotnote, "ožina");
 }
 
-// A record of the old fixed-record file holding the text `t`.
-std::string OldRecord(const std::string& t) {
-    std::string r(files::kOldRecordSize, '\0');
-    r[0] = 8;
-    r[2] = static_cast<char>(t.size());
-    r.replace(4, t.size(), t);
-    return r;
-}
+using vl::testing::OldRecord;
 
 TEST(ObjOpenTest, OldFileKeepsTheCodeOfItsNewRow) {
     Env e;

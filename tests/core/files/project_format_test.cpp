@@ -7,6 +7,7 @@
 
 #include "core/compute/measures.h"
 #include "core/files/project_format.h"
+#include "support/old_project_file.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -657,18 +658,8 @@ TEST(ProjectFileKindTest, TellsTheFormsApart) {
 
 // ---- Old fixed-record file ----
 
-std::string Record(const std::string& text) {
-    std::string r(kOldRecordSize, '\0');
-    r[0] = 8;
-    r[2] = static_cast<char>(text.size() & 0xFF);
-    r[3] = static_cast<char>(text.size() >> 8);
-    r.replace(4, text.size(), text);
-    return r;
-}
-
-std::string Padded(const std::string& s, std::size_t width) {
-    return s + std::string(width - s.size(), ' ');
-}
+std::string Record(const std::string& text) { return vl::testing::OldRecord(text); }
+std::string Padded(const std::string& s, std::size_t width) { return vl::testing::OldField(s, width); }
 
 std::string NameRecord(const std::string& name) {
     return Record("\r\n=" + name);

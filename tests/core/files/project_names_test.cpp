@@ -18,6 +18,7 @@
 #include "core/workspace.h"
 #include "platform/scripted.h"
 #include "platform/settings_store.h"
+#include "support/old_project_file.h"
 
 namespace vl {
 namespace {
@@ -284,18 +285,8 @@ TEST(ProjectNames, DeclinationIsReadFromTheDecodedLine) {
 // station's name, its blank), a comma the point. Opened and computed, the file is the one written
 // with plain minus signs and points.
 TEST(ProjectNames, OldFixedRecordFieldsAreReadAsTyped) {
-    const auto record = [](const std::string& text) {
-        std::string r(files::kOldRecordSize, '\0');
-        r[0] = 8;
-        r[2] = static_cast<char>(text.size() & 0xFF);
-        r[3] = static_cast<char>(text.size() >> 8);
-        r.replace(4, text.size(), text);
-        return r;
-    };
-    const auto pad = [](std::string t, std::size_t width) {
-        t.resize(width, ' ');
-        return t;
-    };
+    const auto record = vl::testing::OldRecord;
+    const auto pad = vl::testing::OldField;
     const auto file = [&](const std::string& blank, const std::string& dash, const std::string& point) {
         const std::string t0 = "T" + blank + "0";
         return record("\r\n=Stara") +
