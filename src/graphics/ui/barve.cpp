@@ -493,6 +493,12 @@ void Barve::ShowTitle() {
 // ---------------------------------------------------------------------------------------------
 // Lifecycle
 
+Barve::~Barve() {
+    // A box typed in and still holding the focus reports its editing finished as the window's
+    // children go, when this window is no Barve any more: its boxes say nothing to it from here on.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->disconnect(this);
+}
+
 void Barve::Form_Load() {
     loading_ = true;
     ResetGraphicSettings(ws_);

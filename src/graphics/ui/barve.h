@@ -35,6 +35,7 @@ class Barve : public QWidget, public ActivatedWindow {
     Q_OBJECT
   public:
     explicit Barve(Workspace& ws, QWidget* parent = nullptr);
+    ~Barve() override;
 
     // ---- handlers ----
     void Form_Load(); // the default set ("Ponastavi" runs it again)
