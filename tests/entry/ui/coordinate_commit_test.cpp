@@ -888,8 +888,9 @@ void AnswerInputBox(const QString& text) {
 // the object is the one the same number typed without them gives, to the last field and end, and a
 // cell shows that number. A blank is any space character a document gives between digit groups (the
 // no-break, narrow no-break, thin and figure spaces), and a minus sign as documents print it (U+2212,
-// or the en dash of word processors) is the sign, typed or pasted; a name keeps a blank where the user
-// saw one.
+// the en dash of word processors, or any dash of U+2010 to U+2015 a PDF sets) is the sign, typed or
+// pasted; with a decimal comma, "." between three-digit groups marks the groups ("405.193,5"), while
+// "1.234" alone is 1.234; a name keeps a blank where the user saw one.
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
     QTest::addColumn<int>("route");
     QTest::addColumn<int>("decimals");
