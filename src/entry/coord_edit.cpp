@@ -113,13 +113,13 @@ std::optional<PointValues> ChosenCoordinates(const ConnectionGrid& grid, const s
 }
 
 std::optional<PointValues> ParseTypedCoordinates(const std::string& answer) {
-    std::string a = answer;
-    std::replace(a.begin(), a.end(), ',', '.');
-    const std::vector<std::string> parts = text::SplitText(a, "/");
+    const std::vector<std::string> parts = text::SplitText(answer, "/");
     if (parts.size() != 3) return std::nullopt;
     PointValues out;
     for (int c = 0; c < 3; ++c) {
-        const std::string part = TrimBlanks(parts[static_cast<std::size_t>(c)]);
+        // Each part is filed as a number typed into a cell is ("405.193,5" is 405193.5, a dash in front the minus),
+        // so that the answer and the cell read one number.
+        const std::string part = TrimBlanks(TypedNumberAsFiled(parts[static_cast<std::size_t>(c)]));
         if (part.empty()) continue;
         const double v = NumVal(part);
         if (v == kKeep) continue;

@@ -133,9 +133,12 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
                         int decimals) {
     DiveShotResult res;
     const double L = NumVal(length);
+    // Each depth is read from the answer as a number typed into a cell ("1.002,5" is 1002.5, "-5,5"
+    // -5.5); the note keeps the answer with its commas as points.
+    const auto depth = [](const std::string& typed) { return NumVal(TypedNumberAsFiled(typed)); };
     std::string a1 = answer;
     std::replace(a1.begin(), a1.end(), ',', '.');
-    std::string a2 = a1;
+    std::string a2 = answer;
     std::replace(a2.begin(), a2.end(), '\\', '/');
     double d = 0;
     if (a2.find('/') != std::string::npos) {
@@ -144,7 +147,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
             res.message = "Napačna oblika podatka!";
             return res;
         }
-        d = DepthDifference(NumVal(parts[0]), NumVal(parts[1]));
+        d = DepthDifference(depth(parts[0]), depth(parts[1]));
     } else if (text::SplitText(a1, "-").size() >= 3) {
         res.message = "Vpiši globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
@@ -152,7 +155,7 @@ DiveShotResult DiveShot(const std::string& length, const std::string& answer, co
         res.message = "Vpisi globini v obliki 'g1/g2' ali pa vpiši razliko med g2 in g1!";
         return res;
     } else {
-        d = NumVal(a1);
+        d = depth(answer);
     }
     if (!std::isfinite(L)) {
         res.message = "Dolžina vizure je prevelika!";

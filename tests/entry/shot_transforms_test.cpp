@@ -159,6 +159,20 @@ TEST(DiveShot, InclinationAndNote) {
                         << length << " " << answer << " " << decimals;
                 }
         }
+    // Depths as documents print them give the inclination the same depths typed plainly give: a dash
+    // in front of the digits is the minus, "." between three-digit groups before a decimal comma marks
+    // the groups ("1.000,5" is 1000.5; without the mend it read 1).
+    const std::pair<const char*, const char*> printed[] = {
+        {"\u2014" "5/\u2010" "8", "-5/-8"},         {"\u2015" "3", "-3"},
+        {"\u2011" "5,5/\u2012" "8", "-5.5/-8"},     {"-1.002,5/-2.002,5", "-1002.5/-2002.5"},
+        {"1.000,5", "1000.5"},                       {"\u2014" "1.000,5\\\u2014" "2.000,5", "-1000.5/-2000.5"},
+    };
+    for (const auto& [spelled, plainly] : printed) {
+        const DiveShotResult a = DiveShot("2000", spelled, "", 3), b = DiveShot("2000", plainly, "", 3);
+        EXPECT_EQ(a.message, "") << spelled;
+        EXPECT_EQ(a.inclination, b.inclination) << spelled;
+        EXPECT_NE(a.inclination, "0") << spelled;
+    }
     struct NoteCase {
         const char* note;
         const char* answer;

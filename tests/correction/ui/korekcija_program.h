@@ -425,6 +425,33 @@ struct Program : ProgramWindows {
         TypeKeys(v->tabela2, text);
         ClickPointCell(v, point, col == 1 ? 2 : 1);
     }
+    // F4: `text` pasted into the cell of `field` in row `row` by "Prilepi", from the tests' memory
+    // clipboard.
+    void PasteShotCell(int row, int field, const std::string& text) {
+        Use(Entry::kShots);
+        QVERIFY(UserActivates(window));
+        ws.clipboard = &clipboard;
+        clipboard.SetText(text);
+        Vnos* v = shots();
+        v->tabela->setFocus();
+        ClickCell(v->tabela, v->model->index(row - 1, v->red[field]));
+        v->mnupaste->trigger();
+        Settle();
+    }
+    // F5: `text` pasted into a point's coordinate cell (1 east, 2 north, 3 height) by "Prilepi", from
+    // the tests' memory clipboard, and the cell left.
+    void PastePointCell(const char* point, int col, const std::string& text) {
+        Use(Entry::kCoordinates);
+        QVERIFY(UserActivates(window));
+        ws.clipboard = &clipboard;
+        clipboard.SetText(text);
+        Vnostock* v = coordinates();
+        QVERIFY(v->points.Find(point) > 0);
+        ClickPointCell(v, point, col);
+        v->mnupaste->trigger();
+        Settle();
+        ClickPointCell(v, point, col == 1 ? 2 : 1);
+    }
     // F5: a cell of variant `k` (1..) of `point` typed (col 1 east, 2 north, 3 height) and left.
     void VariantCell(const char* point, int k, int col, const QString& text) {
         Use(Entry::kCoordinates);

@@ -216,6 +216,8 @@ struct Gesture {
     // An F5 gesture made in the window kept open across a change made elsewhere (a correction, its
     // Undo, Redo or "Ne", a misclosure move): the separate run makes it in a window opened afresh.
     bool afresh = false;
+    // A number of a kShotCell or kPointCell pasted into the cell by "Prilepi", not typed.
+    bool pasted = false;
 };
 
 bool IsOperation(Kind k) {
@@ -249,7 +251,7 @@ std::string Describe(const Gesture& g) {
     std::ostringstream s;
     switch (g.kind) {
     case Kind::kShotCell:
-        s << "F4 row " << g.row << " " << FieldName(g.field) << " " << g.text << ", Potrdi";
+        s << "F4 row " << g.row << " " << FieldName(g.field) << (g.pasted ? " pasted " : " ") << g.text << ", Potrdi";
         break;
     case Kind::kShotRename:
         s << "F4 station " << g.name << " renamed " << g.text << ", Potrdi";
@@ -273,7 +275,7 @@ std::string Describe(const Gesture& g) {
         break;
     case Kind::kPointCell:
         s << "F5 point " << g.name << (g.text3.empty() ? std::string() : " (" + g.text3 + ")") << " "
-          << Axis(g.field) << " " << g.text << ", Potrdi";
+          << Axis(g.field) << (g.pasted ? " pasted " : " ") << g.text << ", Potrdi";
         break;
     case Kind::kVariantCell:
         s << "F5 point " << g.name << " variant " << g.k << " (ends " << g.text3 << ") " << Axis(g.field)
@@ -765,6 +767,9 @@ struct Tallies {
     int typedWithBlanks[2] = {}; // numbers typed with blanks inside: in F4, in F5
     // ... of them with a no-break space, and with a minus as documents print it
     int noBreak = 0, printedMinus = 0;
+    // ... with another dash documents print for the minus, with "." marking digit groups; numbers
+    // pasted so spelled, pasted with such a dash
+    int printedDash = 0, groupDots = 0, pastedSpelled = 0, pastedDash = 0;
     int exportedApart = 0;  // extended profile exports compared across a save and opening with a piece apart
 };
 Tallies tallies;
@@ -787,7 +792,10 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
     auto q = [](const std::string& s) { return QString::fromStdString(s); };
     switch (g.kind) {
     case Kind::kShotCell:
-        p.ShotCell(g.row, g.field, q(g.text));
+        if (g.pasted)
+            p.PasteShotCell(g.row, g.field, g.text);
+        else
+            p.ShotCell(g.row, g.field, q(g.text));
         p.Commit();
         break;
     case Kind::kShotRename: {
@@ -832,7 +840,10 @@ std::string Make(Program& p, const Gesture& g, bool* applied = nullptr, bool hel
         SaveCloseAndOpenAgain(p);
         break;
     case Kind::kPointCell:
-        p.PointCell(g.name.c_str(), g.field, q(g.text));
+        if (g.pasted)
+            p.PastePointCell(g.name.c_str(), g.field, g.text);
+        else
+            p.PointCell(g.name.c_str(), g.field, q(g.text));
         p.Commit();
         break;
     case Kind::kVariantCell:
@@ -1246,15 +1257,25 @@ class Sequence {
         return !at.empty() ? r_.Pick(at) : shots.empty() ? 0 : r_.Pick(shots);
     }
     // Whether a number is typed as a document prints it: a negative one more often, for its minus.
-    bool SpellNow(const std::string& number) {
+    // A coordinate (F5, `window` 1), which lists print with its digit groups marked, more often still.
+    bool SpellNow(const std::string& number, int window = 0) {
+        if (window == 1) return spelling_.Chance(number.rfind('-', 0) == 0 ? 0.8 : 0.5);
         return spelling_.Chance(number.rfind('-', 0) == 0 ? 0.6 : 0.25);
     }
     // A number typed in F4 (`window` 0) or F5 (1) spelled with blanks inside, as a document may print it.
-    void Spell(std::string& number, int window) {
+    // With `pasted`, half the time the number is pasted from the document rather than typed.
+    void Spell(std::string& number, int window, bool* pasted = nullptr) {
         number = WithBlanksInside(number, spelling_);
         ++tallies.typedWithBlanks[window];
         tallies.noBreak += HasNoBreakSpace(number);
         tallies.printedMinus += HasPrintedMinus(number);
+        tallies.printedDash += HasPrintedDash(number);
+        tallies.groupDots += HasGroupDots(number);
+        if (pasted && spelling_.Chance(0.5)) {
+            *pasted = true;
+            tallies.pastedSpelled += number != TypedPlainly(number);
+            tallies.pastedDash += HasPrintedDash(number);
+        }
     }
 
     // A coordinate near `shown` (the cell's text), as the user types it.
@@ -1403,7 +1424,7 @@ class Sequence {
                 // Now and then a number typed with blanks inside, as a printed list gives it: the
                 // separate run types it plainly.
                 else if (SpellNow(g.text))
-                    Spell(g.text, 0);
+                    Spell(g.text, 0, &g.pasted);
             } else if (roll < 20) {
                 g.kind = Kind::kShotRename;
                 g.name = r_.Chance(0.85) ? r_.Pick(Stations())
@@ -1451,7 +1472,7 @@ class Sequence {
                              : Near(at > 0 ? v->points.CellText(at, g.field) : "0");
                 // Now and then as a document prints it, with blanks inside: the separate run types it
                 // plainly.
-                if (SpellNow(g.text)) Spell(g.text, 1);
+                if (SpellNow(g.text, 1)) Spell(g.text, 1, &g.pasted);
             } else if (roll < 54) {
                 // A point with variants, where there is one.
                 std::vector<std::string> varied;
@@ -1465,6 +1486,7 @@ class Sequence {
                     g.field = r_.Int(1, 3);
                     const int at = v->points.Find(g.name);
                     g.text = Near(at > 0 ? v->points.CellText(at, g.field) : "0");
+                    if (SpellNow(g.text, 1)) Spell(g.text, 1);
                 } else {
                     // Now and then the choice is left uncommitted while the object changes.
                     g.kind = r_.Chance(0.5) ? Kind::kChoiceHeld : Kind::kChooseVariant;
@@ -2020,7 +2042,7 @@ class Sequence {
                 // theirs (the comparison shows what it lacks).
                 auto make = [&](Gesture g, bool* madeApplied) {
                     if ((g.kind == Kind::kShotCell && g.field != entry::kFrom && g.field != entry::kTo) ||
-                        g.kind == Kind::kPointCell)
+                        g.kind == Kind::kPointCell || g.kind == Kind::kVariantCell)
                         g.text = TypedPlainly(g.text);
                     if (g.kind == Kind::kRowInsert) g.text2 = TypedPlainly(g.text2);
                     const std::size_t messages = o.prompter.shown.size();
@@ -2201,11 +2223,13 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
           "open "
           "across a correction %d; extended profile exports compared across a save with a piece apart %d; "
           "numbers typed with blanks inside in F4 %d and in F5 %d (with a no-break space %d, with a minus as "
-          "documents print it %d)",
+          "documents print it %d, with another dash they print for it %d, with dots between digit groups "
+          "%d; pasted so %d, with such a dash %d)",
           tallies.typedFirst[0], tallies.typedFirst[1], tallies.typedLeftOut[0], tallies.typedLeftOut[1],
           tallies.typedFixed[0], tallies.typedFixed[1], tallies.typedStood, tallies.retiedTyped,
           tallies.keptOpenAcross, tallies.exportedApart, tallies.typedWithBlanks[0],
-          tallies.typedWithBlanks[1], tallies.noBreak, tallies.printedMinus);
+          tallies.typedWithBlanks[1], tallies.noBreak, tallies.printedMinus, tallies.printedDash,
+          tallies.groupDots, tallies.pastedSpelled, tallies.pastedDash);
     if (!only.isEmpty()) return;
     // ... and the situations the moves are made for.
     QVERIFY2(tallies.nothingUnreached > 0,
@@ -2235,6 +2259,10 @@ void KorekcijaSequencesTest::theUsersEditsOutliveTheCorrectionsTakenBack() {
     QVERIFY2(tallies.typedWithBlanks[1] > 0, "no F5 coordinate typed with blanks inside");
     QVERIFY2(tallies.noBreak > 0, "no number typed with a no-break space inside");
     QVERIFY2(tallies.printedMinus > 0, "no number typed with a minus as documents print it");
+    QVERIFY2(tallies.printedDash > 0, "no number typed with another dash documents print for the minus");
+    QVERIFY2(tallies.groupDots > 0, "no number typed with dots between its digit groups");
+    QVERIFY2(tallies.pastedSpelled > 0, "no number pasted as a document prints it");
+    QVERIFY2(tallies.pastedDash > 0, "no number pasted with a dash documents print for the minus");
     QVERIFY2(tallies.exportedApart > 0,
              "no extended profile export compared across a save with a piece apart");
     for (const char* change : {"a correction", "Undo", "closed, Ne", "a misclosure move"})

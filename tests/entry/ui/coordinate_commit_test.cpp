@@ -177,6 +177,8 @@ class CoordinateCommitTest : public QObject {
     void aNumberTypedWithBlanksInsideIsOneNumber();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber_data();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber();
+    void aDashInTheFixedEastBoxIsSavedAsTheMinus_data();
+    void aDashInTheFixedEastBoxIsSavedAsTheMinus();
 };
 
 // Row 2's "Tarča" clicked and "C\r\nD" pasted, row 3 holding D already: the same object as "C" typed in
@@ -844,6 +846,8 @@ enum Route : int {
     kConnectionsBlockPasted,
     // F5: the whole points grid selected, lines pasted, "Da" to listing the points anew.
     kPointsListingPasted,
+    // F5: a block pasted from B's east on.
+    kPointsBlockPasted,
 };
 
 // The scripted prompter's answers and messages, but the input box the program's own dialog, so that
@@ -884,8 +888,9 @@ void AnswerInputBox(const QString& text) {
 // the object is the one the same number typed without them gives, to the last field and end, and a
 // cell shows that number. A blank is any space character a document gives between digit groups (the
 // no-break, narrow no-break, thin and figure spaces), and a minus sign as documents print it (U+2212,
-// or the en dash of word processors) is the sign, typed or pasted; a name keeps a blank where the user
-// saw one.
+// the en dash of word processors, or any dash of U+2010 to U+2015 a PDF sets) is the sign, typed or
+// pasted; with a decimal comma, "." between three-digit groups marks the groups ("405.193,5"), while
+// "1.234" alone is 1.234; a name keeps a blank where the user saw one.
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
     QTest::addColumn<int>("route");
     QTest::addColumn<int>("decimals");
@@ -962,6 +967,74 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
         u"1\u202F2,5\t\u2212\u00A03", "12.5\t-3");
     row("F5 the points listed anew from a paste", kPointsListingPasted, 3,
         u"B\t405\u202F193\t123\u00A0866,5\t\u22121\u2009780", "B\t405193\t123866.5\t-1780");
+    // Every dash documents print for the minus in front of the digits (the hyphen, the non-breaking
+    // hyphen, the figure dash, the em dash, the horizontal bar), typed key by key or pasted.
+    const struct {
+        char16_t dash;
+        const char* name;
+    } dashes[] = {{u'\u2010', "a hyphen"},
+                  {u'\u2011', "a non-breaking hyphen"},
+                  {u'\u2012', "a figure dash"},
+                  {u'\u2014', "an em dash"},
+                  {u'\u2015', "a horizontal bar"}};
+    for (const auto& d : dashes) {
+        const QString m(QChar(d.dash));
+        const auto dashed = [&](const char* where, Route route, int decimals, const QString& text, const char* plain) {
+            QTest::addRow("%s, %s", where, d.name) << int(route) << decimals << text << QString::fromUtf8(plain);
+        };
+        dashed("F5 B's height typed", kPointHeight, 2, m + QStringLiteral("1780"), "-1780");
+        dashed("F5 B's height pasted", kPointHeightPasted, 2, m + QStringLiteral("1780"), "-1780");
+        dashed("F5 a block pasted into B's row", kPointsBlockPasted, 2, QStringLiteral("405193\t123866\t") + m + QStringLiteral("1780"),
+               "405193\t123866\t-1780");
+        dashed("F5 Vpisi pravilne koordinate for B", kTypedCoordinates, 2, QStringLiteral("//") + m + QStringLiteral("1780"), "//-1780");
+        dashed("F5 Vpisi pravilne koordinate for B, typed into the input box", kTypedCoordinatesBox, 2,
+               QStringLiteral("//") + m + QStringLiteral("1780"), "//-1780");
+        dashed("F5 fixed east box typed", kCoordinatesFixedEast, 3, m + QStringLiteral("405201.12"), "-405201.12");
+        dashed("F5 fixed east box pasted", kCoordinatesFixedEastPasted, 3, m + QStringLiteral("405201.12"), "-405201.12");
+        dashed("F5 the points listed anew from a paste", kPointsListingPasted, 3,
+               QStringLiteral("B\t") + m + QStringLiteral("405193\t123866\t") + m + QStringLiteral("1780"), "B\t-405193\t123866\t-1780");
+        dashed("F4 shot 1's inclination typed", kShotInclination, 3, m + QStringLiteral("12,5"), "-12.5");
+        dashed("F4 shot 1's inclination pasted", kShotInclinationPasted, 3, m + QStringLiteral("12,5"), "-12.5");
+        dashed("F4 declination box typed", kShotsDeclination, 3, m + QStringLiteral("1 2,5"), "-12.5");
+        dashed("F4 declination box still typed in", kShotsDeclinationFocused, 3, m + QStringLiteral("1 2,5"), "-12.5");
+        dashed("F4 a block pasted into shot 2", kShotsBlockPasted, 3, QStringLiteral("10\t400,5\t") + m + QStringLiteral("12,5"),
+               "10\t400.5\t-12.5");
+        dashed("F5 a block pasted into row 2", kConnectionsBlockPasted, 3, QStringLiteral("1,5\t") + m + QStringLiteral("3"), "1.5\t-3");
+        dashed("F5 a variant cell of D typed", kVariant, 3, m + QStringLiteral("110,5"), "-110.5");
+        dashed("the main window's fixed north box typed", kMainFixedNorth, 3, m + QStringLiteral("123866,87"), "-123866.87");
+    }
+    // "." between three-digit groups before a decimal comma marks the groups, as Slovenian documents
+    // print a number; "1.234" alone is read with its "." as the point, as "1,234" is.
+    row("F5 B's east, groups marked by dots", kPointEast, 1, u"405.193,5", "405193.5");
+    row("F5 B's east pasted, groups marked by dots", kPointEastPasted, 1, u"405.193,5", "405193.5");
+    row("F5 a block pasted into B's row, groups marked by dots", kPointsBlockPasted, 1,
+        u"405.193,5\t123.866,25\t1.780,5", "405193.5\t123866.25\t1780.5");
+    row("F5 Vpisi pravilne koordinate for B, groups marked by dots", kTypedCoordinates, 2,
+        u"405.193,5/123.866,25/", "405193.5/123866.25/");
+    row("F5 Vpisi pravilne koordinate for B, typed into the input box, groups marked by dots",
+        kTypedCoordinatesBox, 2, u"405.193,5/123.866,25/", "405193.5/123866.25/");
+    row("F5 the points listed anew from a paste, groups marked by dots", kPointsListingPasted, 3,
+        u"B\t405.193,5\t123.866,5\t1.780", "B\t405193.5\t123866.5\t1.780");
+    row("F5 fixed east box typed, groups marked by dots", kCoordinatesFixedEast, 3, u"405.202,12", "405202.12");
+    row("F5 fixed east box pasted, groups marked by dots", kCoordinatesFixedEastPasted, 3, u"405.202,12",
+        "405202.12");
+    row("F4 fixed east box, groups marked by dots", kShotsFixedEast, 3, u"405.202,12", "405202.12");
+    row("the main window's fixed north box, groups marked by dots", kMainFixedNorth, 3, u"123.866,87",
+        "123866.87");
+    row("the main window's east box pasted, groups marked by dots", kMainFixedEastPasted, 3, u"405.202,12",
+        "405202.12");
+    row("F5 a variant cell of D, groups marked by dots", kVariant, 3, u"1.110,5", "1110.5");
+    row("F5 row 1's left, groups marked by dots", kConnectionLeft, 3, u"1.012,5", "1012.5");
+    row("F4 shot 1's length, groups marked by dots", kShotLength, 3, u"1.005,5", "1005.5");
+    row("F4 shot 1's length pasted, groups marked by dots", kShotLengthPasted, 3, u"1.005,5", "1005.5");
+    row("F4 a block pasted into shot 2, groups marked by dots", kShotsBlockPasted, 3, u"1.010,5\t45\t-1",
+        "1010.5\t45\t-1");
+    row("F4 declination box, groups marked by dots", kShotsDeclination, 3, u"1.002,5", "1002.5");
+    row("F5 B's east, one dot", kPointEast, 3, u"1.234", "1,234");
+    row("F5 B's east pasted, one dot", kPointEastPasted, 3, u"1.234", "1,234");
+    row("F4 shot 1's length, one dot", kShotLength, 3, u"1.234", "1,234");
+    row("F4 shot 1's length pasted, one dot", kShotLengthPasted, 3, u"1.234", "1,234");
+    row("F4 fixed east box, one dot", kShotsFixedEast, 3, u"1.234", "1,234");
 }
 
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
@@ -1083,6 +1156,19 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
             ClickCell(v->tabela, v->model->index(1, v->red[entry::kCLeft1]));
             v->mnupaste->trigger();
             Settle();
+            break;
+        }
+        case kPointsBlockPasted: {
+            p.Use(Entry::kCoordinates);
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            copied();
+            Vnostock* v = p.coordinates();
+            ClickPointCell(v, "B", 1);
+            v->mnupaste->trigger();
+            Settle();
+            ClickPointCell(v, "A", 1);
+            shown =
+                Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2) + QLatin1Char('|') + Shown(p, "B", 3);
             break;
         }
         case kPointEastPasted:
@@ -1219,6 +1305,60 @@ void CoordinateCommitTest::aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber() {
     QCOMPARE(pastedBytes, typedBytes);
     QCOMPARE(fromPaste, fromTyped);
     QCOMPARE(QString::fromStdString(filed), typed); // as the object holds it, opened again
+}
+
+// F5's east box given the fixed station's east with a dash in front, as a PDF prints the minus, typed
+// key by key or pasted: the survey is placed at the negative number, and the project file Ctrl+S
+// writes holds it with "-" (never a "?"), byte for byte the file of the number typed plainly; opened
+// again, the object and the places are the ones the plain number gives.
+void CoordinateCommitTest::aDashInTheFixedEastBoxIsSavedAsTheMinus_data() {
+    QTest::addColumn<QString>("dash");
+    QTest::addColumn<bool>("pasted");
+    for (const char16_t dash : {u'\u2010', u'\u2011', u'\u2012', u'\u2013', u'\u2014', u'\u2015', u'\u2212'})
+        for (const bool pasted : {false, true})
+            QTest::addRow("U+%04X %s", unsigned(dash), pasted ? "pasted" : "typed") << QString(QChar(dash)) << pasted;
+}
+
+void CoordinateCommitTest::aDashInTheFixedEastBoxIsSavedAsTheMinus() {
+    QFETCH(QString, dash);
+    QFETCH(bool, pasted);
+    const auto saved = [&](const QString& east, bool paste, QByteArray& bytes, std::array<double, 3>& at) {
+        QtClipboard systemClipboard;
+        Program p(Apart("405201.12", "1793.25", "123865.87"));
+        p.Use(Entry::kCoordinates);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        Vnostock* v = p.coordinates();
+        v->fixx->setFocus();
+        v->fixx->selectAll();
+        if (paste) {
+            p.ws.clipboard = &systemClipboard;
+            QGuiApplication::clipboard()->setText(east);
+            QTest::keyClick(v->fixx, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeKeys(v->fixx, east);
+        }
+        v->fixz->setFocus();
+        p.Commit();
+        [&] { QCOMPARE(Refusals(p.prompter), std::vector<std::string>()); }();
+        const std::string path = ObjectPath(p, "NARAZ");
+        p.SaveCloseAndOpenAgain(path);
+        QFile file(QString::fromStdString(path));
+        [&] { QVERIFY(file.open(QIODevice::ReadOnly)); }();
+        bytes = file.readAll();
+        p.Use(Entry::kCoordinates);
+        at = Listed(p, "C");
+        return WholeUnmarked(p.object());
+    };
+    QByteArray dashedBytes, plainBytes;
+    std::array<double, 3> dashedAt{}, plainAt{};
+    const QStringList dashed = saved(dash + QStringLiteral("405201.12"), pasted, dashedBytes, dashedAt);
+    const QStringList plain = saved(QStringLiteral("-405201.12"), false, plainBytes, plainAt);
+    QVERIFY2(!dashedBytes.contains('?'), dashedBytes.constData());
+    QVERIFY2(dashedBytes.contains("-405201.12"), dashedBytes.constData());
+    QCOMPARE(dashedBytes, plainBytes);
+    QCOMPARE(dashed, plain);
+    QCOMPARE(dashedAt[0], -405201.12);
+    QCOMPARE(dashedAt, plainAt);
 }
 
 QTEST_MAIN(CoordinateCommitTest)

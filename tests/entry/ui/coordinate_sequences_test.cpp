@@ -121,6 +121,7 @@ struct Move {
     std::string from, to, name, name2, point, value;
     int side = 0, col = 1, k = 0;
     bool full = false; // as shown: the point's full value behind the cell, not the shown text
+    bool pasted = false; // a coordinate pasted into the cell by "Prilepi", not typed
     // Which coordinates of the point the move typed (as the window took them: a value the cell showed
     // already, at the decimals shown, is no edit), once made.
     std::string typed;
@@ -137,6 +138,7 @@ struct Move {
         if (kind == Kind::kFixedBox) s << " col " << col;
         if (kind == Kind::kVariantCell || kind == Kind::kChoice) s << " k " << k;
         if (full) s << " (its full value)";
+        if (pasted) s << " pasted";
         if (!value.empty()) s << " value '" << value << "'";
         return s.str();
     }
@@ -260,7 +262,10 @@ struct F5Run {
                                      : m.full ? w->points.rows[static_cast<std::size_t>(r - 1)].full[static_cast<std::size_t>(m.col - 1)]
                                               : w->points.CellText(r, m.col);
             if (text.empty()) return false;
-            p.PointCell(Cur(m.point).c_str(), m.col, QString::fromStdString(text));
+            if (m.pasted)
+                p.PastePointCell(Cur(m.point).c_str(), m.col, text);
+            else
+                p.PointCell(Cur(m.point).c_str(), m.col, QString::fromStdString(text));
             return true;
         }
         case Kind::kVariantCell:
@@ -385,6 +390,9 @@ struct Tallies {
     // with a minus as documents print it, and points typed as their full value where the cell shows it
     // rounded.
     int blanks = 0, noBreak = 0, printedMinus = 0, fullValue = 0;
+    // ... with another dash documents print for the minus, with "." marking digit groups; pasted so
+    // spelled, pasted with such a dash
+    int printedDash = 0, groupDots = 0, pastedSpelled = 0, pastedDash = 0;
 };
 
 class Sequence {
@@ -429,6 +437,10 @@ class Sequence {
                     t_.blanks += m.value.find(' ') != std::string::npos || HasNoBreakSpace(m.value);
                     t_.noBreak += HasNoBreakSpace(m.value);
                     t_.printedMinus += HasPrintedMinus(m.value);
+                    t_.printedDash += HasPrintedDash(m.value);
+                    t_.groupDots += HasGroupDots(m.value);
+                    t_.pastedSpelled += m.pasted && m.value != TypedPlainly(m.value);
+                    t_.pastedDash += m.pasted && HasPrintedDash(m.value);
                     if (m.kind == Kind::kAsShown && !AsShownTypesNothing(main, m, why)) return false;
                 }
             }
@@ -532,7 +544,11 @@ class Sequence {
                     const int d = run.p.ws.settings.decimals;
                     m.value = Fixed(shown(m.col) + r_.Real(-0.6, 0.6) * std::pow(10.0, -d), d + r_.Int(1, 3));
                 }
-                if (spelling_.Chance(0.3)) m.value = WithBlanksInside(m.value, spelling_);
+                // Now and then as a document prints it, typed or pasted from it.
+                if (spelling_.Chance(0.3)) {
+                    m.value = WithBlanksInside(m.value, spelling_);
+                    m.pasted = spelling_.Chance(0.5);
+                }
             } else if (roll < 0.4) {
                 m.kind = Kind::kAsShown;
                 m.point = point;
@@ -915,7 +931,9 @@ void CoordinateSequencesTest::sequences() {
       << " rows with one name, " << t.rowBesideName << " commits of rows added beside names, " << t.commaFile
       << " files with a decimal comma, " << t.blanks << " numbers typed with blanks inside (" << t.noBreak
       << " with a no-break space), " << t.printedMinus << " with a minus as documents print it, "
-      << t.fullValue << " points typed as their full value";
+      << t.printedDash << " with another dash documents print for it, " << t.groupDots
+      << " with dots between digit groups, " << t.pastedSpelled << " pasted so (" << t.pastedDash
+      << " with such a dash), " << t.fullValue << " points typed as their full value";
     std::printf("%s\n", s.str().c_str()); // past the many warnings the offscreen platform gives
     // Every kind of move was made, and the oracles had something to compare.
     if (seeds.size() == 1) return;
@@ -923,6 +941,7 @@ void CoordinateSequencesTest::sequences() {
     QVERIFY(t.refused > 0 && t.madeAgain > 0 && t.separately > t.commits / 2);
     QVERIFY(t.beyond > 0 && t.oneName > 0 && t.rowBesideName > 0 && t.commaFile > 0);
     QVERIFY(t.blanks > 0 && t.noBreak > 0 && t.printedMinus > 0 && t.fullValue > 0);
+    QVERIFY(t.printedDash > 0 && t.groupDots > 0 && t.pastedSpelled > 0 && t.pastedDash > 0);
 }
 
 QTEST_MAIN(CoordinateSequencesTest)
