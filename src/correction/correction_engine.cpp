@@ -5,6 +5,7 @@
 
 #include "core/compute/compute.h"
 #include "core/model/survey_range.h"
+#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/workspace.h"
 #include "state/requests.h"
@@ -81,9 +82,9 @@ namespace {
 
 // Reads a whole-object value the way the window stores it: every "," taken as ".". A number too large
 // to be held reads as an infinity, so that the correction is refused as not computable.
+// The number an answer gives, as a typed number is filed ("1.015,5" is 1015.5, "—15" is -15).
 double TagValue(std::string tag) {
-    std::replace(tag.begin(), tag.end(), ',', '.');
-    return text::NumericValue(tag);
+    return text::NumericValue(TypedNumberAsFiled(std::move(tag)));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/workspace.h"
 #include "state/requests.h"
 #include "platform/qt/plain_letters.h"
+#include "core/model/survey.h"
 #include "platform/qt/qt_platform.h"
 #include "services/messages.h"
 
@@ -19,11 +20,10 @@ namespace vl {
 
 namespace {
 
+// A box's number as it is filed when the box is left, as every typed number is: "," as the point,
+// the blanks and "." marks between its digit groups out, any dash in front as "-", trimmed.
 std::string Trim(std::string s) {
-    std::replace(s.begin(), s.end(), ',', '.');
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+    return TrimmedNumberAsFiled(std::move(s));
 }
 
 double Read(const QLineEdit* box) {

@@ -136,6 +136,8 @@ void KorekcijaNumbersTest::aNumberAsDocumentsPrintItIsTheNumberTypedPlainly() {
         {"ko1", "\u22121\u00A05", "-15"},
         {"ko1", "\u20131\u202F5", "-15"},
         {"ko2", "1\u202F0,5", "10.5"},
+        {"ko1", "\u2014" "1.015,5", "-1015.5"},
+        {"ko1", "\u2010" "15", "-15"},
     };
     // The object whole (as its file holds it, and the ends computed; not where it lies).
     const auto whole = [](const SurveyObject& o) {

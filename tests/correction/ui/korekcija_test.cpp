@@ -349,6 +349,13 @@ void KorekcijaTest::newCoordinatesMoveTheStation() {
     // One metre east by the shift box, the height typed with a comma.
     k->po[0]->setText(QStringLiteral("1"));
     k->po_LostFocus(0);
+    // A number as documents print it is filed as the box is left: a dash in front is the minus, "."
+    // between digit groups before the decimal comma marks the groups.
+    for (const auto& [typed, filed] : {std::pair{"\u2014" "1.002,5", "-1002.5"}, {"\u2010" "2,5", "-2.5"}}) {
+        k->nova[2]->setText(QString::fromUtf8(typed));
+        k->nova_LostFocus(2);
+        QCOMPARE(k->nova[2]->text(), QString::fromUtf8(filed));
+    }
     k->nova[2]->setText(QStringLiteral("-2,5"));
     k->nova_LostFocus(2);
     QCOMPARE(k->nova[2]->text(), QStringLiteral("-2.5"));
