@@ -26,7 +26,7 @@ constexpr const char* kBadSize = "velikost mreže v datoteki ni veljavna.";
 
 // A number field of a file: false when its number is too large to be held.
 bool Held(std::string_view s) {
-    return GridStore::Held(std::string(s));
+    return GridStore::Held(s);
 }
 
 bool HasByteBeyondAscii(std::string_view s) {
@@ -73,7 +73,7 @@ bool IsSurferBlank(double v) {
 }
 
 double Num(std::string_view s) {
-    return GridStore::Value(std::string(s));
+    return GridStore::Value(s);
 }
 
 std::string SurferCell(double v, int decimals) {
@@ -411,7 +411,29 @@ struct XyzPoint {
 // programs write them). The first split that gives three numbers is the point; else the first that
 // gives three fields of which the first two are numbers, whose height is then no number.
 enum class XyzSplit { kNone, kPoint, kNoHeight };
+// A line of three plain numbers between blanks (most lines of the largest lists), told without a
+// copy: what the split at blanks below gives it, each field filed as it stands.
+bool PlainXyzLine(std::string_view line, std::string (&filed)[3], std::string& rawZ) {
+    std::string_view f[3];
+    int n = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        if (i == line.size()) break;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (n == 3) return false;
+        f[n++] = line.substr(start, i - start);
+    }
+    if (n != 3) return false;
+    for (const std::string_view t : f)
+        if (!TypedNumberFiledAsItStands(t) || t.find(';') != std::string_view::npos || !IsNumber(t)) return false;
+    for (int k = 0; k < 3; ++k) filed[k].assign(f[k]);
+    rawZ.assign(f[2]);
+    return true;
+}
+
 XyzSplit XyzFields(std::string_view line, bool utf8, std::string (&filed)[3], std::string& rawZ) {
+    if (PlainXyzLine(line, filed, rawZ)) return XyzSplit::kPoint;
     XyzSplit found = XyzSplit::kNone;
     std::string fl[3];
     const auto take = [&](const std::vector<std::string_view>& fields) {
@@ -594,8 +616,9 @@ bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields
             return false;
         }
         // A node too large to be held is no Surfer blank (1.70141E+38 is): the file is refused.
-        if (!Held(t)) return false;
-        nodes.push_back(t == kGridEmptyNode ? std::string() : SurferCell(Num(t), decimals));
+        const double v = Num(t);
+        if (!std::isfinite(v)) return false;
+        nodes.push_back(t == kGridEmptyNode ? std::string() : SurferCell(v, decimals));
     }
     return true;
 }

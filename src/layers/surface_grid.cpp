@@ -20,11 +20,11 @@ std::string RoundedText(double v, int decimals) {
     return PlainNumber(RoundHalfEven(v, decimals));
 }
 
-double GridStore::Value(const std::string& t) {
+double GridStore::Value(std::string_view t) {
     return NumericValue(t);
 }
 
-bool GridStore::Held(const std::string& t) {
+bool GridStore::Held(std::string_view t) {
     return std::isfinite(text::NumericValue(t));
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layers/cell_block.h"
@@ -157,10 +158,10 @@ public:
     std::shared_ptr<const GridSnapshot> MakeSnapshot() const;
 
     // Numeric value of a node text or box text ("." point, blanks ignored, no number reads as 0).
-    static double Value(const std::string& text);
+    static double Value(std::string_view text);
     // False for a node or box text whose number is too large to be held at all: it is no height or
     // extent to compute with, and the commands leave it as it stands.
-    static bool Held(const std::string& text);
+    static bool Held(std::string_view text);
     // Height of a node as the drawings take it: kEmptyNode for an empty node or one that cannot be
     // held in single precision.
     static float NodeHeight(const std::string& text);
