@@ -347,12 +347,12 @@ void MrezaTest::pastedNumbersAreFiledAsTypedOnes() {
     intoBox(typed.w->y1, [&] { QTest::keyClicks(typed.w->y1, QStringLiteral("-5101000")); });
 
     QGuiApplication::clipboard()->setText(
-        QString::fromUtf8("1 190\t1\u00A0195,5\t\u2212 1 0\t1\u202F000\r\n- 7\t \t12\t\u2013 3,25\r\n"));
+        QString::fromUtf8("1 190\t1\u00A0195,5\t\u2212 1 0\t1\u202F000\r\n- 7\t \t\u20145\t\u2013 3,25\r\n"));
     pasted.w->tabela->setFocus();
     pasted.w->SetCurrentCell(2, 3);
     pasted.w->mnupaste_Click();
     typed.w->tabela->setFocus();
-    const char* rows[2][4] = {{"1190", "1195,5", "-10", "1000"}, {"-7", "", "12", "-3,25"}};
+    const char* rows[2][4] = {{"1190", "1195,5", "-10", "1000"}, {"-7", "", "-5", "-3,25"}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 4; ++c) {
             typed.w->SetCurrentCell(r + 2, c + 3);
