@@ -210,9 +210,9 @@ bool SameObjectValues(const SurveyObject& a, const SurveyObject& b) {
 }
 
 std::string ShotNumberCellAsFiled(std::string cell) {
-    if (!cell.empty() && TypedNumberFiledAsItStands(cell) && cell.find('_') == std::string::npos &&
-        cell.find('\r') == std::string::npos && cell.front() != ' ' && cell.back() != ' ')
-        return cell; // mostly: a plain number, as it stands
+    // Mostly an empty cell or a plain number: as it stands (no blank, comma, line end, "_" or letter
+    // beyond ASCII that the rule would change).
+    if (TypedNumberFiledAsItStands(cell) && cell.find_first_of("_\r") == std::string::npos) return cell;
     return OneLineTrimmed(TypedNumberAsFiled(UnderscoresAsBlanks(std::move(cell))));
 }
 
