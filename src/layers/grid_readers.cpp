@@ -59,11 +59,7 @@ const char* DelimitedSeparator(std::string_view line) {
 // gives it (a long one cut short, at a whole letter).
 std::string NoNumber(std::size_t line, std::string_view field, bool utf8) {
     std::string shown = FieldText(field, utf8);
-    if (shown.size() > 40) {
-        std::size_t cut = 40;
-        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
-        shown = shown.substr(0, cut) + "…";
-    }
+    if (shown.size() > 40) shown = std::string(text::Utf8Prefix(shown, 40)) + "…";
     return "v vrstici " + text::IntText(static_cast<long long>(line)) + " »" + shown + "« ni število.";
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/model/survey.h"
+#include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/line_text.h"
@@ -105,9 +106,8 @@ std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why)
         if (line.empty()) continue;
         if (!text::IsNumber(line, whole)) {
             // The line as the file holds it, cut at a whole character.
-            std::size_t cut = std::min<std::size_t>(raw.size(), 40);
-            while (cut < raw.size() && cut > 0 && (static_cast<unsigned char>(raw[cut]) & 0xC0) == 0x80) --cut;
-            return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(raw.substr(0, cut)) + ").");
+            return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(text::Utf8Prefix(raw, 40)) +
+                        ").");
         }
         v[n] = text::NumericValue(line, whole);
         if (!std::isfinite(v[n]) || std::fabs(v[n]) > kMaxWorldFileNumber)

@@ -131,6 +131,13 @@ std::string Utf8ToCp1250(std::string_view utf8, bool* lossless) {
     return out;
 }
 
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
+    if (utf8.size() <= maxBytes) return utf8;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    return utf8.substr(0, cut);
+}
+
 std::size_t Utf8Length(std::string_view utf8) {
     std::size_t n = 0, i = 0;
     while (i < utf8.size()) {

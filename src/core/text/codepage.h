@@ -21,6 +21,10 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c);
 // Appends the UTF-8 form of `c`.
 void AppendUtf8(std::string& out, char32_t c);
 
+// The longest start of a UTF-8 text of at most `maxBytes` bytes that ends at a whole character (a
+// text quoted in a message, cut short).
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxBytes);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t Utf8Length(std::string_view utf8);
 
