@@ -60,22 +60,38 @@ struct Scan {
     bool found() const { return !intDigits.empty() || !fracDigits.empty(); }
 };
 
-// Whether the "." at s[i] marks digit groups, as Slovenian documents print a number ("463.190,5"):
-// three digits follow it, then another such "." or the decimal comma. Only where "," is the point;
-// "1.234" and "1.5,2" keep their "." as the point.
-bool GroupDotAt(std::string_view s, std::size_t i) {
-    for (;;) {
-        if (i + 4 >= s.size()) return false;
-        if (!IsDigit(s[i + 1]) || !IsDigit(s[i + 2]) || !IsDigit(s[i + 3])) return false;
-        if (s[i + 4] == ',') return true;
-        if (s[i + 4] != '.') return false;
+// Whether the number whose digits begin at s[digits] is printed with digit groups, as Slovenian
+// documents print one ("463.190,5", "1.234.567,25"), the "." at s[dot] being its first mark: one to
+// three digits (the first not 0) stand before it, exactly three between marks, then the decimal comma
+// with at least one digit after it, and no "." or "," after those. Any other text keeps its first "."
+// as the point ("1.234", "1.5,2", "1.2345,6", "1234.567,5", "1.50,5", "1.234,5.6"), so that a text is
+// never read as one number made of two ("405000.500," and "10.500,45.000" are lists of numbers).
+bool GroupedNumberAt(std::string_view s, std::size_t digits, std::size_t dot, bool skipBlanks) {
+    const std::size_t lead = dot - digits;
+    if (lead < 1 || lead > 3 || s[digits] == '0') return false;
+    for (std::size_t k = digits; k < dot; ++k)
+        if (!IsDigit(s[k])) return false;
+    std::size_t i = dot;
+    while (i < s.size() && s[i] == '.') {
+        if (i + 3 >= s.size() || !IsDigit(s[i + 1]) || !IsDigit(s[i + 2]) || !IsDigit(s[i + 3])) return false;
         i += 4;
     }
+    if (i + 1 >= s.size() || s[i] != ',' || !IsDigit(s[i + 1])) return false;
+    for (i += 1; i < s.size();) {
+        if (IsDigit(s[i])) {
+            ++i;
+        } else if (const std::size_t b = skipBlanks ? BlankAt(s, i) : 0) {
+            i += b;
+        } else {
+            break;
+        }
+    }
+    return i == s.size() || (s[i] != '.' && s[i] != ',');
 }
 
 // Reads the longest number at the start of `s` under the options. Blanks are as BlankAt tells; when
-// inner blanks are skipped they may stand anywhere, otherwise only in front. With "," as the point, a
-// "." before it between digit groups (GroupDotAt) is no point but a mark skipped like a blank.
+// inner blanks are skipped they may stand anywhere, otherwise only in front. With "," as the point, the
+// "." marks of a number printed with digit groups (GroupedNumberAt) are no point but skipped.
 Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
     Scan r;
     std::size_t i = 0;
@@ -94,13 +110,19 @@ Scan ScanNumber(std::string_view s, const NumberReadOptions& o) {
     if (i < n) i += SignAt(s, i, r.negative);
     skip(i);
     bool point = false;
+    // Where the digits begin, and whether the number is printed with digit groups (told at its first
+    // "."): -1 not yet told, 0 no, 1 yes.
+    std::size_t digitsAt = std::string_view::npos;
+    int grouped = -1;
     while (i < n) {
         const char c = s[i];
         if (IsDigit(c)) {
+            if (digitsAt == std::string_view::npos) digitsAt = i;
             (point ? r.fracDigits : r.intDigits).push_back(c);
             ++i;
             r.end = i;
-        } else if (!point && c == '.' && o.commaIsPoint && !r.intDigits.empty() && GroupDotAt(s, i)) {
+        } else if (!point && c == '.' && o.commaIsPoint && !r.intDigits.empty() &&
+                   (grouped < 0 ? (grouped = GroupedNumberAt(s, digitsAt, i, o.skipInnerBlanks) ? 1 : 0) : grouped) == 1) {
             ++i;
         } else if (!point && (c == '.' || (c == ',' && o.commaIsPoint))) {
             point = true;

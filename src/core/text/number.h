@@ -12,9 +12,11 @@ namespace vl::text {
 inline constexpr std::string_view kTooLargeText = "1E+999";
 
 struct NumberReadOptions {
-    // Every "," counts as a decimal point (typed numbers); otherwise "," ends the number. With it, a
-    // "." between groups of three digits before the comma marks the groups, as Slovenian documents
-    // print a number: "463.190,5" is 463190.5 ("1.234" and "1.5,2" keep their "." as the point).
+    // Every "," counts as a decimal point (typed numbers); otherwise "," ends the number. With it, the
+    // "." marks of a number printed with digit groups, as Slovenian documents print one, are no point:
+    // "463.190,5" and "1.234.567,25" (one to three digits, groups of three, the decimal comma with its
+    // digits, no "." or "," after them). Any other text keeps its first "." as the point: "1.234",
+    // "1.5,2", "1.50,5", "1234.567,5", "405000.500," and "10.500,45.000" are no such number.
     bool commaIsPoint = false;
     // Blanks, tabs and line feeds anywhere in the text are skipped (lenient reading); otherwise only
     // leading blanks are skipped and the number ends at the first blank after it starts. A blank is

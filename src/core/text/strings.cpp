@@ -32,6 +32,11 @@ char32_t PlainCharacter(char32_t c) {
     if (IsSpaceCharacter(c)) return U' ';
     if (IsMinusSign(c)) return U'-';
     if (IsZeroWidthSpace(c)) return 0;
+    // The hyphens and the figure dash that PDFs and word processors set, which the project file's
+    // code page has not, are its hyphen; the horizontal bar its em dash. So a name pasted from a
+    // document names the station the same keys typed name, and a note holding one saves.
+    if (c >= 0x2010 && c <= 0x2012) return U'-';
+    if (c == 0x2015) return 0x2014;
     return c;
 }
 
@@ -75,6 +80,64 @@ std::vector<std::string> SplitText(std::string_view s, std::string_view separato
         parts.emplace_back(s.substr(start, at - start));
         start = at + separator.size();
     }
+}
+
+std::vector<std::string> SplitQuotedFields(std::string_view line, char separator) {
+    if (line.find('"') == std::string_view::npos) return SplitText(line, std::string_view(&separator, 1));
+    std::vector<std::string> fields;
+    const std::size_t n = line.size();
+    // Blanks around a quoted field count as nothing, unless the blank is the separator.
+    const auto skipBlanks = [&](std::size_t k) {
+        while (separator != ' ' && k < n && line[k] == ' ') ++k;
+        return k;
+    };
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t open = skipBlanks(i);
+        if (open < n && line[open] == '"') {
+            std::string text;
+            std::size_t k = open + 1;
+            bool closed = false;
+            while (k < n) {
+                if (line[k] != '"') {
+                    text.push_back(line[k++]);
+                } else if (k + 1 < n && line[k + 1] == '"') {
+                    text.push_back('"');
+                    k += 2;
+                } else {
+                    closed = true;
+                    ++k;
+                    break;
+                }
+            }
+            const std::size_t after = skipBlanks(k);
+            if (closed && (after == n || line[after] == separator)) {
+                fields.push_back(std::move(text));
+                if (after == n) return fields;
+                i = after + 1;
+                continue;
+            }
+        }
+        // Not a quoted field: the text up to the next separator, as it stands.
+        const std::size_t at = line.find(separator, i);
+        fields.emplace_back(line.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
+        if (at == std::string_view::npos) return fields;
+        i = at + 1;
+    }
+}
+
+char SeparatorOutsideQuotes(std::string_view line, std::string_view candidates) {
+    bool quoted = false;
+    std::size_t best = candidates.size();
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            const std::size_t k = candidates.find(c);
+            if (k < best) best = k;
+        }
+    }
+    return best < candidates.size() ? candidates[best] : '\0';
 }
 
 } // namespace vl::text

@@ -30,8 +30,9 @@ inline constexpr char32_t kEnDash = 0x2013;
 // horizontal bar (U+2010 to U+2015). In front of digits the number reader takes each as the sign;
 // elsewhere (a name, a note) it stays the character it is.
 bool IsDashBeforeNumber(char32_t c);
-// `c` as the program holds it: a space character is the blank " ", a minus sign "-", a space of no
-// width none (0), any other character itself.
+// `c` as the program holds it: a space character is the blank " ", a minus sign "-", the hyphens
+// U+2010 and U+2011 and the figure dash "-", the horizontal bar the em dash, a space of no width none
+// (0), any other character itself (the en and em dash among them: the code page holds both).
 char32_t PlainCharacter(char32_t c);
 // A character typed or pasted into a cell whose only dash is "-": PlainCharacter, and every dash
 // documents print for the minus (IsDashBeforeNumber: the en and em dash, the hyphens...) "-" as well.
@@ -46,5 +47,17 @@ std::string PlainSpacesAndSigns(std::string utf8);
 // The parts of `s` between the separators (which must not be empty). An empty text gives one empty
 // part; a separator at either end gives an empty part there.
 std::vector<std::string> SplitText(std::string_view s, std::string_view separator);
+
+// The fields of a line of a delimited file split at `separator`, as spreadsheets write them: a field
+// that begins with a double quote (blanks before it allowed, where the blank does not separate) and
+// whose closing quote is followed by nothing but such blanks up to the separator or the line's end is
+// the text between the quotes, a doubled quote in it one quote and its separators kept (a Slovenian
+// sheet saved with "," writes `"405.000,500","195,5"`); any other field is the text between two
+// separators as it stands, quotes and all. A line without a quote splits as SplitText splits it.
+std::vector<std::string> SplitQuotedFields(std::string_view line, char separator);
+// The first of `candidates` (in their order, not the line's) that stands in `line` outside double
+// quotes, or '\0' for none: how a reader that chooses a line's separator by what it holds keeps
+// to the separators between fields.
+char SeparatorOutsideQuotes(std::string_view line, std::string_view candidates);
 
 } // namespace vl::text

@@ -21,6 +21,31 @@ TEST(SplitText, KeepsEmptyPartsAndTakesLongSeparators) {
     EXPECT_EQ(SplitText("1\t2\t", "\t"), (std::vector<std::string>{"1", "2", ""}));
 }
 
+TEST(SplitQuotedFields, AQuotedFieldIsItsTextWithItsSeparators) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* line;
+        char separator;
+        V fields;
+    } cases[] = {
+        {"\"405.000,500\",\"123.500,000\",\"195,500\"", ',', {"405.000,500", "123.500,000", "195,500"}},
+        {"A,B,\"10,500\",\"45,250\",\"-12,500\"", ',', {"A", "B", "10,500", "45,250", "-12,500"}},
+        {"\"a \"\"b\"\"\";c", ';', {"a \"b\"", "c"}},
+        {" \"1,5\" ,2", ',', {"1,5", "2"}},                    // blanks around the quotes
+        {"\"1 5\" 2", ' ', {"1 5", "2"}},
+        {"\"\",,x,", ',', {"", "", "x", ""}},
+        {"5\" kamen,\"ok", ',', {"5\" kamen", "\"ok"}},      // not quoted fields: as they stand
+        {"\"a\"b,c", ',', {"\"a\"b", "c"}},
+        {"\"a,b", ',', {"\"a", "b"}},                          // a quote never closed
+        {"1\t2\t", '\t', {"1", "2", ""}},
+        {"", ',', {""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitQuotedFields(c.line, c.separator), c.fields) << c.line;
+    EXPECT_EQ(SeparatorOutsideQuotes("\"1;5\",\"2\"", "\t;,"), ',');
+    EXPECT_EQ(SeparatorOutsideQuotes("1,5;2", "\t;,"), ';');
+    EXPECT_EQ(SeparatorOutsideQuotes("\"1,5\" \"2\"", "\t;,"), '\0');
+}
+
 TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {
     const struct {
         std::string in;
@@ -32,8 +57,11 @@ TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {
         {"\u221212,5", "-12,5"},
         {"405\u200B193\uFEFF", "405193"}, // spaces of no width: nothing the user sees
         {"\uFE63\uFF0D", "--"},
-        // The en dash stays in a text (a name, a note); only the number reader takes it for a sign.
-        {"Jama \u2013 vhod", "Jama \u2013 vhod"},
+        // The en and em dash stay in a text (a name, a note); only the number reader takes them for a
+        // sign. The hyphens, the figure dash and the bar, which the code page lacks, are its dashes.
+        {"Jama \u2013 vhod \u2014 rov", "Jama \u2013 vhod \u2014 rov"},
+        {"kapnik \u2010 velik", "kapnik - velik"},
+        {"A\u20111 A\u20121 x\u2015y", "A-1 A-1 x\u2014y"},
         {"\u010Crna jama\t\r\n", "\u010Crna jama\t\r\n"},
         {"\xA0x\xFF", "\xA0x\xFF"}, // no UTF-8: as it stands
         {"", ""},
