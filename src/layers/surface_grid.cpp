@@ -17,7 +17,7 @@ using text::PlainNumber;
 using text::RoundHalfEven;
 
 std::string RoundedText(double v, int decimals) {
-    return PlainNumber(RoundHalfEven(v, decimals));
+    return text::PlainRoundedNumber(v, decimals); // PlainNumber(RoundHalfEven(v, decimals)) in one step
 }
 
 double GridStore::Value(std::string_view t) {

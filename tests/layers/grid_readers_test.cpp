@@ -7,8 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/files/output_sink.h"
 #include "core/files/file_io.h"
 #include "core/text/binary.h"
+#include "core/workspace.h"
+#include "exchange/vrml_export.h"
+#include "layers/exchange_seams.h"
 #include "core/text/number.h"
 #include "layers/grid_readers.h"
 #include "layers/grid_writer.h"
@@ -455,4 +459,156 @@ TEST(GridReaders, XyzListsWithDecimalCommasAndCommaSeparatedLists) {
               "v vrstici 6 »1-2« ni število.");
     EXPECT_EQ(Read("DSAA\n2 2\n0 1\n0 1\n0 1\n1 2 \n3 \nvišina\n").error, "v vrstici 8 »višina« ni število.");
     EXPECT_EQ(Read("1;2\n3;4,5,6\n", kGridEntryDelimited).error, "v vrstici 2 »4,5,6« ni število.");
+}
+
+// An XYZ list whose columns a comma and a blank part, as scripts write millimetres ("x, y, z" with
+// three decimals), and its kin: each is the list written with blanks alone, every box and node as
+// the store holds them, never a number made of two ("405000.500," is no 405000500). The line is
+// split by the format's own rule first: in a line with a "." every "," separates, so a field that
+// begins with a comma is no decimal fraction either.
+TEST(GridReaders, XyzListsWithACommaBetweenTheColumnsReadAsTheirNumbers) {
+    const std::string plain = "405000.500 123500.000 195.500\n405010.500 123500.000 196.250\n"
+                              "405000.500 123510.000 197.500\n405010.500 123510.000 198.000\n";
+    const GridReadResult twin = Read(plain, kGridEntryXyz);
+    ASSERT_TRUE(twin.ok) << twin.error;
+    ASSERT_EQ(twin.grid.x1, "405000.5");
+    ASSERT_EQ(twin.grid.y1, "123510");
+    const auto each = [&plain](const std::string& before, const std::string& between, const std::string& after,
+                               const std::string& lineEnd) {
+        std::string out;
+        for (std::string_view line : SplitAnyLines(plain)) {
+            const auto f = BlankFields(line);
+            out += before + std::string(f[0]) + between + std::string(f[1]) + between + std::string(f[2]) + after + lineEnd;
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"\", \" between the columns", each("", ", ", "", "\n")},
+        {"\",\\t\" between the columns", each("", ",\t", "", "\n")},
+        {"\",\" and no blank", each("", ",", "", "\n")},
+        {"a \",\" after the height", each("", ", ", ",", "\n")},
+        {"\" ,\" before each column, CR LF", each("", " ,", "", "\r\n")},
+        {"a header \"x, y, z\" and CR LF", "x, y, z\r\n" + each("", ", ", "", "\r\n")},
+        {"tabs", each("", "\t", "", "\n")},
+        {"quoted, \",\" between", each("\"", "\",\"", "\"", "\r\n")},
+        {"quoted, \", \" between", each("\"", "\", \"", "\"", "\r\n")},
+    };
+    for (const auto& c : cases) {
+        const GridReadResult r = Read(c.file, kGridEntryXyz);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(WholeGrid(r.grid), WholeGrid(twin.grid)) << c.name << "\n" << c.file;
+    }
+
+    // A comma next to a blank separates in a line without a "." too: whole numbers after a comma
+    // that leads each column, and decimal commas in columns parted by ", ".
+    const GridReadResult whole = Read("405000 123500 195.5\n405010 123500 196\n405000 123510 197.5\n", kGridEntryXyz);
+    for (const char* file : {"405000 ,123500 ,195.5\n405010 ,123500 ,196\n405000 ,123510 ,197.5\n",
+                             "405000, 123500, 195,5\n405010, 123500, 196\n405000, 123510, 197,5\n"}) {
+        const GridReadResult r = Read(file, kGridEntryXyz);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(WholeGrid(r.grid), WholeGrid(whole.grid)) << file;
+    }
+    const GridReadResult decimal = Read("405000,5, 123500, 195,5\n405010,5, 123500, 196\n405000,5, 123510, 197,5\n", kGridEntryXyz);
+    ASSERT_TRUE(decimal.ok) << decimal.error;
+    EXPECT_EQ(WholeGrid(decimal.grid), WholeGrid(Read("405000.5 123500 195.5\n405010.5 123500 196\n405000.5 123510 197.5\n",
+                                                      kGridEntryXyz).grid));
+
+    // What the window's consumers take from the list: the drawing's nodes and heights, the
+    // VRML world's place, spacing and heights, and "Shrani kot" as an XYZ list.
+    const GridStore g = Read(each("", ", ", "", "\n"), kGridEntryXyz).grid;
+    const auto snap = g.MakeSnapshot();
+    EXPECT_EQ(snap->nodeX(1), 405000.5);
+    EXPECT_EQ(snap->nodeX(2), 405010.5);
+    EXPECT_EQ(snap->nodeY(1), 123510);
+    EXPECT_EQ(snap->nodeY(2), 123500);
+    EXPECT_EQ(snap->height(1, 1), 197.5f);
+    EXPECT_EQ(snap->height(2, 2), 196.25f);
+    const exchange::SurfaceGrid ex = GridToExchange(g);
+    const Workspace ws;
+    exchange::ExportOptions options;
+    options.scope = exchange::ExportScope::CheckedObjects;
+    files::StringSink sink;
+    exchange::WriteVrml(ws, options, exchange::VrmlStyle{}, 3, &ex, sink);
+    const std::string& world = sink.bytes();
+    EXPECT_NE(world.find("translation 405000.5 0 -123510\r\n"), std::string::npos) << world;
+    EXPECT_NE(world.find("xDimension 2 zDimension 2 xSpacing 10 zSpacing 10 "), std::string::npos) << world;
+    EXPECT_NE(world.find("  [\r\n197.5 198 \r\n195.5 196.25 \r\n  ]"), std::string::npos) << world;
+    EXPECT_EQ(WriteGridText(g, 2), "405000.5 123500 195.500\r\n405000.5 123510 197.500\r\n"
+                                   "405010.5 123500 196.250\r\n405010.5 123510 198.000\r\n");
+}
+
+// A field that says "no value" ("nan" in any case, with a sign; "NODATA_value nan" in an ESRI
+// header) is a node without a height in every text grid form, as the form's own no-data value is;
+// every other node keeps its height. A NaN in a Surfer binary grid is likewise no height, as its
+// blank value is. Each file gives the whole grid its twin gives, which marks the same nodes as the
+// form always did.
+TEST(GridReaders, NoDataWordsAreNodesWithoutAHeightInEveryForm) {
+    for (const char* word : {"nan", "NaN", "NAN", "-nan", "+NaN", "-nan(ind)", "nan(0x7ff8)"}) EXPECT_TRUE(IsNoDataWord(word)) << word;
+    for (const char* word : {"", "n", "na", "nana", "nan5", "--nan", "inf", "-", "nan(", "nan(a b)", "1nan", "NODATA"})
+        EXPECT_FALSE(IsNoDataWord(word)) << word;
+
+    const struct {
+        const char* name;
+        int entry;
+        std::string file, twin;
+    } cases[] = {
+        {"ESRI, NODATA_value nan", kGridEntrySurfer,
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value nan\nnan 0 3\n4 NaN -nan\n",
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n-9999 0 3\n4 -9999 -9999\n"},
+        {"ESRI, NODATA_value -9999 and nan nodes", kGridEntrySurfer,
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 +NaN 3\n-9999 5 NAN\n",
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 -9999 3\n-9999 5 -9999\n"},
+        {"ESRI without NODATA_value", kGridEntrySurfer,
+         "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n-9999 nan\n0 1\n",
+         "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value 7\n-9999 7\n0 1\n"},
+        // The program's own list leaves a node without a height out.
+        {"XYZ", kGridEntryXyz, "0 0 nan\n10 0 6\n0 10 7\n10 10 -NaN\n", "10 0 6\n0 10 7\n"},
+        {"Surfer text, rows", kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 NAN 3\n4 5 nan\n",
+         "DSAA\n3 2\n0 20\n0 10\n1 6\n1 1.70141E+38 3\n4 5 00\n"},
+        {"Surfer text, a stream", kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 NAN 3 4 5 nan\n",
+         "DSAA\n3 2\n0 20\n0 10\n1 6\n1 1.70141E+38 3 4 5 1.70141E+38\n"},
+        {"table", kGridEntryDelimited, "1;nan;3\r\n-NAN;5;6\r\n", "1;00;3\r\n00;5;6\r\n"},
+        {"Surfer 6", kGridEntrySurfer, Surfer6(3, 2, 0, 20, 0, 10, {1, std::nanf(""), 3, 4, 5, -std::nanf("")}),
+         Surfer6(3, 2, 0, 20, 0, 10, {1, 1.70141e38f, 3, 4, 5, 1.70141e38f})},
+        {"Surfer 7", kGridEntrySurfer, Surfer7(2, 3, 100, 200, 10, 5, {1, std::nan(""), 3, 4, 5, -std::nan("")}),
+         Surfer7(2, 3, 100, 200, 10, 5, {1, 1.70141e38, 3, 4, 5, 1.70141e38})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridReadResult got = Read(c.file, c.entry), twin = Read(c.twin, c.entry);
+        ASSERT_TRUE(got.ok) << got.error;
+        ASSERT_TRUE(twin.ok) << twin.error;
+        EXPECT_EQ(WholeGrid(got.grid), WholeGrid(twin.grid));
+    }
+    // A header that names no-data by a word takes the nodes it writes so, and keeps a node of -9999
+    // (or 0) as the height it is.
+    const GridReadResult r =
+        Read("ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value nan\n-9999 0 nan\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 1), "-9999|0|");
+    // A no-data word where the grid needs a number (a corner, a cell size) is no number.
+    EXPECT_EQ(Read("ncols 2\nnrows 2\nxllcorner nan\nyllcorner 0\ncellsize 1\n1 2\n3 4\n").error,
+              "v vrstici 3 »nan« ni število.");
+    EXPECT_EQ(Read("DSAA\n2 2\n0 nan\n0 1\n0 1\n1 2\n3 4\n").error, "v vrstici 3 »nan« ni število.");
+}
+
+// A delimited table saved by a spreadsheet with its numbers in double quotes: each field is the
+// number without them, and the line's separator is the one outside the quotes. A quoted field with
+// no number is refused naming the line and the text without its quotes.
+TEST(GridReaders, DelimitedTablesWithQuotedNumbers) {
+    const GridReadResult twin = Read("405000.5;123500;195.5\n405010.5;123510;-196.25\n", kGridEntryDelimited);
+    ASSERT_TRUE(twin.ok);
+    for (const char* file : {"\"405.000,500\",\"123.500,000\",\"195,500\"\r\n\"405.010,500\",\"123.510,000\",\"-196,250\"\r\n",
+                             "\"405.000,500\";\"123.500,000\";\"195,500\"\n405.010,500;123.510,000;\"-196,25\"\n",
+                             "\"405000,5\"\t\"123500\"\t195,5\n405010,5\t\"123 510\"\t−196,25\n",
+                             "\"405000.5\" \"123500\" \"195.5\"\n\"405010.5\" 123510 \"-196.25\"\n"}) {
+        const GridReadResult r = Read(file, kGridEntryDelimited);
+        ASSERT_TRUE(r.ok) << file << ": " << r.error;
+        EXPECT_EQ(WholeGrid(r.grid), WholeGrid(twin.grid)) << file;
+    }
+    EXPECT_EQ(Read("\"1,5\",\"2,5\"\n\"3,5\",\"vrh, jama\"\n", kGridEntryDelimited).error,
+              "v vrstici 2 »vrh, jama« ni število.");
 }
