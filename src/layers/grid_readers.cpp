@@ -455,15 +455,16 @@ struct XyzPoint {
 // height), and the height's field as the line writes it (`rawZ`). The line is split by the format's
 // own rule first, and only where that gives no point by the rules spreadsheets and GIS programs
 // write rows by, so that no comma between two numbers is ever read as a decimal comma:
-// 1. The format's preparation: tabs are blanks and, in a line that holds a ".", every "," separates
-//    too ("405000.500, 123500.000, 195.500", "1.5,2.5,3.5", "405000.5,\t123500,\t195.5,"); a line
-//    without a "." keeps the commas between digits in its fields ("405000,5 123500,5 195,5" holds
-//    decimal commas), while a comma next to a blank separates there as well.
+// 1. The format's preparation: tabs and ";" are blanks and, in a line that holds a ".", every ","
+//    separates too ("405000.500, 123500.000, 195.500", "1.5,2.5,3.5", "405000.5,\t123500,\t195.5,");
+//    a line without a "." keeps the commas between digits in its fields ("405000,5 123500,5 195,5"
+//    holds decimal commas), while a comma next to a blank separates there as well.
 // 2. At its tabs and ";", as spreadsheets write a row, a blank or "," inside a field belonging to its
 //    number ("405 000;123 500;195,5", "405.000,5;123.500,5;195,5"); a line with double quotes at the
 //    one of tab, ";" and "," that stands outside them, each quoted field without its quotes
 //    (`"405.000,500","123.500,000","195,500"`).
-// 3. At its blanks alone: numbers printed with digit groups ("405.000,5 123.500,5 195,5").
+// 3. At its blanks, tabs and ";" alone: numbers printed with digit groups ("405.000,5 123.500,5
+//    195,5") and decimal commas beside decimal points ("405000,5 ;123500.25 ;195,5").
 // 4. Whole numbers between two commas, as GIS programs write them ("1,2,3").
 // The first split that gives three numbers (the height may be a no-data word) is the point; else the
 // first that gives three fields of which the first two are numbers, whose height is then no number.
@@ -519,12 +520,13 @@ XyzSplit XyzFields(std::string_view line, bool utf8, std::string (&filed)[3], st
     // two fields in any line (a decimal comma stands between digits): "405000,5, 123500,5, 195,5" and
     // "405000 ,123500 ,195" part there too.
     {
-        const auto blank = [&](std::size_t i) { return i >= line.size() || line[i] == ' ' || line[i] == '\t'; };
+        const auto blank = [&](std::size_t i) {
+            return i >= line.size() || line[i] == ' ' || line[i] == '\t' || line[i] == ';';
+        };
         std::string work(line);
-        bool parted = false;
         for (std::size_t i = 0; i < work.size(); ++i)
-            if (work[i] == ',' && (point || i == 0 || blank(i - 1) || blank(i + 1))) work[i] = ' ', parted = true;
-        if (take(BlankFields(parted ? std::string_view(work) : line))) return XyzSplit::kPoint;
+            if (work[i] == ';' || (work[i] == ',' && (point || i == 0 || blank(i - 1) || blank(i + 1)))) work[i] = ' ';
+        if (take(BlankFields(work))) return XyzSplit::kPoint;
     }
     // 2. As spreadsheets write a row.
     if (line.find('"') != std::string_view::npos) {
@@ -540,10 +542,12 @@ XyzSplit XyzFields(std::string_view line, bool utf8, std::string (&filed)[3], st
         }
         if (take(notEmpty(parts))) return XyzSplit::kPoint;
     }
-    // 3. At blanks alone (without a "." the format's split was this one).
-    if (point && take(BlankFields(line))) return XyzSplit::kPoint;
+    // 3. At blanks, tabs and ";" alone, every comma inside a field.
+    std::string work(line);
+    std::replace(work.begin(), work.end(), ';', ' ');
+    if (line.find(',') != std::string_view::npos && take(BlankFields(work))) return XyzSplit::kPoint;
     // 4. "1,2,3".
-    const std::vector<std::string_view> whole = BlankFields(line);
+    const std::vector<std::string_view> whole = BlankFields(work);
     if (!point && whole.size() == 1 && std::count(line.begin(), line.end(), ',') == 2) {
         std::vector<std::string_view> parts;
         std::string_view s = whole[0];

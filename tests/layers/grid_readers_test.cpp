@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -611,4 +612,217 @@ TEST(GridReaders, DelimitedTablesWithQuotedNumbers) {
     }
     EXPECT_EQ(Read("\"1,5\",\"2,5\"\n\"3,5\",\"vrh, jama\"\n", kGridEntryDelimited).error,
               "v vrstici 2 »vrh, jama« ni število.");
+}
+
+namespace {
+
+// A small elevation model of Gauss-Krüger size: 3 rows (north first) by 4 columns, nodes 10 m apart
+// from (405005, 123525), heights of thousands that single precision holds exactly; `hole` marks the
+// two nodes without a height.
+constexpr int kToolRows = 3, kToolCols = 4;
+constexpr double kToolHeights[kToolRows][kToolCols] = {
+    {1195.5, 1196.25, 1197, 1198}, {1199, 1200.125, 1201, 1201.5}, {1202.5, 1203, 1204.75, 1205}};
+bool Hole(int r, int c) {
+    return (r == 0 && c == 2) || (r == 1 && c == 3);
+}
+double ToolX(int c) {
+    return 405005 + 10 * c;
+}
+double ToolY(int r) {
+    return 123525 - 10 * r;
+}
+
+// The source grid a GIS program holds, as an ESRI grid with its no-data value `nodata`.
+std::string ToolSource(const std::string& nodata) {
+    std::string s = "ncols 4\nnrows 3\nxllcorner 405000\nyllcorner 123500\ncellsize 10\nNODATA_value " + nodata + "\n";
+    for (int r = 0; r < kToolRows; ++r) {
+        for (int c = 0; c < kToolCols; ++c)
+            s += (c ? " " : "") + (Hole(r, c) ? nodata : text::PlainNumber(kToolHeights[r][c]));
+        s += "\n";
+    }
+    return s;
+}
+
+// "%.3f" of a height, as scripts and GDAL's DECIMAL_PRECISION=3 write it.
+std::string ThreeDecimals(double v) {
+    return text::FixedNumber(v, 3);
+}
+
+// The same grid written plainly in each form, its nodes without a height as the program's own saves
+// mark them (Surfer's blank value, left out of an XYZ list); `xyzHeight` gives an XYZ node's text
+// where a file writes every node (a list has no no-data value: GDAL writes -9999 as a height).
+std::string PlainEsri() {
+    return ToolSource("-9999");
+}
+std::string PlainXyz(const std::function<std::string(int, int)>& height) {
+    std::string s;
+    for (int r = 0; r < kToolRows; ++r)
+        for (int c = 0; c < kToolCols; ++c) {
+            const std::string z = height(r, c);
+            if (!z.empty()) s += text::PlainNumber(ToolX(c)) + " " + text::PlainNumber(ToolY(r)) + " " + z + "\n";
+        }
+    return s;
+}
+std::string PlainSurferText() {
+    std::string s = "DSAA\n4 3\n405005 405035\n123505 123525\n1195.5 1205\n";
+    for (int r = kToolRows - 1; r >= 0; --r) {
+        for (int c = 0; c < kToolCols; ++c) s += (c ? " " : "") + (Hole(r, c) ? std::string("1.70141E+38") : text::PlainNumber(kToolHeights[r][c]));
+        s += "\n";
+    }
+    return s;
+}
+template <class T>
+std::vector<T> SouthFirst(T blank) {
+    std::vector<T> v;
+    for (int r = kToolRows - 1; r >= 0; --r)
+        for (int c = 0; c < kToolCols; ++c) v.push_back(Hole(r, c) ? blank : static_cast<T>(kToolHeights[r][c]));
+    return v;
+}
+
+// A Python script that writes the grid's points (x, y, z: None for a node without a height) or its
+// rows of heights to the file named by its first argument.
+std::string PythonData(bool points, bool withHoles) {
+    std::string s = points ? "pts = [" : "rows = [";
+    for (int r = 0; r < kToolRows; ++r) {
+        if (!points) s += "[";
+        for (int c = 0; c < kToolCols; ++c) {
+            const std::string z = withHoles && Hole(r, c) ? "float('nan')" : text::PlainNumber(kToolHeights[r][c]);
+            s += points ? "(" + text::PlainNumber(ToolX(c)) + ", " + text::PlainNumber(ToolY(r)) + ", " + z + "), " : z + ", ";
+        }
+        if (!points) s += "], ";
+    }
+    return s + "]\n";
+}
+
+} // namespace
+
+// Files as real tools write them, read by our reader, each giving the whole grid store (every node,
+// the extent, the counts and the cell sizes) its twin written plainly gives: gdal_translate in every
+// grid form it offers, from a source grid with NaN no-data and one with -9999 no-data; XYZ lists and
+// height tables as scripts and spreadsheets write them (Python's print and its csv module, which
+// writes rows as spreadsheets do: CR LF, a field holding the separator in double quotes). The tools
+// are run here (gdal-bin and python3, from scripts/setup); a tool that is missing fails the test.
+TEST(GridReadersTools, FilesWrittenByToolsReadAsTheirPlainTwins) {
+    vl::testing::TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string p = (dir.path / name).string();
+        EXPECT_TRUE(files::WriteFileAtomically(p, bytes));
+        return p;
+    };
+    const auto run = [&](const std::vector<std::string>& args) {
+        const vl::testing::ToolRun r = vl::testing::RunCapture(args);
+        EXPECT_EQ(r.status, 0) << args[0] << " (from scripts/setup) failed: " << r.out;
+        return r.status == 0;
+    };
+    const auto read = [](const std::string& path, int entry) {
+        const auto bytes = files::ReadWholeFile(path);
+        return bytes ? Read(*bytes, entry) : GridReadResult{};
+    };
+    const GridReadResult esri = Read(PlainEsri());
+    ASSERT_TRUE(esri.ok) << esri.error;
+    const auto heights = [&](const std::function<std::string(double)>& spell, const std::string& hole) {
+        return [spell, hole](int r, int c) { return Hole(r, c) ? hole : spell(kToolHeights[r][c]); };
+    };
+    const auto plainHeights = [](double v) { return text::PlainNumber(v); };
+
+    struct Case {
+        std::string name;
+        int entry;
+        std::vector<std::string> tool; // {file} stands for the file written
+        std::string twin;               // the same grid written plainly
+    };
+    std::vector<Case> cases;
+    for (const std::string nodata : {"nan", "-9999"}) {
+        const std::string src = write("source_" + nodata + ".asc", ToolSource(nodata));
+        const auto gdal = [&](std::vector<std::string> options) {
+            std::vector<std::string> args = {"gdal_translate", "-q"};
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back(src);
+            args.push_back("{file}");
+            return args;
+        };
+        const std::string xyzHole = nodata == "nan" ? std::string() : nodata;
+        const std::string xyzHole3 = nodata == "nan" ? std::string() : ThreeDecimals(-9999);
+        const std::string s6 = Surfer6(4, 3, 405005, 405035, 123505, 123525, SouthFirst<float>(1.70141e38f));
+        const std::string s7 = Surfer7(3, 4, 405005, 123505, 10, 10, SouthFirst<double>(1.70141e38));
+        cases.push_back({"AAIGrid, " + nodata, kGridEntrySurfer, gdal({"-of", "AAIGrid"}), PlainEsri()});
+        cases.push_back({"AAIGrid DECIMAL_PRECISION=3, " + nodata, kGridEntrySurfer,
+                         gdal({"-of", "AAIGrid", "-co", "DECIMAL_PRECISION=3"}), PlainEsri()});
+        cases.push_back({"XYZ, " + nodata, kGridEntryXyz, gdal({"-of", "XYZ"}), PlainXyz(heights(plainHeights, xyzHole))});
+        cases.push_back({"XYZ \",\" DECIMAL_PRECISION=3 and a header, " + nodata, kGridEntryXyz,
+                         gdal({"-of", "XYZ", "-co", "COLUMN_SEPARATOR=,", "-co", "DECIMAL_PRECISION=3", "-co",
+                               "ADD_HEADER_LINE=YES"}),
+                         PlainXyz(heights(ThreeDecimals, xyzHole3))});
+        cases.push_back({"XYZ \";\", " + nodata, kGridEntryXyz, gdal({"-of", "XYZ", "-co", "COLUMN_SEPARATOR=;"}),
+                         PlainXyz(heights(plainHeights, xyzHole))});
+        cases.push_back({"XYZ tabs, " + nodata, kGridEntryXyz, gdal({"-of", "XYZ", "-co", "COLUMN_SEPARATOR=\t"}),
+                         PlainXyz(heights(plainHeights, xyzHole))});
+        cases.push_back({"GSAG, " + nodata, kGridEntrySurfer, gdal({"-of", "GSAG"}), PlainSurferText()});
+        cases.push_back({"GSBG, " + nodata, kGridEntrySurfer, gdal({"-of", "GSBG"}), s6});
+        cases.push_back({"GS7BG, " + nodata, kGridEntrySurfer, gdal({"-of", "GS7BG"}), s7});
+    }
+    // Scripts and spreadsheets. A Slovenian sheet prints its numbers with "." digit groups and a
+    // decimal comma; saved with "," its csv quotes each of them.
+    const std::string slovenian = "def sl(v): return f'{v:,.3f}'.replace(',', '_').replace('.', ',').replace('_', '.')\n";
+    const auto python = [](const std::string& script) { return std::vector<std::string>{"python3", "-c", script, "{file}"}; };
+    const std::string threeHoles = PlainXyz(heights(ThreeDecimals, ""));
+    const auto full = [](int r, int c) { return ThreeDecimals(kToolHeights[r][c]); };
+    cases.push_back({"a script's \"x, y, z\" with nan", kGridEntryXyz,
+                     python("import sys\n" + PythonData(true, true) +
+                            "with open(sys.argv[1], 'w') as f:\n"
+                            "    for x, y, z in pts: f.write(f'{x:.3f}, {y:.3f}, {z:.3f}\\n')\n"),
+                     threeHoles});
+    cases.push_back({"a script's \"x,\\ty,\\tz\" with nan", kGridEntryXyz,
+                     python("import sys\n" + PythonData(true, true) +
+                            "with open(sys.argv[1], 'w') as f:\n"
+                            "    for x, y, z in pts: f.write(f'{x:.3f},\\t{y:.3f},\\t{z:.3f}\\n')\n"),
+                     threeHoles});
+    cases.push_back({"csv with a header, CR LF", kGridEntryXyz,
+                     python("import sys, csv\n" + PythonData(true, true) +
+                            "with open(sys.argv[1], 'w', newline='') as f:\n"
+                            "    w = csv.writer(f); w.writerow(['x', 'y', 'z'])\n"
+                            "    for p in pts: w.writerow([f'{v:.3f}' for v in p])\n"),
+                     threeHoles});
+    cases.push_back({"a Slovenian sheet saved with \";\"", kGridEntryXyz,
+                     python("import sys, csv\n" + PythonData(true, false) + slovenian +
+                            "with open(sys.argv[1], 'w', newline='') as f:\n"
+                            "    w = csv.writer(f, delimiter=';'); w.writerow(['X', 'Y', 'Z'])\n"
+                            "    for p in pts: w.writerow([sl(v) for v in p])\n"),
+                     PlainXyz(full)});
+    cases.push_back({"a Slovenian sheet saved with \",\", its numbers quoted", kGridEntryXyz,
+                     python("import sys, csv\n" + PythonData(true, false) + slovenian +
+                            "with open(sys.argv[1], 'w', newline='') as f:\n"
+                            "    w = csv.writer(f); w.writerow(['X', 'Y', 'Z'])\n"
+                            "    for p in pts: w.writerow([sl(v) for v in p])\n"),
+                     PlainXyz(full)});
+    std::string table; // the heights as a table written plainly
+    for (int r = 0; r < kToolRows; ++r) {
+        for (int c = 0; c < kToolCols; ++c) table += (c ? " " : "") + text::PlainNumber(kToolHeights[r][c]);
+        table += "\n";
+    }
+    for (const auto& [name, delimiter] : {std::pair{"\";\"", ";"}, std::pair{"\",\", its numbers quoted", ","},
+                                          std::pair{"tabs", "\\t"}})
+        cases.push_back({std::string("a Slovenian sheet's heights saved with ") + name, kGridEntryDelimited,
+                         python("import sys, csv\n" + PythonData(false, false) + slovenian +
+                                "with open(sys.argv[1], 'w', newline='') as f:\n"
+                                "    w = csv.writer(f, delimiter='" + delimiter + "')\n"
+                                "    for row in rows: w.writerow([sl(v) for v in row])\n"),
+                         table});
+
+    int n = 0;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir.path / ("tool_" + text::IntText(n++))).string();
+        for (std::string& a : c.tool)
+            if (a == "{file}") a = path;
+        if (!run(c.tool)) continue;
+        const GridReadResult got = read(path, c.entry), twin = Read(c.twin, c.entry);
+        ASSERT_TRUE(twin.ok) << twin.error << "\n" << c.twin;
+        EXPECT_TRUE(got.ok) << got.error << "\n" << *files::ReadWholeFile(path);
+        EXPECT_EQ(WholeGrid(got.grid), WholeGrid(twin.grid)) << *files::ReadWholeFile(path);
+        // Every grid form holds the same grid the plain ESRI file holds (a table has no extent; an
+        // XYZ node keeps the text the list writes, and a list holds -9999 as the height it writes).
+        if (c.entry == kGridEntrySurfer) EXPECT_EQ(WholeGrid(twin.grid), WholeGrid(esri.grid));
+    }
 }
