@@ -823,6 +823,8 @@ TEST(GridReadersTools, FilesWrittenByToolsReadAsTheirPlainTwins) {
         EXPECT_EQ(WholeGrid(got.grid), WholeGrid(twin.grid)) << *files::ReadWholeFile(path);
         // Every grid form holds the same grid the plain ESRI file holds (a table has no extent; an
         // XYZ node keeps the text the list writes, and a list holds -9999 as the height it writes).
-        if (c.entry == kGridEntrySurfer) EXPECT_EQ(WholeGrid(twin.grid), WholeGrid(esri.grid));
+        if (c.entry == kGridEntrySurfer) {
+            EXPECT_EQ(WholeGrid(twin.grid), WholeGrid(esri.grid));
+        }
     }
 }
