@@ -18,10 +18,39 @@ bool IsFiledNumber(std::string_view filed) { return text::IsNumber(filed, {.comm
 
 double FiledNumberValue(std::string_view filed) { return text::NumericValue(filed, {.commaIsPoint = true}); }
 
-std::optional<std::string> ImportedNumber(std::string_view field, double factor, bool spaced) {
+std::optional<std::string> LeadingNumberAsFiled(std::string_view field) {
     std::string filed = FiledNumber(field);
-    if (!IsFiledNumber(filed)) return std::nullopt;
-    const double v = FiledNumberValue(filed);
+    if (IsFiledNumber(filed)) return filed; // as a rule a number and nothing else: one look
+    // The filed number is written in these characters alone (its blanks taken out, its sign "-", its
+    // point "."): the longest head of them that is one number is the number at the start.
+    auto numberCharacter = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E' || c == 'd' ||
+               c == 'D';
+    };
+    std::size_t end = 0;
+    while (end < filed.size() && numberCharacter(filed[end])) ++end;
+    for (std::size_t length = end; length > 0; --length) {
+        const std::string_view head = std::string_view(filed).substr(0, length);
+        if (!IsFiledNumber(head)) continue;
+        // A unit or a word holds no digit: "45°30'" or "10.5.3" would be read as a number they are not.
+        const std::string_view rest = std::string_view(filed).substr(length);
+        if (std::any_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+        filed.resize(length);
+        return filed;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DeclinationAsWritten(std::string_view written) {
+    const std::string_view trimmed = text::TrimBlanks(written);
+    if (IsFiledNumber(FiledNumber(trimmed))) return std::string(trimmed);
+    return LeadingNumberAsFiled(trimmed);
+}
+
+std::optional<std::string> ImportedNumber(std::string_view field, double factor, bool spaced) {
+    std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    if (!filed) return std::nullopt;
+    const double v = FiledNumberValue(*filed);
     if (!std::isfinite(v)) return filed;
     return spaced ? text::SpacedNumber(v * factor) : text::PlainNumber(v * factor);
 }

@@ -137,6 +137,11 @@ std::string TextValue(std::string_view value) { return std::string(text::TrimBla
 // The nodes of a heights line and the pieces of a station's location: split at single blanks.
 std::vector<std::string> NodeValues(std::string_view value) { return text::SplitText(value, " "); }
 
+// A wall's azimuth or inclination as its shot's was filed (LeadingNumberAsFiled), so that a wall that
+// writes them as the shot line does finds its shot whatever the spelling; a text that gives no
+// number, which no shot holds, as it is filed.
+std::string WallAngle(std::string_view field) { return LeadingNumberAsFiled(field).value_or(FiledNumber(field)); }
+
 // A comment line: the station before the first ",:" (trimmed) and the note after it, none without ",:".
 struct CommentParts {
     std::string_view station;
@@ -356,11 +361,16 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 surveyfactor = l.value == "M" ? lengthfactor : feetFactor;
                 haveSurveyFactor = true;
             } else if (key(l, "declination")) {
-                s.declination = TextValue(l.value);
-                if (s.declination == "NAN") s.declination.clear(); // none, as for a passage dimension
-                if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination))) {
-                    out.result = NotANumberFailure(n, s.declination);
-                    return out;
+                // The number at the start of the value, a unit or a word after it aside.
+                const std::string written = TextValue(l.value);
+                s.declination.clear();
+                if (!written.empty() && written != "NAN") { // "NAN": none, as for a passage dimension
+                    std::optional<std::string> number = DeclinationAsWritten(written);
+                    if (!number) {
+                        out.result = NotANumberFailure(n, written);
+                        return out;
+                    }
+                    s.declination = std::move(*number);
                 }
             }
             if (has(l, "begin=shots")) {
@@ -403,10 +413,11 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             const auto length = ImportedNumber(f[2], surveyfactor);
             if (!length) return refuse(f[2]);
             shot.shotlength = *length;
+            // The angles as the computation reads them, by the number at their start.
             for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
-                std::string filed = FiledNumber(field);
-                if (!IsFiledNumber(filed)) return refuse(field);
-                *cell = std::move(filed);
+                std::optional<std::string> filed = LeadingNumberAsFiled(field);
+                if (!filed) return refuse(field);
+                *cell = std::move(*filed);
             }
         }
         if (!shotsEnd) return fail();
@@ -459,7 +470,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             }
             // The shot's angles as they were filed: a wall that writes them as the shot line does
             // finds its shot whatever the spelling.
-            const auto it = lastWall.find(joined(f[0], FiledNumber(f[1]), FiledNumber(f[2])));
+            const auto it = lastWall.find(joined(f[0], WallAngle(f[1]), WallAngle(f[2])));
             if (it == lastWall.end()) continue;
             if (f.size() < 7) return fail();
             Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
@@ -504,9 +515,9 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             if (pieces.size() >= 3 && !station.empty()) {
                 // Split at the blanks first, then each coordinate filed as a typed number is.
                 for (std::size_t p = 0; p < 3; ++p) {
-                    std::string filed = FiledNumber(pieces[p]);
-                    if (!IsFiledNumber(filed)) return refuse(pieces[p]);
-                    pieces[p] = std::move(filed);
+                    std::optional<std::string> filed = LeadingNumberAsFiled(pieces[p]);
+                    if (!filed) return refuse(pieces[p]);
+                    pieces[p] = std::move(*filed);
                 }
                 // The surveys read so far are complete: their names are taken once.
                 while (stationsOf.size() < result.surveys.size()) {

@@ -14,6 +14,8 @@
 #include "core/text/codepage.h"
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/exchange_state.h"
+#include "exchange/surface_grid.h"
 #include "exchange/survey_text_readers.h"
 #include "platform/prompter.h"
 #include "support/number_spellings.h"
@@ -269,11 +271,11 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
         {"compass, inclination", {"compass", ObjImCompass,
                                   "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
                                   "DECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
-                                  " FROM TO LENGTH BEARING INC\r\n\r\n a b 10,5 45 -12,5x\r\n\x0C\r\n",
+                                  " FROM TO LENGTH BEARING INC\r\n\r\n a b 10,5 45 -12,5°30'\r\n\x0C\r\n",
                                   {kAnswerNo}, true, false},
-         "survey.txt: vrednost \"-12,5x\" v vrstici 10 ni število. Nič ni uvoženo."},
-        {"delimited, dimension", {"delimited", ObjImAny, "T1;T2;d;azm;fi;lf\r\na;b;10,5;45;-5;1,5 m\r\n", {}, false, false, 5},
-         "survey.txt: vrednost \"1,5 m\" v vrstici 2 ni število. Nič ni uvoženo."},
+         "survey.txt: vrednost \"-12,5°30'\" v vrstici 10 ni število. Nič ni uvoženo."},
+        {"delimited, dimension", {"delimited", ObjImAny, "T1;T2;d;azm;fi;lf\r\na;b;10,5;45;-5;1,5.5 m\r\n", {}, false, false, 5},
+         "survey.txt: vrednost \"1,5.5 m\" v vrstici 2 ni število. Nič ni uvoženo."},
         {"on station, azimuth", {"on station", ObjImOnStat,
                                  "Begin=Folder\r\nBegin=Survey\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10 N45E 0\r\n",
                                  {kAnswerNo}, true, false},
@@ -303,5 +305,145 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
     }
 }
 
+// The object `import` makes of `file`, compared whole with the object it makes of `plain`: every
+// field as the project file stores it, every computed end and wall, the same after a save and a
+// reopen, and the same words shown.
+void ExpectSameObject(const Import& import, const std::string& file, const Import& plainImport,
+                      const std::string& plain) {
+    Imported a, b;
+    RunImport(a, import, file);
+    RunImport(b, plainImport, plain);
+    ASSERT_EQ(b.bench.ws.store.objectcount(), 1) << b.shown;
+    ASSERT_EQ(a.bench.ws.store.objectcount(), 1) << a.shown << file;
+    const SurveyObject& o = a.bench.ws.store.object(1);
+    const SurveyObject& p = b.bench.ws.store.object(1);
+    ASSERT_GE(p.shotcount(), 1);
+    EXPECT_EQ(Stored(o), Stored(p)) << file;
+    EXPECT_EQ(Computed(o), Computed(p)) << file;
+    Reopened again;
+    Reopen(again, o);
+    EXPECT_EQ(Stored(again.object()), Stored(p));
+    EXPECT_EQ(Computed(again.object()), Computed(p));
+    EXPECT_EQ(a.shown, b.shown);
+    EXPECT_EQ(a.bench.prompter.beeps, 1);
+}
+
+// Where a reader takes a value by the number at its start, a number followed by its unit or a word is
+// that number ("@dcl=2,5°" and "@dcl=2,5 stopinj" are 2.5, an azimuth "45.5°" 45.5, a length "10,5 m"
+// 10.5): the object is the one the file written with the numbers alone gives, and the cell holds the
+// number alone, so the entry window shows it and every export writes it.
+TEST(ImportSpellings, ANumberFollowedByItsUnitOrAWordIsThatNumber) {
+    const std::string deg = "\u00B0";
+    const struct {
+        const char* name;
+        Import import;
+        std::string plain;
+    } rows[] = {
+        {"delimited, tab",
+         {"delimited", ObjImAny,
+          "@name=D\r\n@fix=a\r\n@x=405193,5 m\r\n@y=123866,25 m\r\n@z=1.160,5 m\r\n@dcl=2,5" + deg +
+              "\r\nT1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\r\na\tb\t10,5 m\t45.5" + deg + "\t-12,5 " + deg +
+              "\t1,5 m\t1,5m\t2 m\t0,5 metra\r\nb\tc\t1.160,5 m\t45,5 stopinj\t\u221212.5" + deg + "\t\t1.5\t2\t.5\r\n",
+          {}, false, false, 1},
+         "@name=D\r\n@fix=a\r\n@x=405193.5\r\n@y=123866.25\r\n@z=1160.5\r\n@dcl=2.5\r\nT1\tT2\td\tazm\tfi\tlf\trg\tup\tdw"
+         "\r\na\tb\t10.5\t45.5\t-12.5\t1.5\t1.5\t2\t0.5\r\nb\tc\t1160.5\t45.5\t-12.5\t\t1.5\t2\t.5\r\n"},
+        {"delimited, semicolon, a word after the declination",
+         {"delimited", ObjImAny, "@dcl=2,5 stopinj\r\nT1;T2;d;azm;fi\r\na;b;10,5 m;45.5" + deg + ";-12,5\r\n", {},
+          false, false, 5},
+         "@dcl=2.5\r\nT1;T2;d;azm;fi\r\na;b;10.5;45.5;-12.5\r\n"},
+        {"compass",
+         {"compass", ObjImCompass,
+          "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2,5" + deg +
+              "  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC LEFT UP DOWN "
+              "RIGHT\r\n\r\n a b 10,5ft 45.5" + deg + " -12,5" + deg + " 1,5ft 1,5ft 2ft 0,5ft\r\n\x0C\r\n",
+          {kAnswerNo}, true, false},
+         "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2.5"
+         "  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC LEFT UP DOWN "
+         "RIGHT\r\n\r\n a b 10.5 45.5 -12.5 1.5 1.5 2 .5\r\n\x0C\r\n"},
+        {"compass, a declination line without the format",
+         {"compass", ObjImCompass,
+          "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2,5  "
+          "CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC\r\n\r\n a b 10.5 45.5 -12.5\r\n\x0C\r\n",
+          {kAnswerNo}, true, false},
+         "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2.5\r\n\r\n"
+         " FROM TO LENGTH BEARING INC\r\n\r\n a b 10.5 45.5 -12.5\r\n\x0C\r\n"},
+        {"on station",
+         {"on station", ObjImOnStat,
+          "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=2,5" + deg +
+              "\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10,5m 45.5" + deg + " -12,5" + deg +
+              " NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\nWall=a 45,5" + deg +
+              " -12.5 1,5m 2m 0,5m NAN\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nStationName=a\r\n"
+              "StationLocation=405193,5m 123866,25m 1.160,5m\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n",
+          {kAnswerNo}, true, false},
+         "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=2.5\r\nLengthUnits=M\r\nBegin=Shots\r\n"
+         "Shot=a b 10.5 45.5 -12.5 NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\n"
+         "Wall=a 45.5 -12.5 1.5 2 .5 NAN\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nStationName=a\r\n"
+         "StationLocation=405193.5 123866.25 1160.5\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n"},
+        {"jama",
+         {"jama", ObjImJama,
+          "J\r\n\xD8\r\n\xD8\r\n" + text::Utf8ToCp1250("1 405193,5m 123866,25m 1160,5m 0 0\r\n2 10,5m -12,5" + deg +
+                                                        " 45.5" + deg + " 1 0\r\n"),
+          {}, true, true},
+         "J\r\n\xD8\r\n\xD8\r\n1 405193.5 123866.25 1160.5 0 0\r\n2 10.5 -12.5 45.5 1 0\r\n"},
+        {"gpx",
+         {"gpx", ObjImGpx,
+          "<gpx><trk><trkseg>\n<trkpt lat=\"46.05" + deg + "\" lon=\"14,5" + deg + "\"><ele>1.160,5 m</ele></trkpt>\n"
+          "<trkpt lat=\"46.0501\" lon=\"14.5\" ele=\"1170.25m\"/>\n</trkseg></trk></gpx>\n",
+          {}, false, false},
+         "<gpx><trk><trkseg>\n<trkpt lat=\"46.05\" lon=\"14.5\"><ele>1160.5</ele></trkpt>\n"
+         "<trkpt lat=\"46.0501\" lon=\"14.5\" ele=\"1170.25\"/>\n</trkseg></trk></gpx>\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectSameObject(row.import, row.import.file, row.import, row.plain);
+    }
+    // The cell holds the number alone.
+    Imported in;
+    RunImport(in, rows[0].import, rows[0].import.file);
+    ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+    const SurveyObject& o = in.bench.ws.store.object(1);
+    EXPECT_EQ(o.shot(1).shotlength, "10.5");
+    EXPECT_EQ(o.shot(1).shotazimuth, "45.5");
+    EXPECT_EQ(o.shot(1).shotinclination, "-12.5");
+    EXPECT_EQ(o.shot(2).shotlength, "1160.5");
+    EXPECT_EQ(o.fixy, "1160.5");
+    EXPECT_EQ(o.declination, 2.5);
+}
+
+// A field with no number at its start where a number must stand is refused naming the line and the
+// text, and so is one whose number is followed by more digits: two numbers, or a number in a form the
+// reader does not know, are no number with its unit.
+TEST(ImportSpellings, NoNumberOrTwoNumbersWhereANumberMustStandAreRefused) {
+    const Import delimited{"delimited", ObjImAny, "", {}, false, false, 5};
+    const struct {
+        std::string file, text;
+        int line;
+    } rows[] = {
+        {"Od;Do;Dol\u017Eina;Azimut;Naklon\r\na;b;10;45;0\r\n", "Dol\u017Eina", 1},
+        {"a;b;abc;45;0\r\n", "abc", 1},
+        {"T1;T2;d;azm;fi\r\na;b;A1;45;0\r\n", "A1", 2},
+        {"a;b;10.5.3;45;0\r\n", "10.5.3", 1},
+        {"a;b;1.50,5;45;0\r\n", "1.50,5", 1},
+        {"a;b;10-5;45;0\r\n", "10-5", 1},
+        {"a;b;10;45\u00B030';0\r\n", "45\u00B030'", 1},
+        {"@dcl=abc\r\na;b;10;45;0\r\n", "abc", 1},
+        {"@dcl=2,5.5\r\na;b;10;45;0\r\n", "2,5.5", 1},
+        {"@x=x405000\r\na;b;10;45;0\r\n", "x405000", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        Imported in;
+        in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        RunImport(in, delimited, row.file);
+        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
+        ASSERT_FALSE(in.bench.prompter.shown.empty());
+        std::string last = in.bench.prompter.shown.back().text;
+        const std::string dir = in.bench.dir.string() + "/";
+        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
+        EXPECT_EQ(last, "survey.txt: vrednost \"" + row.text + "\" v vrstici " + std::to_string(row.line) +
+                            " ni število. Nič ni uvoženo.");
+        EXPECT_EQ(in.bench.prompter.beeps, 0);
+    }
+}
 } // namespace
 } // namespace vl::exchange
