@@ -550,28 +550,27 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     double size = 0;
     int row = 0;
     bool found = false;
-    auto comma = [](std::string v) {
-        for (char& c : v)
-            if (c == ',') c = '.';
-        return v;
-    };
+    // Every number of the section filed as every number of the file is ("5.101.000,5" is 5101000.5,
+    // "1.195,5" 1195.5), by the number at its start; a corner that holds no number is kept as it is
+    // written, and read as 0 as before.
+    auto number = [](std::string_view v) { return LeadingNumberAsFiled(v).value_or(FiledNumber(v)); };
     while (next(l)) {
         if (text::TrimBlanks(l.text) == "End=SurfaceHeights") break;
         if (!l.hasEquals) continue;
-        if (key(l, "surfacesouthcorner")) grid.south = comma(TextValue(l.value));
-        else if (key(l, "surfacewestcorner")) grid.west = comma(TextValue(l.value));
-        else if (key(l, "surfacegridsquaresize")) size = text::NumericValue(comma(TextValue(l.value)));
+        if (key(l, "surfacesouthcorner")) grid.south = number(l.value);
+        else if (key(l, "surfacewestcorner")) grid.west = number(l.value);
+        else if (key(l, "surfacegridsquaresize")) size = FiledNumberValue(number(l.value));
         else if (key(l, "surfacegridentriesns") || key(l, "surfacegridentriesew")) {
-            const double v = std::floor(text::NumericValue(l.value));
+            const double v = std::floor(FiledNumberValue(number(l.value)));
             if (!(v >= 0) || v > kMaxGridSide) return fail();
             const int nodes = static_cast<int>(v);
             const bool ns = key(l, "surfacegridentriesns");
             if (ns) {
                 grid.rows = nodes;
-                grid.north = text::PlainNumber(text::NumericValue(grid.south) + (nodes - 1) * size);
+                grid.north = text::PlainNumber(FiledNumberValue(grid.south) + (nodes - 1) * size);
             } else {
                 grid.cols = nodes;
-                grid.east = text::PlainNumber(text::NumericValue(grid.west) + (nodes - 1) * size);
+                grid.east = text::PlainNumber(FiledNumberValue(grid.west) + (nodes - 1) * size);
             }
             if (static_cast<long long>(grid.rows) * grid.cols > kMaxGridNodes) return fail();
             grid.cellSize = text::PlainNumber(size);
@@ -580,9 +579,9 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         } else if (key(l, "surfaceheights") && row < grid.rows) {
             const auto nodes = NodeValues(l.value);
             for (std::size_t j = 0; j < nodes.size() && static_cast<int>(j) < grid.cols; ++j) {
-                const std::string v = comma(nodes[j]);
-                if (!text::IsNumber(v)) continue; // "NAN" and other words: no height
-                const double h = text::NumericValue(v);
+                const std::optional<std::string> v = LeadingNumberAsFiled(nodes[j]);
+                if (!v) continue; // "NAN" and other words: no height
+                const double h = FiledNumberValue(*v);
                 if (h != 0) found = true;
                 grid.at(row, static_cast<int>(j)) = text::SpacedNumber(h);
             }

@@ -445,5 +445,49 @@ TEST(ImportSpellings, NoNumberOrTwoNumbersWhereANumberMustStandAreRefused) {
         EXPECT_EQ(in.bench.prompter.beeps, 0);
     }
 }
+// The On Station surface section files its numbers as the rest of the file does: a corner or a height
+// printed with "." digit groups and the decimal comma is that number ("5.101.000,5" was stored
+// "5.101.000.5" and read 5.101, "405.000,5" gave an east edge of 415, "1.195,5" was dropped), and the
+// grid handed to the grid window is the one the file written plainly gives, every field of it.
+TEST(ImportSpellings, OnStationSurfaceNumbersAreFiledAsTheFilesNumbers) {
+    auto file = [](const std::string& south, const std::string& west, const std::string& size,
+                   const std::string& heights1, const std::string& heights2) {
+        return "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10 45 0\r\n"
+               "End=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\n"
+               "Begin=SurfaceData\r\nSurfaceSouthCorner=" + south + "\r\nSurfaceWestCorner=" + west +
+               "\r\nSurfaceGridSquareSize=" + size + "\r\nSurfaceGridEntriesNS=2\r\nSurfaceGridEntriesEW=3\r\n"
+               "Declination=0.00\r\nBegin=SurfaceHeights\r\nSurfaceHeights=" + heights1 + "\r\nSurfaceHeights=" +
+               heights2 + "\r\nEnd=SurfaceHeights\r\nEnd=SurfaceData\r\n";
+    };
+    const std::string plain = file("5101000.5", "405000.5", "10.25", "1195.5 1196.5 NAN", "1197.25 -12.5 1200");
+    const std::string spelled[] = {
+        file("5.101.000,5", "405.000,5", "10,25", "1.195,5 1.196,5 NAN", "1.197,25 \u221212,5 1.200,0"),
+        file("5 101 000,5", "405\u00A0000,5", "10,25 m", "1.195,5m 1196,5 m NAN", "1197.25 -12.5 1200"),
+    };
+    auto grid = [](const std::string& bytes) {
+        ExchangeBench b;
+        b.Choose(b.Write("grid.cdi", bytes));
+        b.prompter.answers.push_back(kAnswerNo);
+        ObjImOnStat(b.ws);
+        EXPECT_EQ(b.ws.store.objectcount(), 1);
+        EXPECT_TRUE(b.ws.exchange.importedGrid.has_value()) << bytes;
+        return b.ws.exchange.importedGrid.value_or(SurfaceGrid{});
+    };
+    auto whole = [](const SurfaceGrid& g) {
+        std::string out = g.west + "|" + g.east + "|" + g.south + "|" + g.north + "|" + g.cellSize + "|" +
+                          std::to_string(g.rows) + "x" + std::to_string(g.cols);
+        for (const std::string& c : g.cells) out += "|" + c;
+        return out;
+    };
+    const SurfaceGrid p = grid(plain);
+    // The plain file as its numbers say: the east edge two squares east of the west one, the north
+    // edge one square north of the south one.
+    EXPECT_EQ(whole(p), "405000.5|405021|5101000.5|5101010.75|10.25|2x3| 1195.5| 1196.5|| 1197.25|-12.5| 1200");
+    for (const std::string& f : spelled) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(whole(grid(f)), whole(p));
+    }
+}
+
 } // namespace
 } // namespace vl::exchange
