@@ -205,10 +205,15 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 s.comment += text::TrimBlanks(std::string_view(line).substr(2));
                 continue;
             }
-            if (HeaderKey(lower, "t1") || HeaderKey(lower, "t2")) {
+            // A spreadsheet may write the first name in double quotes.
+            const std::string_view head = lower.rfind('"', 0) == 0 ? std::string_view(lower).substr(1) : lower;
+            if (head.rfind("t1", 0) == 0 || head.rfind("t2", 0) == 0) {
                 bool found = false;
                 for (char candidate : {'\t', ' ', ';', ','}) {
-                    const auto names = text::SplitText(lower, std::string_view(&candidate, 1));
+                    // A name in double quotes is the name; a blank around a name is none of it (a
+                    // script writes "T1, T2, d, azm, fi").
+                    auto names = text::SplitQuotedFields(lower, candidate);
+                    for (std::string& name : names) name = std::string(text::TrimBlanks(name));
                     if (names.size() < 5) continue;
                     auto has = [&names](std::initializer_list<const char*> wanted) {
                         for (std::size_t i = 0; i < 5; ++i)
@@ -241,7 +246,9 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
             return result;
         }
         Shot& shot = s.shots.emplace_back();
-        const auto fields = text::SplitText(line, std::string_view(&separator, 1));
+        // A field in double quotes is its text without them, the separators in it kept: a spreadsheet
+        // that writes "," between the fields quotes every number written with the decimal comma.
+        const auto fields = text::SplitQuotedFields(line, separator);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i < columns.size()) {
                 const int field = columns[i];

@@ -489,5 +489,78 @@ TEST(ImportSpellings, OnStationSurfaceNumbersAreFiledAsTheFilesNumbers) {
     }
 }
 
+// A CSV as spreadsheets and scripts write it reads as the same survey written plainly: ", " between
+// the fields, ";", a header row of column names, CR LF or LF, a Slovenian sheet saved with ";" and
+// one saved with "," whose numbers (and every field holding a ",") stand in double quotes. A quoted
+// station name or note is its text without the quotes; a note holding the separator unquoted is put
+// back together from the fields beyond the last column.
+TEST(ImportSpellings, ASpreadsheetCsvReadsAsTheSameSurveyWrittenPlainly) {
+    const Import tab{"delimited", ObjImAny, "", {}, false, false, 1};
+    const Import comma{"delimited", ObjImAny, "", {}, false, false, 4};
+    const Import semicolon{"delimited", ObjImAny, "", {}, false, false, 5};
+    const std::string plain =
+        "T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\tinfo\r\n"
+        "A 1\tB,2\t10.5\t45.25\t-12.5\t1.5\t2\t0.5\t1\tkapnik, velik\r\n"
+        "B,2\tC\t1160.5\t90\t0\t\t\t\t\tJama. vhod 1.234,5\r\n";
+    // The same with three decimals, as a sheet formatted so writes them (the cells keep the digits
+    // written).
+    const std::string plain3 =
+        "T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\tinfo\r\n"
+        "A 1\tB,2\t10.500\t45.250\t-12.500\t1.500\t2.000\t0.500\t1.000\tkapnik, velik\r\n"
+        "B,2\tC\t1160.500\t90.000\t0.000\t\t\t\t\tJama. vhod 1.234,5\r\n";
+    const struct {
+        const char* name;
+        const Import* import;
+        std::string file;
+        const std::string* plain = nullptr; // the plain file when it is not `plain`
+    } rows[] = {
+        {"a script's \", \"", &comma,
+         "T1, T2, d, azm, fi, lf, rg, up, dw, info\r\n"
+         "A 1, \"B,2\", 10.5, 45.25, -12.5, 1.5, 2, 0.5, 1, \"kapnik, velik\"\r\n"
+         "\"B,2\", C, 1160.5, 90, 0, , , , , Jama. vhod 1.234,5\r\n"},
+        {"\";\" with points, LF", &semicolon,
+         "T1;T2;d;azm;fi;lf;rg;up;dw;info\n"
+         "A 1;B,2;10.5;45.25;-12.5;1.5;2;0.5;1;kapnik, velik\n"
+         "B,2;C;1160.5;90;0;;;;;Jama. vhod 1.234,5\n"},
+        {"a Slovenian sheet saved with \";\"", &semicolon,
+         "T1;T2;d;azm;fi;lf;rg;up;dw;info\r\n"
+         "A 1;B,2;10,5;45,25;-12,5;1,5;2;0,5;1;kapnik, velik\r\n"
+         "B,2;C;1.160,5;90;0;;;;;Jama. vhod 1.234,5\r\n"},
+        {"a Slovenian sheet saved with \",\"", &comma,
+         "T1,T2,d,azm,fi,lf,rg,up,dw,info\r\n"
+         "A 1,\"B,2\",\"10,5\",\"45,25\",\"-12,5\",\"1,5\",2,\"0,5\",1,\"kapnik, velik\"\r\n"
+         "\"B,2\",C,\"1.160,5\",90,0,,,,,\"Jama. vhod 1.234,5\"\r\n"},
+        {"a Slovenian sheet saved with \",\", three decimals", &comma,
+         "T1,T2,d,azm,fi,lf,rg,up,dw,info\r\n"
+         "A 1,\"B,2\",\"10,500\",\"45,250\",\"-12,500\",\"1,500\",\"2,000\",\"0,500\",\"1,000\",\"kapnik, velik\"\r\n"
+         "\"B,2\",C,\"1.160,500\",\"90,000\",\"0,000\",,,,,\"Jama. vhod 1.234,5\"\r\n", &plain3},
+        {"a quoted header row", &comma,
+         "\"T1\",\"T2\",\"d\",\"azm\",\"fi\",\"lf\",\"rg\",\"up\",\"dw\",\"info\"\r\n"
+         "\"A 1\",\"B,2\",\"10,5\",\"45,25\",\"-12,5\",\"1,5\",\"2\",\"0,5\",\"1\",\"kapnik, velik\"\r\n"
+         "\"B,2\",\"C\",\"1.160,5\",\"90\",\"0\",\"\",\"\",\"\",\"\",\"Jama. vhod 1.234,5\"\r\n"},
+        {"a note holding the separator, unquoted", &semicolon,
+         "T1;T2;d;azm;fi;lf;rg;up;dw;info\r\n"
+         "A 1;B,2;10,5;45,25;-12,5;1,5;2;0,5;1;kapnik, velik\r\n"
+         "B,2;C;1160,5;90;0;;;;;Jama. vhod 1.234,5\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectSameObject(*row.import, row.file, tab, row.plain ? *row.plain : plain);
+    }
+    // The line, and the same survey with the default columns, the note put back together.
+    ExpectSameObject(comma, "A,B,\"10,500\",\"45,250\",\"-12,500\"\r\n", tab, "A\tB\t10.500\t45.250\t-12.500\r\n");
+    ExpectSameObject(comma, "A,B,10.5,45.25,-12.5,,,,,,,,,kapnik, velik, zadaj\r\n", tab,
+                     "A\tB\t10.5\t45.25\t-12.5\t\t\t\t\t\t\t\t\tkapnik, velik, zadaj\r\n");
+    // The quoted fields are the values, not the text with its quotes.
+    Imported in;
+    RunImport(in, comma, rows[3].file);
+    ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+    const SurveyObject& o = in.bench.ws.store.object(1);
+    EXPECT_EQ(o.shot(1).shotto, "B,2");
+    EXPECT_EQ(o.shot(1).shotlength, "10.5");
+    EXPECT_EQ(o.shot(1).shotnote, "kapnik, velik");
+    EXPECT_EQ(o.shot(2).shotlength, "1160.5");
+}
+
 } // namespace
 } // namespace vl::exchange
