@@ -284,7 +284,7 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
                                           "</trkseg></trk></gpx>", {}, false, false},
          "survey.txt: vrednost \"visoko\" v vrstici 3 ni število. Nič ni uvoženo."},
         {"gpx, no point", {"gpx", ObjImGpx, "<gpx><trk><trkseg></trkseg></trk></gpx>", {}, false, false},
-         "V datoteki ni nobene točke sledi. Uvoz je prekinjen."},
+         "survey.txt: V datoteki ni nobene točke sledi. Uvoz je prekinjen."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
