@@ -562,5 +562,84 @@ TEST(ImportSpellings, ASpreadsheetCsvReadsAsTheSameSurveyWrittenPlainly) {
     EXPECT_EQ(o.shot(2).shotlength, "1160.5");
 }
 
+// Only a field that holds a number is filed as one: every import's names and notes keep their text,
+// commas, points and digit-like texts included.
+TEST(ImportSpellings, NamesAndNotesKeepTheirText) {
+    const std::string name = "Jama, vhod 1,5", comment = "2.500,5 m, 1.5", note = "kapnik, 1.234,5";
+    const struct {
+        const char* label;
+        Import import;
+        bool stations;  // the format's station names are text (Jama's are numbers by its rule)
+        bool hasComment;
+        bool hasNote;
+        bool hasFixt;
+    } rows[] = {
+        {"delimited",
+         {"delimited", ObjImAny,
+          "@name=" + name + "\r\n@fix=1,5\r\n//" + comment + "\r\nT1\tT2\td\tazm\tfi\tinfo\r\n1,5\t2.500,5\t10\t45\t0\t" +
+              note + "\r\n",
+          {}, false, false, 1},
+         true, true, true, true},
+        {"compass",
+         {"compass", ObjImCompass,
+          "cave\r\nSURVEY NAME: " + name + "\r\nSURVEY DATE: 1 1 2000  COMMENT:" + comment +
+              "\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+              " FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT\r\n\r\n 1,5 2.500,5 10 45 0 1 1 1 1 kapnik,1.234,5\r\n\x0C\r\n",
+          {kAnswerNo}, true, false},
+         true, true, false, false},
+        {"on station",
+         {"on station", ObjImOnStat,
+          "Begin=Folder\r\nBegin=Survey\r\nSurveyName=" + name + "\r\nSurveyDescription=" + comment +
+              "\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=1,5 2.500,5 10 45 0 NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\n"
+              "Comment=1,5,:" + note + "\r\nEnd=Comments\r\nBegin=Walls\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\n"
+              "StationName=1,5\r\nStationLocation=10 20 30\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n",
+          {kAnswerNo}, true, false},
+         true, true, true, true},
+        {"pockettopo",
+         {"pockettopo", ObjImPocketTopo, name + " (" + comment + ")\r\n1,5 2.500,5 10 45 0 \"" + note + "\"\r\n", {}, true,
+          false},
+         true, true, true, true},
+        {"jama",
+         {"jama", ObjImJama, name + "\r\n" + comment + "\r\n\xD8\r\n\xD8\r\n1 0 0 0 0 0\r\n2 10 0 45 1 0\r\n", {}, true,
+          true},
+         false, true, false, false},
+        {"gpx",
+         {"gpx", ObjImGpx,
+          "<gpx><metadata><name>" + name + "</name><desc>" + comment +
+              "</desc></metadata><trk><trkseg>\n<trkpt lat=\"46\" lon=\"14\"/>\n<trkpt lat=\"46.001\" lon=\"14\"/>\n"
+              "</trkseg></trk></gpx>\n",
+          {}, false, false},
+         false, true, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Imported in;
+        RunImport(in, row.import, row.import.file);
+        ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+        const SurveyObject& o = in.bench.ws.store.object(1);
+        EXPECT_EQ(o.objectname, name);
+        if (row.hasComment) {
+            EXPECT_NE(o.objectcomment.find(comment), std::string::npos) << o.objectcomment;
+        }
+        ASSERT_GE(o.shotcount(), 1);
+        if (row.stations) {
+            EXPECT_EQ(o.shot(1).shotfrom, "1,5");
+            EXPECT_EQ(o.shot(1).shotto, "2.500,5");
+        }
+        if (row.hasNote) {
+            EXPECT_EQ(o.shot(1).shotnote, note);
+        }
+        if (std::string(row.label) == "compass") {
+            EXPECT_EQ(o.shot(1).shotnote, "kapnik,1.234,5"); // its last word
+        }
+        if (row.hasFixt) {
+            EXPECT_EQ(o.fixt, "1,5");
+        }
+        // And so after a save and a reopen.
+        Reopened again;
+        Reopen(again, o);
+        EXPECT_EQ(Stored(again.object()), Stored(o));
+    }
+}
 } // namespace
 } // namespace vl::exchange
