@@ -30,6 +30,9 @@ double FiledNumberValue(std::string_view filed);
 // "1.50,5", "10-5", "45°30'"): two numbers, or a number written in a form the reader does not know,
 // are no number with its unit. The reader refuses such a field naming the line and the text.
 std::optional<std::string> LeadingNumberAsFiled(std::string_view field);
+// The same as a view: of `field` itself where it is one number as it stands (the fields of the
+// largest surveys, without a copy), of `buffer` otherwise.
+std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, std::string& buffer);
 
 // A declination as a reader hands it to the frame: the text as the file writes it, trimmed, when it
 // is one number (the frame reads it as a project file's declination is read and names it so when it

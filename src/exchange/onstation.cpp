@@ -140,7 +140,11 @@ std::vector<std::string> NodeValues(std::string_view value) { return text::Split
 // A wall's azimuth or inclination as its shot's was filed (LeadingNumberAsFiled), so that a wall that
 // writes them as the shot line does finds its shot whatever the spelling; a text that gives no
 // number, which no shot holds, as it is filed.
-std::string WallAngle(std::string_view field) { return LeadingNumberAsFiled(field).value_or(FiledNumber(field)); }
+std::string_view WallAngle(std::string_view field, std::string& buffer) {
+    if (const auto filed = LeadingNumberAsFiled(field, buffer)) return *filed;
+    buffer = FiledNumber(field);
+    return buffer;
+}
 
 // A comment line: the station before the first ",:" (trimmed) and the note after it, none without ",:".
 struct CommentParts {
@@ -443,7 +447,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         if (!commentsEnd) return fail();
         // E: walls, matched on station, azimuth and inclination joined in one key (made in one buffer).
         std::unordered_map<std::string, int> lastWall;
-        std::string wallKey;
+        std::string wallKey, azimuth, inclination;
         auto joined = [&wallKey](std::string_view a, std::string_view b, std::string_view c) -> const std::string& {
             wallKey.assign(a);
             wallKey += '\x1F';
@@ -470,7 +474,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             }
             // The shot's angles as they were filed: a wall that writes them as the shot line does
             // finds its shot whatever the spelling.
-            const auto it = lastWall.find(joined(f[0], WallAngle(f[1]), WallAngle(f[2])));
+            const auto it = lastWall.find(joined(f[0], WallAngle(f[1], azimuth), WallAngle(f[2], inclination)));
             if (it == lastWall.end()) continue;
             if (f.size() < 7) return fail();
             Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
