@@ -1,5 +1,6 @@
 #include "exchange/delimited.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -53,6 +54,28 @@ const std::string& ShotField(const Shot& s, int field) { return field == 14 ? s.
 constexpr std::array<int, 14> kWriteOrder = {1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 10, 11, 14};
 
 bool HeaderKey(const std::string& lower, const char* key) { return lower.rfind(key, 0) == 0; }
+
+// A header or comment line as a spreadsheet saves it: a row of its own, padded with the separator to
+// the table's width ("@name=Jama;;;;"), and in double quotes when it holds the separator
+// (`"@name=Jama, vhod",,,`). The line is its first field then; a line that begins with neither "@" nor
+// "//", and any line of a file split at blanks, stays as it is.
+std::string SheetHeaderLine(std::string line, char separator) {
+    if (separator == ' ') return line;
+    const std::string_view trimmed = text::TrimBlanks(line);
+    if (!trimmed.empty() && trimmed[0] == '"') {
+        const std::vector<std::string> fields = text::SplitQuotedFields(trimmed, separator);
+        const bool padded = std::all_of(fields.begin() + 1, fields.end(),
+                                        [](const std::string& f) { return text::TrimBlanks(f).empty(); });
+        if (padded && (fields[0].rfind('@', 0) == 0 || fields[0].rfind("//", 0) == 0))
+            return fields[0];
+        return line;
+    }
+    if (trimmed.rfind('@', 0) != 0 && trimmed.rfind("//", 0) != 0) return line;
+    std::size_t end = line.size();
+    while (end > 0 && (line[end - 1] == separator || line[end - 1] == ' ')) --end;
+    line.resize(end);
+    return line;
+}
 
 } // namespace
 
@@ -156,6 +179,7 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
         std::string line = file.Decode(raw);
         if (text::TrimBlanks(line).empty()) continue;
         if (headerMode) {
+            line = SheetHeaderLine(std::move(line), separator);
             const std::string lower = LowerAscii(line);
             auto value = [&line](std::size_t keyLength) {
                 return std::string(text::TrimBlanks(std::string_view(line).substr(keyLength)));

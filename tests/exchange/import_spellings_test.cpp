@@ -547,6 +547,24 @@ TEST(ImportSpellings, ASpreadsheetCsvReadsAsTheSameSurveyWrittenPlainly) {
         SCOPED_TRACE(row.name);
         ExpectSameObject(*row.import, row.file, tab, row.plain ? *row.plain : plain);
     }
+    // A sheet saves the header and comment lines as rows of their own, padded with the separator to
+    // the table's width, and quotes one that holds the separator.
+    const std::string plainHead = "@name=Jama, vhod\r\n//prvi; drugi\r\n@fix=A 1\r\n@x=405000.5\r\n@dcl=2.5\r\n";
+    const struct {
+        const Import* import;
+        std::string head;
+        const std::string& body;
+    } padded[] = {
+        {&semicolon, "@name=Jama, vhod;;;;;;;;;\r\n\"//prvi; drugi\";;;;;;;;;\r\n@fix=A 1;;;;;;;;;\r\n"
+                     "@x=405000,5;;;;;;;;;\r\n@dcl=2,5;;;;;;;;;\r\n", rows[2].file},
+        {&comma, "\"@name=Jama, vhod\",,,,,,,,,\r\n//prvi; drugi,,,,,,,,,\r\n@fix=A 1,,,,,,,,,\r\n"
+                 "\"@x=405000,5\",,,,,,,,,\r\n\"@dcl=2,5\",,,,,,,,,\r\n", rows[3].file},
+        {&tab, "@name=Jama, vhod\t\t\t\r\n//prvi; drugi\t\t\r\n@fix=A 1\t\r\n@x=405000,5\t\t\r\n@dcl=2,5\t\r\n", plain},
+    };
+    for (const auto& p : padded) {
+        SCOPED_TRACE(p.head);
+        ExpectSameObject(*p.import, p.head + p.body, tab, plainHead + plain);
+    }
     // The line, and the same survey with the default columns, the note put back together.
     ExpectSameObject(comma, "A,B,\"10,500\",\"45,250\",\"-12,500\"\r\n", tab, "A\tB\t10.500\t45.250\t-12.500\r\n");
     ExpectSameObject(comma, "A,B,10.5,45.25,-12.5,,,,,,,,,kapnik, velik, zadaj\r\n", tab,
