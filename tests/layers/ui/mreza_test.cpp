@@ -482,6 +482,24 @@ void MrezaTest::groupedNumbersPastedAndAnsweredAreTypedOnes() {
     // The two questions and no other word, in both windows.
     QCOMPARE(pasted.prompter.shown.size(), std::size_t{2});
     QCOMPARE(typed.prompter.shown.size(), std::size_t{2});
+
+    // A no-data word pasted, as a GIS program's list gives it, is a node without a height: the node
+    // the Delete key empties, drawn and saved as one. (The keys take no letter into a node.)
+    pasted.clipboard.SetText("nan\t-NaN\r\n 5 \tNAN\r\n");
+    pasted.w->SetCurrentCell(1, 1);
+    QTest::keyClick(pasted.w->tabela, Qt::Key_V, Qt::ControlModifier);
+    pasted.w->SetCurrentCell(3, 3);
+    for (const auto& [r, c] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+        typed.w->SetCurrentCell(r, c);
+        QTest::keyClick(typed.w->tabela, Qt::Key_Delete);
+    }
+    typed.w->SetCurrentCell(2, 1);
+    QTest::keyClicks(typed.w->tabela, "5");
+    typed.w->SetCurrentCell(3, 3);
+    QCOMPARE(pasted.Row(1).substr(0, 2), std::string("||"));
+    QCOMPARE(whole(pasted), whole(typed));
+    pasted.w->Form_Deactivate();
+    QCOMPARE(pasted.ws.layers.gridSnapshot->height(1, 1), vl::layers::kEmptyNode);
 }
 
 QTEST_MAIN(MrezaTest)
