@@ -151,6 +151,35 @@ void Reopen(Reopened& out, const SurveyObject& saved) {
     ComputeObject(out.bench.ws, {});
 }
 
+// The object `import` makes of `file`, compared whole with the object `plain` made: every field as
+// the project file stores it, every computed end and wall, the same after a save and a reopen, and
+// the same words shown.
+void ExpectSameAs(const Imported& plain, const Import& import, const std::string& file) {
+    ASSERT_EQ(plain.bench.ws.store.objectcount(), 1) << plain.shown;
+    Imported a;
+    RunImport(a, import, file);
+    ASSERT_EQ(a.bench.ws.store.objectcount(), 1) << a.shown << file;
+    const SurveyObject& o = a.bench.ws.store.object(1);
+    const SurveyObject& p = plain.bench.ws.store.object(1);
+    ASSERT_GE(p.shotcount(), 1);
+    EXPECT_EQ(Stored(o), Stored(p)) << file;
+    EXPECT_EQ(Computed(o), Computed(p)) << file;
+    Reopened again;
+    Reopen(again, o);
+    EXPECT_EQ(Stored(again.object()), Stored(p));
+    EXPECT_EQ(Computed(again.object()), Computed(p));
+    EXPECT_EQ(a.shown, plain.shown);
+    EXPECT_EQ(a.bench.prompter.beeps, 1);
+}
+
+// The same, with the object `plainImport` makes of `plain`.
+void ExpectSameObject(const Import& import, const std::string& file, const Import& plainImport,
+                      const std::string& plain) {
+    Imported b;
+    RunImport(b, plainImport, plain);
+    ExpectSameAs(b, import, file);
+}
+
 TEST(ImportSpellings, EverySpellingGivesTheObjectThePlainFileGives) {
     int rows = 0;
     for (const Import& import : kImports) {
@@ -170,17 +199,7 @@ TEST(ImportSpellings, EverySpellingGivesTheObjectThePlainFileGives) {
                 if (!lossless) continue; // a character the code page has not
             }
             ++rows;
-            Imported spelled;
-            RunImport(spelled, import, file);
-            ASSERT_EQ(spelled.bench.ws.store.objectcount(), 1) << spelled.shown << file;
-            const SurveyObject& s = spelled.bench.ws.store.object(1);
-            EXPECT_EQ(Stored(s), Stored(p)) << file;
-            EXPECT_EQ(Computed(s), Computed(p)) << file;
-            Reopened again;
-            Reopen(again, s);
-            EXPECT_EQ(Stored(again.object()), Stored(p));
-            EXPECT_EQ(Computed(again.object()), Computed(p));
-            EXPECT_EQ(spelled.shown, plain.shown);
+            ExpectSameAs(plain, import, file);
         }
     }
     EXPECT_GE(rows, 40);
@@ -305,28 +324,6 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
     }
 }
 
-// The object `import` makes of `file`, compared whole with the object it makes of `plain`: every
-// field as the project file stores it, every computed end and wall, the same after a save and a
-// reopen, and the same words shown.
-void ExpectSameObject(const Import& import, const std::string& file, const Import& plainImport,
-                      const std::string& plain) {
-    Imported a, b;
-    RunImport(a, import, file);
-    RunImport(b, plainImport, plain);
-    ASSERT_EQ(b.bench.ws.store.objectcount(), 1) << b.shown;
-    ASSERT_EQ(a.bench.ws.store.objectcount(), 1) << a.shown << file;
-    const SurveyObject& o = a.bench.ws.store.object(1);
-    const SurveyObject& p = b.bench.ws.store.object(1);
-    ASSERT_GE(p.shotcount(), 1);
-    EXPECT_EQ(Stored(o), Stored(p)) << file;
-    EXPECT_EQ(Computed(o), Computed(p)) << file;
-    Reopened again;
-    Reopen(again, o);
-    EXPECT_EQ(Stored(again.object()), Stored(p));
-    EXPECT_EQ(Computed(again.object()), Computed(p));
-    EXPECT_EQ(a.shown, b.shown);
-    EXPECT_EQ(a.bench.prompter.beeps, 1);
-}
 
 // Where a reader takes a value by the number at its start, a number followed by its unit or a word is
 // that number ("@dcl=2,5°" and "@dcl=2,5 stopinj" are 2.5, an azimuth "45.5°" 45.5, a length "10,5 m"
