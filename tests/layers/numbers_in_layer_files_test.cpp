@@ -244,9 +244,12 @@ TEST(NumbersInLayerFiles, WorldFileLineOfTwoNumbersOrAUnitIsStillRefused) {
     }
 }
 
-// A point Shapefile whose dBASE table spells its attributes so (another program wrote them as text)
-// and holds a name with a no-break space: the name and the attributes are filed as a text table's.
-TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsATextTablesAre) {
+// A point Shapefile whose dBASE table holds its name and its attributes as texts (the program's own
+// save writes every field so) spelled with no-break spaces, dashes and decimal commas: the name is
+// filed as a text table's (its blanks plain), and each attribute is a text that keeps its characters,
+// its blanks plain and its commas kept, as the dBASE table holds it ("1.250,5" is no number the
+// reader makes of it: only a number field is one).
+TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsTexts) {
     auto set = [](const std::string& name, const std::string& a, const std::string& b) {
         PointTable t;
         t.columns = {true, true, true, false, true, true, false};
@@ -261,20 +264,25 @@ TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsATextTablesAre) {
         return ReadOverlayShapefile(files.shp, std::string_view(files.dbf), std::string_view(files.cpg),
                                     PointTable(), 3, "E", "N", "H");
     };
-    const OverlayReadResult plain = set("V 3", "1250.5", "-3.5");
-    ASSERT_TRUE(plain.ok);
     const struct {
         const char* what;
         std::string name, a, b;
+        std::string plainName, plainA, plainB; // as the same texts typed with plain blanks
     } spellings[] = {
-        {"no-break spaces", "V" + kNbsp + "3", "1" + kNbsp + "250,5", kEn + "3,5"},
-        {"\".\" groups, em dash", "V 3", "1.250,5", kEm + "3,5"},
-        {"blanks", "V 3 ", "1 250,5", "- 3,5"},
+        {"no-break spaces", "V" + kNbsp + "3", "1" + kNbsp + "250,5", kEn + "3,5", "V 3", "1 250,5", kEn + "3,5"},
+        {"\".\" groups, em dash", "V 3", "1.250,5", kEm + "3,5", "V 3", "1.250,5", kEm + "3,5"},
+        {"blanks", "V 3 ", "1 250,5", "- 3,5", "V 3", "1 250,5", "- 3,5"},
+        {"a comma between words, a unit", "V 3", "Jama, vhod", "10,5 m", "V 3", "Jama, vhod", "10,5 m"},
     };
     for (const auto& s : spellings) {
         SCOPED_TRACE(s.what);
         const OverlayReadResult r = set(s.name, s.a, s.b);
         ASSERT_TRUE(r.ok);
+        const OverlayReadResult plain = set(s.plainName, s.plainA, s.plainB);
+        ASSERT_TRUE(plain.ok);
         EXPECT_EQ(Whole(r.table), Whole(plain.table));
+        EXPECT_EQ(r.table.cell(1, kNameColumn), s.plainName);
+        EXPECT_EQ(r.table.cell(1, kAttributeA), s.plainA);
+        EXPECT_EQ(r.table.cell(1, kAttributeA + 1), s.plainB);
     }
 }
