@@ -200,6 +200,7 @@ TEST(NumbersInLayerFiles, WorldFileSpellingsReadAsThePlainFile) {
         {"em dash", Lines({"0,5", "0", "0", kEm + "0,5", "405000,5", "123500,25"})},
         {"every spelling, tabs around", Lines({"\t0,5 ", "0", "0", " " + kEm + "0,5\t",
                                                "405" + kNbsp + "000,5", "123.500,25"})},
+        {"a sign parted by a blank", Lines({"0,5", "0", "0", "- 0,5", "405 000,5", "123 500,25"})},
     };
     const auto want = ReadWorldFile(plain);
     ASSERT_TRUE(want.has_value());
@@ -236,6 +237,15 @@ TEST(NumbersInLayerFiles, WorldFileLineOfTwoNumbersOrAUnitIsStillRefused) {
         {"405" + kNbsp + "000,5 m", "vrstica 5 ni število (405" + kNbsp + "000,5 m)."},
         {"0.5 0 0 -0.5", "vrstica 5 ni število (0.5 0 0 -0.5)."},
         {kEm + "abc", "vrstica 5 ni število (" + kEm + "abc)."},
+        // A blank between digits that is no mark between digit groups parts two numbers.
+        {"405000.5 123", "vrstica 5 ni število (405000.5 123)."},
+        {"1 0", "vrstica 5 ni število (1 0)."},
+        {"0.5" + kNbsp + "0", "vrstica 5 ni število (0.5" + kNbsp + "0)."},
+        {"405 00,5", "vrstica 5 ni število (405 00,5)."},
+        {"4050 000,5", "vrstica 5 ni število (4050 000,5)."},
+        {"405 0000,5", "vrstica 5 ni število (405 0000,5)."},
+        {"405,000 5", "vrstica 5 ni število (405,000 5)."},
+        {kEm + "405000 5", "vrstica 5 ni število (" + kEm + "405000 5)."},
     };
     for (const auto& b : bad) {
         std::string why;
