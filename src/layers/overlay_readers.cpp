@@ -26,15 +26,20 @@ std::string Commas(std::string s) {
 // takes in are: every space character a blank and every minus sign "-", the blanks at both ends
 // dropped (as the writer writes it), so that a text read from a file and the same text typed or
 // pasted are one text to the label filter, the labels and every save. Its commas stay: "Jama, vhod".
-std::string TextAsFiled(std::string_view field) {
-    const std::string plain = text::PlainSpacesAndSigns(std::string(field));
-    return std::string(text::TrimBlanks(plain));
+std::string TextAsFiled(std::string field) {
+    std::string plain = text::PlainSpacesAndSigns(std::move(field));
+    const std::string_view trimmed = text::TrimBlanks(plain);
+    if (trimmed.size() == plain.size()) return plain; // mostly: no copy
+    return std::string(trimmed);
 }
 
 // A coordinate or an attribute as a file gives it, filed as the number typed into its cell is
 // (TrimmedNumberAsFiled: "463.190,5" and "463 190,5" are 463190.5, "—12" is -12), so that the cell,
 // the drawing and every writer take one number.
 std::string NumberAsFiled(std::string_view field) {
+    // Most fields of the largest files are filed as they stand (no blank, comma or letter beyond
+    // ASCII): taken without a second look.
+    if (TypedNumberFiledAsItStands(field)) return std::string(field);
     return TrimmedNumberAsFiled(std::string(field));
 }
 
@@ -61,7 +66,7 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
         // fields), and each field is filed after: the name as a text, with its commas; every other
         // column by the number rule, whose "," is the point (a text there keeps its characters but
         // for the comma, made a ".").
-        row[static_cast<std::size_t>(b + 1)] = b == 0 ? TextAsFiled(field) : NumberAsFiled(field);
+        row[static_cast<std::size_t>(b + 1)] = b == 0 ? TextAsFiled(std::string(field)) : NumberAsFiled(field);
     }
     return row;
 }
@@ -193,14 +198,16 @@ std::string DbaseTextToUtf8(std::string_view raw, DbaseText page) {
 // value is an empty cell: a number of "*" only, a date of "0" only, a logical "?" (GDAL and the other
 // dBASE writers mark one so). The name is a text whatever its field's type: a number field's name
 // keeps its digits as written.
-std::string DbaseValueAsFiled(const std::string& value, char type, bool name) {
-    const std::string_view v = text::TrimBlanks(value);
+std::string DbaseValueAsFiled(std::string_view bytes, DbaseText page, char type, bool name) {
+    // A field is padded with blanks, which are the same byte in every code page the table may be in:
+    // trimmed before it is decoded, an empty field costs nothing.
+    const std::string_view v = text::TrimBlanks(bytes);
     const bool number = type == 'N' || type == 'F';
-    if (!v.empty() && ((number && v.find_first_not_of('*') == std::string_view::npos) ||
-                       (type == 'D' && v.find_first_not_of('0') == std::string_view::npos) ||
-                       (type == 'L' && v == "?")))
+    if (v.empty() || (number && v.find_first_not_of('*') == std::string_view::npos) ||
+        (type == 'D' && v.find_first_not_of('0') == std::string_view::npos) || (type == 'L' && v == "?"))
         return {};
-    return number && !name ? NumberAsFiled(v) : TextAsFiled(value);
+    std::string value = DbaseTextToUtf8(v, page);
+    return number && !name ? TrimmedNumberAsFiled(std::move(value)) : TextAsFiled(std::move(value));
 }
 
 // The dBASE table: field names and values of the records paired with the rows by position.
@@ -240,8 +247,7 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
         for (std::size_t f = 0; f < fields.size() && f < 4 && pos < record.size(); ++f) {
             const std::string_view value = record.substr(pos, fields[f].length);
             pos += fields[f].length;
-            const std::string cell = DbaseTextToUtf8(value, page);
-            t.cell(r, static_cast<int>(columns[f])) = DbaseValueAsFiled(cell, fields[f].type, f == 0);
+            t.cell(r, static_cast<int>(columns[f])) = DbaseValueAsFiled(value, page, fields[f].type, f == 0);
         }
     }
 }
@@ -252,8 +258,21 @@ std::string ShapefileCoordinateText(double v, int decimals) {
     return RoundedText(v, decimals);
 }
 
+namespace {
+
+// The coordinate's text into `text`, and whether the program holds it (ShapefileCoordinateHeld):
+// the text is written once, for the check and the cell.
+bool HeldCoordinateText(double v, int decimals, std::string& text) {
+    if (!std::isfinite(v)) return false;
+    text = ShapefileCoordinateText(v, decimals);
+    return std::isfinite(text::NumericValue(text));
+}
+
+} // namespace
+
 bool ShapefileCoordinateHeld(double v, int decimals) {
-    return std::isfinite(v) && std::isfinite(text::NumericValue(ShapefileCoordinateText(v, decimals)));
+    std::string text;
+    return HeldCoordinateText(v, decimals, text);
 }
 
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
@@ -291,8 +310,9 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         if (type == 11 && !rec.ReadFloat64(z)) break;
         // A coordinate that is no number (an infinity, NaN), or whose text the program would read as
         // too large to be held, is refused with the file, as in the text reader.
-        if (!ShapefileCoordinateHeld(x, decimals) || !ShapefileCoordinateHeld(y, decimals) ||
-            (type == 11 && !ShapefileCoordinateHeld(z, decimals))) {
+        OverlayRow row{};
+        if (!HeldCoordinateText(x, decimals, row[kEastColumn]) || !HeldCoordinateText(y, decimals, row[kNorthColumn]) ||
+            (type == 11 && !HeldCoordinateText(z, decimals, row[kHeightColumn]))) {
             res.message = OverlayPointTooLargeText(t.rowCount() + 1);
             res.ok = false;
             return res;
@@ -301,11 +321,7 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
             res.message = kRowLimit;
             break;
         }
-        OverlayRow row{};
         row[kKeyColumn] = text::IntText(t.rowCount() + 1);
-        row[kEastColumn] = ShapefileCoordinateText(x, decimals);
-        row[kNorthColumn] = ShapefileCoordinateText(y, decimals);
-        if (type == 11) row[kHeightColumn] = ShapefileCoordinateText(z, decimals);
         t.rows.push_back(std::move(row));
         steps.At(in.Position() + 1, shp.size());
     }
