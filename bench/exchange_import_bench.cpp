@@ -1,6 +1,6 @@
 // Survey-format imports at the largest sizes: 65,025-shot delimited, Compass and On Station files
-// (every shot with a comment and walls), a 65,026-point GPX track, and the tying of 255 surveys of
-// 255 shots. Each import is measured whole: reading, making the objects, tying and computing.
+// (every shot with a comment and walls; once more with station names and notes in Slovenian letters),
+// a 65,026-point GPX track, and the tying of 255 surveys of 255 shots. Each import is measured whole: reading, making the objects, tying and computing.
 #include <benchmark/benchmark.h>
 
 #include "bench_survey.h"
@@ -32,6 +32,21 @@ SurveyStore BigStore() {
     return store;
 }
 
+// The same survey with names and notes in Slovenian letters: the files are Windows-1250, so each line
+// that holds one is decoded.
+SurveyStore BigStoreSlovenian() {
+    SurveyStore store = BigStore();
+    SurveyObject& o = store.object(1);
+    for (int k = 1; k <= kMaxShots; ++k) {
+        Shot& s = o.shot(k);
+        s.shotfrom = "Žleb" + std::to_string(k - 1);
+        s.shotto = "Žleb" + std::to_string(k);
+        s.shotnote = "kapnik čšž " + std::to_string(k);
+    }
+    o.objectname = "Jama pod Šmarno goro";
+    return store;
+}
+
 void Import(benchmark::State& state, const std::string& bytes,
             const std::function<ImportResult(std::string_view)>& read) {
     for (auto _ : state) {
@@ -60,6 +75,25 @@ void BM_ImportOnStation65025(benchmark::State& state) {
            [](std::string_view b) { return ReadOnStation(b, 1, false, 1).result; });
 }
 BENCHMARK(BM_ImportOnStation65025)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDelimited65025Slovenian(benchmark::State& state) {
+    const SurveyStore store = BigStoreSlovenian();
+    Import(state, WriteDelimited(store.object(1), '\t'), [](std::string_view b) { return ReadDelimited(b, 1); });
+}
+BENCHMARK(BM_ImportDelimited65025Slovenian)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCompass65025Slovenian(benchmark::State& state) {
+    const SurveyStore store = BigStoreSlovenian();
+    Import(state, WriteCompass(store, {1}, "jama", 1), [](std::string_view b) { return ReadCompass(b, 1); });
+}
+BENCHMARK(BM_ImportCompass65025Slovenian)->Unit(benchmark::kMillisecond);
+
+void BM_ImportOnStation65025Slovenian(benchmark::State& state) {
+    const SurveyStore store = BigStoreSlovenian();
+    Import(state, WriteOnStation(store, {1}, "jama", 1, nullptr),
+           [](std::string_view b) { return ReadOnStation(b, 1, false, 1).result; });
+}
+BENCHMARK(BM_ImportOnStation65025Slovenian)->Unit(benchmark::kMillisecond);
 
 void BM_ImportGpx65026Points(benchmark::State& state) {
     std::string gpx = "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg>\n";

@@ -93,6 +93,83 @@ std::string FilterAccepted(std::string_view utf8) {
     return out;
 }
 
+namespace {
+// The characters of a UTF-8 text, each as its bytes (a byte that is no UTF-8 alone).
+std::vector<std::string> Characters(std::string_view s) {
+    std::vector<std::string> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t c = 0;
+        std::size_t len = text::DecodeUtf8(s, i, c);
+        if (len == 0) len = 1;
+        out.emplace_back(s.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+} // namespace
+
+void EditBoxText::Fill(std::string text) {
+    State filled;
+    for (std::string& c : Characters(text)) {
+        std::string cell = c;
+        filled.pieces.push_back({std::move(c), std::move(cell)});
+    }
+    filled.text = text;
+    text_ = std::move(text);
+    states_.clear();
+    states_.push_back(std::move(filled));
+    edited_ = false;
+}
+
+void EditBoxText::Edit(const std::string& text, std::size_t cursor) {
+    if (states_.empty()) Fill({});
+    if (text == text_) return;
+    edited_ = true;
+    for (const State& earlier : states_)
+        if (earlier.text == text) {
+            State again = earlier;
+            states_.push_back(std::move(again));
+            text_ = text;
+            return;
+        }
+    const std::vector<Piece>& old = states_.back().pieces;
+    const std::vector<std::string> now = Characters(text);
+    const std::size_t n = old.size(), m = now.size();
+    // One edit replaces one stretch: the characters after the caret are the old text's last ones, and
+    // those before the stretch its first ones. The caret tells which of equal neighbours was deleted.
+    std::size_t from = 0, to = 0, end = 0; // old[from, to) gave way to now[from, end)
+    const auto sameTail = [&](std::size_t tail) {
+        for (std::size_t k = 1; k <= tail; ++k)
+            if (old[n - k].shown != now[m - k]) return false;
+        return true;
+    };
+    if (cursor <= m && m - cursor <= n && sameTail(m - cursor)) {
+        end = cursor;
+        to = n - (m - cursor);
+    } else {
+        std::size_t tail = 0;
+        while (tail < n && tail < m && old[n - 1 - tail].shown == now[m - 1 - tail]) ++tail;
+        end = m - tail;
+        to = n - tail;
+    }
+    while (from < to && from < end && old[from].shown == now[from]) ++from;
+    State edited;
+    edited.text = text;
+    edited.pieces.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(from));
+    for (std::size_t k = from; k < end; ++k) edited.pieces.push_back({now[k], FilterAccepted(now[k])});
+    edited.pieces.insert(edited.pieces.end(), old.begin() + static_cast<std::ptrdiff_t>(to), old.end());
+    text_ = text;
+    states_.push_back(std::move(edited));
+}
+
+std::string EditBoxText::CellText() const {
+    std::string out;
+    if (states_.empty()) return text_;
+    for (const Piece& p : states_.back().pieces) out += p.cell;
+    return out;
+}
+
 std::string TrimBlanks(std::string_view s) {
     return std::string(text::TrimBlanks(s));
 }

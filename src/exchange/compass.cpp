@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -125,10 +126,18 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
                 if (at != std::string::npos && at + 12 < line.size()) {
                     const std::size_t start = at + 12;
                     const std::size_t end = lower.find("format", start);
-                    s.declination = text::TrimBlanks(
-                        std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start));
-                    if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination)))
-                        return NotANumberFailure(n, s.declination);
+                    const std::string written(text::TrimBlanks(
+                        std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start)));
+                    // The number at the start of the text: its first field, split at the blanks as
+                    // the file's fields are (a file without "FORMAT" writes "CORRECTIONS:" and its
+                    // numbers after it), a unit or a word after the number aside.
+                    s.declination.clear();
+                    if (!written.empty()) {
+                        const std::string_view first = BlankFields(written).front();
+                        std::optional<std::string> number = DeclinationAsWritten(first);
+                        if (!number) return NotANumberFailure(n, first);
+                        s.declination = std::move(*number);
+                    }
                 }
             }
             if (lower.find("from") != std::string::npos && state == 2) {
@@ -164,10 +173,11 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             const auto length = ImportedNumber(f[2], factor);
             if (!length) return NotANumberFailure(n, f[2]);
             shot.shotlength = *length;
+            // The angles as the computation reads them, by the number at their start.
             for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
-                std::string filed = FiledNumber(field);
-                if (!IsFiledNumber(filed)) return NotANumberFailure(n, field);
-                *cell = std::move(filed);
+                std::optional<std::string> filed = LeadingNumberAsFiled(field);
+                if (!filed) return NotANumberFailure(n, field);
+                *cell = std::move(*filed);
             }
             if (f.size() >= 9) {
                 std::string* dims[] = {&shot.left1, &shot.up1, &shot.down1, &shot.right1};

@@ -1,6 +1,8 @@
 #include "exchange/delimited.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,6 +54,28 @@ const std::string& ShotField(const Shot& s, int field) { return field == 14 ? s.
 constexpr std::array<int, 14> kWriteOrder = {1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 10, 11, 14};
 
 bool HeaderKey(const std::string& lower, const char* key) { return lower.rfind(key, 0) == 0; }
+
+// A header or comment line as a spreadsheet saves it: a row of its own, padded with the separator to
+// the table's width ("@name=Jama;;;;"), and in double quotes when it holds the separator
+// (`"@name=Jama, vhod",,,`). The line is its first field then; a line that begins with neither "@" nor
+// "//", and any line of a file split at blanks, stays as it is.
+std::string SheetHeaderLine(std::string line, char separator) {
+    if (separator == ' ') return line;
+    const std::string_view trimmed = text::TrimBlanks(line);
+    if (!trimmed.empty() && trimmed[0] == '"') {
+        const std::vector<std::string> fields = text::SplitQuotedFields(trimmed, separator);
+        const bool padded = std::all_of(fields.begin() + 1, fields.end(),
+                                        [](const std::string& f) { return text::TrimBlanks(f).empty(); });
+        if (padded && (fields[0].rfind('@', 0) == 0 || fields[0].rfind("//", 0) == 0))
+            return fields[0];
+        return line;
+    }
+    if (trimmed.rfind('@', 0) != 0 && trimmed.rfind("//", 0) != 0) return line;
+    std::size_t end = line.size();
+    while (end > 0 && (line[end - 1] == separator || line[end - 1] == ' ')) --end;
+    line.resize(end);
+    return line;
+}
 
 } // namespace
 
@@ -155,6 +179,7 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
         std::string line = file.Decode(raw);
         if (text::TrimBlanks(line).empty()) continue;
         if (headerMode) {
+            line = SheetHeaderLine(std::move(line), separator);
             const std::string lower = LowerAscii(line);
             auto value = [&line](std::size_t keyLength) {
                 return std::string(text::TrimBlanks(std::string_view(line).substr(keyLength)));
@@ -169,9 +194,13 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
             }
             // A coordinate is a number filed as a typed one, or a link string to another object's
             // station; the declination a number.
+            // A number followed by its unit or a word is that number.
             auto coordinate = [&](std::string& to) {
                 to = FixedCoordinateAsFiled(value(3));
-                return to.empty() || ParseLinkString(to) || IsFiledNumber(to);
+                if (to.empty() || ParseLinkString(to) || IsFiledNumber(to)) return true;
+                std::optional<std::string> number = LeadingNumberAsFiled(to);
+                if (number) to = std::move(*number);
+                return number.has_value();
             };
             if (HeaderKey(lower, "@x=")) {
                 if (!coordinate(s.fixx)) return NotANumberFailure(lineNumber, value(3));
@@ -186,9 +215,12 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 continue;
             }
             if (HeaderKey(lower, "@dcl=")) {
-                s.declination = value(5);
-                if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination)))
-                    return NotANumberFailure(lineNumber, s.declination);
+                // The number at the start of the value: "2,5°" and "2,5 stopinj" are 2.5.
+                const std::string written = value(5);
+                if (written.empty()) continue;
+                std::optional<std::string> number = DeclinationAsWritten(written);
+                if (!number) return NotANumberFailure(lineNumber, written);
+                s.declination = std::move(*number);
                 continue;
             }
             if (line.rfind("//", 0) == 0) {
@@ -197,10 +229,15 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 s.comment += text::TrimBlanks(std::string_view(line).substr(2));
                 continue;
             }
-            if (HeaderKey(lower, "t1") || HeaderKey(lower, "t2")) {
+            // A spreadsheet may write the first name in double quotes.
+            const std::string_view head = lower.rfind('"', 0) == 0 ? std::string_view(lower).substr(1) : lower;
+            if (head.rfind("t1", 0) == 0 || head.rfind("t2", 0) == 0) {
                 bool found = false;
                 for (char candidate : {'\t', ' ', ';', ','}) {
-                    const auto names = text::SplitText(lower, std::string_view(&candidate, 1));
+                    // A name in double quotes is the name; a blank around a name is none of it (a
+                    // script writes "T1, T2, d, azm, fi").
+                    auto names = text::SplitQuotedFields(lower, candidate);
+                    for (std::string& name : names) name = std::string(text::TrimBlanks(name));
                     if (names.size() < 5) continue;
                     auto has = [&names](std::initializer_list<const char*> wanted) {
                         for (std::size_t i = 0; i < 5; ++i)
@@ -233,7 +270,9 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
             return result;
         }
         Shot& shot = s.shots.emplace_back();
-        const auto fields = text::SplitText(line, std::string_view(&separator, 1));
+        // A field in double quotes is its text without them, the separators in it kept: a spreadsheet
+        // that writes "," between the fields quotes every number written with the decimal comma.
+        const auto fields = text::SplitQuotedFields(line, separator);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i < columns.size()) {
                 const int field = columns[i];
@@ -244,9 +283,15 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 }
                 // Split at the separator first, then each number filed as a typed number is ("," as
                 // the point where it does not separate); a cell left empty is a value not measured.
+                // The computation reads a cell by the number at its start, so a number followed by
+                // its unit or a word ("10,5 m", "45.5°") is that number, and the cell holds it alone:
+                // what the entry window shows and every reader and export take.
                 std::string cell = ShotNumberCellAsFiled(fields[i]);
-                if (!cell.empty() && !IsFiledNumber(cell))
-                    return NotANumberFailure(lineNumber, text::TrimBlanks(fields[i]));
+                if (!cell.empty() && !IsFiledNumber(cell)) {
+                    std::optional<std::string> number = LeadingNumberAsFiled(cell);
+                    if (!number) return NotANumberFailure(lineNumber, text::TrimBlanks(fields[i]));
+                    cell = std::move(*number);
+                }
                 ShotField(shot, field) = std::move(cell);
             } else if (!shot.shotnote.empty()) {
                 shot.shotnote += separator == '\t' ? ' ' : separator;

@@ -1,6 +1,7 @@
 #include "exchange/gpx.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/compute/compute.h"
 #include "core/text/codepage.h"
@@ -132,20 +133,29 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
                 }
             }
             if (!haveLon || !haveLat || lon.empty() || lat.empty()) continue;
-            // Each number filed as a typed number is, and read from that text by the shots; a value
-            // that is no number stops the import, naming it. The conversion takes the degrees as the
-            // file writes them (the calculator files them by the same rule and shows them so).
+            // Each number filed as a typed number is, by the number at its start (a unit or a word
+            // after it aside), and read from that text by the shots; a value that gives no number
+            // stops the import, naming it. The conversion takes the degrees as the file writes them
+            // (the calculator files them by the same rule and shows them so), or the number alone
+            // where a unit follows it.
             const std::string lonText = lon, latText = lat;
+            std::string lonDegrees = lon, latDegrees = lat;
             for (std::string* v : {&lon, &lat, &ele}) {
                 if (v == &ele && ele.empty()) continue; // no height, as without the attribute
                 std::string filed = FiledNumber(*v);
-                if (!IsFiledNumber(filed)) return NotANumberFailure(LineOf(text, piece), TrimSpace(*v));
+                if (!IsFiledNumber(filed)) {
+                    std::optional<std::string> number = LeadingNumberAsFiled(filed);
+                    if (!number) return NotANumberFailure(LineOf(text, piece), TrimSpace(*v));
+                    filed = std::move(*number);
+                    if (v == &lon) lonDegrees = filed;
+                    if (v == &lat) latDegrees = filed;
+                }
                 *v = std::move(filed);
             }
             std::string east = lon, north = lat;
             if (convert && *convert) {
                 std::string e, n;
-                if (!(*convert)(lonText, latText, e, n)) {
+                if (!(*convert)(lonDegrees, latDegrees, e, n)) {
                     ImportResult failed{{}, ImportFailure::NotStandard, {}};
                     const std::string c(letterch);
                     failed.message = "To" + c + "ke " + text::IntText(static_cast<int>(points.size()) + 1) +
@@ -193,9 +203,9 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
                 std::string value = TrimSpace(Remove(piece, "ele", "></"));
                 // Empty: no height, as a point without the element.
                 if (!value.empty()) {
-                    std::string filed = FiledNumber(value);
-                    if (!IsFiledNumber(filed)) return NotANumberFailure(LineOf(text, piece), value);
-                    value = std::move(filed);
+                    std::optional<std::string> filed = LeadingNumberAsFiled(value);
+                    if (!filed) return NotANumberFailure(LineOf(text, piece), value);
+                    value = std::move(*filed);
                 }
                 if (!points.empty()) points.back().h = FiledNumberValue(value);
                 if (s.shots.empty()) {

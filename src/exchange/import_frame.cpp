@@ -147,7 +147,8 @@ std::string ReaderFailureMessage(const Workspace& ws, const ImportResult& result
         return path + ": datoteka nima nobene vizure, ki bi jo bilo mogo" + l.letterch +
                "e prebrati; vrstica " + std::to_string(result.line) + " (\"" + result.text +
                "\") ni zapisana kot vizura te oblike." + nothing;
-    default: return result.message;
+    // A reader's own message names the file as every refusal does.
+    default: return result.message.empty() ? std::string() : path + ": " + result.message;
     }
 }
 

@@ -66,7 +66,8 @@ ImportResult NotANumberFailure(std::size_t line, std::string_view text);
 ImportResult NoShotFailure(std::size_t line, std::string_view text);
 
 // The message a failed reading shows, naming the file, the line and the text where the reader gave
-// them, in the letters in force; the reader's own message when it gave one; "" for the failures whose
+// them, in the letters in force; the reader's own message after the file's name when it gave one
+// ("jama.gpx: V datoteki ni nobene točke sledi. Uvoz je prekinjen."); "" for the failures whose
 // message the frame gives (the file cannot be read, its structure, its size).
 std::string ReaderFailureMessage(const Workspace& ws, const ImportResult& result, const std::string& path);
 

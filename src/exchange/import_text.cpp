@@ -12,16 +12,96 @@
 
 namespace vl::exchange {
 
-std::string FiledNumber(std::string_view field) { return TrimmedNumberAsFiled(std::string(field)); }
+std::string FiledNumber(std::string_view field) {
+    // Mostly a plain number already, which the rule gives back as it stands: one look, one copy.
+    if (TypedNumberFiledAsItStands(field)) return std::string(field);
+    return TrimmedNumberAsFiled(std::string(field));
+}
+
+namespace {
+// Whether a field is one number as it is filed (FiledNumber gives it back as it stands): the fields
+// of the largest surveys, told without a copy.
+bool NumberAsItStands(std::string_view field) { return TypedNumberFiledAsItStands(field) && IsFiledNumber(field); }
+} // namespace
 
 bool IsFiledNumber(std::string_view filed) { return text::IsNumber(filed, {.commaIsPoint = true}); }
 
 double FiledNumberValue(std::string_view filed) { return text::NumericValue(filed, {.commaIsPoint = true}); }
 
-std::optional<std::string> ImportedNumber(std::string_view field, double factor, bool spaced) {
+std::optional<std::string> LeadingNumberAsFiled(std::string_view field) {
+    if (NumberAsItStands(field)) return std::string(field);
     std::string filed = FiledNumber(field);
-    if (!IsFiledNumber(filed)) return std::nullopt;
-    const double v = FiledNumberValue(filed);
+    if (IsFiledNumber(filed)) return filed; // as a rule a number and nothing else: one look
+    // The filed number is written in these characters alone (its blanks taken out, its sign "-", its
+    // point "."): the longest head of them that is one number is the number at the start.
+    auto numberCharacter = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E' || c == 'd' ||
+               c == 'D';
+    };
+    std::size_t end = 0;
+    while (end < filed.size() && numberCharacter(filed[end])) ++end;
+    for (std::size_t length = end; length > 0; --length) {
+        const std::string_view head = std::string_view(filed).substr(0, length);
+        if (!IsFiledNumber(head)) continue;
+        // A unit or a word holds no digit: "45°30'" or "10.5.3" would be read as a number they are not.
+        const std::string_view rest = std::string_view(filed).substr(length);
+        if (std::any_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+        filed.resize(length);
+        return filed;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DeclinationAsWritten(std::string_view written) {
+    const std::string_view trimmed = text::TrimBlanks(written);
+    if (IsFiledNumber(FiledNumber(trimmed))) return std::string(trimmed);
+    return LeadingNumberAsFiled(trimmed);
+}
+
+std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, std::string& buffer) {
+    if (NumberAsItStands(field)) return field;
+    std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    if (!filed) return std::nullopt;
+    buffer = std::move(*filed);
+    return std::string_view(buffer);
+}
+
+namespace {
+// PlainNumber(v) for the value `v` of `written`, a plain number as it stands ("12.50", "0.5", "-3"),
+// without writing v out where the text's own digits are the ones the plain form gives: the text
+// without the zeros after its point at its end (and the point, then), and without the 0 before its
+// point, when the number reader's writer says that this is the plain text of v (PlainNumberHolds).
+// Any other text (an exponent, zeros in front, more digits than the plain form keeps) and a value at
+// the edge of the digits get PlainNumber itself. The imports write every measured number of the
+// largest files so; most of them are already in this form or differ from it by zeros.
+std::string PlainNumberOf(std::string_view written, double v) {
+    std::string_view t = written;
+    if (t.find('.') != std::string_view::npos) {
+        while (!t.empty() && t.back() == '0') t.remove_suffix(1);
+        if (!t.empty() && t.back() == '.') t.remove_suffix(1);
+    }
+    const bool negative = !t.empty() && t[0] == '-';
+    std::string_view digits = negative ? t.substr(1) : t;
+    if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.remove_prefix(1);
+    if (digits.empty() || digits[0] == '0') return text::PlainNumber(v);
+    std::string candidate = negative ? "-" : "";
+    candidate += digits;
+    return text::PlainNumberHolds(candidate, v) ? candidate : text::PlainNumber(v);
+}
+} // namespace
+
+std::optional<std::string> ImportedNumber(std::string_view field, double factor, bool spaced) {
+    if (NumberAsItStands(field)) { // read from the field itself
+        const double v = FiledNumberValue(field);
+        if (!std::isfinite(v)) return std::string(field);
+        if (factor != 1) return spaced ? text::SpacedNumber(v * factor) : text::PlainNumber(v * factor);
+        std::string plain = PlainNumberOf(field, v);
+        // SpacedNumber: a blank in front of a number that is not negative.
+        return !spaced || plain[0] == '-' ? plain : " " + plain;
+    }
+    std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    if (!filed) return std::nullopt;
+    const double v = FiledNumberValue(*filed);
     if (!std::isfinite(v)) return filed;
     return spaced ? text::SpacedNumber(v * factor) : text::PlainNumber(v * factor);
 }

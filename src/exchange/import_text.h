@@ -22,10 +22,28 @@ bool IsFiledNumber(std::string_view filed);
 // The value of a filed text, by the number reader with "," as the point.
 double FiledNumberValue(std::string_view filed);
 
+// A field that a reader takes by the number at its start, as it is filed: the number alone, filed as
+// FiledNumber files it, when the field is one number or one number followed by a unit or a word
+// ("10,5 m" is "10.5", "45.5°" "45.5", "2,5 stopinj" "2.5"), so that every reader and every export
+// after it takes the value the reader computed with. None for a field with no number at its start
+// ("abc", "N45E", a column's name) and for one whose number is followed by more digits ("10.5.3",
+// "1.50,5", "10-5", "45°30'"): two numbers, or a number written in a form the reader does not know,
+// are no number with its unit. The reader refuses such a field naming the line and the text.
+std::optional<std::string> LeadingNumberAsFiled(std::string_view field);
+// The same as a view: of `field` itself where it is one number as it stands (the fields of the
+// largest surveys, without a copy), of `buffer` otherwise.
+std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, std::string& buffer);
+
+// A declination as a reader hands it to the frame: the text as the file writes it, trimmed, when it
+// is one number (the frame reads it as a project file's declination is read and names it so when it
+// refuses it), the number at its start (LeadingNumberAsFiled) where a unit or a word follows it; none
+// for a text that gives no number.
+std::optional<std::string> DeclinationAsWritten(std::string_view written);
+
 // A measured number (a length, a passage dimension, an angle) as an import stores it: the plain
-// number text of the filed field's value times `factor` (with a blank before a number that is not
-// negative when `spaced`); none for a field that is no number, which the reader refuses naming the
-// line and the text. A number too large to be held stays as it is filed, and a product too large to
+// number text of the value of the field's leading number (LeadingNumberAsFiled) times `factor` (with
+// a blank before a number that is not negative when `spaced`); none for a field that
+// LeadingNumberAsFiled refuses, which the reader refuses naming the line and the text. A number too large to be held stays as it is filed, and a product too large to
 // be held is written as such: the computation's validation then reports the shot ("Dolžina vizure 1 je
 // prevelika !!!") and leaves it out, as it does for the delimited import, where read as 0 it made a
 // valid shot of 0 m without a word.

@@ -137,6 +137,15 @@ std::string TextValue(std::string_view value) { return std::string(text::TrimBla
 // The nodes of a heights line and the pieces of a station's location: split at single blanks.
 std::vector<std::string> NodeValues(std::string_view value) { return text::SplitText(value, " "); }
 
+// A wall's azimuth or inclination as its shot's was filed (LeadingNumberAsFiled), so that a wall that
+// writes them as the shot line does finds its shot whatever the spelling; a text that gives no
+// number, which no shot holds, as it is filed.
+std::string_view WallAngle(std::string_view field, std::string& buffer) {
+    if (const auto filed = LeadingNumberAsFiled(field, buffer)) return *filed;
+    buffer = FiledNumber(field);
+    return buffer;
+}
+
 // A comment line: the station before the first ",:" (trimmed) and the note after it, none without ",:".
 struct CommentParts {
     std::string_view station;
@@ -356,11 +365,16 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 surveyfactor = l.value == "M" ? lengthfactor : feetFactor;
                 haveSurveyFactor = true;
             } else if (key(l, "declination")) {
-                s.declination = TextValue(l.value);
-                if (s.declination == "NAN") s.declination.clear(); // none, as for a passage dimension
-                if (!s.declination.empty() && !IsFiledNumber(FiledNumber(s.declination))) {
-                    out.result = NotANumberFailure(n, s.declination);
-                    return out;
+                // The number at the start of the value, a unit or a word after it aside.
+                const std::string written = TextValue(l.value);
+                s.declination.clear();
+                if (!written.empty() && written != "NAN") { // "NAN": none, as for a passage dimension
+                    std::optional<std::string> number = DeclinationAsWritten(written);
+                    if (!number) {
+                        out.result = NotANumberFailure(n, written);
+                        return out;
+                    }
+                    s.declination = std::move(*number);
                 }
             }
             if (has(l, "begin=shots")) {
@@ -403,10 +417,11 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             const auto length = ImportedNumber(f[2], surveyfactor);
             if (!length) return refuse(f[2]);
             shot.shotlength = *length;
+            // The angles as the computation reads them, by the number at their start.
             for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
-                std::string filed = FiledNumber(field);
-                if (!IsFiledNumber(filed)) return refuse(field);
-                *cell = std::move(filed);
+                std::optional<std::string> filed = LeadingNumberAsFiled(field);
+                if (!filed) return refuse(field);
+                *cell = std::move(*filed);
             }
         }
         if (!shotsEnd) return fail();
@@ -432,7 +447,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         if (!commentsEnd) return fail();
         // E: walls, matched on station, azimuth and inclination joined in one key (made in one buffer).
         std::unordered_map<std::string, int> lastWall;
-        std::string wallKey;
+        std::string wallKey, azimuth, inclination;
         auto joined = [&wallKey](std::string_view a, std::string_view b, std::string_view c) -> const std::string& {
             wallKey.assign(a);
             wallKey += '\x1F';
@@ -459,7 +474,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             }
             // The shot's angles as they were filed: a wall that writes them as the shot line does
             // finds its shot whatever the spelling.
-            const auto it = lastWall.find(joined(f[0], FiledNumber(f[1]), FiledNumber(f[2])));
+            const auto it = lastWall.find(joined(f[0], WallAngle(f[1], azimuth), WallAngle(f[2], inclination)));
             if (it == lastWall.end()) continue;
             if (f.size() < 7) return fail();
             Shot& shot = s.shots[static_cast<std::size_t>(it->second)];
@@ -504,9 +519,9 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             if (pieces.size() >= 3 && !station.empty()) {
                 // Split at the blanks first, then each coordinate filed as a typed number is.
                 for (std::size_t p = 0; p < 3; ++p) {
-                    std::string filed = FiledNumber(pieces[p]);
-                    if (!IsFiledNumber(filed)) return refuse(pieces[p]);
-                    pieces[p] = std::move(filed);
+                    std::optional<std::string> filed = LeadingNumberAsFiled(pieces[p]);
+                    if (!filed) return refuse(pieces[p]);
+                    pieces[p] = std::move(*filed);
                 }
                 // The surveys read so far are complete: their names are taken once.
                 while (stationsOf.size() < result.surveys.size()) {
@@ -539,28 +554,27 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     double size = 0;
     int row = 0;
     bool found = false;
-    auto comma = [](std::string v) {
-        for (char& c : v)
-            if (c == ',') c = '.';
-        return v;
-    };
+    // Every number of the section filed as every number of the file is ("5.101.000,5" is 5101000.5,
+    // "1.195,5" 1195.5), by the number at its start; a corner that holds no number is kept as it is
+    // written, and read as 0 as before.
+    auto number = [](std::string_view v) { return LeadingNumberAsFiled(v).value_or(FiledNumber(v)); };
     while (next(l)) {
         if (text::TrimBlanks(l.text) == "End=SurfaceHeights") break;
         if (!l.hasEquals) continue;
-        if (key(l, "surfacesouthcorner")) grid.south = comma(TextValue(l.value));
-        else if (key(l, "surfacewestcorner")) grid.west = comma(TextValue(l.value));
-        else if (key(l, "surfacegridsquaresize")) size = text::NumericValue(comma(TextValue(l.value)));
+        if (key(l, "surfacesouthcorner")) grid.south = number(l.value);
+        else if (key(l, "surfacewestcorner")) grid.west = number(l.value);
+        else if (key(l, "surfacegridsquaresize")) size = FiledNumberValue(number(l.value));
         else if (key(l, "surfacegridentriesns") || key(l, "surfacegridentriesew")) {
-            const double v = std::floor(text::NumericValue(l.value));
+            const double v = std::floor(FiledNumberValue(number(l.value)));
             if (!(v >= 0) || v > kMaxGridSide) return fail();
             const int nodes = static_cast<int>(v);
             const bool ns = key(l, "surfacegridentriesns");
             if (ns) {
                 grid.rows = nodes;
-                grid.north = text::PlainNumber(text::NumericValue(grid.south) + (nodes - 1) * size);
+                grid.north = text::PlainNumber(FiledNumberValue(grid.south) + (nodes - 1) * size);
             } else {
                 grid.cols = nodes;
-                grid.east = text::PlainNumber(text::NumericValue(grid.west) + (nodes - 1) * size);
+                grid.east = text::PlainNumber(FiledNumberValue(grid.west) + (nodes - 1) * size);
             }
             if (static_cast<long long>(grid.rows) * grid.cols > kMaxGridNodes) return fail();
             grid.cellSize = text::PlainNumber(size);
@@ -569,9 +583,9 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         } else if (key(l, "surfaceheights") && row < grid.rows) {
             const auto nodes = NodeValues(l.value);
             for (std::size_t j = 0; j < nodes.size() && static_cast<int>(j) < grid.cols; ++j) {
-                const std::string v = comma(nodes[j]);
-                if (!text::IsNumber(v)) continue; // "NAN" and other words: no height
-                const double h = text::NumericValue(v);
+                const std::optional<std::string> v = LeadingNumberAsFiled(nodes[j]);
+                if (!v) continue; // "NAN" and other words: no height
+                const double h = FiledNumberValue(*v);
                 if (h != 0) found = true;
                 grid.at(row, static_cast<int>(j)) = text::SpacedNumber(h);
             }

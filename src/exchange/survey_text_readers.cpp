@@ -10,17 +10,17 @@ namespace vl::exchange {
 
 namespace {
 
-// A measured number as spaced number text of the field filed as a typed number is; none for a
-// field that is no number.
+// A measured number as spaced number text of the number at the start of the field, filed as a typed
+// number is; none for a field that gives no number (LeadingNumberAsFiled).
 std::optional<std::string> Spaced(std::string_view field) { return ImportedNumber(field, 1, true); }
 
-// A fixed-station coordinate: spaced number text, or the field as filed when it lies beyond the
+// A fixed-station coordinate: spaced number text, or the number as filed when it lies beyond the
 // bound (rewritten it would read as another number, or as 0), for the frame to refuse by that text;
-// none for a field that is no number.
+// none for a field that gives no number.
 std::optional<std::string> FixedCoordinate(std::string_view field) {
-    const std::string filed = FiledNumber(field);
-    if (!IsFiledNumber(filed)) return std::nullopt;
-    return SurveyValue(filed, {.commaIsPoint = true}) ? Spaced(filed) : filed;
+    const std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    if (!filed) return std::nullopt;
+    return SurveyValue(*filed, {.commaIsPoint = true}) ? Spaced(*filed) : *filed;
 }
 
 // Whether the first `count` fields are numbers as a typed number is read ("," as the point, a dash in

@@ -47,12 +47,48 @@ std::string Filed(std::string_view field, bool utf8) {
     return TrimmedNumberAsFiled(FieldText(field, utf8));
 }
 
-// A delimited table's separator for `line`: its tab, else its ";", else its ",", else the blank.
-const char* DelimitedSeparator(std::string_view line) {
-    return line.find('\t') != std::string_view::npos  ? "\t"
-           : line.find(';') != std::string_view::npos ? ";"
-           : line.find(',') != std::string_view::npos ? ","
-                                                      : " ";
+// What a node's field of a text grid file holds: a number (its text as filed in `filed`: the field
+// itself where it stands filed, as most do, else `own`), no height (a no-data word, IsNoDataWord), or
+// neither, which refuses the file.
+enum class Node { kNumber, kNoData, kNoNumber };
+// Most nodes of the largest grids are plain numbers ("400.25", "-3"): digits with at most one "."
+// and a "-" in front. Such a field stands filed and is one number to every reader; told in one look
+// (any other field takes the general way below, which gives it the same).
+bool PlainNode(std::string_view t) {
+    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
+    bool point = false, digit = false;
+    for (; i < t.size(); ++i) {
+        const char ch = t[i];
+        if (ch >= '0' && ch <= '9')
+            digit = true;
+        else if (ch == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+Node NodeOf(std::string_view field, bool utf8, std::string& own, std::string_view& filed) {
+    if (PlainNode(field)) {
+        filed = field;
+        return Node::kNumber;
+    }
+    if (TypedNumberFiledAsItStands(field)) {
+        filed = field;
+    } else {
+        own = TrimmedNumberAsFiled(FieldText(field, utf8));
+        filed = own;
+    }
+    if (IsNumber(filed)) return Node::kNumber;
+    return IsNoDataWord(filed) ? Node::kNoData : Node::kNoNumber;
+}
+
+// A delimited table's fields as a spreadsheet writes a row: split at its tab, else its ";", else
+// its ",", else its blanks, whichever stands outside double quotes; a field in quotes is its text
+// without them, its separators kept (a Slovenian sheet saved with "," quotes "195,5").
+std::vector<std::string> DelimitedFields(std::string_view line) {
+    const char sep = text::SeparatorOutsideQuotes(line, "\t;,");
+    return text::SplitQuotedFields(line, sep == '\0' ? ' ' : sep);
 }
 
 // Why a file is refused for a field that is no number: the line (from 1) and the text as the file
@@ -124,12 +160,18 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
         if (f.empty()) continue;
         // The first data line: its first value filed as every value is ("195,5", "−3").
         const std::string first = Filed(f[0], utf8);
-        if (!first.empty() && (IsNumber(first) || first[0] == '-' || first[0] == '.')) break;
+        if (!first.empty() && (IsNumber(first) || IsNoDataWord(first) || first[0] == '-' || first[0] == '.')) break;
         std::string key(f[0]);
         for (char& ch : key) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
         if (f.size() < 2) return Fail(kBadHeader);
         const std::string value = Filed(f[1], utf8);
         const bool countKey = key == "ncols" || key == "nrows";
+        // "NODATA_value nan": the file's nodes without a height are its no-data words, as every
+        // grid file's are.
+        if (key == "nodata_value" && IsNoDataWord(value)) {
+            haveNodata = false;
+            continue;
+        }
         if (!countKey && !IsNumber(value)) {
             const bool known = key == "xllcorner" || key == "xllcenter" || key == "yllcorner" ||
                                key == "yllcenter" || key == "cellsize" || key == "dx" || key == "dy" ||
@@ -189,19 +231,27 @@ GridReadResult ReadEsri(std::string_view bytes, const GridStore& current, int de
     g.x2 = PlainNumber(x1 + (n - 1) * dx);
     g.y1 = PlainNumber(y2 + (m - 1) * dy);
 
-    // Data: rows from the north; only the southern m rows and the western n columns are kept.
+    // Data: rows from the north; only the southern m rows and the western n columns are kept. Every
+    // value is looked at, kept or not: a file is refused for a field that is no number wherever it
+    // stands.
     const std::int64_t skipRows = nrows - m;
-    std::int64_t index = 0;
+    std::int64_t index = 0, fileRow = 0, c = 0; // the value's row (from 0) and column (from 1)
     const std::int64_t total = ncols * nrows;
+    std::string own;
     for (std::size_t j = i; j < lines.size() && index < total; ++j) {
-        for (std::string_view t : BlankFields(lines[j])) {
-            if (index >= total) break;
-            const std::int64_t fileRow = index / ncols, c = index % ncols + 1;
+        BlankFieldWalk walk(lines[j]);
+        for (std::string_view t; index < total && walk.Next(t);) {
             ++index;
-            const std::string filed = Filed(t, utf8);
-            if (!IsNumber(filed)) return Fail(NoNumber(j + 1, t, utf8));
+            if (++c > ncols) c = 1, ++fileRow;
+            std::string_view filed;
+            const Node node = NodeOf(t, utf8, own, filed);
+            if (node == Node::kNoNumber) return Fail(NoNumber(j + 1, t, utf8));
             if (fileRow < skipRows || c > n) continue;
             const int r = static_cast<int>(fileRow - skipRows) + 1;
+            if (node == Node::kNoData) {
+                g.setCell(r, static_cast<int>(c), std::string());
+                continue;
+            }
             const double v = Num(filed);
             if (!std::isfinite(v)) return Fail(kGridNumberTooLarge);
             g.setCell(r, static_cast<int>(c), haveNodata && v == nodata ? std::string() : RoundedText(v, decimals));
@@ -295,11 +345,14 @@ GridReadResult ReadSurferText(std::string_view bytes, const GridStore& current, 
             const std::int64_t k = index / nx + 1, c = index % nx + 1;
             ++index;
             const int r = KeptRow(k, m);
-            std::string filed = Filed(t, utf8);
-            if (!IsNumber(filed)) return Fail(NoNumber(j + 1, t, utf8));
+            std::string own;
+            std::string_view filed;
+            const Node node = NodeOf(t, utf8, own, filed);
+            if (node == Node::kNoNumber) return Fail(NoNumber(j + 1, t, utf8));
             if (!Held(filed)) return Fail(kGridNumberTooLarge);
             if (r == 0 || c > n) continue;
-            g.setCell(r, static_cast<int>(c), IsSurferBlank(Num(filed)) ? std::string() : std::move(filed));
+            const bool none = node == Node::kNoData || IsSurferBlank(Num(filed));
+            g.setCell(r, static_cast<int>(c), none ? std::string() : std::string(filed));
         }
     if (index < total) return Fail("v datoteki manjka " + text::IntText(total - index) + " vrednosti.");
     res.ok = true;
@@ -398,14 +451,23 @@ struct XyzPoint {
     std::string z;
 };
 
-// The fields of an XYZ line, each filed as a typed number is (`filed`), and the height's field as
-// the line writes it (`rawZ`). A line that holds ";" or a tab is split at those, so that a blank or a
-// "," inside a field belongs to its number ("405 000;123 500;195,5"); any other line at its blanks
-// ("405000,5 123500,5 195,5"). Where that gives no three numbers, the line is split as the format
-// always split it: at blanks, tabs and ";", and at "," too when the line has a decimal point
-// ("405000.5,123500,195.5") or when it gives exactly three fields of whole numbers ("1,2,3" as GIS
-// programs write them). The first split that gives three numbers is the point; else the first that
-// gives three fields of which the first two are numbers, whose height is then no number.
+// The fields of an XYZ line, each filed as a typed number is (`filed`; a no-data word as the empty
+// height), and the height's field as the line writes it (`rawZ`). The line is split by the format's
+// own rule first, and only where that gives no point by the rules spreadsheets and GIS programs
+// write rows by, so that no comma between two numbers is ever read as a decimal comma:
+// 1. The format's preparation: tabs and ";" are blanks and, in a line that holds a ".", every ","
+//    separates too ("405000.500, 123500.000, 195.500", "1.5,2.5,3.5", "405000.5,\t123500,\t195.5,");
+//    a line without a "." keeps the commas between digits in its fields ("405000,5 123500,5 195,5"
+//    holds decimal commas), while a comma next to a blank separates there as well.
+// 2. At its tabs and ";", as spreadsheets write a row, a blank or "," inside a field belonging to its
+//    number ("405 000;123 500;195,5", "405.000,5;123.500,5;195,5"); a line with double quotes at the
+//    one of tab, ";" and "," that stands outside them, each quoted field without its quotes
+//    (`"405.000,500","123.500,000","195,500"`).
+// 3. At its blanks, tabs and ";" alone: numbers printed with digit groups ("405.000,5 123.500,5
+//    195,5") and decimal commas beside decimal points ("405000,5 ;123500.25 ;195,5").
+// 4. Whole numbers between two commas, as GIS programs write them ("1,2,3").
+// The first split that gives three numbers (the height may be a no-data word) is the point; else the
+// first that gives three fields of which the first two are numbers, whose height is then no number.
 enum class XyzSplit { kNone, kPoint, kNoHeight };
 // A line of three plain numbers between blanks (most lines of the largest lists), told without a
 // copy: what the split at blanks below gives it, each field filed as it stands.
@@ -432,11 +494,13 @@ XyzSplit XyzFields(std::string_view line, bool utf8, std::string (&filed)[3], st
     if (PlainXyzLine(line, filed, rawZ)) return XyzSplit::kPoint;
     XyzSplit found = XyzSplit::kNone;
     std::string fl[3];
-    const auto take = [&](const std::vector<std::string_view>& fields) {
+    const auto take = [&](const auto& fields) {
         if (fields.size() != 3) return false;
         for (int k = 0; k < 3; ++k) fl[k] = Filed(fields[static_cast<std::size_t>(k)], utf8);
         if (!IsNumber(fl[0]) || !IsNumber(fl[1])) return false;
-        const bool point = IsNumber(fl[2]);
+        const bool none = IsNoDataWord(fl[2]);
+        if (none) fl[2].clear();
+        const bool point = none || IsNumber(fl[2]);
         if (point || found == XyzSplit::kNone) {
             for (int k = 0; k < 3; ++k) filed[k] = std::move(fl[k]);
             rawZ.assign(fields[2]);
@@ -444,39 +508,54 @@ XyzSplit XyzFields(std::string_view line, bool utf8, std::string (&filed)[3], st
         }
         return point;
     };
-    std::vector<std::string_view> f;
-    // 1. ";" and tabs alone.
-    if (line.find_first_of(";\t") != std::string_view::npos) {
+    // The fields of a split that are not empty (blanks around a separator give none).
+    const auto notEmpty = [&](const auto& parts) {
+        std::vector<std::string_view> f;
+        for (const auto& part : parts)
+            if (!text::TrimBlanks(FieldText(part, utf8)).empty()) f.emplace_back(part);
+        return f;
+    };
+    const bool point = line.find('.') != std::string_view::npos;
+    // 1. The format's own preparation. A comma next to a blank, a tab or a line's end stands between
+    // two fields in any line (a decimal comma stands between digits): "405000,5, 123500,5, 195,5" and
+    // "405000 ,123500 ,195" part there too.
+    {
+        const auto blank = [&](std::size_t i) {
+            return i >= line.size() || line[i] == ' ' || line[i] == '\t' || line[i] == ';';
+        };
+        std::string work(line);
+        for (std::size_t i = 0; i < work.size(); ++i)
+            if (work[i] == ';' || (work[i] == ',' && (point || i == 0 || blank(i - 1) || blank(i + 1)))) work[i] = ' ';
+        if (take(BlankFields(work))) return XyzSplit::kPoint;
+    }
+    // 2. As spreadsheets write a row.
+    if (line.find('"') != std::string_view::npos) {
+        const char sep = text::SeparatorOutsideQuotes(line, "\t;,");
+        if (take(notEmpty(text::SplitQuotedFields(line, sep == '\0' ? ' ' : sep)))) return XyzSplit::kPoint;
+    } else if (line.find_first_of(";\t") != std::string_view::npos) {
+        std::vector<std::string_view> parts;
         for (std::size_t at = 0;;) {
             const std::size_t next = line.find_first_of(";\t", at);
-            const std::string_view part =
-                line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at);
-            if (!text::TrimBlanks(FieldText(part, utf8)).empty()) f.push_back(part);
+            parts.push_back(line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
             if (next == std::string_view::npos) break;
             at = next + 1;
         }
-        if (take(f)) return XyzSplit::kPoint;
+        if (take(notEmpty(parts))) return XyzSplit::kPoint;
     }
-    // 2. Blanks, tabs and ";".
+    // 3. At blanks, tabs and ";" alone, every comma inside a field.
     std::string work(line);
-    for (char& ch : work)
-        if (ch == ';') ch = ' ';
-    if (take(BlankFields(work))) return XyzSplit::kPoint;
-    // 3. The comma as well, as the format takes it.
-    const bool point = work.find('.') != std::string::npos;
-    if (point)
-        for (char& ch : work)
-            if (ch == ',') ch = ' ';
-    f = BlankFields(work);
-    if (f.size() == 1 && std::count(work.begin(), work.end(), ',') == 2) {
+    std::replace(work.begin(), work.end(), ';', ' ');
+    if (line.find(',') != std::string_view::npos && take(BlankFields(work))) return XyzSplit::kPoint;
+    // 4. "1,2,3".
+    const std::vector<std::string_view> whole = BlankFields(work);
+    if (!point && whole.size() == 1 && std::count(line.begin(), line.end(), ',') == 2) {
         std::vector<std::string_view> parts;
-        std::string_view s = f[0];
+        std::string_view s = whole[0];
         for (std::size_t at; (at = s.find(',')) != std::string_view::npos; s.remove_prefix(at + 1))
             parts.push_back(s.substr(0, at));
         parts.push_back(s);
-        f = std::move(parts);
+        take(parts);
     }
-    take(f);
     return found;
 }
 
@@ -555,7 +634,7 @@ GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, i
         std::size_t bad = std::string_view::npos;
         if (!DelimitedGridLine(line, decimals, static_cast<std::size_t>(max), fields, &bad, utf8)) {
             if (bad == std::string_view::npos) return Fail(kGridNumberTooLarge);
-            return Fail(NoNumber(lineNo, text::SplitText(line, DelimitedSeparator(line))[bad], utf8));
+            return Fail(NoNumber(lineNo, DelimitedFields(line)[bad], utf8));
         }
         width = std::max(width, fields.size());
         rows.push_back(std::move(fields));
@@ -584,13 +663,18 @@ GridReadResult ReadDelimited(std::string_view bytes, const GridStore& current, i
 
 bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxFields,
                        std::vector<std::string>& nodes, std::size_t* noNumber, bool utf8) {
-    nodes = text::SplitText(line, DelimitedSeparator(line));
+    nodes = DelimitedFields(line);
     if (nodes.size() > maxFields) nodes.resize(maxFields);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         std::string& t = nodes[k];
         t = Filed(t, utf8);
-        // An empty field is a height of 0, as it always was; "00" a node without one.
+        // An empty field is a height of 0, as it always was; "00" a node without one, and so is a
+        // no-data word.
         if (t.empty()) t = "0";
+        if (IsNoDataWord(t)) {
+            t.clear();
+            continue;
+        }
         if (!IsNumber(t)) {
             if (noNumber) *noNumber = k;
             return false;
@@ -607,6 +691,10 @@ bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields
     const std::vector<std::string_view> f = BlankFields(row);
     for (std::size_t c = 0; c < f.size() && c < maxFields; ++c) {
         const std::string t = Filed(f[c], utf8);
+        if (IsNoDataWord(t)) {
+            nodes.emplace_back();
+            continue;
+        }
         if (!IsNumber(t)) {
             if (noNumber) *noNumber = c;
             return false;

@@ -40,6 +40,9 @@ inline constexpr const char* kGridNumberTooLarge = "število v mreži je preveli
 // Values that are rounded go in with `decimals` places.
 GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore& current, int decimals);
 
+// A node that a text grid file gives as a no-data word (IsNoDataWord: "nan", "NAN", "-nan"; an ESRI
+// header's "NODATA_value nan") is a node without a height, as the form's own no-data value is.
+//
 // Every number a grid file gives (a corner, a cell size, a count, the nodata value, a height) is filed
 // as a typed number is (TrimmedNumberAsFiled: "," as the point, the blanks and no-break spaces inside
 // it skipped, any dash in front of its digits the minus, "." between three-digit groups before a
@@ -52,20 +55,23 @@ GridReadResult ReadGridBytes(std::string_view bytes, int entry, const GridStore&
 // or false when the reader refuses the file for one of them: a number too large to be held, or a
 // field that is no number (its index from 0 then in `noNumber`, which is left as it is otherwise).
 // `utf8` false reads the letters beyond ASCII as Windows-1250.
-// A delimited table's line: split at its tab, else its ";", else its ",", else its blanks; "00" is
-// a node without a height, an empty field a height of 0, any other field goes in rounded to
-// `decimals`.
+// A delimited table's line: split at its tab, else its ";", else its ",", else its blanks, the one
+// that stands outside double quotes (a quoted field is its text without them, as spreadsheets write
+// `"195,5"`); "00" and a no-data word (IsNoDataWord) are a node without a height, an empty field a
+// height of 0, any other field goes in rounded to `decimals`.
 inline constexpr const char* kGridEmptyNode = "00";
 bool DelimitedGridLine(std::string_view line, int decimals, std::size_t maxFields,
                        std::vector<std::string>& nodes, std::size_t* noNumber = nullptr, bool utf8 = true);
-// A row of a Surfer text grid: fields between blanks, "00" and Surfer's blank value (from 1.7E38 on)
-// nodes without a height, any other field rounded to `decimals`.
+// A row of a Surfer text grid: fields between blanks, "00", a no-data word ("NAN" as GDAL writes it)
+// and Surfer's blank value (from 1.7E38 on) nodes without a height, any other field rounded to
+// `decimals`.
 bool SurferTextGridRow(std::string_view row, int decimals, std::size_t maxFields,
                        std::vector<std::string>& nodes, std::size_t* noNumber = nullptr, bool utf8 = true);
-// A line of an XYZ list: a point when it has three fields, the first two numbers (";" and tabs
-// separate where the line holds them, else blanks, and "," as XyzFields says); `z` then gets the
-// height's text as filed, which the grid keeps as it stands. A point whose height is no number, or
-// whose x, y or height is too large to be held, refuses the file.
+// A line of an XYZ list: a point when it has three fields, the first two numbers (split by the
+// format's own rule first: blanks, tabs and ";" separate, and "," in a line with a "." or next to a
+// blank; then as spreadsheets write rows, XyzFields says how); `z` then gets the height's text as
+// filed, which the grid keeps as it stands ("" for a no-data word). A point whose height is no
+// number, or whose x, y or height is too large to be held, refuses the file.
 enum class XyzLine { kNoPoint, kPoint, kTooLarge, kNoNumber };
 XyzLine ReadXyzLine(std::string_view line, double& x, double& y, std::string& z);
 // Where an XYZ list places a point along one axis: the slot (1..k) of `v` among k slots spread

@@ -1,6 +1,8 @@
 #include "layers/line_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -17,8 +19,11 @@ std::vector<std::string_view> SplitAnyLines(std::string_view bytes) {
 
 bool AnyLines::Next(std::string_view& line) {
     if (at_ >= bytes_.size()) return false;
-    const std::size_t end = bytes_.find_first_of("\r\n", at_);
-    if (end == std::string_view::npos) {
+    // A plain walk to the next CR or LF: find_first_of looks each byte up in its set of two, a
+    // dozen steps a byte on files of millions.
+    std::size_t end = at_;
+    while (end < bytes_.size() && bytes_[end] != '\r' && bytes_[end] != '\n') ++end;
+    if (end == bytes_.size()) {
         line = bytes_.substr(at_);
         at_ = bytes_.size();
         return true;
@@ -71,12 +76,34 @@ std::vector<std::string_view> BlankFields(std::string_view line) {
     return fields;
 }
 
+bool IsNoDataWord(std::string_view f) {
+    if (!f.empty() && (f[0] == '-' || f[0] == '+')) f.remove_prefix(1);
+    if (f.size() < 3) return false;
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    if (lower(f[0]) != 'n' || lower(f[1]) != 'a' || lower(f[2]) != 'n') return false;
+    f.remove_prefix(3);
+    if (f.empty()) return true;
+    // "nan(" letters, digits and "_" ")", as C reads and writes it.
+    if (f.front() != '(' || f.back() != ')') return false;
+    return std::all_of(f.begin() + 1, f.end() - 1, [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    });
+}
+
 namespace {
 
 // Valid UTF-8 with at least one sequence beyond ASCII.
 bool IsUtf8BeyondAscii(std::string_view s) {
     bool high = false;
     for (std::size_t i = 0; i < s.size();) {
+        // Runs of ASCII (all of most files) eight bytes at a time.
+        while (i + 8 <= s.size()) {
+            std::uint64_t w;
+            std::memcpy(&w, s.data() + i, 8);
+            if (w & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i == s.size()) break;
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
             ++i;

@@ -56,6 +56,34 @@ std::string NormalisedBox(std::string_view s, bool number = true);
 // Fields of a line split at runs of blanks and tabs (none at the ends).
 std::vector<std::string_view> BlankFields(std::string_view line);
 
+// The same fields one at a time, for readers that walk a million of them (a grid's nodes) and keep
+// none: no list is built per line.
+class BlankFieldWalk {
+public:
+    explicit BlankFieldWalk(std::string_view line) : line_(line) {}
+    // The next field into `field`; false when the line has no more.
+    bool Next(std::string_view& field) {
+        std::size_t i = at_;
+        while (i < line_.size() && (line_[i] == ' ' || line_[i] == '\t')) ++i;
+        if (i == line_.size()) return false;
+        const std::size_t start = i;
+        while (i < line_.size() && line_[i] != ' ' && line_[i] != '\t') ++i;
+        field = line_.substr(start, i - start);
+        at_ = i;
+        return true;
+    }
+
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+};
+
+// Whether a field of a layer file is a word that says "no value here" where a number stands: "nan"
+// in any case, with a sign or without ("NaN", "NAN", "-nan", "+NaN"), and C's "nan(...)" form
+// ("-nan(ind)"), as GIS programs and scripts write a height that is not given. Every reader of a grid
+// file takes such a field as a node without a height, as it takes the file's own no-data value.
+bool IsNoDataWord(std::string_view field);
+
 // Text of an outside file as UTF-8: a UTF-8 byte-order mark is dropped and the text taken as UTF-8;
 // so is text that is valid UTF-8 with letters beyond ASCII, or any text when `utf8` says so (a
 // Shapefile's .cpg); anything else is Windows-1250, the program's code page.

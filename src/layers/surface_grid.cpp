@@ -17,7 +17,7 @@ using text::PlainNumber;
 using text::RoundHalfEven;
 
 std::string RoundedText(double v, int decimals) {
-    return PlainNumber(RoundHalfEven(v, decimals));
+    return text::PlainRoundedNumber(v, decimals); // PlainNumber(RoundHalfEven(v, decimals)) in one step
 }
 
 double GridStore::Value(std::string_view t) {
@@ -232,8 +232,15 @@ bool GridStore::SetMaxTableSize(const std::string& answer, int decimals) {
     return true;
 }
 
+// A node typed or pasted as a grid file gives one: a no-data word ("nan", "NaN" copied from a GIS
+// program's list) is a node without a height, as the file's reader takes it, never a text that
+// draws and saves as 0; any other text filed as a typed number.
+static std::string NodeAsTyped(std::string_view t) {
+    return IsNoDataWord(text::TrimBlanks(t)) ? std::string() : NormalisedBox(t);
+}
+
 void GridStore::LeaveCell(int r, int c) {
-    if (std::string* t = Slot(r, c)) *t = NormalisedBox(*t);
+    if (std::string* t = Slot(r, c)) *t = NodeAsTyped(*t);
 }
 
 std::string GridStore::CopyText(const CellBlock& b) const {
@@ -241,10 +248,12 @@ std::string GridStore::CopyText(const CellBlock& b) const {
 }
 
 CellBlock GridStore::Paste(const CellBlock& current, std::string t) {
-    // A pasted node is filed as a typed one is when its cell is left: a number copied from a document
-    // ("1 195,5", "− 1 0") holds no blank that a reader stopping at blanks would split it at.
-    return PasteBlockText(current, std::move(t), rows_, cols_,
-                          [this](int r, int c, std::string v) { setCell(r, c, NormalisedBox(v)); });
+    // A pasted node is filed as a typed one is when its cell is left, from the text as it was pasted:
+    // a number copied from a document ("1 195,5", "− 1 0", "1.195,5") holds no blank that a reader
+    // stopping at blanks would split it at, and its "." digit groups are no point.
+    return PasteBlockText(
+        current, std::move(t), rows_, cols_, [this](int r, int c, std::string v) { setCell(r, c, NodeAsTyped(v)); },
+        PastedCells::kAsPasted);
 }
 
 void GridStore::Mirror() {
@@ -267,9 +276,9 @@ void GridStore::Negate() {
 }
 
 GridStore::Change GridStore::Transform(const std::string& answer, int decimals, bool multiply) {
-    std::string a = answer;
-    std::replace(a.begin(), a.end(), ',', '.');
-    const double k = text::NumericValue(a);
+    // The answer is a number typed as a node is: filed by the rule of a cell typed and left, so that
+    // "1.000,5" adds 1000.5 as the same text typed into a node holds it.
+    const double k = Value(NormalisedBox(answer));
     if (k == 0) return Change::kNothing;
     if (!std::isfinite(k)) return Change::kAnswerTooLarge;
     const auto result = [&](const std::string& t) { return multiply ? Value(t) * k : Value(t) + k; };

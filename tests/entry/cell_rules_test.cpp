@@ -65,6 +65,70 @@ TEST(CellRules, AcceptedCharacters) {
     EXPECT_TRUE(IsAcceptedChar(U'Ž'));
 }
 
+// The edit box filled with a cell's text, then edited step by step as a line edit reports it (the
+// box's text and the caret after each edit): the cell's text after every step.
+TEST(CellRules, TheEditBoxGivesItsCellWhatWasTypedFilteredAndKeepsTheRest) {
+    const std::string note = "kapnik — „velik“ 5€ @ [x] é"; // 27 characters
+    struct Step {
+        const char* box;
+        std::size_t caret;
+        const char* cell;
+    };
+    struct Case {
+        const char* name;
+        std::string filled;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"nothing typed", note, {}},
+        {"a word typed at the end, a refused character with it", note,
+         {{"kapnik — „velik“ 5€ @ [x] é ", 28, "kapnik — „velik“ 5€ @ [x] é "},
+          {"kapnik — „velik“ 5€ @ [x] é b", 29, "kapnik — „velik“ 5€ @ [x] é b"},
+          {"kapnik — „velik“ 5€ @ [x] é b@", 30, "kapnik — „velik“ 5€ @ [x] é b"},
+          {"kapnik — „velik“ 5€ @ [x] é b@€", 31, "kapnik — „velik“ 5€ @ [x] é b"},
+          {"kapnik — „velik“ 5€ @ [x] é b@€2", 32, "kapnik — „velik“ 5€ @ [x] é b2"}}},
+        {"typed in the middle", note,
+         {{"kapnikX — „velik“ 5€ @ [x] é", 7, "kapnikX — „velik“ 5€ @ [x] é"},
+          {"kapnikX] — „velik“ 5€ @ [x] é", 8, "kapnikX — „velik“ 5€ @ [x] é"}}},
+        {"one character the cell held deleted, the others kept", note,
+         {{"kapnik — „velik“ 5€ @ [x] ", 26, "kapnik — „velik“ 5€ @ [x] "},
+          {"kapnik — „velik“ 5 @ [x] ", 18, "kapnik — „velik“ 5 @ [x] "}}},
+        {"a selection pasted over", note,
+         {{"kapnik — „jama‐2“ 5€ @ [x] é", 16, "kapnik — „jama-2“ 5€ @ [x] é"}}},
+        {"everything typed over", note, {{"x@y", 3, "xy"}}},
+        {"typed over, then undone", note, {{"x", 1, "x"}, {note.c_str(), 3, note.c_str()}}},
+        {"typed and deleted again", note,
+         {{"kapnik — „velik“ 5€ @ [x] é@", 28, "kapnik — „velik“ 5€ @ [x] é"},
+          {note.c_str(), 27, note.c_str()}}},
+        // Before an "é" the cell held, an "é" typed (refused), then an "x": deleting the typed "é"
+        // keeps the held one, deleting the held one keeps nothing of both (the caret tells them apart).
+        {"the typed one of two equal neighbours deleted", "é",
+         {{"éé", 1, "é"}, {"ééx", 3, "éx"}, {"éx", 0, "éx"}}},
+        {"the held one of two equal neighbours deleted", "é", {{"éé", 1, "é"}, {"ééx", 3, "éx"}, {"éx", 1, "x"}}},
+        // Back to the text it was filled with, the box gives the cell what it held.
+        {"the held one deleted, back to the text filled", "é", {{"éé", 1, "é"}, {"é", 1, "é"}}},
+        {"a minus sign and a no-break space typed", "a",
+         {{"a\u2212", 2, "a-"}, {"a\u2212\u00A0", 3, "a- "}, {"a\u2212\u00A01", 4, "a- 1"}}},
+        {"an empty cell", "", {{"„", 1, ""}, {"„5", 2, "5"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBoxText box;
+        box.Fill(c.filled);
+        EXPECT_FALSE(box.edited());
+        EXPECT_EQ(box.CellText(), c.filled);
+        for (const Step& s : c.steps) {
+            box.Edit(s.box, s.caret);
+            EXPECT_EQ(box.text(), s.box);
+            EXPECT_EQ(box.CellText(), s.cell) << "after " << s.box;
+        }
+        EXPECT_EQ(box.edited(), !c.steps.empty());
+        // Filled again, nothing is typed: the new text is the cell's whole.
+        box.Fill("Pé1");
+        EXPECT_FALSE(box.edited());
+        EXPECT_EQ(box.CellText(), "Pé1");
+    }
+}
+
 TEST(CellRules, HeaderBoxes) {
     EXPECT_EQ(ValidateFixt("  A1 "), "A1");
     EXPECT_EQ(ValidateFixt(" A 1 "), "A 1");

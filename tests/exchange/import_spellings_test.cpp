@@ -14,6 +14,8 @@
 #include "core/text/codepage.h"
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
+#include "exchange/exchange_state.h"
+#include "exchange/surface_grid.h"
 #include "exchange/survey_text_readers.h"
 #include "platform/prompter.h"
 #include "support/number_spellings.h"
@@ -269,11 +271,11 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
         {"compass, inclination", {"compass", ObjImCompass,
                                   "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\n"
                                   "DECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
-                                  " FROM TO LENGTH BEARING INC\r\n\r\n a b 10,5 45 -12,5x\r\n\x0C\r\n",
+                                  " FROM TO LENGTH BEARING INC\r\n\r\n a b 10,5 45 -12,5°30'\r\n\x0C\r\n",
                                   {kAnswerNo}, true, false},
-         "survey.txt: vrednost \"-12,5x\" v vrstici 10 ni število. Nič ni uvoženo."},
-        {"delimited, dimension", {"delimited", ObjImAny, "T1;T2;d;azm;fi;lf\r\na;b;10,5;45;-5;1,5 m\r\n", {}, false, false, 5},
-         "survey.txt: vrednost \"1,5 m\" v vrstici 2 ni število. Nič ni uvoženo."},
+         "survey.txt: vrednost \"-12,5°30'\" v vrstici 10 ni število. Nič ni uvoženo."},
+        {"delimited, dimension", {"delimited", ObjImAny, "T1;T2;d;azm;fi;lf\r\na;b;10,5;45;-5;1,5.5 m\r\n", {}, false, false, 5},
+         "survey.txt: vrednost \"1,5.5 m\" v vrstici 2 ni število. Nič ni uvoženo."},
         {"on station, azimuth", {"on station", ObjImOnStat,
                                  "Begin=Folder\r\nBegin=Survey\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10 N45E 0\r\n",
                                  {kAnswerNo}, true, false},
@@ -282,7 +284,7 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
                                           "</trkseg></trk></gpx>", {}, false, false},
          "survey.txt: vrednost \"visoko\" v vrstici 3 ni število. Nič ni uvoženo."},
         {"gpx, no point", {"gpx", ObjImGpx, "<gpx><trk><trkseg></trkseg></trk></gpx>", {}, false, false},
-         "V datoteki ni nobene točke sledi. Uvoz je prekinjen."},
+         "survey.txt: V datoteki ni nobene točke sledi. Uvoz je prekinjen."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,5 +305,359 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
     }
 }
 
+// The object `import` makes of `file`, compared whole with the object it makes of `plain`: every
+// field as the project file stores it, every computed end and wall, the same after a save and a
+// reopen, and the same words shown.
+void ExpectSameObject(const Import& import, const std::string& file, const Import& plainImport,
+                      const std::string& plain) {
+    Imported a, b;
+    RunImport(a, import, file);
+    RunImport(b, plainImport, plain);
+    ASSERT_EQ(b.bench.ws.store.objectcount(), 1) << b.shown;
+    ASSERT_EQ(a.bench.ws.store.objectcount(), 1) << a.shown << file;
+    const SurveyObject& o = a.bench.ws.store.object(1);
+    const SurveyObject& p = b.bench.ws.store.object(1);
+    ASSERT_GE(p.shotcount(), 1);
+    EXPECT_EQ(Stored(o), Stored(p)) << file;
+    EXPECT_EQ(Computed(o), Computed(p)) << file;
+    Reopened again;
+    Reopen(again, o);
+    EXPECT_EQ(Stored(again.object()), Stored(p));
+    EXPECT_EQ(Computed(again.object()), Computed(p));
+    EXPECT_EQ(a.shown, b.shown);
+    EXPECT_EQ(a.bench.prompter.beeps, 1);
+}
+
+// Where a reader takes a value by the number at its start, a number followed by its unit or a word is
+// that number ("@dcl=2,5°" and "@dcl=2,5 stopinj" are 2.5, an azimuth "45.5°" 45.5, a length "10,5 m"
+// 10.5): the object is the one the file written with the numbers alone gives, and the cell holds the
+// number alone, so the entry window shows it and every export writes it.
+TEST(ImportSpellings, ANumberFollowedByItsUnitOrAWordIsThatNumber) {
+    const std::string deg = "\u00B0";
+    const struct {
+        const char* name;
+        Import import;
+        std::string plain;
+    } rows[] = {
+        {"delimited, tab",
+         {"delimited", ObjImAny,
+          "@name=D\r\n@fix=a\r\n@x=405193,5 m\r\n@y=123866,25 m\r\n@z=1.160,5 m\r\n@dcl=2,5" + deg +
+              "\r\nT1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\r\na\tb\t10,5 m\t45.5" + deg + "\t-12,5 " + deg +
+              "\t1,5 m\t1,5m\t2 m\t0,5 metra\r\nb\tc\t1.160,5 m\t45,5 stopinj\t\u221212.5" + deg + "\t\t1.5\t2\t.5\r\n",
+          {}, false, false, 1},
+         "@name=D\r\n@fix=a\r\n@x=405193.5\r\n@y=123866.25\r\n@z=1160.5\r\n@dcl=2.5\r\nT1\tT2\td\tazm\tfi\tlf\trg\tup\tdw"
+         "\r\na\tb\t10.5\t45.5\t-12.5\t1.5\t1.5\t2\t0.5\r\nb\tc\t1160.5\t45.5\t-12.5\t\t1.5\t2\t.5\r\n"},
+        {"delimited, semicolon, a word after the declination",
+         {"delimited", ObjImAny, "@dcl=2,5 stopinj\r\nT1;T2;d;azm;fi\r\na;b;10,5 m;45.5" + deg + ";-12,5\r\n", {},
+          false, false, 5},
+         "@dcl=2.5\r\nT1;T2;d;azm;fi\r\na;b;10.5;45.5;-12.5\r\n"},
+        {"compass",
+         {"compass", ObjImCompass,
+          "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2,5" + deg +
+              "  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC LEFT UP DOWN "
+              "RIGHT\r\n\r\n a b 10,5ft 45.5" + deg + " -12,5" + deg + " 1,5ft 1,5ft 2ft 0,5ft\r\n\x0C\r\n",
+          {kAnswerNo}, true, false},
+         "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2.5"
+         "  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC LEFT UP DOWN "
+         "RIGHT\r\n\r\n a b 10.5 45.5 -12.5 1.5 1.5 2 .5\r\n\x0C\r\n"},
+        {"compass, a declination line without the format",
+         {"compass", ObjImCompass,
+          "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2,5  "
+          "CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC\r\n\r\n a b 10.5 45.5 -12.5\r\n\x0C\r\n",
+          {kAnswerNo}, true, false},
+         "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2.5\r\n\r\n"
+         " FROM TO LENGTH BEARING INC\r\n\r\n a b 10.5 45.5 -12.5\r\n\x0C\r\n"},
+        {"on station",
+         {"on station", ObjImOnStat,
+          "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=2,5" + deg +
+              "\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10,5m 45.5" + deg + " -12,5" + deg +
+              " NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\nWall=a 45,5" + deg +
+              " -12.5 1,5m 2m 0,5m NAN\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nStationName=a\r\n"
+              "StationLocation=405193,5m 123866,25m 1.160,5m\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n",
+          {kAnswerNo}, true, false},
+         "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=2.5\r\nLengthUnits=M\r\nBegin=Shots\r\n"
+         "Shot=a b 10.5 45.5 -12.5 NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\n"
+         "Wall=a 45.5 -12.5 1.5 2 .5 NAN\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nStationName=a\r\n"
+         "StationLocation=405193.5 123866.25 1160.5\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n"},
+        {"jama",
+         {"jama", ObjImJama,
+          "J\r\n\xD8\r\n\xD8\r\n" + text::Utf8ToCp1250("1 405193,5m 123866,25m 1160,5m 0 0\r\n2 10,5m -12,5" + deg +
+                                                        " 45.5" + deg + " 1 0\r\n"),
+          {}, true, true},
+         "J\r\n\xD8\r\n\xD8\r\n1 405193.5 123866.25 1160.5 0 0\r\n2 10.5 -12.5 45.5 1 0\r\n"},
+        {"gpx",
+         {"gpx", ObjImGpx,
+          "<gpx><trk><trkseg>\n<trkpt lat=\"46.05" + deg + "\" lon=\"14,5" + deg + "\"><ele>1.160,5 m</ele></trkpt>\n"
+          "<trkpt lat=\"46.0501\" lon=\"14.5\" ele=\"1170.25m\"/>\n</trkseg></trk></gpx>\n",
+          {}, false, false},
+         "<gpx><trk><trkseg>\n<trkpt lat=\"46.05\" lon=\"14.5\"><ele>1160.5</ele></trkpt>\n"
+         "<trkpt lat=\"46.0501\" lon=\"14.5\" ele=\"1170.25\"/>\n</trkseg></trk></gpx>\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectSameObject(row.import, row.import.file, row.import, row.plain);
+    }
+    // The cell holds the number alone.
+    Imported in;
+    RunImport(in, rows[0].import, rows[0].import.file);
+    ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+    const SurveyObject& o = in.bench.ws.store.object(1);
+    EXPECT_EQ(o.shot(1).shotlength, "10.5");
+    EXPECT_EQ(o.shot(1).shotazimuth, "45.5");
+    EXPECT_EQ(o.shot(1).shotinclination, "-12.5");
+    EXPECT_EQ(o.shot(2).shotlength, "1160.5");
+    EXPECT_EQ(o.fixy, "1160.5");
+    EXPECT_EQ(o.declination, 2.5);
+}
+
+// A field with no number at its start where a number must stand is refused naming the line and the
+// text, and so is one whose number is followed by more digits: two numbers, or a number in a form the
+// reader does not know, are no number with its unit.
+TEST(ImportSpellings, NoNumberOrTwoNumbersWhereANumberMustStandAreRefused) {
+    const Import delimited{"delimited", ObjImAny, "", {}, false, false, 5};
+    const struct {
+        std::string file, text;
+        int line;
+    } rows[] = {
+        {"Od;Do;Dol\u017Eina;Azimut;Naklon\r\na;b;10;45;0\r\n", "Dol\u017Eina", 1},
+        {"a;b;abc;45;0\r\n", "abc", 1},
+        {"T1;T2;d;azm;fi\r\na;b;A1;45;0\r\n", "A1", 2},
+        {"a;b;10.5.3;45;0\r\n", "10.5.3", 1},
+        {"a;b;1.50,5;45;0\r\n", "1.50,5", 1},
+        {"a;b;10-5;45;0\r\n", "10-5", 1},
+        {"a;b;10;45\u00B030';0\r\n", "45\u00B030'", 1},
+        {"@dcl=abc\r\na;b;10;45;0\r\n", "abc", 1},
+        {"@dcl=2,5.5\r\na;b;10;45;0\r\n", "2,5.5", 1},
+        {"@x=x405000\r\na;b;10;45;0\r\n", "x405000", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        Imported in;
+        in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        RunImport(in, delimited, row.file);
+        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
+        ASSERT_FALSE(in.bench.prompter.shown.empty());
+        std::string last = in.bench.prompter.shown.back().text;
+        const std::string dir = in.bench.dir.string() + "/";
+        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
+        EXPECT_EQ(last, "survey.txt: vrednost \"" + row.text + "\" v vrstici " + std::to_string(row.line) +
+                            " ni število. Nič ni uvoženo.");
+        EXPECT_EQ(in.bench.prompter.beeps, 0);
+    }
+}
+// The On Station surface section files its numbers as the rest of the file does: a corner or a height
+// printed with "." digit groups and the decimal comma is that number ("5.101.000,5" was stored
+// "5.101.000.5" and read 5.101, "405.000,5" gave an east edge of 415, "1.195,5" was dropped), and the
+// grid handed to the grid window is the one the file written plainly gives, every field of it.
+TEST(ImportSpellings, OnStationSurfaceNumbersAreFiledAsTheFilesNumbers) {
+    auto file = [](const std::string& south, const std::string& west, const std::string& size,
+                   const std::string& heights1, const std::string& heights2) {
+        return "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=a b 10 45 0\r\n"
+               "End=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\n"
+               "Begin=SurfaceData\r\nSurfaceSouthCorner=" + south + "\r\nSurfaceWestCorner=" + west +
+               "\r\nSurfaceGridSquareSize=" + size + "\r\nSurfaceGridEntriesNS=2\r\nSurfaceGridEntriesEW=3\r\n"
+               "Declination=0.00\r\nBegin=SurfaceHeights\r\nSurfaceHeights=" + heights1 + "\r\nSurfaceHeights=" +
+               heights2 + "\r\nEnd=SurfaceHeights\r\nEnd=SurfaceData\r\n";
+    };
+    const std::string plain = file("5101000.5", "405000.5", "10.25", "1195.5 1196.5 NAN", "1197.25 -12.5 1200");
+    const std::string spelled[] = {
+        file("5.101.000,5", "405.000,5", "10,25", "1.195,5 1.196,5 NAN", "1.197,25 \u221212,5 1.200,0"),
+        file("5 101 000,5", "405\u00A0000,5", "10,25 m", "1.195,5m 1196,5 m NAN", "1197.25 -12.5 1200"),
+    };
+    auto grid = [](const std::string& bytes) {
+        ExchangeBench b;
+        b.Choose(b.Write("grid.cdi", bytes));
+        b.prompter.answers.push_back(kAnswerNo);
+        ObjImOnStat(b.ws);
+        EXPECT_EQ(b.ws.store.objectcount(), 1);
+        EXPECT_TRUE(b.ws.exchange.importedGrid.has_value()) << bytes;
+        return b.ws.exchange.importedGrid.value_or(SurfaceGrid{});
+    };
+    auto whole = [](const SurfaceGrid& g) {
+        std::string out = g.west + "|" + g.east + "|" + g.south + "|" + g.north + "|" + g.cellSize + "|" +
+                          std::to_string(g.rows) + "x" + std::to_string(g.cols);
+        for (const std::string& c : g.cells) out += "|" + c;
+        return out;
+    };
+    const SurfaceGrid p = grid(plain);
+    // The plain file as its numbers say: the east edge two squares east of the west one, the north
+    // edge one square north of the south one.
+    EXPECT_EQ(whole(p), "405000.5|405021|5101000.5|5101010.75|10.25|2x3| 1195.5| 1196.5|| 1197.25|-12.5| 1200");
+    for (const std::string& f : spelled) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(whole(grid(f)), whole(p));
+    }
+}
+
+// A CSV as spreadsheets and scripts write it reads as the same survey written plainly: ", " between
+// the fields, ";", a header row of column names, CR LF or LF, a Slovenian sheet saved with ";" and
+// one saved with "," whose numbers (and every field holding a ",") stand in double quotes. A quoted
+// station name or note is its text without the quotes; a note holding the separator unquoted is put
+// back together from the fields beyond the last column.
+TEST(ImportSpellings, ASpreadsheetCsvReadsAsTheSameSurveyWrittenPlainly) {
+    const Import tab{"delimited", ObjImAny, "", {}, false, false, 1};
+    const Import comma{"delimited", ObjImAny, "", {}, false, false, 4};
+    const Import semicolon{"delimited", ObjImAny, "", {}, false, false, 5};
+    const std::string plain =
+        "T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\tinfo\r\n"
+        "A 1\tB,2\t10.5\t45.25\t-12.5\t1.5\t2\t0.5\t1\tkapnik, velik\r\n"
+        "B,2\tC\t1160.5\t90\t0\t\t\t\t\tJama. vhod 1.234,5\r\n";
+    // The same with three decimals, as a sheet formatted so writes them (the cells keep the digits
+    // written).
+    const std::string plain3 =
+        "T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\tinfo\r\n"
+        "A 1\tB,2\t10.500\t45.250\t-12.500\t1.500\t2.000\t0.500\t1.000\tkapnik, velik\r\n"
+        "B,2\tC\t1160.500\t90.000\t0.000\t\t\t\t\tJama. vhod 1.234,5\r\n";
+    const struct {
+        const char* name;
+        const Import* import;
+        std::string file;
+        const std::string* plain = nullptr; // the plain file when it is not `plain`
+    } rows[] = {
+        {"a script's \", \"", &comma,
+         "T1, T2, d, azm, fi, lf, rg, up, dw, info\r\n"
+         "A 1, \"B,2\", 10.5, 45.25, -12.5, 1.5, 2, 0.5, 1, \"kapnik, velik\"\r\n"
+         "\"B,2\", C, 1160.5, 90, 0, , , , , Jama. vhod 1.234,5\r\n"},
+        {"\";\" with points, LF", &semicolon,
+         "T1;T2;d;azm;fi;lf;rg;up;dw;info\n"
+         "A 1;B,2;10.5;45.25;-12.5;1.5;2;0.5;1;kapnik, velik\n"
+         "B,2;C;1160.5;90;0;;;;;Jama. vhod 1.234,5\n"},
+        {"a Slovenian sheet saved with \";\"", &semicolon,
+         "T1;T2;d;azm;fi;lf;rg;up;dw;info\r\n"
+         "A 1;B,2;10,5;45,25;-12,5;1,5;2;0,5;1;kapnik, velik\r\n"
+         "B,2;C;1.160,5;90;0;;;;;Jama. vhod 1.234,5\r\n"},
+        {"a Slovenian sheet saved with \",\"", &comma,
+         "T1,T2,d,azm,fi,lf,rg,up,dw,info\r\n"
+         "A 1,\"B,2\",\"10,5\",\"45,25\",\"-12,5\",\"1,5\",2,\"0,5\",1,\"kapnik, velik\"\r\n"
+         "\"B,2\",C,\"1.160,5\",90,0,,,,,\"Jama. vhod 1.234,5\"\r\n"},
+        {"a Slovenian sheet saved with \",\", three decimals", &comma,
+         "T1,T2,d,azm,fi,lf,rg,up,dw,info\r\n"
+         "A 1,\"B,2\",\"10,500\",\"45,250\",\"-12,500\",\"1,500\",\"2,000\",\"0,500\",\"1,000\",\"kapnik, velik\"\r\n"
+         "\"B,2\",C,\"1.160,500\",\"90,000\",\"0,000\",,,,,\"Jama. vhod 1.234,5\"\r\n", &plain3},
+        {"a quoted header row", &comma,
+         "\"T1\",\"T2\",\"d\",\"azm\",\"fi\",\"lf\",\"rg\",\"up\",\"dw\",\"info\"\r\n"
+         "\"A 1\",\"B,2\",\"10,5\",\"45,25\",\"-12,5\",\"1,5\",\"2\",\"0,5\",\"1\",\"kapnik, velik\"\r\n"
+         "\"B,2\",\"C\",\"1.160,5\",\"90\",\"0\",\"\",\"\",\"\",\"\",\"Jama. vhod 1.234,5\"\r\n"},
+        {"a note holding the separator, unquoted", &semicolon,
+         "T1;T2;d;azm;fi;lf;rg;up;dw;info\r\n"
+         "A 1;B,2;10,5;45,25;-12,5;1,5;2;0,5;1;kapnik, velik\r\n"
+         "B,2;C;1160,5;90;0;;;;;Jama. vhod 1.234,5\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectSameObject(*row.import, row.file, tab, row.plain ? *row.plain : plain);
+    }
+    // A sheet saves the header and comment lines as rows of their own, padded with the separator to
+    // the table's width, and quotes one that holds the separator.
+    const std::string plainHead = "@name=Jama, vhod\r\n//prvi; drugi\r\n@fix=A 1\r\n@x=405000.5\r\n@dcl=2.5\r\n";
+    const struct {
+        const Import* import;
+        std::string head;
+        const std::string& body;
+    } padded[] = {
+        {&semicolon, "@name=Jama, vhod;;;;;;;;;\r\n\"//prvi; drugi\";;;;;;;;;\r\n@fix=A 1;;;;;;;;;\r\n"
+                     "@x=405000,5;;;;;;;;;\r\n@dcl=2,5;;;;;;;;;\r\n", rows[2].file},
+        {&comma, "\"@name=Jama, vhod\",,,,,,,,,\r\n//prvi; drugi,,,,,,,,,\r\n@fix=A 1,,,,,,,,,\r\n"
+                 "\"@x=405000,5\",,,,,,,,,\r\n\"@dcl=2,5\",,,,,,,,,\r\n", rows[3].file},
+        {&tab, "@name=Jama, vhod\t\t\t\r\n//prvi; drugi\t\t\r\n@fix=A 1\t\r\n@x=405000,5\t\t\r\n@dcl=2,5\t\r\n", plain},
+    };
+    for (const auto& p : padded) {
+        SCOPED_TRACE(p.head);
+        ExpectSameObject(*p.import, p.head + p.body, tab, plainHead + plain);
+    }
+    // The line, and the same survey with the default columns, the note put back together.
+    ExpectSameObject(comma, "A,B,\"10,500\",\"45,250\",\"-12,500\"\r\n", tab, "A\tB\t10.500\t45.250\t-12.500\r\n");
+    ExpectSameObject(comma, "A,B,10.5,45.25,-12.5,,,,,,,,,kapnik, velik, zadaj\r\n", tab,
+                     "A\tB\t10.5\t45.25\t-12.5\t\t\t\t\t\t\t\t\tkapnik, velik, zadaj\r\n");
+    // The quoted fields are the values, not the text with its quotes.
+    Imported in;
+    RunImport(in, comma, rows[3].file);
+    ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+    const SurveyObject& o = in.bench.ws.store.object(1);
+    EXPECT_EQ(o.shot(1).shotto, "B,2");
+    EXPECT_EQ(o.shot(1).shotlength, "10.5");
+    EXPECT_EQ(o.shot(1).shotnote, "kapnik, velik");
+    EXPECT_EQ(o.shot(2).shotlength, "1160.5");
+}
+
+// Only a field that holds a number is filed as one: every import's names and notes keep their text,
+// commas, points and digit-like texts included.
+TEST(ImportSpellings, NamesAndNotesKeepTheirText) {
+    const std::string name = "Jama, vhod 1,5", comment = "2.500,5 m, 1.5", note = "kapnik, 1.234,5";
+    const struct {
+        const char* label;
+        Import import;
+        bool stations;  // the format's station names are text (Jama's are numbers by its rule)
+        bool hasComment;
+        bool hasNote;
+        bool hasFixt;
+    } rows[] = {
+        {"delimited",
+         {"delimited", ObjImAny,
+          "@name=" + name + "\r\n@fix=1,5\r\n//" + comment + "\r\nT1\tT2\td\tazm\tfi\tinfo\r\n1,5\t2.500,5\t10\t45\t0\t" +
+              note + "\r\n",
+          {}, false, false, 1},
+         true, true, true, true},
+        {"compass",
+         {"compass", ObjImCompass,
+          "cave\r\nSURVEY NAME: " + name + "\r\nSURVEY DATE: 1 1 2000  COMMENT:" + comment +
+              "\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 0  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+              " FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT\r\n\r\n 1,5 2.500,5 10 45 0 1 1 1 1 kapnik,1.234,5\r\n\x0C\r\n",
+          {kAnswerNo}, true, false},
+         true, true, false, false},
+        {"on station",
+         {"on station", ObjImOnStat,
+          "Begin=Folder\r\nBegin=Survey\r\nSurveyName=" + name + "\r\nSurveyDescription=" + comment +
+              "\r\nLengthUnits=M\r\nBegin=Shots\r\nShot=1,5 2.500,5 10 45 0 NAN NAN ()\r\nEnd=Shots\r\nBegin=Comments\r\n"
+              "Comment=1,5,:" + note + "\r\nEnd=Comments\r\nBegin=Walls\r\nEnd=Walls\r\nEnd=Survey\r\nEnd=Folder\r\n"
+              "StationName=1,5\r\nStationLocation=10 20 30\r\nBegin=SurfaceData\r\nEnd=SurfaceHeights\r\n",
+          {kAnswerNo}, true, false},
+         true, true, true, true},
+        {"pockettopo",
+         {"pockettopo", ObjImPocketTopo, name + " (" + comment + ")\r\n1,5 2.500,5 10 45 0 \"" + note + "\"\r\n", {}, true,
+          false},
+         true, true, true, true},
+        {"jama",
+         {"jama", ObjImJama, name + "\r\n" + comment + "\r\n\xD8\r\n\xD8\r\n1 0 0 0 0 0\r\n2 10 0 45 1 0\r\n", {}, true,
+          true},
+         false, true, false, false},
+        {"gpx",
+         {"gpx", ObjImGpx,
+          "<gpx><metadata><name>" + name + "</name><desc>" + comment +
+              "</desc></metadata><trk><trkseg>\n<trkpt lat=\"46\" lon=\"14\"/>\n<trkpt lat=\"46.001\" lon=\"14\"/>\n"
+              "</trkseg></trk></gpx>\n",
+          {}, false, false},
+         false, true, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Imported in;
+        RunImport(in, row.import, row.import.file);
+        ASSERT_EQ(in.bench.ws.store.objectcount(), 1) << in.shown;
+        const SurveyObject& o = in.bench.ws.store.object(1);
+        EXPECT_EQ(o.objectname, name);
+        if (row.hasComment) {
+            EXPECT_NE(o.objectcomment.find(comment), std::string::npos) << o.objectcomment;
+        }
+        ASSERT_GE(o.shotcount(), 1);
+        if (row.stations) {
+            EXPECT_EQ(o.shot(1).shotfrom, "1,5");
+            EXPECT_EQ(o.shot(1).shotto, "2.500,5");
+        }
+        if (row.hasNote) {
+            EXPECT_EQ(o.shot(1).shotnote, note);
+        }
+        if (std::string(row.label) == "compass") {
+            EXPECT_EQ(o.shot(1).shotnote, "kapnik,1.234,5"); // its last word
+        }
+        if (row.hasFixt) {
+            EXPECT_EQ(o.fixt, "1,5");
+        }
+        // And so after a save and a reopen.
+        Reopened again;
+        Reopen(again, o);
+        EXPECT_EQ(Stored(again.object()), Stored(o));
+    }
+}
 } // namespace
 } // namespace vl::exchange

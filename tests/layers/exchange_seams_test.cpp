@@ -77,8 +77,8 @@ TEST(ExchangeSeams, GpxPointThatCannotBeConvertedFailsTheImport) {
         EXPECT_EQ(b.prompter.beeps, 0);
         ASSERT_EQ(b.prompter.shown.size(), 2u);
         const std::string c = plain ? "c" : "č";
-        EXPECT_EQ(b.prompter.shown[1].text,
-                  "To" + c + "ke 3 sledi ni mogo" + c + "e pretvoriti v koordinate GK (1e400, 46.08). Uvoz je prekinjen.");
+        EXPECT_EQ(b.prompter.shown[1].text, gpx + ": To" + c + "ke 3 sledi ni mogo" + c +
+                                                "e pretvoriti v koordinate GK (1e400, 46.08). Uvoz je prekinjen.");
     }
 }
 

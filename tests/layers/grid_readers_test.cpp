@@ -4,11 +4,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "core/files/output_sink.h"
 #include "core/files/file_io.h"
 #include "core/text/binary.h"
+#include "core/workspace.h"
+#include "exchange/vrml_export.h"
+#include "layers/exchange_seams.h"
 #include "core/text/number.h"
 #include "layers/grid_readers.h"
 #include "layers/grid_writer.h"
@@ -455,4 +460,371 @@ TEST(GridReaders, XyzListsWithDecimalCommasAndCommaSeparatedLists) {
               "v vrstici 6 »1-2« ni število.");
     EXPECT_EQ(Read("DSAA\n2 2\n0 1\n0 1\n0 1\n1 2 \n3 \nvišina\n").error, "v vrstici 8 »višina« ni število.");
     EXPECT_EQ(Read("1;2\n3;4,5,6\n", kGridEntryDelimited).error, "v vrstici 2 »4,5,6« ni število.");
+}
+
+// An XYZ list whose columns a comma and a blank part, as scripts write millimetres ("x, y, z" with
+// three decimals), and its kin: each is the list written with blanks alone, every box and node as
+// the store holds them, never a number made of two ("405000.500," is no 405000500). The line is
+// split by the format's own rule first: in a line with a "." every "," separates, so a field that
+// begins with a comma is no decimal fraction either.
+TEST(GridReaders, XyzListsWithACommaBetweenTheColumnsReadAsTheirNumbers) {
+    const std::string plain = "405000.500 123500.000 195.500\n405010.500 123500.000 196.250\n"
+                              "405000.500 123510.000 197.500\n405010.500 123510.000 198.000\n";
+    const GridReadResult twin = Read(plain, kGridEntryXyz);
+    ASSERT_TRUE(twin.ok) << twin.error;
+    ASSERT_EQ(twin.grid.x1, "405000.5");
+    ASSERT_EQ(twin.grid.y1, "123510");
+    const auto each = [&plain](const std::string& before, const std::string& between, const std::string& after,
+                               const std::string& lineEnd) {
+        std::string out;
+        for (std::string_view line : SplitAnyLines(plain)) {
+            const auto f = BlankFields(line);
+            out += before + std::string(f[0]) + between + std::string(f[1]) + between + std::string(f[2]) + after + lineEnd;
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"\", \" between the columns", each("", ", ", "", "\n")},
+        {"\",\\t\" between the columns", each("", ",\t", "", "\n")},
+        {"\",\" and no blank", each("", ",", "", "\n")},
+        {"a \",\" after the height", each("", ", ", ",", "\n")},
+        {"\" ,\" before each column, CR LF", each("", " ,", "", "\r\n")},
+        {"a header \"x, y, z\" and CR LF", "x, y, z\r\n" + each("", ", ", "", "\r\n")},
+        {"tabs", each("", "\t", "", "\n")},
+        {"quoted, \",\" between", each("\"", "\",\"", "\"", "\r\n")},
+        {"quoted, \", \" between", each("\"", "\", \"", "\"", "\r\n")},
+    };
+    for (const auto& c : cases) {
+        const GridReadResult r = Read(c.file, kGridEntryXyz);
+        ASSERT_TRUE(r.ok) << c.name << ": " << r.error;
+        EXPECT_EQ(WholeGrid(r.grid), WholeGrid(twin.grid)) << c.name << "\n" << c.file;
+    }
+
+    // A comma next to a blank separates in a line without a "." too: whole numbers after a comma
+    // that leads each column, and decimal commas in columns parted by ", ".
+    const GridReadResult whole = Read("405000 123500 195.5\n405010 123500 196\n405000 123510 197.5\n", kGridEntryXyz);
+    for (const char* file : {"405000 ,123500 ,195.5\n405010 ,123500 ,196\n405000 ,123510 ,197.5\n",
+                             "405000, 123500, 195,5\n405010, 123500, 196\n405000, 123510, 197,5\n"}) {
+        const GridReadResult r = Read(file, kGridEntryXyz);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(WholeGrid(r.grid), WholeGrid(whole.grid)) << file;
+    }
+    const GridReadResult decimal = Read("405000,5, 123500, 195,5\n405010,5, 123500, 196\n405000,5, 123510, 197,5\n", kGridEntryXyz);
+    ASSERT_TRUE(decimal.ok) << decimal.error;
+    EXPECT_EQ(WholeGrid(decimal.grid), WholeGrid(Read("405000.5 123500 195.5\n405010.5 123500 196\n405000.5 123510 197.5\n",
+                                                      kGridEntryXyz).grid));
+
+    // What the window's consumers take from the list: the drawing's nodes and heights, the
+    // VRML world's place, spacing and heights, and "Shrani kot" as an XYZ list.
+    const GridStore g = Read(each("", ", ", "", "\n"), kGridEntryXyz).grid;
+    const auto snap = g.MakeSnapshot();
+    EXPECT_EQ(snap->nodeX(1), 405000.5);
+    EXPECT_EQ(snap->nodeX(2), 405010.5);
+    EXPECT_EQ(snap->nodeY(1), 123510);
+    EXPECT_EQ(snap->nodeY(2), 123500);
+    EXPECT_EQ(snap->height(1, 1), 197.5f);
+    EXPECT_EQ(snap->height(2, 2), 196.25f);
+    const exchange::SurfaceGrid ex = GridToExchange(g);
+    const Workspace ws;
+    exchange::ExportOptions options;
+    options.scope = exchange::ExportScope::CheckedObjects;
+    files::StringSink sink;
+    exchange::WriteVrml(ws, options, exchange::VrmlStyle{}, 3, &ex, sink);
+    const std::string& world = sink.bytes();
+    EXPECT_NE(world.find("translation 405000.5 0 -123510\r\n"), std::string::npos) << world;
+    EXPECT_NE(world.find("xDimension 2 zDimension 2 xSpacing 10 zSpacing 10 "), std::string::npos) << world;
+    EXPECT_NE(world.find("  [\r\n197.5 198 \r\n195.5 196.25 \r\n  ]"), std::string::npos) << world;
+    EXPECT_EQ(WriteGridText(g, 2), "405000.5 123500 195.500\r\n405000.5 123510 197.500\r\n"
+                                   "405010.5 123500 196.250\r\n405010.5 123510 198.000\r\n");
+}
+
+// A field that says "no value" ("nan" in any case, with a sign; "NODATA_value nan" in an ESRI
+// header) is a node without a height in every text grid form, as the form's own no-data value is;
+// every other node keeps its height. A NaN in a Surfer binary grid is likewise no height, as its
+// blank value is. Each file gives the whole grid its twin gives, which marks the same nodes as the
+// form always did.
+TEST(GridReaders, NoDataWordsAreNodesWithoutAHeightInEveryForm) {
+    for (const char* word : {"nan", "NaN", "NAN", "-nan", "+NaN", "-nan(ind)", "nan(0x7ff8)"}) EXPECT_TRUE(IsNoDataWord(word)) << word;
+    for (const char* word : {"", "n", "na", "nana", "nan5", "--nan", "inf", "-", "nan(", "nan(a b)", "1nan", "NODATA"})
+        EXPECT_FALSE(IsNoDataWord(word)) << word;
+
+    const struct {
+        const char* name;
+        int entry;
+        std::string file, twin;
+    } cases[] = {
+        {"ESRI, NODATA_value nan", kGridEntrySurfer,
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value nan\nnan 0 3\n4 NaN -nan\n",
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n-9999 0 3\n4 -9999 -9999\n"},
+        {"ESRI, NODATA_value -9999 and nan nodes", kGridEntrySurfer,
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 +NaN 3\n-9999 5 NAN\n",
+         "ncols 3\nnrows 2\nxllcorner 100\nyllcorner 200\ncellsize 10\nNODATA_value -9999\n1 -9999 3\n-9999 5 -9999\n"},
+        {"ESRI without NODATA_value", kGridEntrySurfer,
+         "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n-9999 nan\n0 1\n",
+         "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value 7\n-9999 7\n0 1\n"},
+        // The program's own list leaves a node without a height out.
+        {"XYZ", kGridEntryXyz, "0 0 nan\n10 0 6\n0 10 7\n10 10 -NaN\n", "10 0 6\n0 10 7\n"},
+        {"Surfer text, rows", kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 NAN 3\n4 5 nan\n",
+         "DSAA\n3 2\n0 20\n0 10\n1 6\n1 1.70141E+38 3\n4 5 00\n"},
+        {"Surfer text, a stream", kGridEntrySurfer, "DSAA\n3 2\n0 20\n0 10\n1 6\n1 NAN 3 4 5 nan\n",
+         "DSAA\n3 2\n0 20\n0 10\n1 6\n1 1.70141E+38 3 4 5 1.70141E+38\n"},
+        {"table", kGridEntryDelimited, "1;nan;3\r\n-NAN;5;6\r\n", "1;00;3\r\n00;5;6\r\n"},
+        {"Surfer 6", kGridEntrySurfer, Surfer6(3, 2, 0, 20, 0, 10, {1, std::nanf(""), 3, 4, 5, -std::nanf("")}),
+         Surfer6(3, 2, 0, 20, 0, 10, {1, 1.70141e38f, 3, 4, 5, 1.70141e38f})},
+        {"Surfer 7", kGridEntrySurfer, Surfer7(2, 3, 100, 200, 10, 5, {1, std::nan(""), 3, 4, 5, -std::nan("")}),
+         Surfer7(2, 3, 100, 200, 10, 5, {1, 1.70141e38, 3, 4, 5, 1.70141e38})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GridReadResult got = Read(c.file, c.entry), twin = Read(c.twin, c.entry);
+        ASSERT_TRUE(got.ok) << got.error;
+        ASSERT_TRUE(twin.ok) << twin.error;
+        EXPECT_EQ(WholeGrid(got.grid), WholeGrid(twin.grid));
+    }
+    // A header that names no-data by a word takes the nodes it writes so, and keeps a node of -9999
+    // (or 0) as the height it is.
+    const GridReadResult r =
+        Read("ncols 3\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 1\nNODATA_value nan\n-9999 0 nan\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(Row(r.grid, 1), "-9999|0|");
+    // A no-data word where the grid needs a number (a corner, a cell size) is no number.
+    EXPECT_EQ(Read("ncols 2\nnrows 2\nxllcorner nan\nyllcorner 0\ncellsize 1\n1 2\n3 4\n").error,
+              "v vrstici 3 »nan« ni število.");
+    EXPECT_EQ(Read("DSAA\n2 2\n0 nan\n0 1\n0 1\n1 2\n3 4\n").error, "v vrstici 3 »nan« ni število.");
+}
+
+// A delimited table saved by a spreadsheet with its numbers in double quotes: each field is the
+// number without them, and the line's separator is the one outside the quotes. A quoted field with
+// no number is refused naming the line and the text without its quotes.
+TEST(GridReaders, DelimitedTablesWithQuotedNumbers) {
+    const GridReadResult twin = Read("405000.5;123500;195.5\n405010.5;123510;-196.25\n", kGridEntryDelimited);
+    ASSERT_TRUE(twin.ok);
+    for (const char* file : {"\"405.000,500\",\"123.500,000\",\"195,500\"\r\n\"405.010,500\",\"123.510,000\",\"-196,250\"\r\n",
+                             "\"405.000,500\";\"123.500,000\";\"195,500\"\n405.010,500;123.510,000;\"-196,25\"\n",
+                             "\"405000,5\"\t\"123500\"\t195,5\n405010,5\t\"123 510\"\t−196,25\n",
+                             "\"405000.5\" \"123500\" \"195.5\"\n\"405010.5\" 123510 \"-196.25\"\n"}) {
+        const GridReadResult r = Read(file, kGridEntryDelimited);
+        ASSERT_TRUE(r.ok) << file << ": " << r.error;
+        EXPECT_EQ(WholeGrid(r.grid), WholeGrid(twin.grid)) << file;
+    }
+    EXPECT_EQ(Read("\"1,5\",\"2,5\"\n\"3,5\",\"vrh, jama\"\n", kGridEntryDelimited).error,
+              "v vrstici 2 »vrh, jama« ni število.");
+}
+
+namespace {
+
+// A small elevation model of Gauss-Krüger size: 3 rows (north first) by 4 columns, nodes 10 m apart
+// from (405005, 123525), heights of thousands that single precision holds exactly; `hole` marks the
+// two nodes without a height.
+constexpr int kToolRows = 3, kToolCols = 4;
+constexpr double kToolHeights[kToolRows][kToolCols] = {
+    {1195.5, 1196.25, 1197, 1198}, {1199, 1200.125, 1201, 1201.5}, {1202.5, 1203, 1204.75, 1205}};
+bool Hole(int r, int c) {
+    return (r == 0 && c == 2) || (r == 1 && c == 3);
+}
+double ToolX(int c) {
+    return 405005 + 10 * c;
+}
+double ToolY(int r) {
+    return 123525 - 10 * r;
+}
+
+// The source grid a GIS program holds, as an ESRI grid with its no-data value `nodata`.
+std::string ToolSource(const std::string& nodata) {
+    std::string s = "ncols 4\nnrows 3\nxllcorner 405000\nyllcorner 123500\ncellsize 10\nNODATA_value " + nodata + "\n";
+    for (int r = 0; r < kToolRows; ++r) {
+        for (int c = 0; c < kToolCols; ++c)
+            s += (c ? " " : "") + (Hole(r, c) ? nodata : text::PlainNumber(kToolHeights[r][c]));
+        s += "\n";
+    }
+    return s;
+}
+
+// "%.3f" of a height, as scripts and GDAL's DECIMAL_PRECISION=3 write it.
+std::string ThreeDecimals(double v) {
+    return text::FixedNumber(v, 3);
+}
+
+// The same grid written plainly in each form, its nodes without a height as the program's own saves
+// mark them (Surfer's blank value, left out of an XYZ list); `xyzHeight` gives an XYZ node's text
+// where a file writes every node (a list has no no-data value: GDAL writes -9999 as a height).
+std::string PlainEsri() {
+    return ToolSource("-9999");
+}
+std::string PlainXyz(const std::function<std::string(int, int)>& height) {
+    std::string s;
+    for (int r = 0; r < kToolRows; ++r)
+        for (int c = 0; c < kToolCols; ++c) {
+            const std::string z = height(r, c);
+            if (!z.empty()) s += text::PlainNumber(ToolX(c)) + " " + text::PlainNumber(ToolY(r)) + " " + z + "\n";
+        }
+    return s;
+}
+std::string PlainSurferText() {
+    std::string s = "DSAA\n4 3\n405005 405035\n123505 123525\n1195.5 1205\n";
+    for (int r = kToolRows - 1; r >= 0; --r) {
+        for (int c = 0; c < kToolCols; ++c) s += (c ? " " : "") + (Hole(r, c) ? std::string("1.70141E+38") : text::PlainNumber(kToolHeights[r][c]));
+        s += "\n";
+    }
+    return s;
+}
+template <class T>
+std::vector<T> SouthFirst(T blank) {
+    std::vector<T> v;
+    for (int r = kToolRows - 1; r >= 0; --r)
+        for (int c = 0; c < kToolCols; ++c) v.push_back(Hole(r, c) ? blank : static_cast<T>(kToolHeights[r][c]));
+    return v;
+}
+
+// A Python script that writes the grid's points (x, y, z: None for a node without a height) or its
+// rows of heights to the file named by its first argument.
+std::string PythonData(bool points, bool withHoles) {
+    std::string s = points ? "pts = [" : "rows = [";
+    for (int r = 0; r < kToolRows; ++r) {
+        if (!points) s += "[";
+        for (int c = 0; c < kToolCols; ++c) {
+            const std::string z = withHoles && Hole(r, c) ? "float('nan')" : text::PlainNumber(kToolHeights[r][c]);
+            s += points ? "(" + text::PlainNumber(ToolX(c)) + ", " + text::PlainNumber(ToolY(r)) + ", " + z + "), " : z + ", ";
+        }
+        if (!points) s += "], ";
+    }
+    return s + "]\n";
+}
+
+} // namespace
+
+// Files as real tools write them, read by our reader, each giving the whole grid store (every node,
+// the extent, the counts and the cell sizes) its twin written plainly gives: gdal_translate in every
+// grid form it offers, from a source grid with NaN no-data and one with -9999 no-data; XYZ lists and
+// height tables as scripts and spreadsheets write them (Python's print and its csv module, which
+// writes rows as spreadsheets do: CR LF, a field holding the separator in double quotes). The tools
+// are run here (gdal-bin and python3, from scripts/setup); a tool that is missing fails the test.
+TEST(GridReadersTools, FilesWrittenByToolsReadAsTheirPlainTwins) {
+    vl::testing::TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string p = (dir.path / name).string();
+        EXPECT_TRUE(files::WriteFileAtomically(p, bytes));
+        return p;
+    };
+    const auto run = [&](const std::vector<std::string>& args) {
+        const vl::testing::ToolRun r = vl::testing::RunCapture(args);
+        EXPECT_EQ(r.status, 0) << args[0] << " (from scripts/setup) failed: " << r.out;
+        return r.status == 0;
+    };
+    const auto read = [](const std::string& path, int entry) {
+        const auto bytes = files::ReadWholeFile(path);
+        return bytes ? Read(*bytes, entry) : GridReadResult{};
+    };
+    const GridReadResult esri = Read(PlainEsri());
+    ASSERT_TRUE(esri.ok) << esri.error;
+    const auto heights = [&](const std::function<std::string(double)>& spell, const std::string& hole) {
+        return [spell, hole](int r, int c) { return Hole(r, c) ? hole : spell(kToolHeights[r][c]); };
+    };
+    const auto plainHeights = [](double v) { return text::PlainNumber(v); };
+
+    struct Case {
+        std::string name;
+        int entry;
+        std::vector<std::string> tool; // {file} stands for the file written
+        std::string twin;               // the same grid written plainly
+    };
+    std::vector<Case> cases;
+    for (const std::string nodata : {"nan", "-9999"}) {
+        const std::string src = write("source_" + nodata + ".asc", ToolSource(nodata));
+        const auto gdal = [&](std::vector<std::string> options) {
+            std::vector<std::string> args = {"gdal_translate", "-q"};
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back(src);
+            args.push_back("{file}");
+            return args;
+        };
+        const std::string xyzHole = nodata == "nan" ? std::string() : nodata;
+        const std::string xyzHole3 = nodata == "nan" ? std::string() : ThreeDecimals(-9999);
+        const std::string s6 = Surfer6(4, 3, 405005, 405035, 123505, 123525, SouthFirst<float>(1.70141e38f));
+        const std::string s7 = Surfer7(3, 4, 405005, 123505, 10, 10, SouthFirst<double>(1.70141e38));
+        cases.push_back({"AAIGrid, " + nodata, kGridEntrySurfer, gdal({"-of", "AAIGrid"}), PlainEsri()});
+        cases.push_back({"AAIGrid DECIMAL_PRECISION=3, " + nodata, kGridEntrySurfer,
+                         gdal({"-of", "AAIGrid", "-co", "DECIMAL_PRECISION=3"}), PlainEsri()});
+        cases.push_back({"XYZ, " + nodata, kGridEntryXyz, gdal({"-of", "XYZ"}), PlainXyz(heights(plainHeights, xyzHole))});
+        cases.push_back({"XYZ \",\" DECIMAL_PRECISION=3 and a header, " + nodata, kGridEntryXyz,
+                         gdal({"-of", "XYZ", "-co", "COLUMN_SEPARATOR=,", "-co", "DECIMAL_PRECISION=3", "-co",
+                               "ADD_HEADER_LINE=YES"}),
+                         PlainXyz(heights(ThreeDecimals, xyzHole3))});
+        cases.push_back({"XYZ \";\", " + nodata, kGridEntryXyz, gdal({"-of", "XYZ", "-co", "COLUMN_SEPARATOR=;"}),
+                         PlainXyz(heights(plainHeights, xyzHole))});
+        cases.push_back({"XYZ tabs, " + nodata, kGridEntryXyz, gdal({"-of", "XYZ", "-co", "COLUMN_SEPARATOR=\t"}),
+                         PlainXyz(heights(plainHeights, xyzHole))});
+        cases.push_back({"GSAG, " + nodata, kGridEntrySurfer, gdal({"-of", "GSAG"}), PlainSurferText()});
+        cases.push_back({"GSBG, " + nodata, kGridEntrySurfer, gdal({"-of", "GSBG"}), s6});
+        cases.push_back({"GS7BG, " + nodata, kGridEntrySurfer, gdal({"-of", "GS7BG"}), s7});
+    }
+    // Scripts and spreadsheets. A Slovenian sheet prints its numbers with "." digit groups and a
+    // decimal comma; saved with "," its csv quotes each of them.
+    const std::string slovenian = "def sl(v): return f'{v:,.3f}'.replace(',', '_').replace('.', ',').replace('_', '.')\n";
+    const auto python = [](const std::string& script) { return std::vector<std::string>{"python3", "-c", script, "{file}"}; };
+    const std::string threeHoles = PlainXyz(heights(ThreeDecimals, ""));
+    const auto full = [](int r, int c) { return ThreeDecimals(kToolHeights[r][c]); };
+    cases.push_back({"a script's \"x, y, z\" with nan", kGridEntryXyz,
+                     python("import sys\n" + PythonData(true, true) +
+                            "with open(sys.argv[1], 'w') as f:\n"
+                            "    for x, y, z in pts: f.write(f'{x:.3f}, {y:.3f}, {z:.3f}\\n')\n"),
+                     threeHoles});
+    cases.push_back({"a script's \"x,\\ty,\\tz\" with nan", kGridEntryXyz,
+                     python("import sys\n" + PythonData(true, true) +
+                            "with open(sys.argv[1], 'w') as f:\n"
+                            "    for x, y, z in pts: f.write(f'{x:.3f},\\t{y:.3f},\\t{z:.3f}\\n')\n"),
+                     threeHoles});
+    cases.push_back({"csv with a header, CR LF", kGridEntryXyz,
+                     python("import sys, csv\n" + PythonData(true, true) +
+                            "with open(sys.argv[1], 'w', newline='') as f:\n"
+                            "    w = csv.writer(f); w.writerow(['x', 'y', 'z'])\n"
+                            "    for p in pts: w.writerow([f'{v:.3f}' for v in p])\n"),
+                     threeHoles});
+    cases.push_back({"a Slovenian sheet saved with \";\"", kGridEntryXyz,
+                     python("import sys, csv\n" + PythonData(true, false) + slovenian +
+                            "with open(sys.argv[1], 'w', newline='') as f:\n"
+                            "    w = csv.writer(f, delimiter=';'); w.writerow(['X', 'Y', 'Z'])\n"
+                            "    for p in pts: w.writerow([sl(v) for v in p])\n"),
+                     PlainXyz(full)});
+    cases.push_back({"a Slovenian sheet saved with \",\", its numbers quoted", kGridEntryXyz,
+                     python("import sys, csv\n" + PythonData(true, false) + slovenian +
+                            "with open(sys.argv[1], 'w', newline='') as f:\n"
+                            "    w = csv.writer(f); w.writerow(['X', 'Y', 'Z'])\n"
+                            "    for p in pts: w.writerow([sl(v) for v in p])\n"),
+                     PlainXyz(full)});
+    std::string table; // the heights as a table written plainly
+    for (int r = 0; r < kToolRows; ++r) {
+        for (int c = 0; c < kToolCols; ++c) table += (c ? " " : "") + text::PlainNumber(kToolHeights[r][c]);
+        table += "\n";
+    }
+    for (const auto& [name, delimiter] : {std::pair{"\";\"", ";"}, std::pair{"\",\", its numbers quoted", ","},
+                                          std::pair{"tabs", "\\t"}})
+        cases.push_back({std::string("a Slovenian sheet's heights saved with ") + name, kGridEntryDelimited,
+                         python("import sys, csv\n" + PythonData(false, false) + slovenian +
+                                "with open(sys.argv[1], 'w', newline='') as f:\n"
+                                "    w = csv.writer(f, delimiter='" + delimiter + "')\n"
+                                "    for row in rows: w.writerow([sl(v) for v in row])\n"),
+                         table});
+
+    int n = 0;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir.path / ("tool_" + text::IntText(n++))).string();
+        for (std::string& a : c.tool)
+            if (a == "{file}") a = path;
+        if (!run(c.tool)) continue;
+        const GridReadResult got = read(path, c.entry), twin = Read(c.twin, c.entry);
+        ASSERT_TRUE(twin.ok) << twin.error << "\n" << c.twin;
+        EXPECT_TRUE(got.ok) << got.error << "\n" << *files::ReadWholeFile(path);
+        EXPECT_EQ(WholeGrid(got.grid), WholeGrid(twin.grid)) << *files::ReadWholeFile(path);
+        // Every grid form holds the same grid the plain ESRI file holds (a table has no extent; an
+        // XYZ node keeps the text the list writes, and a list holds -9999 as the height it writes).
+        if (c.entry == kGridEntrySurfer) {
+            EXPECT_EQ(WholeGrid(twin.grid), WholeGrid(esri.grid));
+        }
+    }
 }

@@ -211,8 +211,11 @@ bool SameObjectValues(const SurveyObject& a, const SurveyObject& b) {
 
 std::string ShotNumberCellAsFiled(std::string cell) {
     // Mostly an empty cell or a plain number: as it stands (no blank, comma, line end, "_" or letter
-    // beyond ASCII that the rule would change).
-    if (TypedNumberFiledAsItStands(cell) && cell.find_first_of("_\r") == std::string::npos) return cell;
+    // beyond ASCII that the rule would change). Each of "_" and CR is looked for in one search (a
+    // search for either looks up the pair at every character).
+    if (cell.empty()) return cell;
+    if (TypedNumberFiledAsItStands(cell) && cell.find('_') == std::string::npos && cell.find('\r') == std::string::npos)
+        return cell;
     return OneLineTrimmed(TypedNumberAsFiled(UnderscoresAsBlanks(std::move(cell))));
 }
 

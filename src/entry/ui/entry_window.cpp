@@ -556,6 +556,16 @@ void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
     Line1->setFrameShadow(QFrame::Sunken);
     Label1 = label("Label1", "Vnos:", p.label1, Qt::AlignRight);
     pisi = box("pisi", p.pisi);
+    // The user's edits come first (Qt reports an edit before the change it makes), so a change with
+    // a text the box does not hold yet is the program's filling.
+    connect(pisi, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString before = text.left(pisi->cursorPosition());
+        pisiText_.Edit(RawS(text), static_cast<std::size_t>(before.toUcs4().size()));
+    });
+    connect(pisi, &QLineEdit::textChanged, this, [this](const QString& text) {
+        std::string now = RawS(text);
+        if (now != pisiText_.text()) pisiText_.Fill(std::move(now));
+    });
     klabel = label("klabel", "Ime objekta", p.klabel);
     ime = box("ime", p.ime);
     Label12 = label("Label12", "Fiksna točka", p.label12);
@@ -566,6 +576,11 @@ void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
     fixz = box("fixz", p.fixz);
     Label15 = label("Label15", "Vertikalnost (Z)", p.label15);
     fixy = box("fixy", p.fixy);
+}
+
+void EntryWindowBase::FillPisi(const QString& text) {
+    pisi->setText(text);
+    pisiText_.Fill(RawS(text));
 }
 
 void EntryWindowBase::ConnectCellEvents() {

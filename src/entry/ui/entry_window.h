@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry/cell_rules.h"
 #include "mainwindow/entry_grid.h"
 #include "platform/qt/wheel_hook.h"
 #include "platform/qt/window_host.h"
@@ -264,6 +265,15 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     void OpenLinkDialog(const std::string& tag, const std::function<std::string()>& editedId,
                         const std::function<void(const std::string& link)>& writeLink);
 
+    // The cell text the edit box gives the cell it edits: the text the program filled it with, but for
+    // what the user typed or pasted there since, which is taken without the characters outside the
+    // accepted set. Nothing typed, the box writes nothing: a cell keeps its text on every route out.
+    std::string PisiCellText() const { return pisiText_.CellText(); }
+    bool PisiEdited() const { return pisiText_.edited(); }
+    // The program fills the edit box with a cell's text: nothing is typed there, even when the box
+    // showed that text already.
+    void FillPisi(const QString& text);
+
     Workspace& ws_;
     VnosHost* host_;
     const char* title_;
@@ -272,6 +282,9 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     bool closing_ = false;
     int widthTwips_ = 0, heightTwips_ = 0;
     QPointer<QWidget> navezava_;
+
+  private:
+    entry::EditBoxText pisiText_;
 };
 
 } // namespace vl

@@ -518,7 +518,7 @@ QWidget* Vnos::ActiveControl() const {
 }
 
 void Vnos::SetPisiFromCell() {
-    pisi->setText(Q(grid.CellText(Row(), Col())));
+    FillPisi(Q(grid.CellText(Row(), Col())));
 }
 
 void Vnos::WriteBackPisi() {
@@ -574,16 +574,18 @@ void Vnos::pisi_Change() {
     const auto semi = Label1Tag.find(';');
     const int r = static_cast<int>(NumVal(Label1Tag.substr(0, semi)));
     const int c = static_cast<int>(NumVal(Label1Tag.substr(semi + 1)));
-    grid.SetCell(r, c, FilterAccepted(S(pisi->text())));
+    grid.SetCell(r, c, PisiCellText());
     model->CellsChanged(r, c, r, c);
 }
 
 void Vnos::pisi_Validate() {
-    if (!Label1Tag.empty()) {
+    // Only what the user typed or pasted into the box is written: a cell nothing was typed into keeps
+    // its text, the characters the keys cannot give (a note's quotes, "€", a name's "é") included.
+    if (!Label1Tag.empty() && PisiEdited()) {
         const auto semi = Label1Tag.find(';');
         const int r = static_cast<int>(NumVal(Label1Tag.substr(0, semi)));
         const int c = static_cast<int>(NumVal(Label1Tag.substr(semi + 1)));
-        grid.SetCell(r, c, FilterAccepted(S(pisi->text())));
+        grid.SetCell(r, c, PisiCellText());
         model->CellsChanged(r, c, r, c);
     }
     Label1Tag.clear();

@@ -825,7 +825,7 @@ void Vnostock::WriteGridCell(QTableView* grid, int r, int c, const std::string& 
 }
 
 void Vnostock::SetPisi(const std::string& text) {
-    pisi->setText(Q(text));
+    FillPisi(Q(text));
 }
 
 // The key path: the edit box's text goes into the current cell of the grid that has the focus.
@@ -1171,15 +1171,17 @@ void Vnostock::pisi_Change() {
     int r = 0, c = 0;
     std::string g;
     if (ParseEditTarget(Label1Tag, r, c, g))
-        if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, FilterAccepted(S(pisi->text())));
+        if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, PisiCellText());
 }
 
 void Vnostock::pisi_Validate() {
-    if (!Label1Tag.empty()) {
+    // Only what the user typed or pasted into the box is written: a cell nothing was typed into keeps
+    // its text, the characters the keys cannot give included.
+    if (!Label1Tag.empty() && PisiEdited()) {
         int r = 0, c = 0;
         std::string g;
         if (ParseEditTarget(Label1Tag, r, c, g))
-            if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, FilterAccepted(S(pisi->text())));
+            if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, PisiCellText());
     }
     Label1Tag.clear();
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/compute/placement.h"
 #include "correction/ui/korekcija_program.h"
 #include "entry/coord_fields.h"
 #include "entry/ui/vnostock.h"
@@ -175,6 +176,8 @@ class CoordinateCommitTest : public QObject {
     void aWindowKeptOpenListsWhatAFreshOneLists();
     void aNumberTypedWithBlanksInsideIsOneNumber_data();
     void aNumberTypedWithBlanksInsideIsOneNumber();
+    void aTextOfSeveralNumbersIsReadAsItsFirst_data();
+    void aTextOfSeveralNumbersIsReadAsItsFirst();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber_data();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber();
     void aDashInTheFixedEastBoxIsSavedAsTheMinus_data();
@@ -848,6 +851,10 @@ enum Route : int {
     kPointsListingPasted,
     // F5: a block pasted from B's east on.
     kPointsBlockPasted,
+    // The main window: the fixed east box typed.
+    kMainFixedEast,
+    // F5: Ctrl+V in the fixed station's east box, the box left by Tab.
+    kCoordinatesFixedEastPastedTab,
 };
 
 // The scripted prompter's answers and messages, but the input box the program's own dialog, so that
@@ -1037,6 +1044,207 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
     row("F4 fixed east box, one dot", kShotsFixedEast, 3, u"1.234", "1,234");
 }
 
+namespace {
+
+// The gesture of `route` with `text` in the program `p` (the points grid's cell as it then shows it in
+// `shown`, F5 points), then "Potrdi" where the route is an entry window's; `systemClipboard` is the
+// program's own, as main() gives it: the window system's.
+void MakeByRoute(Program& p, int route, int decimals, const QString& text, QString& shown,
+                 QtClipboard& systemClipboard) {
+    p.ws.settings.decimals = decimals;
+    // The text copied into the window system's clipboard, whence the program pastes it.
+    const auto copied = [&] {
+        p.ws.clipboard = &systemClipboard;
+        QGuiApplication::clipboard()->setText(text);
+    };
+    // The box typed into, or pasted into by Ctrl+V, then left for `next` (kept without one).
+    const auto intoBox = [&](QWidget* window, QLineEdit* box, QWidget* next, bool pasted) {
+        [&] { QVERIFY(UserActivates(window)); }();
+        box->setFocus();
+        box->selectAll();
+        if (pasted) {
+            copied();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeKeys(box, text);
+        }
+        if (next) next->setFocus();
+    };
+    switch (route) {
+    case kPointEast:
+    case kPointNorth:
+    case kPointHeight:
+        p.PointCell("B", route - kPointEast + 1, text);
+        shown = Shown(p, "B", route - kPointEast + 1);
+        break;
+    case kShotLength:
+    case kShotAzimuth:
+    case kShotInclination:
+        p.ShotCell(route == kShotAzimuth ? 2 : 1,
+                   route == kShotLength    ? entry::kLength
+                   : route == kShotAzimuth ? entry::kAzimuth
+                                           : entry::kInclination,
+                   text);
+        QTest::keyClick(p.shots()->tabela, Qt::Key_Left);
+        break;
+    case kConnectionLeft:
+        p.ConnectionCell(1, entry::kCLeft1, text);
+        break;
+    case kShotsFixedEast:
+    case kShotsName:
+    case kShotsDeclination:
+    case kShotsDeclinationFocused: {
+        p.Use(Entry::kShots);
+        Vnos* v = p.shots();
+        intoBox(v,
+                route == kShotsFixedEast ? v->fixx
+                : route == kShotsName    ? v->ime
+                                         : v->dec,
+                route == kShotsDeclinationFocused ? nullptr : v->fixz, false);
+        break;
+    }
+    case kCoordinatesFixedEast:
+    case kCoordinatesFixedEastPasted: {
+        p.Use(Entry::kCoordinates);
+        Vnostock* v = p.coordinates();
+        intoBox(v, v->fixx, v->fixz, route == kCoordinatesFixedEastPasted);
+        shown = v->fixx->text() + QLatin1Char('|'); // as the box is left
+        break;
+    }
+    case kMainFixedNorth:
+    case kMainFixedEast:
+        p.MainFix(route == kMainFixedEast ? 0 : 1, text);
+        shown = (route == kMainFixedEast ? p.main->legaa : p.main->legab)->text(); // as it files it
+        return;
+    case kCoordinatesFixedEastPastedTab: {
+        p.Use(Entry::kCoordinates);
+        Vnostock* v = p.coordinates();
+        intoBox(v, v->fixx, nullptr, true);
+        QTest::keyClick(v->fixx, Qt::Key_Tab);
+        // Where the window lists C at once, before any commit; then the box as it is left.
+        shown = QString::number(Listed(p, "C")[0], 'g', 17) + QLatin1Char('|') + v->fixx->text() + QLatin1Char('|');
+        break;
+    }
+    case kMainFixedEastPasted:
+    case kMainNamePasted:
+        p.CloseEntry();
+        intoBox(p.main, route == kMainNamePasted ? p.main->ime[1] : p.main->legaa, p.main->legab, true);
+        [&] { QVERIFY(UserActivates(p.main)); }();
+        if (route == kMainFixedEastPasted) shown = p.main->legaa->text();
+        return;
+    case kVariant:
+        p.VariantCell("D", 2, 1, text);
+        break;
+    case kShotsBlock:
+    case kShotsBlockPasted:
+    case kShotLengthPasted:
+    case kShotInclinationPasted: {
+        p.Use(Entry::kShots);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        if (route == kShotsBlock) {
+            p.ws.clipboard = &p.clipboard;
+            p.clipboard.SetText(text.toStdString());
+        } else {
+            copied();
+        }
+        Vnos* v = p.shots();
+        v->tabela->setFocus();
+        const bool block = route == kShotsBlock || route == kShotsBlockPasted;
+        ClickCell(v->tabela,
+                  v->model->index(
+                      block ? 1 : 0,
+                      v->red[route == kShotInclinationPasted ? entry::kInclination : entry::kLength]));
+        v->mnupaste->trigger();
+        Settle();
+        break;
+    }
+    case kConnectionsBlock:
+        p.PasteConnections(2, entry::kCLeft1, text.toStdString());
+        break;
+    case kConnectionsBlockPasted: {
+        p.Use(Entry::kCoordinates);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        copied();
+        Vnostock* v = p.coordinates();
+        v->tabela->setFocus();
+        ClickCell(v->tabela, v->model->index(1, v->red[entry::kCLeft1]));
+        v->mnupaste->trigger();
+        Settle();
+        break;
+    }
+    case kPointsBlockPasted: {
+        p.Use(Entry::kCoordinates);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        copied();
+        Vnostock* v = p.coordinates();
+        ClickPointCell(v, "B", 1);
+        v->mnupaste->trigger();
+        Settle();
+        ClickPointCell(v, "A", 1);
+        shown =
+            Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2) + QLatin1Char('|') + Shown(p, "B", 3);
+        break;
+    }
+    case kPointEastPasted:
+    case kPointNorthPasted:
+    case kPointHeightPasted: {
+        const int col = route - kPointEastPasted + 1;
+        p.Use(Entry::kCoordinates);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        copied();
+        Vnostock* v = p.coordinates();
+        ClickPointCell(v, "B", col);
+        v->mnupaste->trigger();
+        Settle();
+        ClickPointCell(v, "B", col == 1 ? 2 : 1);
+        shown = Shown(p, "B", col);
+        break;
+    }
+    case kPointsListingPasted: {
+        p.Use(Entry::kCoordinates);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        copied();
+        Vnostock* v = p.coordinates();
+        ClickPointCell(v, "A", 1);
+        QTest::keyClick(v->tabela2, Qt::Key_A, Qt::ControlModifier);
+        p.prompter.answers.push_back(kAnswerYes);
+        v->mnupaste->trigger();
+        Settle();
+        shown =
+            Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2) + QLatin1Char('|') + Shown(p, "B", 3);
+        break;
+    }
+    case kTypedCoordinates:
+    case kTypedCoordinatesBox: {
+        p.Use(Entry::kCoordinates);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        ClickPointCell(p.coordinates(), "B", 1);
+        ProgramInputBox box(p.prompter);
+        if (route == kTypedCoordinates) {
+            p.prompter.inputs.push_back(text.toStdString());
+        } else {
+            p.ws.prompter = &box;
+            AnswerInputBox(text);
+        }
+        p.coordinates()->mnudvpis->trigger();
+        p.ws.prompter = &p.prompter;
+        shown = Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2);
+        break;
+    }
+    }
+    p.prompter.shown.clear();
+    p.Commit();
+    [&] { QCOMPARE(Refusals(p.prompter), std::vector<std::string>()); }();
+    // A number's box shows what the commit filed (a name's box the blank the user saw).
+    if (route == kShotsFixedEast || route == kShotsDeclination)
+        shown = (route == kShotsFixedEast ? p.shots()->fixx : p.shots()->dec)->text();
+    else if (route == kCoordinatesFixedEast || route == kCoordinatesFixedEastPasted ||
+             route == kCoordinatesFixedEastPastedTab)
+        shown += p.coordinates()->fixx->text();
+}
+
+} // namespace
+
 void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
     QFETCH(int, route);
     QFETCH(int, decimals);
@@ -1045,187 +1253,9 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
     // The gesture of the route with `text`; the points grid's cell as it then shows it (F5 points).
     const SurveyFile survey = route == kVariant ? Loop() : Apart("405201.12", "1793.25", "123865.87");
     auto made = [&](const QString& text, QString& shown) {
-        QtClipboard systemClipboard; // the program's own, as main() gives it: the window system's
+        QtClipboard systemClipboard;
         Program p(survey);
-        p.ws.settings.decimals = decimals;
-        // The text copied into the window system's clipboard, whence the program pastes it.
-        const auto copied = [&] {
-            p.ws.clipboard = &systemClipboard;
-            QGuiApplication::clipboard()->setText(text);
-        };
-        // The box typed into, or pasted into by Ctrl+V, then left for `next` (kept without one).
-        const auto intoBox = [&](QWidget* window, QLineEdit* box, QWidget* next, bool pasted) {
-            [&] { QVERIFY(UserActivates(window)); }();
-            box->setFocus();
-            box->selectAll();
-            if (pasted) {
-                copied();
-                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                TypeKeys(box, text);
-            }
-            if (next) next->setFocus();
-        };
-        switch (route) {
-        case kPointEast:
-        case kPointNorth:
-        case kPointHeight:
-            p.PointCell("B", route - kPointEast + 1, text);
-            shown = Shown(p, "B", route - kPointEast + 1);
-            break;
-        case kShotLength:
-        case kShotAzimuth:
-        case kShotInclination:
-            p.ShotCell(route == kShotAzimuth ? 2 : 1,
-                       route == kShotLength    ? entry::kLength
-                       : route == kShotAzimuth ? entry::kAzimuth
-                                               : entry::kInclination,
-                       text);
-            QTest::keyClick(p.shots()->tabela, Qt::Key_Left);
-            break;
-        case kConnectionLeft:
-            p.ConnectionCell(1, entry::kCLeft1, text);
-            break;
-        case kShotsFixedEast:
-        case kShotsName:
-        case kShotsDeclination:
-        case kShotsDeclinationFocused: {
-            p.Use(Entry::kShots);
-            Vnos* v = p.shots();
-            intoBox(v,
-                    route == kShotsFixedEast ? v->fixx
-                    : route == kShotsName    ? v->ime
-                                             : v->dec,
-                    route == kShotsDeclinationFocused ? nullptr : v->fixz, false);
-            break;
-        }
-        case kCoordinatesFixedEast:
-        case kCoordinatesFixedEastPasted: {
-            p.Use(Entry::kCoordinates);
-            Vnostock* v = p.coordinates();
-            intoBox(v, v->fixx, v->fixz, route == kCoordinatesFixedEastPasted);
-            shown = v->fixx->text() + QLatin1Char('|'); // as the box is left
-            break;
-        }
-        case kMainFixedNorth:
-            p.MainFix(1, text);
-            shown = p.main->legab->text(); // as it files it
-            return WholeUnmarked(p.object());
-        case kMainFixedEastPasted:
-        case kMainNamePasted:
-            p.CloseEntry();
-            intoBox(p.main, route == kMainNamePasted ? p.main->ime[1] : p.main->legaa, p.main->legab, true);
-            [&] { QVERIFY(UserActivates(p.main)); }();
-            if (route == kMainFixedEastPasted) shown = p.main->legaa->text();
-            return WholeUnmarked(p.object());
-        case kVariant:
-            p.VariantCell("D", 2, 1, text);
-            break;
-        case kShotsBlock:
-        case kShotsBlockPasted:
-        case kShotLengthPasted:
-        case kShotInclinationPasted: {
-            p.Use(Entry::kShots);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            if (route == kShotsBlock) {
-                p.ws.clipboard = &p.clipboard;
-                p.clipboard.SetText(text.toStdString());
-            } else {
-                copied();
-            }
-            Vnos* v = p.shots();
-            v->tabela->setFocus();
-            const bool block = route == kShotsBlock || route == kShotsBlockPasted;
-            ClickCell(v->tabela,
-                      v->model->index(
-                          block ? 1 : 0,
-                          v->red[route == kShotInclinationPasted ? entry::kInclination : entry::kLength]));
-            v->mnupaste->trigger();
-            Settle();
-            break;
-        }
-        case kConnectionsBlock:
-            p.PasteConnections(2, entry::kCLeft1, text.toStdString());
-            break;
-        case kConnectionsBlockPasted: {
-            p.Use(Entry::kCoordinates);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            copied();
-            Vnostock* v = p.coordinates();
-            v->tabela->setFocus();
-            ClickCell(v->tabela, v->model->index(1, v->red[entry::kCLeft1]));
-            v->mnupaste->trigger();
-            Settle();
-            break;
-        }
-        case kPointsBlockPasted: {
-            p.Use(Entry::kCoordinates);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            copied();
-            Vnostock* v = p.coordinates();
-            ClickPointCell(v, "B", 1);
-            v->mnupaste->trigger();
-            Settle();
-            ClickPointCell(v, "A", 1);
-            shown =
-                Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2) + QLatin1Char('|') + Shown(p, "B", 3);
-            break;
-        }
-        case kPointEastPasted:
-        case kPointNorthPasted:
-        case kPointHeightPasted: {
-            const int col = route - kPointEastPasted + 1;
-            p.Use(Entry::kCoordinates);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            copied();
-            Vnostock* v = p.coordinates();
-            ClickPointCell(v, "B", col);
-            v->mnupaste->trigger();
-            Settle();
-            ClickPointCell(v, "B", col == 1 ? 2 : 1);
-            shown = Shown(p, "B", col);
-            break;
-        }
-        case kPointsListingPasted: {
-            p.Use(Entry::kCoordinates);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            copied();
-            Vnostock* v = p.coordinates();
-            ClickPointCell(v, "A", 1);
-            QTest::keyClick(v->tabela2, Qt::Key_A, Qt::ControlModifier);
-            p.prompter.answers.push_back(kAnswerYes);
-            v->mnupaste->trigger();
-            Settle();
-            shown =
-                Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2) + QLatin1Char('|') + Shown(p, "B", 3);
-            break;
-        }
-        case kTypedCoordinates:
-        case kTypedCoordinatesBox: {
-            p.Use(Entry::kCoordinates);
-            [&] { QVERIFY(UserActivates(p.window)); }();
-            ClickPointCell(p.coordinates(), "B", 1);
-            ProgramInputBox box(p.prompter);
-            if (route == kTypedCoordinates) {
-                p.prompter.inputs.push_back(text.toStdString());
-            } else {
-                p.ws.prompter = &box;
-                AnswerInputBox(text);
-            }
-            p.coordinates()->mnudvpis->trigger();
-            p.ws.prompter = &p.prompter;
-            shown = Shown(p, "B", 1) + QLatin1Char('|') + Shown(p, "B", 2);
-            break;
-        }
-        }
-        p.prompter.shown.clear();
-        p.Commit();
-        [&] { QCOMPARE(Refusals(p.prompter), std::vector<std::string>()); }();
-        // A number's box shows what the commit filed (a name's box the blank the user saw).
-        if (route == kShotsFixedEast || route == kShotsDeclination)
-            shown = (route == kShotsFixedEast ? p.shots()->fixx : p.shots()->dec)->text();
-        else if (route == kCoordinatesFixedEast || route == kCoordinatesFixedEastPasted)
-            shown += p.coordinates()->fixx->text();
+        MakeByRoute(p, route, decimals, text, shown, systemClipboard);
         return WholeUnmarked(p.object());
     };
     QString shownBlanks, shownPlain;
@@ -1234,6 +1264,103 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
     QCOMPARE(shownBlanks, shownPlain);
     QCOMPARE(withBlanks, without);
     QVERIFY(withBlanks != WholeUnmarked(Program(survey).object()));
+}
+
+// A text of several numbers apart by commas, as a list of x, y, z gives them with three decimals,
+// reaching one cell or box: read as its first number, as the program has always read it ("." its
+// point, the number ending at the next "." or ","), never as one number made of two. Pasted into F4's
+// length, into a point's east in F5 (the cell, a block, the points listed anew, "Vpiši pravilne
+// koordinate"), typed into the main window's east box, pasted into F5's east box and left by Tab: the
+// window shows and lists, the commit computes and "Shrani" writes what the first number typed plainly
+// gives; opened again, the survey is the one saved.
+void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst_data() {
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<QString>("first");
+    // The text the object holds where the route keeps the user's text (a length cell, a fixed-station
+    // box): what was given, its commas as points; empty where the cell is written as its number.
+    QTest::addColumn<QString>("held");
+    const auto row = [](const char* name, Route route, const char* numbers, const char* first, const char* held) {
+        QTest::newRow(name) << int(route) << QString::fromUtf8(numbers) << QString::fromUtf8(first)
+                            << QString::fromUtf8(held);
+    };
+    row("F4 shot 1's length pasted", kShotLengthPasted, "10.500,45.000,-5.250", "10.5", "10.500.45.000.-5.250");
+    row("F5 B's east pasted", kPointEastPasted, "405193.500,123865.870,1793.250", "405193.5", "");
+    row("F5 a block pasted into B's row", kPointsBlockPasted, "405193.500,123865.870,1793.250\t123866\t1780",
+        "405193.5\t123866\t1780", "");
+    row("F5 the points listed anew from a paste", kPointsListingPasted,
+        "B\t405193.500,123865.870,1793.250\t123866\t1780", "B\t405193.5\t123866\t1780", "");
+    row("F5 Vpisi pravilne koordinate for B", kTypedCoordinates, "405193.500,123865.870,1793.250//",
+        "405193.5//", "");
+    row("F5 Vpisi pravilne koordinate for B, typed into the input box", kTypedCoordinatesBox,
+        "405193.500,123865.870,1793.250//", "405193.5//", "");
+    row("the main window's fixed east box typed", kMainFixedEast, "405000.500,123500.250", "405000.5",
+        "405000.500.123500.250");
+    row("the main window's fixed east box pasted", kMainFixedEastPasted, "405000.500,123500.250", "405000.5",
+        "405000.500.123500.250");
+    row("F5 fixed east box pasted, left by Tab", kCoordinatesFixedEastPastedTab, "405201.120,123865.870",
+        "405201.12", "405201.120.123865.870");
+    row("F5 fixed east box typed", kCoordinatesFixedEast, "405201.120,123865.870", "405201.12",
+        "405201.120.123865.870");
+}
+
+void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst() {
+    QFETCH(int, route);
+    QFETCH(QString, numbers);
+    QFETCH(QString, first);
+    QFETCH(QString, held);
+    // C at an east the boxes move it from.
+    const SurveyFile survey = Apart("405100", "1793.25", "123865.87");
+    const bool fixedBox = route == kMainFixedEast || route == kMainFixedEastPasted ||
+                          route == kCoordinatesFixedEastPastedTab || route == kCoordinatesFixedEast;
+    struct Made {
+        SurveyObject object;   // as the route leaves it
+        QString shown;         // what the window shows or lists (MakeByRoute)
+        std::array<double, 3> placed{}; // where the survey is placed: east, up, north
+        QByteArray file;       // the project file "Shrani" writes
+        QStringList reopened;  // the object opened from it
+    };
+    const auto made = [&](const QString& text) {
+        Made m;
+        QtClipboard systemClipboard;
+        Program p(survey);
+        MakeByRoute(p, route, 3, text, m.shown, systemClipboard);
+        m.object = p.object();
+        const PlacementOffsets at = ComputePlacementOffsets(p.ws);
+        m.placed = {at.x[1], at.y[1], at.z[1]};
+        const std::string path = ObjectPath(p, "NARAZ");
+        p.SaveCloseAndOpenAgain(path);
+        QFile file(QString::fromStdString(path));
+        [&] { QVERIFY(file.open(QIODevice::ReadOnly)); }();
+        m.file = file.readAll();
+        m.reopened = WholeUnmarked(p.object());
+        return m;
+    };
+    const Made several = made(numbers);
+    const Made plain = made(first);
+    // Placed where the first number typed plainly places it, and, opened again, the object saved.
+    QCOMPARE(several.placed, plain.placed);
+    QCOMPARE(several.reopened, WholeUnmarked(several.object));
+    QVERIFY(WholeUnmarked(plain.object) != WholeUnmarked(Program(survey).object()));
+    if (held.isEmpty()) {
+        // The cell is written as its number: the window shows, the object holds and the file has what
+        // the first number typed plainly gives.
+        QCOMPARE(several.shown, plain.shown);
+        QCOMPARE(WholeUnmarked(several.object), WholeUnmarked(plain.object));
+        QCOMPARE(several.file, plain.file);
+        return;
+    }
+    // The user's text is kept, its commas as points, and read as its first number: with the number in
+    // its place, the object is the one the number typed plainly gives, every end computed alike.
+    const std::string& kept = fixedBox ? several.object.fixx : several.object.shot(1).shotlength;
+    QCOMPARE(QString::fromStdString(kept), held);
+    SurveyObject asRead = several.object;
+    (fixedBox ? asRead.fixx : asRead.shot(1).shotlength) = first.toStdString();
+    QCOMPARE(WholeUnmarked(asRead), WholeUnmarked(plain.object));
+    QVERIFY2(several.file.contains(held.toLatin1()), several.file.constData());
+    // F5 lists C where the first number places it as soon as the box is left.
+    if (route == kCoordinatesFixedEastPastedTab)
+        QCOMPARE(several.shown.section(QLatin1Char('|'), 0, 0), plain.shown.section(QLatin1Char('|'), 0, 0));
 }
 
 // A number pasted from a document with a no-break space or a narrow no-break space between its digit

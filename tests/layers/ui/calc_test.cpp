@@ -125,7 +125,7 @@ void CalcTest::gpxPointOffTheGlobeIsRefused() {
         QCOMPARE(e.b.ws.store.objectcount(), c.taken ? 1 : 0);
         if (!c.taken) {
             QCOMPARE(e.b.prompter.shown.size(), std::size_t{2});
-            QCOMPARE(e.b.prompter.shown[1].text, std::string("Točke 2 sledi ni mogoče pretvoriti v koordinate GK (") +
+            QCOMPARE(e.b.prompter.shown[1].text, e.b.Path("t.gpx") + ": Točke 2 sledi ni mogoče pretvoriti v koordinate GK (" +
                                                      c.lon + ", " + c.lat + "). Uvoz je prekinjen.");
             QCOMPARE(e.b.prompter.beeps, 0);
         }

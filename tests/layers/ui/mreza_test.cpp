@@ -72,6 +72,7 @@ class MrezaTest : public QObject {
     void importedGridReplacesTheWindowsGrid();
     void pastedNumbersAreFiledAsTypedOnes();
     void spreadsheetXyzListOpensWithItsHeights();
+    void groupedNumbersPastedAndAnsweredAreTypedOnes();
 };
 
 void MrezaTest::loadsWithDefaults() {
@@ -423,6 +424,82 @@ void MrezaTest::spreadsheetXyzListOpensWithItsHeights() {
     QCOMPARE(snap.height(2, 1), 195.5f);
     QCOMPARE(snap.height(2, 2), 196.25f);
     QCOMPARE(whole(comma), opened);
+}
+
+// Numbers printed with "." digit groups and a decimal comma, as a Slovenian document prints them:
+// pasted into the grid by Ctrl+V, they are the numbers the same texts typed into the cells and left
+// give (cells, drawing and every save alike); answered to "Prištej" and "Pomnoži", each is the number
+// the same answer typed into a node holds.
+void MrezaTest::groupedNumbersPastedAndAnsweredAreTypedOnes() {
+    Env pasted, typed;
+    const QString texts[] = {QStringLiteral("1.195,5"), QStringLiteral("463.190,5"), QString::fromUtf8("\u20145")};
+    pasted.clipboard.SetText((texts[0] + '\t' + texts[1] + '\t' + texts[2]).toStdString());
+    pasted.w->activateWindow(); // the menu's shortcut reaches the window the user is in
+    QVERIFY(QTest::qWaitForWindowActive(pasted.w));
+    pasted.w->tabela->setFocus();
+    pasted.w->SetCurrentCell(1, 1);
+    QTest::keyClick(pasted.w->tabela, Qt::Key_V, Qt::ControlModifier);
+    pasted.w->SetCurrentCell(2, 1);
+    typed.w->tabela->setFocus();
+    for (int c = 1; c <= 3; ++c) {
+        typed.w->SetCurrentCell(1, c);
+        // Each character a key of its own; the em dash as a keyboard layout types it.
+        for (const QChar ch : texts[c - 1])
+            QTest::sendKeyEvent(QTest::Click, typed.w->tabela, ch.unicode() < 128 ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
+                                QString(ch), Qt::NoModifier);
+    }
+    typed.w->SetCurrentCell(2, 1); // the last cell typed is left, as every other one
+    auto whole = [](const Env& e) {
+        std::string all;
+        for (const std::string& v : vl::testing::GridStoreWhole(e.ws.layers.grid)) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    QCOMPARE(typed.Row(1), std::string("1195.5|463190.5|-5|||||||"));
+    QCOMPARE(whole(pasted), whole(typed));
+    pasted.w->Form_Deactivate();
+    QCOMPARE(pasted.ws.layers.gridSnapshot->height(1, 1), 1195.5f);
+    QCOMPARE(pasted.ws.layers.gridSnapshot->height(1, 2), 463190.5f);
+
+    // "Prištej" answered "1.000,5" in one window, and in the other the same answer typed into a node
+    // of a third window and left, answered as that node holds it; then "Pomnoži" likewise with
+    // "1.000,0".
+    Env scratch;
+    scratch.w->tabela->setFocus();
+    for (const auto& [command, answer] :
+         {std::pair{"mnupristej", QStringLiteral("1.000,5")}, std::pair{"mnupomnozi", QStringLiteral("1.000,0")}}) {
+        scratch.w->SetCurrentCell(1, 1);
+        QTest::keyClicks(scratch.w->tabela, answer);
+        scratch.w->SetCurrentCell(2, 1);
+        const std::string asTyped = scratch.Cell(1, 1);
+        QCOMPARE(asTyped, std::string(answer == QStringLiteral("1.000,5") ? "1000.5" : "1000.0"));
+        pasted.prompter.inputs.push_back(answer.toStdString());
+        typed.prompter.inputs.push_back(asTyped);
+        pasted.w->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+        typed.w->findChild<QAction*>(QString::fromLatin1(command))->trigger();
+        QCOMPARE(whole(pasted), whole(typed));
+    }
+    QCOMPARE(pasted.Row(1), std::string("2196000|464191000|995500|1000500|1000500|1000500|1000500|1000500|1000500|1000500"));
+    // The two questions and no other word, in both windows.
+    QCOMPARE(pasted.prompter.shown.size(), std::size_t{2});
+    QCOMPARE(typed.prompter.shown.size(), std::size_t{2});
+
+    // A no-data word pasted, as a GIS program's list gives it, is a node without a height: the node
+    // the Delete key empties, drawn and saved as one. (The keys take no letter into a node.)
+    pasted.clipboard.SetText("nan\t-NaN\r\n 5 \tNAN\r\n");
+    pasted.w->SetCurrentCell(1, 1);
+    QTest::keyClick(pasted.w->tabela, Qt::Key_V, Qt::ControlModifier);
+    pasted.w->SetCurrentCell(3, 3);
+    for (const auto& [r, c] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 2}}) {
+        typed.w->SetCurrentCell(r, c);
+        QTest::keyClick(typed.w->tabela, Qt::Key_Delete);
+    }
+    typed.w->SetCurrentCell(2, 1);
+    QTest::keyClicks(typed.w->tabela, "5");
+    typed.w->SetCurrentCell(3, 3);
+    QCOMPARE(pasted.Row(1).substr(0, 2), std::string("||"));
+    QCOMPARE(whole(pasted), whole(typed));
+    pasted.w->Form_Deactivate();
+    QCOMPARE(pasted.ws.layers.gridSnapshot->height(1, 1), vl::layers::kEmptyNode);
 }
 
 QTEST_MAIN(MrezaTest)
