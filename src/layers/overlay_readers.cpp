@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/survey.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -33,16 +32,6 @@ std::string TextAsFiled(std::string field) {
     return std::string(trimmed);
 }
 
-// A coordinate or an attribute as a file gives it, filed as the number typed into its cell is
-// (TrimmedNumberAsFiled: "463.190,5" and "463 190,5" are 463190.5, "—12" is -12), so that the cell,
-// the drawing and every writer take one number.
-std::string NumberAsFiled(std::string_view field) {
-    // Most fields of the largest files are filed as they stand (no blank, comma or letter beyond
-    // ASCII): taken without a second look.
-    if (TypedNumberFiledAsItStands(field)) return std::string(field);
-    return TrimmedNumberAsFiled(std::string(field));
-}
-
 } // namespace
 
 std::string OverlayPointTooLargeText(int point) {
@@ -65,8 +54,10 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
         // The line is split at the file's own separator first (a "," file keeps "," between its
         // fields), and each field is filed after: the name as a text, with its commas; every other
         // column by the number rule, whose "," is the point (a text there keeps its characters but
-        // for the comma, made a ".").
-        row[static_cast<std::size_t>(b + 1)] = b == 0 ? TextAsFiled(std::string(field)) : NumberAsFiled(field);
+        // for the comma, made a "."). A coordinate or a height given as a no-data word ("nan", as
+        // scripts write one not known) is no value: an empty cell, so the row is no point placed at 0.
+        row[static_cast<std::size_t>(b + 1)] =
+            b == 0 ? TextAsFiled(std::string(field)) : PointTable::NumberCellAsFiled(b + 1, field);
     }
     return row;
 }
@@ -196,9 +187,9 @@ std::string DbaseTextToUtf8(std::string_view raw, DbaseText page) {
 // block number; the binary types of other dBASE dialects as their bytes, as GDAL reads them too):
 // filed as a text, its commas kept ("Jama, vhod", "1.234,5"). A field its writer left without a
 // value is an empty cell: a number of "*" only, a date of "0" only, a logical "?" (GDAL and the other
-// dBASE writers mark one so). The name is a text whatever its field's type: a number field's name
-// keeps its digits as written.
-std::string DbaseValueAsFiled(std::string_view bytes, DbaseText page, char type, bool name) {
+// dBASE writers mark one so). The name (`column`) is a text whatever its field's type: a number
+// field's name keeps its digits as written.
+std::string DbaseValueAsFiled(std::string_view bytes, DbaseText page, char type, int column) {
     // A field is padded with blanks, which are the same byte in every code page the table may be in:
     // trimmed before it is decoded, an empty field costs nothing.
     const std::string_view v = text::TrimBlanks(bytes);
@@ -207,7 +198,8 @@ std::string DbaseValueAsFiled(std::string_view bytes, DbaseText page, char type,
         (type == 'D' && v.find_first_not_of('0') == std::string_view::npos) || (type == 'L' && v == "?"))
         return {};
     std::string value = DbaseTextToUtf8(v, page);
-    return number && !name ? TrimmedNumberAsFiled(std::move(value)) : TextAsFiled(std::move(value));
+    if (number && column != kNameColumn) return PointTable::NumberCellAsFiled(column, value);
+    return TextAsFiled(std::move(value));
 }
 
 // The dBASE table: field names and values of the records paired with the rows by position.
@@ -247,7 +239,7 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
         for (std::size_t f = 0; f < fields.size() && f < 4 && pos < record.size(); ++f) {
             const std::string_view value = record.substr(pos, fields[f].length);
             pos += fields[f].length;
-            t.cell(r, static_cast<int>(columns[f])) = DbaseValueAsFiled(value, page, fields[f].type, f == 0);
+            t.cell(r, static_cast<int>(columns[f])) = DbaseValueAsFiled(value, page, fields[f].type, static_cast<int>(columns[f]));
         }
     }
 }

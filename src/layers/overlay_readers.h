@@ -64,7 +64,8 @@ std::string OverlayTextSeparator(const std::string& combo);
 // every space character a blank and every minus sign "-" and without blanks at its ends, its commas
 // kept ("Jama, vhod"), every other value
 // by TrimmedNumberAsFiled ("463.190,5" and "463 190,5" are "463190.5", "—12" with an em dash "-12",
-// a text that is no number keeps its characters but for the comma, made a "."); the key stays empty.
+// a text that is no number keeps its characters but for the comma, made a "."), and an east, north or
+// height that is a no-data word (IsNoDataWord: "nan", "-NaN") as an empty cell; the key stays empty.
 OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns,
                           std::string_view separator);
 // False when the row's east, north or height is too large to be held: the file is then refused.

@@ -152,6 +152,39 @@ TEST(NumbersInLayerFiles, OverlayWithMinusSignsAndNarrowSpacesSavesAndReadsBack)
     }
 }
 
+// A coordinate or a height given as a no-data word, as scripts write one not known ("nan", "NaN",
+// "-nan", "NAN", "nan(ind)"), opens as the same file with that cell empty: a row without its east or
+// north is no point (neither drawn nor written to the DXF), one without its height has none. An
+// attribute "nan" is a text and stays. The text save opens again as the table.
+TEST(NumbersInLayerFiles, OverlayNoDataWordsAreNoValue) {
+    for (const char* separator : {"[Tab]", ";", ","}) {
+        SCOPED_TRACE(separator);
+        const std::string sep = OverlayTextSeparator(separator);
+        auto line = [&](std::initializer_list<const char*> cells) {
+            std::string l;
+            for (const char* c : cells) l += (l.empty() ? "" : sep) + std::string(c);
+            return l + "\r\n";
+        };
+        const std::string spelled = line({"Vhod", "nan", "103869.25", "-512.5", "nan", "1", "jama"}) +
+                                    line({"Brezno", "463200", "-NaN", "NAN", "2", "0", "brezno"}) +
+                                    line({"Izvir", "463210", "103890", "nan(ind)", "3", "", ""});
+        const std::string plain = line({"Vhod", "", "103869.25", "-512.5", "nan", "1", "jama"}) +
+                                  line({"Brezno", "463200", "", "", "2", "0", "brezno"}) +
+                                  line({"Izvir", "463210", "103890", "", "3", "", ""});
+        const OverlayReadResult r = Read(spelled, separator);
+        const OverlayReadResult p = Read(plain, separator);
+        ASSERT_TRUE(r.ok && p.ok);
+        EXPECT_EQ(Whole(r.table), Whole(p.table));
+        EXPECT_FALSE(r.table.isPoint(1));
+        EXPECT_FALSE(r.table.isPoint(2));
+        EXPECT_EQ(r.table.cell(1, kAttributeA), "nan");
+        EXPECT_FALSE(CheckOverlaySave(r.table, OverlayFormat::kText, 3));
+        const OverlayReadResult back = ReadOverlayText(WriteOverlayText(r.table), r.table, "E", "N", "H");
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(Whole(back.table), Whole(p.table));
+    }
+}
+
 // A name read from a file with a no-break space in it is found by the label filter given the same
 // name as the window takes it in (the no-break space a blank), and labelled.
 TEST(NumbersInLayerFiles, LabelFilterFindsANameReadWithANoBreakSpace) {

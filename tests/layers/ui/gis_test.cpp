@@ -87,6 +87,7 @@ class GisTest : public QObject {
     void labelFilterPastedWithANoBreakSpaceFindsANameReadWithIt();
     void fileWithMinusSignsAndNarrowSpacesSavesAsTextAndReopens();
     void shapefileFromOgr2ogrKeepsItsTexts();
+    void noDataWordTypedOrPastedIsNoCoordinate();
 };
 
 void GisTest::loadsWithDefaults() {
@@ -609,6 +610,44 @@ void GisTest::shapefileFromOgr2ogrKeepsItsTexts() {
     e.w->mnuopen_Click();
     e.w->Form_Deactivate(); // the labels, as the user leaves the window
     QVERIFY(e.t().rows == opened);
+}
+
+// A no-data word typed or pasted into a coordinate or a height ("nan" as a GIS program lists a value
+// it does not know) is no value, as the file reader takes it: the table is the one the same row
+// gives with those cells left empty; in an attribute it is a text and stays.
+void GisTest::noDataWordTypedOrPastedIsNoCoordinate() {
+    auto table = [](const std::function<void(Env&)>& gesture) {
+        Env e;
+        e.prompter.inputs.push_back(std::string("2"));
+        e.w->mnuvrstice_Click();
+        e.w->tabela->setFocus();
+        gesture(e);
+        std::string all;
+        for (const OverlayRow& row : e.t().rows)
+            for (const std::string& v : row) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    auto typed = [&table](const std::vector<QString>& cells) {
+        return table([&cells](Env& e) {
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                e.w->SetCurrentCell(1, static_cast<int>(c) + 1);
+                if (!cells[c].isEmpty()) TypeKeys(e.w->tabela, cells[c]);
+            }
+            e.w->SetCurrentCell(2, 1);
+        });
+    };
+    const QString pasted = table([](Env& e) {
+        e.clipboard.SetText("Vhod\tNaN\t103869\t-nan\tnan\r\n");
+        e.w->SetCurrentCell(1, 1);
+        e.w->mnupaste_Click();
+    });
+    const QString words = typed({QStringLiteral("Vhod"), QStringLiteral("nan"), QStringLiteral("103869"),
+                                 QStringLiteral("-NAN"), QStringLiteral("nan")});
+    const QString plain =
+        typed({QStringLiteral("Vhod"), QString(), QStringLiteral("103869"), QString(), QStringLiteral("nan")});
+    QCOMPARE(plain, QStringLiteral("1|Vhod||103869||nan||||2|||||||||"));
+    QCOMPARE(words, plain);
+    QCOMPARE(pasted, plain);
 }
 
 #include "gis_test.moc"
