@@ -1,6 +1,6 @@
 // A point overlay at the table's limit: opening 32,767 points from delimited text (and 10 MB files that
 // make no rows), converting them to WGS84 and back, and writing them as text, DXF and a Shapefile set;
-// and all three in one go.
+// and all three in one go; opening the Shapefile set of those points and checking its save.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,24 @@ void BM_SaveOverlay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOverlay)->Unit(benchmark::kMillisecond);
+
+// The Shapefile set of the 32,767 points (a dBASE table of four text fields), opened, and the
+// save's check that reads the set back.
+void BM_OpenOverlayShapefile(benchmark::State& state) {
+    const PointTable t = ReadOverlayText(Text(), PointTable{}, "E", "N", "H").table;
+    const ShapefileSet set = WriteOverlayShapefile(t);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadOverlayShapefile(set.shp, std::string_view(set.dbf), std::string_view(set.cpg),
+                                                      PointTable{}, 3, "E", "N", "H")
+                                     .table.rowCount());
+}
+BENCHMARK(BM_OpenOverlayShapefile)->Unit(benchmark::kMillisecond);
+
+void BM_CheckOverlayShapefileSave(benchmark::State& state) {
+    const PointTable t = ReadOverlayText(Text(), PointTable{}, "E", "N", "H").table;
+    for (auto _ : state) benchmark::DoNotOptimize(static_cast<bool>(CheckOverlaySave(t, OverlayFormat::kShapefile, 3)));
+}
+BENCHMARK(BM_CheckOverlayShapefileSave)->Unit(benchmark::kMillisecond);
 
 void BM_OpenConvertSave(benchmark::State& state) {
     const std::string bytes = Text();

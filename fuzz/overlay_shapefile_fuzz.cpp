@@ -1,8 +1,11 @@
 // Point-overlay reader on any bytes: a point Shapefile, its dBASE table and its .cpg file. The input
 // is split at its first "|||" into the .shp bytes and the rest (no split: no dBASE table), the rest
-// at its first "|||" into the .dbf bytes and the .cpg text (no split: no .cpg).
+// at its first "|||" into the .dbf bytes and the .cpg text (no split: no .cpg). A table the
+// Shapefile save does not refuse opens again from the set it writes as the same rows: every cell, a
+// text field's text ("Jama, vhod") as the text it is.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -27,5 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An accepted table holds no coordinate too large to be held.
     if (r.ok && FirstPointTooLarge(r.table, true) != 0) std::abort();
     if (!r.ok && r.message.empty()) std::abort();
+    if (!r.ok || CheckOverlaySave(r.table, OverlayFormat::kShapefile, 3)) return 0;
+    const ShapefileSet set = WriteOverlayShapefile(r.table);
+    const OverlayReadResult back =
+        ReadOverlayShapefile(set.shp, std::string_view(set.dbf), std::string_view(set.cpg), r.table, 3, "E", "N", "H");
+    if (!back.ok || back.table.rows != r.table.rows) {
+        std::fputs("a table the Shapefile save writes opens again as the same rows\n", stderr);
+        std::abort();
+    }
     return 0;
 }

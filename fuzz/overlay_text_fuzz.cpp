@@ -1,8 +1,8 @@
 // Point-overlay reader on any bytes: delimited text. The first byte picks the separator and the
 // title-line switch, so one corpus covers all of them; an accepted table is then labelled, measured,
 // converted and written in every form. Every cell is filed as it came in (a number as a typed one, a
-// name with plain blanks and signs), and a table the text save does not refuse reads back from it
-// as the same table.
+// no-data word in a coordinate as no value, a name with plain blanks and signs), and a table the
+// text save does not refuse reads back from it as the same table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
         for (int c = kEastColumn; c < kLabelColumn; ++c)
-            if (NormalisedBox(t.cell(i, c)) != t.cell(i, c)) {
+            if (PointTable::NumberCellAsFiled(c, t.cell(i, c)) != t.cell(i, c)) {
                 std::fputs("a number read from a file is filed as a typed one\n", stderr);
                 std::abort();
             }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/survey.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
 #include "core/text/number.h"
@@ -22,21 +21,15 @@ std::string Commas(std::string s) {
     return s;
 }
 
-// A point's name as a file gives it, filed as the names the window takes in are: every space
-// character a blank and every minus sign "-", the blanks at both ends dropped (as the writer writes
-// it), so that a name read from a file and the same name typed or pasted are one text to the label
-// filter, the labels and every save.
-std::string NameAsFiled(std::string_view field) {
-    const std::string plain = text::PlainSpacesAndSigns(std::string(field));
-    return std::string(text::TrimBlanks(plain));
-}
-
-// A coordinate or an attribute as a file gives it, filed as the number typed into its cell is
-// (TrimmedNumberAsFiled: "463.190,5" and "463 190,5" are 463190.5, "—12" is -12), so that the cell,
-// the drawing and every writer take one number; an attribute that is a text keeps its characters
-// but for the comma.
-std::string NumberAsFiled(std::string_view field) {
-    return TrimmedNumberAsFiled(std::string(field));
+// A point's name, or an attribute that is a text, as a file gives it, filed as the names the window
+// takes in are: every space character a blank and every minus sign "-", the blanks at both ends
+// dropped (as the writer writes it), so that a text read from a file and the same text typed or
+// pasted are one text to the label filter, the labels and every save. Its commas stay: "Jama, vhod".
+std::string TextAsFiled(std::string field) {
+    std::string plain = text::PlainSpacesAndSigns(std::move(field));
+    const std::string_view trimmed = text::TrimBlanks(plain);
+    if (trimmed.size() == plain.size()) return plain; // mostly: no copy
+    return std::string(trimmed);
 }
 
 } // namespace
@@ -59,8 +52,12 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
     for (int b = 0; b < 7; ++b) {
         if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
         // The line is split at the file's own separator first (a "," file keeps "," between its
-        // fields), and each field is filed after.
-        row[static_cast<std::size_t>(b + 1)] = b == 0 ? NameAsFiled(field) : NumberAsFiled(field);
+        // fields), and each field is filed after: the name as a text, with its commas; every other
+        // column by the number rule, whose "," is the point (a text there keeps its characters but
+        // for the comma, made a "."). A coordinate or a height given as a no-data word ("nan", as
+        // scripts write one not known) is no value: an empty cell, so the row is no point placed at 0.
+        row[static_cast<std::size_t>(b + 1)] =
+            b == 0 ? TextAsFiled(std::string(field)) : PointTable::NumberCellAsFiled(b + 1, field);
     }
     return row;
 }
@@ -184,6 +181,27 @@ std::string DbaseTextToUtf8(std::string_view raw, DbaseText page) {
     return OutsideTextToUtf8(raw, page == DbaseText::kUtf8);
 }
 
+// A dBASE field's value by its type (the descriptor's byte 11). "N" and "F" hold a number, written
+// right-aligned with "." as the point: it is filed as a typed number is. Every other type is a text,
+// as its bytes give it ("C" characters; "D" a date as YYYYMMDD, "L" T, F, Y or N, "M" the memo's
+// block number; the binary types of other dBASE dialects as their bytes, as GDAL reads them too):
+// filed as a text, its commas kept ("Jama, vhod", "1.234,5"). A field its writer left without a
+// value is an empty cell: a number of "*" only, a date of "0" only, a logical "?" (GDAL and the other
+// dBASE writers mark one so). The name (`column`) is a text whatever its field's type: a number
+// field's name keeps its digits as written.
+std::string DbaseValueAsFiled(std::string_view bytes, DbaseText page, char type, int column) {
+    // A field is padded with blanks, which are the same byte in every code page the table may be in:
+    // trimmed before it is decoded, an empty field costs nothing.
+    const std::string_view v = text::TrimBlanks(bytes);
+    const bool number = type == 'N' || type == 'F';
+    if (v.empty() || (number && v.find_first_not_of('*') == std::string_view::npos) ||
+        (type == 'D' && v.find_first_not_of('0') == std::string_view::npos) || (type == 'L' && v == "?"))
+        return {};
+    std::string value = DbaseTextToUtf8(v, page);
+    if (number && column != kNameColumn) return PointTable::NumberCellAsFiled(column, value);
+    return TextAsFiled(std::move(value));
+}
+
 // The dBASE table: field names and values of the records paired with the rows by position.
 void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
     if (dbf.size() <= 10) return;
@@ -195,6 +213,7 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
     struct Field {
         std::string name;
         std::size_t length;
+        char type;
     };
     std::vector<Field> fields;
     // Descriptors up to the header's end or the 0x0D terminator, whichever comes first.
@@ -202,8 +221,8 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
         if (static_cast<unsigned char>(dbf[at]) == 0x0D) break;
         std::string_view raw = dbf.substr(at, 10);
         raw = raw.substr(0, raw.find('\0'));
-        fields.push_back({std::string(text::TrimBlanks(text::PlainSpacesAndSigns(DbaseTextToUtf8(raw, page)))),
-                          static_cast<unsigned char>(dbf[at + 16])});
+        fields.push_back({TextAsFiled(DbaseTextToUtf8(raw, page)), static_cast<unsigned char>(dbf[at + 16]),
+                          dbf[at + 11]});
     }
     if (fields.empty() || recordLength == 0) return;
     const std::size_t columns[] = {kNameColumn, kAttributeA, kAttributeA + 1, kAttributeA + 2};
@@ -220,9 +239,7 @@ void ReadDbase(std::string_view dbf, DbaseText page, PointTable& t) {
         for (std::size_t f = 0; f < fields.size() && f < 4 && pos < record.size(); ++f) {
             const std::string_view value = record.substr(pos, fields[f].length);
             pos += fields[f].length;
-            // The name and the attributes are filed as those of a text table are.
-            const std::string cell = DbaseTextToUtf8(value, page);
-            t.cell(r, static_cast<int>(columns[f])) = f == 0 ? NameAsFiled(cell) : NumberAsFiled(cell);
+            t.cell(r, static_cast<int>(columns[f])) = DbaseValueAsFiled(value, page, fields[f].type, static_cast<int>(columns[f]));
         }
     }
 }
@@ -233,8 +250,21 @@ std::string ShapefileCoordinateText(double v, int decimals) {
     return RoundedText(v, decimals);
 }
 
+namespace {
+
+// The coordinate's text into `text`, and whether the program holds it (ShapefileCoordinateHeld):
+// the text is written once, for the check and the cell.
+bool HeldCoordinateText(double v, int decimals, std::string& text) {
+    if (!std::isfinite(v)) return false;
+    text = ShapefileCoordinateText(v, decimals);
+    return std::isfinite(text::NumericValue(text));
+}
+
+} // namespace
+
 bool ShapefileCoordinateHeld(double v, int decimals) {
-    return std::isfinite(v) && std::isfinite(text::NumericValue(ShapefileCoordinateText(v, decimals)));
+    std::string text;
+    return HeldCoordinateText(v, decimals, text);
 }
 
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
@@ -272,8 +302,9 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
         if (type == 11 && !rec.ReadFloat64(z)) break;
         // A coordinate that is no number (an infinity, NaN), or whose text the program would read as
         // too large to be held, is refused with the file, as in the text reader.
-        if (!ShapefileCoordinateHeld(x, decimals) || !ShapefileCoordinateHeld(y, decimals) ||
-            (type == 11 && !ShapefileCoordinateHeld(z, decimals))) {
+        OverlayRow row{};
+        if (!HeldCoordinateText(x, decimals, row[kEastColumn]) || !HeldCoordinateText(y, decimals, row[kNorthColumn]) ||
+            (type == 11 && !HeldCoordinateText(z, decimals, row[kHeightColumn]))) {
             res.message = OverlayPointTooLargeText(t.rowCount() + 1);
             res.ok = false;
             return res;
@@ -282,11 +313,7 @@ OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::
             res.message = kRowLimit;
             break;
         }
-        OverlayRow row{};
         row[kKeyColumn] = text::IntText(t.rowCount() + 1);
-        row[kEastColumn] = ShapefileCoordinateText(x, decimals);
-        row[kNorthColumn] = ShapefileCoordinateText(y, decimals);
-        if (type == 11) row[kHeightColumn] = ShapefileCoordinateText(z, decimals);
         t.rows.push_back(std::move(row));
         steps.At(in.Position() + 1, shp.size());
     }

@@ -35,7 +35,10 @@ OverlayReadResult ReadOverlayText(std::string_view bytes, const PointTable& curr
 // declares: a .cpg naming UTF-8 or Windows-1250 ("1250", "CP1250", "Windows-1250"...), else, without a
 // .cpg, the language driver byte of Windows-1250; a set that declares neither (or another code page)
 // has each text taken as UTF-8 when it is valid UTF-8 with letters beyond ASCII, else as Windows-1250.
-// The name and the attributes are then filed as a text table's are (OverlayTextRow).
+// The name is filed as a text table's name is (OverlayTextRow); an attribute by its field's type: a
+// number field ("N", "F") as a text table's number, every other field as a text, its commas kept
+// ("Jama, vhod" stays so); a field marked as having no value (a number of "*", a date of "0", a
+// logical "?") is an empty cell.
 // `progress` follows each record of the main file as it follows the lines of a text table.
 OverlayReadResult ReadOverlayShapefile(std::string_view shp, std::optional<std::string_view> dbf,
                                        std::optional<std::string_view> cpg, const PointTable& current,
@@ -57,10 +60,12 @@ std::string OverlayPointTooLargeText(int point);
 // anything else as typed.
 std::string OverlayTextSeparator(const std::string& combo);
 // The row a data line (UTF-8) fills: its fields, split at `separator`, fill the ticked columns of
-// `columns` in turn, each filed as the window files what is typed into its cell: the name with every
-// space character a blank and every minus sign "-" and without blanks at its ends, every other value
+// `columns` in turn, each filed as the window files what is typed into its cell: the name, a text, with
+// every space character a blank and every minus sign "-" and without blanks at its ends, its commas
+// kept ("Jama, vhod"), every other value
 // by TrimmedNumberAsFiled ("463.190,5" and "463 190,5" are "463190.5", "—12" with an em dash "-12",
-// a text that is no number keeps its characters but for the comma, made a "."); the key stays empty.
+// a text that is no number keeps its characters but for the comma, made a "."), and an east, north or
+// height that is a no-data word (IsNoDataWord: "nan", "-NaN") as an empty cell; the key stays empty.
 OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns,
                           std::string_view separator);
 // False when the row's east, north or height is too large to be held: the file is then refused.

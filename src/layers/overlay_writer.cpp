@@ -72,15 +72,22 @@ std::string TitleLine(const PointTable& t, const std::string& sep) {
 }
 
 // Whether a row read back holds what `written` holds, column by column (its key aside). A coordinate
-// or an attribute that is a number is the number it reads as: "1,5" or "463 190" comes back as "1.5"
-// or "463190", filed as the reader files every number, the same place and the same value.
+// that is a number is the number it reads as: "1,5" or "463 190" comes back as "1.5" or "463190",
+// filed as the reader files every number, the same place. An attribute is the same number only where
+// the table holds one number as it reads its attributes (the symbols' sizes and colours), "463 190"
+// as "463190"; any other attribute is a text and comes back as it stands, or the row is refused: a
+// text "1.234,5" or "Jama, vhod" (from a dBASE text field) would come back as another text, "1234.5"
+// or "Jama. vhod".
 bool SameRow(OverlayRow read, const OverlayRow& written) {
     read[kKeyColumn].clear();
     for (int c = kEastColumn; c < kLabelColumn; ++c) {
         const auto k = static_cast<std::size_t>(c);
-        if (read[k] != written[k] && !written[k].empty() && !read[k].empty() &&
-            text::IsNumber(NormalisedBox(written[k])) && CellNumber(read[k]) == CellNumber(written[k]))
-            read[k] = written[k];
+        if (read[k] == written[k] || written[k].empty() || read[k].empty()) continue;
+        const bool same = c < kAttributeA
+                              ? text::IsNumber(NormalisedBox(written[k])) && CellNumber(read[k]) == CellNumber(written[k])
+                              : text::IsNumber(written[k]) && text::IsNumber(read[k]) &&
+                                    text::NumericValue(read[k]) == text::NumericValue(written[k]);
+        if (same) read[k] = written[k];
     }
     return read == written;
 }

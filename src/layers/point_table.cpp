@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/coordinate_conversion.h"
@@ -252,9 +253,17 @@ bool PointTable::NumberColumn(int c) {
     return c >= kEastColumn && c < kLabelColumn;
 }
 
+std::string PointTable::NumberCellAsFiled(int c, std::string_view text) {
+    // Most cells of the largest files are filed as they stand (no blank, comma or letter beyond
+    // ASCII): taken without a second look.
+    std::string filed = TypedNumberFiledAsItStands(text) ? std::string(text) : NormalisedBox(text);
+    if (c >= kEastColumn && c <= kHeightColumn && IsNoDataWord(filed)) filed.clear();
+    return filed;
+}
+
 void PointTable::NormaliseCell(int r, int c) {
     std::string& t = cell(r, c);
-    t = NormalisedBox(t, NumberColumn(c));
+    t = NumberColumn(c) ? NumberCellAsFiled(c, t) : NormalisedBox(t, false);
 }
 
 std::string PointTable::CopyText(const OverlayBlock& b) const {
@@ -268,7 +277,7 @@ OverlayBlock PointTable::Paste(const OverlayBlock& current, std::string t) {
     // copied from a document is 463190.5); a name keeps the blanks it was pasted with.
     return PasteBlockText(current, std::move(t), rowCount(), kLabelColumn,
                           [this](int r, int c, std::string v) {
-                              cell(r, c) = NumberColumn(c) ? NormalisedBox(v) : std::move(v);
+                              cell(r, c) = NumberColumn(c) ? NumberCellAsFiled(c, v) : std::move(v);
                           });
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layers/cell_block.h"
@@ -120,8 +121,13 @@ public:
     // Whether column `c` holds numbers (east, north, height, the attributes), filed as typed numbers
     // are; the name and the label are texts.
     static bool NumberColumn(int c);
-    // Leaving a cell that was edited: a number filed (NormalisedBox), a text with its end blanks off
-    // and "," -> ".".
+    // A number column's cell (`c` from east to attribute C) as it is filed wherever it comes in, typed,
+    // pasted or read from a file: the number as the user types one (NormalisedBox: "463 190,5" is
+    // "463190.5"), and an east, north or height that is a no-data word ("nan", "-NaN": IsNoDataWord)
+    // no value, an empty cell, so that the row is no point drawn or saved at 0.
+    static std::string NumberCellAsFiled(int c, std::string_view text);
+    // Leaving a cell that was edited: a number filed (NumberCellAsFiled), a text with its end blanks
+    // off and "," -> ".".
     void NormaliseCell(int r, int c);
 
     // Clipboard. A pasted number is filed as NormaliseCell files a typed one.

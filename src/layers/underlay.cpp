@@ -52,6 +52,29 @@ std::uint8_t FadeChannel(int c, int p, double f) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
 }
 
+// Whether the blanks inside a world-file line (space characters as blanks, tabs too) stand only
+// between the digit groups of one number, as a hand-written "405 000,5" or "1 234 567,25" parts
+// them: one to three digits before the first blank, then groups of exactly three, all before the
+// decimal separator. Elsewhere a blank between digits parts two numbers ("1 0", "405000.5 123",
+// "0.5 0"), and a world-file line holds one.
+bool BlanksOnlyBetweenDigitGroups(std::string_view plain) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::vector<std::string_view> parts = BlankFields(plain);
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+        std::string_view left = parts[p - 1];
+        const std::string_view right = parts[p];
+        if (!digit(left.back()) || !digit(right.front())) continue;
+        if (p == 1) // the first group may follow a sign
+            while (!left.empty() && !digit(left.front())) left.remove_prefix(1);
+        if (!std::all_of(left.begin(), left.end(), digit)) return false; // a blank after the point
+        if (p == 1 ? left.size() > 3 : left.size() != 3) return false;
+        std::size_t group = 0;
+        while (group < right.size() && digit(right[group])) ++group;
+        if (group != 3) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- world files -------------------------------------------------------------------------------
@@ -104,7 +127,10 @@ std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why)
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
         if (line.empty()) continue;
-        if (!text::IsNumber(line, whole)) {
+        // A blank between two numbers is no digit-group mark: such a line holds two ("1 0" filed as
+        // a typed number would be 10).
+        if (!text::IsNumber(line, whole) ||
+            !BlanksOnlyBetweenDigitGroups(text::PlainSpacesAndSigns(std::string(raw)))) {
             // The line as the file holds it, cut at a whole character.
             return fail("vrstica " + text::IntText(n + 1) + " ni število (" + std::string(text::Utf8Prefix(raw, 40)) +
                         ").");

@@ -45,7 +45,8 @@ inline constexpr double kMaxWorldFileNumber = 1e100;
 // are skipped; each line's number is filed as a typed one (TrimmedNumberAsFiled: "," the decimal
 // point, blanks and no-break spaces between digit groups skipped, any dash in front the minus; the
 // text taken as UTF-8 or in the program's code page). Six numbers are needed, each line holding one
-// and nothing else; lines after the sixth are not looked at. A pixel size of 0 or a number that is too
+// and nothing else (a blank between digits that is no mark between digit groups parts two numbers:
+// "1 0" and "405000.5 123" are refused, "405 000,5" is 405000.5); lines after the sixth are not looked at. A pixel size of 0 or a number that is too
 // large fails too. On failure the result is empty and `why` (when given) holds a Slovenian reason.
 std::optional<WorldFile> ReadWorldFile(std::string_view bytes, std::string* why = nullptr);
 

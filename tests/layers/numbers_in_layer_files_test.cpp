@@ -152,6 +152,39 @@ TEST(NumbersInLayerFiles, OverlayWithMinusSignsAndNarrowSpacesSavesAndReadsBack)
     }
 }
 
+// A coordinate or a height given as a no-data word, as scripts write one not known ("nan", "NaN",
+// "-nan", "NAN", "nan(ind)"), opens as the same file with that cell empty: a row without its east or
+// north is no point (neither drawn nor written to the DXF), one without its height has none. An
+// attribute "nan" is a text and stays. The text save opens again as the table.
+TEST(NumbersInLayerFiles, OverlayNoDataWordsAreNoValue) {
+    for (const char* separator : {"[Tab]", ";", ","}) {
+        SCOPED_TRACE(separator);
+        const std::string sep = OverlayTextSeparator(separator);
+        auto line = [&](std::initializer_list<const char*> cells) {
+            std::string l;
+            for (const char* c : cells) l += (l.empty() ? "" : sep) + std::string(c);
+            return l + "\r\n";
+        };
+        const std::string spelled = line({"Vhod", "nan", "103869.25", "-512.5", "nan", "1", "jama"}) +
+                                    line({"Brezno", "463200", "-NaN", "NAN", "2", "0", "brezno"}) +
+                                    line({"Izvir", "463210", "103890", "nan(ind)", "3", "", ""});
+        const std::string plain = line({"Vhod", "", "103869.25", "-512.5", "nan", "1", "jama"}) +
+                                  line({"Brezno", "463200", "", "", "2", "0", "brezno"}) +
+                                  line({"Izvir", "463210", "103890", "", "3", "", ""});
+        const OverlayReadResult r = Read(spelled, separator);
+        const OverlayReadResult p = Read(plain, separator);
+        ASSERT_TRUE(r.ok && p.ok);
+        EXPECT_EQ(Whole(r.table), Whole(p.table));
+        EXPECT_FALSE(r.table.isPoint(1));
+        EXPECT_FALSE(r.table.isPoint(2));
+        EXPECT_EQ(r.table.cell(1, kAttributeA), "nan");
+        EXPECT_FALSE(CheckOverlaySave(r.table, OverlayFormat::kText, 3));
+        const OverlayReadResult back = ReadOverlayText(WriteOverlayText(r.table), r.table, "E", "N", "H");
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(Whole(back.table), Whole(p.table));
+    }
+}
+
 // A name read from a file with a no-break space in it is found by the label filter given the same
 // name as the window takes it in (the no-break space a blank), and labelled.
 TEST(NumbersInLayerFiles, LabelFilterFindsANameReadWithANoBreakSpace) {
@@ -200,6 +233,7 @@ TEST(NumbersInLayerFiles, WorldFileSpellingsReadAsThePlainFile) {
         {"em dash", Lines({"0,5", "0", "0", kEm + "0,5", "405000,5", "123500,25"})},
         {"every spelling, tabs around", Lines({"\t0,5 ", "0", "0", " " + kEm + "0,5\t",
                                                "405" + kNbsp + "000,5", "123.500,25"})},
+        {"a sign parted by a blank", Lines({"0,5", "0", "0", "- 0,5", "405 000,5", "123 500,25"})},
     };
     const auto want = ReadWorldFile(plain);
     ASSERT_TRUE(want.has_value());
@@ -236,6 +270,15 @@ TEST(NumbersInLayerFiles, WorldFileLineOfTwoNumbersOrAUnitIsStillRefused) {
         {"405" + kNbsp + "000,5 m", "vrstica 5 ni število (405" + kNbsp + "000,5 m)."},
         {"0.5 0 0 -0.5", "vrstica 5 ni število (0.5 0 0 -0.5)."},
         {kEm + "abc", "vrstica 5 ni število (" + kEm + "abc)."},
+        // A blank between digits that is no mark between digit groups parts two numbers.
+        {"405000.5 123", "vrstica 5 ni število (405000.5 123)."},
+        {"1 0", "vrstica 5 ni število (1 0)."},
+        {"0.5" + kNbsp + "0", "vrstica 5 ni število (0.5" + kNbsp + "0)."},
+        {"405 00,5", "vrstica 5 ni število (405 00,5)."},
+        {"4050 000,5", "vrstica 5 ni število (4050 000,5)."},
+        {"405 0000,5", "vrstica 5 ni število (405 0000,5)."},
+        {"405,000 5", "vrstica 5 ni število (405,000 5)."},
+        {kEm + "405000 5", "vrstica 5 ni število (" + kEm + "405000 5)."},
     };
     for (const auto& b : bad) {
         std::string why;
@@ -244,9 +287,12 @@ TEST(NumbersInLayerFiles, WorldFileLineOfTwoNumbersOrAUnitIsStillRefused) {
     }
 }
 
-// A point Shapefile whose dBASE table spells its attributes so (another program wrote them as text)
-// and holds a name with a no-break space: the name and the attributes are filed as a text table's.
-TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsATextTablesAre) {
+// A point Shapefile whose dBASE table holds its name and its attributes as texts (the program's own
+// save writes every field so) spelled with no-break spaces, dashes and decimal commas: the name is
+// filed as a text table's (its blanks plain), and each attribute is a text that keeps its characters,
+// its blanks plain and its commas kept, as the dBASE table holds it ("1.250,5" is no number the
+// reader makes of it: only a number field is one).
+TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsTexts) {
     auto set = [](const std::string& name, const std::string& a, const std::string& b) {
         PointTable t;
         t.columns = {true, true, true, false, true, true, false};
@@ -261,20 +307,25 @@ TEST(NumbersInLayerFiles, ShapefileTableTextsAreFiledAsATextTablesAre) {
         return ReadOverlayShapefile(files.shp, std::string_view(files.dbf), std::string_view(files.cpg),
                                     PointTable(), 3, "E", "N", "H");
     };
-    const OverlayReadResult plain = set("V 3", "1250.5", "-3.5");
-    ASSERT_TRUE(plain.ok);
     const struct {
         const char* what;
         std::string name, a, b;
+        std::string plainName, plainA, plainB; // as the same texts typed with plain blanks
     } spellings[] = {
-        {"no-break spaces", "V" + kNbsp + "3", "1" + kNbsp + "250,5", kEn + "3,5"},
-        {"\".\" groups, em dash", "V 3", "1.250,5", kEm + "3,5"},
-        {"blanks", "V 3 ", "1 250,5", "- 3,5"},
+        {"no-break spaces", "V" + kNbsp + "3", "1" + kNbsp + "250,5", kEn + "3,5", "V 3", "1 250,5", kEn + "3,5"},
+        {"\".\" groups, em dash", "V 3", "1.250,5", kEm + "3,5", "V 3", "1.250,5", kEm + "3,5"},
+        {"blanks", "V 3 ", "1 250,5", "- 3,5", "V 3", "1 250,5", "- 3,5"},
+        {"a comma between words, a unit", "V 3", "Jama, vhod", "10,5 m", "V 3", "Jama, vhod", "10,5 m"},
     };
     for (const auto& s : spellings) {
         SCOPED_TRACE(s.what);
         const OverlayReadResult r = set(s.name, s.a, s.b);
         ASSERT_TRUE(r.ok);
+        const OverlayReadResult plain = set(s.plainName, s.plainA, s.plainB);
+        ASSERT_TRUE(plain.ok);
         EXPECT_EQ(Whole(r.table), Whole(plain.table));
+        EXPECT_EQ(r.table.cell(1, kNameColumn), s.plainName);
+        EXPECT_EQ(r.table.cell(1, kAttributeA), s.plainA);
+        EXPECT_EQ(r.table.cell(1, kAttributeA + 1), s.plainB);
     }
 }

@@ -172,6 +172,50 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
     }
 }
 
+// An attribute that is a text (a dBASE text field gives "1.234,5" or "Jama, vhod" as it stands) is
+// compared as a text: the text file's reader makes its comma a point, so such a row is refused,
+// naming it, and the old file keeps its bytes; an attribute that is one number as the table reads it
+// comes back as that number, and a text without a comma as itself.
+TEST(OverlayTextSave, ATextAttributeComesBackAsItsTextOrTheRowIsRefused) {
+    struct Case {
+        const char* what;
+        std::string a;     // row 2's attribute A
+        bool refused;
+        std::string aBack; // as the reader gives it back, when not as written
+    } cases[] = {
+        {"a text printed as a number with groups", "1.234,5", true, ""},
+        {"a text with a decimal comma", "12,5", true, ""},
+        {"a text with an em dash and a decimal comma", "\u2014" "3,5", true, ""},
+        {"a text with a comma between words", "Jama, vhod", true, ""},
+        {"a text with a comma and a unit", "10,5 m", true, ""},
+        {"a text with an en dash", "Vhod \u2013 spodnji", false, ""},
+        {"a number", "12.5", false, ""},
+        {"a number with a blank between its groups", "463 190", false, "463190"},
+        {"a number of sixteen digits", "12.500000000000000", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PointTable t = Overlay(
+            {{"T1", "100", "200", "300", "1", "", "x"}, {"T2", "400", "500", "600", c.a, "b", ""}}, ";");
+        vl::testing::TempDir dir;
+        const std::string path = (dir.path / "t.txt").string();
+        ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
+        const OverlaySaveRefusal refused = SaveOverlay(t, path);
+        if (c.refused) {
+            EXPECT_EQ(refused.why, Why::kReadOtherwise);
+            EXPECT_EQ(refused.row, 2);
+            EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
+            continue;
+        }
+        ASSERT_FALSE(refused) << refused.row;
+        const OverlayReadResult back = ReadOverlayText(*files::ReadWholeFile(path), t, "E", "N", "H");
+        ASSERT_TRUE(back.ok) << back.message;
+        PointTable expected = t;
+        if (!c.aBack.empty()) expected.cell(2, kAttributeA) = c.aBack;
+        EXPECT_EQ(Rows(back.table), Rows(expected));
+    }
+}
+
 // Title line on: the save writes the titles first, so a file with a title line opened and saved
 // over itself is the same file and opens again with both its points and its titles; titles the
 // title-line switch took from the first row come back as the same titles; a title the reader would

@@ -29,6 +29,7 @@
 #include "platform/qt/window_host.h"
 #include "platform/scripted.h"
 #include "layers/layer_state.h"
+#include "support/outside_tools.h"
 #include "support/typed_keys.h"
 
 using namespace vl;
@@ -85,6 +86,8 @@ class GisTest : public QObject {
     void pastedAndTypedNumbersAreFiledAsPlainOnes();
     void labelFilterPastedWithANoBreakSpaceFindsANameReadWithIt();
     void fileWithMinusSignsAndNarrowSpacesSavesAsTextAndReopens();
+    void shapefileFromOgr2ogrKeepsItsTexts();
+    void noDataWordTypedOrPastedIsNoCoordinate();
 };
 
 void GisTest::loadsWithDefaults() {
@@ -552,6 +555,99 @@ void GisTest::fileWithMinusSignsAndNarrowSpacesSavesAsTextAndReopens() {
     e.Choose(out);
     e.w->mnuopen_Click();
     QCOMPARE(table(e), plain);
+}
+
+// A point Shapefile that ogr2ogr makes from a CSV (UTF-8), its first attribute field a text "Jama,
+// vhod": the window's cell shows it so, the label drawn beside the point holds it so, and "Shrani kot"
+// .shp writes it so into the dBASE table, a text field, which opens again as the same table.
+void GisTest::shapefileFromOgr2ogrKeepsItsTexts() {
+    Env e;
+    const std::string csv = e.Path("tocke.csv");
+    QVERIFY(files::WriteFileAtomically(csv, "ime,opis,globina,x,y\n"
+                                            "Vhod,\"Jama, vhod\",\"1.234,5\",463190.25,103869.5\n"
+                                            "\"Brezno, zgornje\",Vhod \u2013 spodnji,12,463200,103880\n"));
+    const std::string out = e.Path("ogr");
+    const int status = vl::testing::Run({"ogr2ogr", "-f", "ESRI Shapefile", "-lco", "ENCODING=UTF-8", "-oo",
+                                         "X_POSSIBLE_NAMES=x", "-oo", "Y_POSSIBLE_NAMES=y", "-oo",
+                                         "KEEP_GEOM_COLUMNS=NO", out, csv},
+                                        e.Path("ogr2ogr.log"));
+    QVERIFY2(status == 0, "ogr2ogr (gdal-bin) is needed");
+    e.Choose(out + "/tocke.shp");
+    e.w->mnuopen_Click();
+    QCOMPARE(e.t().rowCount(), 2);
+    QAbstractItemModel* m = e.w->tabela->model();
+    // Model columns are the table's from the name on.
+    QCOMPARE(m->data(m->index(0, kAttributeA - 1)).toString(), QStringLiteral("Jama, vhod"));
+    QCOMPARE(m->data(m->index(0, kAttributeA)).toString(), QStringLiteral("1.234,5"));
+    QCOMPARE(m->data(m->index(1, kNameColumn - 1)).toString(), QStringLiteral("Brezno, zgornje"));
+    QCOMPARE(m->data(m->index(1, kAttributeA - 1)).toString(), QStringLiteral("Vhod \u2013 spodnji"));
+    QCOMPARE(m->headerData(kAttributeA - 1, Qt::Horizontal).toString(), QStringLiteral("opis"));
+
+    // The label beside the point: the name and attribute A, as the user asks for them.
+    e.w->Check4->setChecked(true);
+    e.w->Form_Deactivate();
+    QCOMPARE(e.t().cell(1, kLabelColumn), std::string("Vhod (Jama, vhod )"));
+    QCOMPARE(e.t().cell(2, kLabelColumn), std::string("Brezno, zgornje (Vhod \u2013 spodnji )"));
+
+    // Walking over the cells changes none of them.
+    const std::vector<OverlayRow> opened = e.t().rows;
+    e.w->tabela->setFocus();
+    for (int c = 1; c <= 7; ++c) e.w->SetCurrentCell(1 + c % 2, c);
+    e.w->SetCurrentCell(1, 1);
+    QVERIFY(e.t().rows == opened);
+
+    const std::string saved = e.Path("shranjeno.shp");
+    e.Choose(saved);
+    e.w->mnusave_Click();
+    QCOMPARE(e.prompter.beeps, 2);
+    const auto dbf = files::ReadWholeFile(e.Path("shranjeno.dbf"));
+    QVERIFY(dbf);
+    QVERIFY(dbf->find("Jama, vhod") != std::string::npos);
+    QVERIFY(dbf->find("Jama. vhod") == std::string::npos);
+    QVERIFY(dbf->find("1.234,5") != std::string::npos);
+    QVERIFY(dbf->find(text::Utf8ToCp1250("Vhod \u2013 spodnji")) != std::string::npos);
+    e.Choose(saved);
+    e.w->mnuopen_Click();
+    e.w->Form_Deactivate(); // the labels, as the user leaves the window
+    QVERIFY(e.t().rows == opened);
+}
+
+// A no-data word typed or pasted into a coordinate or a height ("nan" as a GIS program lists a value
+// it does not know) is no value, as the file reader takes it: the table is the one the same row
+// gives with those cells left empty; in an attribute it is a text and stays.
+void GisTest::noDataWordTypedOrPastedIsNoCoordinate() {
+    auto table = [](const std::function<void(Env&)>& gesture) {
+        Env e;
+        e.prompter.inputs.push_back(std::string("2"));
+        e.w->mnuvrstice_Click();
+        e.w->tabela->setFocus();
+        gesture(e);
+        std::string all;
+        for (const OverlayRow& row : e.t().rows)
+            for (const std::string& v : row) all += v + "|";
+        return QString::fromStdString(all);
+    };
+    auto typed = [&table](const std::vector<QString>& cells) {
+        return table([&cells](Env& e) {
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                e.w->SetCurrentCell(1, static_cast<int>(c) + 1);
+                if (!cells[c].isEmpty()) TypeKeys(e.w->tabela, cells[c]);
+            }
+            e.w->SetCurrentCell(2, 1);
+        });
+    };
+    const QString pasted = table([](Env& e) {
+        e.clipboard.SetText("Vhod\tNaN\t103869\t-nan\tnan\r\n");
+        e.w->SetCurrentCell(1, 1);
+        e.w->mnupaste_Click();
+    });
+    const QString words = typed({QStringLiteral("Vhod"), QStringLiteral("nan"), QStringLiteral("103869"),
+                                 QStringLiteral("-NAN"), QStringLiteral("nan")});
+    const QString plain =
+        typed({QStringLiteral("Vhod"), QString(), QStringLiteral("103869"), QString(), QStringLiteral("nan")});
+    QCOMPARE(plain, QStringLiteral("1|Vhod||103869||nan||||2|||||||||"));
+    QCOMPARE(words, plain);
+    QCOMPARE(pasted, plain);
 }
 
 #include "gis_test.moc"
