@@ -19,8 +19,7 @@ std::string CopyBlockText(const CellBlock& b, const CellText& cell) {
     return out;
 }
 
-CellBlock PasteBlockText(const CellBlock& current, std::string t, int lastRow, int lastCol, const SetCellText& set,
-                         PastedCells cells) {
+CellBlock PasteBlockText(const CellBlock& current, std::string t, int lastRow, int lastCol, const SetCellText& set) {
     CellBlock b{current.row, current.col, current.row, current.col};
     t = OneLineEnd(t);
     while (!t.empty() && (t.back() == '\t' || t.back() == '\r')) t.pop_back();
@@ -32,7 +31,6 @@ CellBlock PasteBlockText(const CellBlock& current, std::string t, int lastRow, i
             if (b.rowSel < lastRow) ++b.rowSel;
         }
     }
-    if (cells == PastedCells::kCommasAsPoints) std::replace(t.begin(), t.end(), ',', '.');
     const std::vector<std::string> lines = text::SplitText(t, "\r");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int r = b.row + static_cast<int>(i);

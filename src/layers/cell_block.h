@@ -29,17 +29,13 @@ using SetCellText = std::function<void(int row, int col, std::string text)>;
 // The block's cells row by row, a tab between two cells and CR LF after every row, the last one too.
 std::string CopyBlockText(const CellBlock& block, const CellText& cell);
 
-// How PasteBlockText hands the pasted cells to its setter: each with every "," made a ".", or each as
-// the pasted text holds it, for a table whose setter files a cell as a typed one (so that "1.195,5"
-// reaches the number rule whole and is 1195.5, not the 1.195 of "1.195.5").
-enum class PastedCells { kCommasAsPoints, kAsPasted };
-
 // Pastes `text` at the current cell of `current`: the block grows by the tabs of the first line
 // (up to column `lastCol`) and by the line breaks (up to row `lastRow`); the text's cells fill it
-// (as `cells` says) and whatever does not fit is dropped. Any line end (CR LF, CR or the lone LF of
+// (each handed to `set` as the pasted text holds it, for the table to file it as its cells are filed:
+// "1.195,5" reaches the number rule whole and is 1195.5, not the 1.195 of "1.195.5") and whatever does
+// not fit is dropped. Any line end (CR LF, CR or the lone LF of
 // the Linux clipboard) starts a row; trailing tabs and line ends are dropped first. Returns the block
 // filled; the table never grows.
-CellBlock PasteBlockText(const CellBlock& current, std::string text, int lastRow, int lastCol, const SetCellText& set,
-                         PastedCells cells = PastedCells::kCommasAsPoints);
+CellBlock PasteBlockText(const CellBlock& current, std::string text, int lastRow, int lastCol, const SetCellText& set);
 
 } // namespace vl::layers

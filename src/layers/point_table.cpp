@@ -273,12 +273,17 @@ std::string PointTable::CopyText(const OverlayBlock& b) const {
 OverlayBlock PointTable::Paste(const OverlayBlock& current, std::string t) {
     if (rows.empty()) return current;
     // Paste reaches up to the label column, never into the key column.
-    // A pasted coordinate or attribute is filed as a typed one is when its cell is left ("463 190,5"
-    // copied from a document is 463190.5); a name keeps the blanks it was pasted with.
-    return PasteBlockText(current, std::move(t), rowCount(), kLabelColumn,
-                          [this](int r, int c, std::string v) {
-                              cell(r, c) = NumberColumn(c) ? NumberCellAsFiled(c, v) : std::move(v);
-                          });
+    // A pasted coordinate or attribute is filed as a typed one is when its cell is left, from the text
+    // as it was pasted ("463 190,5" and "463.190,5" copied from a document are 463190.5); a name keeps
+    // the blanks it was pasted with, its commas made points as a typed name's are.
+    return PasteBlockText(current, std::move(t), rowCount(), kLabelColumn, [this](int r, int c, std::string v) {
+        if (NumberColumn(c)) {
+            cell(r, c) = NumberCellAsFiled(c, v);
+        } else {
+            std::replace(v.begin(), v.end(), ',', '.');
+            cell(r, c) = std::move(v);
+        }
+    });
 }
 
 void PointTable::SortByColumn(int col) {

@@ -251,9 +251,8 @@ CellBlock GridStore::Paste(const CellBlock& current, std::string t) {
     // A pasted node is filed as a typed one is when its cell is left, from the text as it was pasted:
     // a number copied from a document ("1 195,5", "− 1 0", "1.195,5") holds no blank that a reader
     // stopping at blanks would split it at, and its "." digit groups are no point.
-    return PasteBlockText(
-        current, std::move(t), rows_, cols_, [this](int r, int c, std::string v) { setCell(r, c, NodeAsTyped(v)); },
-        PastedCells::kAsPasted);
+    return PasteBlockText(current, std::move(t), rows_, cols_,
+                          [this](int r, int c, std::string v) { setCell(r, c, NodeAsTyped(v)); });
 }
 
 void GridStore::Mirror() {

@@ -181,11 +181,11 @@ TEST(OverlayShapefilesFromOgr2ogr, OpenAsTheTableOfTheSamePointsWrittenPlainly) 
                 EXPECT_EQ(Whole(back.table), Whole(plain));
                 const std::string info = OgrInfo(saved);
                 for (const auto& p : l.points)
-                    for (int k : {0, 4, 5, 6})
-                        if (!p[static_cast<std::size_t>(k)].empty())
-                            EXPECT_NE(info.find("(String) = " + p[static_cast<std::size_t>(k)] + "\n"), std::string::npos)
-                                << p[static_cast<std::size_t>(k)] << "\n"
-                                << info;
+                    for (int k : {0, 4, 5, 6}) {
+                        const std::string& v = p[static_cast<std::size_t>(k)];
+                        if (v.empty()) continue;
+                        EXPECT_NE(info.find("(String) = " + v + "\n"), std::string::npos) << v << "\n" << info;
+                    }
 
                 // The DXF carries each name as its TEXT, in Windows-1250; GDAL takes a DXF that names
                 // no code page byte by byte as Latin-1.

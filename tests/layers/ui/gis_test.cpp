@@ -486,6 +486,18 @@ void GisTest::pastedAndTypedNumbersAreFiledAsPlainOnes() {
     QCOMPARE(plain, QStringLiteral("1|Jama pod skalo|463190.5|103869|-12|1250|vhod 2|||2|||||||||"));
     QCOMPARE(pasted, plain);
     QCOMPARE(spaced, plain);
+
+    // Numbers printed with "." digit groups, pasted, are the numbers typed (a paste that made every
+    // "," a point first gave 463.19 and 1.195); a name's comma is a point pasted as typed.
+    const QString grouped = table([](Env& e) {
+        e.clipboard.SetText("Brezno, zgornje\t463.190,5\t\u2014103.869,25\t1.195,5\t1.250\r\n");
+        e.w->SetCurrentCell(1, 1);
+        e.w->mnupaste_Click();
+    });
+    const QString groupedTyped = typed({QStringLiteral("Brezno, zgornje"), QStringLiteral("463190,5"),
+                                        QStringLiteral("-103869,25"), QStringLiteral("1195,5"), QStringLiteral("1.250")});
+    QCOMPARE(groupedTyped, QStringLiteral("1|Brezno. zgornje|463190.5|-103869.25|1195.5|1.250||||2|||||||||"));
+    QCOMPARE(grouped, groupedTyped);
 }
 
 // A name read from a UTF-8 overlay file with a no-break space in it, and the label filter pasted with
