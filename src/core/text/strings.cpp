@@ -51,11 +51,13 @@ std::string PlainSpacesAndSigns(std::string utf8) {
     if (i == utf8.size()) return utf8;
     std::string out = utf8.substr(0, i);
     out.reserve(utf8.size());
+    bool stray = false, dropped = false;
     while (i < utf8.size()) {
         char32_t c = 0;
         const std::size_t len = DecodeUtf8(utf8, i, c);
         if (len == 0) {
             out.push_back(utf8[i++]);
+            stray = true;
             continue;
         }
         const char32_t plain = PlainCharacter(c);
@@ -63,8 +65,14 @@ std::string PlainSpacesAndSigns(std::string utf8) {
             out.append(utf8, i, len);
         else if (plain != 0)
             AppendUtf8(out, plain);
+        else
+            dropped = true;
         i += len;
     }
+    // A space of no width dropped between bytes that are no UTF-8 may join them into a character
+    // ("\xEF" U+FEFF "\xBB\xBF" gives U+FEFF again): taken again until nothing changes, so that the
+    // text filed is filed as it stands, as a save and reopen give it back.
+    if (stray && dropped) return PlainSpacesAndSigns(std::move(out));
     return out;
 }
 

@@ -64,9 +64,15 @@ TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {
         {"A\u20111 A\u20121 x\u2015y", "A-1 A-1 x\u2014y"},
         {"\u010Crna jama\t\r\n", "\u010Crna jama\t\r\n"},
         {"\xA0x\xFF", "\xA0x\xFF"}, // no UTF-8: as it stands
+        // Bytes that are no UTF-8, joined into a character by a space of no width dropped between
+        // them, are taken again: filed once is filed for good.
+        {"\xEF\xEF\xBB\xBF\xEF\xBB\xBF\xBB\xBFT\xFF", "T\xFF"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(PlainSpacesAndSigns(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainSpacesAndSigns(c.in), c.out) << c.in;
+        EXPECT_EQ(PlainSpacesAndSigns(c.out), c.out) << c.in;
+    }
     for (char32_t dash = 0x2010; dash <= 0x2015; ++dash) EXPECT_EQ(TypedCellCharacter(dash), U'-') << static_cast<unsigned>(dash);
     EXPECT_EQ(TypedCellCharacter(0x2016), char32_t{0x2016});
     EXPECT_EQ(TypedCellCharacter(0x2212), U'-');
