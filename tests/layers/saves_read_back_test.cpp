@@ -95,6 +95,29 @@ std::string Rows(const PointTable& t) {
     return s;
 }
 
+
+// Saves `t` as a text file over an old one: refused naming row `refusedRow` (0: not refused) with the
+// old file kept, or read back as `expected`, every cell of every row.
+void ExpectTextSaveReadsBack(const PointTable& t, int refusedRow, const PointTable& expected) {
+    vl::testing::TempDir dir;
+    const std::string path = (dir.path / "t.txt").string();
+    ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
+    const OverlaySaveRefusal refused = SaveOverlay(t, path);
+    if (refusedRow) {
+        EXPECT_EQ(refused.why, Why::kReadOtherwise);
+        EXPECT_EQ(refused.row, refusedRow);
+        EXPECT_EQ(OverlaySaveRefusalText(path, refused),
+                  "Datoteke " + path + " ni mogoče shraniti. Točke v vrstici " + std::to_string(refusedRow) +
+                      " ni mogoče zapisati tako, da bi se prebrala enako.");
+        EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
+        return;
+    }
+    ASSERT_FALSE(refused) << refused.row;
+    const OverlayReadResult back = ReadOverlayText(*files::ReadWholeFile(path), t, "E", "N", "H");
+    ASSERT_TRUE(back.ok) << back.message;
+    EXPECT_EQ(Rows(back.table), Rows(expected));
+}
+
 } // namespace
 
 // Delimited text, title line off: a row that the reader would split otherwise (a name holding the
@@ -150,25 +173,9 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
         const PointTable t = Overlay(
             {{"T1", "100", "200", "300", "1", "", "x"}, {c.name2, c.east2, "500", "600", "2", "b", ""}},
             c.separator, c.columns);
-        vl::testing::TempDir dir;
-        const std::string path = (dir.path / "t.txt").string();
-        ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
-        const OverlaySaveRefusal refused = SaveOverlay(t, path);
-        if (c.refused) {
-            EXPECT_EQ(refused.why, Why::kReadOtherwise);
-            EXPECT_EQ(refused.row, c.refused);
-            EXPECT_EQ(OverlaySaveRefusalText(path, refused),
-                      "Datoteke " + path + " ni mogoče shraniti. Točke v vrstici " +
-                          std::to_string(c.refused) + " ni mogoče zapisati tako, da bi se prebrala enako.");
-            EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
-            continue;
-        }
-        ASSERT_FALSE(refused) << refused.row;
-        const OverlayReadResult back = ReadOverlayText(*files::ReadWholeFile(path), t, "E", "N", "H");
-        ASSERT_TRUE(back.ok) << back.message;
         PointTable expected = t;
         if (!c.eastBack.empty()) expected.cell(2, kEastColumn) = c.eastBack;
-        EXPECT_EQ(Rows(back.table), Rows(expected));
+        ExpectTextSaveReadsBack(t, c.refused, expected);
     }
 }
 
@@ -197,22 +204,9 @@ TEST(OverlayTextSave, ATextAttributeComesBackAsItsTextOrTheRowIsRefused) {
         SCOPED_TRACE(c.what);
         const PointTable t = Overlay(
             {{"T1", "100", "200", "300", "1", "", "x"}, {"T2", "400", "500", "600", c.a, "b", ""}}, ";");
-        vl::testing::TempDir dir;
-        const std::string path = (dir.path / "t.txt").string();
-        ASSERT_TRUE(files::WriteFileAtomically(path, kOld));
-        const OverlaySaveRefusal refused = SaveOverlay(t, path);
-        if (c.refused) {
-            EXPECT_EQ(refused.why, Why::kReadOtherwise);
-            EXPECT_EQ(refused.row, 2);
-            EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
-            continue;
-        }
-        ASSERT_FALSE(refused) << refused.row;
-        const OverlayReadResult back = ReadOverlayText(*files::ReadWholeFile(path), t, "E", "N", "H");
-        ASSERT_TRUE(back.ok) << back.message;
         PointTable expected = t;
         if (!c.aBack.empty()) expected.cell(2, kAttributeA) = c.aBack;
-        EXPECT_EQ(Rows(back.table), Rows(expected));
+        ExpectTextSaveReadsBack(t, c.refused ? 2 : 0, expected);
     }
 }
 

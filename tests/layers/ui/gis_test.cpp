@@ -67,8 +67,24 @@ struct Env {
         for (int r = 1; r <= t().rowCount(); ++r) s += (r > 1 ? "|" : "") + t().cell(r, c);
         return s;
     }
+    // Every cell of every row.
+    QString Whole() {
+        std::string all;
+        for (const OverlayRow& row : t().rows)
+            for (const std::string& v : row) all += v + "|";
+        return QString::fromStdString(all);
+    }
 };
 
+// A window of two empty rows, `gesture` made in it, then the table it leaves, every cell of every row.
+QString TableAfter(const std::function<void(Env&)>& gesture) {
+    Env e;
+    e.prompter.inputs.push_back(std::string("2"));
+    e.w->mnuvrstice_Click();
+    e.w->tabela->setFocus();
+    gesture(e);
+    return e.Whole();
+}
 
 } // namespace
 
@@ -446,18 +462,7 @@ QTEST_MAIN(GisTest)
 // system's clipboard, as the user pastes, or typed with those blanks inside, the table holds what the
 // same numbers typed plainly give. The name and an attribute that is a text keep their blanks.
 void GisTest::pastedAndTypedNumbersAreFiledAsPlainOnes() {
-    // A window of two empty rows, the gesture made, then the table it leaves, every cell of every row.
-    auto table = [](const std::function<void(Env&)>& gesture) {
-        Env e;
-        e.prompter.inputs.push_back(std::string("2"));
-        e.w->mnuvrstice_Click();
-        e.w->tabela->setFocus();
-        gesture(e);
-        std::string all;
-        for (const OverlayRow& row : e.t().rows)
-            for (const std::string& v : row) all += v + "|";
-        return QString::fromStdString(all);
-    };
+    const auto& table = TableAfter;
     const QString pasted = table([](Env& e) {
         QtClipboard system;
         e.ws.clipboard = &system;
@@ -535,12 +540,7 @@ void GisTest::labelFilterPastedWithANoBreakSpaceFindsANameReadWithIt() {
 // as text by "Shrani kot" (it was refused: the code page has neither) and opened again: the same
 // table, every cell of every row, as the file written plainly gives.
 void GisTest::fileWithMinusSignsAndNarrowSpacesSavesAsTextAndReopens() {
-    auto table = [](Env& e) {
-        std::string all;
-        for (const OverlayRow& row : e.t().rows)
-            for (const std::string& v : row) all += v + "|";
-        return QString::fromStdString(all);
-    };
+    const auto table = [](Env& e) { return e.Whole(); };
     Env plainEnv;
     const std::string plainSrc = plainEnv.Path("navadno.txt");
     QVERIFY(files::WriteFileAtomically(plainSrc, "Jama pod skalo\t463190.5\t103869\t-12.5\t-1\t2000\tvhod\r\n"
@@ -628,17 +628,7 @@ void GisTest::shapefileFromOgr2ogrKeepsItsTexts() {
 // it does not know) is no value, as the file reader takes it: the table is the one the same row
 // gives with those cells left empty; in an attribute it is a text and stays.
 void GisTest::noDataWordTypedOrPastedIsNoCoordinate() {
-    auto table = [](const std::function<void(Env&)>& gesture) {
-        Env e;
-        e.prompter.inputs.push_back(std::string("2"));
-        e.w->mnuvrstice_Click();
-        e.w->tabela->setFocus();
-        gesture(e);
-        std::string all;
-        for (const OverlayRow& row : e.t().rows)
-            for (const std::string& v : row) all += v + "|";
-        return QString::fromStdString(all);
-    };
+    const auto& table = TableAfter;
     auto typed = [&table](const std::vector<QString>& cells) {
         return table([&cells](Env& e) {
             for (std::size_t c = 0; c < cells.size(); ++c) {
