@@ -46,6 +46,15 @@ std::string HallNames(std::string_view group) {
 
 } // namespace
 
+std::string ShortenRoomList(std::string roomlist) {
+    if (roomlist.find(";;") == std::string::npos) return roomlist;
+    std::string out;
+    out.reserve(roomlist.size());
+    for (const char c : roomlist)
+        if (!(c == ';' && !out.empty() && out.back() == ';')) out.push_back(c);
+    return out;
+}
+
 std::string NormaliseRoomList(std::string_view roomlist) {
     std::string s;
     s.reserve(roomlist.size());
@@ -62,6 +71,7 @@ std::string NormaliseRoomList(std::string_view roomlist) {
             s.append(end - i, ' ');
         i = end;
     }
+    s = ShortenRoomList(std::move(s));
     ReplaceAll(s, ");", "); ");
     ReplaceAll(s, "),", "); ");
     return s;

@@ -18,9 +18,15 @@ namespace vl {
 struct Workspace;
 struct SurveyObject;
 
+// The room list as the project file's writer stores it back: every run of ";" one ";". (An empty
+// entry names no hall, so the list means what it meant; a run shortened only in part was shortened
+// again by the next save, and a file saved twice held another list.)
+std::string ShortenRoomList(std::string roomlist);
+
 // The room list in its stored form: every blank removed but those inside a name (between two
 // characters that are neither blanks nor one of "(", ")", ",", ";": a station "V 3" keeps its blank),
-// every ");" and every ")," written as "); ". Normalising a normalised text changes nothing.
+// every run of ";" one (ShortenRoomList), every ");" and every ")," written as "); ". Normalising a
+// normalised text changes nothing, and a save gives it back as it stands.
 std::string NormaliseRoomList(std::string_view roomlist);
 
 // The room record of a room list against the shots of `object`.

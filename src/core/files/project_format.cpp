@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/compute/measures.h"
+#include "core/compute/room_list.h"
 #include "core/model/survey_range.h"
 #include "core/model/switches.h"
 #include "core/text/codepage.h"
@@ -324,23 +325,6 @@ void AllocateShots(SurveyObject& o, int n) {
         if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     }
     o.SetShotCount(n);
-}
-
-std::string ShortenRoomList(std::string roomlist) {
-    for (int pass = 0; pass < 3; ++pass) {
-        std::string out;
-        out.reserve(roomlist.size());
-        for (std::size_t i = 0; i < roomlist.size(); ++i) {
-            if (roomlist[i] == ';' && i + 1 < roomlist.size() && roomlist[i + 1] == ';') {
-                out.push_back(';');
-                ++i; // the pair becomes one; scanning goes on after it
-            } else {
-                out.push_back(roomlist[i]);
-            }
-        }
-        roomlist = std::move(out);
-    }
-    return roomlist;
 }
 
 std::string ObjectValueText(const SurveyObject& o, ObjectValue value) {

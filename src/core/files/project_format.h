@@ -15,9 +15,6 @@ namespace vl::files {
 // Sets the object's shot count to n (the shots empty), allocating the shot table in one piece.
 void AllocateShots(SurveyObject& object, int n);
 
-// Shortens every run of ";" in a room list the way the writer stores it back: ";;" becomes ";" in
-// three passes from left to right.
-std::string ShortenRoomList(std::string roomlist);
 
 // The values the project file holds of an object, in the order of its lines. The writer writes these
 // and nothing else, and a check that compares objects as their files would hold them (an export read

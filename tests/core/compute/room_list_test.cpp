@@ -82,6 +82,9 @@ TEST(CompileRoomList, StoresTheNormalisedList) {
         // A blank inside a station's name is part of it; every other blank goes.
         {" dvorana ( V 3 , V  4,A1 ) ; room(B 1)", "dvorana(V 3,V  4,A1); room(B 1)"},
         {"DVORANA A1, A2", "DVORANA A1,A2"},
+        // Every run of ";" is one, the blanks between them gone first: the list a save gives back.
+        {"dvorana(A1); ;;;;;;;;;;room(B1) ; ;x", "dvorana(A1); room(B1); x"},
+        {";;;;;;;;;;;;;;;;;;;;x;", ";x;"},
     };
     for (const auto& c : cases) {
         Workspace ws;
@@ -90,6 +93,7 @@ TEST(CompileRoomList, StoresTheNormalisedList) {
         CompileRoomList(ws);
         EXPECT_EQ(ws.store.object(1).roomlist, c.out) << c.in;
         EXPECT_EQ(NormaliseRoomList(c.out), c.out) << c.in;
+        EXPECT_EQ(ShortenRoomList(c.out), c.out) << c.in;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/compute/measures.h"
+#include "core/compute/room_list.h"
 #include "core/files/project_format.h"
 #include "support/old_project_file.h"
 #include "core/model/switches.h"
@@ -164,13 +165,19 @@ TEST(ProjectWriter, DeclinationInPlainNumberForm) {
     }
 }
 
-TEST(ProjectWriter, RoomListSemicolonRunsShortenInThreePasses) {
+// Every run of ";" becomes one, so that a second save writes what the first wrote.
+TEST(ProjectWriter, RoomListSemicolonRunsShortenToOne) {
     EXPECT_EQ(ShortenRoomList(";;"), ";");
     EXPECT_EQ(ShortenRoomList(std::string(8, ';')), ";");
-    EXPECT_EQ(ShortenRoomList(std::string(9, ';')), ";;");
-    EXPECT_EQ(ShortenRoomList(std::string(16, ';')), ";;");
-    EXPECT_EQ(ShortenRoomList(std::string(17, ';')), ";;;");
+    EXPECT_EQ(ShortenRoomList(std::string(9, ';')), ";");
+    EXPECT_EQ(ShortenRoomList(std::string(17, ';')), ";");
     EXPECT_EQ(ShortenRoomList("a;b"), "a;b");
+    EXPECT_EQ(ShortenRoomList("A(1);;;;;;;;;;B(2);;;;;;;;;;;;;;;;;;;;C(3)"), "A(1);B(2);C(3)");
+    SurveyObject o = EmptyObject();
+    o.roomlist = "dvorana(A)" + std::string(20, ';') + "x";
+    const std::string first = WriteProjectText(o);
+    EXPECT_EQ(o.roomlist, "dvorana(A);x");
+    EXPECT_EQ(WriteProjectText(o), first);
 }
 
 TEST(ProjectWriter, EveryLineEndsInCrLf) {
@@ -235,7 +242,7 @@ SurveyObject RandomObject(std::mt19937& g, int shots) {
         o.objectcomment += (i ? "\r\n" : "") + WithoutChar(RandomText(g, 40, true), ';');
     o.ukrep = RandomText(g, 60, true);
     o.roomlist = RandomText(g, 30, true);
-    while (o.roomlist.find(";;") != std::string::npos) o.roomlist = ShortenRoomList(o.roomlist);
+    o.roomlist = ShortenRoomList(o.roomlist);
     static const double declinations[] = {0, 2.5, -1.25, 0.5, 1e-5, 3.125, -12.75, 359.999};
     o.declination = declinations[g() % 8];
     if (g() % 3) o.objectcolor = static_cast<std::int64_t>(g() % 16777216);
