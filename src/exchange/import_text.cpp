@@ -12,11 +12,7 @@
 
 namespace vl::exchange {
 
-std::string FiledNumber(std::string_view field) {
-    // Mostly a plain number already, which the rule gives back as it stands: one look, one copy.
-    if (TypedNumberFiledAsItStands(field)) return std::string(field);
-    return TrimmedNumberAsFiled(std::string(field));
-}
+std::string FiledNumber(std::string_view field) { return TrimmedNumberAsFiled(std::string(field)); }
 
 namespace {
 // Whether a field is one number as it is filed (FiledNumber gives it back as it stands): the fields
@@ -32,24 +28,14 @@ std::optional<std::string> LeadingNumberAsFiled(std::string_view field) {
     if (NumberAsItStands(field)) return std::string(field);
     std::string filed = FiledNumber(field);
     if (IsFiledNumber(filed)) return filed; // as a rule a number and nothing else: one look
-    // The filed number is written in these characters alone (its blanks taken out, its sign "-", its
-    // point "."): the longest head of them that is one number is the number at the start.
-    auto numberCharacter = [](char c) {
-        return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E' || c == 'd' ||
-               c == 'D';
-    };
-    std::size_t end = 0;
-    while (end < filed.size() && numberCharacter(filed[end])) ++end;
-    for (std::size_t length = end; length > 0; --length) {
-        const std::string_view head = std::string_view(filed).substr(0, length);
-        if (!IsFiledNumber(head)) continue;
-        // A unit or a word holds no digit: "45°30'" or "10.5.3" would be read as a number they are not.
-        const std::string_view rest = std::string_view(filed).substr(length);
-        if (std::any_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-        filed.resize(length);
-        return filed;
-    }
-    return std::nullopt;
+    // The number at the start, by the number reader; a unit or a word holds no digit: "45°30'" or
+    // "10.5.3" would be read as a number they are not.
+    const std::size_t length = text::LeadingNumberLength(filed, {.commaIsPoint = true});
+    if (length == 0) return std::nullopt;
+    const std::string_view rest = std::string_view(filed).substr(length);
+    if (std::any_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    filed.resize(length);
+    return filed;
 }
 
 std::optional<std::string> DeclinationAsWritten(std::string_view written) {

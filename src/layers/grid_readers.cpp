@@ -51,25 +51,9 @@ std::string Filed(std::string_view field, bool utf8) {
 // itself where it stands filed, as most do, else `own`), no height (a no-data word, IsNoDataWord), or
 // neither, which refuses the file.
 enum class Node { kNumber, kNoData, kNoNumber };
-// Most nodes of the largest grids are plain numbers ("400.25", "-3"): digits with at most one "."
-// and a "-" in front. Such a field stands filed and is one number to every reader; told in one look
-// (any other field takes the general way below, which gives it the same).
-bool PlainNode(std::string_view t) {
-    std::size_t i = !t.empty() && t[0] == '-' ? 1 : 0;
-    bool point = false, digit = false;
-    for (; i < t.size(); ++i) {
-        const char ch = t[i];
-        if (ch >= '0' && ch <= '9')
-            digit = true;
-        else if (ch == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digit;
-}
+// Most nodes of the largest grids are plain numbers ("400.25", "-3"), told in one look.
 Node NodeOf(std::string_view field, bool utf8, std::string& own, std::string_view& filed) {
-    if (PlainNode(field)) {
+    if (text::IsPlainNumber(field)) {
         filed = field;
         return Node::kNumber;
     }

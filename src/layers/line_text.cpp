@@ -90,6 +90,12 @@ bool IsNoDataWord(std::string_view f) {
     });
 }
 
+std::string ValueBoxAsFiled(std::string_view s) {
+    std::string filed = NormalisedBox(s);
+    if (IsNoDataWord(filed)) filed.clear();
+    return filed;
+}
+
 namespace {
 
 // Valid UTF-8 with at least one sequence beyond ASCII.

@@ -83,6 +83,11 @@ private:
 // ("-nan(ind)"), as GIS programs and scripts write a height that is not given. Every reader of a grid
 // file takes such a field as a node without a height, as it takes the file's own no-data value.
 bool IsNoDataWord(std::string_view field);
+// A box or cell that takes a number or no value (a grid's node, an overlay point's coordinate or
+// height) as it is kept when typed or pasted: NormalisedBox, and a no-data word ("nan", "-NaN" copied
+// from a GIS program's list) no value, an empty text, as the files' readers take it: never a text
+// that draws and saves as 0.
+std::string ValueBoxAsFiled(std::string_view s);
 
 // Text of an outside file as UTF-8: a UTF-8 byte-order mark is dropped and the text taken as UTF-8;
 // so is text that is valid UTF-8 with letters beyond ASCII, or any text when `utf8` says so (a

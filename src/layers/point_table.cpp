@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/model/survey.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 #include "layers/coordinate_conversion.h"
@@ -254,11 +253,8 @@ bool PointTable::NumberColumn(int c) {
 }
 
 std::string PointTable::NumberCellAsFiled(int c, std::string_view text) {
-    // Most cells of the largest files are filed as they stand (no blank, comma or letter beyond
-    // ASCII): taken without a second look.
-    std::string filed = TypedNumberFiledAsItStands(text) ? std::string(text) : NormalisedBox(text);
-    if (c >= kEastColumn && c <= kHeightColumn && IsNoDataWord(filed)) filed.clear();
-    return filed;
+    // A place takes no value from a no-data word; an attribute keeps it as a text.
+    return c >= kEastColumn && c <= kHeightColumn ? ValueBoxAsFiled(text) : NormalisedBox(text);
 }
 
 void PointTable::NormaliseCell(int r, int c) {

@@ -232,15 +232,8 @@ bool GridStore::SetMaxTableSize(const std::string& answer, int decimals) {
     return true;
 }
 
-// A node typed or pasted as a grid file gives one: a no-data word ("nan", "NaN" copied from a GIS
-// program's list) is a node without a height, as the file's reader takes it, never a text that
-// draws and saves as 0; any other text filed as a typed number.
-static std::string NodeAsTyped(std::string_view t) {
-    return IsNoDataWord(text::TrimBlanks(t)) ? std::string() : NormalisedBox(t);
-}
-
 void GridStore::LeaveCell(int r, int c) {
-    if (std::string* t = Slot(r, c)) *t = NodeAsTyped(*t);
+    if (std::string* t = Slot(r, c)) *t = ValueBoxAsFiled(*t);
 }
 
 std::string GridStore::CopyText(const CellBlock& b) const {
@@ -252,7 +245,7 @@ CellBlock GridStore::Paste(const CellBlock& current, std::string t) {
     // a number copied from a document ("1 195,5", "− 1 0", "1.195,5") holds no blank that a reader
     // stopping at blanks would split it at, and its "." digit groups are no point.
     return PasteBlockText(current, std::move(t), rows_, cols_,
-                          [this](int r, int c, std::string v) { setCell(r, c, NodeAsTyped(v)); });
+                          [this](int r, int c, std::string v) { setCell(r, c, ValueBoxAsFiled(v)); });
 }
 
 void GridStore::Mirror() {

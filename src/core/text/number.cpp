@@ -301,9 +301,7 @@ double NumericValue(std::string_view s, NumberReadOptions options) {
     return ValueOf(ScanNumber(s, options));
 }
 
-// Whether `s` is written as a plain number ("12", "-3.5", "7."): one under every option, told without
-// reading its value.
-static bool PlainNumberShape(std::string_view s) {
+bool IsPlainNumber(std::string_view s) {
     std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
     bool point = false, digit = false;
     for (; i < s.size(); ++i) {
@@ -318,7 +316,7 @@ static bool PlainNumberShape(std::string_view s) {
 }
 
 bool IsNumber(std::string_view s, NumberReadOptions options) {
-    if (PlainNumberShape(s)) return true;
+    if (IsPlainNumber(s)) return true;
     const Scan r = ScanNumber(s, options);
     if (!r.found()) return false;
     for (std::size_t i = r.end; i < s.size();) {
@@ -331,6 +329,11 @@ bool IsNumber(std::string_view s, NumberReadOptions options) {
 
 bool BeginsWithNumber(std::string_view s, NumberReadOptions options) {
     return ScanNumber(s, options).found();
+}
+
+std::size_t LeadingNumberLength(std::string_view s, NumberReadOptions options) {
+    const Scan r = ScanNumber(s, options);
+    return r.found() ? r.end : 0;
 }
 
 std::string WithoutBlanksInNumber(std::string_view s, bool commaIsPoint) {

@@ -42,6 +42,13 @@ bool IsNumber(std::string_view s, NumberReadOptions options = {});
 // True when the text begins with a number in the reader's sense (what follows it aside): its value is
 // that number's, not the 0 of a text without one.
 bool BeginsWithNumber(std::string_view s, NumberReadOptions options = {});
+// How many characters of `s` the number at its start takes (the blanks in front of it included), 0
+// when the text begins with no number: `s` less what follows its number.
+std::size_t LeadingNumberLength(std::string_view s, NumberReadOptions options = {});
+// Whether `s` is written as a plain number ("12", "-3.5", "7."): digits with at most one ".", a "-" in
+// front. Such a text is one number under every option, told in one look without reading its value
+// (most texts of the largest files).
+bool IsPlainNumber(std::string_view s);
 
 // A number the user typed as it is filed: the blanks inside its leading number taken out (read with
 // blanks inside skipped, "," as its point with `commaIsPoint`) and its signs written "-" whatever
