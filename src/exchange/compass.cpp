@@ -130,11 +130,11 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
                         std::string_view(line).substr(start, end == std::string::npos ? std::string::npos : end - start)));
                     // The number at the start of the text: its first field, split at the blanks as
                     // the file's fields are (a file without "FORMAT" writes "CORRECTIONS:" and its
-                    // numbers after it), a unit or a word after the number aside.
+                    // numbers after it), its unit after the number aside.
                     s.declination.clear();
                     if (!written.empty()) {
                         const std::string_view first = BlankFields(written).front();
-                        std::optional<std::string> number = DeclinationAsWritten(first);
+                        std::optional<std::string> number = DegreesAsWritten(first);
                         if (!number) return NotANumberFailure(n, first);
                         s.declination = std::move(*number);
                     }
@@ -170,12 +170,14 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            const auto length = ImportedNumber(f[2], factor);
+            // A Compass file writes lengths in feet and angles in degrees, whatever its header's format
+            // shows them in: the one unit that may follow each number.
+            const auto length = ImportedNumber(f[2], ImportUnit::Feet, factor);
             if (!length) return NotANumberFailure(n, f[2]);
             shot.shotlength = *length;
             // The angles as the computation reads them, by the number at their start.
             for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
-                std::optional<std::string> filed = LeadingNumberAsFiled(field);
+                std::optional<std::string> filed = LeadingNumberAsFiled(field, ImportUnit::Degrees);
                 if (!filed) return NotANumberFailure(n, field);
                 *cell = std::move(*filed);
             }
@@ -184,7 +186,7 @@ ImportResult ReadCompass(std::string_view bytes, double factor) {
                 for (std::size_t d = 0; d < 4; ++d) {
                     const std::string_view v = f[5 + d];
                     if (v == kMissing) continue;
-                    const auto dim = ImportedNumber(v, factor);
+                    const auto dim = ImportedNumber(v, ImportUnit::Feet, factor);
                     if (!dim) return NotANumberFailure(n, v);
                     *dims[d] = *dim;
                 }

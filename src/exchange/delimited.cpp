@@ -194,11 +194,11 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
             }
             // A coordinate is a number filed as a typed one, or a link string to another object's
             // station; the declination a number.
-            // A number followed by its unit or a word is that number.
+            // A number followed by its unit (metres) is that number.
             auto coordinate = [&](std::string& to) {
                 to = FixedCoordinateAsFiled(value(3));
                 if (to.empty() || ParseLinkString(to) || IsFiledNumber(to)) return true;
-                std::optional<std::string> number = LeadingNumberAsFiled(to);
+                std::optional<std::string> number = LeadingNumberAsFiled(to, ImportUnit::Metres);
                 if (number) to = std::move(*number);
                 return number.has_value();
             };
@@ -218,7 +218,7 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 // The number at the start of the value: "2,5°" and "2,5 stopinj" are 2.5.
                 const std::string written = value(5);
                 if (written.empty()) continue;
-                std::optional<std::string> number = DeclinationAsWritten(written);
+                std::optional<std::string> number = DegreesAsWritten(written);
                 if (!number) return NotANumberFailure(lineNumber, written);
                 s.declination = std::move(*number);
                 continue;
@@ -284,11 +284,13 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
                 // Split at the separator first, then each number filed as a typed number is ("," as
                 // the point where it does not separate); a cell left empty is a value not measured.
                 // The computation reads a cell by the number at its start, so a number followed by
-                // its unit or a word ("10,5 m", "45.5°") is that number, and the cell holds it alone:
-                // what the entry window shows and every reader and export take.
+                // its unit ("10,5 m", "45.5°": metres, the angles in degrees) is that number, and
+                // the cell holds it alone: what the entry window shows and every reader and export
+                // take. Another unit ("10 ft", "45g") is refused.
                 std::string cell = ShotNumberCellAsFiled(fields[i]);
                 if (!cell.empty() && !IsFiledNumber(cell)) {
-                    std::optional<std::string> number = LeadingNumberAsFiled(cell);
+                    const ImportUnit unit = field == 4 || field == 5 ? ImportUnit::Degrees : ImportUnit::Metres;
+                    std::optional<std::string> number = LeadingNumberAsFiled(cell, unit);
                     if (!number) return NotANumberFailure(lineNumber, text::TrimBlanks(fields[i]));
                     cell = std::move(*number);
                 }

@@ -88,6 +88,7 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
     bool segmentStart = false;
     bool haveName = false, haveDesc = false;
     const std::string kNoSwitches(23, '\xFF');
+    std::string filedBuffers[3]; // the point's numbers filed anew (longitude, latitude, height)
 
     std::size_t pos = text.find('<');
     while (pos != std::string::npos) {
@@ -133,45 +134,42 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
                 }
             }
             if (!haveLon || !haveLat || lon.empty() || lat.empty()) continue;
-            // Each number filed as a typed number is, by the number at its start (a unit or a word
-            // after it aside), and read from that text by the shots; a value that gives no number
-            // stops the import, naming it. The conversion takes the degrees as the file writes them
-            // (the calculator files them by the same rule and shows them so), or the number alone
-            // where a unit follows it.
-            const std::string lonText = lon, latText = lat;
-            std::string lonDegrees = lon, latDegrees = lat;
-            for (std::string* v : {&lon, &lat, &ele}) {
-                if (v == &ele && ele.empty()) continue; // no height, as without the attribute
-                std::string filed = FiledNumber(*v);
-                if (!IsFiledNumber(filed)) {
-                    std::optional<std::string> number = LeadingNumberAsFiled(filed);
-                    if (!number) return NotANumberFailure(LineOf(text, piece), TrimSpace(*v));
-                    filed = std::move(*number);
-                    if (v == &lon) lonDegrees = filed;
-                    if (v == &lat) latDegrees = filed;
-                }
-                *v = std::move(filed);
+            // Each number filed as a typed number is, by the number at its start (its unit after it
+            // aside: degrees, the height in metres), and read from that text by the shots; a value
+            // that gives no number, or one in another unit, stops the import, naming it. The
+            // conversion takes the degrees as the file writes them (the calculator files them by the
+            // same rule and shows them so), or the number alone where its unit follows it.
+            // Each filed text is the field itself where it is a number as it stands (the points of
+            // the longest tracks, without a copy), its buffer otherwise.
+            std::string_view filed[3];
+            const std::string* values[3] = {&lon, &lat, &ele};
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (k == 2 && ele.empty()) continue; // no height, as without the attribute
+                const auto number =
+                    LeadingNumberAsFiled(*values[k], k == 2 ? ImportUnit::Metres : ImportUnit::Degrees, filedBuffers[k]);
+                if (!number) return NotANumberFailure(LineOf(text, piece), TrimSpace(*values[k]));
+                filed[k] = *number;
             }
-            std::string east = lon, north = lat;
+            std::string east(filed[0]), north(filed[1]);
             if (convert && *convert) {
                 std::string e, n;
-                if (!(*convert)(lonDegrees, latDegrees, e, n)) {
+                if (!(*convert)(*DegreesAsWritten(lon), *DegreesAsWritten(lat), e, n)) {
                     ImportResult failed{{}, ImportFailure::NotStandard, {}};
                     const std::string c(letterch);
                     failed.message = "To" + c + "ke " + text::IntText(static_cast<int>(points.size()) + 1) +
-                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lonText + ", " + latText +
+                                     " sledi ni mogo" + c + "e pretvoriti v koordinate GK (" + lon + ", " + lat +
                                      "). Uvoz je prekinjen.";
                     return failed;
                 }
                 east = e;
                 north = n;
             }
-            Point p{FiledNumberValue(east), FiledNumberValue(north), FiledNumberValue(ele)};
+            Point p{FiledNumberValue(east), FiledNumberValue(north), FiledNumberValue(filed[2])};
             if (points.empty()) {
                 s.fixt = "1";
                 s.fixx = east;
                 s.fixz = north;
-                s.fixy = ele;
+                s.fixy = filed[2];
             } else {
                 if (static_cast<int>(s.shots.size()) >= kMaxShots) return {{}, ImportFailure::TooLarge, {}};
                 const int k = static_cast<int>(s.shots.size()) + 1;
@@ -200,16 +198,17 @@ ImportResult ReadGpx(std::string_view bytes, const GaussKrugerConversion* conver
         }
         if (section == Section::Trkseg) {
             if (Contains(lower, "ele") && !Contains(lower, "/ele")) {
-                std::string value = TrimSpace(Remove(piece, "ele", "></"));
+                const std::string value = TrimSpace(Remove(piece, "ele", "></"));
                 // Empty: no height, as a point without the element.
+                std::string_view filed = value;
                 if (!value.empty()) {
-                    std::optional<std::string> filed = LeadingNumberAsFiled(value);
-                    if (!filed) return NotANumberFailure(LineOf(text, piece), value);
-                    value = std::move(*filed);
+                    const auto number = LeadingNumberAsFiled(value, ImportUnit::Metres, filedBuffers[2]);
+                    if (!number) return NotANumberFailure(LineOf(text, piece), value);
+                    filed = *number;
                 }
-                if (!points.empty()) points.back().h = FiledNumberValue(value);
+                if (!points.empty()) points.back().h = FiledNumberValue(filed);
                 if (s.shots.empty()) {
-                    if (!points.empty()) s.fixy = value;
+                    if (!points.empty()) s.fixy = filed;
                 }
             } else if (Contains(lower, "time") && !Contains(lower, "/time")) {
                 const std::string value = TrimSpace(Remove(piece, "time", "></"));

@@ -15,38 +15,99 @@ namespace vl::exchange {
 std::string FiledNumber(std::string_view field) { return TrimmedNumberAsFiled(std::string(field)); }
 
 namespace {
+// Whether a text holds the letter "D" (either case): in a text that is a number, or in the leading
+// number of one, the only place it can stand is the exponent's letter.
+bool HoldsExponentD(std::string_view s) { return s.find_first_of("dD") != std::string_view::npos; }
+
 // Whether a field is one number as it is filed (FiledNumber gives it back as it stands): the fields
 // of the largest surveys, told without a copy.
-bool NumberAsItStands(std::string_view field) { return TypedNumberFiledAsItStands(field) && IsFiledNumber(field); }
+bool NumberAsItStands(std::string_view field) {
+    // A plain number ("46.05", "-12.5") holds nothing the filing changes: one look.
+    return text::IsPlainNumber(field) || (TypedNumberFiledAsItStands(field) && IsFiledNumber(field));
+}
+
+char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view s, std::string_view lower) {
+    if (s.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (LowerAsciiChar(s[i]) != lower[i]) return false;
+    return true;
+}
+
+// Whether `rest`, what follows a number in a filed field, is nothing or the reader's own unit with
+// blanks around it.
+bool IsOwnUnit(std::string_view rest, ImportUnit unit) {
+    rest = text::TrimBlanks(rest);
+    if (rest.empty()) return true;
+    static constexpr std::string_view kMetres[] = {"m", "m.", "meter", "metra", "metri", "metrov"};
+    static constexpr std::string_view kFeet[] = {"ft", "ft.", "feet", "foot"};
+    static constexpr std::string_view kDegrees[] = {"\u00B0",   "st.",      "stopinja",
+                                                    "stopinji", "stopinje", "stopinj"};
+    auto any = [rest](const auto& words) {
+        return std::any_of(std::begin(words), std::end(words), [rest](std::string_view w) { return EqualsNoCase(rest, w); });
+    };
+    switch (unit) {
+    case ImportUnit::Metres: return any(kMetres);
+    case ImportUnit::Feet: return any(kFeet);
+    case ImportUnit::Degrees: return any(kDegrees);
+    case ImportUnit::Count: return false;
+    }
+    return false;
+}
+
+// How the number at the start of a filed field stands: the length of the number (0 for none) and
+// whether what follows it is the reader's unit. A "D" exponent ends the number before its letter.
+struct LeadingNumber {
+    std::size_t length = 0;
+    bool ownUnit = false;
+};
+
+LeadingNumber LeadingNumberOf(std::string_view filed, ImportUnit unit) {
+    std::size_t length = text::LeadingNumberLength(filed, {.commaIsPoint = true});
+    if (length == 0) return {};
+    if (const std::size_t d = filed.substr(0, length).find_first_of("dD"); d != std::string_view::npos) length = d;
+    const std::string_view rest = filed.substr(length);
+    // A unit or a word holds no digit: "45°30'" or "10.5.3" would be read as a number they are not.
+    const bool digits = std::any_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return {length, !digits && IsOwnUnit(rest, unit)};
+}
 } // namespace
 
-bool IsFiledNumber(std::string_view filed) { return text::IsNumber(filed, {.commaIsPoint = true}); }
+bool IsFiledNumber(std::string_view filed) {
+    if (text::IsPlainNumber(filed)) return true;
+    return !HoldsExponentD(filed) && text::IsNumber(filed, {.commaIsPoint = true});
+}
 
 double FiledNumberValue(std::string_view filed) { return text::NumericValue(filed, {.commaIsPoint = true}); }
 
-std::optional<std::string> LeadingNumberAsFiled(std::string_view field) {
+std::optional<std::string> LeadingNumberAsFiled(std::string_view field, ImportUnit unit) {
     if (NumberAsItStands(field)) return std::string(field);
     std::string filed = FiledNumber(field);
     if (IsFiledNumber(filed)) return filed; // as a rule a number and nothing else: one look
-    // The number at the start, by the number reader; a unit or a word holds no digit: "45°30'" or
-    // "10.5.3" would be read as a number they are not.
-    const std::size_t length = text::LeadingNumberLength(filed, {.commaIsPoint = true});
-    if (length == 0) return std::nullopt;
-    const std::string_view rest = std::string_view(filed).substr(length);
-    if (std::any_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    filed.resize(length);
+    const LeadingNumber number = LeadingNumberOf(filed, unit);
+    if (number.length == 0 || !number.ownUnit) return std::nullopt;
+    filed.resize(number.length);
     return filed;
 }
 
-std::optional<std::string> DeclinationAsWritten(std::string_view written) {
-    const std::string_view trimmed = text::TrimBlanks(written);
-    if (IsFiledNumber(FiledNumber(trimmed))) return std::string(trimmed);
-    return LeadingNumberAsFiled(trimmed);
+bool NumberWithForeignUnit(std::string_view field, ImportUnit unit) {
+    if (NumberAsItStands(field)) return false;
+    const std::string filed = FiledNumber(field);
+    if (IsFiledNumber(filed)) return false;
+    const LeadingNumber number = LeadingNumberOf(filed, unit);
+    return number.length != 0 && !number.ownUnit;
 }
 
-std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, std::string& buffer) {
+std::optional<std::string> DegreesAsWritten(std::string_view written) {
+    const std::string_view trimmed = text::TrimBlanks(written);
+    if (IsFiledNumber(FiledNumber(trimmed))) return std::string(trimmed);
+    return LeadingNumberAsFiled(trimmed, ImportUnit::Degrees);
+}
+
+std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, ImportUnit unit, std::string& buffer) {
     if (NumberAsItStands(field)) return field;
-    std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    std::optional<std::string> filed = LeadingNumberAsFiled(field, unit);
     if (!filed) return std::nullopt;
     buffer = std::move(*filed);
     return std::string_view(buffer);
@@ -76,7 +137,7 @@ std::string PlainNumberOf(std::string_view written, double v) {
 }
 } // namespace
 
-std::optional<std::string> ImportedNumber(std::string_view field, double factor, bool spaced) {
+std::optional<std::string> ImportedNumber(std::string_view field, ImportUnit unit, double factor, bool spaced) {
     if (NumberAsItStands(field)) { // read from the field itself
         const double v = FiledNumberValue(field);
         if (!std::isfinite(v)) return std::string(field);
@@ -85,7 +146,7 @@ std::optional<std::string> ImportedNumber(std::string_view field, double factor,
         // SpacedNumber: a blank in front of a number that is not negative.
         return !spaced || plain[0] == '-' ? plain : " " + plain;
     }
-    std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    std::optional<std::string> filed = LeadingNumberAsFiled(field, unit);
     if (!filed) return std::nullopt;
     const double v = FiledNumberValue(*filed);
     if (!std::isfinite(v)) return filed;
@@ -203,10 +264,6 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
     }
     return s;
 }
-
-namespace {
-char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-} // namespace
 
 std::string LowerAscii(std::string_view s) {
     std::string r(s);

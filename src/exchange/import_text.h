@@ -17,37 +17,62 @@ namespace vl::exchange {
 // computes with is read from this text, so that what it computes and what the object files are one
 // number.
 std::string FiledNumber(std::string_view field);
-// Whether a filed text is one number as a whole, by the number reader with "," as the point.
+// Whether a filed text is one number as a whole, by the number reader with "," as the point, its
+// exponent (if any) written with "E" (LeadingNumberAsFiled).
 bool IsFiledNumber(std::string_view filed);
 // The value of a filed text, by the number reader with "," as the point.
 double FiledNumberValue(std::string_view filed);
 
+// The unit a reader reads a number in: the one unit that may follow the number in the file, written
+// with or without blanks before it (ASCII letters in either case; blanks after it too). A number
+// followed by any other unit or word is read in no unit of the reader's ("10 ft" where lengths are
+// read in metres, "45g", "400 grad", "10 m2"), and the file is refused, naming the line and the text:
+// read as its number alone it was another value than the file means.
+enum class ImportUnit {
+    Metres,  // lengths, coordinates and heights: "m", "m.", "meter", "metra", "metri", "metrov"
+    Feet,    // lengths in feet: "ft", "ft.", "feet", "foot"
+    Degrees, // angles, the declination, latitude and longitude: "°", "st.", "stopinja", "stopinji",
+             // "stopinje", "stopinj"
+    Count,   // a count: nothing may follow its number
+};
+
 // A field that a reader takes by the number at its start, as it is filed: the number alone, filed as
-// FiledNumber files it, when the field is one number or one number followed by a unit or a word
-// ("10,5 m" is "10.5", "45.5°" "45.5", "2,5 stopinj" "2.5"), so that every reader and every export
-// after it takes the value the reader computed with. None for a field with no number at its start
-// ("abc", "N45E", a column's name) and for one whose number is followed by more digits ("10.5.3",
-// "1.50,5", "10-5", "45°30'"): two numbers, or a number written in a form the reader does not know,
-// are no number with its unit. The reader refuses such a field naming the line and the text.
-std::optional<std::string> LeadingNumberAsFiled(std::string_view field);
+// FiledNumber files it, when the field is one number or one number followed by `unit` ("10,5 m" is
+// "10.5", "45.5°" "45.5", "2,5 stopinj" "2.5"), so that every reader and every export after it takes
+// the value the reader computed with. None for a field with no number at its start ("abc", "N45E", a
+// column's name), for one whose number is followed by another unit or a word (ImportUnit), and for
+// one whose number is followed by more digits ("10.5.3", "1.50,5", "10-5", "45°30'"): two numbers, or
+// a number written in a form the reader does not know, are no number with its unit. An outside file
+// writes an exponent with "E" alone ("1E-05"): a "D" after digits is no exponent there ("45d30'",
+// "1d5" are no number), where a typed number takes it as one. The reader refuses such a field naming
+// the line and the text.
+std::optional<std::string> LeadingNumberAsFiled(std::string_view field, ImportUnit unit);
 // The same as a view: of `field` itself where it is one number as it stands (the fields of the
 // largest surveys, without a copy), of `buffer` otherwise.
-std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, std::string& buffer);
+std::optional<std::string_view> LeadingNumberAsFiled(std::string_view field, ImportUnit unit, std::string& buffer);
 
-// A declination as a reader hands it to the frame: the text as the file writes it, trimmed, when it
-// is one number (the frame reads it as a project file's declination is read and names it so when it
-// refuses it), the number at its start (LeadingNumberAsFiled) where a unit or a word follows it; none
-// for a text that gives no number.
-std::optional<std::string> DeclinationAsWritten(std::string_view written);
+// Whether a field holds a number followed by something that is not `unit` (another unit, a word,
+// more digits): a field that LeadingNumberAsFiled refuses though a number stands at its start. A
+// reader that takes a field without a number as no value ("NAN", a word) refuses this one.
+bool NumberWithForeignUnit(std::string_view field, ImportUnit unit);
+
+// An angle in degrees as a reader hands it on (a declination to the frame, a latitude or longitude to
+// the conversion): the text as the file writes it, trimmed, when it is one number (the frame reads it
+// as a project file's declination is read and names it so when it refuses it), the number at its
+// start (LeadingNumberAsFiled) where its unit follows it; none for a text that gives no number or
+// another unit.
+std::optional<std::string> DegreesAsWritten(std::string_view written);
 
 // A measured number (a length, a passage dimension, an angle) as an import stores it: the plain
-// number text of the value of the field's leading number (LeadingNumberAsFiled) times `factor` (with
-// a blank before a number that is not negative when `spaced`); none for a field that
-// LeadingNumberAsFiled refuses, which the reader refuses naming the line and the text. A number too large to be held stays as it is filed, and a product too large to
-// be held is written as such: the computation's validation then reports the shot ("Dolžina vizure 1 je
-// prevelika !!!") and leaves it out, as it does for the delimited import, where read as 0 it made a
-// valid shot of 0 m without a word.
-std::optional<std::string> ImportedNumber(std::string_view field, double factor = 1, bool spaced = false);
+// number text of the value of the field's leading number (LeadingNumberAsFiled in `unit`) times
+// `factor` (with a blank before a number that is not negative when `spaced`); none for a field that
+// LeadingNumberAsFiled refuses, which the reader refuses naming the line and the text. A number too
+// large to be held stays as it is filed, and a product too large to be held is written as such: the
+// computation's validation then reports the shot ("Dolžina vizure 1 je prevelika !!!") and leaves it
+// out, as it does for the delimited import, where read as 0 it made a valid shot of 0 m without a
+// word.
+std::optional<std::string> ImportedNumber(std::string_view field, ImportUnit unit, double factor = 1,
+                                          bool spaced = false);
 
 // True when the bytes are valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);

@@ -139,9 +139,10 @@ std::vector<std::string> NodeValues(std::string_view value) { return text::Split
 
 // A wall's azimuth or inclination as its shot's was filed (LeadingNumberAsFiled), so that a wall that
 // writes them as the shot line does finds its shot whatever the spelling; a text that gives no
-// number, which no shot holds, as it is filed.
+// number, which no shot holds, as it is filed. (A number followed by another unit than degrees the
+// reader refuses before.)
 std::string_view WallAngle(std::string_view field, std::string& buffer) {
-    if (const auto filed = LeadingNumberAsFiled(field, buffer)) return *filed;
+    if (const auto filed = LeadingNumberAsFiled(field, ImportUnit::Degrees, buffer)) return *filed;
     buffer = FiledNumber(field);
     return buffer;
 }
@@ -328,6 +329,8 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     const double feetFactor = adapt ? 0.3048 / unit : 1.0;
     bool haveSurveyFactor = false;
     double surveyfactor = 1;
+    // The unit the survey's lengths are written in, the one that may follow them.
+    ImportUnit lengthUnit = ImportUnit::Metres;
     Line l;
 
     // A: up to the first survey or the end of the folder.
@@ -363,13 +366,14 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             else if (key(l, "surveydescription")) s.comment = TextValue(l.value);
             else if (key(l, "lengthunits")) {
                 surveyfactor = l.value == "M" ? lengthfactor : feetFactor;
+                lengthUnit = l.value == "M" ? ImportUnit::Metres : ImportUnit::Feet;
                 haveSurveyFactor = true;
             } else if (key(l, "declination")) {
                 // The number at the start of the value, a unit or a word after it aside.
                 const std::string written = TextValue(l.value);
                 s.declination.clear();
                 if (!written.empty() && written != "NAN") { // "NAN": none, as for a passage dimension
-                    std::optional<std::string> number = DeclinationAsWritten(written);
+                    std::optional<std::string> number = DegreesAsWritten(written);
                     if (!number) {
                         out.result = NotANumberFailure(n, written);
                         return out;
@@ -414,12 +418,12 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             // Split at the blanks first, then each number filed as a typed number is.
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            const auto length = ImportedNumber(f[2], surveyfactor);
+            const auto length = ImportedNumber(f[2], lengthUnit, surveyfactor);
             if (!length) return refuse(f[2]);
             shot.shotlength = *length;
             // The angles as the computation reads them, by the number at their start.
             for (auto [field, cell] : {std::pair{f[3], &shot.shotazimuth}, {f[4], &shot.shotinclination}}) {
-                std::optional<std::string> filed = LeadingNumberAsFiled(field);
+                std::optional<std::string> filed = LeadingNumberAsFiled(field, ImportUnit::Degrees);
                 if (!filed) return refuse(field);
                 *cell = std::move(*filed);
             }
@@ -473,7 +477,10 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                 continue;
             }
             // The shot's angles as they were filed: a wall that writes them as the shot line does
-            // finds its shot whatever the spelling.
+            // finds its shot whatever the spelling. An angle in another unit is refused: read as its
+            // number it found another shot, or none, without a word.
+            for (std::size_t a = 1; a <= 2; ++a)
+                if (NumberWithForeignUnit(f[a], ImportUnit::Degrees)) return refuse(f[a]);
             const auto it = lastWall.find(joined(f[0], WallAngle(f[1], azimuth), WallAngle(f[2], inclination)));
             if (it == lastWall.end()) continue;
             if (f.size() < 7) return fail();
@@ -485,7 +492,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
                     dims[d]->clear();
                     continue;
                 }
-                const auto dim = ImportedNumber(v, surveyfactor);
+                const auto dim = ImportedNumber(v, lengthUnit, surveyfactor);
                 if (!dim) return refuse(v);
                 *dims[d] = *dim;
             }
@@ -519,7 +526,7 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
             if (pieces.size() >= 3 && !station.empty()) {
                 // Split at the blanks first, then each coordinate filed as a typed number is.
                 for (std::size_t p = 0; p < 3; ++p) {
-                    std::optional<std::string> filed = LeadingNumberAsFiled(pieces[p]);
+                    std::optional<std::string> filed = LeadingNumberAsFiled(pieces[p], ImportUnit::Metres);
                     if (!filed) return refuse(pieces[p]);
                     pieces[p] = std::move(*filed);
                 }
@@ -555,17 +562,26 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
     int row = 0;
     bool found = false;
     // Every number of the section filed as every number of the file is ("5.101.000,5" is 5101000.5,
-    // "1.195,5" 1195.5), by the number at its start; a corner that holds no number is kept as it is
-    // written, and read as 0 as before.
-    auto number = [](std::string_view v) { return LeadingNumberAsFiled(v).value_or(FiledNumber(v)); };
+    // "1.195,5" 1195.5), by the number at its start, in metres; a corner that holds no number is kept
+    // as it is written, and read as 0 as before, while a number followed by another unit or a word is
+    // refused, naming the line and the text.
+    auto number = [](std::string_view v, ImportUnit unit) {
+        return LeadingNumberAsFiled(v, unit).value_or(FiledNumber(v));
+    };
     while (next(l)) {
         if (text::TrimBlanks(l.text) == "End=SurfaceHeights") break;
         if (!l.hasEquals) continue;
-        if (key(l, "surfacesouthcorner")) grid.south = number(l.value);
-        else if (key(l, "surfacewestcorner")) grid.west = number(l.value);
-        else if (key(l, "surfacegridsquaresize")) size = FiledNumberValue(number(l.value));
-        else if (key(l, "surfacegridentriesns") || key(l, "surfacegridentriesew")) {
-            const double v = std::floor(FiledNumberValue(number(l.value)));
+        const bool corner = key(l, "surfacesouthcorner") || key(l, "surfacewestcorner") ||
+                            key(l, "surfacegridsquaresize");
+        const bool entries = key(l, "surfacegridentriesns") || key(l, "surfacegridentriesew");
+        if ((corner && NumberWithForeignUnit(l.value, ImportUnit::Metres)) ||
+            (entries && NumberWithForeignUnit(l.value, ImportUnit::Count)))
+            return refuse(text::TrimBlanks(l.value));
+        if (key(l, "surfacesouthcorner")) grid.south = number(l.value, ImportUnit::Metres);
+        else if (key(l, "surfacewestcorner")) grid.west = number(l.value, ImportUnit::Metres);
+        else if (key(l, "surfacegridsquaresize")) size = FiledNumberValue(number(l.value, ImportUnit::Metres));
+        else if (entries) {
+            const double v = std::floor(FiledNumberValue(number(l.value, ImportUnit::Count)));
             if (!(v >= 0) || v > kMaxGridSide) return fail();
             const int nodes = static_cast<int>(v);
             const bool ns = key(l, "surfacegridentriesns");
@@ -583,8 +599,11 @@ OnStationFile ReadOnStation(std::string_view bytes, double lengthfactor, bool ad
         } else if (key(l, "surfaceheights") && row < grid.rows) {
             const auto nodes = NodeValues(l.value);
             for (std::size_t j = 0; j < nodes.size() && static_cast<int>(j) < grid.cols; ++j) {
-                const std::optional<std::string> v = LeadingNumberAsFiled(nodes[j]);
-                if (!v) continue; // "NAN" and other words: no height
+                const std::optional<std::string> v = LeadingNumberAsFiled(nodes[j], ImportUnit::Metres);
+                if (!v) {
+                    if (NumberWithForeignUnit(nodes[j], ImportUnit::Metres)) return refuse(nodes[j]);
+                    continue; // "NAN" and other words: no height
+                }
                 const double h = FiledNumberValue(*v);
                 if (h != 0) found = true;
                 grid.at(row, static_cast<int>(j)) = text::SpacedNumber(h);

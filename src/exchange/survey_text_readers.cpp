@@ -1,5 +1,7 @@
 #include "exchange/survey_text_readers.h"
 
+#include <tuple>
+
 #include "core/model/survey.h"
 #include "core/model/survey_range.h"
 #include "core/text/number.h"
@@ -10,17 +12,19 @@ namespace vl::exchange {
 
 namespace {
 
-// A measured number as spaced number text of the number at the start of the field, filed as a typed
-// number is; none for a field that gives no number (LeadingNumberAsFiled).
-std::optional<std::string> Spaced(std::string_view field) { return ImportedNumber(field, 1, true); }
+// A measured number in `unit` as spaced number text of the number at the start of the field, filed as
+// a typed number is; none for a field that gives no number or another unit (LeadingNumberAsFiled).
+std::optional<std::string> Spaced(std::string_view field, ImportUnit unit) {
+    return ImportedNumber(field, unit, 1, true);
+}
 
-// A fixed-station coordinate: spaced number text, or the number as filed when it lies beyond the
-// bound (rewritten it would read as another number, or as 0), for the frame to refuse by that text;
-// none for a field that gives no number.
+// A fixed-station coordinate (in metres): spaced number text, or the number as filed when it lies
+// beyond the bound (rewritten it would read as another number, or as 0), for the frame to refuse by
+// that text; none for a field that gives no number or another unit.
 std::optional<std::string> FixedCoordinate(std::string_view field) {
-    const std::optional<std::string> filed = LeadingNumberAsFiled(field);
+    const std::optional<std::string> filed = LeadingNumberAsFiled(field, ImportUnit::Metres);
     if (!filed) return std::nullopt;
-    return SurveyValue(*filed, {.commaIsPoint = true}) ? Spaced(*filed) : *filed;
+    return SurveyValue(*filed, {.commaIsPoint = true}) ? Spaced(*filed, ImportUnit::Metres) : *filed;
 }
 
 // Whether the first `count` fields are numbers as a typed number is read ("," as the point, a dash in
@@ -104,16 +108,17 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
             s.fixx = s.fixy = s.fixz = "0";
         }
         // The fields are numbers (AllNumeric): each gives its spaced text.
-        auto spaced = [](std::string_view v) { return Spaced(v).value_or(std::string()); };
+        auto length = [](std::string_view v) { return Spaced(v, ImportUnit::Metres).value_or(std::string()); };
+        auto angle = [](std::string_view v) { return Spaced(v, ImportUnit::Degrees).value_or(std::string()); };
         if (leg) {
             if (haveLeg && f[0] == legFrom && f[1] == legTo) continue; // the same leg measured again
             if (TooMany(s)) return {{}, ImportFailure::TooLarge, {}};
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = f[1];
-            shot.shotlength = spaced(f[2]);
-            shot.shotazimuth = spaced(f[3]);
-            shot.shotinclination = spaced(f[4]);
+            shot.shotlength = length(f[2]);
+            shot.shotazimuth = angle(f[3]);
+            shot.shotinclination = angle(f[4]);
             shot.shotnote = QuotedNote(line);
             haveLeg = true;
             legFrom = f[0];
@@ -123,9 +128,9 @@ ImportResult ReadPocketTopo(std::string_view bytes) {
             Shot& shot = s.shots.emplace_back();
             shot.shotfrom = f[0];
             shot.shotto = "*" + std::string(f[0]);
-            shot.shotlength = spaced(f[1]);
-            shot.shotazimuth = spaced(f[2]);
-            shot.shotinclination = spaced(f[3]);
+            shot.shotlength = length(f[1]);
+            shot.shotazimuth = angle(f[2]);
+            shot.shotinclination = angle(f[3]);
             shot.shotnote = QuotedNote(line);
             haveLeg = false;
         }
@@ -177,9 +182,10 @@ ImportResult ReadJama(std::string_view bytes) {
         Shot& shot = s.shots.emplace_back();
         shot.shotfrom = reference;
         shot.shotto = station;
-        for (auto [field, to] : {std::pair{f[1], &shot.shotlength}, {f[2], &shot.shotinclination},
-                                 {f[3], &shot.shotazimuth}}) {
-            auto value = Spaced(field);
+        for (auto [field, to, unit] : {std::tuple{f[1], &shot.shotlength, ImportUnit::Metres},
+                                       {f[2], &shot.shotinclination, ImportUnit::Degrees},
+                                       {f[3], &shot.shotazimuth, ImportUnit::Degrees}}) {
+            auto value = Spaced(field, unit);
             if (!value) return NotANumberFailure(n + 1, field);
             *to = std::move(*value);
         }

@@ -15,6 +15,7 @@
 #include "exchange/bench_fixture.h"
 #include "exchange/exchange_commands.h"
 #include "exchange/exchange_state.h"
+#include "exchange/import_text.h"
 #include "exchange/surface_grid.h"
 #include "exchange/survey_text_readers.h"
 #include "platform/prompter.h"
@@ -325,11 +326,11 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
 }
 
 
-// Where a reader takes a value by the number at its start, a number followed by its unit or a word is
-// that number ("@dcl=2,5°" and "@dcl=2,5 stopinj" are 2.5, an azimuth "45.5°" 45.5, a length "10,5 m"
+// Where a reader takes a value by the number at its start, a number followed by its unit is that
+// number ("@dcl=2,5°" and "@dcl=2,5 stopinj" are 2.5, an azimuth "45.5°" 45.5, a length "10,5 m"
 // 10.5): the object is the one the file written with the numbers alone gives, and the cell holds the
 // number alone, so the entry window shows it and every export writes it.
-TEST(ImportSpellings, ANumberFollowedByItsUnitOrAWordIsThatNumber) {
+TEST(ImportSpellings, ANumberFollowedByItsUnitIsThatNumber) {
     const std::string deg = "\u00B0";
     const struct {
         const char* name;
@@ -405,6 +406,216 @@ TEST(ImportSpellings, ANumberFollowedByItsUnitOrAWordIsThatNumber) {
     EXPECT_EQ(o.shot(2).shotlength, "1160.5");
     EXPECT_EQ(o.fixy, "1160.5");
     EXPECT_EQ(o.declination, 2.5);
+}
+
+// Each reader's own units, as a file may write them after a number: where it reads metres (lengths,
+// coordinates, heights), feet (a Compass file's lengths, an On Station survey in feet) and degrees
+// (angles, the declination, latitude and longitude). Letters in either case.
+const std::vector<std::string> kMetreUnits = {"m", "M", "m.", "meter", "metra", "metri", "Metrov"};
+const std::vector<std::string> kFeetUnits = {"ft", "FT", "ft.", "feet", "foot"};
+const std::vector<std::string> kDegreeUnits = {"\u00B0", "st.", "stopinj", "stopinja", "stopinje", "Stopinji"};
+
+// `file` with every "{m}", "{f}" and "{d}" (where the reader reads metres, feet and degrees) replaced
+// by the unit given for it.
+std::string WithUnits(std::string file, const std::string& metres, const std::string& feet, const std::string& degrees) {
+    for (const auto& [key, unit] : {std::pair<std::string, std::string>{"{m}", metres}, {"{f}", feet}, {"{d}", degrees}})
+        for (std::size_t at = file.find(key); at != std::string::npos; at = file.find(key, at + unit.size()))
+            file.replace(at, key.size(), unit);
+    return file;
+}
+
+// An On Station file with its surface data, its survey's lengths in `lengthUnits`: "{L}" after each
+// length, "{m}" and "{d}" after the numbers read in metres and degrees.
+std::string OnStationWithSurface(const std::string& lengthUnits) {
+    return "Begin=Folder\r\nBegin=Survey\r\nSurveyName=S\r\nDeclination=2,5{d}\r\nLengthUnits=" + lengthUnits +
+           "\r\nBegin=Shots\r\nShot=a b 10,5{L} 45.5{d} -12,5{d} NAN NAN ()\r\nShot=b c 3{L} 90{d} 0{d} NAN NAN ()\r\n"
+           "End=Shots\r\nBegin=Comments\r\nEnd=Comments\r\nBegin=Walls\r\nWall=a 45,5{d} -12.5{d} 1,5{L} 2{L} 0,5{L} NAN\r\n"
+           "End=Walls\r\nEnd=Survey\r\nEnd=Folder\r\nStationName=a\r\nStationLocation=405193,5{m} 123866,25{m} 1.160,5{m}\r\n"
+           "Begin=SurfaceData\r\nSurfaceSouthCorner=5101000,5{m}\r\nSurfaceWestCorner=405000,5{m}\r\n"
+           "SurfaceGridSquareSize=10,25{m}\r\nSurfaceGridEntriesNS=2\r\nSurfaceGridEntriesEW=2\r\nBegin=SurfaceHeights\r\n"
+           "SurfaceHeights=1.195,5{m} NAN\r\nSurfaceHeights=1197{m} -12,5{m}\r\nEnd=SurfaceHeights\r\n";
+}
+
+// The surface grid an On Station import handed on, every field of it.
+std::string ImportedGridText(const Imported& in) {
+    if (!in.bench.ws.exchange.importedGrid) return "(none)";
+    const SurfaceGrid& g = *in.bench.ws.exchange.importedGrid;
+    std::string out = g.west + "|" + g.east + "|" + g.south + "|" + g.north + "|" + g.cellSize + "|" +
+                      std::to_string(g.rows) + "x" + std::to_string(g.cols);
+    for (const std::string& c : g.cells) out += "|" + c;
+    return out;
+}
+
+// Every reader takes each of its own units after a number, with a blank before it or none where its
+// fields are not set apart by blanks: the object (and an On Station file's surface grid) is the one
+// the file written with the numbers alone gives.
+TEST(ImportSpellings, EveryReaderTakesItsOwnUnitsAfterANumber) {
+    auto onStation = [](const char* units, const char* lengthUnit) {
+        return ReplaceAll(OnStationWithSurface(units), "{L}", lengthUnit);
+    };
+    const Import rows[] = {
+        {"delimited, tab", ObjImAny,
+         "@name=D\r\n@fix=a\r\n@x=405193,5{m}\r\n@y=123866,25{m}\r\n@z=1.160,5{m}\r\n@dcl=2,5{d}\r\n"
+         "T1\tT2\td\tazm\tfi\tlf\trg\tup\tdw\r\na\tb\t10,5{m}\t45.5{d}\t-12,5{d}\t1,5{m}\t1,5{m}\t2{m}\t0,5{m}\r\n"
+         "b\tc\t1.160,5{m}\t45,5{d}\t\u221212.5{d}\t\t1.5{m}\t2{m}\t.5{m}\r\n",
+         {}, false, false, 1},
+        {"delimited, semicolon", ObjImAny, "@dcl=2,5{d}\r\nT1;T2;d;azm;fi;up\r\na;b;10,5{m};45.5{d};-12,5{d};2{m}\r\n", {},
+         false, false, 5},
+        {"compass", ObjImCompass,
+         "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 2,5{d}"
+         "  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT\r\n\r\n"
+         " a b 10,5{f} 45.5{d} -12,5{d} 1,5{f} 1,5{f} 2{f} 0,5{f}\r\n b c 3{f} 90{d} 0{d} -9999.00 1{f} 1{f} 1{f}\r\n\x0C\r\n",
+         {kAnswerYes}, true, false},
+        {"on station, metres", ObjImOnStat, onStation("M", "{m}"), {kAnswerNo}, true, false},
+        {"on station, feet", ObjImOnStat, onStation("F", "{f}"), {kAnswerYes}, true, false},
+        {"jama", ObjImJama,
+         "J\r\n\xD8\r\n\xD8\r\n1 405193,5{m} 123866,25{m} 1160,5{m} 0 0\r\n2 10,5{m} -12,5{d} 45.5{d} 1 0\r\n"
+         "3 3{m} 0{d} 90{d} 2 0\r\n",
+         {}, true, true},
+        // The attributes of a track point are set apart by blanks.
+        {"gpx", ObjImGpx,
+         "<gpx><trk><trkseg>\n<trkpt lat=\"46.05{d}\" lon=\"14,5{d}\"><ele>1.160,5{m}</ele></trkpt>\n"
+         "<trkpt lat=\"46.0501{d}\" lon=\"14.5{d}\"><ele> 1170.25{m} </ele></trkpt>\n"
+         "<trkpt lat=\"46.0502\" lon=\"14.5001\" ele=\"1180m\"/>\n</trkseg></trk></gpx>\n",
+         {}, true, false},
+    };
+    int cases = 0;
+    for (const Import& import : rows) {
+        auto bytes = [&import](const std::string& file) { return import.codePage ? text::Utf8ToCp1250(file) : file; };
+        Imported plain;
+        RunImport(plain, import, bytes(WithUnits(import.file, "", "", "")));
+        for (const auto* units : {&kMetreUnits, &kFeetUnits, &kDegreeUnits})
+            for (const std::string& unit : *units)
+                for (const std::string& before : {std::string(), std::string(" "), kNbsp}) {
+                    if (!before.empty() && import.blankSeparated) continue; // a blank parts the fields there
+                    const std::string u = before + unit;
+                    const std::string file = bytes(WithUnits(import.file, units == &kMetreUnits ? u : "",
+                                                             units == &kFeetUnits ? u : "",
+                                                             units == &kDegreeUnits ? u : ""));
+                    if (file == bytes(WithUnits(import.file, "", "", ""))) continue; // the reader reads no such value
+                    SCOPED_TRACE(std::string(import.name) + ", \"" + u + "\"");
+                    ++cases;
+                    ExpectSameAs(plain, import, file);
+                    if (import.run == ObjImOnStat) {
+                        Imported in;
+                        RunImport(in, import, file);
+                        EXPECT_EQ(ImportedGridText(in), ImportedGridText(plain));
+                        EXPECT_NE(ImportedGridText(plain), "(none)");
+                    }
+                }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// A number followed by a unit the reader does not read the value in, or by any other word, refuses
+// the file, naming the line and the text; so does a "D" after digits, which a file does not write as
+// an exponent ("45d30'" was read as 4.5e31). The objects loaded stay as they were, and the import
+// does not beep as a success.
+TEST(ImportSpellings, ANumberFollowedByAnotherUnitOrAWordIsRefused) {
+    const Import delimited{"delimited, tab", ObjImAny, "", {}, false, false, 1};
+    const Import compass{"compass", ObjImCompass, "", {kAnswerNo}, true, false};
+    const Import onStation{"on station", ObjImOnStat, "", {kAnswerNo}, true, false};
+    const Import jama{"jama", ObjImJama, "", {}, true, true};
+    const Import gpx{"gpx", ObjImGpx, "", {}, false, false};
+    // A shot line of the delimited import with one cell written `cell` (the length, unless `column`
+    // names another).
+    auto shot = [](const std::string& cell, int column = 2) {
+        std::string fields[] = {"a", "b", "10", "45", "-5", "1"};
+        fields[column] = cell;
+        std::string line;
+        for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
+        return "T1\tT2\td\tazm\tfi\tlf\r\n" + line + "\r\n";
+    };
+    auto compassFile = [](const std::string& declination, const std::string& line) {
+        return "cave\r\nSURVEY NAME: C\r\nSURVEY DATE: 1 1 2000  COMMENT:\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: " +
+               declination + "  FORMAT: DDDDUDRLLADN  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+               " FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT\r\n\r\n " + line + "\r\n\x0C\r\n";
+    };
+    // The On Station file above with its metres and degrees written plainly, one number in its place.
+    auto onStationFile = [](const char* units, const std::string& from, const std::string& to) {
+        std::string file = WithUnits(ReplaceAll(OnStationWithSurface(units), "{L}", ""), "", "", "");
+        const std::size_t at = file.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? file : file.replace(at, from.size(), to);
+    };
+    auto jamaFile = [](const std::string& coordinate, const std::string& shotLine) {
+        return "J\r\n\xD8\r\n\xD8\r\n1 " + coordinate + " 123866,25 1160,5 0 0\r\n" + shotLine + "\r\n";
+    };
+    auto gpxFile = [](const std::string& point) {
+        return "<gpx><trk><trkseg>\n<trkpt lat=\"46.05\" lon=\"14.5\"/>\n" + point + "\n</trkseg></trk></gpx>\n";
+    };
+    const struct {
+        const Import& import;
+        std::string file, text;
+        int line;
+    } rows[] = {
+        {delimited, shot("10 ft"), "10 ft", 2},
+        {delimited, shot("33ft"), "33ft", 2},
+        {delimited, shot("10 mm"), "10 mm", 2},
+        {delimited, shot("1,5 km"), "1,5 km", 2},
+        {delimited, shot("10 m2"), "10 m2", 2},
+        {delimited, shot("10 m\u00B2"), "10 m\u00B2", 2},
+        {delimited, shot("10 m desno"), "10 m desno", 2},
+        {delimited, shot("10,5 dolgo"), "10,5 dolgo", 2},
+        {delimited, shot("10e"), "10e", 2},
+        {delimited, shot("1d"), "1d", 2},
+        {delimited, shot("1d5"), "1d5", 2},
+        {delimited, shot("10\u00B0"), "10\u00B0", 2},
+        {delimited, shot("45g", 3), "45g", 2},
+        {delimited, shot("400 grad", 3), "400 grad", 2},
+        {delimited, shot("45d30'", 3), "45d30'", 2},
+        {delimited, shot("45 m", 3), "45 m", 2},
+        {delimited, shot("-5%", 4), "-5%", 2},
+        {delimited, shot("-28g", 4), "-28g", 2},
+        {delimited, shot("1,5 ft", 5), "1,5 ft", 2},
+        {delimited, "@x=405193,5 ft\r\n" + shot("10"), "405193,5 ft", 1},
+        {delimited, "@z=1,16 km\r\n" + shot("10"), "1,16 km", 1},
+        {delimited, "@dcl=2,5g\r\n" + shot("10"), "2,5g", 1},
+        {delimited, "@dcl=2d5\r\n" + shot("10"), "2d5", 1},
+        {compass, compassFile("0", "a b 10 45 -28g"), "-28g", 10},
+        {compass, compassFile("0", "a b 10 45d30' -5"), "45d30'", 10},
+        {compass, compassFile("0", "a b 10m 45 -5"), "10m", 10},
+        {compass, compassFile("0", "a b 10 45 -5 1,5m 1 1 1"), "1,5m", 10},
+        {compass, compassFile("2,5g", "a b 10 45 -5"), "2,5g", 6},
+        {onStation, onStationFile("M", "Shot=a b 10,5", "Shot=a b 10,5ft"), "10,5ft", 7},
+        {onStation, onStationFile("F", "Shot=a b 10,5", "Shot=a b 10,5m"), "10,5m", 7},
+        {onStation, onStationFile("M", "Shot=a b 10,5 45.5", "Shot=a b 10,5 45.5g"), "45.5g", 7},
+        {onStation, onStationFile("M", "-12,5 NAN NAN ()", "-12,5grad NAN NAN ()"), "-12,5grad", 7},
+        {onStation, onStationFile("M", "Wall=a 45,5", "Wall=a 45,5g"), "45,5g", 13},
+        {onStation, onStationFile("M", "1,5 2 0,5 NAN", "1,5ft 2 0,5 NAN"), "1,5ft", 13},
+        {onStation, onStationFile("M", "StationLocation=405193,5", "StationLocation=405193,5ft"), "405193,5ft", 18},
+        {onStation, onStationFile("M", "Declination=2,5", "Declination=2,5g"), "2,5g", 4},
+        {onStation, onStationFile("M", "SurfaceWestCorner=405000,5", "SurfaceWestCorner=405000,5 ft"), "405000,5 ft", 21},
+        {onStation, onStationFile("M", "SurfaceGridEntriesNS=2", "SurfaceGridEntriesNS=2 m"), "2 m", 23},
+        {onStation, onStationFile("M", "SurfaceHeights=1.195,5", "SurfaceHeights=1.195,5ft"), "1.195,5ft", 26},
+        {jama, jamaFile("405193,5ft", "2 10,5 -12,5 45.5 1 0"), "405193,5ft", 4},
+        {jama, jamaFile("405193,5", "2 10,5ft -12,5 45.5 1 0"), "10,5ft", 5},
+        {jama, jamaFile("405193,5", "2 10,5 -12,5 45g 1 0"), "45g", 5},
+        {gpx, gpxFile("<trkpt lat=\"46.05g\" lon=\"14.5\"/>"), "46.05g", 3},
+        {gpx, gpxFile("<trkpt lat=\"46.05\" lon=\"14d30\"/>"), "14d30", 3},
+        {gpx, gpxFile("<trkpt lat=\"46.05\" lon=\"14.5\" ele=\"1170.25ft\"/>"), "1170.25ft", 3},
+        {gpx, gpxFile("<trkpt lat=\"46.05\" lon=\"14.5\"><ele>1.160,5 ft</ele></trkpt>"), "1.160,5 ft", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.import.name) + ": " + row.text);
+        Imported in;
+        in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        const std::string kept = Stored(in.bench.ws.store.object(1));
+        RunImport(in, row.import, row.import.codePage ? text::Utf8ToCp1250(row.file) : row.file);
+        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
+        EXPECT_EQ(Stored(in.bench.ws.store.object(1)), kept);
+        EXPECT_FALSE(in.bench.ws.exchange.importedGrid.has_value());
+        if (in.bench.prompter.shown.empty()) {
+            ADD_FAILURE() << "nothing was said";
+            continue;
+        }
+        std::string last = in.bench.prompter.shown.back().text;
+        const std::string dir = in.bench.dir.string() + "/";
+        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
+        EXPECT_EQ(last, "survey.txt: vrednost \"" + row.text + "\" v vrstici " + std::to_string(row.line) +
+                            " ni število. Nič ni uvoženo.");
+        EXPECT_EQ(in.bench.prompter.beeps, 0);
+    }
 }
 
 // A field with no number at its start where a number must stand is refused naming the line and the
