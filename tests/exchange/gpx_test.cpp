@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/text/number.h"
 #include "exchange/bench_fixture.h"
@@ -136,6 +138,33 @@ TEST(Gpx, ConversionSeam) {
     ObjImGpx(b.ws);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(b.Last().fixx, "2");
+}
+
+// The conversion is handed the degrees as the file writes them where they are one number, and the
+// number alone where its unit (degrees) follows it; a point in another unit is refused before any
+// conversion, naming its line and text.
+TEST(Gpx, TheConversionTakesTheDegreesWithoutTheirUnit) {
+    std::vector<std::string> handed;
+    GaussKrugerConversion convert = [&handed](std::string_view lon, std::string_view lat, std::string& e,
+                                              std::string& n) {
+        handed.push_back(std::string(lon) + " " + std::string(lat));
+        e = text::PlainNumber(text::NumericValue(lon, {.commaIsPoint = true}) * 1000);
+        n = text::PlainNumber(text::NumericValue(lat, {.commaIsPoint = true}) * 1000);
+        return true;
+    };
+    const ImportResult r = ReadGpx("<trkpt lat=\"46,05\" lon=\"14.5\u00B0\"/>\n<trkpt lat=\"46.06stopinj\" lon=\"14.5\"/>",
+                                   &convert);
+    EXPECT_EQ(handed, (std::vector<std::string>{"14.5 46,05", "14.5 46.06"}));
+    ASSERT_EQ(r.surveys.size(), 1u);
+    EXPECT_EQ(r.surveys[0].fixx, "14500");
+    EXPECT_EQ(r.surveys[0].fixz, "46050");
+    handed.clear();
+    const ImportResult refused = ReadGpx("<trkpt lat=\"46.05\" lon=\"14.5\"/>\n<trkpt lat=\"46.06g\" lon=\"14.5\"/>",
+                                         &convert);
+    EXPECT_EQ(refused.failure, ImportFailure::NotANumber);
+    EXPECT_EQ(refused.line, 2u);
+    EXPECT_EQ(refused.text, "46.06g");
+    EXPECT_EQ(handed, (std::vector<std::string>{"14.5 46.05"}));
 }
 
 } // namespace
