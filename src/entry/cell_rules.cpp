@@ -11,15 +11,16 @@
 namespace vl::entry {
 
 namespace {
+// The character at s[i], advancing i past it; a byte that is no UTF-8 (by the one well-formed rule) is
+// one of its own and no character a cell takes.
 char32_t Next(std::string_view s, std::size_t& i, std::size_t& len) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + len > s.size()) len = 1;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t j = 1; j < len; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
-    std::size_t start = i;
+    char32_t cp = 0;
+    len = text::DecodeUtf8(s, i, cp);
+    if (len == 0) {
+        len = 1;
+        cp = 0xFFFD;
+    }
     i += len;
-    len = i - start;
     return cp;
 }
 

@@ -8,11 +8,17 @@
 namespace vl::entry {
 
 namespace {
-// Start of the last UTF-8 character of a non-empty text.
+// Start of the last UTF-8 character of a non-empty text, the characters read as the decoder reads
+// them (a byte that is no UTF-8 one of its own).
 std::size_t LastCharStart(const std::string& s) {
-    std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80 && s.size() - i < 4) --i;
-    return i;
+    std::size_t i = 0, last = 0;
+    while (i < s.size()) {
+        char32_t c = 0;
+        const std::size_t len = text::DecodeUtf8(s, i, c);
+        last = i;
+        i += len == 0 ? 1 : len;
+    }
+    return last;
 }
 } // namespace
 

@@ -304,16 +304,6 @@ std::pair<int, int> ShotGrid::Paste(const std::string& block, int r, int c) {
 }
 
 namespace {
-// Decodes one UTF-8 code point at s[i], advancing i; invalid bytes are taken one by one.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 1;
-    if (i + static_cast<std::size_t>(len) > s.size()) len = 1;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int j = 1; j < len; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
-    i += static_cast<std::size_t>(len);
-    return cp;
-}
 char32_t Fold(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
@@ -326,7 +316,17 @@ char32_t Fold(char32_t c) {
 std::string FoldCase(const std::string& s) {
     std::string out;
     out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) text::AppendUtf8(out, Fold(NextCodePoint(s, i)));
+    // A byte that is no UTF-8 (by the one well-formed rule) stays as it is.
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t c = 0;
+        const std::size_t len = text::DecodeUtf8(s, i, c);
+        if (len == 0)
+            out.push_back(s[i++]);
+        else {
+            text::AppendUtf8(out, Fold(c));
+            i += len;
+        }
+    }
     return out;
 }
 

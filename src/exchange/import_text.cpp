@@ -154,46 +154,7 @@ std::optional<std::string> ImportedNumber(std::string_view field, ImportUnit uni
 }
 
 bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        // Plain ASCII eight bytes at a time.
-        for (std::uint64_t eight = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&eight, s.data() + i, 8);
-            if (eight & 0x8080808080808080u) break;
-        }
-        if (i >= n) break;
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        unsigned int cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
+    return text::IsWellFormedUtf8(s);
 }
 
 std::string ImportLines::Decode(std::string_view raw) const {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/model/survey.h"
+#include "core/text/codepage.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 
@@ -23,38 +24,21 @@ char32_t FoldLetter(char32_t c) {
     return c;
 }
 
-// Code points of a UTF-8 text, letters folded to lower case. A byte that does not start a valid
+// Code points of a UTF-8 text, letters folded to lower case. A byte that does not start a well-formed
 // sequence stands for itself, so malformed text still compares byte for byte.
 std::u32string FoldedCodePoints(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        char32_t cp = b;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            cp = b & 0x1Fu;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            cp = b & 0x0Fu;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            cp = b & 0x07u;
-        }
-        bool ok = extra == 0 || i + static_cast<std::size_t>(extra) < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0u) != 0x80u) ok = false;
-            else cp = (cp << 6) | (c & 0x3Fu);
-        }
-        if (!ok || extra == 0) {
-            out.push_back(FoldLetter(b));
+        char32_t cp = 0;
+        const std::size_t len = text::DecodeUtf8(s, i, cp);
+        if (len == 0) {
+            out.push_back(FoldLetter(static_cast<unsigned char>(s[i])));
             ++i;
         } else {
             out.push_back(FoldLetter(cp));
-            i += static_cast<std::size_t>(extra) + 1;
+            i += len;
         }
     }
     return out;

@@ -1,8 +1,6 @@
 #include "layers/line_text.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -96,40 +94,14 @@ std::string ValueBoxAsFiled(std::string_view s) {
     return filed;
 }
 
-namespace {
-
-// Valid UTF-8 with at least one sequence beyond ASCII.
-bool IsUtf8BeyondAscii(std::string_view s) {
-    bool high = false;
-    for (std::size_t i = 0; i < s.size();) {
-        // Runs of ASCII (all of most files) eight bytes at a time.
-        while (i + 8 <= s.size()) {
-            std::uint64_t w;
-            std::memcpy(&w, s.data() + i, 8);
-            if (w & 0x8080808080808080ULL) break;
-            i += 8;
-        }
-        if (i == s.size()) break;
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t n = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-        if (n == 0 || (n == 3 && b >= 0xF0) || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        high = true;
-        i += n;
-    }
-    return high;
-}
-
-} // namespace
-
 OutsideText ClassifyOutsideText(std::string_view bytes, bool utf8) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {bytes.substr(3), true};
-    return {bytes, utf8 || IsUtf8BeyondAscii(bytes)};
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+        utf8 = true;
+    }
+    // Bytes are UTF-8 only where they are well formed: under a byte-order mark or a declared code page
+    // bytes that are no UTF-8 are read as Windows-1250, as the project file and the imports read them.
+    return {bytes, utf8 ? text::IsWellFormedUtf8(bytes) : text::IsUtf8BeyondAscii(bytes)};
 }
 
 std::string OutsideTextToUtf8(std::string_view bytes, bool utf8) {

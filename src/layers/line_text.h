@@ -89,9 +89,10 @@ bool IsNoDataWord(std::string_view field);
 // that draws and saves as 0.
 std::string ValueBoxAsFiled(std::string_view s);
 
-// Text of an outside file as UTF-8: a UTF-8 byte-order mark is dropped and the text taken as UTF-8;
-// so is text that is valid UTF-8 with letters beyond ASCII, or any text when `utf8` says so (a
-// Shapefile's .cpg); anything else is Windows-1250, the program's code page.
+// Text of an outside file as UTF-8: a UTF-8 byte-order mark is dropped; the text is taken as UTF-8
+// when it is well-formed UTF-8 (text::IsWellFormedUtf8) and has letters beyond ASCII, or has a mark, or
+// `utf8` says so (a Shapefile's .cpg); anything else, a mark over bytes that are no UTF-8 included, is
+// Windows-1250, the program's code page.
 std::string OutsideTextToUtf8(std::string_view bytes, bool utf8 = false);
 
 // How OutsideTextToUtf8 takes a whole text, decided once so that a reader can convert it piece by piece:

@@ -3,6 +3,9 @@
 #include "entry/cell_rules.h"
 #include "entry/numbering.h"
 #include "entry/shot_fields.h"
+#include "entry/shot_grid.h"
+#include "core/text/codepage.h"
+#include "support/utf8_sequences.h"
 
 namespace vl::entry {
 namespace {
@@ -63,6 +66,19 @@ TEST(CellRules, AcceptedCharacters) {
     EXPECT_FALSE(IsAcceptedChar(U'"'));
     EXPECT_FALSE(IsAcceptedChar(U'é'));
     EXPECT_TRUE(IsAcceptedChar(U'Ž'));
+}
+
+// A cell's filter and the case folding read characters by the one well-formed rule: a byte that is no
+// UTF-8 is one of its own (the filter takes none, the folding keeps it), so neither eats a letter that
+// follows it nor makes a character of bytes that are none; a well-formed character is one character.
+TEST(CellRules, BytesThatAreNoUtf8AreOneByteEach) {
+    for (const auto& c : vl::testing::Utf8EdgeSequences()) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "Ab" + c.bytes + "Cd";
+        EXPECT_EQ(FilterAccepted(text), "AbCd");
+        EXPECT_EQ(FoldCase(text), "ab" + c.bytes + "cd");
+        EXPECT_EQ(FoldCase(c.bytes + "\xC4\x8C"), c.bytes + "\xC4\x8D"); // "Č" after it folds to "č"
+    }
 }
 
 // The edit box filled with a cell's text, then edited step by step as a line edit reports it (the

@@ -1,8 +1,16 @@
 // PocketTopo and Jama files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/files/project_format.h"
+#include "core/text/codepage.h"
 #include "exchange/bench_fixture.h"
+#include "exchange/compass.h"
+#include "exchange/delimited.h"
+#include "exchange/import_text.h"
 #include "exchange/survey_text_readers.h"
+#include "support/utf8_sequences.h"
 
 namespace vl::exchange {
 namespace {
@@ -11,6 +19,68 @@ ImportedSurvey One(const ImportResult& r) {
     EXPECT_EQ(r.failure, ImportFailure::None);
     EXPECT_EQ(r.surveys.size(), 1u);
     return r.surveys.at(0);
+}
+
+// Everything an import gives, as one text: the failure, and every value of every survey and shot.
+std::string Everything(const ImportResult& r) {
+    std::string t = std::to_string(static_cast<int>(r.failure)) + "|" + r.message + "\n";
+    for (const ImportedSurvey& s : r.surveys) {
+        t += (s.name ? "=" + *s.name : "-") + "|" + s.comment + "|" + s.fixt + "|" + s.fixx + "|" + s.fixy + "|" +
+             s.fixz + "|" + s.declination + "\n";
+        for (const Shot& shot : s.shots) {
+            for (int v = 0; v < files::kShotValues; ++v)
+                t += files::ShotValueField(shot, static_cast<files::ShotValue>(v)) + "|";
+            t += "\n";
+        }
+    }
+    return t;
+}
+
+// An import takes a file as UTF-8 only when the whole file is well-formed UTF-8, with its byte-order
+// mark or without; any other file, one whose bytes only look like UTF-8 included, is Windows-1250 all
+// through: it imports as the same file written in UTF-8 from its Windows-1250 letters does. The file
+// holds a "č" in UTF-8 too, so that only the sequence tells the two apart.
+TEST(ImportCodePage, AFileIsUtf8OnlyWhereItIsWellFormed) {
+    struct Reader {
+        const char* what;
+        std::function<ImportResult(std::string_view)> read;
+        std::function<std::string(const std::string&)> file; // with `t` in its name, comment and a note
+    };
+    const std::vector<Reader> readers = {
+        {"delimited",
+         [](std::string_view b) { return ReadDelimited(b, 1); },
+         [](const std::string& t) {
+             return "@name=Jama " + t + "\r\n//opis " + t + "\r\nA\tB\t10\t0\t0\t\t\t\t\t\t\t\t\tkapniki " + t +
+                    "x\r\n";
+         }},
+        {"Compass",
+         [](std::string_view b) { return ReadCompass(b, 1); },
+         [](const std::string& t) {
+             return "cave\r\nSURVEY NAME: C" + t + "\r\nSURVEY DATE: 1 1 2000  COMMENT:opis " + t +
+                    "\r\nSURVEY TEAM:\r\n?\r\nDECLINATION: 0  CORRECTIONS:  0.00 0.00 0.00\r\n\r\n"
+                    " FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT\r\n\r\n a b 10 45 -12 1 1 2 0 kapniki" +
+                    t + "x\r\n\f\r\n";
+         }},
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const Reader& reader : readers) {
+        for (const auto& c : vl::testing::Utf8EdgeSequences()) {
+            SCOPED_TRACE(std::string(reader.what) + ": " + c.what);
+            const std::string body = reader.file("\xC4\x8D" + c.bytes);
+            EXPECT_EQ(IsValidUtf8(body), c.wellFormed);
+            const ImportResult plain = reader.read(body);
+            ASSERT_EQ(plain.failure, ImportFailure::None);
+            ASSERT_EQ(plain.surveys.size(), 1u);
+            ASSERT_EQ(plain.surveys[0].shots.size(), 1u);
+            EXPECT_EQ(Everything(reader.read(bom + body)), Everything(plain));
+            const std::string& note = plain.surveys[0].shots[0].shotnote;
+            if (c.wellFormed)
+                EXPECT_NE(note.find("\xC4\x8D" + c.bytes + "x"), std::string::npos) << note;
+            else
+                EXPECT_EQ(Everything(plain), Everything(reader.read(bom + text::Cp1250ToUtf8(body))));
+            EXPECT_TRUE(text::IsWellFormedUtf8(Everything(plain))) << Everything(plain);
+        }
+    }
 }
 
 TEST(PocketTopo, LegsSplaysRepeatsAndNotes) {

@@ -16,6 +16,7 @@
 #include "layers/overlay_writer.h"
 #include "layers/point_table.h"
 #include "layers/underlay.h"
+#include "support/utf8_sequences.h"
 
 using namespace vl;
 using namespace vl::layers;
@@ -198,6 +199,31 @@ TEST(NumbersInLayerFiles, LabelFilterFindsANameReadWithANoBreakSpace) {
         t.ApplyLabelFilter();
         EXPECT_EQ(t.cell(1, kLabelColumn), "V 3");
         EXPECT_EQ(t.cell(2, kLabelColumn), "");
+    }
+}
+
+// An overlay file is UTF-8 only where it is well formed, with its byte-order mark or without: a file
+// whose bytes only look like UTF-8 (a surrogate, an overlong form, a value beyond U+10FFFF, a stray or
+// cut-short byte) opens as the same file written in UTF-8 from its Windows-1250 letters, as the
+// project file and the imports read such bytes; a well-formed one keeps its characters.
+TEST(NumbersInLayerFiles, OverlayFileIsUtf8OnlyWhereItIsWellFormed) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const auto& c : vl::testing::Utf8EdgeSequences()) {
+        SCOPED_TRACE(c.what);
+        const std::string file = "V \xC4\x8D" + c.bytes + "x\t10\t20\t30\t\t\t\r\nV4\t11\t21\t31\t\t\t\r\n";
+        const OverlayReadResult plain = Read(file, "[Tab]");
+        const OverlayReadResult marked = Read(bom + file, "[Tab]");
+        ASSERT_TRUE(plain.ok);
+        ASSERT_TRUE(marked.ok);
+        EXPECT_EQ(Whole(marked.table), Whole(plain.table));
+        if (c.wellFormed) {
+            EXPECT_EQ(plain.table.cell(1, kNameColumn), "V \xC4\x8D" + c.bytes + "x");
+        } else {
+            const OverlayReadResult letters = Read(bom + text::Cp1250ToUtf8(file), "[Tab]");
+            ASSERT_TRUE(letters.ok);
+            EXPECT_EQ(Whole(plain.table), Whole(letters.table));
+        }
+        EXPECT_TRUE(text::IsWellFormedUtf8(plain.table.cell(1, kNameColumn))) << plain.table.cell(1, kNameColumn);
     }
 }
 

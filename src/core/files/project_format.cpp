@@ -35,37 +35,11 @@ std::string ToFile(std::string_view utf8) {
     return IsAscii(utf8) ? std::string(utf8) : text::Utf8ToCp1250(utf8);
 }
 
-// File bytes to store text; in the UTF-8 variant the bytes already are UTF-8 when they are valid.
-bool IsValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
-            return false;
-        if (i + static_cast<std::size_t>(extra) >= s.size() && extra > 0) return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((d & 0xC0) != 0x80) return false;
-        }
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return true;
-}
-
 // File bytes to store text as they stand (the object's id, its measures string and colour name are
 // data, not typed text).
 std::string RawFromFile(std::string_view bytes, bool utf8) {
     if (IsAscii(bytes)) return std::string(bytes);
-    if (utf8 && IsValidUtf8(bytes)) return std::string(bytes);
+    if (utf8 && text::IsWellFormedUtf8(bytes)) return std::string(bytes);
     return text::Cp1250ToUtf8(bytes);
 }
 
@@ -121,7 +95,7 @@ std::string PlainFromCp1250(std::string_view bytes, bool lineFeedsAsBlanks = fal
 // each byte decoded as PlainFromCp1250 decodes it, a line feed as a blank, the blanks at both ends
 // dropped.
 std::string NameOrNoteCell(std::string_view bytes, bool utf8, bool name) {
-    if (utf8 && !IsAscii(bytes) && IsValidUtf8(bytes)) {
+    if (utf8 && !IsAscii(bytes) && text::IsWellFormedUtf8(bytes)) {
         std::string decoded = text::PlainSpacesAndSigns(std::string(bytes));
         return name ? StationNameAsFiled(std::move(decoded)) : ShotNoteAsFiled(std::move(decoded));
     }
@@ -139,7 +113,7 @@ std::string NumberCellFromFile(std::string_view bytes, bool utf8);
 // saved with a no-break space between its digit groups reads as the same number.
 std::string FromFile(std::string_view bytes, bool utf8) {
     if (IsAscii(bytes)) return std::string(bytes);
-    if (utf8 && IsValidUtf8(bytes)) return text::PlainSpacesAndSigns(std::string(bytes));
+    if (utf8 && text::IsWellFormedUtf8(bytes)) return text::PlainSpacesAndSigns(std::string(bytes));
     return PlainFromCp1250(bytes);
 }
 

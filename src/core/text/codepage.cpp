@@ -1,6 +1,8 @@
 #include "core/text/codepage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace vl::text {
 
@@ -84,6 +86,38 @@ std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c) {
     return Decode(s, i, c);
 }
 
+namespace {
+
+// The length of the run of ASCII bytes at s[i], eight bytes at a time: most files are ASCII all
+// through, and the check runs over a whole file before it is read.
+std::size_t AsciiRun(std::string_view s, std::size_t i) {
+    const std::size_t from = i;
+    for (std::uint64_t eight = 0; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&eight, s.data() + i, 8);
+        if (eight & 0x8080808080808080u) break;
+    }
+    while (i < s.size() && static_cast<std::uint8_t>(s[i]) < 0x80) ++i;
+    return i - from;
+}
+
+} // namespace
+
+bool IsWellFormedUtf8(std::string_view s) {
+    std::size_t i = AsciiRun(s, 0);
+    while (i < s.size()) {
+        char32_t c = 0;
+        const std::size_t len = Decode(s, i, c);
+        if (len == 0) return false;
+        i += len;
+        i += AsciiRun(s, i);
+    }
+    return true;
+}
+
+bool IsUtf8BeyondAscii(std::string_view s) {
+    return AsciiRun(s, 0) < s.size() && IsWellFormedUtf8(s);
+}
+
 std::string Cp1250ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
@@ -133,8 +167,15 @@ std::string Utf8ToCp1250(std::string_view utf8, bool* lossless) {
 
 std::string_view Utf8Prefix(std::string_view utf8, std::size_t maxBytes) {
     if (utf8.size() <= maxBytes) return utf8;
-    std::size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;
+    // Character by character as the decoder reads them (a byte that is no UTF-8 one of its own), so a
+    // cut never splits what Utf8Length counts as one.
+    std::size_t cut = 0;
+    while (cut < maxBytes) {
+        char32_t c = 0;
+        const std::size_t len = std::max<std::size_t>(Decode(utf8, cut, c), 1);
+        if (cut + len > maxBytes) break;
+        cut += len;
+    }
     return utf8.substr(0, cut);
 }
 

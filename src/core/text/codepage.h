@@ -18,6 +18,13 @@ std::string Utf8ToCp1250(std::string_view utf8, bool* lossless = nullptr);
 // Decodes one well-formed UTF-8 sequence at s[i] into `c`; returns its length, or 0 when the bytes
 // there are not well-formed UTF-8 (overlong forms, surrogates and values above U+10FFFF included).
 std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& c);
+// Whether the bytes are UTF-8 throughout: every sequence one that DecodeUtf8 takes (the well-formed
+// sequences of the Unicode standard; no surrogate, overlong form, value above U+10FFFF, stray
+// continuation byte or sequence cut short). This is the one test every reader asks before it takes
+// bytes as UTF-8 rather than Windows-1250, so that all of them agree with the decoders.
+bool IsWellFormedUtf8(std::string_view s);
+// The same, with at least one character beyond ASCII (a text whose bytes tell it is UTF-8).
+bool IsUtf8BeyondAscii(std::string_view s);
 // Appends the UTF-8 form of `c`.
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/text/codepage.h"
+
 namespace vl::text {
 
 namespace {
@@ -15,16 +17,6 @@ constexpr std::array<Replacement, 19> kLetters = {{
     {"Ć", "C"}, {"đ", "dj"}, {"Đ", "Dj"}, {"÷", "/"}, {"×", "*"}, {"Ä", "Ae"}, {"Ö", "Oe"},
     {"Ü", "Ue"}, {"ß", "ss"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"},
 }};
-
-// Length of the valid UTF-8 sequence at s[i], 0 when there is none.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-    return n;
-}
 
 } // namespace
 
@@ -46,7 +38,8 @@ std::string EscapeXmlText(std::string_view s) {
             ++i;
             continue;
         }
-        const std::size_t n = Utf8SequenceLength(s, i);
+        char32_t decoded = 0;
+        const std::size_t n = DecodeUtf8(s, i, decoded);
         if (n == 0) {
             ++i; // not UTF-8: cannot stand in the document
             continue;

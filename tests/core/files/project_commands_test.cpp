@@ -17,6 +17,7 @@
 #include "core/workspace.h"
 #include "platform/scripted.h"
 #include "support/old_project_file.h"
+#include "support/utf8_sequences.h"
 #include "platform/settings_store.h"
 
 namespace vl {
@@ -1325,6 +1326,54 @@ TEST(ProjectRoundTripTest, AUtf8FileWithALetterBeyondTheCodePageOpensAndItsSaveI
     EXPECT_EQ(ReadFile(e.Path("utf.kvx")), f);
     ASSERT_EQ(e.prompter.shown.size(), 1u);
     EXPECT_THAT(e.prompter.shown[0].text, HasSubstr("\"\xC3\xB1" "a\""));
+}
+
+// A UTF-8 project file is UTF-8 only where it is well formed. A note whose bytes only look like UTF-8
+// (a surrogate, an overlong form, a value beyond U+10FFFF, a stray or cut-short byte) is read as such
+// bytes are read under the mark today (as "\xFF" is): in Windows-1250, as a file without the mark
+// gives the same bytes. So the object that opens is the object its save opens as, and a second save
+// writes what the first wrote; a note the code page cannot hold (a byte it leaves undefined, a
+// well-formed character beyond it) opens and its save says why not, writing nothing.
+TEST(ProjectRoundTripTest, AUtf8FileIsUtf8OnlyWhereItIsWellFormed) {
+    for (const auto& c : vl::testing::Utf8EdgeSequences()) {
+        SCOPED_TRACE(c.what);
+        const std::string note = "kapniki " + c.bytes + "x";
+        const std::vector<std::string> cells = {"A", "B", "10", "0", "0", "", "", "", "", "", "", "", "", note};
+        const std::string cp1250 = TextFile({cells});
+        const std::string utf8 = "\xEF\xBB\xBF" + cp1250.substr(0, cp1250.rfind(EmptySwitchRecord()));
+
+        // What the same bytes give in a file that is no UTF-8.
+        Env plain;
+        WriteFile(plain.Path("jama.kvx"), cp1250);
+        ObjOpen(plain.ws, plain.Path("jama.kvx"));
+        ASSERT_EQ(plain.ws.store.objectcount(), 1);
+        const std::string asCodePage = plain.Obj(1).shot(1).shotnote;
+
+        const bool held = !c.wellFormed && text::Cp1250ToUtf8(c.bytes).find("\xEF\xBF\xBD") == std::string::npos;
+        if (held) {
+            const SurveyObject opened = ExpectTheSaveOpensAsTheFileOpened(utf8);
+            EXPECT_EQ(opened.shot(1).shotnote, asCodePage);
+            continue;
+        }
+        Env e;
+        WriteFile(e.Path("jama.kvx"), utf8);
+        ObjOpen(e.ws, e.Path("jama.kvx"));
+        ASSERT_EQ(e.ws.store.objectcount(), 1);
+        EXPECT_EQ(e.Obj(1).shot(1).shotnote, c.wellFormed ? note : asCodePage);
+        EXPECT_EQ(ObjSave(e.ws), SaveOutcome::Failed);
+        EXPECT_EQ(ReadFile(e.Path("jama.kvx")), utf8);
+        ASSERT_EQ(e.prompter.shown.size(), 1u);
+        EXPECT_THAT(e.prompter.shown[0].text, HasSubstr("celica info v vrstici 1"));
+    }
+}
+
+// A surrogate in the note of a UTF-8 file: "Odpri", "Shrani", "Odpri" gave "kapnikií €x" where the first
+// open held bytes that are no text; its bytes are the letters they are in the code page from the first open.
+TEST(ProjectRoundTripTest, ASurrogateInAUtf8NoteOpensAsItsSaveOpens) {
+    std::string f = TextFile({{"A", "B", "10", "0", "0", "", "", "", "", "", "", "", "", "kapniki \xED\xA0\x80x"}});
+    f = "\xEF\xBB\xBF" + f.substr(0, f.rfind(EmptySwitchRecord()));
+    const SurveyObject opened = ExpectTheSaveOpensAsTheFileOpened(f);
+    EXPECT_EQ(opened.shot(1).shotnote, "kapniki \xC3\xAD \xE2\x82\xAC" "x"); // "kapniki í €x"
 }
 
 } // namespace

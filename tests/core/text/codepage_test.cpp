@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/text/strings.h"
+#include "core/text/xml_text.h"
+#include "support/utf8_sequences.h"
+
 using namespace vl::text;
 
 namespace {
@@ -76,6 +80,47 @@ TEST(Utf8Length, CountsCodePoints) {
     EXPECT_EQ(Utf8Length("čšž"), 3u);
     EXPECT_EQ(Utf8Length("€1"), 2u);
     EXPECT_EQ(Utf8Length("\xFF\xFE"), 2u);
+}
+
+// A text is UTF-8 only where it is well formed, and every decoder agrees with the check on what is: a
+// well-formed sequence is one character, anything else a byte of its own (kept by the space rule,
+// taken as a Windows-1250 byte for saving, counted as one character, dropped from an XML document,
+// never split nor joined when a text is cut short).
+TEST(WellFormedUtf8, TheCheckAndEveryDecoderAgreeOnEachSequence) {
+    for (const auto& c : vl::testing::Utf8EdgeSequences()) {
+        SCOPED_TRACE(c.what);
+        const std::string& b = c.bytes;
+        const std::size_t chars = c.wellFormed ? 1 : b.size();
+        for (const std::string& text : {b, "kapniki " + b, b + "x", "\xC4\x8D" + b + "x"}) {
+            EXPECT_EQ(IsWellFormedUtf8(text), c.wellFormed) << text;
+            EXPECT_EQ(IsUtf8BeyondAscii(text), c.wellFormed) << text;
+        }
+        char32_t cp = 0;
+        EXPECT_EQ(DecodeUtf8(b, 0, cp), c.wellFormed ? b.size() : 0u);
+        EXPECT_EQ(Utf8Length("a" + b + "z"), chars + 2);
+        EXPECT_EQ(PlainSpacesAndSigns("a" + b + "z"), "a" + b + "z");
+        if (c.wellFormed) {
+            std::string back;
+            AppendUtf8(back, cp);
+            EXPECT_EQ(back, b);
+        } else {
+            bool lossless = true;
+            EXPECT_EQ(Utf8ToCp1250("a" + b + "z", &lossless), "a" + b + "z");
+            EXPECT_TRUE(lossless);
+            EXPECT_EQ(EscapeXmlText("a" + b + "z"), "az");
+        }
+        // A text cut short ends at a whole character: one the decoder reads as one.
+        const std::string text = "a" + b + "z";
+        for (std::size_t max = 1; max < text.size(); ++max) {
+            const std::size_t kept = Utf8Prefix(text, max).size();
+            const std::size_t expected = c.wellFormed ? (max < 1 + b.size() ? 1 : 1 + b.size()) : max;
+            EXPECT_EQ(kept, expected) << max;
+        }
+    }
+    EXPECT_TRUE(IsWellFormedUtf8(""));
+    EXPECT_TRUE(IsWellFormedUtf8("plain ASCII text longer than eight bytes"));
+    EXPECT_FALSE(IsUtf8BeyondAscii("plain ASCII text longer than eight bytes"));
+    EXPECT_FALSE(IsWellFormedUtf8("plain ASCII text longer than eight bytes\xC4"));
 }
 
 TEST(SplitLines, CrAndCrLfEndLinesLoneLfStays) {
