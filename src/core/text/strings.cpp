@@ -91,47 +91,71 @@ std::vector<std::string> SplitText(std::string_view s, std::string_view separato
 }
 
 std::vector<std::string> SplitQuotedFields(std::string_view line, char separator) {
-    if (line.find('"') == std::string_view::npos) return SplitText(line, std::string_view(&separator, 1));
     std::vector<std::string> fields;
-    const std::size_t n = line.size();
+    QuotedFields walk(line, separator);
+    for (std::string_view field; walk.Next(field);) fields.emplace_back(field);
+    return fields;
+}
+
+bool QuotedFields::Next(std::string_view& field) {
+    if (done_) return false;
+    const std::size_t n = line_.size();
     // Blanks around a quoted field count as nothing, unless the blank is the separator.
     const auto skipBlanks = [&](std::size_t k) {
-        while (separator != ' ' && k < n && line[k] == ' ') ++k;
+        while (separator_ != ' ' && k < n && line_[k] == ' ') ++k;
         return k;
     };
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t open = skipBlanks(i);
-        if (open < n && line[open] == '"') {
-            std::string text;
-            std::size_t k = open + 1;
-            bool closed = false;
-            while (k < n) {
-                if (line[k] != '"') {
-                    text.push_back(line[k++]);
-                } else if (k + 1 < n && line[k + 1] == '"') {
-                    text.push_back('"');
-                    k += 2;
-                } else {
-                    closed = true;
-                    ++k;
-                    break;
-                }
-            }
-            const std::size_t after = skipBlanks(k);
-            if (closed && (after == n || line[after] == separator)) {
-                fields.push_back(std::move(text));
-                if (after == n) return fields;
-                i = after + 1;
-                continue;
+    const std::size_t open = skipBlanks(at_);
+    if (open < n && line_[open] == '"') {
+        text_.clear();
+        std::size_t k = open + 1;
+        bool closed = false;
+        while (k < n) {
+            if (line_[k] != '"') {
+                text_.push_back(line_[k++]);
+            } else if (k + 1 < n && line_[k + 1] == '"') {
+                text_.push_back('"');
+                k += 2;
+            } else {
+                closed = true;
+                ++k;
+                break;
             }
         }
-        // Not a quoted field: the text up to the next separator, as it stands.
-        const std::size_t at = line.find(separator, i);
-        fields.emplace_back(line.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
-        if (at == std::string_view::npos) return fields;
-        i = at + 1;
+        const std::size_t after = skipBlanks(k);
+        if (closed && (after == n || line_[after] == separator_)) {
+            field = text_;
+            if (after == n)
+                done_ = true;
+            else
+                at_ = after + 1;
+            return true;
+        }
     }
+    // Not a quoted field: the text up to the next separator, as it stands.
+    const std::size_t end = line_.find(separator_, at_);
+    if (end == std::string_view::npos) {
+        field = line_.substr(at_);
+        done_ = true;
+        return true;
+    }
+    field = line_.substr(at_, end - at_);
+    at_ = end + 1;
+    return true;
+}
+
+std::string QuotedFieldText(std::string_view field, char separator) {
+    const std::size_t first = field.find_first_not_of(' ');
+    const bool quote = field.find(separator) != std::string_view::npos ||
+                       (first != std::string_view::npos && field[first] == '"');
+    if (!quote) return std::string(field);
+    std::string out = "\"";
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
 }
 
 char SeparatorOutsideQuotes(std::string_view line, std::string_view candidates) {
