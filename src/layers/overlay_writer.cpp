@@ -47,8 +47,8 @@ OverlayRow WrittenRow(const PointTable& t, int r, const std::string& sep) {
 
 // The texts of the ticked columns of `cells` joined by the delimiter: a line of the delimited text,
 // without its line end and before the code page. Where the reader takes quoted fields, a text that
-// holds the delimiter or begins with a quote is written in quotes, as spreadsheets write it, so that
-// it comes back as one field ("Jama, vhod" in a "," file is `"Jama, vhod"`).
+// holds the delimiter or a quote is written in quotes, as spreadsheets write it, so that it comes back
+// as one field ("Jama, vhod" in a "," file is `"Jama, vhod"`), here and in other programs.
 std::string Joined(const PointTable& t, const OverlayRow& cells, const std::string& sep) {
     const bool quoted = OverlayTextQuoted(sep);
     std::string line;

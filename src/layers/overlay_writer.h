@@ -22,8 +22,8 @@ OverlayFormat OverlayFormatOf(const std::string& path);
 // first row as a point; then every row, the ticked columns joined by the delimiter (read by the
 // reader's rule: "[Tab]" a tab, "[Space]" or a text of blanks only one blank, anything else as
 // typed), CR LF lines. Where the reader takes quoted fields (OverlayTextQuoted: a delimiter of one
-// character other than the blank), a cell or title holding the delimiter or beginning with a quote is
-// written in quotes, its quotes doubled (text::QuotedFieldText), as spreadsheets write it.
+// character other than the blank), a cell or title holding the delimiter or a quote is written in
+// quotes, its quotes doubled (text::QuotedFieldText), as spreadsheets write it.
 //
 // Each writer passes `progress` the whole part of i x 100 / R before it handles row i, R counting the
 // title row too (so it stays below 100); the Shapefile set while it writes its records.

@@ -107,24 +107,34 @@ bool QuotedFields::Next(std::string_view& field) {
     };
     const std::size_t open = skipBlanks(at_);
     if (open < n && line_[open] == '"') {
-        text_.clear();
+        // Where the quotes close, looked at before any text is made: a quote that never closes, or
+        // closes before more text, makes no copy of what follows it.
         std::size_t k = open + 1;
-        bool closed = false;
+        bool closed = false, doubled = false;
         while (k < n) {
             if (line_[k] != '"') {
-                text_.push_back(line_[k++]);
+                ++k;
             } else if (k + 1 < n && line_[k + 1] == '"') {
-                text_.push_back('"');
+                doubled = true;
                 k += 2;
             } else {
                 closed = true;
-                ++k;
                 break;
             }
         }
-        const std::size_t after = skipBlanks(k);
+        const std::size_t after = closed ? skipBlanks(k + 1) : n;
         if (closed && (after == n || line_[after] == separator_)) {
-            field = text_;
+            const std::string_view inside = line_.substr(open + 1, k - open - 1);
+            if (doubled) {
+                text_.clear();
+                for (std::size_t j = 0; j < inside.size(); ++j) {
+                    text_.push_back(inside[j]);
+                    if (inside[j] == '"') ++j; // the second of a doubled quote
+                }
+                field = text_;
+            } else {
+                field = inside;
+            }
             if (after == n)
                 done_ = true;
             else
@@ -145,10 +155,8 @@ bool QuotedFields::Next(std::string_view& field) {
 }
 
 std::string QuotedFieldText(std::string_view field, char separator) {
-    const std::size_t first = field.find_first_not_of(' ');
-    const bool quote = field.find(separator) != std::string_view::npos ||
-                       (first != std::string_view::npos && field[first] == '"');
-    if (!quote) return std::string(field);
+    if (field.find(separator) == std::string_view::npos && field.find('"') == std::string_view::npos)
+        return std::string(field);
     std::string out = "\"";
     for (const char c : field) {
         if (c == '"') out += '"';

@@ -71,8 +71,9 @@ private:
     std::string text_; // a quoted field's text
 };
 // A field's text as a line split by SplitQuotedFields at `separator` holds it, as spreadsheets write
-// one: in double quotes, each quote in it doubled, when it holds the separator or begins (after
-// blanks) with a quote; any other text as it stands.
+// one: in double quotes, each quote in it doubled, when it holds the separator or a quote (which
+// other programs' readers take as the start of quotes wherever it stands); any other text as it
+// stands.
 std::string QuotedFieldText(std::string_view field, char separator);
 // The first of `candidates` (in their order, not the line's) that stands in `line` outside double
 // quotes, or '\0' for none: how a reader that chooses a line's separator by what it holds keeps

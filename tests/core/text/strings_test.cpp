@@ -54,7 +54,7 @@ TEST(SplitQuotedFields, AQuotedFieldIsItsTextWithItsSeparators) {
 }
 
 // A field written as a spreadsheet writes it is read back by the split as that field, whatever it
-// holds; a field that needs no quotes is written as it stands.
+// holds; a field without the separator or a quote is written as it stands.
 TEST(QuotedFieldText, ReadsBackAsTheFieldItWasWrittenFrom) {
     const struct {
         const char* field;
@@ -68,7 +68,8 @@ TEST(QuotedFieldText, ReadsBackAsTheFieldItWasWrittenFrom) {
         {"A\tB", '\t', "\"A\tB\""},
         {"\"Jama\"", ',', "\"\"\"Jama\"\"\""},   // begins with a quote
         {"  \"x\"", ';', "\"  \"\"x\"\"\""},         // after blanks, which the split skips
-        {"5\" kamen", ',', "5\" kamen"},           // a quote inside: read as it stands
+        {"5\" kamen", ',', "\"5\"\" kamen\""},      // a quote inside
+        {"Jama vhod", ' ', "\"Jama vhod\""},
         {"vhod \"2\", desni", ',', "\"vhod \"\"2\"\", desni\""},
         {"", ',', ""},
         {"\"", ',', "\"\"\"\""},
