@@ -33,6 +33,7 @@ bool AnyLines::Next(std::string_view& line) {
 }
 
 bool SeparatedFields::Next(std::string_view& field) {
+    if (quoted_) return quotedFields_.Next(field);
     if (done_) return false;
     const std::size_t end = separator_.empty() ? std::string_view::npos : line_.find(separator_, at_);
     if (end == std::string_view::npos) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/strings.h"
+
 namespace vl::layers {
 
 // Lines of `bytes`, each ended by CR LF, CR or LF; a last line without an end counts too.
@@ -29,11 +31,15 @@ private:
 
 // Fields of a line split at every occurrence of `separator` (consecutive separators give empty fields),
 // taken one at a time, so that a reader keeps only the fields it uses. An empty separator gives the
-// whole line as one field.
+// whole line as one field. With `quoted` and a separator of one character, the line is split as
+// spreadsheets write it (text::SplitQuotedFields: a field wholly in double quotes is its text without
+// them, a doubled quote one quote, the separators in it kept).
 class SeparatedFields {
 public:
-    SeparatedFields(std::string_view line, std::string_view separator) : line_(line), separator_(separator) {}
-    // The next field into `field`; false when the line has no more.
+    SeparatedFields(std::string_view line, std::string_view separator, bool quoted = false)
+        : line_(line), separator_(separator), quoted_(quoted && separator.size() == 1),
+          quotedFields_(line, quoted_ ? separator[0] : '\0') {}
+    // The next field into `field` (valid until the next call); false when the line has no more.
     bool Next(std::string_view& field);
 
 private:
@@ -41,6 +47,8 @@ private:
     std::string_view separator_;
     std::size_t at_ = 0;
     bool done_ = false;
+    bool quoted_;
+    text::QuotedFields quotedFields_;
 };
 
 // The text with every CR LF and every lone LF turned into a CR.

@@ -44,10 +44,14 @@ std::string OverlayTextSeparator(const std::string& combo) {
     return combo;
 }
 
+bool OverlayTextQuoted(std::string_view separator) {
+    return separator.size() == 1 && separator[0] != ' ' && separator[0] != '"';
+}
+
 OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& columns,
                           std::string_view separator) {
     OverlayRow row{};
-    SeparatedFields fields(line, separator);
+    SeparatedFields fields(line, separator, OverlayTextQuoted(separator));
     std::string_view field;
     for (int b = 0; b < 7; ++b) {
         if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;
@@ -79,7 +83,7 @@ std::string OverlayTitleText(int column, const std::string& title) {
 
 OverlayRow OverlayTextTitles(std::string_view line, const std::array<bool, 7>& columns,
                              std::string_view separator, OverlayRow header) {
-    SeparatedFields fields(line, separator);
+    SeparatedFields fields(line, separator, OverlayTextQuoted(separator));
     std::string_view field;
     for (int b = 0; b < 7; ++b) {
         if (!columns[static_cast<std::size_t>(b)] || !fields.Next(field)) continue;

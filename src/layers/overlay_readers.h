@@ -59,7 +59,14 @@ std::string OverlayPointTooLargeText(int point);
 // The separator a text table is read with: "[Tab]" a tab, "[Space]" or a text of blanks one blank,
 // anything else as typed.
 std::string OverlayTextSeparator(const std::string& combo);
-// The row a data line (UTF-8) fills: its fields, split at `separator`, fill the ticked columns of
+// Whether a text table of `separator` (as OverlayTextSeparator gives it) takes quoted fields, as
+// spreadsheets write them: a separator of one character, other than the blank and the quote. A field
+// wholly in double quotes is then its text without them, a doubled quote one quote, the separators in
+// it kept (text::SplitQuotedFields: `"Jama, vhod",463190.5` or `Jama;"463190,5"`). A table of blanks,
+// or of a separator of several characters ("[Enter]"), is split at every separator, quotes and all.
+bool OverlayTextQuoted(std::string_view separator);
+// The row a data line (UTF-8) fills: its fields, split at `separator` (quoted where
+// OverlayTextQuoted says), fill the ticked columns of
 // `columns` in turn, each filed as the window files what is typed into its cell: the name, a text, with
 // every space character a blank and every minus sign "-" and without blanks at its ends, its commas
 // kept ("Jama, vhod"), every other value
@@ -72,7 +79,7 @@ OverlayRow OverlayTextRow(std::string_view line, const std::array<bool, 7>& colu
 bool OverlayTextRowHeld(const OverlayRow& row);
 
 // How ReadOverlayText takes the title line, for the text writer to write one that reads back: the
-// fields fill the titles of the ticked columns of `header` in turn, every space character a blank,
+// fields, split as a data line's, fill the titles of the ticked columns of `header` in turn, every space character a blank,
 // every minus sign "-" and every "," made a ".", and an
 // attribute's title is written "A (" + text + ")" (OverlayAttributeTitle); the other titles stay.
 OverlayRow OverlayTextTitles(std::string_view line, const std::array<bool, 7>& columns,

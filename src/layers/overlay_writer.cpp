@@ -46,15 +46,19 @@ OverlayRow WrittenRow(const PointTable& t, int r, const std::string& sep) {
 }
 
 // The texts of the ticked columns of `cells` joined by the delimiter: a line of the delimited text,
-// without its line end and before the code page.
+// without its line end and before the code page. Where the reader takes quoted fields, a text that
+// holds the delimiter or a quote is written in quotes, as spreadsheets write it, so that it comes back
+// as one field ("Jama, vhod" in a "," file is `"Jama, vhod"`), here and in other programs.
 std::string Joined(const PointTable& t, const OverlayRow& cells, const std::string& sep) {
+    const bool quoted = OverlayTextQuoted(sep);
     std::string line;
     bool first = true;
     for (int c = 1; c <= 7; ++c) {
         if (!t.columns[static_cast<std::size_t>(c - 1)]) continue;
         if (!first) line += sep;
         first = false;
-        line += cells[static_cast<std::size_t>(c)];
+        const std::string& cell = cells[static_cast<std::size_t>(c)];
+        line += quoted ? text::QuotedFieldText(cell, sep[0]) : cell;
     }
     return line;
 }

@@ -21,7 +21,9 @@ OverlayFormat OverlayFormatOf(const std::string& path);
 // without its letter, OverlayTitleText), so that the file opens again with the same titles and its
 // first row as a point; then every row, the ticked columns joined by the delimiter (read by the
 // reader's rule: "[Tab]" a tab, "[Space]" or a text of blanks only one blank, anything else as
-// typed), CR LF lines.
+// typed), CR LF lines. Where the reader takes quoted fields (OverlayTextQuoted: a delimiter of one
+// character other than the blank), a cell or title holding the delimiter or a quote is written in
+// quotes, its quotes doubled (text::QuotedFieldText), as spreadsheets write it.
 //
 // Each writer passes `progress` the whole part of i x 100 / R before it handles row i, R counting the
 // title row too (so it stays below 100); the Shapefile set while it writes its records.
@@ -70,8 +72,9 @@ struct OverlaySaveRefusal {
 // points or not, since every row is written); then the whole file as written, read back by the
 // reader with the window's settings, must give the table's rows in their ticked columns (the name as
 // written, without blanks at its ends) and, with the title line on, the same titles: a name holding
-// the delimiter or a line end, a character the code page lacks, a row that writes an empty line (the
-// reader skips it) or a title line that does not come back as one is refused, naming its row.
+// a delimiter that is not quoted (a blank, "[Enter]") or a line end, a character the code page lacks,
+// a row that writes an empty line (the reader skips it) or a title line that does not come back as
+// one is refused, naming its row.
 OverlaySaveRefusal CheckOverlaySave(const PointTable& t, OverlayFormat format, int decimals);
 // The window's message for a refused save of `path`: "Datoteke X ni mogoče shraniti. Koordinata
 // točke v vrstici 2 je prevelika." for a coordinate too large, "... Točke v vrstici 2 ni mogoče

@@ -71,12 +71,25 @@ void PointTable::Renumber(int from) {
     for (int r = std::max(from, 1); r <= rowCount(); ++r) cell(r, kKeyColumn) = text::IntText(r);
 }
 
+namespace {
+
+// A coordinate cell that places a point: a number, or a text beginning with one.
+bool Coordinate(const std::string& s) {
+    return !s.empty() && (text::IsPlainNumber(s) || text::BeginsWithNumber(s));
+}
+
+} // namespace
+
+bool PointTable::IsPoint(const OverlayRow& row) {
+    return Coordinate(row[kEastColumn]) && Coordinate(row[kNorthColumn]);
+}
+
 void PointTable::ComputeOverlayExtents() {
     double mn[3] = {kStartMin, kStartMin, kStartMin}, mx[3] = {kStartMax, kStartMax, kStartMax};
     for (const OverlayRow& row : rows)
         for (int k = 0; k < 3; ++k) {
             const std::string& t = row[static_cast<std::size_t>(kEastColumn + k)];
-            if (t.empty()) continue;
+            if (!Coordinate(t)) continue; // no value, or a text that is none
             const double v = text::NumericValue(t);
             if (!std::isfinite(v)) continue; // too large to be held: not a coordinate
             mn[k] = std::min(mn[k], v);

@@ -58,9 +58,12 @@ public:
     const std::string& cell(int r, int c) const {
         return rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)];
     }
-    // An overlay point: a row whose east and north cells are both filled. Only such rows are drawn,
-    // converted and labelled.
-    bool isPoint(int r) const { return !cell(r, kEastColumn).empty() && !cell(r, kNorthColumn).empty(); }
+    // An overlay point: a row whose east and north cells both hold a number (begin with one, as every
+    // reader of a cell reads it). Only such rows are drawn, converted, labelled and exported: an empty
+    // cell, or a text that is no number ("abc", a quote a file left in it), places the point nowhere,
+    // never at 0.
+    static bool IsPoint(const OverlayRow& row);
+    bool isPoint(int r) const { return IsPoint(rows[static_cast<std::size_t>(r - 1)]); }
 
     // ---- settings ----
     int diameter = 3;                         // Text1/UpDown1, 1..30

@@ -223,8 +223,8 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
         t.cell(2, kEastColumn) = v;
         t.cell(2, kNorthColumn).clear();
     };
-    // A name holding the separator: the reader takes what follows it for the east (too large, or a
-    // row read otherwise when it is no number).
+    // A name holding the separator, which the text save writes in quotes: read back as the name, it
+    // gives the reader no east of what follows the separator.
     auto afterName = [](PointTable& t, const std::string& v) { t.cell(2, kNameColumn) = "T2;" + v; };
     const std::string kGrid = kGridNumberTooLarge;
     // A grid file's refusal of "abc" on line `n`.
@@ -293,8 +293,8 @@ TEST(LayerFilesBeyondRange, EveryReadingPathRefusesNumbersTooLargeToHold) {
         {"overlay text save height unticked", overlaySave(OverlayFormat::kText, height, false), "", "", ""},
         {"overlay text save east of no point", overlaySave(OverlayFormat::kText, eastOfNoPoint), "row 2", "",
          ""},
-        {"overlay text save name holding the separator", overlaySave(OverlayFormat::kText, afterName),
-         "row 2", "row 2", ""},
+        {"overlay text save name holding the separator", overlaySave(OverlayFormat::kText, afterName), "", "",
+         ""},
     };
     for (const Row& row : rows) {
         for (const char* value : {"1e999", "-1e999", "1e400"}) {

@@ -140,22 +140,25 @@ TEST(OverlayDrawing, ObratNinetyPutsAPointEastOfTheCentreBelowIt) {
     EXPECT_NEAR(dots[0]->points[0].y, s.view.height / 2 + 10 * s.view.zoom, 7.5);
 }
 
-TEST(OverlayDrawing, RowsWithoutBothCoordinatesAreSkippedAndTextReadsAsZero) {
+// A row is drawn only where its east and north are numbers: an empty cell, or a text that is no
+// number (as a quote a file left in it, "\"463190"), places it nowhere, never at (0, 0).
+TEST(OverlayDrawing, RowsWithoutBothCoordinatesAreSkippedAndTextPlacesNoPoint) {
     Scene s;
     Fill(s.table(), {{"no east", "", "200", "", "", "x"},
                      {"no north", "100", "", "", "", "y"},
                      {"text", "abc", "def", "", "", ""},
+                     {"east a text", "\"463190", "5\"", "", "", ""},
+                     {"north a text", "100", "abc", "", "", ""},
                      {"ok", "100", "200", "", "", ""}});
     s.Rebuild();
     RecordingCanvas c;
     DrawPlanView(s.ws, s.view, s.scene, c);
-    // The text row lies at (0, 0), far off the window: only "ok" is on it.
     ASSERT_EQ(Dots(c).size(), 1u);
-    EXPECT_TRUE(c.OfKind(Kind::Text).empty()); // neither skipped row's label, no empty label
+    EXPECT_TRUE(c.OfKind(Kind::Text).empty()); // no skipped row's label, no empty label
     const auto scene = BuildOverlayScene(s.table());
-    ASSERT_EQ(scene->points.size(), 2u);
-    EXPECT_EQ(scene->points[0].east, 0);
-    EXPECT_EQ(scene->points[0].north, 0);
+    ASSERT_EQ(scene->points.size(), 1u);
+    EXPECT_EQ(scene->points[0].east, 100);
+    EXPECT_EQ(scene->points[0].north, 200);
 }
 
 TEST(OverlayDrawing, SizesAndColoursFollowTheAttributeRangesOfTheTableAsItStands) {

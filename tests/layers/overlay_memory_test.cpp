@@ -131,6 +131,9 @@ TEST(OverlayTextMemory, PeakFollowsRowsNotFile) {
         // The same in Windows-1250 with a letter beyond ASCII: the line is converted once, the size of
         // the line and no more.
         {"one long line", "\x9A" + std::string(kSize, ';'), ";", 1, kSize + (2u << 20)},
+        // A quote that opens the line and never closes: the first field is the quote as it stands,
+        // the text it would have quoted is held once, the size of the line.
+        {"quote never closed", "\"" + std::string(kSize, ','), ",", 1, kSize + (2u << 20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +147,8 @@ TEST(OverlayTextMemory, PeakFollowsRowsNotFile) {
         EXPECT_LE(peak, c.limit) << "peak " << peak << " bytes";
         if (c.rows == 1) {
             EXPECT_EQ(r.table.cell(1, 0), "1");
-            EXPECT_EQ(r.table.cell(1, 1), std::string(c.name) == "tabs" ? "" : "š");
+            const std::string name = c.name;
+            EXPECT_EQ(r.table.cell(1, 1), name == "tabs" ? "" : name == "quote never closed" ? "\"" : "š");
             EXPECT_EQ(r.table.cell(1, 7), "");
         }
     }

@@ -4,7 +4,8 @@
 // field keeps its text ("Jama, vhod", "1.234,5", "10,5 m"), a number field is its number, a number
 // field without a value (GDAL writes a run of "*") an empty cell. What the window then saves opens
 // again as that table (a point Shapefile, read by this program and by ogrinfo; a DXF, by ogrinfo).
-// A dBASE table of every field type is read by the same rule.
+// A dBASE table of every field type is read by the same rule. Delimited text tables as ogr2ogr writes
+// them to CSV, and as a spreadsheet saves a Slovenian sheet, open as the same table written plainly.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "core/files/file_io.h"
 #include "core/text/binary.h"
 #include "core/text/codepage.h"
+#include "core/text/strings.h"
 #include "layers/overlay_readers.h"
 #include "layers/overlay_writer.h"
 #include "layers/point_table.h"
@@ -280,5 +282,172 @@ TEST(OverlayDbaseFields, ATextFieldKeepsItsTextANumberFieldIsItsNumber) {
         want.cell(1, kAttributeA) = c.wantA;
         want.Renumber();
         EXPECT_EQ(Whole(r.table), Whole(want));
+    }
+}
+
+namespace {
+
+// The overlay text reader with the window's settings: `separator` as the box holds it, the title line
+// on, the columns ticked.
+OverlayReadResult OpenText(const std::string& bytes, const std::string& separator, std::array<bool, 7> columns) {
+    PointTable settings;
+    settings.separator = separator;
+    settings.titleLine = true;
+    settings.columns = columns;
+    return ReadOverlayText(bytes, settings, "E", "N", "H");
+}
+
+// The table saved as the window saves a text file with its settings, and opened again.
+OverlayReadResult SavedAndReopened(const PointTable& t) {
+    EXPECT_FALSE(CheckOverlaySave(t, OverlayFormat::kText, kDecimals));
+    return ReadOverlayText(WriteOverlayText(t), t, "E", "N", "H");
+}
+
+// Points of a CSV as GDAL writes it: name, east, north, height, and three attributes (a text with a
+// comma or a ";", quotes in a name, a Slovenian name, empty values).
+constexpr std::array<std::array<const char*, 7>, 4> kCsvPoints = {{
+    {"Jama, vhod", "463190.5", "123460.25", "512.5", "pravi \"vhod\"", "1", "12.5"},
+    {"V2", "463200", "123470", "520", "", "2", "3"},
+    {"Čuk žleb", "463210.125", "123480.5", "-20.5", "a;b", "3", ""},
+    {"Brezno \"Zgornje\"", "463220.75", "123490.5", "0.5", "ozko, blatno", "4", "-1.5"},
+}};
+
+} // namespace
+
+// Point tables as ogr2ogr writes them to CSV, quoting its texts always, where needed or where they
+// could be taken for numbers, with "," ";" or a tab between the fields, as a table of attributes
+// (the coordinates text fields, quoted as texts are) and with the point's geometry as X, Y and Z
+// columns: each opens, title line and all, as the same table written plainly (tabs, no quotes), every
+// cell compared; each row is a point at its place, and the window's text save of it opens again as
+// that table, in this program and in GDAL.
+TEST(OverlayTextFromOgr2ogr, OpensAsTheTableOfTheSamePointsWrittenPlainly) {
+    vl::testing::TempDir d;
+    std::string csv = "ime,x,y,z,opis,vrsta,globina\n";
+    for (const auto& p : kCsvPoints) {
+        for (std::size_t k = 0; k < p.size(); ++k)
+            csv += (k ? "," : "") + text::QuotedFieldText(p[k], ',');
+        csv += "\n";
+    }
+    const std::string source = (d.path / "tocke.csv").string();
+    ASSERT_TRUE(files::WriteFileAtomically(source, csv));
+    struct Shape {
+        const char* what;
+        const char* csvt;
+        std::vector<std::string> options;
+        std::array<int, 7> order; // the point's fields in the file's order (0 name ... 6 C), -1 none
+        std::array<bool, 7> columns;
+        const char* titles;
+    } shapes[] = {
+        {"attributes",
+         "\"String\",\"String\",\"String\",\"String\",\"String\",\"Integer\",\"Real\"\n",
+         {},
+         {0, 1, 2, 3, 4, 5, 6},
+         {true, true, true, true, true, true, true},
+         "ime\tx\ty\tz\topis\tvrsta\tglobina"},
+        {"geometry as X, Y, Z",
+         "\"String\",\"Real\",\"Real\",\"Real\",\"String\",\"Integer\",\"Real\"\n",
+         {"-lco", "GEOMETRY=AS_XYZ", "-oo", "X_POSSIBLE_NAMES=x", "-oo", "Y_POSSIBLE_NAMES=y", "-oo",
+          "Z_POSSIBLE_NAMES=z", "-oo", "KEEP_GEOM_COLUMNS=NO"},
+         {1, 2, 3, 0, 4, 5, -1},
+         {false, true, true, true, true, true, true},
+         "X\tY\tZ\time\topis\tvrsta"},
+    };
+    const struct {
+        const char* option;
+        const char* box;
+        char separator;
+    } separators[] = {{"COMMA", ",", ','}, {"SEMICOLON", ";", ';'}, {"TAB", "[Tab]", '\t'}};
+    std::optional<PointTable> commaSave; // the attribute table, saved with ","
+    for (const Shape& s : shapes)
+        for (const char* quoting : {"ALWAYS", "IF_NEEDED", "IF_AMBIGUOUS"})
+            for (const auto& sep : separators) {
+                SCOPED_TRACE(std::string(s.what) + ", " + quoting + ", " + sep.option);
+                ASSERT_TRUE(files::WriteFileAtomically((d.path / "tocke.csvt").string(), s.csvt));
+                const std::string out =
+                    (d.path / (std::string(s.order[0] ? "xyz_" : "") + quoting + "_" + sep.option + ".csv")).string();
+                std::vector<std::string> args = {"ogr2ogr", "-f", "CSV", "-lco", std::string("STRING_QUOTING=") + quoting,
+                                                 "-lco", std::string("SEPARATOR=") + sep.option};
+                args.insert(args.end(), s.options.begin(), s.options.end());
+                args.push_back(out);
+                args.push_back(source);
+                ASSERT_EQ(vl::testing::Run(args, d.path / "ogr2ogr.log"), 0)
+                    << "ogr2ogr (gdal-bin) is needed: " << vl::testing::ReadAll(d.path / "ogr2ogr.log");
+                const std::string written = vl::testing::ReadAll(out);
+                if (std::string(quoting) == "ALWAYS")
+                    ASSERT_NE(written.find("\"Jama, vhod\""), std::string::npos) << written;
+
+                // The same table written plainly.
+                std::string plain = std::string(s.titles) + "\r\n";
+                for (const auto& p : kCsvPoints) {
+                    bool first = true;
+                    for (const int k : s.order) {
+                        if (k < 0) continue;
+                        plain += (first ? "" : "\t") + std::string(p[static_cast<std::size_t>(k)]);
+                        first = false;
+                    }
+                    plain += "\r\n";
+                }
+                const OverlayReadResult twin = OpenText(plain, "[Tab]", s.columns);
+                ASSERT_TRUE(twin.ok) << twin.message;
+                const OverlayReadResult r = OpenText(written, sep.box, s.columns);
+                ASSERT_TRUE(r.ok) << r.message;
+                EXPECT_EQ(Whole(r.table), Whole(twin.table)) << written;
+                ASSERT_EQ(r.table.rowCount(), static_cast<int>(kCsvPoints.size()));
+                for (int row = 1; row <= r.table.rowCount(); ++row) {
+                    EXPECT_TRUE(r.table.isPoint(row)) << row;
+                    EXPECT_EQ(r.table.cell(row, kEastColumn), kCsvPoints[static_cast<std::size_t>(row - 1)][1]);
+                }
+
+                // Saved with the same settings: the same table again.
+                PointTable saved = r.table;
+                saved.separator = sep.box;
+                const OverlayReadResult back = SavedAndReopened(saved);
+                ASSERT_TRUE(back.ok) << back.message;
+                EXPECT_EQ(Whole(back.table), Whole(twin.table));
+                if (s.order[0] == 0 && sep.separator == ',') commaSave = saved;
+            }
+
+    // GDAL reads the window's "," save of the attribute table with each text whole.
+    ASSERT_TRUE(commaSave);
+    ASSERT_FALSE(CheckOverlaySave(*commaSave, OverlayFormat::kText, kDecimals));
+    const std::string ours = (d.path / "shranjeno.csv").string();
+    ASSERT_TRUE(files::WriteFileAtomically(ours, WriteOverlayText(*commaSave)));
+    const std::string info = OgrInfo(ours, {"-oo", "AUTODETECT_TYPE=NO"});
+    for (const char* want : {"ime (String) = Jama, vhod\n", "opis (String) = pravi \"vhod\"\n",
+                             "opis (String) = a;b\n", "ime (String) = Brezno \"Zgornje\"\n",
+                             "x (String) = 463210.125\n", "opis (String) = ozko. blatno\n"})
+        EXPECT_NE(info.find(want), std::string::npos) << want << "\n" << info;
+}
+
+// A Slovenian sheet saved as CSV by a spreadsheet program (as LibreOffice Calc in a Slovenian locale
+// writes it: "," with every number of a decimal comma and every text with a comma quoted, in
+// Windows-1250 with CR LF; ";" and a tab, in UTF-8 with LF, quoting only a text with the separator or
+// a quote; numbers shown with "." digit groups; a row whose coordinates were text cells, quoted) opens,
+// title line and all, as the same table written plainly, every cell compared; the save opens again as
+// that table.
+TEST(OverlayTextFromSpreadsheets, ASlovenianSheetOpensAsItsPlainTwin) {
+    const std::string data = std::string(VOTLINARJI_TEST_DATA) + "/layers/";
+    const std::array<bool, 7> all = {true, true, true, true, true, true, true};
+    const auto plainBytes = files::ReadWholeFile(data + "sheet_sl_plain.txt");
+    ASSERT_TRUE(plainBytes);
+    const OverlayReadResult twin = OpenText(*plainBytes, "[Tab]", all);
+    ASSERT_TRUE(twin.ok);
+    ASSERT_EQ(twin.table.rowCount(), 4);
+    EXPECT_EQ(twin.table.cell(1, kNameColumn), "Jama, vhod");
+    EXPECT_EQ(twin.table.cell(2, kEastColumn), "463200.75");
+    EXPECT_EQ(twin.table.header[kAttributeA + 2], "C (Opomba)");
+    for (const auto& [file, separator] : {std::pair{"sheet_sl_comma.csv", ","}, std::pair{"sheet_sl_semicolon.csv", ";"},
+                                          std::pair{"sheet_sl_tab.txt", "[Tab]"}}) {
+        SCOPED_TRACE(file);
+        const auto bytes = files::ReadWholeFile(data + file);
+        ASSERT_TRUE(bytes);
+        const OverlayReadResult r = OpenText(*bytes, separator, all);
+        ASSERT_TRUE(r.ok) << r.message;
+        EXPECT_EQ(Whole(r.table), Whole(twin.table));
+        PointTable saved = r.table;
+        saved.separator = separator;
+        const OverlayReadResult back = SavedAndReopened(saved);
+        ASSERT_TRUE(back.ok) << back.message;
+        EXPECT_EQ(Whole(back.table), Whole(twin.table));
     }
 }

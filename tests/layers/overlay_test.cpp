@@ -221,6 +221,105 @@ TEST(OverlayReaders, DelimitedText) {
     EXPECT_EQ(r.message, "Število vrstic je omejeno na 32767.");
 }
 
+// A text table's line as spreadsheets and GIS programs write it: a field wholly in quotes is its text
+// without them, a doubled quote one quote, the separator in it kept, whichever one-character separator
+// the window is set to; a table of blanks or of "[Enter]" takes no quotes and splits at every
+// separator, quotes and all, as it always did. Each line gives the cells of the same row written
+// plainly.
+TEST(OverlayReaders, AQuotedFieldIsReadWhole) {
+    struct Case {
+        const char* line;
+        const char* separator;
+        std::array<const char*, 7> cells; // name, east, north, height, A, B, C
+    } cases[] = {
+        {"\"Jama, vhod\",463190.5,123460.25,512.5", ",", {"Jama, vhod", "463190.5", "123460.25", "512.5", "", "", ""}},
+        {"Jama,\"463190,5\",\"123460,25\",\"512,5\"", ",", {"Jama", "463190.5", "123460.25", "512.5", "", "", ""}},
+        {"V2,\"463200\",\"123470\",\"520\"", ",", {"V2", "463200", "123470", "520", "", "", ""}},
+        {"\"Jama\",\"463.190,5\",\"-123.460,25\",\"\",\"1,5\",\"vhod \"\"2\"\"\",\"x\"", ",",
+         {"Jama", "463190.5", "-123460.25", "", "1.5", "vhod \"2\"", "x"}},
+        {" \"Jama, vhod\" , \"1,5\" ,2", ",", {"Jama, vhod", "1.5", "2", "", "", "", ""}}, // blanks around
+        {"\"Jama; vhod\";\"463190,5\";123460", ";", {"Jama; vhod", "463190.5", "123460", "", "", "", ""}},
+        {"\"Jama\tvhod\"\t\"463190,5\"\t\"123460\"", "[Tab]", {"Jama\tvhod", "463190.5", "123460", "", "", "", ""}},
+        {"\"A|B\"|1|2", "|", {"A|B", "1", "2", "", "", "", ""}},
+        // Not wholly in quotes: as it stands.
+        {"5\" kamen,1,2", ",", {"5\" kamen", "1", "2", "", "", "", ""}},
+        {"\"a\"b,1,2", ",", {"\"a\"b", "1", "2", "", "", "", ""}},
+        // No quotes in a table of blanks, nor of a separator of several characters.
+        {"\"Jama vhod\" 1 2", "[Space]", {"\"Jama", "vhod\"", "1", "2", "", "", ""}},
+        {"\"A[Enter]B\"[Enter]1[Enter]2", "[Enter]", {"\"A", "B\"", "1", "2", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        PointTable settings;
+        settings.separator = c.separator;
+        const OverlayReadResult r = ReadOverlayText(std::string(c.line) + "\r\n", settings, "E", "N", "H");
+        ASSERT_TRUE(r.ok) << r.message;
+        PointTable want = Table({c.cells});
+        want.separator = c.separator;
+        want.SetStandardHeader("E", "N", "H");
+        ASSERT_EQ(r.table.rowCount(), 1);
+        EXPECT_EQ(r.table.header, want.header);
+        EXPECT_EQ(r.table.rows[0], want.rows[0]);
+    }
+    // The title line by the same split.
+    PointTable titled;
+    titled.separator = ",";
+    titled.titleLine = true;
+    const OverlayReadResult r =
+        ReadOverlayText("\"Ime\",\"GK-Y\",\"GK-X\",\"Z\",\"vrsta, tip\"\r\nA,1,2,3,4\r\n", titled, "E", "N", "H");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.table.header[kNameColumn], "Ime");
+    EXPECT_EQ(r.table.header[kEastColumn], "GK-Y");
+    EXPECT_EQ(r.table.header[kAttributeA], "A (vrsta. tip)");
+}
+
+// A row whose east or north is no number (a text, or a quote a file left in it) is no point on any
+// route: it gets no label, counts in no extent, is drawn nowhere (overlay_drawing_test), and the DXF and
+// the Shapefile save have no point of it, never one at 0; the text save writes it as it stands, and it
+// opens again as the same row. The table's real points are where their numbers put them.
+TEST(OverlayWriter, ARowWhoseEastOrNorthIsNoNumberIsNoPointOnAnyRoute) {
+    PointTable t = Table({{"Jama", "\"463190", "5\"", "512", "", "", ""},
+                          {"V1", "abc", "123460", "1", "", "", ""},
+                          {"V2", "463200", "sever", "", "", "", ""},
+                          {"V3", "463210.5", "123470", "520", "", "", ""}});
+    t.separator = ";";
+    EXPECT_FALSE(t.isPoint(1));
+    EXPECT_FALSE(t.isPoint(2));
+    EXPECT_FALSE(t.isPoint(3));
+    EXPECT_TRUE(t.isPoint(4));
+    t.RebuildLabels();
+    EXPECT_EQ(Col(t, kLabelColumn), "|||V3");
+    t.ComputeOverlayExtents();
+    EXPECT_EQ(t.extents.geoXmin, 463200);
+    EXPECT_EQ(t.extents.geoXmax, 463210.5);
+    EXPECT_EQ(t.extents.geoZmax, 123470);
+    for (OverlayRow& row : t.rows) row[kLabelColumn].clear(); // as a file holds the table
+
+    for (const OverlayFormat f : {OverlayFormat::kDxf, OverlayFormat::kShapefile, OverlayFormat::kText})
+        EXPECT_FALSE(CheckOverlaySave(t, f, 3)) << static_cast<int>(f);
+    // The DXF: one POINT and one TEXT, at V3.
+    const std::string dxf = WriteOverlayDxf(t);
+    std::size_t points = 0;
+    for (std::size_t at = dxf.find("\r\nPOINT\r\n"); at != std::string::npos; at = dxf.find("\r\nPOINT\r\n", at + 1))
+        ++points;
+    EXPECT_EQ(points, 1u);
+    EXPECT_NE(dxf.find(" 10\r\n463210.5\r\n 20\r\n123470\r\n 30\r\n520\r\n"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" 10\r\n0\r\n"), std::string::npos) << dxf;
+    // The Shapefile: one record, V3.
+    const ShapefileSet set = WriteOverlayShapefile(t);
+    const OverlayReadResult shp = ReadOverlayShapefile(set.shp, std::string_view(set.dbf), std::string_view(set.cpg),
+                                                       PointTable{}, 3, "E", "N", "H");
+    ASSERT_TRUE(shp.ok);
+    ASSERT_EQ(shp.table.rowCount(), 1);
+    EXPECT_EQ(shp.table.cell(1, kNameColumn), "V3");
+    EXPECT_EQ(shp.table.cell(1, kEastColumn), "463210.5");
+    EXPECT_EQ(shp.table.cell(1, kHeightColumn), "520");
+    // The text: every row as it stands, opened again as the same rows.
+    const OverlayReadResult txt = ReadOverlayText(WriteOverlayText(t), t, "E", "N", "H");
+    ASSERT_TRUE(txt.ok);
+    EXPECT_EQ(txt.table.rows, t.rows);
+}
+
 // Shapefiles made by GDAL from a CSV open with their points and attributes: points with and without Z,
 // Z written without its measure (36-byte records), UTF-8 names under a .cpg.
 TEST(OverlayReadersGdal, ShapefilesMadeByOgr2ogr) {

@@ -120,10 +120,12 @@ void ExpectTextSaveReadsBack(const PointTable& t, int refusedRow, const PointTab
 
 } // namespace
 
-// Delimited text, title line off: a row that the reader would split otherwise (a name holding the
-// delimiter or a line end, an empty line the reader skips, a letter the code page lacks, a file the
-// reader takes for UTF-8) is refused with its row; every other table comes back whole, whatever the
-// delimiter, a delimiter of blanks only read as one blank, and a coordinate as the number it is.
+// Delimited text, title line off: a row that the reader would split otherwise (a name holding a
+// delimiter the reader takes no quotes for, the blank or "[Enter]", or a line end, an empty line the
+// reader skips, a letter the code page lacks, a file the reader takes for UTF-8) is refused with its
+// row; every other table comes back whole, whatever the delimiter, a delimiter of blanks only read as
+// one blank, a coordinate as the number it is, and a name holding a delimiter of one character or
+// quotes as that name: it is written in quotes, as spreadsheets write it.
 TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
     const std::array<bool, 7> all = {true, true, true, true, true, true, true};
     const std::array<bool, 7> names = {true, false, false, false, false, false, false};
@@ -137,9 +139,7 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
         std::string eastBack = ""; // row 2's east as the reader gives it back, when not as written
     } cases[] = {
         {"a name holding a blank, [Space]", "[Space]", "Vhod 1", all, 2},
-        {"a name holding ';', ';'", ";", "A;B", all, 2},
-        {"a name holding ',', ','", ",", "A,B", all, 2},
-        {"a name holding a tab, [Tab]", "[Tab]", "A\tB", all, 2},
+        {"a name holding the quote that delimits", "\"", "A\"B", all, 2},
         {"a name holding the delimiter [Enter]", "[Enter]", "A[Enter]B", all, 2},
         {"a name holding a line feed", ";", "A\nB", all, 2},
         {"a name holding CR LF", ";", "A\r\nB", all, 2},
@@ -167,6 +167,17 @@ TEST(OverlayTextSave, OpensAgainAsTheSameTableOrRefusesNamingTheRow) {
         {"[Enter] between the fields", "[Enter]", "Vhod 1;2", all, 0},
         {"an empty name among others", ";", "", all, 0},
         {"an empty row, every column", ";", "", all, 0, ""},
+        // Written in quotes, read back whole.
+        {"a name holding ';', ';'", ";", "A;B", all, 0},
+        {"a name holding ',', ','", ",", "A,B", all, 0},
+        {"a name holding ',', ',', names only", ",", "Jama, vhod", names, 0},
+        {"a name holding a tab, [Tab]", "[Tab]", "A\tB", all, 0},
+        {"a name holding '|', '|'", "|", "A|B", all, 0},
+        {"a name in quotes, ','", ",", "\"Jama\"", all, 0},
+        {"a name in quotes, names only", "[Tab]", "\"Jama\"", names, 0},
+        {"a name holding quotes and ',', ','", ",", "vhod \"2\", desni", all, 0},
+        {"a name holding a quote, ';'", ";", "5\" kamen", all, 0},
+        {"a name of one quote, ','", ",", "\"", all, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,6 +210,8 @@ TEST(OverlayTextSave, ATextAttributeComesBackAsItsTextOrTheRowIsRefused) {
         {"a number", "12.5", false, ""},
         {"a number with a blank between its groups", "463 190", false, "463190"},
         {"a number of sixteen digits", "12.500000000000000", false, ""},
+        {"a text holding the delimiter, in quotes", "a;b", false, ""},
+        {"a text in quotes", "\"suho\"", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -260,7 +273,6 @@ TEST(OverlayTextSave, TitleLineIsWrittenAndReadBack) {
         std::string title;
         std::array<bool, 7> columns;
     } cases[] = {
-        {"a title holding the delimiter", kNameColumn, "Ime;x", {true, true, true, true, true, true, true}},
         {"a title holding a line end", kAttributeA, "A (a\r\nb)", {true, true, true, true, true, true, true}},
         {"a title holding a comma", kEastColumn, "Y, m", {true, true, true, true, true, true, true}},
         {"an empty title alone: an empty line",
@@ -283,6 +295,20 @@ TEST(OverlayTextSave, TitleLineIsWrittenAndReadBack) {
                 " ni mogoče shraniti. Naslovne vrstice ni mogoče zapisati tako, da bi se prebrala enako.");
         EXPECT_EQ(files::ReadWholeFile(path), std::string(kOld));
     }
+
+    // Titles holding the delimiter or quotes are written in quotes and come back as the same titles.
+    PointTable quoted = opened.table;
+    quoted.header[kNameColumn] = "Ime;x";
+    quoted.header[kEastColumn] = "\"GK-Y\"";
+    quoted.header[kAttributeA] = OverlayAttributeTitle(kAttributeA, "vrsta \"a\"; b");
+    ASSERT_FALSE(SaveOverlay(quoted, path));
+    const std::string quotedFile = *files::ReadWholeFile(path);
+    EXPECT_EQ(quotedFile.substr(0, quotedFile.find('\n') + 1),
+              "\"Ime;x\";\"\"\"GK-Y\"\"\";GK-X;Z;\"vrsta \"\"a\"\"; b\";globina;opomba\r\n");
+    const OverlayReadResult quotedBack = ReadOverlayText(*files::ReadWholeFile(path), settings, "E", "N", "H");
+    ASSERT_TRUE(quotedBack.ok);
+    EXPECT_EQ(quotedBack.table.header, quoted.header);
+    EXPECT_EQ(Rows(quotedBack.table), Rows(quoted));
 }
 
 // The point Shapefile: a coordinate whose number its reader would give back as a text too large to be

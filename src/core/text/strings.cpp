@@ -91,47 +91,79 @@ std::vector<std::string> SplitText(std::string_view s, std::string_view separato
 }
 
 std::vector<std::string> SplitQuotedFields(std::string_view line, char separator) {
-    if (line.find('"') == std::string_view::npos) return SplitText(line, std::string_view(&separator, 1));
     std::vector<std::string> fields;
-    const std::size_t n = line.size();
+    QuotedFields walk(line, separator);
+    for (std::string_view field; walk.Next(field);) fields.emplace_back(field);
+    return fields;
+}
+
+bool QuotedFields::Next(std::string_view& field) {
+    if (done_) return false;
+    const std::size_t n = line_.size();
     // Blanks around a quoted field count as nothing, unless the blank is the separator.
     const auto skipBlanks = [&](std::size_t k) {
-        while (separator != ' ' && k < n && line[k] == ' ') ++k;
+        while (separator_ != ' ' && k < n && line_[k] == ' ') ++k;
         return k;
     };
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t open = skipBlanks(i);
-        if (open < n && line[open] == '"') {
-            std::string text;
-            std::size_t k = open + 1;
-            bool closed = false;
-            while (k < n) {
-                if (line[k] != '"') {
-                    text.push_back(line[k++]);
-                } else if (k + 1 < n && line[k + 1] == '"') {
-                    text.push_back('"');
-                    k += 2;
-                } else {
-                    closed = true;
-                    ++k;
-                    break;
-                }
-            }
-            const std::size_t after = skipBlanks(k);
-            if (closed && (after == n || line[after] == separator)) {
-                fields.push_back(std::move(text));
-                if (after == n) return fields;
-                i = after + 1;
-                continue;
+    const std::size_t open = skipBlanks(at_);
+    if (open < n && line_[open] == '"') {
+        // Where the quotes close, looked at before any text is made: a quote that never closes, or
+        // closes before more text, makes no copy of what follows it.
+        std::size_t k = open + 1;
+        bool closed = false, doubled = false;
+        while (k < n) {
+            if (line_[k] != '"') {
+                ++k;
+            } else if (k + 1 < n && line_[k + 1] == '"') {
+                doubled = true;
+                k += 2;
+            } else {
+                closed = true;
+                break;
             }
         }
-        // Not a quoted field: the text up to the next separator, as it stands.
-        const std::size_t at = line.find(separator, i);
-        fields.emplace_back(line.substr(i, at == std::string_view::npos ? std::string_view::npos : at - i));
-        if (at == std::string_view::npos) return fields;
-        i = at + 1;
+        const std::size_t after = closed ? skipBlanks(k + 1) : n;
+        if (closed && (after == n || line_[after] == separator_)) {
+            const std::string_view inside = line_.substr(open + 1, k - open - 1);
+            if (doubled) {
+                text_.clear();
+                for (std::size_t j = 0; j < inside.size(); ++j) {
+                    text_.push_back(inside[j]);
+                    if (inside[j] == '"') ++j; // the second of a doubled quote
+                }
+                field = text_;
+            } else {
+                field = inside;
+            }
+            if (after == n)
+                done_ = true;
+            else
+                at_ = after + 1;
+            return true;
+        }
     }
+    // Not a quoted field: the text up to the next separator, as it stands.
+    const std::size_t end = line_.find(separator_, at_);
+    if (end == std::string_view::npos) {
+        field = line_.substr(at_);
+        done_ = true;
+        return true;
+    }
+    field = line_.substr(at_, end - at_);
+    at_ = end + 1;
+    return true;
+}
+
+std::string QuotedFieldText(std::string_view field, char separator) {
+    if (field.find(separator) == std::string_view::npos && field.find('"') == std::string_view::npos)
+        return std::string(field);
+    std::string out = "\"";
+    for (const char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
 }
 
 char SeparatorOutsideQuotes(std::string_view line, std::string_view candidates) {

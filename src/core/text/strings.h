@@ -55,6 +55,26 @@ std::vector<std::string> SplitText(std::string_view s, std::string_view separato
 // sheet saved with "," writes `"405.000,500","195,5"`); any other field is the text between two
 // separators as it stands, quotes and all. A line without a quote splits as SplitText splits it.
 std::vector<std::string> SplitQuotedFields(std::string_view line, char separator);
+// The same fields one at a time, for readers that keep only the fields they use (a line of a million
+// separators makes no million texts).
+class QuotedFields {
+public:
+    QuotedFields(std::string_view line, char separator) : line_(line), separator_(separator) {}
+    // The next field into `field` (valid until the next call); false when the line has no more.
+    bool Next(std::string_view& field);
+
+private:
+    std::string_view line_;
+    char separator_;
+    std::size_t at_ = 0;
+    bool done_ = false;
+    std::string text_; // a quoted field's text
+};
+// A field's text as a line split by SplitQuotedFields at `separator` holds it, as spreadsheets write
+// one: in double quotes, each quote in it doubled, when it holds the separator or a quote (which
+// other programs' readers take as the start of quotes wherever it stands); any other text as it
+// stands.
+std::string QuotedFieldText(std::string_view field, char separator);
 // The first of `candidates` (in their order, not the line's) that stands in `line` outside double
 // quotes, or '\0' for none: how a reader that chooses a line's separator by what it holds keeps
 // to the separators between fields.

@@ -152,7 +152,7 @@ std::shared_ptr<const OverlayScene> BuildOverlayScene(const PointTable& table) {
 
     scene->points.reserve(table.rows.size());
     for (const OverlayRow& row : table.rows) {
-        if (row[kEastColumn].empty() || row[kNorthColumn].empty()) continue; // not an overlay point
+        if (!PointTable::IsPoint(row)) continue; // not an overlay point: drawn nowhere, never at 0
         OverlayScenePoint p;
         p.east = text::NumericValue(row[kEastColumn]);
         p.north = text::NumericValue(row[kNorthColumn]);

@@ -40,10 +40,46 @@ TEST(SplitQuotedFields, AQuotedFieldIsItsTextWithItsSeparators) {
         {"1\t2\t", '\t', {"1", "2", ""}},
         {"", ',', {""}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitQuotedFields(c.line, c.separator), c.fields) << c.line;
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitQuotedFields(c.line, c.separator), c.fields) << c.line;
+        // One field at a time, the same fields.
+        V walked;
+        QuotedFields walk(c.line, c.separator);
+        for (std::string_view f; walk.Next(f);) walked.emplace_back(f);
+        EXPECT_EQ(walked, c.fields) << c.line;
+    }
     EXPECT_EQ(SeparatorOutsideQuotes("\"1;5\",\"2\"", "\t;,"), ',');
     EXPECT_EQ(SeparatorOutsideQuotes("1,5;2", "\t;,"), ';');
     EXPECT_EQ(SeparatorOutsideQuotes("\"1,5\" \"2\"", "\t;,"), '\0');
+}
+
+// A field written as a spreadsheet writes it is read back by the split as that field, whatever it
+// holds; a field without the separator or a quote is written as it stands.
+TEST(QuotedFieldText, ReadsBackAsTheFieldItWasWrittenFrom) {
+    const struct {
+        const char* field;
+        char separator;
+        const char* written;
+    } cases[] = {
+        {"Jama, vhod", ',', "\"Jama, vhod\""},
+        {"463190,5", ',', "\"463190,5\""},
+        {"463190,5", ';', "463190,5"},
+        {"a;b", ';', "\"a;b\""},
+        {"A\tB", '\t', "\"A\tB\""},
+        {"\"Jama\"", ',', "\"\"\"Jama\"\"\""},   // begins with a quote
+        {"  \"x\"", ';', "\"  \"\"x\"\"\""},         // after blanks, which the split skips
+        {"5\" kamen", ',', "\"5\"\" kamen\""},      // a quote inside
+        {"Jama vhod", ' ', "\"Jama vhod\""},
+        {"vhod \"2\", desni", ',', "\"vhod \"\"2\"\", desni\""},
+        {"", ',', ""},
+        {"\"", ',', "\"\"\"\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotedFieldText(c.field, c.separator), c.written) << c.field;
+        const std::string line = "a" + std::string(1, c.separator) + QuotedFieldText(c.field, c.separator) +
+                                 std::string(1, c.separator) + "b";
+        EXPECT_EQ(SplitQuotedFields(line, c.separator), (std::vector<std::string>{"a", c.field, "b"})) << line;
+    }
 }
 
 TEST(PlainSpacesAndSigns, EverySpaceIsTheBlankAndEveryMinusSignTheHyphen) {

@@ -503,6 +503,20 @@ void GisTest::pastedAndTypedNumbersAreFiledAsPlainOnes() {
                                         QStringLiteral("-103869,25"), QStringLiteral("1195,5"), QStringLiteral("1.250")});
     QCOMPARE(groupedTyped, QStringLiteral("1|Brezno. zgornje|463190.5|-103869.25|1195.5|1.250||||2|||||||||"));
     QCOMPARE(grouped, groupedTyped);
+
+    // A row of a quoted tab file, as an editor or a spreadsheet copies it: each cell is the text in
+    // its quotes (a doubled quote one quote, a tab in it kept), filed as that text typed.
+    const QString quoted = table([](Env& e) {
+        e.clipboard.SetText("\"Brezno, zgornje\"\t\"463.190,5\"\t \"\u2212103.869,25\" \t\"1.195,5\"\t\"1.250\"\t"
+                            "\"vhod \"\"2\"\"\"\r\n");
+        e.w->SetCurrentCell(1, 1);
+        e.w->mnupaste_Click();
+    });
+    const QString quotedTyped =
+        typed({QStringLiteral("Brezno, zgornje"), QStringLiteral("463190,5"), QStringLiteral("-103869,25"),
+               QStringLiteral("1195,5"), QStringLiteral("1.250"), QStringLiteral("vhod \"2\"")});
+    QCOMPARE(quotedTyped, QStringLiteral("1|Brezno. zgornje|463190.5|-103869.25|1195.5|1.250|vhod \"2\"|||2|||||||||"));
+    QCOMPARE(quoted, quotedTyped);
 }
 
 // A name read from a UTF-8 overlay file with a no-break space in it, and the label filter pasted with

@@ -140,8 +140,9 @@ std::vector<std::string> Numbers(std::vector<std::string> whole) {
 class LayerSavesReadBackTest : public QObject {
     Q_OBJECT
   private slots:
-    // A name typed holding the delimiter, and a name holding a line end from an opened Shapefile:
-    // the save as delimited text is refused naming the row; the old file stays.
+    // A name typed holding a delimiter the reader takes no quotes for (a blank, "[Enter]"), and a name
+    // holding a line end from an opened Shapefile: the save as delimited text is refused naming the
+    // row; the old file stays.
     void overlayRowReadOtherwiseIsRefused() {
         struct Case {
             const char* what;
@@ -149,7 +150,7 @@ class LayerSavesReadBackTest : public QObject {
             const char* name; // typed into row 2 ("" : a Shapefile with a line end in its name is opened)
         } cases[] = {
             {"[Space] and Vhod 1", "[Space]", "Vhod 1"},
-            {"; and A;B", ";", "A;B"},
+            {"[Enter] and A[Enter]B", "[Enter]", "A[Enter]B"},
             {"a line end from a Shapefile", ";", ""},
         };
         for (const Case& c : cases) {
@@ -196,7 +197,8 @@ class LayerSavesReadBackTest : public QObject {
     }
 
     // Saves that succeed open again through "Odpri" as the same table with the same settings: a
-    // delimiter of two blanks typed (read as one blank), a name holding a blank under ";".
+    // delimiter of two blanks typed (read as one blank), a name holding a blank under ";", a name
+    // holding the delimiter or quotes, which the save writes in quotes.
     void overlaySaveOpensAgainAsTheSameTable() {
         struct Case {
             const char* what;
@@ -206,6 +208,8 @@ class LayerSavesReadBackTest : public QObject {
             {"two blanks", "  ", "Vhod"},
             {"; and Vhod 1", ";", "Vhod 1"},
             {"[Tab] and A;B", "[Tab]", "A;B"},
+            {"; and A;B", ";", "A;B"},
+            {", and \"Jama\" 2", ",", "\"Jama\" 2"},
         };
         for (const Case& c : cases) {
             Env e;

@@ -429,32 +429,46 @@ void MrezaTest::spreadsheetXyzListOpensWithItsHeights() {
 // Numbers printed with "." digit groups and a decimal comma, as a Slovenian document prints them:
 // pasted into the grid by Ctrl+V, they are the numbers the same texts typed into the cells and left
 // give (cells, drawing and every save alike); answered to "Prištej" and "Pomnoži", each is the number
-// the same answer typed into a node holds.
+// the same answer typed into a node holds. A row of a quoted tab file copied from an editor
+// (`"1.000,5"`) is pasted as the texts in its quotes: the nodes those texts typed give.
 void MrezaTest::groupedNumbersPastedAndAnsweredAreTypedOnes() {
     Env pasted, typed;
-    const QString texts[] = {QStringLiteral("1.195,5"), QStringLiteral("463.190,5"), QString::fromUtf8("\u20145")};
-    pasted.clipboard.SetText((texts[0] + '\t' + texts[1] + '\t' + texts[2]).toStdString());
+    // Row by row: the texts typed, and as the clipboard holds them.
+    const std::vector<std::vector<QString>> texts = {
+        {QStringLiteral("1.195,5"), QStringLiteral("463.190,5"), QString::fromUtf8("\u20145")},
+        {QStringLiteral("1.000,5"), QStringLiteral("195,5"), QStringLiteral("-12")},
+        {QStringLiteral("1.000,5"), QString::fromUtf8("\u221212,25"), QStringLiteral("463 190,5")},
+    };
+    const QString clipboard = texts[0][0] + '\t' + texts[0][1] + '\t' + texts[0][2] + QStringLiteral("\r\n") +
+                              QStringLiteral("\"1.000,5\"\t\"195,5\"\t\"-12\"\r\n") +
+                              QString::fromUtf8("\"1.000,5\"\t \"\u221212,25\" \t\"463 190,5\"\r\n");
+    pasted.clipboard.SetText(clipboard.toStdString());
     pasted.w->activateWindow(); // the menu's shortcut reaches the window the user is in
     QVERIFY(QTest::qWaitForWindowActive(pasted.w));
     pasted.w->tabela->setFocus();
     pasted.w->SetCurrentCell(1, 1);
     QTest::keyClick(pasted.w->tabela, Qt::Key_V, Qt::ControlModifier);
-    pasted.w->SetCurrentCell(2, 1);
+    pasted.w->SetCurrentCell(4, 1);
     typed.w->tabela->setFocus();
-    for (int c = 1; c <= 3; ++c) {
-        typed.w->SetCurrentCell(1, c);
-        // Each character a key of its own; the em dash as a keyboard layout types it.
-        for (const QChar ch : texts[c - 1])
-            QTest::sendKeyEvent(QTest::Click, typed.w->tabela, ch.unicode() < 128 ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
-                                QString(ch), Qt::NoModifier);
-    }
-    typed.w->SetCurrentCell(2, 1); // the last cell typed is left, as every other one
+    for (int r = 1; r <= static_cast<int>(texts.size()); ++r)
+        for (int c = 1; c <= 3; ++c) {
+            typed.w->SetCurrentCell(r, c);
+            // Each character a key of its own; the em dash and the minus sign as a keyboard layout
+            // types them.
+            for (const QChar ch : texts[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)])
+                QTest::sendKeyEvent(QTest::Click, typed.w->tabela,
+                                    ch.unicode() < 128 ? QTest::asciiToKey(ch.toLatin1()) : Qt::Key_unknown,
+                                    QString(ch), Qt::NoModifier);
+        }
+    typed.w->SetCurrentCell(4, 1); // the last cell typed is left, as every other one
     auto whole = [](const Env& e) {
         std::string all;
         for (const std::string& v : vl::testing::GridStoreWhole(e.ws.layers.grid)) all += v + "|";
         return QString::fromStdString(all);
     };
     QCOMPARE(typed.Row(1), std::string("1195.5|463190.5|-5|||||||"));
+    QCOMPARE(typed.Row(2), std::string("1000.5|195.5|-12|||||||"));
+    QCOMPARE(typed.Row(3), std::string("1000.5|-12.25|463190.5|||||||"));
     QCOMPARE(whole(pasted), whole(typed));
     pasted.w->Form_Deactivate();
     QCOMPARE(pasted.ws.layers.gridSnapshot->height(1, 1), 1195.5f);
