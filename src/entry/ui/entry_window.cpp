@@ -620,6 +620,13 @@ void EntryWindowBase::FillPisi(const QString& text) {
     pisiText_.Fill(RawS(text));
 }
 
+void EntryWindowBase::PisiTaken(const std::string& cellText) {
+    if (RawS(pisi->text()) != cellText)
+        FillPisi(Q(cellText));
+    else
+        pisiText_.Fill(cellText);
+}
+
 void EntryWindowBase::ConnectCellEvents() {
     connect(tabela->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex& prev) {

@@ -282,6 +282,10 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     // The program fills the edit box with a cell's text: nothing is typed there, even when the box
     // showed that text already.
     void FillPisi(const QString& text);
+    // The edit box's cell was left and holds `cellText`: the box shows that text, and nothing is typed
+    // there any more (the caret and the selection stay where the box shows that text already), so that
+    // leaving it again writes nothing the user did not type since.
+    void PisiTaken(const std::string& cellText);
 
     Workspace& ws_;
     VnosHost* host_;

@@ -593,8 +593,7 @@ void Vnos::pisi_Validate(QWidget* next) {
     // leaving the cell leaves it, and the box shows what the cell then holds.
     if (next != tabela && next != tabela->viewport()) {
         tabela_LeaveCell(r, c);
-        const std::string held = grid.CellText(r, c);
-        if (r == Row() && c == Col() && RawS(pisi->text()) != held) FillPisi(Q(held));
+        if (r == Row() && c == Col()) PisiTaken(grid.CellText(r, c));
     }
     // For a command or another window the box keeps the focus, and stays the cell's editor.
     if (next) Label1Tag.clear();

@@ -1192,10 +1192,8 @@ void Vnostock::pisi_Validate(QWidget* next) {
         else
             tabela3_LeaveCell(r, c);
         // The points may have been sorted anew: the binding follows its point.
-        if (ParseEditTarget(Label1Tag, r, c, g) && GridNamed(g) == grid && r == RowOf(grid) && c == ColOf(grid)) {
-            const std::string held = GridCell(grid, r, c);
-            if (RawS(pisi->text()) != held) SetPisi(held);
-        }
+        if (ParseEditTarget(Label1Tag, r, c, g) && GridNamed(g) == grid && r == RowOf(grid) && c == ColOf(grid))
+            PisiTaken(GridCell(grid, r, c));
     }
     // For a command or another window the box keeps the focus, and stays the cell's editor; left for
     // another control, it still shows that grid's cell, and edits it again when it takes the focus.
