@@ -542,6 +542,15 @@ void EntryWindowBase::MakeToolbar(std::initializer_list<vl::ToolbarButton> middl
     Toolbar1 = MakeEntryToolbar(central_, buttons, [this](const QString& key) { Toolbar1_ButtonClick(key); });
 }
 
+class EntryWindowBase::EditBoxDrops : public QObject {
+  public:
+    explicit EditBoxDrops(EntryWindowBase* w) : QObject(w), w_(w) {}
+    bool eventFilter(QObject*, QEvent* event) override { return w_->EditBoxDrop(event); }
+
+  private:
+    EntryWindowBase* w_;
+};
+
 void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
     auto label = [&](const char* name, const char* text, const TwipsPlace& r,
                      Qt::Alignment a = Qt::AlignLeft) {
@@ -556,11 +565,17 @@ void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
     Line1->setFrameShadow(QFrame::Sunken);
     Label1 = label("Label1", "Vnos:", p.label1, Qt::AlignRight);
     pisi = box("pisi", p.pisi);
+    pisi->installEventFilter(new EditBoxDrops(this));
     // The user's edits come first (Qt reports an edit before the change it makes), so a change with
-    // a text the box does not hold yet is the program's filling.
+    // a text the box does not hold yet is the program's filling. Qt reports every edit of the user's
+    // here, whatever made it (a key, the box's own context menu, a middle-click paste, a drop): each
+    // is an edit of the window, as a key is, and reaches the cell.
     connect(pisi, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString before = text.left(pisi->cursorPosition());
         pisiText_.Edit(RawS(text), static_cast<std::size_t>(before.toUcs4().size()));
+        zakljucivnosTag = "!";
+        ClearPuppetTags();
+        pisi_Change();
     });
     connect(pisi, &QLineEdit::textChanged, this, [this](const QString& text) {
         std::string now = RawS(text);
@@ -578,9 +593,38 @@ void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
     fixy = box("fixy", p.fixy);
 }
 
+bool EntryWindowBase::EditBoxDrop(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    // Dropped into a window the user is not in, the text would reach no cell: the drop is refused,
+    // and the text stays where it came from.
+    if (!isActiveWindow()) {
+        event->ignore();
+        return true;
+    }
+    // As a click into the box before a paste: the control left is left, and the box edits its cell.
+    if (type == QEvent::Drop && focusWidget() != pisi) pisi->setFocus(Qt::MouseFocusReason);
+    if (type == QEvent::Drop && focusWidget() != pisi) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+void EntryWindowBase::TakeBoxBeingTyped() {
+    if (focusWidget() == pisi) LeaveEditBox(nullptr);
+}
+
 void EntryWindowBase::FillPisi(const QString& text) {
     pisi->setText(text);
     pisiText_.Fill(RawS(text));
+}
+
+void EntryWindowBase::PisiTaken(const std::string& cellText) {
+    if (RawS(pisi->text()) != cellText)
+        FillPisi(Q(cellText));
+    else
+        pisiText_.Fill(cellText);
 }
 
 void EntryWindowBase::ConnectCellEvents() {
@@ -799,7 +843,10 @@ void EntryWindowBase::CopyText(const std::string& text) {
 }
 
 std::string EntryWindowBase::PastedText() const {
-    return ws_.clipboard ? ws_.clipboard->Text() : std::string();
+    // A pasted text is filed where it comes in, whichever clipboard gave it: its spaces, hyphens and
+    // signs as the program holds them, as a typed one (a note keeps no U+2010 the project file cannot
+    // hold, a name pasted names the station the keys name).
+    return ws_.clipboard ? text::PlainSpacesAndSigns(ws_.clipboard->Text()) : std::string();
 }
 
 void EntryWindowBase::OpenLinkDialog(const std::string& tag, const std::function<std::string()>& editedId,

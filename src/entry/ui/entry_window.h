@@ -210,6 +210,15 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     virtual void AppendRowAtEnd() = 0; // Ctrl with an add key
     virtual void DropLastRow() = 0;    // Ctrl with a drop key
     virtual void EnterKey() = 0;
+    // The user changed the edit box's text (by a key, the box's context menu, a middle-click paste, a
+    // drop...): the text reaches the cell the box is bound to.
+    virtual void pisi_Change() = 0;
+    // The user leaves the edit box for `next` (nullptr: for a command or another window, the box
+    // keeping the focus): what was typed there is written into its cell and, unless `next` is the grid
+    // whose cell it edits (that grid leaves its cell itself), the cell's leave step runs, once.
+    virtual void LeaveEditBox(QWidget* next) = 0;
+    // Leaving the window is leaving its edit box.
+    void TakeBoxBeingTyped() override;
     // The text of the declination box; the windows without one commit none.
     virtual std::string DeclinationText() const { return {}; }
 
@@ -273,6 +282,10 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     // The program fills the edit box with a cell's text: nothing is typed there, even when the box
     // showed that text already.
     void FillPisi(const QString& text);
+    // The edit box's cell was left and holds `cellText`: the box shows that text, and nothing is typed
+    // there any more (the caret and the selection stay where the box shows that text already), so that
+    // leaving it again writes nothing the user did not type since.
+    void PisiTaken(const std::string& cellText);
 
     Workspace& ws_;
     VnosHost* host_;
@@ -284,6 +297,11 @@ class EntryWindowBase : public QMainWindow, public ActivatedWindow, public Wheel
     QPointer<QWidget> navezava_;
 
   private:
+    // A drop into the edit box edits it as a paste there does: the box takes the focus first (the cell
+    // it edits is bound to it), and a window the user is not in takes no drop.
+    bool EditBoxDrop(QEvent* event);
+    class EditBoxDrops;
+
     entry::EditBoxText pisiText_;
 };
 

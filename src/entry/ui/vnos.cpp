@@ -167,7 +167,6 @@ Vnos::Vnos(Workspace& ws, VnosHost* host, QWidget* parent) : EntryWindowBase(ws,
     model->setParent(tabela);
     ConnectCellEvents();
 
-    connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
     for (QLineEdit* b : {fixt, fixx, fixy, fixz, dec})
         connect(b, &QLineEdit::textChanged, this, [this] { HeaderChange(); });
 
@@ -578,17 +577,26 @@ void Vnos::pisi_Change() {
     model->CellsChanged(r, c, r, c);
 }
 
-void Vnos::pisi_Validate() {
+void Vnos::pisi_Validate(QWidget* next) {
+    if (Label1Tag.empty()) return;
+    const auto semi = Label1Tag.find(';');
+    const int r = static_cast<int>(NumVal(Label1Tag.substr(0, semi)));
+    const int c = static_cast<int>(NumVal(Label1Tag.substr(semi + 1)));
     // Only what the user typed or pasted into the box is written: a cell nothing was typed into keeps
     // its text, the characters the keys cannot give (a note's quotes, "€", a name's "é") included.
-    if (!Label1Tag.empty() && PisiEdited()) {
-        const auto semi = Label1Tag.find(';');
-        const int r = static_cast<int>(NumVal(Label1Tag.substr(0, semi)));
-        const int c = static_cast<int>(NumVal(Label1Tag.substr(semi + 1)));
+    if (PisiEdited()) {
         grid.SetCell(r, c, PisiCellText());
         model->CellsChanged(r, c, r, c);
     }
-    Label1Tag.clear();
+    // Leaving the box for the grid, the grid leaves its cell as the click moves on (or stays in it);
+    // on every other route (another box, a command, another window) the box's cell is left here, as
+    // leaving the cell leaves it, and the box shows what the cell then holds.
+    if (next != tabela && next != tabela->viewport()) {
+        tabela_LeaveCell(r, c);
+        if (r == Row() && c == Col()) PisiTaken(grid.CellText(r, c));
+    }
+    // For a command or another window the box keeps the focus, and stays the cell's editor.
+    if (next) Label1Tag.clear();
 }
 
 void Vnos::Form_KeyPress(const QString& text) {
@@ -640,7 +648,7 @@ bool Vnos::eventFilter(QObject* watched, QEvent* event) {
         if (watched == tabela) {
             tabela_LostFocus(next);
         } else if (watched == pisi) {
-            pisi_Validate();
+            pisi_Validate(next);
         } else if (watched == fixt || watched == fixx || watched == fixy || watched == fixz ||
                    watched == dec) {
             HeaderValidate(static_cast<QLineEdit*>(watched));

@@ -123,8 +123,9 @@ class Vnos : public EntryWindowBase {
     void tabela_GotFocus();
     void tabela_LostFocus(QWidget* newFocus);
     void pisi_GotFocus();
-    void pisi_Change();
-    void pisi_Validate();
+    void pisi_Change() override;
+    void pisi_Validate(QWidget* next);
+    void LeaveEditBox(QWidget* next) override { pisi_Validate(next); }
     // The window's key handlers: KeyDown sees every key first; true when the key is used up.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void Form_KeyPress(const QString& text) override;

@@ -249,7 +249,6 @@ Vnostock::Vnostock(Workspace& ws, VnosHost* host, QWidget* parent)
                 if (cur.isValid()) tabela3_EnterCell();
             });
 
-    connect(pisi, &QLineEdit::textEdited, this, [this] { pisi_Change(); });
     connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
     for (QLineEdit* b : {fixt, fixx, fixy, fixz})
         connect(b, &QLineEdit::textEdited, this, [this] {
@@ -1174,16 +1173,31 @@ void Vnostock::pisi_Change() {
         if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, PisiCellText());
 }
 
-void Vnostock::pisi_Validate() {
+void Vnostock::pisi_Validate(QWidget* next) {
+    int r = 0, c = 0;
+    std::string g;
+    QTableView* grid = ParseEditTarget(Label1Tag, r, c, g) ? GridNamed(g) : nullptr;
     // Only what the user typed or pasted into the box is written: a cell nothing was typed into keeps
     // its text, the characters the keys cannot give included.
-    if (!Label1Tag.empty() && PisiEdited()) {
-        int r = 0, c = 0;
-        std::string g;
-        if (ParseEditTarget(Label1Tag, r, c, g))
-            if (QTableView* grid = GridNamed(g)) WriteGridCell(grid, r, c, PisiCellText());
+    if (grid && PisiEdited()) WriteGridCell(grid, r, c, PisiCellText());
+    // Leaving the box for the grid it edits, the grid leaves its cell as the click moves on (or stays
+    // in it); on every other route (another box, a command, another window) the box's cell is left
+    // here, as leaving the cell leaves it (a new name becomes a point), and the box shows what the
+    // cell then holds.
+    if (grid && next != grid && next != grid->viewport()) {
+        if (grid == tabela)
+            tabela_LeaveCell(r, c);
+        else if (grid == tabela2)
+            tabela2_LeaveCell(r, c);
+        else
+            tabela3_LeaveCell(r, c);
+        // The points may have been sorted anew: the binding follows its point.
+        if (ParseEditTarget(Label1Tag, r, c, g) && GridNamed(g) == grid && r == RowOf(grid) && c == ColOf(grid))
+            PisiTaken(GridCell(grid, r, c));
     }
-    Label1Tag.clear();
+    // For a command or another window the box keeps the focus, and stays the cell's editor; left for
+    // another control, it still shows that grid's cell, and edits it again when it takes the focus.
+    if (next) Label1Tag = grid ? g : std::string();
 }
 
 // ---- variants ----------------------------------------------------------------------------------
@@ -1312,7 +1326,7 @@ bool Vnostock::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == tabela3)
             tabela3_LostFocus(next);
         else if (watched == pisi)
-            pisi_Validate();
+            pisi_Validate(next);
         else if (watched == fixt || watched == fixx || watched == fixy || watched == fixz) {
             // A refused shift has given its message: a live-view commit would refuse the same value again.
             if (BoxValidate(static_cast<QLineEdit*>(watched))) PuppetCommitCheck();
@@ -1652,7 +1666,16 @@ void Vnostock::CommitCommand(bool save) {
         tabela_LeaveCell(Row(), Col());
     else if (a == tabela3)
         tabela3_LeaveCell(Row3(), Col3());
+    else if (a == pisi)
+        pisi_Validate(nullptr); // the box is its cell's editor: the cell is left as the grid's would be
     if (!Commit(save)) return;
+    if (a == pisi) {
+        int r = 0, c = 0;
+        std::string g;
+        if (ParseEditTarget(Label1Tag, r, c, g))
+            if (QTableView* grid = GridNamed(g)) SetPisi(GridCell(grid, r, c));
+        return;
+    }
     if (a == tabela) {
         SetPisi(connections.CellText(Row(), Col()));
         cellWritten_ = false;

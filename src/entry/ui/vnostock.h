@@ -178,8 +178,9 @@ class Vnostock : public EntryWindowBase, public CoordinateGridSource {
     void tabela3_LeaveCell(int row, int col);
     void tabela3_LostFocus(QWidget* newFocus);
     void pisi_GotFocus();
-    void pisi_Change();
-    void pisi_Validate();
+    void pisi_Change() override;
+    void pisi_Validate(QWidget* next);
+    void LeaveEditBox(QWidget* next) override { pisi_Validate(next); }
     // KeyDown sees every key of the window first; true when the key is used up.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void Form_KeyPress(const QString& text) override;

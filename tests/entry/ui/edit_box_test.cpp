@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTableView>
 #include <QtTest>
@@ -27,6 +29,7 @@
 #include "entry/ui/entry_window.h"
 #include "entry/ui/vnos.h"
 #include "entry/ui/vnostock.h"
+#include "platform/clipboard.h"
 #include "platform/qt/qt_platform.h"
 #include "support/grid_clicks.h"
 #include "support/shown_messages.h"
@@ -139,6 +142,51 @@ void CaretAfter(QLineEdit* box, int after) {
 
 const std::string kPath = "KAPNI";
 
+// An item of the box's own context menu, as the user chooses it: the right button on the box (through
+// the window, which makes Qt's context-menu event of it), then a click on the item of the menu that
+// opens, named by its caption ("Paste", "Delete", "Undo", "Select All").
+void ChooseFromBoxMenu(QLineEdit* box, const char* item) {
+    QWindow* window = box->window()->windowHandle();
+    QVERIFY(window);
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, box->mapTo(box->window(), box->rect().center()));
+    QPointer<QMenu> menu;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QAction* action = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == QLatin1String(item)) action = a;
+    if (!action) menu->close();
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+    QTRY_VERIFY(!menu || !menu->isVisible());
+    Settle();
+}
+
+// `text` dragged from elsewhere and dropped on the middle of `box`.
+void DropOn(QLineEdit* box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = box->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&enter);
+    qApp->notify(box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    qApp->notify(box, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&drop);
+    qApp->notify(box, &drop);
+    QVERIFY(drop.isAccepted());
+    Settle();
+}
+
+// The edit box edited by the mouse alone.
+enum Gesture : int { kMenuPaste, kMenuPasteOverName, kMenuDelete, kMenuUndo, kMiddlePaste, kDrop };
+
+// The routes out of a box typed into, before "Potrdi".
+enum Leaving : int { kByAnotherCell, kByConfirm, kByToolbarConfirm, kByAnotherWindow, kByNameBox, kByClose };
+
 // The routes out of the edit box.
 enum Out : int { kAnotherCell, kAnotherBox, kConfirmed, kMenuCommand, kAnotherWindow };
 
@@ -154,6 +202,12 @@ class EditBoxTest : public QObject {
     void whatIsTypedIntoTheBoxLosesOnlyItsRefusedCharacters();
     void aHyphenPastedIsTheDashTheKeysType_data();
     void aHyphenPastedIsTheDashTheKeysType();
+    void aHyphenPastedIntoTheGridIsFiledWhicheverClipboardGivesIt_data();
+    void aHyphenPastedIntoTheGridIsFiledWhicheverClipboardGivesIt();
+    void theBoxEditedByTheMouseIsEditedAsByKeys_data();
+    void theBoxEditedByTheMouseIsEditedAsByKeys();
+    void leavingTheBoxByAnyRouteLeavesItsCell_data();
+    void leavingTheBoxByAnyRouteLeavesItsCell();
 };
 
 // A cell read from a file, clicked, then the edit box clicked (its text read), then the box left by
@@ -410,6 +464,262 @@ void EditBoxTest::aHyphenPastedIsTheDashTheKeysType() {
         if (cell == kFixedStation) o.shot(3).shotto = o.fixt = t;
     });
     QCOMPARE(fromPaste, WholeUnmarked(Program(file, kPath.c_str()).object()));
+}
+
+// "Prilepi" of a note holding a hyphen a document sets (U+2010, U+2011, the figure dash) or the
+// horizontal bar, into shot 2's note cell or as shot 2's whole row (its other cells as they stand),
+// from the window system's clipboard or from one that hands the text as it was put there; "Shrani".
+// Nothing is said, and the survey opened again is the one the same note typed by keys gives ("-" for
+// the hyphens, the em dash for the bar).
+void EditBoxTest::aHyphenPastedIntoTheGridIsFiledWhicheverClipboardGivesIt_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("wholeRow");
+    QTest::addColumn<bool>("systemClipboard");
+    QTest::addColumn<QString>("dash");
+    QTest::addColumn<QString>("typed");
+    for (const Entry e : {Entry::kShots, Entry::kCoordinates})
+        for (const char16_t dash : {u'\u2010', u'\u2011', u'\u2012', u'\u2015'})
+            for (const bool row : {false, true})
+                for (const bool system : {false, true})
+                    QTest::addRow("%s, U+%04X, %s, %s", e == Entry::kShots ? "F4" : "F5", unsigned(dash),
+                                  row ? "a whole row" : "a note cell", system ? "the system's clipboard" : "a plain clipboard")
+                        << int(e) << row << system << QString(QChar(dash))
+                        << (dash == u'\u2015' ? QStringLiteral("\u2014") : QStringLiteral("-"));
+}
+
+void EditBoxTest::aHyphenPastedIntoTheGridIsFiledWhicheverClipboardGivesIt() {
+    QFETCH(int, entry);
+    QFETCH(bool, wholeRow);
+    QFETCH(bool, systemClipboard);
+    QFETCH(QString, dash);
+    QFETCH(QString, typed);
+    const auto note = [](const QString& d) { return QStringLiteral("kapnik ") + d + QStringLiteral(" velik"); };
+    // The note pasted (or typed by keys), the window's "Shrani"; the object saved and opened again.
+    const auto made = [&](bool paste) {
+        QtClipboard system;
+        MemoryClipboard plain;
+        Program p(SurveyText(), kPath.c_str());
+        p.Use(Entry(entry));
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        EntryWindowBase* w = Window(p);
+        if (!paste) {
+            // By keys.
+            ClickCell(w->tabela, IndexOf(p, kNote2));
+            TypeKeys(w->tabela, note(typed));
+        } else {
+            QString text = note(dash);
+            if (wholeRow) {
+                QStringList cells;
+                const int note2 = ColumnOf(p, kNote2);
+                for (int c = 1; c < w->tabela->model()->columnCount(); ++c)
+                    cells << (c == note2 ? text
+                                         : QString::fromStdString(p.entry == Entry::kShots
+                                                                      ? p.shots()->grid.CellText(2, c)
+                                                                      : p.coordinates()->connections.CellText(2, c)));
+                text = cells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
+            }
+            if (systemClipboard) {
+                Copied(p, system, text);
+            } else {
+                p.ws.clipboard = &plain;
+                plain.SetText(text.toStdString());
+            }
+            ClickCell(w->tabela, wholeRow ? w->tabela->model()->index(1, 1) : IndexOf(p, kNote2));
+            ChooseFromMenu(w, w->mnuuredi, w->mnupaste);
+        }
+        ClickCell(w->tabela, Elsewhere(p));
+        [&] { QCOMPARE(CellText(p, kNote2), note(typed).toStdString()); }();
+        p.prompter.shown.clear();
+        Save(p);
+        [&] { QCOMPARE(Messages(p.prompter), std::vector<std::string>()); }();
+        [&] { QVERIFY(!p.object().unsaved()); }();
+        p.SaveCloseAndOpenAgain(ObjectPath(p, kPath.c_str()));
+        return WholeUnmarked(p.object());
+    };
+    // The keys type "-" for every dash: the em dash the bar is filed as is compared with a file holding it.
+    const QStringList expected = typed == QStringLiteral("-") ? made(false)
+                                                              : WholeUnmarked(Program(SurveyText([&](SurveyObject& o) {
+                                                                                  o.shot(2).shotnote = note(typed).toStdString();
+                                                                              }),
+                                                                                      kPath.c_str())
+                                                                                  .object());
+    QCOMPARE(made(true), expected);
+}
+
+// The edit box of a cell edited by the mouse alone: its context menu's "Paste" (into shot 2's empty
+// note; over shot 3's to-station Cé, selected by the menu's "Select All", the new name Dx), its
+// "Delete" (shot 1's note selected by "Select All"), its "Undo" (a second paste taken back), a
+// middle-click paste of the X selection, a drop of a text dragged from elsewhere (the focus in the
+// grid before). Then the window is asked to close: it asks "Spremembe niso shranjene", and stays when
+// the user cancels; "Potrdi" from the menu, the focus still in the box. Nothing is said, and the object
+// is the one the same text typed by keys into the box gives (the box left for another cell, "Potrdi"),
+// as the project file stores it; "Shrani" says nothing and writes it.
+void EditBoxTest::theBoxEditedByTheMouseIsEditedAsByKeys_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("gesture");
+    const char* gestures[] = {"its menu's Paste",  "its menu's Paste over a name", "its menu's Delete",
+                              "its menu's Undo", "a middle-click paste",         "a drop"};
+    for (const Entry e : {Entry::kShots, Entry::kCoordinates})
+        for (int g = kMenuPaste; g <= kDrop; ++g)
+            QTest::addRow("%s, %s", e == Entry::kShots ? "F4" : "F5", gestures[g]) << int(e) << g;
+}
+
+void EditBoxTest::theBoxEditedByTheMouseIsEditedAsByKeys() {
+    QFETCH(int, entry);
+    QFETCH(int, gesture);
+    if (gesture == kMiddlePaste && !QGuiApplication::clipboard()->supportsSelection())
+        QSKIP("the window system has no selection to paste (the test runs again on an X server)");
+    const Cell cell = gesture == kMenuPasteOverName ? kTo3 : gesture == kMenuDelete ? kNote1 : kNote2;
+    const QString text = gesture == kMenuPasteOverName ? QStringLiteral("Dx")
+                         : gesture == kMenuDelete      ? QString()
+                                                       : QStringLiteral("kapnik 5");
+    // The same text typed by keys into the box, over what it held.
+    const auto byKeys = [&] {
+        Program p(SurveyText(), kPath.c_str());
+        p.Use(Entry(entry));
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        EntryWindowBase* w = Window(p);
+        ClickCell(w->tabela, IndexOf(p, cell));
+        ClickBox(w->pisi);
+        QTest::keyClick(w->pisi, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->pisi, Qt::Key_Delete);
+        TypeKeys(w->pisi, text);
+        ClickCell(w->tabela, Elsewhere(p));
+        p.prompter.shown.clear();
+        Confirm(p);
+        [&] { QCOMPARE(Messages(p.prompter), std::vector<std::string>()); }();
+        return WholeUnmarked(p.object());
+    };
+    const QStringList typed = byKeys();
+
+    QtClipboard system;
+    Program p(SurveyText(), kPath.c_str());
+    const QStringList opened = WholeUnmarked(p.object());
+    p.Use(Entry(entry));
+    QVERIFY(UserActivates(p.window));
+    EntryWindowBase* w = Window(p);
+    ClickCell(w->tabela, IndexOf(p, cell));
+    QVERIFY(w->zakljucivnosTag.empty());
+    switch (gesture) {
+    case kMenuPaste:
+        ClickBox(w->pisi);
+        Copied(p, system, text);
+        ChooseFromBoxMenu(w->pisi, "Paste");
+        break;
+    case kMenuPasteOverName:
+        ClickBox(w->pisi);
+        Copied(p, system, text);
+        ChooseFromBoxMenu(w->pisi, "Select All");
+        ChooseFromBoxMenu(w->pisi, "Paste");
+        break;
+    case kMenuDelete:
+        ClickBox(w->pisi);
+        ChooseFromBoxMenu(w->pisi, "Select All");
+        ChooseFromBoxMenu(w->pisi, "Delete");
+        break;
+    case kMenuUndo:
+        ClickBox(w->pisi);
+        Copied(p, system, text);
+        ChooseFromBoxMenu(w->pisi, "Paste");
+        Copied(p, system, QStringLiteral(" 12"));
+        ChooseFromBoxMenu(w->pisi, "Paste");
+        QCOMPARE(w->pisi->text(), text + QStringLiteral(" 12"));
+        ChooseFromBoxMenu(w->pisi, "Undo");
+        break;
+    case kMiddlePaste:
+        p.ws.clipboard = &system;
+        QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+        QTest::mouseClick(w->pisi, Qt::MiddleButton, Qt::NoModifier, w->pisi->rect().center());
+        Settle();
+        break;
+    case kDrop:
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->tabela));
+        DropOn(w->pisi, text);
+        break;
+    }
+    QCOMPARE(w->pisi->text(), text);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->pisi));
+    // Closing asks; the user stays.
+    p.prompter.shown.clear();
+    p.prompter.answers.push_back(kAnswerCancel);
+    QVERIFY(!w->close());
+    QCOMPARE(Messages(p.prompter), std::vector<std::string>{"Spremembe niso shranjene.\r\n\r\nVseeno zaprem?"});
+    QVERIFY(w->isVisible());
+    QVERIFY(UserActivates(w));
+    p.prompter.shown.clear();
+    Confirm(p);
+    QCOMPARE(Messages(p.prompter), std::vector<std::string>());
+    QVERIFY(WholeUnmarked(p.object()) != opened);
+    QCOMPARE(WholeUnmarked(p.object()), typed);
+    Save(p);
+    QCOMPARE(Messages(p.prompter), std::vector<std::string>());
+    p.SaveCloseAndOpenAgain(ObjectPath(p, kPath.c_str()));
+    QCOMPARE(WholeUnmarked(p.object()), typed);
+}
+
+// Shot 3's to-station Cé in the edit box: all selected, "Dx" typed (a name the survey has not), then
+// the box left by "Potrdi" from the menu or the toolbar, by another window (and back), by the name box
+// "Ime", or by a close request the user cancels; "Potrdi". Nothing is said, and the object is the one
+// clicking another cell before "Potrdi" gives, as the project file stores it.
+void EditBoxTest::leavingTheBoxByAnyRouteLeavesItsCell_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("leaving");
+    const char* routes[] = {"another cell", "Potrdi", "the toolbar's Potrdi", "another window", "the name box",
+                            "a close request"};
+    for (const Entry e : {Entry::kShots, Entry::kCoordinates})
+        for (int l = kByAnotherCell; l <= kByClose; ++l)
+            QTest::addRow("%s, left by %s", e == Entry::kShots ? "F4" : "F5", routes[l]) << int(e) << l;
+}
+
+void EditBoxTest::leavingTheBoxByAnyRouteLeavesItsCell() {
+    QFETCH(int, entry);
+    QFETCH(int, leaving);
+    const auto committed = [&](int route) {
+        Program p(SurveyText(), kPath.c_str());
+        p.Use(Entry(entry));
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        EntryWindowBase* w = Window(p);
+        ClickCell(w->tabela, IndexOf(p, kTo3));
+        ClickBox(w->pisi);
+        QTest::keyClick(w->pisi, Qt::Key_A, Qt::ControlModifier);
+        TypeKeys(w->pisi, QStringLiteral("Dx"));
+        [&] { QCOMPARE(CellText(p, kTo3), std::string("Dx")); }();
+        p.prompter.shown.clear();
+        switch (route) {
+        case kByAnotherCell:
+            ClickCell(w->tabela, Elsewhere(p));
+            break;
+        case kByConfirm:
+        case kByToolbarConfirm:
+            break;
+        case kByAnotherWindow:
+            [&] { QVERIFY(UserActivates(p.main)); }();
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            break;
+        case kByNameBox:
+            ClickBox(w->ime);
+            break;
+        case kByClose:
+            p.prompter.answers.push_back(kAnswerCancel);
+            [&] { QVERIFY(!w->close()); }();
+            [&] { QVERIFY(UserActivates(p.window)); }();
+            p.prompter.shown.clear();
+            break;
+        }
+        if (route == kByToolbarConfirm) {
+            QAction* ok = w->ToolbarButton(QStringLiteral("gok"));
+            QWidget* button = w->Toolbar1->widgetForAction(ok);
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+            Settle();
+        } else {
+            Confirm(p);
+        }
+        [&] { QCOMPARE(Messages(p.prompter), std::vector<std::string>()); }();
+        [&] { QCOMPARE(p.object().shot(3).shotto, std::string("Dx")); }();
+        return WholeUnmarked(p.object());
+    };
+    const QStringList clickedElsewhere = committed(kByAnotherCell);
+    QCOMPARE(committed(leaving), clickedElsewhere);
 }
 
 QTEST_MAIN(EditBoxTest)
