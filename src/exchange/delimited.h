@@ -21,7 +21,10 @@ inline constexpr const char* kDelimitedSaveFilter =
 char DelimitedWriteSeparator(int entry);
 const char* DelimitedExtension(int entry); // ".txt" or ".csv"
 
-// The file of one object, Windows-1250, every line ended by CR LF.
+// The file of one object, Windows-1250, every line ended by CR LF. A cell the reader would take for a
+// spreadsheet's quoted field (`"1"`), and a header or comment line whose end it would take for a
+// spreadsheet's padding, is written in double quotes, each quote doubled, as a spreadsheet writes it;
+// a file split at blanks takes no quotes (its reader reads a quote as a character).
 std::string WriteDelimited(const SurveyObject& object, char separator);
 
 // Stations of one object that the file would give back as one: inside a name the writer replaces

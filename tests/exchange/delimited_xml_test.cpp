@@ -273,6 +273,13 @@ TEST(Delimited, ReaderCases) {
     ASSERT_EQ(r.failure, ImportFailure::None);
     EXPECT_EQ(r.surveys[0].shots[0].shotazimuth, "2");
     EXPECT_EQ(r.surveys[0].shots[0].left1, "10.5");
+    // Where the blank separates the fields, a quote is a character: a note's quoted word keeps it.
+    for (int entry : {2, 3}) {
+        r = ReadDelimited("\"a\" b 1 2 3 1 2 3 4 1 2 3 4 \"velik\" kapnik \"x\"\r\n", entry);
+        ASSERT_EQ(r.failure, ImportFailure::None);
+        EXPECT_EQ(r.surveys[0].shots[0].shotfrom, "\"a\"");
+        EXPECT_EQ(r.surveys[0].shots[0].shotnote, "\"velik\" kapnik \"x\"");
+    }
     // Fields beyond the columns join a note that is not empty.
     r = ReadDelimited("a,b,1,2,3,,,,,,,,,note, x, y\r\n", 4);
     EXPECT_EQ(r.surveys[0].shots[0].shotnote, "note, x, y");
