@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -19,16 +17,6 @@ namespace {
 constexpr std::array<const char*, 14> kColumns = {"T1", "T2",  "d",  "azm", "fi",  "lf",  "rg",
                                                   "up", "dw",  "lf2", "rg2", "up2", "dw2", "info"};
 constexpr const char* kCrLf = "\r\n";
-
-// The character the writer puts in place of the separator inside a field.
-char Replacement(char separator) {
-    switch (separator) {
-    case '\t': return ' ';
-    case ' ': return '_';
-    case ';': return ':';
-    default: return '.';
-    }
-}
 
 std::string ReplaceChar(std::string s, char from, char to) {
     return ReplaceAll(std::move(s), std::string_view(&from, 1), std::string_view(&to, 1));
@@ -107,10 +95,15 @@ std::string SheetQuoted(std::string_view s) {
 }
 
 // A cell as the writer puts it between the separators: as it stands where the reader gives it back so,
-// otherwise (it begins with a quoted part, `"1"`) in a spreadsheet's quotes. A file split at blanks
-// takes no quotes: its reader reads a quote as a character.
-std::string CellAsWritten(std::string cell, char separator) {
-    if (separator == ' ' || cell.find('"') == std::string::npos) return cell;
+// otherwise (it holds the separator, "K,1", or begins with a quoted part, `"1"`) in a spreadsheet's
+// quotes, as is the first cell of the first shot's line where it begins as a header or comment line
+// does (`firstOfTable`: a station "//1" would make the line a comment). A file split at blanks takes
+// no quotes (its reader reads a quote as a character): a blank in a cell is written "_", which every
+// station name, note and number cell reads as a blank.
+std::string CellAsWritten(std::string cell, char separator, bool firstOfTable) {
+    if (separator == ' ') return ReplaceAll(std::move(cell), " ", "_");
+    if (firstOfTable && BeginsAsHeaderLine(cell)) return SheetQuoted(cell);
+    if (cell.find('"') == std::string::npos && cell.find(separator) == std::string::npos) return cell;
     const std::vector<std::string> back = text::SplitQuotedFields(cell, separator);
     if (back.size() == 1 && back[0] == cell) return cell;
     return SheetQuoted(cell);
@@ -146,11 +139,11 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
     // spreadsheet's padding is quoted.
     auto headerLine = [&line, separator](std::string s) { line(HeaderLineAsWritten(std::move(s), separator)); };
     if (!o.objectname.empty()) headerLine("@name=" + o.objectname);
-    const char replacement = Replacement(separator);
-    // The fixed station is named as the shot cells below name it (a separator inside the name gets the
-    // same replacement), so that it finds its shots again when the file is read. A link string names a
-    // station of another loaded object and is written as it stands.
-    if (!o.fixt.empty()) headerLine("@fix=" + ReplaceChar(o.fixt, separator, replacement));
+    // The fixed station as it stands: the line is read whole, and the shot cells naming it in quotes
+    // give it back as it stands too. Where the blank separates the fields, a blank in it is written
+    // "_" as in the shot cells. A link string names a station of another loaded object and is written
+    // as it stands.
+    if (!o.fixt.empty()) headerLine("@fix=" + (separator == ' ' ? ReplaceChar(o.fixt, ' ', '_') : o.fixt));
     if (!o.fixx.empty()) headerLine("@x=" + o.fixx);
     if (!o.fixz.empty()) headerLine("@y=" + o.fixz);
     if (!o.fixy.empty()) headerLine("@z=" + o.fixy);
@@ -179,34 +172,20 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
                 if (separator == ' ') value = text::WithoutBlanksInNumber(value);
             }
             if (i) row += separator;
-            row += CellAsWritten(ReplaceChar(std::move(value), separator, replacement), separator);
+            row += CellAsWritten(std::move(value), separator, k == 1 && i == 0);
         }
         line(row);
     }
     return out;
 }
 
-std::vector<MergedStations> DelimitedMergedStations(const SurveyObject& o, char separator) {
-    const char replacement = Replacement(separator);
-    std::vector<MergedStations> groups;
-    std::unordered_map<std::string, std::size_t> group; // read-back name -> its place in groups
-    std::unordered_set<std::string> seen;               // names as filed
-    auto add = [&](const std::string& raw) {
-        std::string name = StationNameAsFiled(raw);
-        if (name.empty() || !seen.insert(name).second) return;
-        // As the writer writes it and the reader takes it back.
-        std::string back = StationNameAsFiled(ReplaceChar(raw, separator, replacement));
-        const auto [at, fresh] = group.try_emplace(back, groups.size());
-        if (fresh) groups.push_back({std::move(back), {}});
-        groups[at->second].names.push_back(std::move(name));
-    };
-    if (!o.fixt.empty()) add(o.fixt);
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        add(o.shot(k).shotfrom);
-        add(o.shot(k).shotto);
+int DelimitedReadEntry(int writeEntry) {
+    switch (writeEntry) {
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 5;
+    default: return 1;
     }
-    std::erase_if(groups, [](const MergedStations& g) { return g.names.size() < 2; });
-    return groups;
 }
 
 ImportResult ReadDelimited(std::string_view bytes, int entry) {

@@ -1,6 +1,9 @@
 // Delimited text and XML: the export, the import, their round trip and the XML escaping.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
 #include "core/compute/compute.h"
 #include "core/model/survey.h"
 #include "core/text/number.h"
@@ -46,7 +49,7 @@ SurveyObject SampleObject() {
     return o;
 }
 
-TEST(Delimited, WritesHeaderCommentColumnsAndReplacesTheSeparator) {
+TEST(Delimited, WritesHeaderCommentColumnsAndQuotesTheSeparator) {
     const SurveyObject o = SampleObject();
     const std::string tab = WriteDelimited(o, '\t');
     EXPECT_EQ(tab.substr(0, tab.find("T1")),
@@ -58,15 +61,17 @@ TEST(Delimited, WritesHeaderCommentColumnsAndReplacesTheSeparator) {
     const std::string space = WriteDelimited(o, ' ');
     EXPECT_NE(space.find("A_1 A2 12.5 123.4 -5 1 2 3 4     note_a,_b;_c\r\n"), std::string::npos);
     const std::string comma = WriteDelimited(o, ',');
-    EXPECT_NE(comma.find("A 1,A2,12.5,123.4,-5,1,2,3,4,,,,,note a. b; c\r\n"), std::string::npos);
+    EXPECT_NE(comma.find("A 1,A2,12.5,123.4,-5,1,2,3,4,,,,,\"note a, b; c\"\r\n"), std::string::npos);
     const std::string semi = WriteDelimited(o, ';');
-    EXPECT_NE(semi.find(";note a, b: c\r\n"), std::string::npos);
+    EXPECT_NE(semi.find(";\"note a, b; c\"\r\n"), std::string::npos);
     SurveyObject empty;
     EXPECT_EQ(WriteDelimited(empty, '\t').rfind("T1\t", 0), 0u);
 }
 
-// An ordinary object (no text read otherwise, a separator inside a text replaced as ever, an inner
-// quote) is written to the byte as before: the whole file of each separator.
+// An ordinary object (no text read otherwise, an inner quote) is written to the byte as before: the
+// whole file of each separator. A cell holding the separator is in a spreadsheet's quotes, each quote
+// in it doubled (where the replacement of old wrote "note a. b; c" and "2.5 m"); every other line as
+// before.
 TEST(Delimited, OrdinaryObjectsAreWrittenAsBefore) {
     SurveyObject o = SampleObject();
     o.shot(2).shotnote = "kapnik \"velik\" 2,5 m";
@@ -111,8 +116,8 @@ TEST(Delimited, OrdinaryObjectsAreWrittenAsBefore) {
          "//line two\r\n"
          "//x\r\n"
          "T1,T2,d,azm,fi,lf,rg,up,dw,lf2,rg2,up2,dw2,info\r\n"
-         "A 1,A2,12.5,123.4,-5,1,2,3,4,,,,,note a. b; c\r\n"
-         "A2,A3,3,10,0,,,,,,,.5,,kapnik \"velik\" 2.5 m\r\n"},
+         "A 1,A2,12.5,123.4,-5,1,2,3,4,,,,,\"note a, b; c\"\r\n"
+         "A2,A3,3,10,0,,,,,,,.5,,\"kapnik \"\"velik\"\" 2,5 m\"\r\n"},
         {';',
          "@name=Jama pod \xC8rnim vrhom\r\n"
          "@fix=A 1\r\n"
@@ -124,24 +129,29 @@ TEST(Delimited, OrdinaryObjectsAreWrittenAsBefore) {
          "//line two\r\n"
          "//x\r\n"
          "T1;T2;d;azm;fi;lf;rg;up;dw;lf2;rg2;up2;dw2;info\r\n"
-         "A 1;A2;12.5;123.4;-5;1;2;3;4;;;;;note a, b: c\r\n"
+         "A 1;A2;12.5;123.4;-5;1;2;3;4;;;;;\"note a, b; c\"\r\n"
          "A2;A3;3;10;0;;;;;;;.5;;kapnik \"velik\" 2,5 m\r\n"},
     };
     for (const auto& f : files) EXPECT_EQ(WriteDelimited(o, f.separator), f.file) << f.separator;
 }
 
-// The fixed station is named as the shot cells name it, separator replaced alike, so that the file read
-// again fixes the station it names; a link string names a station of another loaded object and stays.
+// The fixed station is named as it stands (its header line is read whole), the shot cells naming it
+// in quotes where it holds the separator (blanks as "_" where the blank separates), so that the file
+// read again fixes the station it names; a link string names a station of another loaded object and
+// stays.
 TEST(Delimited, TheFixedStationIsNamedAsItsShotsAre) {
     SurveyObject o = SampleObject();
     const struct {
         char separator;
         const char* fixt;
         const char* line;
+        const char* cell; // the first shot's from-station
     } cases[] = {
-        {',', "A,1", "@fix=A.1\r\n"},   {';', "A;1", "@fix=A:1\r\n"}, {' ', "A 1", "@fix=A_1\r\n"},
-        {'\t', "A\t1", "@fix=A 1\r\n"}, {',', "A 1", "@fix=A 1\r\n"},
+        {',', "A,1", "@fix=A,1\r\n", "\"A,1\""},    {';', "A;1", "@fix=A;1\r\n", "\"A;1\""},
+        {' ', "A 1", "@fix=A_1\r\n", "A_1"},          {'\t', "A\t1", "@fix=A\t1\r\n", "\"A\t1\""},
+        {',', "A 1", "@fix=A 1\r\n", "A 1"},          {',', "\"A\",1", "@fix=\"A\",1\r\n", "\"\"\"A\"\",1\""},
     };
+    const std::map<char, int> readEntry = {{'\t', 1}, {' ', 3}, {',', 4}, {';', 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         o.fixt = c.fixt;
@@ -150,9 +160,13 @@ TEST(Delimited, TheFixedStationIsNamedAsItsShotsAre) {
         const std::string text = WriteDelimited(o, c.separator);
         EXPECT_NE(text.find(c.line), std::string::npos);
         EXPECT_NE(text.find("@x=@/ABCDE/x,1\r\n"), std::string::npos);
-        const std::string fixed = std::string(c.line).substr(5, std::string(c.line).size() - 7);
         const std::string row = text.substr(text.find("\r\n", text.find("T1")) + 2);
-        EXPECT_EQ(row.rfind(fixed + c.separator, 0), 0u) << row;
+        EXPECT_EQ(row.rfind(c.cell + std::string(1, c.separator), 0), 0u) << row;
+        const ImportResult r = ReadDelimited(text, readEntry.at(c.separator));
+        ASSERT_EQ(r.failure, ImportFailure::None);
+        EXPECT_EQ(StationNameAsFiled(r.surveys[0].fixt), StationNameAsFiled(c.fixt));
+        EXPECT_EQ(StationNameAsFiled(r.surveys[0].shots[0].shotfrom), StationNameAsFiled(c.fixt));
+        EXPECT_EQ(r.surveys[0].fixx, o.fixx);
     }
 }
 
@@ -450,55 +464,74 @@ int AddSurvey(ExchangeBench& b, const SurveyTexts& t) {
 // entries) with the real commands, on surveys whose names, notes and comment hold quotes (leading,
 // inner, doubled, a whole text quoted), the separators, blanks and Slovenian letters, and header or
 // comment lines ending in a separator: the copy is the survey exported, every value its project file
-// holds and the place of every station, compared by the tests' own oracle. The one spelling the writer
-// declares is the separator inside a station name or a note, written as its replacement (the export
-// asks where that joins two stations); the object compared is the one spelled so.
+// holds and the place of every station, compared by the tests' own oracle. A cell holding the
+// separator is quoted, so nothing is spelled otherwise. Where the blank separates the fields nothing
+// is quoted: a survey the file would give back otherwise makes the export ask first, naming what
+// differs; "Ne" writes nothing, "Da" the file as the writer makes it.
 TEST(Delimited, EveryExportEntryReadsBackAsTheSameSurvey) {
-    const SurveyTexts surveys[] = {
-        {"a quoted fixed station and quoted notes", "Jama", "", "\"1\"",
-         {{"\"1\"", "2", "\"Sifon\""}, {"2", "3", "\"velik\" kapnik"}}},
-        {"quotes, separators, blanks and letters everywhere", "\"Jama\" pod \u010Crnim vrhom, \u0161oja; \"a\"\"b\"",
-         "\"x\",y\r\nmerili: Janez, Marko,\r\n\u017Daga; \"a\"\"b\"\r\n\"\"\"\r\nkonec;\r\n\"cel\"",
-         "\"A\" 1",
-         {{"\"A\" 1", "B \"2\"", "\"\"dvojni\"\" narekovaji"},
-          {"B \"2\"", "\"C\"\"3\"", "a \"b\" c, d; e"},
-          {"\"C\"\"3\"", "\u010C,\u0161;\u017E", "\u010Cas \"\u0107\""},
-          {"\u010C,\u0161;\u017E", "\"D\"", "\"\""}}},
-        {"header lines ending in separators", "Jama;", "a;;;;;;;;;;;;;\r\nb,,,,,,,,,,,,,\r\n//c,",
-         "K;", {{"K;", "K,2", "opomba,"}, {"K,2", "K 3", ";"}}},
+    struct Case {
+        SurveyTexts survey;
+        std::vector<std::string> blankAsks; // what the blank entry's question names; empty: no question
     };
-    // Writer entry -> the reader entries that open its file, and the replacement of its separator.
+    const Case cases[] = {
+        {{"a quoted fixed station and quoted notes", "Jama", "", "\"1\"",
+          {{"\"1\"", "2", "\"Sifon\""}, {"2", "3", "\"velik\" kapnik"}}}, {}},
+        {{"quotes, separators, blanks and letters everywhere", "\"Jama\" pod \u010Crnim vrhom, \u0161oja; \"a\"\"b\"",
+          "\"x\",y\r\nmerili: Janez, Marko,\r\n\u017Daga; \"a\"\"b\"\r\n\"\"\"\r\nkonec;\r\n\"cel\"",
+          "\"A\" 1",
+          {{"\"A\" 1", "B \"2\"", "\"\"dvojni\"\" narekovaji"},
+           {"B \"2\"", "\"C\"\"3\"", "a \"b\" c, d; e"},
+           {"\"C\"\"3\"", "\u010C,\u0161;\u017E", "\u010Cas \"\u0107\""},
+           {"\u010C,\u0161;\u017E", "\"D\"", "\"\""}}}, {}},
+        {{"header lines ending in separators", "Jama;", "a;;;;;;;;;;;;;\r\nb,,,,,,,,,,,,,\r\n//c,",
+          "K;", {{"K;", "K,2", "opomba,"}, {"K,2", "K 3", ";"}}}, {}},
+        {{"separators and blanks in names and notes", "Jama", "", "K,1",
+          {{"K,1", "K.1", "kapnik, velik"}, {"K.1", "K;1", "a;b\tc"}, {"K;1", "K:1", "ozko,  nizko"},
+           {"K:1", "K\t1", "\"x, y\""}, {"K\t1", "K 1", "konec"}}}, {}},
+        // A station that begins as a comment line does: quoted where quotes are read, a comment line
+        // where the blank separates.
+        {{"a first station beginning with //", "Jama", "", "//1", {{"//1", "2", "vhod"}, {"2", "3", ""}}},
+         {"Po uvozu te datoteke bi bili objekti drugačni:", "\"Jama\" (", "število vizur: \"2\" -> \"1\""}},
+    };
+    // Writer entry -> the reader entries that open its file.
     const struct {
         int write;
         std::vector<int> read;
-        char separator, replacement;
-    } entries[] = {{1, {1}, '\t', ' '}, {2, {2, 3}, ' ', ' '}, {3, {4}, ',', '.'}, {4, {5}, ';', ':'}};
-    auto spelled = [](std::string s, char from, char to) {
-        std::replace(s.begin(), s.end(), from, to);
-        return s;
-    };
-    for (const SurveyTexts& t : surveys)
+    } entries[] = {{1, {1}}, {2, {2, 3}}, {3, {4}}, {4, {5}}};
+    for (const Case& c : cases)
         for (const auto& e : entries) {
+            const SurveyTexts& t = c.survey;
             SCOPED_TRACE(std::string(t.label) + ", export entry " + std::to_string(e.write));
+            const bool asks = e.write == 2 && !c.blankAsks.empty();
             ExchangeBench b;
-            SurveyTexts asSpelled = t;
-            asSpelled.fixt = spelled(t.fixt, e.separator, e.replacement);
-            for (auto& shot : asSpelled.shots)
-                for (std::string& text : shot) text = spelled(text, e.separator, e.replacement);
-            const int expected = AddSurvey(b, asSpelled);
-            AddSurvey(b, t);
+            const int expected = AddSurvey(b, t);
             const std::string path = b.Path(e.write >= 3 ? "jama.csv" : "jama.txt");
-            b.Choose(path, e.write);
-            ObjExCsv(b.ws);
-            // The export asks nothing and says nothing, the import neither ("Fiksna točka ... ne obstaja!").
             auto said = [&b] {
                 std::vector<std::string> texts;
                 for (const auto& m : b.prompter.shown) texts.push_back(m.text);
                 b.prompter.shown.clear();
                 return texts;
             };
-            EXPECT_EQ(said(), std::vector<std::string>{});
+            if (asks) {
+                // Asked, naming the difference; "Ne" writes nothing.
+                b.Choose(path, e.write);
+                b.prompter.answers.push_back(kAnswerNo);
+                ObjExCsv(b.ws);
+                const std::vector<std::string> question = said();
+                ASSERT_EQ(question.size(), 1u);
+                for (const std::string& n : c.blankAsks) EXPECT_NE(question[0].find(n), std::string::npos) << n;
+                EXPECT_NE(question[0].find("Vseeno izvozim?"), std::string::npos);
+                EXPECT_FALSE(std::filesystem::exists(path));
+                b.prompter.answers.push_back(kAnswerYes);
+            }
+            b.Choose(path, e.write);
+            ObjExCsv(b.ws);
+            // The export asks nothing and says nothing where the file reads back alike, the import
+            // neither ("Fiksna točka ... ne obstaja!").
+            EXPECT_EQ(said().size(), asks ? 1u : 0u);
             const std::string file = b.Read(path);
+            EXPECT_EQ(file, WriteDelimited(b.ws.store.object(expected), DelimitedWriteSeparator(e.write)));
+            if (asks) continue;
             for (int read : e.read) {
                 SCOPED_TRACE("import entry " + std::to_string(read) + "\n" + file);
                 const int before = b.ws.store.objectcount();
