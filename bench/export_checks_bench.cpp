@@ -28,6 +28,7 @@ void BM_DelimitedReadBack65025(benchmark::State& state) {
     ws.store.ResizeObjectArrays(kMaxShots, 1, "Preserve2D");
     SurveyObject& o = ws.store.object(1);
     bench::FillPassage(o, kMaxShots, "opomba, velika");
+    o.objectname = "Jama";
     for (int k = 1; k <= kMaxShots; k += 2) o.shot(k).shotto = "K," + std::to_string(k);
     ws.store.currentobject = 1;
     ComputeObject(ws);
