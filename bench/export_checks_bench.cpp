@@ -1,5 +1,5 @@
-// The checks an export or a save adds before writing, at the largest sizes: the delimited file's
-// names that its separator would make one (65,025 shots), the On Station file read back through the
+// The checks an export or a save adds before writing, at the largest sizes: the delimited file read
+// back through its import (65,025 shots), the On Station file read back through the
 // import beside the writer's own time (65,025 shots; 255 objects), and the digest a save keeps of the
 // geometry it wrote (65,025 shots); and the On Station file of the largest grid.
 #include <benchmark/benchmark.h>
@@ -20,13 +20,27 @@ namespace {
 using namespace vl;
 using namespace vl::exchange;
 
-void BM_DelimitedMergedStations65025(benchmark::State& state) {
-    SurveyObject o;
-    bench::FillPassage(o, kMaxShots, "opomba");
+// The delimited export's read-back at its largest: one object of 65,025 computed shots, every other
+// to-station holding the separator (quoted, so nothing differs), written and read back through the
+// comma entry; and the same through the blank entry, where every note's blank comes back as itself.
+void BM_DelimitedReadBack65025(benchmark::State& state) {
+    Workspace ws;
+    ws.store.ResizeObjectArrays(kMaxShots, 1, "Preserve2D");
+    SurveyObject& o = ws.store.object(1);
+    bench::FillPassage(o, kMaxShots, "opomba, velika");
+    o.objectname = "Jama";
     for (int k = 1; k <= kMaxShots; k += 2) o.shot(k).shotto = "K," + std::to_string(k);
-    for (auto _ : state) benchmark::DoNotOptimize(DelimitedMergedStations(o, ','));
+    ws.store.currentobject = 1;
+    ComputeObject(ws);
+    const int entry = static_cast<int>(state.range(0));
+    const std::string bytes = WriteDelimited(o, DelimitedWriteSeparator(entry));
+    std::size_t differences = 0;
+    for (auto _ : state)
+        differences =
+            ImportReadBack(ws, {1}, ReadDelimited(bytes, DelimitedReadEntry(entry)), kDelimitedFormat, "jama.csv").size();
+    state.counters["differences"] = static_cast<double>(differences);
 }
-BENCHMARK(BM_DelimitedMergedStations65025)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DelimitedReadBack65025)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The On Station export at its largest: the file written, and the file read back through the import
 // (reading, tying, computing, placing) and compared with the objects, once for one object of 65,025

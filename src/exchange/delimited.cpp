@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "core/model/survey.h"
 #include "core/text/codepage.h"
@@ -19,16 +17,6 @@ namespace {
 constexpr std::array<const char*, 14> kColumns = {"T1", "T2",  "d",  "azm", "fi",  "lf",  "rg",
                                                   "up", "dw",  "lf2", "rg2", "up2", "dw2", "info"};
 constexpr const char* kCrLf = "\r\n";
-
-// The character the writer puts in place of the separator inside a field.
-char Replacement(char separator) {
-    switch (separator) {
-    case '\t': return ' ';
-    case ' ': return '_';
-    case ';': return ':';
-    default: return '.';
-    }
-}
 
 std::string ReplaceChar(std::string s, char from, char to) {
     return ReplaceAll(std::move(s), std::string_view(&from, 1), std::string_view(&to, 1));
@@ -55,11 +43,34 @@ constexpr std::array<int, 14> kWriteOrder = {1, 2, 3, 4, 5, 8, 9, 6, 7, 12, 13, 
 
 bool HeaderKey(const std::string& lower, const char* key) { return lower.rfind(key, 0) == 0; }
 
+// Whether a line, its blanks at the start and one double quote there passed over, begins as a header
+// or comment line does.
+bool BeginsAsHeaderLine(std::string_view line) {
+    line = text::TrimBlanks(line);
+    if (!line.empty() && line[0] == '"') line.remove_prefix(1);
+    return line.rfind('@', 0) == 0 || line.rfind("//", 0) == 0;
+}
+
+// The number of fields of the table's first row (the column header line or the first shot) split at
+// `separator`, the lines before it being header and comment lines: the width to which a spreadsheet
+// pads every row it saves. 0 for a file of nothing else.
+std::size_t TableWidth(const ImportLines& file, char separator) {
+    for (std::string_view raw : file.lines) {
+        StripByteOrderMark(raw);
+        const std::string line = file.Decode(raw);
+        if (text::TrimBlanks(line).empty() || BeginsAsHeaderLine(line)) continue;
+        return text::SplitQuotedFields(line, separator).size();
+    }
+    return 0;
+}
+
 // A header or comment line as a spreadsheet saves it: a row of its own, padded with the separator to
-// the table's width ("@name=Jama;;;;"), and in double quotes when it holds the separator
-// (`"@name=Jama, vhod",,,`). The line is its first field then; a line that begins with neither "@" nor
-// "//", and any line of a file split at blanks, stays as it is.
-std::string SheetHeaderLine(std::string line, char separator) {
+// the table's width of `tableWidth` fields ("@name=Jama;;;;"), and in double quotes when it holds the
+// separator (`"@name=Jama, vhod",,,`). The line is its first field then. Separators at the end of a
+// line that is not as wide as the table are its own text ("@name=Jama;", "//merili: Janez, Marko,"),
+// kept; tabs at a line's end are white space, dropped whatever the width. A line that begins with
+// neither "@" nor "//", and any line of a file split at blanks, stays as it is.
+std::string SheetHeaderLine(std::string line, char separator, std::size_t tableWidth) {
     if (separator == ' ') return line;
     const std::string_view trimmed = text::TrimBlanks(line);
     if (!trimmed.empty() && trimmed[0] == '"') {
@@ -73,8 +84,36 @@ std::string SheetHeaderLine(std::string line, char separator) {
     if (trimmed.rfind('@', 0) != 0 && trimmed.rfind("//", 0) != 0) return line;
     std::size_t end = line.size();
     while (end > 0 && (line[end - 1] == separator || line[end - 1] == ' ')) --end;
-    line.resize(end);
+    if (line.find(separator, end) == std::string::npos) return line;
+    if (separator == '\t' || text::SplitQuotedFields(line, separator).size() == tableWidth) line.resize(end);
     return line;
+}
+
+// A text as a spreadsheet writes a field that holds a quote: in double quotes, each quote doubled.
+std::string SheetQuoted(std::string_view s) {
+    return "\"" + ReplaceAll(std::string(s), "\"", "\"\"") + "\"";
+}
+
+// A cell as the writer puts it between the separators: as it stands where the reader gives it back so,
+// otherwise (it holds the separator, "K,1", or begins with a quoted part, `"1"`) in a spreadsheet's
+// quotes, as is the first cell of the first shot's line where it begins as a header or comment line
+// does (`firstOfTable`: a station "//1" would make the line a comment). A file split at blanks takes
+// no quotes (its reader reads a quote as a character): a blank in a cell is written "_", which every
+// station name, note and number cell reads as a blank.
+std::string CellAsWritten(std::string cell, char separator, bool firstOfTable) {
+    if (separator == ' ') return ReplaceAll(std::move(cell), " ", "_");
+    if (firstOfTable && BeginsAsHeaderLine(cell)) return SheetQuoted(cell);
+    if (cell.find('"') == std::string::npos && cell.find(separator) == std::string::npos) return cell;
+    const std::vector<std::string> back = text::SplitQuotedFields(cell, separator);
+    if (back.size() == 1 && back[0] == cell) return cell;
+    return SheetQuoted(cell);
+}
+
+// A header or comment line as the writer puts it: as it stands where the reader takes it whole, in a
+// spreadsheet's quotes where the reader would take its end for a spreadsheet's padding.
+std::string HeaderLineAsWritten(std::string line, char separator) {
+    if (SheetHeaderLine(line, separator, kColumns.size()) == line) return line;
+    return SheetQuoted(line);
 }
 
 } // namespace
@@ -96,18 +135,21 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
         out += text::Utf8ToCp1250(s);
         out += kCrLf;
     };
-    if (!o.objectname.empty()) line("@name=" + o.objectname);
-    const char replacement = Replacement(separator);
-    // The fixed station is named as the shot cells below name it (a separator inside the name gets the
-    // same replacement), so that it finds its shots again when the file is read. A link string names a
-    // station of another loaded object and is written as it stands.
-    if (!o.fixt.empty()) line("@fix=" + ReplaceChar(o.fixt, separator, replacement));
-    if (!o.fixx.empty()) line("@x=" + o.fixx);
-    if (!o.fixz.empty()) line("@y=" + o.fixz);
-    if (!o.fixy.empty()) line("@z=" + o.fixy);
+    // A header or comment line is read whole: only a line whose end the reader would take for a
+    // spreadsheet's padding is quoted.
+    auto headerLine = [&line, separator](std::string s) { line(HeaderLineAsWritten(std::move(s), separator)); };
+    if (!o.objectname.empty()) headerLine("@name=" + o.objectname);
+    // The fixed station as it stands: the line is read whole, and the shot cells naming it in quotes
+    // give it back as it stands too. Where the blank separates the fields, a blank in it is written
+    // "_" as in the shot cells. A link string names a station of another loaded object and is written
+    // as it stands.
+    if (!o.fixt.empty()) headerLine("@fix=" + (separator == ' ' ? ReplaceChar(o.fixt, ' ', '_') : o.fixt));
+    if (!o.fixx.empty()) headerLine("@x=" + o.fixx);
+    if (!o.fixz.empty()) headerLine("@y=" + o.fixz);
+    if (!o.fixy.empty()) headerLine("@z=" + o.fixy);
     if (o.declination != 0) line("@dcl=" + text::PlainNumber(o.declination));
     if (!o.objectcomment.empty())
-        for (const std::string& piece : text::SplitText(o.objectcomment, kCrLf)) line("//" + piece);
+        for (const std::string& piece : text::SplitText(o.objectcomment, kCrLf)) headerLine("//" + piece);
     std::string header;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
         if (i) header += separator;
@@ -130,34 +172,20 @@ std::string WriteDelimited(const SurveyObject& o, char separator) {
                 if (separator == ' ') value = text::WithoutBlanksInNumber(value);
             }
             if (i) row += separator;
-            row += ReplaceChar(std::move(value), separator, replacement);
+            row += CellAsWritten(std::move(value), separator, k == 1 && i == 0);
         }
         line(row);
     }
     return out;
 }
 
-std::vector<MergedStations> DelimitedMergedStations(const SurveyObject& o, char separator) {
-    const char replacement = Replacement(separator);
-    std::vector<MergedStations> groups;
-    std::unordered_map<std::string, std::size_t> group; // read-back name -> its place in groups
-    std::unordered_set<std::string> seen;               // names as filed
-    auto add = [&](const std::string& raw) {
-        std::string name = StationNameAsFiled(raw);
-        if (name.empty() || !seen.insert(name).second) return;
-        // As the writer writes it and the reader takes it back.
-        std::string back = StationNameAsFiled(ReplaceChar(raw, separator, replacement));
-        const auto [at, fresh] = group.try_emplace(back, groups.size());
-        if (fresh) groups.push_back({std::move(back), {}});
-        groups[at->second].names.push_back(std::move(name));
-    };
-    if (!o.fixt.empty()) add(o.fixt);
-    for (int k = 1; k <= o.shotcount(); ++k) {
-        add(o.shot(k).shotfrom);
-        add(o.shot(k).shotto);
+int DelimitedReadEntry(int writeEntry) {
+    switch (writeEntry) {
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 5;
+    default: return 1;
     }
-    std::erase_if(groups, [](const MergedStations& g) { return g.names.size() < 2; });
-    return groups;
 }
 
 ImportResult ReadDelimited(std::string_view bytes, int entry) {
@@ -169,6 +197,8 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
     std::vector<int> columns;
     for (const char* c : kColumns) columns.push_back(ColumnField(LowerAscii(c)));
     bool headerMode = true;
+    // A header line padded to the width of the table's rows is padding there, not text of its own.
+    const std::size_t tableWidth = TableWidth(file, separator);
     int commentLines = 0;
     for (std::size_t at = 0; at < file.lines.size(); ++at) {
         std::string_view raw = file.lines[at];
@@ -179,7 +209,7 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
         std::string line = file.Decode(raw);
         if (text::TrimBlanks(line).empty()) continue;
         if (headerMode) {
-            line = SheetHeaderLine(std::move(line), separator);
+            line = SheetHeaderLine(std::move(line), separator, tableWidth);
             const std::string lower = LowerAscii(line);
             auto value = [&line](std::size_t keyLength) {
                 return std::string(text::TrimBlanks(std::string_view(line).substr(keyLength)));
@@ -271,8 +301,9 @@ ImportResult ReadDelimited(std::string_view bytes, int entry) {
         }
         Shot& shot = s.shots.emplace_back();
         // A field in double quotes is its text without them, the separators in it kept: a spreadsheet
-        // that writes "," between the fields quotes every number written with the decimal comma.
-        const auto fields = text::SplitQuotedFields(line, separator);
+        // that writes "," between the fields quotes every number written with the decimal comma. Where
+        // the blank separates the fields, no spreadsheet quotes them: a quote is a character there.
+        const auto fields = separator == ' ' ? text::SplitText(line, " ") : text::SplitQuotedFields(line, separator);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i < columns.size()) {
                 const int field = columns[i];

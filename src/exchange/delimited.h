@@ -21,18 +21,17 @@ inline constexpr const char* kDelimitedSaveFilter =
 char DelimitedWriteSeparator(int entry);
 const char* DelimitedExtension(int entry); // ".txt" or ".csv"
 
-// The file of one object, Windows-1250, every line ended by CR LF.
+// The file of one object, Windows-1250, every line ended by CR LF. A cell that holds the separator or
+// that the reader would take for a spreadsheet's quoted field (`"1"`), and a header or comment line
+// whose end it would take for a spreadsheet's padding, is written in double quotes, each quote doubled,
+// as a spreadsheet writes it. A file split at blanks takes no quotes (its reader reads a quote as a
+// character): a blank inside a cell is written "_" there, and what the file would give back otherwise
+// the export's read-back names before it writes.
 std::string WriteDelimited(const SurveyObject& object, char separator);
 
-// Stations of one object that the file would give back as one: inside a name the writer replaces
-// the separator (with "," "K,1" is written "K.1"), so two different names may read back alike.
-struct MergedStations {
-    std::string readBack;           // the one name the file gives them
-    std::vector<std::string> names; // the object's different names (as filed), in order of first use
-};
-// Every group of two or more names (shot stations and the fixed station) that `WriteDelimited` with
-// `separator` writes as one name, in order of first use; none when each name reads back as its own.
-std::vector<MergedStations> DelimitedMergedStations(const SurveyObject& object, char separator);
+// The reader's entry of the open dialog that reads the file of the writer's entry `writeEntry` as it
+// is written: the blank-separated file by the single blank (a run of blanks is an empty cell there).
+int DelimitedReadEntry(int writeEntry);
 
 // The reader's entries of the open dialog: 1 tab, 2 blanks (runs merged), 3 single blank, 4 ",", 5 ";".
 inline constexpr const char* kDelimitedOpenFilter =

@@ -58,22 +58,6 @@ bool WriteDespiteClashes(Workspace& ws, const std::string& what) {
            ws.prompter->MessageBox(what + "\r\n\r\nVseeno izvozim?", kYesNo | kIconExclamation) == kAnswerYes;
 }
 
-// The delimited file writes one object; the separator inside its station names is replaced.
-bool ConfirmMergedStations(Workspace& ws, const SurveyObject& o, char separator) {
-    const std::vector<MergedStations> merged = DelimitedMergedStations(o, separator);
-    if (merged.empty()) return true;
-    const text::Letters& l = ws.letters;
-    const std::string list = FirstFew(
-        merged, "\r\n",
-        [&l](const MergedStations& m) {
-            return FirstFew(m.names, ", ", Quoted, l) + " -> " + Quoted(m.readBack);
-        },
-        l);
-    return WriteDespiteClashes(ws, "Lo" + l.letterch + "ilo bo v imenih to" + l.letterch + "k objekta " +
-                                       Quoted(o.objectname) + " zamenjano, zato bi se po uvozu te razli" +
-                                       l.letterch + "ne to" + l.letterch + "ke zlile v eno:\r\n" + list);
-}
-
 // An object as the questions name it: two objects may share a name, the code tells them apart, as in
 // the main window.
 std::string ObjectNamed(const Workspace& ws, int row) {
@@ -81,7 +65,7 @@ std::string ObjectNamed(const Workspace& ws, int row) {
     return Quoted(o.objectname) + " (" + o.objectid + ")";
 }
 
-// What a difference of an On Station file's read-back is about: a value of the object or of a shot,
+// What a difference of an export's read-back is about: a value of the object or of a shot,
 // or what else it names.
 std::string DifferenceKind(const ReadBackDifference& d, const text::Letters& l) {
     const std::string ch = l.letterch, sh = l.lettersh, zh = l.letterzh;
@@ -248,10 +232,10 @@ std::string DifferenceText(const Workspace& ws, const ReadBackDifference& d) {
     return t + ": " + Quoted(Shown(d.written, l)) + " -> " + Quoted(Shown(d.readBack, l));
 }
 
-// An On Station file is read back through the import before it is written; when it would not come
-// back as the objects it was written from, the export asks: how many differences of each kind (with
-// the reason where the format gives one), then the first few in words.
-bool ConfirmOnStationFile(Workspace& ws, const std::vector<ReadBackDifference>& differences) {
+// A survey file is read back through its import before it is written; when it would not come back as
+// the objects it was written from, the export asks: how many differences of each kind (with the reason
+// where the format gives one), then the first few in words.
+bool ConfirmReadBack(Workspace& ws, const std::vector<ReadBackDifference>& differences) {
     if (differences.empty()) return true;
     const text::Letters& l = ws.letters;
     std::string text = "Po uvozu te datoteke bi bili objekti druga" + l.letterch + "ni:\r\n";
@@ -296,9 +280,17 @@ void ObjExCsv(Workspace& ws) {
         return WithExtension(path, ext, {ext});
     });
     if (!target) return;
-    const char separator = DelimitedWriteSeparator(target->filterIndex);
-    if (!ConfirmMergedStations(ws, *o, separator)) return;
-    WriteExportFile(ws, target->path, WriteDelimited(*o, separator));
+    const std::string bytes = WriteDelimited(*o, DelimitedWriteSeparator(target->filterIndex));
+    // Read back by the import entry that reads it as written.
+    std::vector<ReadBackDifference> differences;
+    {
+        BusyPointer busy(ws);
+        differences = ImportReadBack(ws, {ws.store.currentobject},
+                                     ReadDelimited(bytes, DelimitedReadEntry(target->filterIndex)), kDelimitedFormat,
+                                     target->path);
+    }
+    if (!ConfirmReadBack(ws, differences)) return;
+    WriteExportFile(ws, target->path, bytes);
 }
 
 void ObjExXml(Workspace& ws) {
@@ -371,7 +363,7 @@ void ObjExOnStat(Workspace& ws, const ExportOptions& options) {
         BusyPointer busy(ws);
         differences = OnStationReadBack(ws, rows, bytes, factor, packed, target->path);
     }
-    if (!ConfirmOnStationFile(ws, differences)) return;
+    if (!ConfirmReadBack(ws, differences)) return;
     WriteExportFile(ws, target->path, bytes);
 }
 

@@ -632,14 +632,15 @@ using Place = std::array<double, 3>; // east, north, height
 // (a station holds the place of the first shot that names it); then the fixed station where no shot the
 // file writes holds it, at the object's own place.
 template <class Visit>
-void VisitPlaces(const SurveyStore& store, const PlacementOffsets& offsets, int row, Visit visit) {
+void VisitPlaces(const SurveyStore& store, const PlacementOffsets& offsets, int row, const ReadBackFormat& format,
+                 Visit visit) {
     const SurveyObject& o = store.object(row);
     const auto r = static_cast<std::size_t>(row);
     const Place origin{r < offsets.x.size() ? offsets.x[r] : 0, r < offsets.z.size() ? offsets.z[r] : 0,
                        r < offsets.y.size() ? offsets.y[r] : 0};
     bool fixedHeld = false;
     for (int k = 1; k <= o.shotcount(); ++k) {
-        if (!ShotWritten(o, k)) continue;
+        if (!format.everyShot && !ShotWritten(o, k)) continue;
         const Shot& s = o.shot(k);
         fixedHeld = fixedHeld || s.shotfrom == o.fixt || s.shotto == o.fixt;
         // A shot the computation has not seen yet has no places.
@@ -661,19 +662,19 @@ struct StationPlaces {
 
     StationPlaces(const StationPlaces&) = delete;
     StationPlaces& operator=(const StationPlaces&) = delete;
-    StationPlaces(const SurveyStore& store, const PlacementOffsets& offsets, int row) {
+    StationPlaces(const SurveyStore& store, const PlacementOffsets& offsets, int row, const ReadBackFormat& format) {
         const auto most = 2 * static_cast<std::size_t>(store.object(row).shotcount()) + 1;
         list.reserve(most);
         at.reserve(most);
-        VisitPlaces(store, offsets, row, [this](std::string&& name, const Place& p) {
+        VisitPlaces(store, offsets, row, format, [this](std::string&& name, const Place& p) {
             if (name.empty() || at.contains(name)) return;
             list.emplace_back(std::move(name), p);
             at.emplace(list.back().first, list.size() - 1);
         });
         readBack.resize(list.size());
     }
-    void ReadBack(const SurveyStore& store, const PlacementOffsets& offsets, int row) {
-        VisitPlaces(store, offsets, row, [this](const std::string& name, const Place& p) {
+    void ReadBack(const SurveyStore& store, const PlacementOffsets& offsets, int row, const ReadBackFormat& format) {
+        VisitPlaces(store, offsets, row, format, [this](const std::string& name, const Place& p) {
             const auto it = at.find(name);
             if (it != at.end() && !readBack[it->second]) readBack[it->second] = p;
         });
@@ -783,13 +784,15 @@ std::string FixedStationShown(const FixedStationValue& f) {
     return f.name + " " + f.coordinate[0] + " " + f.coordinate[1] + " " + f.coordinate[2];
 }
 
-bool SameFixedStation(const FixedStationValue& a, const FixedStationValue& b) {
+// `linksAsWritten`: a link names the same object by its code, exported or not.
+bool SameFixedStation(const FixedStationValue& a, const FixedStationValue& b, bool linksAsWritten) {
     if (!SameInFile(a.name, b.name)) return false;
     // A link stands the same in all three coordinates; a coordinate is a number the placement reads.
     if (a.link || b.link)
         return a.link && b.link && a.coordinate == std::array{a.coordinate[0], a.coordinate[0], a.coordinate[0]} &&
-               b.coordinate == std::array{b.coordinate[0], b.coordinate[0], b.coordinate[0]} && a.linked >= 0 &&
-               a.linked == b.linked && SameInFile(a.link->station, b.link->station);
+               b.coordinate == std::array{b.coordinate[0], b.coordinate[0], b.coordinate[0]} &&
+               (linksAsWritten ? a.link->objectid == b.link->objectid : a.linked >= 0 && a.linked == b.linked) &&
+               SameInFile(a.link->station, b.link->station);
     for (std::size_t c = 0; c < 3; ++c)
         if (a.coordinate[c] != b.coordinate[c] &&
             !SameNumber(text::NumericValue(a.coordinate[c]), text::NumericValue(b.coordinate[c])))
@@ -799,7 +802,7 @@ bool SameFixedStation(const FixedStationValue& a, const FixedStationValue& b) {
 
 class Comparison {
   public:
-    explicit Comparison(std::vector<ReadBackDifference>& out) : out_(out) {}
+    Comparison(std::vector<ReadBackDifference>& out, const ReadBackFormat& format) : out_(out), format_(format) {}
 
     void Text(ReadBackKind kind, int object, int shot, std::string written, const std::string& back) {
         if (written != back) Add(kind, object, shot, std::move(written), back);
@@ -845,7 +848,8 @@ class Comparison {
 
     // The object and each of its shots as the project file holds them, against its copy read back
     // (`back` in `backStore`). `exported`: the place among the exported objects of each code, in the
-    // program's store and in the read-back one, for the links.
+    // program's store and in the read-back one, for the links. What the format does not carry is left
+    // out.
     void Values(const SurveyStore& store, int object, const SurveyObject& o, const SurveyStore& backStore,
                 const SurveyObject& back, const std::unordered_map<std::string, int>& exported,
                 const std::unordered_map<std::string, int>& exportedBack) {
@@ -856,15 +860,25 @@ class Comparison {
             case ObjectValue::FixedX:
             case ObjectValue::FixedY:
             case ObjectValue::FixedZ: continue; // with the fixed station's name
+            case ObjectValue::Measures:
+            case ObjectValue::RoomList:
+            case ObjectValue::Colour:
+                if (format_.surveyOnly) continue;
+                break;
+            default: break;
+            }
+            switch (value) {
             case ObjectValue::FixedStation: {
-                const FixedStationValue a = FixedStationOf(store, o, exported), b = FixedStationOf(backStore, back, exportedBack);
-                if (!SameFixedStation(a, b)) Add(ReadBackKind::FixedStation, object, 0, FixedStationShown(a), FixedStationShown(b));
+                // A link written as it stands names an object of the program's store.
+                const FixedStationValue a = FixedStationOf(store, o, exported),
+                                        b = FixedStationOf(format_.linksAsWritten ? store : backStore, back, exportedBack);
+                if (!SameFixedStation(a, b, format_.linksAsWritten)) Add(ReadBackKind::FixedStation, object, 0, FixedStationShown(a), FixedStationShown(b));
                 continue;
             }
             case ObjectValue::Comment: {
                 // In the writer's spelling; what is shown is the comment as the object holds it.
                 SurveyObject spelled;
-                spelled.objectcomment = CommentAsWritten(o.objectcomment);
+                spelled.objectcomment = format_.commentAsItStands ? o.objectcomment : CommentAsWritten(o.objectcomment);
                 if (!SameInFile(files::ObjectValueText(spelled, value), files::ObjectValueText(back, value)))
                     Add(ReadBackKind::Object, object, 0, o.objectcomment, back.objectcomment).objectValue = value;
                 continue;
@@ -879,7 +893,7 @@ class Comparison {
         // beside the shots the file gives back, in order.
         int written = 0;
         for (int k = 1; k <= o.shotcount(); ++k) {
-            if (ShotWritten(o, k))
+            if (Written(o, k))
                 ++written;
             else
                 Add(ReadBackKind::LeftOut, object, k, {}, {});
@@ -887,11 +901,12 @@ class Comparison {
         Text(ReadBackKind::ShotCount, object, 0, std::to_string(written), std::to_string(back.shotcount()));
         int j = 0;
         for (int k = 1; k <= o.shotcount() && j < back.shotcount(); ++k) {
-            if (!ShotWritten(o, k)) continue;
+            if (!Written(o, k)) continue;
             const Shot& s = o.shot(k);
             const Shot& b = back.shot(++j);
             for (int v = 0; v < files::kShotValues; ++v) {
                 const auto value = static_cast<ShotValue>(v);
+                if (value == ShotValue::Switches && format_.surveyOnly) continue;
                 const std::string& field = files::ShotValueField(s, value);
                 const std::string& read = files::ShotValueField(b, value);
                 if (SameShotValue(value, field, read)) continue;
@@ -940,7 +955,10 @@ class Comparison {
     }
 
   private:
+    bool Written(const SurveyObject& o, int k) const { return format_.everyShot || ShotWritten(o, k); }
+
     std::vector<ReadBackDifference>& out_;
+    const ReadBackFormat& format_;
 };
 
 } // namespace
@@ -984,36 +1002,37 @@ int ReadBackWeight(const ReadBackDifference& d) {
     }
 }
 
-std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std::vector<int>& objects,
-                                                  std::string_view bytes, double lengthfactor,
-                                                  const SurfaceGrid* grid, const std::string& path) {
-    std::vector<ReadBackDifference> out;
-    Comparison compare(out);
-    // The unit question answered as the export's length option asks: its metres back to the program's
-    // unit, or the numbers as they are.
-    const bool adapt = lengthfactor != 1;
-    const double unit = ws.settings.unitfactor > 0 ? ws.settings.unitfactor : 1.0;
-    OnStationFile file = ReadOnStation(bytes, adapt ? 1.0 / unit : 1.0, adapt, ws.settings.unitfactor);
+namespace {
+
+// The file as the import read it (`imported`), taken in, computed and compared with `objects` into
+// `compare`: the part of the read-back every format shares.
+void CompareImported(const Workspace& ws, const std::vector<int>& objects, ImportResult imported,
+                     const ReadBackFormat& format, const std::string& path, Comparison& compare) {
     std::string refused;
-    if (file.result.failure == ImportFailure::TooLarge)
+    // Refused as the import refuses it, in the import's words.
+    if (imported.failure == ImportFailure::None)
+        for (const ImportedSurvey& s : imported.surveys)
+            if (static_cast<int>(s.shots.size()) > kMaxShots) imported.failure = ImportFailure::TooLarge;
+    if (imported.failure == ImportFailure::TooLarge)
         refused = ShotLimitMessage(ws, path);
-    else if (file.result.failure != ImportFailure::None)
-        refused = kNotStandard;
-    else
-        refused = ValueBeyondTheBoundMessage(ws, file.result.surveys, path);
+    else if (imported.failure != ImportFailure::None) {
+        refused = ReaderFailureMessage(ws, imported, path);
+        if (refused.empty()) refused = kNotStandard;
+    } else
+        refused = ValueBeyondTheBoundMessage(ws, imported.surveys, path);
     if (!refused.empty()) {
         compare.Add(ReadBackKind::Unreadable, 0, 0, {}, refused);
-        return out;
+        return;
     }
 
     // The objects made as the import makes them, in a workspace of their own: tied, computed.
     Workspace back;
     back.settings = ws.settings;
     back.letters = ws.letters;
-    const int surveys = static_cast<int>(file.result.surveys.size());
+    const int surveys = static_cast<int>(imported.surveys.size());
     // The comparison reads the stations' places and the shots' values, never the passage walls: the
     // objects are computed without them.
-    const int first = StoreImportedSurveys(back, std::move(file.result.surveys), path, {.wallPoints = false});
+    const int first = StoreImportedSurveys(back, std::move(imported.surveys), path, {.wallPoints = false});
     const int made = first ? back.store.objectcount() : 0;
     const int count = static_cast<int>(objects.size());
     compare.Text(ReadBackKind::ObjectCount, 0, 0, std::to_string(count), std::to_string(first ? surveys : 0));
@@ -1025,20 +1044,52 @@ std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std
         exported.emplace(ws.store.object(objects[static_cast<std::size_t>(i)]).objectid, i);
         exportedBack.emplace(back.store.object(i + 1).objectid, i);
     }
-    const PlacementOffsets before = ComputePlacementOffsets(ws.store), after = ComputePlacementOffsets(back.store);
+    // A link the file writes as it stands names an object the copy is computed without: each object
+    // in its own frame then.
+    const PlacementOffsets before = format.linksAsWritten ? PlacementOffsets{} : ComputePlacementOffsets(ws.store),
+                           after = format.linksAsWritten ? PlacementOffsets{} : ComputePlacementOffsets(back.store);
     for (int i = 0; i < pairs; ++i) {
         const int row = objects[static_cast<std::size_t>(i)];
-        StationPlaces places(ws.store, before, row);
-        places.ReadBack(back.store, after, i + 1);
+        StationPlaces places(ws.store, before, row, format);
+        places.ReadBack(back.store, after, i + 1, format);
         compare.Places(row, places);
         compare.Values(ws.store, row, ws.store.object(row), back.store, back.store.object(i + 1), exported,
                        exportedBack);
     }
-    compare.Grid(grid, file.grid);
-    // The weightiest first, for the question names only the first few.
+}
+
+// The weightiest first, for the question names only the first few.
+void Weightiest(std::vector<ReadBackDifference>& out) {
     std::stable_sort(out.begin(), out.end(), [](const ReadBackDifference& a, const ReadBackDifference& b) {
         return ReadBackWeight(a) < ReadBackWeight(b);
     });
+}
+
+} // namespace
+
+std::vector<ReadBackDifference> ImportReadBack(const Workspace& ws, const std::vector<int>& objects,
+                                               ImportResult imported, const ReadBackFormat& format,
+                                               const std::string& path) {
+    std::vector<ReadBackDifference> out;
+    Comparison compare(out, format);
+    CompareImported(ws, objects, std::move(imported), format, path, compare);
+    Weightiest(out);
+    return out;
+}
+
+std::vector<ReadBackDifference> OnStationReadBack(const Workspace& ws, const std::vector<int>& objects,
+                                                  std::string_view bytes, double lengthfactor,
+                                                  const SurfaceGrid* grid, const std::string& path) {
+    std::vector<ReadBackDifference> out;
+    Comparison compare(out, kOnStationFormat);
+    // The unit question answered as the export's length option asks: its metres back to the program's
+    // unit, or the numbers as they are.
+    const bool adapt = lengthfactor != 1;
+    const double unit = ws.settings.unitfactor > 0 ? ws.settings.unitfactor : 1.0;
+    OnStationFile file = ReadOnStation(bytes, adapt ? 1.0 / unit : 1.0, adapt, ws.settings.unitfactor);
+    CompareImported(ws, objects, std::move(file.result), kOnStationFormat, path, compare);
+    if (out.empty() || out.front().kind != ReadBackKind::Unreadable) compare.Grid(grid, file.grid);
+    Weightiest(out);
     return out;
 }
 

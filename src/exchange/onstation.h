@@ -99,6 +99,35 @@ struct ReadBackDifference {
 // the from-stations, those at the to-stations, the grid).
 int ReadBackWeight(const ReadBackDifference& difference);
 
+// How an export's file carries the objects it was written from, for its read-back: what the comparison
+// takes as the file's own spelling and what it leaves out as no part of the file.
+struct ReadBackFormat {
+    // Every shot is written; otherwise only those ShotWritten takes, each other one named as left out.
+    bool everyShot = false;
+    // The comment is written as it stands; otherwise in the On Station spelling (";" as ":", a line
+    // break as two backslashes).
+    bool commentAsItStands = false;
+    // The file carries the survey alone (the name, comment, declination, fixed station and every
+    // shot's cells): the measures, the room list, the colour and the switch records are not compared.
+    bool surveyOnly = false;
+    // A link in the fixed station is written as it stands and names an object of the program, loaded
+    // or not: compared as the code and station it names, and every station's place taken in its
+    // object's own frame (the copy is computed without the object the link names).
+    bool linksAsWritten = false;
+};
+inline constexpr ReadBackFormat kOnStationFormat{};
+inline constexpr ReadBackFormat kDelimitedFormat{true, true, true, true};
+
+// The file that an export made of `objects` (rows of `ws.store`), as its import entry read it
+// (`imported`), taken in as "Uvozi" takes it: the import's refusals (named with `path`), its tying of
+// the surveys and the computation of each, then placed as the views place objects. Compared with the
+// objects as `ws` holds them, station by station and value by value, as `format` carries them: every
+// difference, the weightiest first (ReadBackWeight), each weight in file order. None when the file
+// comes back as the same survey.
+std::vector<ReadBackDifference> ImportReadBack(const Workspace& ws, const std::vector<int>& objects,
+                                               ImportResult imported, const ReadBackFormat& format,
+                                               const std::string& path);
+
 // The file `bytes` that WriteOnStation made of `objects` (rows of `ws.store`, lengths × `lengthfactor`,
 // with `grid` or none) read back as "Uvozi" reads it: the import's reader with the answer to its unit
 // question that brings the lengths back, its refusals (named with `path`), its tying of the surveys and

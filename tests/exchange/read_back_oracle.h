@@ -1,8 +1,8 @@
 #pragma once
-// What an object loses in an On Station file: the object set beside its copy imported from the file,
-// compared as their project files would hold them and station by station, without the export's own
-// read-back. For the tests
-// that check that an export which does not ask writes a file that imports back as the same survey.
+// What an object loses in an On Station file, or in another export that carries what it holds: the
+// object set beside its copy imported from the file, compared as their project files would hold them
+// and station by station, without the export's own read-back. For the tests that check that an export
+// which does not ask writes a file that imports back as the same survey.
 
 #include <algorithm>
 #include <cmath>
@@ -102,13 +102,14 @@ inline std::vector<std::string> ProjectLines(SurveyObject& o) {
 // objects' project files line by line (as AsTheFileComesBack takes them: every value the file holds,
 // the shots the computation leaves out among them), and the place of every station and of the fixed
 // station within the export's tolerance. `rows` are the rows exported, `made` the first row the
-// import made. Empty when the copy is the same survey.
+// import made. `spellComment`: the comment of `row` taken in the On Station file's spelling; false
+// for a format that carries the comment as it stands. Empty when the copy is the same survey.
 inline std::vector<std::string> LostInCopy(const Workspace& ws, int row, int copy, const std::vector<int>& rows,
-                                           int made) {
+                                           int made, bool spellComment = true) {
     std::vector<std::string> lost;
     std::vector<int> imported;
     for (std::size_t i = 0; i < rows.size(); ++i) imported.push_back(made + static_cast<int>(i));
-    SurveyObject a = AsTheFileComesBack(ws, row, rows, true), b = AsTheFileComesBack(ws, copy, imported, false);
+    SurveyObject a = AsTheFileComesBack(ws, row, rows, spellComment), b = AsTheFileComesBack(ws, copy, imported, false);
     const std::vector<std::string> x = ProjectLines(a), y = ProjectLines(b);
     for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
         const std::string p = i < x.size() ? x[i] : std::string(), q = i < y.size() ? y[i] : std::string();

@@ -4,10 +4,12 @@
 // places, links the file cannot carry, a fixed station no shot holds), fixed stations the import ties,
 // shots the computation leaves out (the writer skips them), switch records, notes, passage dimensions,
 // names and values the reader loses or cuts. The question counts each kind (with the format's reason
-// where it has one), then names the first few, a line break in a value shown as a mark. The delimited writer replaces its separator inside names, so
-// "K,1" and "K.1" would come back as one station. The export asks before it writes, naming what would
-// differ; "Ne" writes nothing, "Da" writes the file as the writer makes it. A file without a difference
-// is written without a question, and an On Station file then imports back as the same survey.
+// where it has one), then names the first few, a line break in a value shown as a mark. The delimited
+// export reads its file back the same way: a name holding the separator is quoted ("K,1" and "K.1"
+// stay two stations), but where the blank separates the fields nothing is quoted, and a first station
+// "//1" would make its line a comment. The export asks before it writes, naming what would differ;
+// "Ne" writes nothing, "Da" writes the file as the writer makes it. A file without a difference is
+// written without a question, and an On Station file then imports back as the same survey.
 #include <QAction>
 #include <QRadioButton>
 #include <QtTest>
@@ -124,7 +126,7 @@ class ExportJoinQuestionTest : public QObject {
         const QStringList twoPlaces = {heading, "\"Prva\" (",
                                        "), premaknjene točke: 2, najdlje \"1\" za 7592.786 m: 100 200 50 -> "
                                        "5000 6000 70"};
-        const QStringList joined = {"imenih točk objekta \"Jama\"", "\"K,1\", \"K.1\" -> \"K.1\""};
+        const QString comment = TabFile("Jama", "", {"\"//1\"\t2\t10\t0", "2\t3\t10\t90"});
 
         for (const auto& [answer, word] :
              {std::pair{int(kAnswerNo), "Ne"}, std::pair{int(kAnswerYes), "Da"}}) {
@@ -221,13 +223,10 @@ class ExportJoinQuestionTest : public QObject {
                       {heading + "\r\nizpuščene vizure: 2 (format nosi le vizure, ki jih izračun upošteva)",
                        "\"Rov\" (", "), vizura 1 (1 - 2), izpuščena", "), vizura 2 (2 - 3), izpuščena"},
                       {}, 0, {"\"Prva\" ("});
-            row("comma, K,1 and K.1") << QStringList{comma} << QString() << "objexcsv" << 0 << 3 << true << joined
-                                      << QStringList{} << answer;
-            row("semicolon, K;1 and K:1") << QStringList{semicolon} << QString() << "objexcsv" << 0 << 4 << true
-                                          << QStringList{"\"K;1\", \"K:1\" -> \"K:1\""} << QStringList{} << answer;
-            row("comma, seven joined pairs") << QStringList{seven} << QString() << "objexcsv" << 0 << 3 << true
-                                             << QStringList{"\"K,5\", \"K.5\" -> \"K.5\"", "in še drugih: 2"}
-                                             << QStringList{"K,6", "K.7"} << answer;
+            row("blank, a first station //1") << QStringList{comment} << QString() << "objexcsv" << 0 << 2 << true
+                                              << QStringList{heading, "\"Jama\" (", "), število vizur: \"2\" -> \"1\"",
+                                                             "), opis objekta: \"\" -> \"1 2 10 0"}
+                                              << QStringList{} << answer;
         }
         // Files that read back as they are: no question.
         auto quiet = [](const char* what, const QStringList& sources, const char* item = "objexonstat",
@@ -241,6 +240,14 @@ class ExportJoinQuestionTest : public QObject {
         quiet("comma, K;1 and K:1", {semicolon}, "objexcsv", 3);
         quiet("semicolon, K,1 and K.1", {comma}, "objexcsv", 4);
         quiet("tab, K,1 and K.1", {comma}, "objexcsv", 1);
+        // A name holding the separator is quoted: the names stay apart.
+        quiet("comma, K,1 and K.1", {comma}, "objexcsv", 3);
+        quiet("semicolon, K;1 and K:1", {semicolon}, "objexcsv", 4);
+        quiet("comma, seven pairs", {seven}, "objexcsv", 3);
+        // A blank in a name is written "_", which reads back as the blank.
+        quiet("blank, a name with a blank", {TabFile("Jama", "A 1 0 0 0", {"A 1\tB 2\t10\t0"}, {"ozek rov"})},
+              "objexcsv", 2);
+        quiet("comma, a first station //1", {comment}, "objexcsv", 3);
     }
 
     void asksBeforeAFileThatJoinsStations() {

@@ -39,8 +39,6 @@ struct Format {
     const char* importItem;
     int openFilter;
     std::vector<int> answers; // the import's questions
-    // The delimited writer puts this character in place of the separator inside a name.
-    char separator = 0, replacement = 0;
 };
 
 // The object's fixed station and every shot with its placed ends.
@@ -79,8 +77,8 @@ class ExportRoundTripTest : public QObject {
             {"On Station", "objexonstat", 1, "objimonstat", 1, {kAnswerNo}},
             {"tab", "objexcsv", 1, "objimany", 1, {}},
             {"blank", "objexcsv", 2, "objimany", 3, {}},
-            {"comma", "objexcsv", 3, "objimany", 4, {}, ',', '.'},
-            {"semicolon", "objexcsv", 4, "objimany", 5, {}, ';', ':'},
+            {"comma", "objexcsv", 3, "objimany", 4, {}},
+            {"semicolon", "objexcsv", 4, "objimany", 5, {}},
             {"project file", "objsaveas", 1, "objopen", 1, {}},
         };
         for (const char* fixed : {"A_1", "B,2", "C;3"}) {
@@ -101,10 +99,9 @@ class ExportRoundTripTest : public QObject {
                 const SurveyObject& imported = p.ws.store.object(1);
                 QCOMPARE(imported.fixt, StationNameAsFiled(fixed));
                 QCOMPARE(imported.fixx, std::string("100"));
-                std::vector<std::string> before = Survey(p.ws, 1);
-                if (f.separator)
-                    for (std::string& row : before)
-                        std::replace(row.begin(), row.end(), f.separator, f.replacement);
+                // A name holding the delimited file's separator is written in quotes: every name comes
+                // back as it stands.
+                const std::vector<std::string> before = Survey(p.ws, 1);
 
                 // Exported: the current object, lengths as they are.
                 p.main->answerExportDialog = [](Izvozi& d) {
