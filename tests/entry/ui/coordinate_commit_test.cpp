@@ -182,6 +182,7 @@ class CoordinateCommitTest : public QObject {
     void aTextOfSeveralNumbersIsReadAsItsFirst();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber_data();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber();
+    void aFixedBoxLeftAsItWasIsNoEdit();
     void aDashInTheFixedEastBoxIsSavedAsTheMinus_data();
     void aDashInTheFixedEastBoxIsSavedAsTheMinus();
 };
@@ -1427,6 +1428,27 @@ void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst() {
                                 .arg(QString::fromStdString(back.text))));
         QCOMPARE(Carried(back.surveys[0]), Carried(several.object));
     }
+}
+
+// The main window's fixed-station boxes clicked into and left without a key: the object stays as it
+// was and unsaved by nothing, also where it holds a text that a number typed now would not file as it
+// stands (several numbers, from a file written before such a text was filed as its first number).
+void CoordinateCommitTest::aFixedBoxLeftAsItWasIsNoEdit() {
+    const SurveyFile survey = Apart("405193.500.123865.870", "1793.25;0", "123865.87");
+    Program p(survey);
+    p.CloseEntry();
+    const QStringList before = WholeUnmarked(p.object());
+    QVERIFY(!p.object().unsaved());
+    QVERIFY(UserActivates(p.main));
+    for (QLineEdit* box : {p.main->legaa, p.main->legab, p.main->legac, p.main->legaa}) {
+        box->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    }
+    p.main->ime[1]->setFocus();
+    QVERIFY(UserActivates(p.main));
+    QCOMPARE(WholeUnmarked(p.object()), before);
+    QVERIFY(!p.object().unsaved());
+    QCOMPARE(p.main->legaa->text(), QStringLiteral("405193.500.123865.870"));
 }
 
 // A number pasted from a document with a no-break space or a narrow no-break space between its digit
