@@ -199,8 +199,8 @@ LeaveResult ApplyLeaveRules(int field, const std::string& text, const std::strin
     }
     if (field == kNote || field == kSwitches) return res;
     // A number is filed as every reader takes it: "10 5" is 105 to the computation, so the cell holds
-    // 105 too.
-    res.text = TrimBlanks(IsNumericField(field) ? TypedNumberAsFiled(res.text) : ReplaceCommas(res.text));
+    // 105 too, and a list of numbers pasted whole the first of them, which the computation reads.
+    res.text = TrimBlanks(IsNumericField(field) ? EnteredNumberAsFiled(res.text) : ReplaceCommas(res.text));
     if (field == kFrom && !res.text.empty() && res.text[0] == '*') {
         res.text.erase(0, 1);
         res.beep = true;
@@ -222,11 +222,11 @@ std::string ValidateCoordinate(const std::string& text) {
     // The value as the project file gives it back (trimmed), so that a link typed with a blank in front
     // is a link now as it is after opening. A link string names a station of another object exactly:
     // its commas are part of the name, and its station follows the rule of names.
-    return FixedCoordinateAsFiled(text);
+    return EnteredCoordinateAsFiled(text);
 }
 
 std::string ValidateDeclination(const std::string& text) {
-    return TypedNumberAsFiled(text);
+    return EnteredNumberAsFiled(text);
 }
 
 } // namespace vl::entry

@@ -67,7 +67,7 @@ bool WrapAzimuth(double v, double& wrapped);
 // Header boxes when the focus leaves them.
 std::string TrimBlanks(std::string_view s);
 std::string ValidateFixt(const std::string& text);       // StationNameAsFiled
-std::string ValidateCoordinate(const std::string& text); // FixedCoordinateAsFiled
-std::string ValidateDeclination(const std::string& text); // TypedNumberAsFiled
+std::string ValidateCoordinate(const std::string& text); // EnteredCoordinateAsFiled
+std::string ValidateDeclination(const std::string& text); // EnteredNumberAsFiled
 
 } // namespace vl::entry

@@ -21,7 +21,7 @@ CoordLeave NormaliseConnectionCell(int k, const std::string& text, const std::st
     std::string t = text;
     // A dimension is filed as every reader takes it ("1 5" is 15), as the shot grid files it.
     if (IsCoordDimension(k))
-        t = TypedNumberAsFiled(std::move(t));
+        t = EnteredNumberAsFiled(std::move(t));
     else
         std::replace(t.begin(), t.end(), ',', '.');
     t = TrimBlanks(t);
@@ -56,7 +56,7 @@ void WriteVariantCell(ConnectionGrid& grid, const std::string& ends, int col, co
                       const std::string& shown) {
     if (col < 1 || col > 3 || SameCoordinate(text, shown)) return;
     // Filed as a number typed into a cell is: "405 193,5" is 405193.5 in the ends as to every reader.
-    const std::string filed = TypedNumberAsFiled(TrimBlanks(text));
+    const std::string filed = EnteredNumberAsFiled(TrimBlanks(text));
     for (const std::string& piece : text::SplitText(ends, ";")) {
         if (piece.empty()) continue;
         const double v = NumVal(piece);
@@ -119,7 +119,7 @@ std::optional<PointValues> ParseTypedCoordinates(const std::string& answer) {
     for (int c = 0; c < 3; ++c) {
         // Each part is filed as a number typed into a cell is ("405.193,5" is 405193.5, a dash in front the minus),
         // so that the answer and the cell read one number.
-        const std::string part = TrimBlanks(TypedNumberAsFiled(parts[static_cast<std::size_t>(c)]));
+        const std::string part = TrimBlanks(EnteredNumberAsFiled(parts[static_cast<std::size_t>(c)]));
         if (part.empty()) continue;
         const double v = NumVal(part);
         if (v == kKeep) continue;

@@ -80,7 +80,7 @@ BlockRect Normalised(int r1, int c1, int r2, int c2) {
 std::string CleanCoordinate(std::string t) {
     if (!t.empty() && t.front() == '@') t.erase(0, 1);
     // Filed as typed numbers are: "405 192,5" is 405192.5 in the cell and to every reader.
-    return TypedNumberAsFiled(std::move(t));
+    return EnteredNumberAsFiled(std::move(t));
 }
 
 std::string Rounded(const std::string& t, int decimals) {
@@ -131,7 +131,7 @@ BlockRect PasteConnections(ConnectionGrid& grid, PointGrid& points, std::string 
         // Typing refuses "_"; a pasted one becomes the blank the project file will hold, and a station
         // name is taken as the file gives it back.
         std::string t = UnderscoresAsBlanks(std::move(field));
-        if (IsCoordDimension(k)) t = TypedNumberAsFiled(std::move(t));
+        if (IsCoordDimension(k)) t = EnteredNumberAsFiled(std::move(t));
         if (!t.empty() && t.front() == '@') t.erase(0, 1);
         if (k == kCFrom || k == kCTo) t = StationNameAsFiled(std::move(t));
         grid.SetCell(r, c, std::move(t));

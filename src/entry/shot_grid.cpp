@@ -292,7 +292,7 @@ std::pair<int, int> ShotGrid::Paste(const std::string& block, int r, int c) {
                 std::string cell = f == kFrom || f == kTo ? StationNameAsFiled(std::string(field))
                                                           : UnderscoresAsBlanks(std::string(field));
                 // A number is filed as every reader takes it, as when the cell is left ("10 5" is 105).
-                if (IsNumericField(f)) cell = TypedNumberAsFiled(std::move(cell));
+                if (IsNumericField(f)) cell = EnteredNumberAsFiled(std::move(cell));
                 SetCell(r + i, col, std::move(cell));
             }
             ++j;

@@ -35,9 +35,9 @@ void CopyEntryHeader(const EntryGrid& header, SurveyObject& obj) {
     // A box confirmed while still being typed in may hold a "_" or a blank at an end: the name is
     // stored as the file gives it back.
     obj.fixt = StationNameAsFiled(header.HeaderField(EntryHeaderField::kFixt));
-    obj.fixx = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixx));
-    obj.fixy = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixy));
-    obj.fixz = FixedCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixz));
+    obj.fixx = EnteredCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixx));
+    obj.fixy = EnteredCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixy));
+    obj.fixz = EnteredCoordinateAsFiled(header.HeaderField(EntryHeaderField::kFixz));
 }
 
 // While the extended profile is open, tells it how the commit about to be written numbers the

@@ -37,6 +37,11 @@ TEST(CellRules, LeavingACellNormalisesIt) {
         {kNote, " a, b ", "", " a, b ", false},
         {kSwitches, " x, y ", "", " x, y ", false},
         {kLength, "abc", "", "abc", false},
+        // A list of numbers pasted whole is the first of them, which the computation reads.
+        {kLength, "10.500,45.000,-5.250", "", "10.5", false},
+        {kAzimuth, "400.5,10", "", "40.5", true},
+        {kInclination, " -12,5;3 ", "", "-12.5", false},
+        {kLeft1, "1,5;2,5", "", "1.5", false},
         {kDown2, " 1,5 ", "", "1.5", false},
     };
     for (const auto& c : cases) {
@@ -163,6 +168,11 @@ TEST(CellRules, HeaderBoxes) {
     EXPECT_EQ(ValidateFixt("_"), "");
     EXPECT_EQ(ValidateFixt("b_ "), "b");
     EXPECT_EQ(ValidateDeclination("2,5"), "2.5");
+    // A list of numbers pasted whole is its first number; a link string keeps its commas.
+    EXPECT_EQ(ValidateCoordinate("405193.500,123865.870"), "405193.5");
+    EXPECT_EQ(ValidateCoordinate(" 405 193,500;123865 "), "405193.5");
+    EXPECT_EQ(ValidateCoordinate("@/QWXYZ/1,2,3"), "@/QWXYZ/1,2,3");
+    EXPECT_EQ(ValidateDeclination("2,5,1"), "2.5");
 }
 
 TEST(Numbering, NextStationAndRowFromAbove) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/model/survey_range.h"
 #include "core/text/number.h"
 #include "core/text/strings.h"
 
@@ -159,6 +160,35 @@ std::string TypedNumberAsFiled(std::string value) {
     std::string filed = text::WithoutBlanksInNumber(text::PlainSpacesAndSigns(std::move(value)), true);
     std::replace(filed.begin(), filed.end(), ',', '.');
     return filed;
+}
+
+namespace {
+// A filed number followed by another one: the first alone, as EnteredNumberAsFiled describes.
+std::string FirstOfSeveralNumbers(std::string filed) {
+    if (text::IsPlainNumber(filed)) return filed; // one number: most of what is typed
+    const std::size_t length = text::LeadingNumberLength(filed);
+    if (length == 0 || length == filed.size()) return filed;
+    const std::string_view rest = std::string_view(filed).substr(length);
+    if (std::none_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) return filed;
+    // Read as the computation and the placement read the text (its commas are points by now).
+    const std::optional<double> v = SurveyValue(filed);
+    if (!v) return filed;
+    std::string plain = text::PlainNumber(*v == 0 ? 0.0 : *v);
+    // A number given with more digits than the plain form keeps is kept as given, so that it reads as
+    // it did.
+    if (text::NumericValue(plain) != *v) return std::string(text::TrimBlanks(std::string_view(filed).substr(0, length)));
+    return plain;
+}
+} // namespace
+
+std::string EnteredNumberAsFiled(std::string value) {
+    return FirstOfSeveralNumbers(TypedNumberAsFiled(std::move(value)));
+}
+
+std::string EnteredCoordinateAsFiled(std::string value) {
+    std::string filed = FixedCoordinateAsFiled(std::move(value));
+    if (!filed.empty() && filed[0] == '@') return filed; // a link string
+    return FirstOfSeveralNumbers(std::move(filed));
 }
 
 std::string TrimmedNumberAsFiled(std::string value) {

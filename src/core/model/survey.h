@@ -191,6 +191,17 @@ bool TypedNumberFiledAsItStands(std::string_view value);
 // an export carries): TypedNumberAsFiled, then the blanks at both ends dropped ("1 195,5 " is
 // "1195.5").
 std::string TrimmedNumberAsFiled(std::string value);
+// A number the user gives a measured cell or a number box of the entry windows and the main window
+// (typed, pasted into a cell or a block, written through the edit box), as it is filed: by
+// TypedNumberAsFiled, and where that is a number followed by another (a list of x, y, z pasted whole,
+// "10.500,45.000,-5.250" or "405193.500,123865.870"), as the one number every reader takes it for,
+// the first, written plainly ("10.5", "405193.5"; as it stands where the plain form would read as
+// another number), so that the cell or box shows, the object holds and every export writes one
+// number that its import reads. Any other text is filed as TypedNumberAsFiled files it: one number
+// ("10,5" is "10.5" and "1 160,5" "1160.5" as before, so a cell given the text it holds is no edit),
+// a text with no number in front, a number followed by a word, and a first number beyond the survey
+// range, which the commit or the computation refuses by the text given.
+std::string EnteredNumberAsFiled(std::string value);
 // A fixed-station coordinate as the project file gives it back: space characters and line ends as
 // blanks, minus signs as "-", the blanks at both ends dropped, and the station of a link string by
 // StationNameAsFiled. So a link typed with a blank in front is a link before saving too. A number is
@@ -198,6 +209,9 @@ std::string TrimmedNumberAsFiled(std::string value);
 // cell of the program): the object holds one spelling of the number, which every reader and every
 // export takes alike.
 std::string FixedCoordinateAsFiled(std::string value);
+// A fixed-station coordinate given in a box of the entry windows or the main window:
+// FixedCoordinateAsFiled, and a number of several as EnteredNumberAsFiled takes it.
+std::string EnteredCoordinateAsFiled(std::string value);
 // Copies every value of object `from` but its shots and what a computation of them gives (statuses,
 // station use, tie lists), and its load number, which names a loading, into `to`: what a computation of
 // shots reads besides them.

@@ -1700,7 +1700,7 @@ bool Vnostock::Commit(bool save) {
     // The boxes as the object files them (a number's decimal comma as the point, a link string as it
     // is): the window shows what the commit stores.
     for (QLineEdit* b : {fixy, fixx, fixz}) {
-        const QString filed = Q(FixedCoordinateAsFiled(S(b->text())));
+        const QString filed = Q(EnteredCoordinateAsFiled(S(b->text())));
         if (filed != b->text()) b->setText(filed);
     }
     if (RefuseTooLargeHeader()) return false;

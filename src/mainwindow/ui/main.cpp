@@ -758,12 +758,12 @@ bool Main::lega_LostFocus(QLineEdit* box) {
     SurveyObject& o = ws_.store.object(c);
     std::string& stored = box == legaa ? o.fixx : box == legab ? o.fixz : o.fixy;
     // The value is taken as the project file gives it back: trimmed, the station of a link string by
-    // the rule of station names.
-    const std::string text = FixedCoordinateAsFiled(S(box->text()));
+    // the rule of station names, a list of numbers pasted whole as its first number.
+    const std::string text = EnteredCoordinateAsFiled(S(box->text()));
     const std::string& tag = box == legaa ? legaaTag : box == legab ? legabTag : legacTag;
-    // Nothing typed: the box shows the stored value, which a commit may have changed while the box
-    // kept the focus.
-    if (text == tag) {
+    // Nothing typed (the box holds the stored text, or what gives it): the box shows the stored value,
+    // which a commit may have changed while the box kept the focus.
+    if (text == tag || S(box->text()) == tag) {
         SetTextIfDifferent(box, stored);
         return true;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/survey.h"
+#include "core/text/number.h"
 
 namespace vl {
 namespace {
@@ -167,6 +168,45 @@ TEST(StationNames, TheRuleOfTheProjectFile) {
     const std::string want[] = {"a 1", "a 2", "15", "45.5", "-12.5", "", "", "", "463190.5", "1"};
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(RawShotField(s, k), want[k - 1]) << k;
     EXPECT_EQ(s.shotnote, "x y");
+}
+
+// A number the user gives a cell or a box: one number is filed as a typed one always was, byte for
+// byte; a number followed by another (a list pasted whole) is the first number, written plainly, the
+// one the computation reads from either text; a fixed-station box keeps a link string as it is.
+TEST(EnteredNumbers, SeveralNumbersAreTheFirstAndOneNumberIsFiledAsBefore) {
+    const std::pair<const char*, const char*> several[] = {
+        {"10.500,45.000,-5.250", "10.5"},
+        {"405193.500,123865.870,1793.250", "405193.5"},
+        {"405193.500, 123865.870", "405193.5"},
+        {" -5.25,10", "-5.25"},
+        {"\u22125,25;3", "-5.25"},
+        {"10,5;3", "10.5"},
+        {"10.5.3", "10.5"},
+        {"10-5", "10"},
+        {"0.500,1", ".5"},
+        {"-0,0,5", "0"},
+        {"1.234.567", "1.234"},
+        {"1E5,3", "100000"},
+        {"10 5,5;3", "105.5"}, // the blank between digits is inside the first number
+        {"1.23456789012345678,5", "1.23456789012345678"}, // more digits than the plain form keeps
+    };
+    for (const auto& [typed, want] : several) {
+        const std::string filed = EnteredNumberAsFiled(typed);
+        EXPECT_EQ(filed, want) << typed;
+        EXPECT_EQ(text::NumericValue(filed), text::NumericValue(TypedNumberAsFiled(typed))) << typed;
+        EXPECT_EQ(EnteredNumberAsFiled(filed), filed) << typed;
+        EXPECT_EQ(EnteredCoordinateAsFiled(typed), want) << typed;
+    }
+    // One number, no number in front, a number and a word, a first number beyond the survey range: as
+    // TypedNumberAsFiled files them.
+    for (const char* typed : {"10.5", "10,5", "1 160,5", "10.500", " 12 ", "-0", "463.190,5", "-5.250,10", "1.234", "1,234",
+                              "abc", "", ".", "-", "x10.5,3", "10,5 m", "10 5 m", "1E+999", "1e999,5", "2e12,5",
+                              "1E5", "+7,5"})
+        EXPECT_EQ(EnteredNumberAsFiled(typed), TypedNumberAsFiled(typed)) << typed;
+    for (const auto& [typed, want] :
+         {std::pair{"@/ABCDE/1,2", "@/ABCDE/1,2"}, {" @/ABCDE/_b_ ", "@/ABCDE/b"}, {" 405 201,12 ", "405201.12"},
+          {"405201.12,5\r\n", "405201.12"}, {"  ", ""}})
+        EXPECT_EQ(EnteredCoordinateAsFiled(typed), want) << typed;
 }
 
 TEST(SurveyObject, UnsavedMarkIsPutOnce) {

@@ -18,6 +18,8 @@
 #include "correction/ui/korekcija_program.h"
 #include "entry/coord_fields.h"
 #include "entry/ui/vnostock.h"
+#include "exchange/delimited.h"
+#include "exchange/import_frame.h"
 #include "platform/qt/ibox.h"
 #include "platform/qt/qt_platform.h"
 #include "support/grid_clicks.h"
@@ -180,6 +182,7 @@ class CoordinateCommitTest : public QObject {
     void aTextOfSeveralNumbersIsReadAsItsFirst();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber_data();
     void aNumberPastedWithANoBreakSpaceIsSavedAsTheNumber();
+    void aFixedBoxLeftAsItWasIsNoEdit();
     void aDashInTheFixedEastBoxIsSavedAsTheMinus_data();
     void aDashInTheFixedEastBoxIsSavedAsTheMinus();
 };
@@ -855,6 +858,8 @@ enum Route : int {
     kMainFixedEast,
     // F5: Ctrl+V in the fixed station's east box, the box left by Tab.
     kCoordinatesFixedEastPastedTab,
+    // F4: shot 1's length typed into the edit box, another cell clicked.
+    kShotLengthEditBox,
 };
 
 // The scripted prompter's answers and messages, but the input box the program's own dialog, so that
@@ -1046,9 +1051,10 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber_data() {
 
 namespace {
 
-// The gesture of `route` with `text` in the program `p` (the points grid's cell as it then shows it in
-// `shown`, F5 points), then "Potrdi" where the route is an entry window's; `systemClipboard` is the
-// program's own, as main() gives it: the window system's.
+// The gesture of `route` with `text` in the program `p` (the points grid's cell, a number's box and
+// the measured cells of the entry window's first two rows as it then shows them in `shown`), then
+// "Potrdi" where the route is an entry window's; `systemClipboard` is the program's own, as main()
+// gives it: the window system's.
 void MakeByRoute(Program& p, int route, int decimals, const QString& text, QString& shown,
                  QtClipboard& systemClipboard) {
     p.ws.settings.decimals = decimals;
@@ -1090,6 +1096,18 @@ void MakeByRoute(Program& p, int route, int decimals, const QString& text, QStri
     case kConnectionLeft:
         p.ConnectionCell(1, entry::kCLeft1, text);
         break;
+    case kShotLengthEditBox: {
+        p.Use(Entry::kShots);
+        [&] { QVERIFY(UserActivates(p.window)); }();
+        Vnos* v = p.shots();
+        v->tabela->setFocus();
+        ClickCell(v->tabela, v->model->index(0, v->red[entry::kLength]));
+        QTest::mouseClick(v->pisi, Qt::LeftButton, Qt::NoModifier, v->pisi->rect().center());
+        v->pisi->selectAll();
+        TypeKeys(v->pisi, text);
+        ClickCell(v->tabela, v->model->index(1, v->red[entry::kFrom]));
+        break;
+    }
     case kShotsFixedEast:
     case kShotsName:
     case kShotsDeclination:
@@ -1241,6 +1259,15 @@ void MakeByRoute(Program& p, int route, int decimals, const QString& text, QStri
     else if (route == kCoordinatesFixedEast || route == kCoordinatesFixedEastPasted ||
              route == kCoordinatesFixedEastPastedTab)
         shown += p.coordinates()->fixx->text();
+    // So does a number's cell: the measured cells of the first two rows as the grid shows them.
+    if (const Vnos* v = p.shots())
+        for (int r = 1; r <= 2; ++r)
+            for (int k = entry::kLength; k <= entry::kDown2; ++k)
+                shown += QLatin1Char('|') + QString::fromStdString(v->grid.Text(r, k));
+    if (const Vnostock* v = p.coordinates())
+        for (int r = 1; r <= 2; ++r)
+            for (int k = entry::kCLeft1; k <= entry::kCDown2; ++k)
+                shown += QLatin1Char('|') + QString::fromStdString(v->connections.Text(r, k));
 }
 
 } // namespace
@@ -1268,51 +1295,95 @@ void CoordinateCommitTest::aNumberTypedWithBlanksInsideIsOneNumber() {
 
 // A text of several numbers apart by commas, as a list of x, y, z gives them with three decimals,
 // reaching one cell or box: read as its first number, as the program has always read it ("." its
-// point, the number ending at the next "." or ","), never as one number made of two. Pasted into F4's
-// length, into a point's east in F5 (the cell, a block, the points listed anew, "Vpiši pravilne
-// koordinate"), typed into the main window's east box, pasted into F5's east box and left by Tab: the
-// window shows and lists, the commit computes and "Shrani" writes what the first number typed plainly
-// gives; opened again, the survey is the one saved.
+// point, the number ending at the next "." or ","), never as one number made of two, and filed as
+// that number. Pasted into F4's length (the cell, a block, the edit box) or typed there, into an
+// angle, a dimension, the fixed station's boxes or the declination box of F4, into a dimension, a
+// variant cell or a point's east in F5 (the cell, a block, the points listed anew, "Vpiši pravilne
+// koordinate"), typed or pasted into the main window's fixed-station boxes, pasted into F5's east box
+// and left by Tab: the window shows and lists, the object holds and "Shrani" writes what the first
+// number typed plainly gives; opened again, the survey is the one saved, and every delimited export
+// of it imports again as the survey it holds.
 void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst_data() {
     QTest::addColumn<int>("route");
     QTest::addColumn<QString>("numbers");
     QTest::addColumn<QString>("first");
-    // The text the object holds where the route keeps the user's text (a length cell, a fixed-station
-    // box): what was given, its commas as points; empty where the cell is written as its number.
-    QTest::addColumn<QString>("held");
-    const auto row = [](const char* name, Route route, const char* numbers, const char* first, const char* held) {
-        QTest::newRow(name) << int(route) << QString::fromUtf8(numbers) << QString::fromUtf8(first)
-                            << QString::fromUtf8(held);
+    const auto row = [](const char* name, Route route, const char* numbers, const char* first) {
+        QTest::newRow(name) << int(route) << QString::fromUtf8(numbers) << QString::fromUtf8(first);
     };
-    row("F4 shot 1's length pasted", kShotLengthPasted, "10.500,45.000,-5.250", "10.5", "10.500.45.000.-5.250");
-    row("F5 B's east pasted", kPointEastPasted, "405193.500,123865.870,1793.250", "405193.5", "");
+    row("F4 shot 1's length typed", kShotLength, "10.500,45.000,-5.250", "10.5");
+    row("F4 shot 1's length pasted", kShotLengthPasted, "10.500,45.000,-5.250", "10.5");
+    row("F4 shot 1's length through the edit box", kShotLengthEditBox, "10.500,45.000,-5.250", "10.5");
+    row("F4 a block pasted from shot 2's length", kShotsBlockPasted, "10.500,45.000,-5.250\t45.5,3\t-12,5;1",
+        "10.5\t45.5\t-12.5");
+    row("F4 a block given from shot 2's length", kShotsBlock, "10.500,45.000\t45.5,10", "10.5\t45.5");
+    row("F4 shot 2's azimuth typed, wrapped", kShotAzimuth, "400.5,10", "400.5");
+    row("F4 shot 1's inclination typed", kShotInclination, "-12.5,3", "-12.5");
+    row("F4 shot 1's inclination pasted", kShotInclinationPasted, "-12.500,3.000", "-12.5");
+    row("F4 fixed east box typed", kShotsFixedEast, "405201.120,123865.870", "405201.12");
+    row("F4 declination box typed", kShotsDeclination, "2.500,1.000", "2.5");
+    row("F4 declination box still typed in", kShotsDeclinationFocused, "2.500,1.000", "2.5");
+    row("F5 row 1's left typed", kConnectionLeft, "1.500,2.500", "1.5");
+    row("F5 a block pasted from row 2's left", kConnectionsBlockPasted, "1.500,2.500\t-3;1", "1.5\t-3");
+    row("F5 a variant cell of D typed", kVariant, "110.500,3.000", "110.5");
+    row("F5 B's east pasted", kPointEastPasted, "405193.500,123865.870,1793.250", "405193.5");
     row("F5 a block pasted into B's row", kPointsBlockPasted, "405193.500,123865.870,1793.250\t123866\t1780",
-        "405193.5\t123866\t1780", "");
+        "405193.5\t123866\t1780");
     row("F5 the points listed anew from a paste", kPointsListingPasted,
-        "B\t405193.500,123865.870,1793.250\t123866\t1780", "B\t405193.5\t123866\t1780", "");
+        "B\t405193.500,123865.870,1793.250\t123866\t1780", "B\t405193.5\t123866\t1780");
     row("F5 Vpisi pravilne koordinate for B", kTypedCoordinates, "405193.500,123865.870,1793.250//",
-        "405193.5//", "");
+        "405193.5//");
     row("F5 Vpisi pravilne koordinate for B, typed into the input box", kTypedCoordinatesBox,
-        "405193.500,123865.870,1793.250//", "405193.5//", "");
-    row("the main window's fixed east box typed", kMainFixedEast, "405000.500,123500.250", "405000.5",
-        "405000.500.123500.250");
-    row("the main window's fixed east box pasted", kMainFixedEastPasted, "405000.500,123500.250", "405000.5",
-        "405000.500.123500.250");
+        "405193.500,123865.870,1793.250//", "405193.5//");
+    row("the main window's fixed east box typed", kMainFixedEast, "405000.500,123500.250", "405000.5");
+    row("the main window's fixed east box pasted", kMainFixedEastPasted, "405000.500,123500.250", "405000.5");
+    row("the main window's fixed north box typed", kMainFixedNorth, "123500.250;1793.250", "123500.25");
     row("F5 fixed east box pasted, left by Tab", kCoordinatesFixedEastPastedTab, "405201.120,123865.870",
-        "405201.12", "405201.120.123865.870");
-    row("F5 fixed east box typed", kCoordinatesFixedEast, "405201.120,123865.870", "405201.12",
-        "405201.120.123865.870");
+        "405201.12");
+    row("F5 fixed east box typed", kCoordinatesFixedEast, "405201.120,123865.870", "405201.12");
 }
+
+namespace {
+
+// What a delimited file carries of a survey, each value as the import files it: the name, the
+// comment, the fixed station and its coordinates, the declination, and every shot's thirteen fields
+// and note.
+QStringList Carried(const SurveyObject& o) {
+    QStringList out{QString::fromStdString(o.objectname), QString::fromStdString(o.objectcomment),
+                    QString::fromStdString(o.fixt),       QString::fromStdString(o.fixx),
+                    QString::fromStdString(o.fixy),       QString::fromStdString(o.fixz),
+                    QString::number(o.declination, 'g', 17)};
+    for (int k = 1; k <= o.shotcount(); ++k) {
+        Shot s = o.shot(k);
+        QStringList fields;
+        for (int f = 1; f <= 13; ++f) fields << QString::fromStdString(RawShotField(s, f));
+        out << fields.join(QLatin1Char('|')) + QLatin1Char('|') + QString::fromStdString(s.shotnote);
+    }
+    return out;
+}
+
+QStringList Carried(exchange::ImportedSurvey s) {
+    SurveyObject o;
+    o.objectname = s.name.value_or(std::string());
+    o.objectcomment = s.comment;
+    o.fixt = StationNameAsFiled(s.fixt);
+    o.fixx = FixedCoordinateAsFiled(s.fixx);
+    o.fixy = FixedCoordinateAsFiled(s.fixy);
+    o.fixz = FixedCoordinateAsFiled(s.fixz);
+    o.declination = exchange::ImportedDeclination(s.declination).value_or(std::nan(""));
+    for (Shot& shot : s.shots) ShotCellsAsFiled(shot);
+    s.shots.insert(s.shots.begin(), Shot{});
+    o.shots = std::move(s.shots);
+    return Carried(o);
+}
+
+} // namespace
 
 void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst() {
     QFETCH(int, route);
     QFETCH(QString, numbers);
     QFETCH(QString, first);
-    QFETCH(QString, held);
-    // C at an east the boxes move it from.
-    const SurveyFile survey = Apart("405100", "1793.25", "123865.87");
-    const bool fixedBox = route == kMainFixedEast || route == kMainFixedEastPasted ||
-                          route == kCoordinatesFixedEastPastedTab || route == kCoordinatesFixedEast;
+    // C at an east the boxes move it from; D of two places for a variant cell.
+    const SurveyFile survey = route == kVariant ? Loop() : Apart("405100", "1793.25", "123865.87");
     struct Made {
         SurveyObject object;   // as the route leaves it
         QString shown;         // what the window shows or lists (MakeByRoute)
@@ -1328,7 +1399,7 @@ void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst() {
         m.object = p.object();
         const PlacementOffsets at = ComputePlacementOffsets(p.ws);
         m.placed = {at.x[1], at.y[1], at.z[1]};
-        const std::string path = ObjectPath(p, "NARAZ");
+        const std::string path = ObjectPath(p, survey.id.c_str());
         p.SaveCloseAndOpenAgain(path);
         QFile file(QString::fromStdString(path));
         [&] { QVERIFY(file.open(QIODevice::ReadOnly)); }();
@@ -1338,29 +1409,46 @@ void CoordinateCommitTest::aTextOfSeveralNumbersIsReadAsItsFirst() {
     };
     const Made several = made(numbers);
     const Made plain = made(first);
-    // Placed where the first number typed plainly places it, and, opened again, the object saved.
-    QCOMPARE(several.placed, plain.placed);
-    QCOMPARE(several.reopened, WholeUnmarked(several.object));
     QVERIFY(WholeUnmarked(plain.object) != WholeUnmarked(Program(survey).object()));
-    if (held.isEmpty()) {
-        // The cell is written as its number: the window shows, the object holds and the file has what
-        // the first number typed plainly gives.
-        QCOMPARE(several.shown, plain.shown);
-        QCOMPARE(WholeUnmarked(several.object), WholeUnmarked(plain.object));
-        QCOMPARE(several.file, plain.file);
-        return;
+    // Placed where the first number typed plainly places it; the window shows, the object holds and
+    // the file has what that number gives; opened again, the object is the one saved.
+    QCOMPARE(several.placed, plain.placed);
+    QCOMPARE(several.shown, plain.shown);
+    QCOMPARE(WholeUnmarked(several.object), WholeUnmarked(plain.object));
+    QCOMPARE(several.file, plain.file);
+    QCOMPARE(several.reopened, WholeUnmarked(several.object));
+    // Each delimited export (tab, blank, comma, semicolon) imports again as the survey it holds.
+    for (const auto& [writeEntry, readEntry] : {std::pair{1, 1}, {2, 3}, {3, 4}, {4, 5}}) {
+        const std::string written = exchange::WriteDelimited(several.object, exchange::DelimitedWriteSeparator(writeEntry));
+        const exchange::ImportResult back = exchange::ReadDelimited(written, readEntry);
+        QVERIFY2(back.failure == exchange::ImportFailure::None && back.surveys.size() == 1,
+                 qPrintable(QStringLiteral("entry %1: line %2, \"%3\"")
+                                .arg(writeEntry)
+                                .arg(back.line)
+                                .arg(QString::fromStdString(back.text))));
+        QCOMPARE(Carried(back.surveys[0]), Carried(several.object));
     }
-    // The user's text is kept, its commas as points, and read as its first number: with the number in
-    // its place, the object is the one the number typed plainly gives, every end computed alike.
-    const std::string& kept = fixedBox ? several.object.fixx : several.object.shot(1).shotlength;
-    QCOMPARE(QString::fromStdString(kept), held);
-    SurveyObject asRead = several.object;
-    (fixedBox ? asRead.fixx : asRead.shot(1).shotlength) = first.toStdString();
-    QCOMPARE(WholeUnmarked(asRead), WholeUnmarked(plain.object));
-    QVERIFY2(several.file.contains(held.toLatin1()), several.file.constData());
-    // F5 lists C where the first number places it as soon as the box is left.
-    if (route == kCoordinatesFixedEastPastedTab)
-        QCOMPARE(several.shown.section(QLatin1Char('|'), 0, 0), plain.shown.section(QLatin1Char('|'), 0, 0));
+}
+
+// The main window's fixed-station boxes clicked into and left without a key: the object stays as it
+// was and unsaved by nothing, also where it holds a text that a number typed now would not file as it
+// stands (several numbers, from a file written before such a text was filed as its first number).
+void CoordinateCommitTest::aFixedBoxLeftAsItWasIsNoEdit() {
+    const SurveyFile survey = Apart("405193.500.123865.870", "1793.25;0", "123865.87");
+    Program p(survey);
+    p.CloseEntry();
+    const QStringList before = WholeUnmarked(p.object());
+    QVERIFY(!p.object().unsaved());
+    QVERIFY(UserActivates(p.main));
+    for (QLineEdit* box : {p.main->legaa, p.main->legab, p.main->legac, p.main->legaa}) {
+        box->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+    }
+    p.main->ime[1]->setFocus();
+    QVERIFY(UserActivates(p.main));
+    QCOMPARE(WholeUnmarked(p.object()), before);
+    QVERIFY(!p.object().unsaved());
+    QCOMPARE(p.main->legaa->text(), QStringLiteral("405193.500.123865.870"));
 }
 
 // A number pasted from a document with a no-break space or a narrow no-break space between its digit
