@@ -134,6 +134,27 @@ std::string Stored(SurveyObject o) {
     return files::WriteProjectText(o);
 }
 
+// The import's refusal of a value that is no number, as it names the file, the value and its line.
+std::string NotANumberSaid(const std::string& value, int line) {
+    return "survey.txt: vrednost \"" + value + "\" v vrstici " + std::to_string(line) + " ni število. Nič ni uvoženo.";
+}
+
+// What an import that refused said last, its folder left out; a failure where it said nothing, beeped
+// or changed the object loaded before it (`kept`, as the project file stores it).
+std::string RefusalSaid(const Imported& in, const std::string& kept) {
+    EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
+    if (in.bench.ws.store.objectcount() >= 1) EXPECT_EQ(Stored(in.bench.ws.store.object(1)), kept);
+    EXPECT_EQ(in.bench.prompter.beeps, 0);
+    if (in.bench.prompter.shown.empty()) {
+        ADD_FAILURE() << "nothing was said";
+        return {};
+    }
+    std::string last = in.bench.prompter.shown.back().text;
+    const std::string dir = in.bench.dir.string() + "/";
+    if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
+    return last;
+}
+
 // The object saved and opened again in a workspace of its own, computed.
 struct Reopened {
     ExchangeBench bench;
@@ -310,18 +331,9 @@ TEST(ImportSpellings, NoShotAndNoNumberAreRefusedNamingTheLine) {
         SCOPED_TRACE(row.name);
         Imported in;
         in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        const std::string kept = Stored(in.bench.ws.store.object(1));
         RunImport(in, row.import, row.import.file);
-        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
-        EXPECT_EQ(in.bench.ws.store.object(1).objectname, "kept");
-        if (in.bench.prompter.shown.empty()) {
-            ADD_FAILURE() << "nothing was said";
-            continue;
-        }
-        std::string last = in.bench.prompter.shown.back().text;
-        const std::string dir = in.bench.dir.string() + "/";
-        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
-        EXPECT_EQ(last, row.message);
-        EXPECT_EQ(in.bench.prompter.beeps, 0);
+        EXPECT_EQ(RefusalSaid(in, kept), row.message);
     }
 }
 
@@ -602,19 +614,8 @@ TEST(ImportSpellings, ANumberFollowedByAnotherUnitOrAWordIsRefused) {
         in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
         const std::string kept = Stored(in.bench.ws.store.object(1));
         RunImport(in, row.import, row.import.codePage ? text::Utf8ToCp1250(row.file) : row.file);
-        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
-        EXPECT_EQ(Stored(in.bench.ws.store.object(1)), kept);
         EXPECT_FALSE(in.bench.ws.exchange.importedGrid.has_value());
-        if (in.bench.prompter.shown.empty()) {
-            ADD_FAILURE() << "nothing was said";
-            continue;
-        }
-        std::string last = in.bench.prompter.shown.back().text;
-        const std::string dir = in.bench.dir.string() + "/";
-        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
-        EXPECT_EQ(last, "survey.txt: vrednost \"" + row.text + "\" v vrstici " + std::to_string(row.line) +
-                            " ni število. Nič ni uvoženo.");
-        EXPECT_EQ(in.bench.prompter.beeps, 0);
+        EXPECT_EQ(RefusalSaid(in, kept), NotANumberSaid(row.text, row.line));
     }
 }
 
@@ -642,15 +643,9 @@ TEST(ImportSpellings, NoNumberOrTwoNumbersWhereANumberMustStandAreRefused) {
         SCOPED_TRACE(row.file);
         Imported in;
         in.bench.AddObject("kept", {{"1", "2", "3", "4", "5"}});
+        const std::string kept = Stored(in.bench.ws.store.object(1));
         RunImport(in, delimited, row.file);
-        EXPECT_EQ(in.bench.ws.store.objectcount(), 1);
-        ASSERT_FALSE(in.bench.prompter.shown.empty());
-        std::string last = in.bench.prompter.shown.back().text;
-        const std::string dir = in.bench.dir.string() + "/";
-        if (last.rfind(dir, 0) == 0) last.erase(0, dir.size());
-        EXPECT_EQ(last, "survey.txt: vrednost \"" + row.text + "\" v vrstici " + std::to_string(row.line) +
-                            " ni število. Nič ni uvoženo.");
-        EXPECT_EQ(in.bench.prompter.beeps, 0);
+        EXPECT_EQ(RefusalSaid(in, kept), NotANumberSaid(row.text, row.line));
     }
 }
 // The On Station surface section files its numbers as the rest of the file does: a corner or a height
