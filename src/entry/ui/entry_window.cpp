@@ -545,7 +545,13 @@ void EntryWindowBase::MakeToolbar(std::initializer_list<vl::ToolbarButton> middl
 class EntryWindowBase::EditBoxDrops : public QObject {
   public:
     explicit EditBoxDrops(EntryWindowBase* w) : QObject(w), w_(w) {}
-    bool eventFilter(QObject*, QEvent* event) override { return w_->EditBoxDrop(event); }
+    // Only a drag or a drop reaches the window: the box sends other events while the window is being
+    // destroyed (it hides as it goes), when the window's part of the object is gone.
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+        return w_->EditBoxDrop(event);
+    }
 
   private:
     EntryWindowBase* w_;
@@ -595,7 +601,6 @@ void EntryWindowBase::MakeHeaderBoxes(const HeaderPlaces& p) {
 
 bool EntryWindowBase::EditBoxDrop(QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
     // Dropped into a window the user is not in, the text would reach no cell: the drop is refused,
     // and the text stays where it came from.
     if (!isActiveWindow()) {
