@@ -89,11 +89,6 @@ std::string SheetHeaderLine(std::string line, char separator, std::size_t tableW
     return line;
 }
 
-// A text as a spreadsheet writes a field that holds a quote: in double quotes, each quote doubled.
-std::string SheetQuoted(std::string_view s) {
-    return "\"" + ReplaceAll(std::string(s), "\"", "\"\"") + "\"";
-}
-
 // A cell as the writer puts it between the separators: as it stands where the reader gives it back so,
 // otherwise (it holds the separator, "K,1", or begins with a quoted part, `"1"`) in a spreadsheet's
 // quotes, as is the first cell of the first shot's line where it begins as a header or comment line
@@ -102,18 +97,18 @@ std::string SheetQuoted(std::string_view s) {
 // station name, note and number cell reads as a blank.
 std::string CellAsWritten(std::string cell, char separator, bool firstOfTable) {
     if (separator == ' ') return ReplaceAll(std::move(cell), " ", "_");
-    if (firstOfTable && BeginsAsHeaderLine(cell)) return SheetQuoted(cell);
+    if (firstOfTable && BeginsAsHeaderLine(cell)) return text::QuotedText(cell);
     if (cell.find('"') == std::string::npos && cell.find(separator) == std::string::npos) return cell;
     const std::vector<std::string> back = text::SplitQuotedFields(cell, separator);
     if (back.size() == 1 && back[0] == cell) return cell;
-    return SheetQuoted(cell);
+    return text::QuotedText(cell);
 }
 
 // A header or comment line as the writer puts it: as it stands where the reader takes it whole, in a
 // spreadsheet's quotes where the reader would take its end for a spreadsheet's padding.
 std::string HeaderLineAsWritten(std::string line, char separator) {
     if (SheetHeaderLine(line, separator, kColumns.size()) == line) return line;
-    return SheetQuoted(line);
+    return text::QuotedText(line);
 }
 
 } // namespace

@@ -157,6 +157,10 @@ bool QuotedFields::Next(std::string_view& field) {
 std::string QuotedFieldText(std::string_view field, char separator) {
     if (field.find(separator) == std::string_view::npos && field.find('"') == std::string_view::npos)
         return std::string(field);
+    return QuotedText(field);
+}
+
+std::string QuotedText(std::string_view field) {
     std::string out = "\"";
     for (const char c : field) {
         if (c == '"') out += '"';

@@ -75,6 +75,9 @@ private:
 // other programs' readers take as the start of quotes wherever it stands); any other text as it
 // stands.
 std::string QuotedFieldText(std::string_view field, char separator);
+// A text in double quotes, each quote in it doubled, as spreadsheets write a quoted field (whatever it
+// holds): what SplitQuotedFields reads back as the text.
+std::string QuotedText(std::string_view field);
 // The first of `candidates` (in their order, not the line's) that stands in `line` outside double
 // quotes, or '\0' for none: how a reader that chooses a line's separator by what it holds keeps
 // to the separators between fields.
